@@ -1,0 +1,33 @@
+#pragma once
+// What a client dataset asks of the server it is bound to. The client's socket connection implements
+// it over the wire; a test may implement it in memory.
+
+#include "platform/dataset/datapacket.h"
+
+#include <optional>
+
+namespace Platform {
+
+class AppServer {
+public:
+    virtual ~AppServer() = default;
+
+    // All calls throw DataError with the server's message when the request fails.
+
+    // Rows of the provider's query. A given sql replaces the provider's command text for this session;
+    // without one the provider runs the text it ran last.
+    virtual DataPacket fetch(const QString& provider, const std::optional<QString>& sql,
+                             const QList<Param>& params) = 0;
+    // Applies a change packet in one transaction; returns the changes that were refused.
+    virtual QList<ApplyFailure> apply(const QString& provider, const QString& sql, int maxErrors,
+                                      const QList<FieldDef>& fields, const QList<Change>& changes) = 0;
+    // A statement or a procedure call without rows; returns output parameters.
+    virtual ExecuteResult execute(const QString& provider, const std::optional<QString>& sql,
+                                  const QList<Param>& params) = 0;
+
+    virtual void beginTransaction() = 0;
+    virtual void commitTransaction() = 0;
+    virtual void rollbackTransaction() = 0;
+};
+
+} // namespace Platform
