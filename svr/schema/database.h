@@ -1,0 +1,30 @@
+#pragma once
+// Opening a database connection for one session, and the settings that name the database.
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace Sedran {
+
+struct DbSettings {
+    enum class Kind { Sqlite, Postgres };
+    Kind kind = Kind::Sqlite;
+    QString sqliteFile = QStringLiteral("vkrjxc06.db");
+    QString pgHost = QStringLiteral("127.0.0.1");
+    int pgPort = 5432;
+    QString pgDatabase = QStringLiteral("vkrjxc06");
+    QString pgUser;
+    QString pgPassword; // from the settings or KV_PG_PASSWORD, never from code
+
+    // [database] of an INI file (driver=sqlite|postgres, file, host, port, name, user, password);
+    // missing keys keep the defaults above; KV_PG_PASSWORD overrides an empty password.
+    static DbSettings fromIni(const QString& iniPath);
+};
+
+// Opens a new connection under the given name, ready for the server's SQL: on SQLite WAL mode, a busy
+// timeout and the text collation and functions the clients' SQL relies on; on PostgreSQL the same
+// behaviour through the database's own means. Returns the connection; on failure it is not open and
+// lastError() says why.
+QSqlDatabase openConnection(const DbSettings& settings, const QString& connectionName);
+
+} // namespace Sedran
