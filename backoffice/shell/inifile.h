@@ -1,0 +1,33 @@
+#pragma once
+// A settings file in the INI form that the programs share with people who edit it by hand: read as
+// UTF-8 and, when that fails, as GBK; written back in the encoding it was read in, with every line
+// that is not touched kept as it stood.
+
+#include <QString>
+#include <QStringList>
+
+namespace Kavrel {
+
+class IniFile {
+public:
+    explicit IniFile(const QString& path);
+
+    // Reads the file; a missing file is an empty one. Returns false only when it exists but cannot be read.
+    bool load();
+    // Writes the file atomically; false when it cannot be written.
+    bool save() const;
+
+    // Sections and keys match without regard to case, as in the settings files of the old system.
+    QString value(const QString& section, const QString& key) const; // empty when missing
+    void setValue(const QString& section, const QString& key, const QString& value);
+
+private:
+    qsizetype findSection(const QString& section) const; // line index of the header, -1 when absent
+    qsizetype findKey(qsizetype sectionLine, const QString& key) const;
+
+    QString m_path;
+    QStringList m_lines;
+    bool m_gbk = false;
+};
+
+} // namespace Kavrel

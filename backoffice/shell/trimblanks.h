@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace Kavrel {
+
+// Drops leading and trailing blanks and control characters (every code below or equal to a blank),
+// the way typed names and passwords are cleaned before they are compared.
+QString TrimBlanks(const QString& text);
+
+} // namespace Kavrel
