@@ -1,0 +1,31 @@
+#include "platform/ui/application.h"
+
+#include "platform/dataset/dataerror.h"
+#include "platform/ui/messagebox.h"
+
+namespace Platform {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    bool result = false;
+    runGuarded([&] { result = QApplication::notify(receiver, event); });
+    return result;
+}
+
+bool runGuarded(const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (const DataError& error) {
+        errorBox(error.message());
+    } catch (const std::exception& error) {
+        errorBox(QString::fromUtf8(error.what()));
+    } catch (...) {
+        // Not an error of ours: shown like one, without a text to give.
+        errorBox(QString());
+    }
+    return false;
+}
+
+} // namespace Platform

@@ -1,0 +1,22 @@
+#pragma once
+// The application object of the windowed programs. An error that an event handler does not catch
+// (DataError from the server, any std::exception) ends that handler and shows the error box with its
+// text; the event loop goes on.
+
+#include <QApplication>
+#include <functional>
+
+namespace Platform {
+
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Runs a piece of a handler; an error it throws is shown in the error box. Returns false after an error.
+// For code outside the event loop (start-up steps, timers of QTest) that wants the same behaviour.
+bool runGuarded(const std::function<void()>& action);
+
+} // namespace Platform

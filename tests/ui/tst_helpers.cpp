@@ -1,0 +1,118 @@
+#include "platform/ui/formats.h"
+#include "platform/ui/keypreview.h"
+#include "platform/ui/picklist.h"
+#include "platform/ui/testmain.h"
+#include "platform/ui/waitcursor.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace Platform;
+
+// A window with two inputs whose key preview records what it sees and swallows X.
+struct PreviewWindow : QWidget {
+    QLineEdit* edit1 = new QLineEdit(this);
+    QLineEdit* edit2 = new QLineEdit(this);
+    QList<int> downs;
+    QStringList presses;
+    PreviewWindow() {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(edit1);
+        layout->addWidget(edit2);
+        new KeyPreview(
+            this,
+            [this](QKeyEvent& key) {
+                downs << key.key();
+                return key.key() == Qt::Key_X;
+            },
+            [this](QKeyEvent& key) {
+                presses << key.text();
+                return false;
+            });
+    }
+};
+
+class TstHelpers : public QObject {
+    Q_OBJECT
+private slots:
+    void keyPreviewSeesKeysBeforeTheControl() {
+        PreviewWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.edit2->setFocus();
+        QTest::keyClick(window.edit2, Qt::Key_A);
+        QTest::keyClick(window.edit2, Qt::Key_X);
+        QTest::keyClick(window.edit2, Qt::Key_F2);
+        QTest::keyClick(window.edit2, Qt::Key_Return);
+        // F2 and Enter are ignored by the line edit and travel on to the window: still seen once.
+        QCOMPARE(window.downs, (QList<int>{Qt::Key_A, Qt::Key_X, Qt::Key_F2, Qt::Key_Return}));
+        // X was taken by the window: neither its key press nor the control saw it.
+        QCOMPARE(window.presses, (QStringList{QStringLiteral("a"), QStringLiteral("\r")}));
+        QCOMPARE(window.edit2->text(), QStringLiteral("a"));
+    }
+
+    void keyPreviewIgnoresDialogsOverTheWindow() {
+        PreviewWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QDialog dialog(&window);
+        auto* edit = new QLineEdit(&dialog);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_B);
+        QVERIFY(window.downs.isEmpty());
+        QCOMPARE(edit->text(), QStringLiteral("b"));
+    }
+
+    void sendPickKeyOpensAndClosesTheFocusedList() {
+        QWidget window;
+        auto* combo = new QComboBox(&window);
+        combo->addItems({QStringLiteral("是"), QStringLiteral("否")});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        combo->setFocus();
+        sendPickKey(true);
+        QTRY_VERIFY(combo->view()->isVisible());
+        sendPickKey(false);
+        QTRY_VERIFY(!combo->view()->isVisible());
+        QCOMPARE(combo->currentText(), QStringLiteral("是"));
+    }
+
+    void waitCursorIsRestoredAfterAnError() {
+        try {
+            WaitCursor wait;
+            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            throw std::runtime_error("查询失败");
+        } catch (const std::exception&) {
+        }
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    void datesAndTimesUseTheProgramsFormats() {
+        const QDateTime moment(QDate(2010, 1, 5), QTime(14, 30, 0));
+        QCOMPARE(dateText(moment.date()), QStringLiteral("2010-01-05"));
+        QCOMPARE(timeText(moment.time()), QStringLiteral("14:30:00"));
+        QCOMPARE(dateTimeText(moment), QStringLiteral("2010-01-05 14:30:00"));
+    }
+
+    void missingWindowFontsFallBackToAChineseFont() {
+        const QString fallback = installFontFallbacks();
+        if (fallback.isEmpty())
+            QSKIP("no Chinese font installed");
+        QFont songti(QStringLiteral("宋体"));
+        songti.setPixelSize(13);
+        QVERIFY(
+            QFontDatabase::families(QFontDatabase::SimplifiedChinese).contains(QFontInfo(songti).family()));
+        QVERIFY(QFontMetrics(songti).inFont(QChar(0x5B8B))); // 宋
+    }
+};
+
+KV_GUI_TEST_MAIN(TstHelpers)
+#include "tst_helpers.moc"
