@@ -1,0 +1,183 @@
+#include "platform/remote/changeapplier.h"
+
+#include "platform/dataset/dataerror.h"
+#include "platform/remote/sqldialect.h"
+#include "platform/remote/transactionguard.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace Platform {
+
+const QString kRecordNotFound = QStringLiteral("Record not found or changed by another user");
+
+namespace {
+
+struct Column {
+    int fieldIndex; // position in the packet's rows
+    QString name;   // as the database names it
+    ColumnInfo info;
+};
+
+class Applier {
+public:
+    Applier(QSqlDatabase& db, const QString& table, const QList<FieldDef>& fields, const ColumnLookup& lookup)
+        : m_db(db), m_table(table), m_dialect(SqlDialect::of(db)) {
+        const QSqlRecord record = db.record(table);
+        for (int i = 0; i < fields.size(); ++i) {
+            const QString& name = fields.at(i).name;
+            for (int c = 0; c < record.count(); ++c) {
+                if (record.fieldName(c).compare(name, Qt::CaseInsensitive) != 0)
+                    continue;
+                std::optional<ColumnInfo> info = lookup ? lookup(table, record.fieldName(c)) : std::nullopt;
+                m_columns.append({i, record.fieldName(c), info.value_or(ColumnInfo{fields.at(i).type, 0})});
+                break;
+            }
+        }
+    }
+
+    void apply(const Change& change) {
+        switch (change.kind) {
+        case ChangeKind::Insert:
+            insert(change.newValues);
+            break;
+        case ChangeKind::Modify:
+            modify(change.oldValues, change.newValues);
+            break;
+        case ChangeKind::Delete:
+            remove(change.oldValues);
+            break;
+        }
+    }
+
+private:
+    static QVariant at(const QVariantList& values, int index) {
+        return index < values.size() ? values.at(index) : QVariant();
+    }
+
+    // A text over its declared width fails its row instead of being cut; only trailing blanks, which
+    // the stored value never keeps, are dropped to make it fit.
+    QVariant bindValue(const Column& c, const QVariant& value) const {
+        QVariant v = toBindValue(value, c.info.type, c.name);
+        if (c.info.type != FieldType::Text || c.info.size <= 0 || v.isNull())
+            return v;
+        QString text = v.toString();
+        if (gbkLength(text) <= c.info.size)
+            return v;
+        while (text.endsWith(u' ') && gbkLength(text) > c.info.size)
+            text.chop(1);
+        if (gbkLength(text) > c.info.size)
+            throw DataError(QStringLiteral("字段“%1”的内容过长: 最多 %2 个字节 (%3 个汉字), 现有 %4 个字节")
+                                .arg(c.name)
+                                .arg(c.info.size)
+                                .arg(c.info.size / 2)
+                                .arg(gbkLength(text)));
+        return text;
+    }
+
+    // The stored row with these original values; blobs take no part in finding it.
+    QString locator(const QVariantList& oldValues, QVariantList& binds) const {
+        QStringList conditions;
+        for (const Column& c : m_columns) {
+            if (c.info.type == FieldType::Blob)
+                continue;
+            QVariant old = at(oldValues, c.fieldIndex);
+            if (!old.isNull())
+                old = toBindValue(old, c.info.type, c.name);
+            conditions << m_dialect.sameValueCondition(c.name, c.info.type, old, binds);
+        }
+        const QString loc = m_dialect.rowLocator();
+        return QStringLiteral("%1 = (SELECT %1 FROM %2%3 LIMIT 1)")
+            .arg(loc, m_table,
+                 conditions.isEmpty() ? QString()
+                                      : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")));
+    }
+
+    void run(const QString& sql, const QVariantList& binds, bool mustHitOneRow) {
+        QSqlQuery q(m_db);
+        if (!q.prepare(sql))
+            throw DataError(databaseMessage(q));
+        for (const QVariant& v : binds)
+            q.addBindValue(v);
+        if (!q.exec())
+            throw DataError(databaseMessage(q));
+        if (mustHitOneRow && q.numRowsAffected() != 1)
+            throw DataError(kRecordNotFound);
+    }
+
+    void insert(const QVariantList& newValues) {
+        QStringList names;
+        QVariantList binds;
+        for (const Column& c : m_columns) {
+            const QVariant v = at(newValues, c.fieldIndex);
+            if (v.isNull())
+                continue; // the column's default applies
+            names << c.name;
+            binds << bindValue(c, v);
+        }
+        if (names.isEmpty()) {
+            run(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table), {}, false);
+            return;
+        }
+        const QString marks = QStringList(names.size(), QStringLiteral("?")).join(u',');
+        run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_table, names.join(u','), marks), binds,
+            false);
+    }
+
+    void modify(const QVariantList& oldValues, const QVariantList& newValues) {
+        QStringList sets;
+        QVariantList binds;
+        for (const Column& c : m_columns) {
+            const QVariant oldValue = at(oldValues, c.fieldIndex);
+            const QVariant newValue = at(newValues, c.fieldIndex);
+            if (oldValue.isNull() == newValue.isNull() && oldValue == newValue)
+                continue;
+            sets << c.name + QStringLiteral(" = ?");
+            binds << bindValue(c, newValue);
+        }
+        if (m_columns.isEmpty())
+            throw DataError(QStringLiteral("修改的字段都不属于表 %1").arg(m_table));
+        if (sets.isEmpty()) // nothing changed: the row must still be there
+            sets << m_columns.first().name + QStringLiteral(" = ") + m_columns.first().name;
+        const QString where = locator(oldValues, binds);
+        run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, sets.join(QStringLiteral(", ")), where),
+            binds, true);
+    }
+
+    void remove(const QVariantList& oldValues) {
+        QVariantList binds;
+        const QString where = locator(oldValues, binds);
+        run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, where), binds, true);
+    }
+
+    QSqlDatabase& m_db;
+    QString m_table;
+    SqlDialect m_dialect;
+    QList<Column> m_columns;
+};
+
+} // namespace
+
+ApplyOutcome applyChanges(QSqlDatabase& db, const QString& table, int maxErrors,
+                          const QList<FieldDef>& fields, const QList<Change>& changes,
+                          const ColumnLookup& lookup) {
+    Applier applier(db, table, fields, lookup);
+    ApplyOutcome outcome;
+    for (int i = 0; i < changes.size(); ++i) {
+        TransactionGuard row(db, true);
+        try {
+            applier.apply(changes.at(i));
+            row.commit();
+        } catch (const DataError& e) {
+            row.rollback();
+            outcome.failed.append({i, e.message()});
+            if (maxErrors >= 0 && outcome.failed.size() > maxErrors) {
+                outcome.aborted = true;
+                break;
+            }
+        }
+    }
+    return outcome;
+}
+
+} // namespace Platform

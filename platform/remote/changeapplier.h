@@ -1,0 +1,26 @@
+#pragma once
+// Applies a change packet to one table, row by row, inside the caller's transaction. A modified or
+// deleted row is found by its original values and exactly one stored row changes; a row that cannot be
+// found fails with "Record not found or changed by another user"; any other failing row fails with the
+// database's message. Each row runs under its own savepoint, so a failing row leaves no trace.
+
+#include "platform/remote/fieldvalues.h"
+
+#include <QSqlDatabase>
+
+namespace Platform {
+
+extern const QString kRecordNotFound;
+
+struct ApplyOutcome {
+    QList<ApplyFailure> failed;
+    bool aborted = false; // more failures than the limit allowed: the caller rolls the packet back
+};
+
+// `table` must name a table of the database (the caller checks it); packet fields that are no column
+// of it (calculated or joined fields) are left out. maxErrors -1: no limit.
+ApplyOutcome applyChanges(QSqlDatabase& db, const QString& table, int maxErrors,
+                          const QList<FieldDef>& fields, const QList<Change>& changes,
+                          const ColumnLookup& lookup);
+
+} // namespace Platform

@@ -1,0 +1,146 @@
+#include "platform/remote/fieldvalues.h"
+
+#include "platform/dataset/dataerror.h"
+
+#include <QDateTime>
+#include <cmath>
+
+namespace Platform {
+
+namespace {
+
+const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QString dateTimeText(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().toString(kDateTimeFormat);
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().startOfDay().toString(kDateTimeFormat);
+    const QString text = value.toString().trimmed();
+    for (const QString& format : {kDateTimeFormat, QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+                                  QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd")}) {
+        const QDateTime dt = QDateTime::fromString(text, format);
+        if (dt.isValid())
+            return dt.toString(kDateTimeFormat);
+    }
+    return text;
+}
+
+bool boolOf(const QVariant& value) {
+    if (value.typeId() == QMetaType::QString) {
+        const QString t = value.toString().trimmed().toLower();
+        return t == u"1" || t == u"true" || t == u"t" || t == u"是" || t == u"-1";
+    }
+    return value.toBool();
+}
+
+[[noreturn]] void notA(const QString& what, const QVariant& value, const QString& fieldName) {
+    throw DataError(QStringLiteral("字段“%1”的值“%2”不是有效的%3").arg(fieldName, value.toString(), what));
+}
+
+double numberOf(const QVariant& value, const QString& fieldName) {
+    if (value.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double d = value.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            notA(QStringLiteral("数字"), value, fieldName);
+        return d;
+    }
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    if (!ok)
+        notA(QStringLiteral("数字"), value, fieldName);
+    return d;
+}
+
+} // namespace
+
+FieldType typeOfSqlField(const QSqlField& field) {
+    switch (field.metaType().id()) {
+    case QMetaType::Bool:
+        return FieldType::Bool;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return FieldType::Int;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Float;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return FieldType::DateTime;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    default:
+        return FieldType::Text;
+    }
+}
+
+QVariant toWireValue(const QVariant& value, FieldType type) {
+    if (value.isNull())
+        return QVariant();
+    switch (type) {
+    case FieldType::Text:
+        if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)
+            return dateTimeText(value);
+        return value.toString();
+    case FieldType::Int:
+        if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::Double)
+            return qint64(std::llround(value.toDouble()));
+        return value.toLongLong();
+    case FieldType::Float:
+        return value.toDouble();
+    case FieldType::Money:
+        return std::round(value.toDouble() * 10000.0) / 10000.0;
+    case FieldType::Bool:
+        return boolOf(value);
+    case FieldType::DateTime:
+        return dateTimeText(value);
+    case FieldType::Blob:
+        return value.toByteArray();
+    }
+    return value;
+}
+
+QVariant toBindValue(const QVariant& value, FieldType type, const QString& fieldName) {
+    if (value.isNull())
+        return QVariant();
+    switch (type) {
+    case FieldType::Text:
+        return toWireValue(value, FieldType::Text);
+    case FieldType::Int: {
+        const double d = numberOf(value, fieldName);
+        if (d != std::trunc(d))
+            notA(QStringLiteral("整数"), value, fieldName);
+        return qint64(d);
+    }
+    case FieldType::Float:
+        return numberOf(value, fieldName);
+    case FieldType::Money:
+        return std::round(numberOf(value, fieldName) * 10000.0) / 10000.0;
+    case FieldType::Bool:
+        return boolOf(value);
+    case FieldType::DateTime: {
+        const QString text = dateTimeText(value);
+        if (!QDateTime::fromString(text, kDateTimeFormat).isValid())
+            notA(QStringLiteral("日期时间"), value, fieldName);
+        return text;
+    }
+    case FieldType::Blob:
+        return value.toByteArray();
+    }
+    return value;
+}
+
+int gbkLength(const QString& text) {
+    // GBK stores ASCII in one byte and every other character it knows in two.
+    int length = 0;
+    for (const QChar c : text)
+        length += c.unicode() < 0x80 ? 1 : c.isLowSurrogate() ? 0 : 2;
+    return length;
+}
+
+} // namespace Platform

@@ -1,0 +1,34 @@
+#pragma once
+// Values between the database and the wire: each field type has one form on the wire (money rounded to
+// its four decimals, a date and time as text "yyyy-MM-dd HH:mm:ss") and one form to bind.
+
+#include "platform/dataset/datapacket.h"
+
+#include <QSqlField>
+#include <functional>
+#include <optional>
+
+namespace Platform {
+
+struct ColumnInfo {
+    FieldType type = FieldType::Text;
+    int size = 0; // declared text width in GBK bytes; 0: none
+};
+
+// The declared type of a table's column, when the server knows it; names compare without case.
+using ColumnLookup = std::function<std::optional<ColumnInfo>(const QString& table, const QString& column)>;
+
+// The type that a driver's value type suggests, for columns no declaration covers.
+FieldType typeOfSqlField(const QSqlField& field);
+
+// The wire form of a database value of the given type.
+QVariant toWireValue(const QVariant& value, FieldType type);
+
+// The value to bind for a column of the given type; throws DataError naming the field when the value
+// cannot be such a value (text in a number column).
+QVariant toBindValue(const QVariant& value, FieldType type, const QString& fieldName);
+
+// Length of a text in GBK bytes, the unit of declared widths.
+int gbkLength(const QString& text);
+
+} // namespace Platform

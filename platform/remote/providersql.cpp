@@ -1,0 +1,100 @@
+#include "platform/remote/providersql.h"
+
+#include "platform/dataset/dataerror.h"
+#include "platform/remote/sqldialect.h"
+#include "platform/remote/sqltext.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace Platform {
+
+namespace {
+
+QSqlQuery prepared(QSqlDatabase& db, const QString& sql, const QList<Param>& params) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DataError(databaseMessage(q));
+    for (const Param& p : params)
+        q.addBindValue(p.value);
+    if (!q.exec())
+        throw DataError(databaseMessage(q));
+    return q;
+}
+
+bool isPlainName(const QString& name) {
+    if (name.isEmpty() || name.at(0).isDigit())
+        return false;
+    for (const QChar c : name)
+        if (!c.isLetterOrNumber() && c != u'_')
+            return false;
+    return true;
+}
+
+// An expression column without an alias: SQLite names it by its text, PostgreSQL by its function
+// ("count") or "?column?".
+bool isUnnamedExpression(const QSqlField& field, const QString& sql) {
+    if (!field.tableName().isEmpty())
+        return false;
+    const QString name = field.name();
+    if (!isPlainName(name))
+        return true;
+    const QString lower = sql.toLower();
+    const QString n = name.toLower();
+    const bool usedAsFunction = lower.contains(n + u'(') || lower.contains(n + QStringLiteral(" ("));
+    const bool aliased =
+        lower.contains(QStringLiteral("as ") + n) || lower.contains(QStringLiteral("as \"") + n);
+    return usedAsFunction && !aliased;
+}
+
+} // namespace
+
+DataPacket fetchRows(QSqlDatabase& db, const QString& sql, const QList<Param>& params,
+                     const ColumnLookup& lookup) {
+    QSqlQuery q = prepared(db, sql, params);
+    if (!q.isSelect())
+        throw DataError(QStringLiteral("该语句不返回记录"));
+    const QSqlRecord record = q.record();
+    const QString selectTable = tableOfSelect(sql);
+    DataPacket packet;
+    QSet<QString> used;
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField field = record.field(i);
+        FieldDef def;
+        def.name = isUnnamedExpression(field, sql) ? QStringLiteral("column%1").arg(i + 1) : field.name();
+        std::optional<ColumnInfo> info;
+        if (lookup) {
+            const QString table = field.tableName().isEmpty() ? selectTable : field.tableName();
+            if (!table.isEmpty())
+                info = lookup(table, field.name());
+        }
+        def.type = info ? info->type : typeOfSqlField(field);
+        def.size = info ? info->size : 0;
+        const QString base = def.name;
+        for (int k = 1; used.contains(def.name.toLower()); ++k)
+            def.name = base + QStringLiteral("_%1").arg(k);
+        used.insert(def.name.toLower());
+        packet.fields.append(def);
+    }
+    const qsizetype columns = packet.fields.size();
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row.append(toWireValue(q.value(i), packet.fields.at(i).type));
+        packet.rows.append(row);
+    }
+    if (q.lastError().isValid())
+        throw DataError(databaseMessage(q));
+    return packet;
+}
+
+qint64 executeSql(QSqlDatabase& db, const QString& sql, const QList<Param>& params) {
+    QSqlQuery q = prepared(db, sql, params);
+    return q.numRowsAffected();
+}
+
+} // namespace Platform

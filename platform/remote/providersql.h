@@ -1,0 +1,21 @@
+#pragma once
+// The two SQL operations of a provider: fetch the rows of a row-returning statement with their field
+// definitions, and execute a statement. Values bind to the '?' placeholders in order.
+
+#include "platform/remote/fieldvalues.h"
+
+#include <QSqlDatabase>
+
+namespace Platform {
+
+// Field types come from the declared type of the column a result column reads (its table as the driver
+// reports it, else the table that the select reads), else from the driver's value type. Result columns
+// without a name of their own ("count(*)", PostgreSQL's "?column?") are named "column1", "column2", ...
+// by position; a repeated name gets "_1", "_2".
+DataPacket fetchRows(QSqlDatabase& db, const QString& sql, const QList<Param>& params,
+                     const ColumnLookup& lookup);
+
+// Returns the number of rows changed.
+qint64 executeSql(QSqlDatabase& db, const QString& sql, const QList<Param>& params);
+
+} // namespace Platform

@@ -1,0 +1,43 @@
+#include "platform/remote/requestserver.h"
+
+#include "platform/dataset/dataerror.h"
+#include "platform/remote/wireframe.h"
+
+#include <QIODevice>
+
+namespace Platform {
+
+RequestServer::RequestServer(QIODevice* device, Wire::RequestHandler* handler, QObject* parent)
+    : QObject(parent), m_device(device), m_handler(handler), m_reader(std::make_unique<Wire::FrameReader>()) {
+    connect(device, &QIODevice::readyRead, this, &RequestServer::serve);
+}
+
+RequestServer::~RequestServer() = default;
+
+void RequestServer::serve() {
+    m_reader->append(m_device->readAll());
+    while (const auto message = m_reader->next()) {
+        Wire::Op op = Wire::Op::Hello;
+        const Wire::Response response = answer(*message, op);
+        m_device->write(Wire::encodeFrame(Wire::encodeResponse(response, op)));
+    }
+    if (m_reader->broken())
+        emit protocolError(m_reader->error());
+}
+
+Wire::Response RequestServer::answer(const QCborMap& message, Wire::Op& op) {
+    const qint64 id = message.value(QStringLiteral("id")).toInteger();
+    try {
+        const Wire::Request request = Wire::decodeRequest(message);
+        op = request.op;
+        Wire::Response response = m_handler->handle(request);
+        response.id = id;
+        return response;
+    } catch (const DataError& e) {
+        return Wire::Response::failure(id, e.message());
+    } catch (const std::exception& e) {
+        return Wire::Response::failure(id, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+} // namespace Platform

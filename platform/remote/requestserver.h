@@ -1,0 +1,46 @@
+#pragma once
+// The server end of one connection: reads framed requests from a socket, hands each to the session's
+// handler in arrival order and writes the answers back.
+
+#include "platform/remote/wiremessage.h"
+
+#include <QObject>
+#include <memory>
+
+class QIODevice;
+
+namespace Platform {
+
+namespace Wire {
+class FrameReader;
+
+class RequestHandler {
+public:
+    virtual ~RequestHandler() = default;
+    // Answers one request; a thrown DataError becomes the request's error.
+    virtual Response handle(const Request& request) = 0;
+};
+} // namespace Wire
+
+class RequestServer : public QObject {
+    Q_OBJECT
+public:
+    RequestServer(QIODevice* device, Wire::RequestHandler* handler, QObject* parent = nullptr);
+    ~RequestServer() override;
+
+    // Serves what already arrived (bytes read before the server was attached).
+    void serve();
+
+signals:
+    // The peer sent something that is not the protocol; the connection should be closed.
+    void protocolError(const QString& message);
+
+private:
+    Wire::Response answer(const QCborMap& message, Wire::Op& op);
+
+    QIODevice* m_device;
+    Wire::RequestHandler* m_handler;
+    std::unique_ptr<Wire::FrameReader> m_reader;
+};
+
+} // namespace Platform

@@ -1,0 +1,231 @@
+#include "platform/remote/socketconnection.h"
+
+#include "platform/dataset/dataerror.h"
+#include "platform/remote/wireframe.h"
+
+#include <QEventLoop>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace Platform {
+
+namespace {
+const QString kLost = QStringLiteral("与数据服务器的连接已断开");
+const QString kClosed = QStringLiteral("与数据服务器的连接已关闭");
+} // namespace
+
+TSocketConnection::TSocketConnection(QObject* parent) : QObject(parent) {}
+
+TSocketConnection::~TSocketConnection() {
+    for (Pending* p : std::as_const(m_pending))
+        if (p->loop)
+            p->loop->quit();
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+        delete m_socket;
+    }
+}
+
+bool TSocketConnection::Connected() const {
+    return m_open;
+}
+
+void TSocketConnection::Open() {
+    if (m_open)
+        return;
+    dropSocket();
+    m_lostMessage.clear();
+    m_socket = new QTcpSocket(this);
+    m_reader = std::make_unique<Wire::FrameReader>();
+
+    bool timedOut = false;
+    {
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, &loop, [&] {
+            timedOut = true;
+            loop.quit();
+        });
+        connect(m_socket, &QTcpSocket::connected, &loop, &QEventLoop::quit);
+        connect(m_socket, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
+        m_socket->connectToHost(Host, quint16(Port));
+        timer.start(qMin(Timeout, 15000));
+        if (m_socket->state() != QAbstractSocket::ConnectedState)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (m_socket->state() != QAbstractSocket::ConnectedState) {
+        const QString reason = timedOut ? QStringLiteral("连接超时") : m_socket->errorString();
+        dropSocket();
+        throw DataError(QStringLiteral("无法连接数据服务器 %1:%2 (%3)").arg(Host).arg(Port).arg(reason));
+    }
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    connect(m_socket, &QTcpSocket::readyRead, this, &TSocketConnection::onReadyRead);
+    connect(m_socket, &QTcpSocket::disconnected, this, [this] { onLost(kLost); });
+    connect(m_socket, &QTcpSocket::errorOccurred, this, [this] { onLost(kLost); });
+    m_open = true;
+
+    Wire::Request hello;
+    hello.op = Wire::Op::Hello;
+    hello.server = ServerName;
+    hello.guid = ServerGUID;
+    hello.secret = Secret;
+    const Wire::Response answer = roundTrip(hello);
+    if (!answer.ok) {
+        Close();
+        throw DataError(answer.error);
+    }
+    m_serverVersion = answer.version;
+    emit connectedChanged(true);
+}
+
+void TSocketConnection::Close() {
+    const bool wasOpen = m_open;
+    m_open = false;
+    m_lostMessage.clear();
+    for (Pending* p : std::as_const(m_pending))
+        if (p->loop)
+            p->loop->quit();
+    dropSocket();
+    if (wasOpen)
+        emit connectedChanged(false);
+}
+
+void TSocketConnection::dropSocket() {
+    if (!m_socket)
+        return;
+    m_socket->disconnect(this);
+    m_socket->abort();
+    m_socket->deleteLater();
+    m_socket = nullptr;
+}
+
+void TSocketConnection::onLost(const QString& message) {
+    if (!m_open)
+        return;
+    m_open = false;
+    m_lostMessage = message;
+    for (Pending* p : std::as_const(m_pending))
+        if (p->loop)
+            p->loop->quit();
+    dropSocket();
+    emit connectedChanged(false);
+}
+
+void TSocketConnection::onReadyRead() {
+    if (!m_socket)
+        return;
+    m_reader->append(m_socket->readAll());
+    while (const auto message = m_reader->next()) {
+        const qint64 id = message->value(QStringLiteral("id")).toInteger();
+        Pending* p = m_pending.value(id);
+        if (!p)
+            continue; // an answer nobody waits for any more
+        p->response = Wire::decodeResponse(*message, p->op);
+        if (p->loop)
+            p->loop->quit();
+    }
+    if (m_reader->broken())
+        onLost(QStringLiteral("收到数据服务器的无效消息, 连接已断开"));
+}
+
+Wire::Response TSocketConnection::roundTrip(Wire::Request request) {
+    request.id = m_nextId++;
+    Pending pending;
+    pending.op = request.op;
+    m_pending.insert(request.id, &pending);
+    m_socket->write(Wire::encodeFrame(Wire::encodeRequest(request)));
+
+    bool timedOut = false;
+    {
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, &loop, [&] {
+            timedOut = true;
+            loop.quit();
+        });
+        pending.loop = &loop;
+        timer.start(Timeout);
+        while (!pending.response && m_open && !timedOut)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        pending.loop = nullptr;
+    }
+    m_pending.remove(request.id);
+    if (pending.response)
+        return *pending.response;
+    if (timedOut) {
+        // The answer may still come; the session's state is unknown, so the connection is given up.
+        const QString message =
+            QStringLiteral("数据服务器在 %1 秒内没有响应, 连接已断开").arg(Timeout / 1000.0);
+        onLost(message);
+        throw DataError(message);
+    }
+    throw DataError(m_lostMessage.isEmpty() ? kClosed : m_lostMessage);
+}
+
+Wire::Response TSocketConnection::call(Wire::Request request) {
+    if (!m_open) {
+        // A lost connection is not reopened behind the caller's back: a transaction it held is gone.
+        if (!m_lostMessage.isEmpty())
+            throw DataError(m_lostMessage);
+        Open();
+    }
+    Wire::Response response = roundTrip(std::move(request));
+    if (!response.ok)
+        throw DataError(response.error);
+    return response;
+}
+
+DataPacket TSocketConnection::fetch(const QString& provider, const std::optional<QString>& sql,
+                                    const QList<Param>& params) {
+    Wire::Request r;
+    r.op = Wire::Op::Fetch;
+    r.provider = provider;
+    r.sql = sql;
+    r.params = params;
+    return call(std::move(r)).packet;
+}
+
+QList<ApplyFailure> TSocketConnection::apply(const QString& provider, const QString& sql, int maxErrors,
+                                             const QList<FieldDef>& fields, const QList<Change>& changes) {
+    Wire::Request r;
+    r.op = Wire::Op::Apply;
+    r.provider = provider;
+    r.sql = sql;
+    r.maxErrors = maxErrors;
+    r.fields = fields;
+    r.changes = changes;
+    return call(std::move(r)).failed;
+}
+
+ExecuteResult TSocketConnection::execute(const QString& provider, const std::optional<QString>& sql,
+                                         const QList<Param>& params) {
+    Wire::Request r;
+    r.op = Wire::Op::Execute;
+    r.provider = provider;
+    r.sql = sql;
+    r.params = params;
+    return call(std::move(r)).result;
+}
+
+void TSocketConnection::beginTransaction() {
+    Wire::Request r;
+    r.op = Wire::Op::Begin;
+    call(std::move(r));
+}
+
+void TSocketConnection::commitTransaction() {
+    Wire::Request r;
+    r.op = Wire::Op::Commit;
+    call(std::move(r));
+}
+
+void TSocketConnection::rollbackTransaction() {
+    Wire::Request r;
+    r.op = Wire::Op::Rollback;
+    call(std::move(r));
+}
+
+} // namespace Platform

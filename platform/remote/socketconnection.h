@@ -1,0 +1,78 @@
+#pragma once
+// The client's connection to the data server (the windows' SocketConnection1): one TCP connection to
+// the dispatcher, which relays it to the server's remote data module for this client. Every call waits
+// for its answer in a local event loop that ignores user input, so windows repaint during a long
+// request but the user cannot start another one.
+
+#include "platform/dataset/appserver.h"
+#include "platform/remote/wiremessage.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+class QTcpSocket;
+class QEventLoop;
+
+namespace Platform {
+
+namespace Wire {
+class FrameReader;
+}
+
+class TSocketConnection : public QObject, public AppServer {
+    Q_OBJECT
+public:
+    explicit TSocketConnection(QObject* parent = nullptr);
+    ~TSocketConnection() override;
+
+    QString Host = QStringLiteral("127.0.0.1");
+    int Port = 211;
+    QString ServerName = QStringLiteral("Sedran.comtest");
+    QString ServerGUID = QStringLiteral("{840AC7B9-A2D7-4755-BEB9-B11C9B046763}");
+    QString Secret;       // sent in hello when set (dispatcher listening beyond loopback)
+    int Timeout = 120000; // ms a request may take before the connection is given up
+
+    // Connects and opens a session; throws DataError when the server cannot be reached or refuses.
+    void Open();
+    void Close();
+    bool Connected() const;
+    void SetConnected(bool connected) { connected ? Open() : Close(); }
+    QString ServerVersion() const { return m_serverVersion; }
+
+    DataPacket fetch(const QString& provider, const std::optional<QString>& sql,
+                     const QList<Param>& params) override;
+    QList<ApplyFailure> apply(const QString& provider, const QString& sql, int maxErrors,
+                              const QList<FieldDef>& fields, const QList<Change>& changes) override;
+    ExecuteResult execute(const QString& provider, const std::optional<QString>& sql,
+                          const QList<Param>& params) override;
+    void beginTransaction() override;
+    void commitTransaction() override;
+    void rollbackTransaction() override;
+
+signals:
+    void connectedChanged(bool connected);
+
+private:
+    struct Pending {
+        Wire::Op op;
+        QEventLoop* loop = nullptr;
+        std::optional<Wire::Response> response;
+    };
+
+    Wire::Response call(Wire::Request request);
+    Wire::Response roundTrip(Wire::Request request);
+    void onReadyRead();
+    void onLost(const QString& message);
+    void dropSocket();
+
+    QTcpSocket* m_socket = nullptr;
+    std::unique_ptr<Wire::FrameReader> m_reader;
+    QHash<qint64, Pending*> m_pending;
+    qint64 m_nextId = 1;
+    bool m_open = false;
+    QString m_lostMessage; // set once the connection broke; cleared by Open and Close
+    QString m_serverVersion;
+};
+
+} // namespace Platform

@@ -1,0 +1,115 @@
+#include "platform/remote/sqltext.h"
+
+namespace Platform {
+
+namespace {
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
+} // namespace
+
+SqlTokens tokenizeSql(const QString& sql) {
+    SqlTokens result;
+    const qsizetype n = sql.size();
+    bool statementHasToken = false;
+    auto add = [&](SqlToken::Kind kind, const QString& text) {
+        result.tokens.append({kind, text});
+        statementHasToken = true;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
+            while (i < n && sql.at(i) != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            if (end < 0) {
+                result.unterminated = true;
+                break;
+            }
+            i = end + 2;
+        } else if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? u']' : c;
+            QString text;
+            qsizetype j = i + 1;
+            bool closed = false;
+            while (j < n) {
+                if (sql.at(j) == close) {
+                    if (close != u']' && j + 1 < n && sql.at(j + 1) == close) {
+                        text += close;
+                        j += 2;
+                        continue;
+                    }
+                    closed = true;
+                    break;
+                }
+                text += sql.at(j++);
+            }
+            if (!closed) {
+                result.unterminated = true;
+                break;
+            }
+            add(c == u'\'' ? SqlToken::Literal : SqlToken::QuotedName, text);
+            i = j + 1;
+        } else if (c == u';') {
+            if (statementHasToken)
+                ++result.statementCount;
+            statementHasToken = false;
+            ++i;
+        } else if (c == u'?') {
+            add(SqlToken::Parameter, QStringLiteral("?"));
+            ++i;
+        } else if (c.isDigit()) {
+            qsizetype j = i;
+            while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == u'.'))
+                ++j;
+            add(SqlToken::Number, sql.mid(i, j - i));
+            i = j;
+        } else if (isWordChar(c)) {
+            qsizetype j = i;
+            while (j < n && isWordChar(sql.at(j)))
+                ++j;
+            add(SqlToken::Word, sql.mid(i, j - i).toLower());
+            i = j;
+        } else {
+            add(SqlToken::Symbol, QString(c));
+            ++i;
+        }
+    }
+    if (statementHasToken)
+        ++result.statementCount;
+    return result;
+}
+
+QString tableOfSelect(const QString& sql) {
+    const SqlTokens t = tokenizeSql(sql);
+    const auto& tokens = t.tokens;
+    if (tokens.isEmpty() || tokens.first().kind != SqlToken::Word || tokens.first().text != u"select")
+        return QString();
+    int depth = 0;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const SqlToken& tok = tokens.at(i);
+        if (tok.kind == SqlToken::Symbol && tok.text == u"(")
+            ++depth;
+        else if (tok.kind == SqlToken::Symbol && tok.text == u")")
+            --depth;
+        else if (depth == 0 && tok.kind == SqlToken::Word && tok.text == u"from") {
+            qsizetype j = i + 1;
+            if (j >= tokens.size() ||
+                (tokens.at(j).kind != SqlToken::Word && tokens.at(j).kind != SqlToken::QuotedName))
+                return QString();
+            // "schema.table": the last part names the table
+            while (j + 2 < tokens.size() && tokens.at(j + 1).kind == SqlToken::Symbol &&
+                   tokens.at(j + 1).text == u"." &&
+                   (tokens.at(j + 2).kind == SqlToken::Word || tokens.at(j + 2).kind == SqlToken::QuotedName))
+                j += 2;
+            return tokens.at(j).text;
+        }
+    }
+    return QString();
+}
+
+} // namespace Platform

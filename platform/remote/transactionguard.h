@@ -1,0 +1,26 @@
+#pragma once
+// A database transaction that rolls back unless committed. Inside a transaction that is already open
+// it is a savepoint, so that a failing step undoes only itself and the outer transaction goes on
+// (PostgreSQL would otherwise refuse every later statement of the outer transaction).
+
+#include <QSqlDatabase>
+
+namespace Platform {
+
+class TransactionGuard {
+public:
+    TransactionGuard(QSqlDatabase& db, bool nested);
+    ~TransactionGuard();
+    TransactionGuard(const TransactionGuard&) = delete;
+    TransactionGuard& operator=(const TransactionGuard&) = delete;
+
+    void commit();   // throws DataError when the database refuses
+    void rollback(); // also what the destructor does when neither ran
+
+private:
+    QSqlDatabase& m_db;
+    QString m_savepoint; // empty: a whole transaction
+    bool m_done = false;
+};
+
+} // namespace Platform

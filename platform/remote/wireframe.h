@@ -1,0 +1,31 @@
+#pragma once
+// Framing of the wire protocol: each message is a 4-byte big-endian length followed by that many bytes
+// of one CBOR map.
+
+#include <QByteArray>
+#include <QCborMap>
+#include <optional>
+
+namespace Platform::Wire {
+
+// Larger frames are refused as broken: a picture is a few megabytes, a goods list far less.
+constexpr qsizetype kMaxFrameSize = 128 * 1024 * 1024;
+
+QByteArray encodeFrame(const QCborMap& message);
+
+// Collects bytes as they arrive and hands out complete messages in order.
+class FrameReader {
+public:
+    void append(const QByteArray& bytes);
+    // The next complete message, or nothing while it is incomplete or the stream is broken.
+    std::optional<QCborMap> next();
+    bool broken() const { return !m_error.isEmpty(); }
+    const QString& error() const { return m_error; }
+
+private:
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    QString m_error;
+};
+
+} // namespace Platform::Wire

@@ -1,0 +1,64 @@
+#pragma once
+// The messages of the wire protocol and their CBOR form, one codec for the client and the server.
+// Keys and values are the protocol's public ones: "op", "id", "provider", "sql", "params", ...
+
+#include "platform/dataset/datapacket.h"
+
+#include <QCborMap>
+#include <QCborValue>
+#include <optional>
+
+namespace Platform::Wire {
+
+enum class Op { Hello, Fetch, Apply, Execute, Begin, Commit, Rollback };
+
+QString opName(Op op);
+std::optional<Op> opFromName(const QString& name);
+
+struct Request {
+    qint64 id = 0;
+    Op op = Op::Hello;
+    // hello
+    QString server;
+    QString guid;
+    QString secret;
+    // fetch, apply, execute
+    QString provider;
+    std::optional<QString> sql;
+    QList<Param> params; // unnamed: placeholder values; named: a procedure's parameter list
+    // apply
+    int maxErrors = -1;
+    QList<FieldDef> fields;
+    QList<Change> changes;
+};
+
+struct Response {
+    qint64 id = 0;
+    bool ok = true;
+    QString error;
+    // hello
+    QString server;
+    QString version;
+    // fetch
+    DataPacket packet;
+    // apply
+    QList<ApplyFailure> failed;
+    // execute
+    ExecuteResult result;
+
+    static Response failure(qint64 id, const QString& message);
+};
+
+// Plain values: null, bool, integer, float, text, bytes; a date and time travels as text.
+QCborValue encodeValue(const QVariant& value);
+QVariant decodeValue(const QCborValue& value);
+
+QCborMap encodeRequest(const Request& request);
+// Throws DataError naming what is wrong with a malformed request.
+Request decodeRequest(const QCborMap& map);
+
+// The answer carries the keys of the request's operation.
+QCborMap encodeResponse(const Response& response, Op op);
+Response decodeResponse(const QCborMap& map, Op op);
+
+} // namespace Platform::Wire
