@@ -19,8 +19,9 @@ struct ColumnDef {
 struct TableDef {
     QString name;
     QList<ColumnDef> columns;
-    QStringList keyColumns; // natural key, indexed
+    QStringList keyColumns;           // natural key, indexed
     bool keepsInsertionOrder = false; // read back in the order written (qian, shanchaxin)
+    QList<QStringList> otherIndexes;  // further lookup keys (kuchun 编号, kehuchaxin 日期 + 收支类型)
 
     const ColumnDef* findColumn(const QString& column) const; // case-insensitive
 };
@@ -28,6 +29,14 @@ struct TableDef {
 namespace Schema {
 const QList<TableDef>& tables();
 const TableDef* findTable(const QString& name); // case-insensitive
+
+// PostgreSQL keeps the write order of a keepsInsertionOrder table in this extra column (an identity that
+// no client names): the server leaves it out of the fields it returns and orders that table's rows by it.
+// On SQLite the same order is the rowid's.
+inline constexpr char insertionOrderColumn[] = "kv_seq";
+
+// PostgreSQL folds unquoted names to lower case, so a result column reads "xinming" or "f1": the
+// server maps it back to the declared spelling with TableDef::findColumn.
 } // namespace Schema
 
 } // namespace Sedran

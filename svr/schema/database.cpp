@@ -1,0 +1,89 @@
+#include "svr/schema/database.h"
+
+#include "svr/schema/postgresdialect.h"
+#include "svr/schema/textorder.h"
+
+#include <QSettings>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+namespace Sedran {
+
+namespace {
+
+int collate(void*, int lengthA, const void* a, int lengthB, const void* b) {
+    return TextOrder::compareUtf8(QByteArrayView(static_cast<const char*>(a), lengthA),
+                                  QByteArrayView(static_cast<const char*>(b), lengthB));
+}
+
+bool run(QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    return q.exec(sql);
+}
+
+bool prepareSqlite(QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    auto* sqlite = *static_cast<sqlite3* const*>(handle.constData());
+    if (!sqlite || sqlite3_create_collation(sqlite, TextOrder::collationName, SQLITE_UTF8, nullptr,
+                                            collate) != SQLITE_OK)
+        return false;
+    // WAL lets readers go on while one session writes; the timeout queues writers instead of failing.
+    return run(db, QStringLiteral("pragma busy_timeout = 5000")) &&
+           run(db, QStringLiteral("pragma journal_mode = wal")) &&
+           run(db, QStringLiteral("pragma synchronous = normal"));
+}
+
+} // namespace
+
+DbSettings DbSettings::fromIni(const QString& iniPath) {
+    DbSettings s;
+    QSettings ini(iniPath, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("database"));
+    if (ini.value(QStringLiteral("driver"))
+            .toString()
+            .compare(QLatin1String("postgres"), Qt::CaseInsensitive) == 0)
+        s.kind = Kind::Postgres;
+    s.sqliteFile = ini.value(QStringLiteral("file"), s.sqliteFile).toString();
+    s.pgHost = ini.value(QStringLiteral("host"), s.pgHost).toString();
+    s.pgPort = ini.value(QStringLiteral("port"), s.pgPort).toInt();
+    s.pgDatabase = ini.value(QStringLiteral("name"), s.pgDatabase).toString();
+    s.pgUser = ini.value(QStringLiteral("user"), s.pgUser).toString();
+    s.pgPassword = ini.value(QStringLiteral("password")).toString();
+    if (s.pgPassword.isEmpty())
+        s.pgPassword = qEnvironmentVariable("KV_PG_PASSWORD");
+    return s;
+}
+
+QSqlDatabase openConnection(const DbSettings& settings, const QString& connectionName) {
+    const bool sqlite = settings.kind == DbSettings::Kind::Sqlite;
+    QSqlDatabase db = QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"),
+                                                connectionName);
+    // Money and numeric results arrive as numbers, not as decimal strings.
+    db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (sqlite) {
+        db.setDatabaseName(settings.sqliteFile);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    } else {
+        db.setHostName(settings.pgHost);
+        db.setPort(settings.pgPort);
+        db.setDatabaseName(settings.pgDatabase);
+        db.setUserName(settings.pgUser);
+        db.setPassword(settings.pgPassword);
+    }
+    if (!db.open())
+        return db;
+    const bool ready =
+        sqlite ? prepareSqlite(db)
+               : run(db, QStringLiteral("set search_path = %1").arg(PostgresDialect::searchPath()));
+    if (!ready)
+        db.close();
+    return db;
+}
+
+} // namespace Sedran

@@ -1,0 +1,49 @@
+#include "svr/schema/install.h"
+
+#include "platform/dataset/dataerror.h"
+#include "svr/schema/schema.h"
+#include "svr/schema/seedrows.h"
+#include "svr/schema/sqldialect.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace Sedran {
+
+namespace {
+
+void execute(QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw Platform::DataError(QStringLiteral("建立数据库失败: %1\n%2").arg(q.lastError().text(), sql));
+}
+
+} // namespace
+
+void installDatabase(QSqlDatabase& db, const QString& adminPassword) {
+    const auto dialect = SqlDialect::forConnection(db);
+    if (!dialect || !db.isOpen())
+        throw Platform::DataError(QStringLiteral("数据库未打开或类型不受支持: %1").arg(db.driverName()));
+    if (!db.tables().isEmpty())
+        throw Platform::DataError(
+            QStringLiteral("数据库中已有数据表，不能在其中安装: %1").arg(db.databaseName()));
+    if (adminPassword.isEmpty())
+        throw Platform::DataError(QStringLiteral("管理员密码不能为空"));
+    if (!db.transaction())
+        throw Platform::DataError(QStringLiteral("不能开始事务: %1").arg(db.lastError().text()));
+    try {
+        for (const QString& sql : dialect->prepareDatabase())
+            execute(db, sql);
+        for (const TableDef& table : Schema::tables())
+            for (const QString& sql : dialect->createTable(table))
+                execute(db, sql);
+        writeSeedRows(db, adminPassword);
+        if (!db.commit())
+            throw Platform::DataError(QStringLiteral("不能提交: %1").arg(db.lastError().text()));
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
+} // namespace Sedran

@@ -1,0 +1,103 @@
+#include "svr/schema/postgresdialect.h"
+
+namespace Sedran {
+
+using Platform::FieldType;
+
+QStringList PostgresDialect::prepareDatabase() const {
+    // The operators are inlined SQL functions: the planner sees the plain citext operator against a
+    // trimmed constant, so indexes on text columns still serve equality.
+    const QString key = QStringLiteral("kv.stamp_key($%1)");
+    QStringList s{
+        QStringLiteral("create extension if not exists citext schema public"),
+        QStringLiteral(
+            "create collation if not exists public.kv_gbk (provider = icu, locale = 'zh-u-co-gb2312')"),
+        QStringLiteral("create schema if not exists kv"),
+        QStringLiteral(
+            "create function kv.stamp_key(public.citext) returns public.citext language sql immutable strict "
+            "parallel safe as $$ select case when $1 operator(pg_catalog.~) '^[0-9]{4}-[0-9]{2}-[0-9]{2}$' "
+            "then ($1 operator(pg_catalog.||) ' 00:00:00')::public.citext else $1 end $$"),
+        QStringLiteral(
+            "create function kv.text_eq(public.citext, public.citext) returns boolean language sql immutable "
+            "strict parallel safe as $$ select $1 operator(public.=) "
+            "pg_catalog.rtrim($2::text)::public.citext $$"),
+        QStringLiteral(
+            "create function kv.text_ne(public.citext, public.citext) returns boolean language sql immutable "
+            "strict parallel safe as $$ select $1 operator(public.<>) "
+            "pg_catalog.rtrim($2::text)::public.citext $$"),
+        QStringLiteral(
+            "create operator kv.= (leftarg = public.citext, rightarg = public.citext, function = kv.text_eq, "
+            "negator = operator(kv.<>), restrict = eqsel, join = eqjoinsel)"),
+        QStringLiteral("create operator kv.<> (leftarg = public.citext, rightarg = public.citext, function = "
+                       "kv.text_ne, "
+                       "negator = operator(kv.=), restrict = neqsel, join = neqjoinsel)"),
+    };
+    const struct {
+        const char* name;
+        const char* op;
+        const char* sel;
+    } ranges[] = {{"lt", "<", "scalarltsel"},
+                  {"le", "<=", "scalarlesel"},
+                  {"gt", ">", "scalargtsel"},
+                  {"ge", ">=", "scalargesel"}};
+    for (const auto& r : ranges) {
+        s << QStringLiteral(
+                 "create function kv.stamp_%1(public.citext, public.citext) returns boolean language sql "
+                 "immutable strict parallel safe as $$ select public.citext_cmp(%2, %3) "
+                 "operator(pg_catalog.%4) 0 $$")
+                 .arg(QLatin1String(r.name), key.arg(1), key.arg(2), QLatin1String(r.op));
+        s << QStringLiteral("create operator kv.%1 (leftarg = public.citext, rightarg = public.citext, "
+                            "function = kv.stamp_%2, restrict = %3)")
+                 .arg(QLatin1String(r.op), QLatin1String(r.name), QLatin1String(r.sel));
+    }
+    s << QStringLiteral("do $$ begin execute format('alter database %I set search_path = %s', "
+                        "current_database(), '%1'); end $$")
+             .arg(searchPath());
+    s << QStringLiteral("set search_path = %1").arg(searchPath());
+    return s;
+}
+
+QString PostgresDialect::columnType(const ColumnDef& c) const {
+    switch (c.type) {
+    case FieldType::Text:
+        return QStringLiteral("public.citext collate public.kv_gbk");
+    case FieldType::Int:
+        return QStringLiteral("integer");
+    case FieldType::Float:
+        return QStringLiteral("double precision");
+    case FieldType::Money:
+        return QStringLiteral("numeric(19,4)");
+    case FieldType::Bool:
+        return QStringLiteral("smallint");
+    case FieldType::DateTime:
+        return QStringLiteral("timestamp(0)");
+    case FieldType::Blob:
+        return QStringLiteral("bytea");
+    }
+    return QStringLiteral("text");
+}
+
+QStringList PostgresDialect::extraColumns(const TableDef& table) const {
+    if (!table.keepsInsertionOrder)
+        return {};
+    return {QStringLiteral("%1 bigint generated always as identity")
+                .arg(QLatin1String(Schema::insertionOrderColumn))};
+}
+
+QStringList PostgresDialect::writeRules(const TableDef& table) const {
+    QStringList trims;
+    for (const ColumnDef& c : table.columns)
+        if (c.type == FieldType::Text)
+            trims << QStringLiteral("NEW.%1 := pg_catalog.rtrim(NEW.%1::text);").arg(c.name);
+    if (trims.isEmpty())
+        return {};
+    return {
+        QStringLiteral(
+            "create function kv.trim_%1() returns trigger language plpgsql as $$ begin %2 return NEW; end $$")
+            .arg(table.name, trims.join(QLatin1Char(' '))),
+        QStringLiteral(
+            "create trigger kv_trim before insert or update on %1 for each row execute function kv.trim_%1()")
+            .arg(table.name)};
+}
+
+} // namespace Sedran

@@ -1,0 +1,94 @@
+#include "svr/schema/sqlitedialect.h"
+
+#include "svr/schema/textorder.h"
+
+namespace Sedran {
+
+using Platform::FieldType;
+
+namespace {
+
+// A value of another kind than the column's is refused as SQL Server and PostgreSQL would refuse it,
+// instead of being kept as text that later reads back as 0.
+QString typeCheck(const QString& column, const char* allowed, const char* what) {
+    return QStringLiteral("constraint \"%1 %2\" check (typeof(%1) in (%3))")
+        .arg(column, QString::fromUtf8(what), QLatin1String(allowed));
+}
+
+const char kDateTimePattern[] =
+    "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'";
+const char kTimePattern[] = "'[0-9][0-9]:[0-9][0-9]:[0-9][0-9]'";
+
+struct Cleanup {
+    QString needed; // condition on NEW
+    QString assignment;
+};
+
+// What a trigger does to one column after a write; empty for columns that need nothing.
+Cleanup cleanupFor(const ColumnDef& c) {
+    const QString n = c.name;
+    switch (c.type) {
+    case FieldType::Text:
+        return {QStringLiteral("NEW.%1 glob '* '").arg(n), QStringLiteral("%1 = rtrim(%1, ' ')").arg(n)};
+    case FieldType::Money:
+        return {QStringLiteral("(typeof(NEW.%1) = 'real' and NEW.%1 <> round(NEW.%1, 4))").arg(n),
+                QStringLiteral("%1 = case when typeof(%1) = 'real' then round(%1, 4) else %1 end").arg(n)};
+    case FieldType::DateTime:
+        // A bare time is a time on SQL Server's day zero; other forms go through strftime.
+        return {QStringLiteral("(typeof(NEW.%1) = 'text' and NEW.%1 not glob %2)")
+                    .arg(n, QLatin1String(kDateTimePattern)),
+                QStringLiteral("%1 = case when typeof(%1) <> 'text' or %1 glob %2 then %1 "
+                               "when %1 glob %3 then '1900-01-01 ' || %1 "
+                               "else coalesce(strftime('%Y-%m-%d %H:%M:%S', %1), %1) end")
+                    .arg(n, QLatin1String(kDateTimePattern), QLatin1String(kTimePattern))};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QString SqliteDialect::columnType(const ColumnDef& c) const {
+    switch (c.type) {
+    case FieldType::Text:
+        return QStringLiteral("varchar(%1) collate %2")
+            .arg(c.size)
+            .arg(QLatin1String(TextOrder::collationName));
+    case FieldType::Int:
+        return QStringLiteral("integer ") + typeCheck(c.name, "'integer', 'null'", "须为整数");
+    case FieldType::Float:
+        return QStringLiteral("float ") + typeCheck(c.name, "'real', 'integer', 'null'", "须为数值");
+    case FieldType::Money:
+        return QStringLiteral("money ") + typeCheck(c.name, "'real', 'integer', 'null'", "须为金额");
+    case FieldType::Bool:
+        return QStringLiteral("bit ") + typeCheck(c.name, "'integer', 'null'", "须为 0 或 1");
+    case FieldType::DateTime:
+        return QStringLiteral("datetime");
+    case FieldType::Blob:
+        return QStringLiteral("blob");
+    }
+    return QStringLiteral("text");
+}
+
+QStringList SqliteDialect::writeRules(const TableDef& table) const {
+    QStringList needed, assignments;
+    for (const ColumnDef& c : table.columns) {
+        const Cleanup cleanup = cleanupFor(c);
+        if (cleanup.needed.isEmpty())
+            continue;
+        needed << cleanup.needed;
+        assignments << cleanup.assignment;
+    }
+    if (needed.isEmpty())
+        return {};
+    QStringList statements;
+    for (const char* event : {"insert", "update"}) {
+        statements << QStringLiteral("create trigger kv_clean_%1_%2 after %2 on %1 for each row when %3 "
+                                     "begin update %1 set %4 where rowid = NEW.rowid; end")
+                          .arg(table.name, QLatin1String(event), needed.join(QStringLiteral(" or ")),
+                               assignments.join(QStringLiteral(", ")));
+    }
+    return statements;
+}
+
+} // namespace Sedran

@@ -1,0 +1,22 @@
+#pragma once
+// The command line of sedran-setup, read into one value.
+
+#include "svr/schema/database.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace Sedran::Setup {
+
+struct Options {
+    DbSettings database;
+    QString sqliteFolder;  // for --sqlite
+    QString adminPassword; // from KV_ADMIN_PASSWORD or --admin-password; empty: ask or make one
+    QString error;         // set when the command line cannot be used
+};
+
+// KV_PG_HOST, KV_PG_PORT, KV_PG_USER, KV_PG_PASSWORD and KV_ADMIN_PASSWORD fill what the options leave open.
+Options parseOptions(const QStringList& arguments);
+QString usage();
+
+} // namespace Sedran::Setup
