@@ -28,4 +28,8 @@ using ProcedureFn = ProcedureResult (*)(ProcedureCall& call);
 // nullptr when there is no such procedure.
 ProcedureFn findProcedure(const QString& name);
 
+// Drops what the procedures remember of a session (the statement that yewukehu "heji" totals); the
+// server calls it when the session's connection closes.
+void forgetSession(const QString& connectionName);
+
 } // namespace Sedran

@@ -1,0 +1,39 @@
+#include "svr/procedures/factku.h"
+
+#include "platform/dataset/dataerror.h"
+#include "svr/procedures/procparams.h"
+#include "svr/procedures/sqlrunner.h"
+#include "svr/procedures/stockrule.h"
+
+namespace Sedran {
+
+namespace {
+FactKuMode otherMode(const QString& mode) {
+    struct Entry {
+        const char* word;
+        FactKuMode fn;
+    };
+    static const Entry modes[] = {
+        {"dianweishu", listUnits}, {"chudianwei", unitRow}, {"gyedit", findSupplier},
+        {"khedit", findCustomer},  {"spedit", findGoods},   {"caredit", findCar},
+        {"del", deleteGoods},      {"base", followGoods},   {"dingdandiao", dropOrderLines},
+    };
+    for (const auto& e : modes)
+        if (mode.compare(QLatin1String(e.word), Qt::CaseInsensitive) == 0)
+            return e.fn;
+    return nullptr;
+}
+} // namespace
+
+ProcedureResult factKu(ProcedureCall& call) {
+    const ProcParams params(call.params);
+    const SqlRunner sql(call.db);
+    const QString mode = params.text(QStringLiteral("@dianliexin"));
+    if (stockRuleFor(mode))
+        return postStockLine(sql, params);
+    if (const FactKuMode fn = otherMode(mode))
+        return fn(sql, params);
+    throw Platform::DataError(QStringLiteral("Fact_ku: 未知的处理方式“%1”").arg(mode));
+}
+
+} // namespace Sedran

@@ -1,0 +1,32 @@
+#pragma once
+// Fact_ku: stock posting of bill lines, the unit and duplicate lookups, and the goods upkeep that follows
+// the goods box and the goods list. The mode is @dianliexin.
+
+#include "svr/procedures/procedure.h"
+
+namespace Sedran {
+
+class ProcParams;
+class SqlRunner;
+
+ProcedureResult factKu(ProcedureCall& call);
+
+using FactKuMode = ProcedureResult (*)(const SqlRunner& sql, const ProcParams& params);
+
+// Stock posting of one line; the bill type is the mode (stockposting.cpp).
+ProcedureResult postStockLine(const SqlRunner& sql, const ProcParams& params);
+
+// Lookups that change nothing (goodslookup.cpp).
+ProcedureResult listUnits(const SqlRunner& sql, const ProcParams& params);    // "dianweishu"
+ProcedureResult unitRow(const SqlRunner& sql, const ProcParams& params);      // "chudianwei"
+ProcedureResult findSupplier(const SqlRunner& sql, const ProcParams& params); // "gyedit"
+ProcedureResult findCustomer(const SqlRunner& sql, const ProcParams& params); // "khedit"
+ProcedureResult findGoods(const SqlRunner& sql, const ProcParams& params);    // "spedit"
+ProcedureResult findCar(const SqlRunner& sql, const ProcParams& params);      // "caredit"
+
+// Upkeep (goodsupkeep.cpp).
+ProcedureResult deleteGoods(const SqlRunner& sql, const ProcParams& params);    // "del"
+ProcedureResult followGoods(const SqlRunner& sql, const ProcParams& params);    // "base"
+ProcedureResult dropOrderLines(const SqlRunner& sql, const ProcParams& params); // "dingdandiao"
+
+} // namespace Sedran

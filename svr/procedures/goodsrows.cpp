@@ -1,0 +1,82 @@
+#include "svr/procedures/goodsrows.h"
+
+#include "platform/dataset/dataerror.h"
+#include "svr/procedures/sqlrunner.h"
+
+namespace Sedran {
+
+namespace {
+// The goods columns that a stock row repeats.
+const char* const kCopiedColumns =
+    "编号, 条码, 名称, 类别, 品牌名, 规格, 型号, 厂商, 单位, 单价, 销价1, 销价2, "
+    "销价3, 销价4, 会员价, 最近进价, 进货均价, 最近销价, 是否消耗品, 产地, 路径, "
+    "母路径, 子路径, 拼音码, 图片路径, 备注, 供应商, 库存上限, 库存下限";
+
+QString warehouseWhere(const std::optional<QString>& warehouse) {
+    return warehouse ? sameText(QStringLiteral("仓库")) : QStringLiteral("仓库 IS NULL");
+}
+
+QVariantList nameAndWarehouse(const QString& name, const std::optional<QString>& warehouse) {
+    QVariantList values{name};
+    if (warehouse)
+        values.append(*warehouse);
+    return values;
+}
+} // namespace
+
+QString goodsRowWhere() {
+    return QStringLiteral("fujia IS NULL AND 子路径 IS NULL AND ") + sameText(QStringLiteral("名称"));
+}
+
+QString goodsRowsWhere() {
+    return QStringLiteral("子路径 IS NULL AND ") + sameText(QStringLiteral("名称"));
+}
+
+QString factRowsWhere() {
+    return sameText(QStringLiteral("名称"));
+}
+
+GoodsFigures loadGoods(const SqlRunner& sql, const QString& name) {
+    QSqlQuery q = sql.run(QStringLiteral("SELECT kushulian, 进货均价 FROM kuchun WHERE ") + goodsRowWhere() +
+                              QStringLiteral(" LIMIT 1"),
+                          {name});
+    if (!q.next())
+        throw Platform::DataError(QStringLiteral("商品“%1”不存在").arg(name));
+    return {q.value(0).toDouble(), q.value(1).toDouble()};
+}
+
+void ensureStockRow(const SqlRunner& sql, const QString& name, const std::optional<QString>& warehouse) {
+    const QString where = factRowsWhere() + QStringLiteral(" AND ") + warehouseWhere(warehouse);
+    const QVariantList keys = nameAndWarehouse(name, warehouse);
+    if (sql.scalar(QStringLiteral("SELECT 1 FROM fact_kuchun WHERE ") + where + QStringLiteral(" LIMIT 1"),
+                   keys)
+            .isValid())
+        return;
+    const QString columns = QString::fromUtf8(kCopiedColumns);
+    sql.run(QStringLiteral(
+                "INSERT INTO fact_kuchun (%1, 库存数量, 仓库) SELECT %1, 0, CAST(? AS TEXT) FROM kuchun "
+                "WHERE %2")
+                .arg(columns, goodsRowWhere()),
+            {warehouse ? QVariant(*warehouse) : QVariant(), name});
+    // The first extra unit serves as the auxiliary unit of the stock lists.
+    QSqlQuery extra =
+        sql.run(QStringLiteral("SELECT 单位, 库存数量 FROM kuchun WHERE fujia IS NOT NULL AND ") +
+                    goodsRowsWhere() + QStringLiteral(" ORDER BY 库存数量 LIMIT 1"),
+                {name});
+    if (extra.next()) {
+        QVariantList values{extra.value(0), extra.value(1).toDouble()};
+        values.append(keys);
+        sql.run(QStringLiteral("UPDATE fact_kuchun SET 辅助单位 = ?, 辅助数量 = ? WHERE ") + where, values);
+    }
+}
+
+void addToStockRow(const SqlRunner& sql, const QString& name, const std::optional<QString>& warehouse,
+                   double change) {
+    QVariantList values{change};
+    values.append(nameAndWarehouse(name, warehouse));
+    sql.run(QStringLiteral("UPDATE fact_kuchun SET 库存数量 = coalesce(库存数量, 0) + ? WHERE ") +
+                factRowsWhere() + QStringLiteral(" AND ") + warehouseWhere(warehouse),
+            values);
+}
+
+} // namespace Sedran

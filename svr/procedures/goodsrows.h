@@ -1,0 +1,33 @@
+#pragma once
+// The rows that carry one goods item: its goods row and extra-unit rows in kuchun, and its stock rows in
+// fact_kuchun (one per warehouse and the all-warehouse row with 仓库 NULL).
+
+#include <QString>
+#include <optional>
+
+namespace Sedran {
+
+class SqlRunner;
+
+// WHERE fragments; each takes the trimmed name as its one bound value.
+QString goodsRowWhere();  // the goods row: fujia NULL, not a category row
+QString goodsRowsWhere(); // the goods row and its extra-unit rows
+QString factRowsWhere();  // every stock row of the goods
+
+struct GoodsFigures {
+    double stock = 0;   // kushulian
+    double average = 0; // 进货均价
+};
+
+// The goods row's figures; throws DataError when there is no goods of that name.
+GoodsFigures loadGoods(const SqlRunner& sql, const QString& name);
+
+// Creates the stock row of the goods in the warehouse (no value: the all-warehouse row) from the goods
+// row when it is missing.
+void ensureStockRow(const SqlRunner& sql, const QString& name, const std::optional<QString>& warehouse);
+
+// Adds change to the stock row of the warehouse (no value: the all-warehouse row).
+void addToStockRow(const SqlRunner& sql, const QString& name, const std::optional<QString>& warehouse,
+                   double change);
+
+} // namespace Sedran

@@ -1,0 +1,78 @@
+#include "svr/procedures/procparams.h"
+
+#include "platform/dataset/dataerror.h"
+
+namespace Sedran {
+
+namespace {
+QString bareName(const QString& name) {
+    return name.startsWith(QLatin1Char('@')) ? name.mid(1) : name;
+}
+} // namespace
+
+QString rightTrimmed(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}
+
+const Platform::Param* ProcParams::find(const QString& name) const {
+    const QString wanted = bareName(name);
+    for (const auto& p : m_params)
+        if (bareName(p.name).compare(wanted, Qt::CaseInsensitive) == 0)
+            return &p;
+    return nullptr;
+}
+
+bool ProcParams::has(const QString& name) const {
+    const auto* p = find(name);
+    return p && !p->value.isNull() && p->value.isValid();
+}
+
+QString ProcParams::text(const QString& name) const {
+    if (!has(name))
+        return {};
+    return rightTrimmed(find(name)->value.toString());
+}
+
+std::optional<double> ProcParams::number(const QString& name) const {
+    if (!has(name))
+        return std::nullopt;
+    const QVariant& v = find(name)->value;
+    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
+        const QString t = v.toString().trimmed();
+        if (t.isEmpty())
+            return std::nullopt;
+        bool ok = false;
+        const double d = t.toDouble(&ok);
+        if (!ok)
+            throw Platform::DataError(QStringLiteral("参数 %1 的值“%2”不是有效的数字").arg(name, t));
+        return d;
+    }
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? 1.0 : 0.0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok)
+        throw Platform::DataError(QStringLiteral("参数 %1 不是有效的数字").arg(name));
+    return d;
+}
+
+std::optional<bool> ProcParams::flag(const QString& name) const {
+    if (!has(name))
+        return std::nullopt;
+    const QVariant& v = find(name)->value;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed().toLower();
+        if (t.isEmpty())
+            return std::nullopt;
+        if (t == QLatin1String("true") || t == QLatin1String("t") || t == QLatin1String("yes"))
+            return true;
+        if (t == QLatin1String("false") || t == QLatin1String("f") || t == QLatin1String("no"))
+            return false;
+    }
+    return number(name).value_or(0.0) != 0.0;
+}
+
+} // namespace Sedran

@@ -1,0 +1,61 @@
+#include "svr/procedures/stockrule.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+
+namespace Sedran {
+
+std::optional<StockRule> stockRuleFor(const QString& billType) {
+    static const QHash<QString, StockRule> rules = {
+        {QStringLiteral("进货单"), {StockMovement::In, true, false}},
+        {QStringLiteral("进货待定价单"), {StockMovement::In, true, false}},
+        {QStringLiteral("销售退货单"), {StockMovement::In, false, false}},
+        {QStringLiteral("Pos退货"), {StockMovement::In, false, false}},
+        {QStringLiteral("销售单"), {StockMovement::Out, false, true}},
+        {QStringLiteral("批发销售单"), {StockMovement::Out, false, true}},
+        {QStringLiteral("维修单"), {StockMovement::Out, false, true}},
+        {QStringLiteral("Pos销售"), {StockMovement::Out, false, true}},
+        {QStringLiteral("进货退货单"), {StockMovement::Out, false, false}},
+        {QStringLiteral("报损单"), {StockMovement::Out, false, false}},
+        {QStringLiteral("调拔单"), {StockMovement::Transfer, false, false}},
+        {QStringLiteral("盘点单"), {StockMovement::StockTaking, false, false}},
+        {QStringLiteral("调价单"), {StockMovement::PriceAdjustment, false, false}},
+    };
+    for (auto it = rules.cbegin(); it != rules.cend(); ++it)
+        if (it.key().compare(billType, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return std::nullopt;
+}
+
+double stockChange(const StockRule& rule, const StockLine& line) {
+    switch (rule.movement) {
+    case StockMovement::In:
+        return line.quantity;
+    case StockMovement::Out:
+    case StockMovement::Transfer:
+        return -line.quantity;
+    case StockMovement::StockTaking:
+        return line.quantity - line.bookQuantity * (line.factor > 0 ? line.factor : 1.0);
+    case StockMovement::PriceAdjustment:
+        break;
+    }
+    return 0;
+}
+
+double weightedAveragePrice(double stock, double average, double quantity, double price) {
+    if (quantity <= 0)
+        return average;
+    const double onHand = std::max(stock, 0.0);
+    return (onHand * average + quantity * price) / (onHand + quantity);
+}
+
+double roundMoney(double value) {
+    return std::round(value * 10000.0) / 10000.0;
+}
+
+double roundCents(double value) {
+    return std::round(value * 100.0) / 100.0;
+}
+
+} // namespace Sedran

@@ -1,0 +1,331 @@
+// Fact_ku stock posting: the sign of each bill type on every row that carries the stock, the rows made
+// when missing, averaging, transfers, stock-taking and price adjustments.
+
+#include "platform/dataset/dataerror.h"
+#include "tests/procedures/procfixture.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace ProcTest;
+
+namespace {
+const QString kGoods = QStringLiteral("可乐");
+const QString kStore = QStringLiteral("主仓");
+
+double goodsStock(const QSqlDatabase& db, bool extraRow) {
+    return scalar(db,
+                  QStringLiteral("SELECT kushulian FROM kuchun WHERE 名称 = ? AND fujia IS %1 NULL")
+                      .arg(extraRow ? QStringLiteral("NOT") : QString()),
+                  {kGoods})
+        .toDouble();
+}
+
+QVariant warehouseStock(const QSqlDatabase& db, const QVariant& warehouse, const QString& goods = kGoods) {
+    if (warehouse.isNull())
+        return scalar(db, QStringLiteral("SELECT 库存数量 FROM fact_kuchun WHERE 名称 = ? AND 仓库 IS NULL"),
+                      {goods});
+    return scalar(db, QStringLiteral("SELECT 库存数量 FROM fact_kuchun WHERE 名称 = ? AND 仓库 = ?"),
+                  {goods, warehouse});
+}
+
+// 可乐: 10 bottles in all, 6 of them in 主仓; a case holds 12 bottles.
+void addCola(const QSqlDatabase& db, double stock = 10, double average = 2) {
+    addGoods(db, kGoods, QStringLiteral("瓶"), stock, average);
+    addExtraUnit(db, kGoods, QStringLiteral("箱"), 12, stock);
+    addStockRow(db, kGoods, kStore, 6);
+    addStockRow(db, kGoods, QVariant(), stock);
+}
+
+// A bill window line: texts with 54 trailing blanks.
+QVariantMap billLine(const QString& billType, double quantity, const QString& warehouse = kStore) {
+    const QString pad = blanks(54);
+    return {{"@RETURN_VALUE", 0},
+            {"@pianhao", QStringLiteral("C-可乐") + pad},
+            {"@minchen", kGoods + pad},
+            {"@chanku", warehouse + pad},
+            {"@dianliexin", billType + pad},
+            {"@dianwei", QStringLiteral("瓶") + pad},
+            {"@chandi", pad},
+            {"@shulian", quantity},
+            {"@dianjie", 0.0},
+            {"@xiaojie1", 0.0},
+            {"@xiaojie2", 0.0},
+            {"@shanxian", 0.0}};
+}
+} // namespace
+
+class TestFactKuPosting : public QObject {
+    Q_OBJECT
+    Databases dbs;
+
+private slots:
+    void initTestCase() { dbs.setUp(); }
+    void cleanupTestCase() { dbs.tearDown(); }
+    void init() { dbs.begin(); }
+    void cleanup() { dbs.rollback(); }
+
+    void billTypeMovesEveryStockRow_data() {
+        addDatabaseColumn();
+        QTest::addColumn<QString>("billType");
+        QTest::addColumn<double>("change");
+        const struct {
+            const char* type;
+            double change;
+        } cases[] = {{"进货单", 4},      {"进货待定价单", 4}, {"销售退货单", 4}, {"Pos退货", 4},
+                     {"销售单", -4},     {"批发销售单", -4},  {"维修单", -4},    {"Pos销售", -4},
+                     {"进货退货单", -4}, {"报损单", -4}};
+        for (const auto& c : cases)
+            addDatabaseRows(c.type, [&](QTestData& row) { row << QString::fromUtf8(c.type) << c.change; });
+    }
+    void billTypeMovesEveryStockRow() {
+        QFETCH(QString, database);
+        QFETCH(QString, billType);
+        QFETCH(double, change);
+        PROC_DB(dbs, database);
+        addCola(db);
+        call(db, QStringLiteral("Fact_ku"), billLine(billType, 4), false);
+        QCOMPARE(goodsStock(db, false), 10 + change);
+        QCOMPARE(goodsStock(db, true), 10 + change);
+        QCOMPARE(warehouseStock(db, kStore).toDouble(), 6 + change);
+        QCOMPARE(warehouseStock(db, QVariant()).toDouble(), 10 + change);
+        // 库存数量 of kuchun is the unit factor, never the stock.
+        QVERIFY(scalar(db, QStringLiteral("SELECT 库存数量 FROM kuchun WHERE 名称 = ? AND fujia IS NULL"),
+                       {kGoods})
+                    .isNull());
+        QCOMPARE(scalar(db, QStringLiteral("SELECT 库存数量 FROM kuchun WHERE fujia IS NOT NULL")).toDouble(),
+                 12.0);
+    }
+
+    void missingStockRowsAreMadeFromTheGoodsRow_data() {
+        addDatabaseColumn();
+        addDatabaseRows("made", [](QTestData&) {});
+    }
+    void missingStockRowsAreMadeFromTheGoodsRow() {
+        QFETCH(QString, database);
+        PROC_DB(dbs, database);
+        addGoods(db, QStringLiteral("雪碧"), QStringLiteral("瓶"), 0);
+        addExtraUnit(db, QStringLiteral("雪碧"), QStringLiteral("箱"), 24, 0);
+        QVariantMap line = billLine(QStringLiteral("进货单"), 30, QStringLiteral("分仓"));
+        line[QStringLiteral("@minchen")] = QStringLiteral("雪碧");
+        call(db, QStringLiteral("Fact_ku"), line, false);
+        QCOMPARE(warehouseStock(db, QStringLiteral("分仓"), QStringLiteral("雪碧")).toDouble(), 30.0);
+        QCOMPARE(warehouseStock(db, QVariant(), QStringLiteral("雪碧")).toDouble(), 30.0);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM fact_kuchun WHERE 名称 = ?"),
+                        {QStringLiteral("雪碧")})
+                     .toInt(),
+                 2);
+        QSqlQuery q(db);
+        QVERIFY(
+            q.exec(QStringLiteral("SELECT 编号, 单位, 类别, 品牌名, 单价, 销价1, 会员价, 辅助单位, 辅助数量 "
+                                  "FROM fact_kuchun WHERE 仓库 = '分仓'")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("C-雪碧"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("瓶"));
+        QCOMPARE(q.value(2).toString(), QStringLiteral("饮料"));
+        QCOMPARE(q.value(3).toString(), QStringLiteral("甲牌"));
+        QCOMPARE(q.value(4).toDouble(), 5.0);
+        QCOMPARE(q.value(5).toDouble(), 4.5);
+        QCOMPARE(q.value(6).toDouble(), 4.8);
+        QCOMPARE(q.value(7).toString(), QStringLiteral("箱"));
+        QCOMPARE(q.value(8).toDouble(), 24.0);
+    }
+
+    void purchaseAveragesOverStockOnHand_data() {
+        addDatabaseColumn();
+        QTest::addColumn<double>("stock");
+        QTest::addColumn<double>("average");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("expectedAverage");
+        QTest::addColumn<double>("expectedLatest");
+        addDatabaseRows("weighted", [](QTestData& r) { r << 10.0 << 2.0 << 20.0 << 3.0 << 2.6667 << 3.0; });
+        addDatabaseRows("negative stock counts as none",
+                        [](QTestData& r) { r << -5.0 << 2.0 << 10.0 << 4.0 << 4.0 << 4.0; });
+        addDatabaseRows("empty stock", [](QTestData& r) { r << 0.0 << 0.0 << 6.0 << 2.5 << 2.5 << 2.5; });
+        addDatabaseRows("free goods lower the average, keep the latest price",
+                        [](QTestData& r) { r << 10.0 << 3.0 << 10.0 << 0.0 << 1.5 << 3.0; });
+    }
+    void purchaseAveragesOverStockOnHand() {
+        QFETCH(QString, database);
+        QFETCH(double, stock);
+        QFETCH(double, average);
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(double, expectedAverage);
+        QFETCH(double, expectedLatest);
+        PROC_DB(dbs, database);
+        addCola(db, stock, average);
+        QVariantMap line = billLine(QStringLiteral("进货单"), quantity);
+        line[QStringLiteral("@dianjie")] = price;
+        call(db, QStringLiteral("Fact_ku"), line, false);
+        for (const char* where : {"fujia IS NULL", "fujia IS NOT NULL"})
+            QCOMPARE(
+                scalar(db, QStringLiteral("SELECT 进货均价 FROM kuchun WHERE %1").arg(QLatin1String(where)))
+                    .toDouble(),
+                expectedAverage);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT 最近进价 FROM kuchun WHERE fujia IS NULL")).toDouble(),
+                 expectedLatest);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT min(进货均价) FROM fact_kuchun")).toDouble(),
+                 expectedAverage);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT max(进货均价) FROM fact_kuchun")).toDouble(),
+                 expectedAverage);
+    }
+
+    void saleKeepsLatestSalesPricePerUnit_data() {
+        addDatabaseColumn();
+        addDatabaseRows("sale", [](QTestData&) {});
+    }
+    void saleKeepsLatestSalesPricePerUnit() {
+        QFETCH(QString, database);
+        PROC_DB(dbs, database);
+        addCola(db);
+        QVariantMap line = billLine(QStringLiteral("销售单"), 24);
+        line[QStringLiteral("@dianjie")] = 2.5; // a case line at 30.00: 2.50 per bottle
+        line[QStringLiteral("@xiaojie1")] = 12.0;
+        call(db, QStringLiteral("Fact_ku"), line, false);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT 最近销价 FROM kuchun WHERE fujia IS NULL")).toDouble(),
+                 2.5);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT 最近销价 FROM kuchun WHERE fujia IS NOT NULL")).toDouble(),
+                 30.0);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT min(最近销价) FROM fact_kuchun")).toDouble(), 2.5);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT 进货均价 FROM kuchun WHERE fujia IS NULL")).toDouble(),
+                 2.0);
+
+        line[QStringLiteral("@dianjie")] = 0.0; // a gift line keeps the price
+        call(db, QStringLiteral("Fact_ku"), line, false);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT 最近销价 FROM kuchun WHERE fujia IS NULL")).toDouble(),
+                 2.5);
+        QCOMPARE(goodsStock(db, false), 10.0 - 48);
+    }
+
+    void transferMovesBetweenWarehousesOnly_data() {
+        addDatabaseColumn();
+        addDatabaseRows("transfer", [](QTestData&) {});
+    }
+    void transferMovesBetweenWarehousesOnly() {
+        QFETCH(QString, database);
+        PROC_DB(dbs, database);
+        addCola(db);
+        QVariantMap line = billLine(QStringLiteral("调拔单"), 5);
+        line[QStringLiteral("@chandi")] = QStringLiteral("分仓") + blanks(54);
+        call(db, QStringLiteral("Fact_ku"), line, false);
+        QCOMPARE(warehouseStock(db, kStore).toDouble(), 1.0);
+        QCOMPARE(warehouseStock(db, QStringLiteral("分仓")).toDouble(), 5.0);
+        QCOMPARE(warehouseStock(db, QVariant()).toDouble(), 10.0);
+        QCOMPARE(goodsStock(db, false), 10.0);
+        QCOMPARE(goodsStock(db, true), 10.0);
+
+        line[QStringLiteral("@chandi")] = blanks(54);
+        QVERIFY_THROWS_EXCEPTION(Platform::DataError, call(db, QStringLiteral("Fact_ku"), line, false));
+    }
+
+    void stockTakingMovesFromBookToCounted_data() {
+        addDatabaseColumn();
+        QTest::addColumn<double>("book");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<double>("counted");
+        QTest::addColumn<double>("change");
+        addDatabaseRows("base unit", [](QTestData& r) { r << 10.0 << 0.0 << 7.0 << -3.0; });
+        addDatabaseRows("cases of twelve", [](QTestData& r) { r << 2.5 << 12.0 << 36.0 << 6.0; });
+        addDatabaseRows("as booked", [](QTestData& r) { r << 10.0 << 0.0 << 10.0 << 0.0; });
+    }
+    void stockTakingMovesFromBookToCounted() {
+        QFETCH(QString, database);
+        QFETCH(double, book);
+        QFETCH(double, factor);
+        QFETCH(double, counted);
+        QFETCH(double, change);
+        PROC_DB(dbs, database);
+        addCola(db);
+        QVariantMap line = billLine(QStringLiteral("盘点单"), counted);
+        line[QStringLiteral("@xiaojie1")] = factor;
+        line[QStringLiteral("@xiaojie2")] = book;
+        call(db, QStringLiteral("Fact_ku"), line, false);
+        QCOMPARE(goodsStock(db, false), 10 + change);
+        QCOMPARE(warehouseStock(db, kStore).toDouble(), 6 + change);
+        QCOMPARE(warehouseStock(db, QVariant()).toDouble(), 10 + change);
+    }
+
+    void priceAdjustmentSetsTheSixPrices_data() {
+        addDatabaseColumn();
+        addDatabaseRows("adjust", [](QTestData&) {});
+    }
+    void priceAdjustmentSetsTheSixPrices() {
+        QFETCH(QString, database);
+        PROC_DB(dbs, database);
+        addCola(db);
+        QVariantMap line = billLine(QStringLiteral("调价单"), 0);
+        line[QStringLiteral("@dianjie")] = 6.0;
+        line[QStringLiteral("@xiaojie1")] = 5.5;
+        line[QStringLiteral("@xiaojie2")] = 5.4;
+        line[QStringLiteral("@xiaojie3")] = 5.3;
+        line[QStringLiteral("@xiaojie4")] = 5.2;
+        line[QStringLiteral("@huiyuanjie")] = 5.8;
+        call(db, QStringLiteral("Fact_ku"), line, false);
+        const QString prices =
+            QStringLiteral("SELECT 单价, 销价1, 销价2, 销价3, 销价4, 会员价 FROM %1 WHERE %2");
+        for (const auto& where :
+             {prices.arg(QStringLiteral("kuchun"), QStringLiteral("fujia IS NULL")),
+              prices.arg(QStringLiteral("fact_kuchun"), QStringLiteral("仓库 IS NULL"))}) {
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(where), qPrintable(where));
+            QVERIFY(q.next());
+            const double expected[] = {6.0, 5.5, 5.4, 5.3, 5.2, 5.8};
+            for (int i = 0; i < 6; ++i)
+                QCOMPARE(q.value(i).toDouble(), expected[i]);
+        }
+        QCOMPARE(scalar(db, QStringLiteral("SELECT 单价 FROM kuchun WHERE fujia IS NOT NULL")).toDouble(),
+                 55.0);
+        QCOMPARE(goodsStock(db, false), 10.0);
+        QCOMPARE(warehouseStock(db, kStore).toDouble(), 6.0);
+    }
+
+    void unknownGoodsOrModeIsRefused_data() {
+        addDatabaseColumn();
+        QTest::addColumn<QString>("goods");
+        QTest::addColumn<QString>("mode");
+        addDatabaseRows("unknown goods",
+                        [](QTestData& r) { r << QStringLiteral("不存在") << QStringLiteral("销售单"); });
+        addDatabaseRows("unknown mode", [](QTestData& r) { r << kGoods << QStringLiteral("转账单"); });
+        addDatabaseRows("no mode", [](QTestData& r) { r << kGoods << QString(); });
+    }
+    void unknownGoodsOrModeIsRefused() {
+        QFETCH(QString, database);
+        QFETCH(QString, goods);
+        QFETCH(QString, mode);
+        PROC_DB(dbs, database);
+        addCola(db);
+        QVariantMap line = billLine(mode, 3);
+        line[QStringLiteral("@minchen")] = goods + blanks(54);
+        QVERIFY_THROWS_EXCEPTION(Platform::DataError, call(db, QStringLiteral("Fact_ku"), line, false));
+        QCOMPARE(goodsStock(db, false), 10.0);
+    }
+
+    void tillLineWithNumbersAsText_data() {
+        addDatabaseColumn();
+        addDatabaseRows("till", [](QTestData&) {});
+    }
+    void tillLineWithNumbersAsText() {
+        QFETCH(QString, database);
+        PROC_DB(dbs, database);
+        addCola(db);
+        const QString pad = blanks(30);
+        call(db, QStringLiteral("Fact_ku"),
+             {{"@return_value", 0},
+              {"@pianhao", QStringLiteral("C-可乐") + pad},
+              {"@minchen", kGoods + pad},
+              {"@chanku", kStore + pad},
+              {"@dianliexin", QStringLiteral("Pos销售") + pad},
+              {"@dianwei", QStringLiteral("箱") + pad},
+              {"@shulian", QStringLiteral("24")},
+              {"@dianjie", QStringLiteral("2.5")},
+              {"@xiaojie1", QStringLiteral("12")}},
+             false);
+        QCOMPARE(goodsStock(db, false), -14.0);
+        QCOMPARE(warehouseStock(db, kStore).toDouble(), -18.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFactKuPosting)
+#include "tst_factku_posting.moc"
