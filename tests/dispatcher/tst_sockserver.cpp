@@ -1,0 +1,308 @@
+// The dispatcher program on a free loopback port, serving a stand-in class server that echoes bytes.
+
+#include "platform/comreg/classregistry.h"
+#include "platform/comreg/serverclass.h"
+#include "platform/remote/wireframe.h"
+#include "platform/remote/wiremessage.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Platform;
+
+namespace {
+
+const QString kClsid = QStringLiteral("{7E57C1A5-0000-4000-8000-000000000001}");
+const QString kClosedClsid = QStringLiteral("{7E57C1A5-0000-4000-8000-000000000002}");
+
+quint16 freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+QByteArray helloFrame(const QString& guid, const QString& secret = QString()) {
+    Wire::Request request;
+    request.id = 1;
+    request.op = Wire::Op::Hello;
+    request.server = QStringLiteral("Fake.object");
+    request.guid = guid;
+    request.secret = secret;
+    return Wire::encodeFrame(Wire::encodeRequest(request));
+}
+
+// A client speaking frames to the dispatcher.
+class Client {
+public:
+    bool connectTo(quint16 port) {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        return socket.waitForConnected(3000);
+    }
+    std::optional<QCborMap> nextMessage(int ms = 10000) {
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            if (auto message = reader.next())
+                return message;
+            if (timer.hasExpired(ms) || socket.state() != QAbstractSocket::ConnectedState)
+                return std::nullopt;
+            if (socket.waitForReadyRead(100))
+                reader.append(socket.readAll());
+        }
+    }
+    QByteArray readBytes(qsizetype count, int ms = 5000) {
+        QByteArray bytes;
+        QElapsedTimer timer;
+        timer.start();
+        while (bytes.size() < count && !timer.hasExpired(ms)) {
+            if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(100))
+                bytes += socket.readAll();
+        }
+        return bytes;
+    }
+    bool waitClosed(int ms = 5000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (socket.state() != QAbstractSocket::UnconnectedState && !timer.hasExpired(ms))
+            socket.waitForDisconnected(100);
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    }
+
+    QTcpSocket socket;
+    Wire::FrameReader reader;
+};
+
+} // namespace
+
+class TestSockServer : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void answersHelloThenRelaysBothWays();
+    void refusesWithAClearMessage_data();
+    void refusesWithAClearMessage();
+    void clientClosingClosesTheServerObject();
+    void serverClosingClosesTheClient();
+    void secretRequiredBeyondLoopback();
+    void beyondLoopbackWithoutSecretDoesNotStart();
+    void busyPortEndsWithAPlainMessage();
+    void privilegedPortEndsWithAPlainMessage();
+
+private:
+    bool startDispatcher(const QMap<QString, QVariant>& socketSettings = {});
+    QProcessEnvironment environment() const;
+    QString fakeLog() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QProcess m_dispatcher;
+    quint16 m_port = 0;
+    int m_round = 0;
+};
+
+void TestSockServer::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    ++m_round;
+    ClassRegistry registry(m_dir->filePath(QStringLiteral("classes.json")));
+    for (const QString& clsid : {kClsid, kClosedClsid}) {
+        ServerClass cls;
+        cls.clsid = clsid;
+        cls.progId = clsid == kClsid ? QStringLiteral("Fake.object") : QStringLiteral("Closed.object");
+        cls.sockets = clsid == kClsid;
+        writeClass(registry, cls, QStringLiteral(FAKE_SERVER));
+        registry.setValue(QStringLiteral("CLSID\\%1\\LocalServer32").arg(clsid), QString(),
+                          QStringLiteral("\"%1\" %2").arg(QStringLiteral(FAKE_SERVER), clsid));
+    }
+    QString error;
+    QVERIFY2(registry.save(&error), qPrintable(error));
+}
+
+void TestSockServer::cleanup() {
+    if (m_dispatcher.state() != QProcess::NotRunning) {
+        m_dispatcher.terminate();
+        if (!m_dispatcher.waitForFinished(3000))
+            m_dispatcher.kill();
+        m_dispatcher.waitForFinished(3000);
+    }
+}
+
+QProcessEnvironment TestSockServer::environment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KV_CLASS_REGISTRY"), m_dir->filePath(QStringLiteral("classes.json")));
+    env.insert(QStringLiteral("KV_LOCAL_NAME_SUFFIX"),
+               QStringLiteral("tst-sockserver-%1-%2").arg(QCoreApplication::applicationPid()).arg(m_round));
+    env.insert(QStringLiteral("FAKE_SERVER_LOG"), fakeLog());
+    env.insert(QStringLiteral("KV_PORT"), QString::number(m_port));
+    env.remove(QStringLiteral("KV_SOCKET_SECRET"));
+    return env;
+}
+
+QString TestSockServer::fakeLog() const {
+    return m_dir->filePath(QStringLiteral("fake.log"));
+}
+
+bool TestSockServer::startDispatcher(const QMap<QString, QVariant>& socketSettings) {
+    m_port = freePort();
+    {
+        QSettings ini(m_dir->filePath(QStringLiteral("Server.ini")), QSettings::IniFormat);
+        for (auto it = socketSettings.begin(); it != socketSettings.end(); ++it)
+            ini.setValue(QStringLiteral("socket/") + it.key(), it.value());
+    }
+    m_dispatcher.setWorkingDirectory(m_dir->path());
+    m_dispatcher.setProcessEnvironment(environment());
+    m_dispatcher.start(QStringLiteral(SOCKSERVER), {});
+    if (!m_dispatcher.waitForStarted(3000))
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (!m_dispatcher.readAllStandardOutput().contains("listening")) {
+        if (timer.hasExpired(5000) || !m_dispatcher.waitForReadyRead(200)) {
+            if (m_dispatcher.state() == QProcess::NotRunning || timer.hasExpired(5000))
+                return false;
+        }
+    }
+    return true;
+}
+
+void TestSockServer::answersHelloThenRelaysBothWays() {
+    QVERIFY(startDispatcher());
+    Client client;
+    QVERIFY(client.connectTo(m_port));
+    // A request sent right behind the hello waits for the activation and then reaches the server.
+    const QByteArray pipelined = Wire::encodeFrame(QCborMap{{QStringLiteral("op"), QStringLiteral("begin")}});
+    client.socket.write(helloFrame(kClsid) + pipelined);
+    const auto answer = client.nextMessage();
+    QVERIFY(answer);
+    const Wire::Response response = Wire::decodeResponse(*answer, Wire::Op::Hello);
+    QVERIFY2(response.ok, qPrintable(response.error));
+    QCOMPARE(response.id, 1);
+    QCOMPARE(response.server, QStringLiteral("Fake.object"));
+    QVERIFY(!response.version.isEmpty());
+    QCOMPARE(client.readBytes(pipelined.size()), pipelined);
+
+    const QByteArray big(300000, 'x');
+    client.socket.write(big);
+    QCOMPARE(client.readBytes(big.size()), big);
+}
+
+void TestSockServer::refusesWithAClearMessage_data() {
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("class closed to sockets") << helloFrame(kClosedClsid) << QStringLiteral("不允许套接字");
+    QTest::newRow("unregistered class")
+        << helloFrame(QStringLiteral("{00000000-0000-0000-0000-00000000000F}")) << QStringLiteral("没有注册");
+    QByteArray huge(4, '\0');
+    huge[1] = 0x10; // a megabyte before any hello
+    QTest::newRow("oversized hello") << huge << QStringLiteral("过长");
+    QTest::newRow("not cbor") << QByteArray("\0\0\0\3abc", 7) << QStringLiteral("CBOR");
+}
+
+void TestSockServer::refusesWithAClearMessage() {
+    QFETCH(QByteArray, first);
+    QFETCH(QString, reason);
+    QVERIFY(startDispatcher());
+    Client client;
+    QVERIFY(client.connectTo(m_port));
+    client.socket.write(first);
+    const auto answer = client.nextMessage();
+    QVERIFY(answer);
+    const Wire::Response response = Wire::decodeResponse(*answer, Wire::Op::Hello);
+    QVERIFY(!response.ok);
+    QVERIFY2(response.error.contains(reason), qPrintable(response.error));
+    QVERIFY(client.waitClosed());
+    QVERIFY(!QFile::exists(fakeLog()));
+}
+
+void TestSockServer::clientClosingClosesTheServerObject() {
+    QVERIFY(startDispatcher());
+    Client client;
+    QVERIFY(client.connectTo(m_port));
+    client.socket.write(helloFrame(kClsid));
+    QVERIFY(client.nextMessage());
+    client.socket.disconnectFromHost();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [this] {
+            QFile log(fakeLog());
+            return log.open(QIODevice::ReadOnly) && log.readAll().contains("closed");
+        }(),
+        5000);
+}
+
+void TestSockServer::serverClosingClosesTheClient() {
+    QVERIFY(startDispatcher());
+    Client client;
+    QVERIFY(client.connectTo(m_port));
+    client.socket.write(helloFrame(kClsid));
+    QVERIFY(client.nextMessage());
+    client.socket.write("hello");
+    QCOMPARE(client.readBytes(5), QByteArray("hello"));
+    client.socket.write("close");
+    QVERIFY(client.waitClosed());
+}
+
+void TestSockServer::secretRequiredBeyondLoopback() {
+    QVERIFY(startDispatcher({{QStringLiteral("address"), QStringLiteral("0.0.0.0")},
+                             {QStringLiteral("secret"), QStringLiteral("geheim-42")}}));
+    Client refused;
+    QVERIFY(refused.connectTo(m_port));
+    refused.socket.write(helloFrame(kClsid));
+    const auto refusal = refused.nextMessage();
+    QVERIFY(refusal);
+    QVERIFY(Wire::decodeResponse(*refusal, Wire::Op::Hello).error.contains(QStringLiteral("共享密钥")));
+    QVERIFY(refused.waitClosed());
+
+    Client admitted;
+    QVERIFY(admitted.connectTo(m_port));
+    admitted.socket.write(helloFrame(kClsid, QStringLiteral("geheim-42")));
+    const auto answer = admitted.nextMessage();
+    QVERIFY(answer);
+    QVERIFY(Wire::decodeResponse(*answer, Wire::Op::Hello).ok);
+}
+
+void TestSockServer::beyondLoopbackWithoutSecretDoesNotStart() {
+    QVERIFY(!startDispatcher({{QStringLiteral("address"), QStringLiteral("0.0.0.0")}}));
+    m_dispatcher.waitForFinished(3000);
+    QCOMPARE(m_dispatcher.state(), QProcess::NotRunning);
+    QVERIFY(m_dispatcher.exitCode() != 0);
+    QVERIFY(QString::fromLocal8Bit(m_dispatcher.readAllStandardError()).contains(QStringLiteral("secret")));
+}
+
+void TestSockServer::busyPortEndsWithAPlainMessage() {
+    QTcpServer occupant;
+    QVERIFY(occupant.listen(QHostAddress::LocalHost, 0));
+    m_port = occupant.serverPort();
+    m_dispatcher.setWorkingDirectory(m_dir->path());
+    m_dispatcher.setProcessEnvironment(environment());
+    m_dispatcher.start(QStringLiteral(SOCKSERVER), {});
+    QVERIFY(m_dispatcher.waitForFinished(5000));
+    QCOMPARE(m_dispatcher.exitCode(), 1);
+    QVERIFY(QString::fromLocal8Bit(m_dispatcher.readAllStandardError()).contains(QStringLiteral("已被占用")));
+}
+
+void TestSockServer::privilegedPortEndsWithAPlainMessage() {
+    QFile unprivileged(QStringLiteral("/proc/sys/net/ipv4/ip_unprivileged_port_start"));
+    if (unprivileged.open(QIODevice::ReadOnly) && unprivileged.readAll().trimmed().toInt() <= 211)
+        QSKIP("this system lets everyone bind port 211");
+    QTcpServer probe;
+    if (probe.listen(QHostAddress::LocalHost, 211))
+        QSKIP("this test runs with the privilege to bind port 211");
+    m_port = 211;
+    m_dispatcher.setWorkingDirectory(m_dir->path());
+    QProcessEnvironment env = environment();
+    env.remove(QStringLiteral("KV_PORT"));
+    m_dispatcher.setProcessEnvironment(env);
+    m_dispatcher.start(QStringLiteral(SOCKSERVER), {});
+    QVERIFY(m_dispatcher.waitForFinished(5000));
+    QCOMPARE(m_dispatcher.exitCode(), 1);
+    const QString message = QString::fromLocal8Bit(m_dispatcher.readAllStandardError());
+    QVERIFY2(message.contains(QStringLiteral("1024")) && message.contains(QStringLiteral("211")),
+             qPrintable(message));
+}
+
+QTEST_GUILESS_MAIN(TestSockServer)
+#include "tst_sockserver.moc"
