@@ -32,11 +32,12 @@ public:
     int Index() const { return m_index; } // position among the dataset's fields
 
     // Display properties used by grids, printouts and column settings.
-    QString DisplayLabel; // empty: the field name
+    QString DisplayLabel;  // empty: the field name
     QString DisplayFormat; // e.g. "0.00" for a number, "yyyy-MM-dd" for a date
     bool Visible = true;
-    int DisplayWidth = 0; // in characters; 0: from Size or the type
-    bool ReadOnly = false;
+    int DisplayWidth = 0;     // in characters; 0: from Size or the type
+    bool ReadOnly = false;    // guards typing in grids; code may still write the field
+    int DisplayChars() const; // DisplayWidth, or the default width of the field's type and size
 
     QString Label() const { return DisplayLabel.isEmpty() ? m_name : DisplayLabel; }
 
@@ -46,10 +47,11 @@ public:
     QString AsString() const; // null: ""
     double AsFloat() const;   // null or unparsable: 0; text is parsed
     qint64 AsInteger() const;
-    bool AsBoolean() const;    // also "1"/"true"/"是"
+    bool AsBoolean() const;       // also "1"/"true"/"是"
     QDateTime AsDateTime() const; // from QDateTime or the text forms "yyyy-MM-dd[ HH:mm:ss]"
     QByteArray AsBytes() const;
-    QString DisplayText() const; // formatted with DisplayFormat
+    QString DisplayText() const;                        // formatted with DisplayFormat
+    QString DisplayTextOf(const QVariant& value) const; // any value of this field, formatted the same way
 
     // Writing needs the dataset in Edit or Insert state (else DataError); values are converted to
     // the field's type. Every assignment runs OnChange, after calculated fields are refreshed.
@@ -71,6 +73,7 @@ private:
     int m_size;
     FieldKind m_kind;
     int m_index = -1;
+    bool m_declared = false; // added by AddField, kept over Close; others come from the opened rows
 };
 
 struct UpdateError {
@@ -99,7 +102,7 @@ public:
     void ClearFields(); // drops declared fields (dataset must be closed)
     const QList<Field*>& Fields() const { return m_fields; }
     int FieldCount() const { return int(m_fields.size()); }
-    Field* FindField(const QString& name) const; // case-insensitive; nullptr when absent
+    Field* FindField(const QString& name) const;   // case-insensitive; nullptr when absent
     Field* FieldByName(const QString& name) const; // throws DataError when absent
     QVariant FieldValues(const QString& name) const { return FieldByName(name)->Value(); }
 
@@ -119,7 +122,7 @@ public:
     // --- procedures and statements
     QList<Param>& Params() { return m_params; }
     const QList<Param>& Params() const { return m_params; }
-    Param* FindParam(const QString& name); // case-insensitive
+    Param* FindParam(const QString& name);   // case-insensitive
     Param& ParamByName(const QString& name); // throws DataError when absent
     // Adds a parameter, or returns the existing one of that name.
     Param& AddParam(const QString& name, FieldType type, ParamDirection dir = ParamDirection::Input);
@@ -135,7 +138,7 @@ public:
     int MoveBy(int distance); // returns how far it moved
     int RecNo() const;        // 1-based in the current view; 0 when empty
     void SetRecNo(int recNo);
-    int RecordCount() const;  // rows in the current view (filter applied)
+    int RecordCount() const; // rows in the current view (filter applied), a row being inserted included
     bool Bof() const { return m_bof; }
     bool Eof() const { return m_eof; }
     bool IsEmpty() const { return RecordCount() == 0; }
@@ -150,6 +153,8 @@ public:
     void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const { return m_disableCount > 0; }
+    // Tells views that field properties (Visible, DisplayLabel, DisplayWidth, ...) changed.
+    void NotifyFieldsChanged();
 
     // --- editing
     void Edit();
@@ -158,14 +163,15 @@ public:
     void Post();
     void Cancel();
     void Delete();
-    void CheckBrowseMode(); // posts a pending edit
+    void CheckBrowseMode(); // posts a pending edit (one with no assignment is cancelled)
+    bool Modified() const;  // a field was assigned since Edit, Append or Insert
 
     // --- change log
     int ChangeCount() const;
-    QList<Change> Delta() const;   // inserted, modified and deleted rows with their original values
-    void CancelUpdates();          // back to the rows as last merged
-    void MergeChangeLog();         // the current rows become the original ones
-    bool LogChanges = true;        // false: edits merge at once and are never applied
+    QList<Change> Delta() const; // inserted, modified and deleted rows with their original values
+    void CancelUpdates();        // back to the rows as last merged
+    void MergeChangeLog();       // the current rows become the original ones
+    bool LogChanges = true;      // false: edits merge at once and are never applied
     // Sends the change log through RemoteServer with the dataset's own CommandText; refused rows stay
     // in the log with their messages (UpdateErrors), applied rows merge. Returns the number refused.
     int ApplyUpdates(int maxErrors = -1);
@@ -209,12 +215,13 @@ public:
 
 signals:
     // For views; not sent while controls are disabled (EnableControls sends dataReset once).
-    void dataReset();                // rows, order, filter or fields changed
-    void rowChanged(int row);        // one row's values changed (0-based)
-    void currentChanged(int row);    // the current row moved (0-based, -1 when none)
+    void dataReset();             // rows, order, filter or fields changed
+    void rowChanged(int row);     // one row's values changed (0-based)
+    void currentChanged(int row); // the current row moved (0-based, -1 when none)
     void stateChanged(Platform::DataSetState state);
 
 private:
+    friend class Field;
     struct Private;
     std::unique_ptr<Private> d;
     AppServer* m_server = nullptr;

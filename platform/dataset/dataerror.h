@@ -9,7 +9,8 @@ namespace Platform {
 // missing field. Handlers that catch nothing let it reach the application's error box.
 class DataError : public std::runtime_error {
 public:
-    explicit DataError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit DataError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString& message() const { return m_message; }
 
 private:

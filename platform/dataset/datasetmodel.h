@@ -31,9 +31,12 @@ public:
 public slots:
     void setCurrentRow(int row); // moves the dataset's current row
 signals:
-    void currentRowChanged(int row); // the dataset moved
+    void currentRowChanged(int row);            // the dataset moved
+    void errorOccurred(const QString& message); // a typed value was refused (e.g. not a number)
 
 private:
+    void refreshColumns();
+
     QPointer<ClientDataSet> m_dataSet;
     QList<Field*> m_columns;
 };
