@@ -1,0 +1,205 @@
+#include "platform/report/reportdesigner.h"
+
+#include "platform/report/designcanvas.h"
+#include "platform/report/objectinspector.h"
+#include "platform/report/pagesetup.h"
+#include "platform/report/report.h"
+
+#include <QFileDialog>
+#include <QMenu>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Platform {
+
+namespace {
+
+int bandRank(BandKind kind) {
+    switch (kind) {
+    case BandKind::ReportTitle:
+        return 0;
+    case BandKind::PageHeader:
+        return 1;
+    case BandKind::PageFooter:
+    case BandKind::ReportSummary:
+        return 3;
+    default:
+        return 2;
+    }
+}
+
+} // namespace
+
+ReportDesigner::ReportDesigner(Report* report, QWidget* parent) : QDialog(parent), m_report(report) {
+    setObjectName(QStringLiteral("ReportDesigner"));
+    setWindowTitle(report->FileName().isEmpty() ? QStringLiteral("报表设计")
+                                                : QStringLiteral("报表设计 - %1").arg(report->FileName()));
+    resize(1100, 760);
+    ReportDesign* design = &report->Design();
+    m_canvas = new DesignCanvas(design, this);
+    m_inspector = new ObjectInspector(design, this);
+    m_inspector->setDataSetNames(report->DataSetNames());
+
+    auto* bar = new QToolBar(this);
+    auto action = [&](const QString& text, const QString& name, auto slot) {
+        QAction* a = bar->addAction(text, this, slot);
+        a->setObjectName(name);
+        return a;
+    };
+    m_save = action(QStringLiteral("保存"), QStringLiteral("actionSave"), [this] { save(); });
+    m_save->setShortcut(QKeySequence::Save);
+    m_save->setEnabled(!report->FileName().isEmpty());
+    bar->addSeparator();
+    action(QStringLiteral("文本"), QStringLiteral("actionAddMemo"), [this] { addObject(ObjectKind::Memo); });
+    action(QStringLiteral("线条"), QStringLiteral("actionAddLine"), [this] { addObject(ObjectKind::Line); });
+    action(QStringLiteral("图片"), QStringLiteral("actionAddPicture"), [this] {
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("选择图片"), QString(),
+                                                          QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp)"));
+        if (path.isEmpty())
+            return;
+        addObject(ObjectKind::Picture);
+        m_report->Design().bands[m_canvas->selectedBand()].objects[m_canvas->selectedObject()].picture =
+            QImage(path);
+        edited();
+    });
+    action(QStringLiteral("交叉表"), QStringLiteral("actionAddCrossTab"),
+           [this] { addObject(ObjectKind::CrossTab); });
+    auto* bandMenu = new QMenu(this);
+    for (BandKind kind : {BandKind::ReportTitle, BandKind::PageHeader, BandKind::GroupHeader,
+                          BandKind::MasterData, BandKind::DetailData, BandKind::GroupFooter, BandKind::Footer,
+                          BandKind::PageFooter, BandKind::ReportSummary})
+        bandMenu->addAction(bandKindCaption(kind), this, [this, kind] { addBand(kind); });
+    auto* bandButton = new QToolButton(bar);
+    bandButton->setObjectName(QStringLiteral("addBand"));
+    bandButton->setText(QStringLiteral("带区"));
+    bandButton->setMenu(bandMenu);
+    bandButton->setPopupMode(QToolButton::InstantPopup);
+    bar->addWidget(bandButton);
+    action(QStringLiteral("删除"), QStringLiteral("actionDelete"), [this] { deleteSelection(); });
+    bar->addSeparator();
+    action(QStringLiteral("页面设置"), QStringLiteral("actionPageSetup"), [this] {
+        if (runPageSetupDialog(&m_report->Design().page, this)) {
+            m_canvas->designReset();
+            edited();
+        }
+    });
+    action(QStringLiteral("放大"), QStringLiteral("actionZoomIn"),
+           [this] { m_canvas->setZoom(m_canvas->zoom() * 1.25); });
+    action(QStringLiteral("缩小"), QStringLiteral("actionZoomOut"),
+           [this] { m_canvas->setZoom(m_canvas->zoom() / 1.25); });
+    bar->addSeparator();
+    action(QStringLiteral("关闭"), QStringLiteral("actionClose"), &QDialog::accept);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(m_canvas);
+    scroll->setWidgetResizable(false);
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(scroll);
+    splitter->addWidget(m_inspector);
+    splitter->setStretchFactor(0, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bar);
+    layout->addWidget(splitter, 1);
+
+    connect(m_canvas, &DesignCanvas::selectionChanged, this, &ReportDesigner::selectionChanged);
+    connect(m_canvas, &DesignCanvas::designEdited, this, [this] {
+        m_inspector->showSelection(m_canvas->selectedBand(), m_canvas->selectedObject());
+        edited();
+    });
+    connect(m_inspector, &ObjectInspector::edited, this, [this] {
+        m_canvas->designReset();
+        edited();
+    });
+}
+
+void ReportDesigner::selectionChanged() {
+    m_inspector->showSelection(m_canvas->selectedBand(), m_canvas->selectedObject());
+}
+
+void ReportDesigner::edited() {
+    m_modified = true;
+    emit m_report->designChanged();
+}
+
+int ReportDesigner::insertPosition(BandKind kind) const {
+    const QList<ReportBand>& bands = m_report->Design().bands;
+    const int rank = bandRank(kind);
+    const int selected = m_canvas->selectedBand();
+    if (rank == 2 && selected >= 0 && bandRank(bands[selected].kind) == 2)
+        return kind == BandKind::GroupHeader && bands[selected].kind == BandKind::MasterData ? selected
+                                                                                             : selected + 1;
+    int position = 0;
+    while (position < bands.size() && bandRank(bands[position].kind) <= rank)
+        ++position;
+    return position;
+}
+
+QString ReportDesigner::addBand(BandKind kind) {
+    ReportDesign& design = m_report->Design();
+    ReportBand band;
+    band.kind = kind;
+    band.name = design.uniqueName(bandKindName(kind));
+    band.height = 24;
+    const int position = insertPosition(kind);
+    design.bands.insert(position, band);
+    m_canvas->designReset();
+    m_canvas->select(position, -1);
+    edited();
+    return band.name;
+}
+
+QString ReportDesigner::addObject(ObjectKind kind) {
+    ReportDesign& design = m_report->Design();
+    if (design.bands.isEmpty())
+        addBand(BandKind::MasterData);
+    const int bandIndex = std::max(0, m_canvas->selectedBand());
+    ReportBand& band = design.bands[bandIndex];
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSizeF(10);
+    ReportObject object;
+    switch (kind) {
+    case ObjectKind::Memo:
+        object.name = design.uniqueName(QStringLiteral("Memo"));
+        object.rect = QRectF(4, 2, 100, 18);
+        object.text = object.name;
+        object.font = font;
+        break;
+    case ObjectKind::Line:
+        object.name = design.uniqueName(QStringLiteral("Line"));
+        object.rect = QRectF(4, 2, 150, 0);
+        break;
+    case ObjectKind::Picture:
+        object.name = design.uniqueName(QStringLiteral("Picture"));
+        object.rect = QRectF(4, 2, 80, 60);
+        break;
+    case ObjectKind::CrossTab:
+        object = makeCrossTab(design.uniqueName(QStringLiteral("Cross")), QRectF(4, 2, 0, 20), font);
+        break;
+    }
+    object.kind = kind;
+    band.height = std::max(band.height, object.rect.bottom() + 2);
+    band.objects.append(object);
+    m_canvas->designReset();
+    m_canvas->select(bandIndex, int(band.objects.size()) - 1);
+    edited();
+    return object.name;
+}
+
+void ReportDesigner::deleteSelection() {
+    m_canvas->deleteSelection();
+}
+
+bool ReportDesigner::save() {
+    if (m_report->FileName().isEmpty())
+        return false;
+    if (!m_report->SaveToFile())
+        return false;
+    setWindowTitle(QStringLiteral("报表设计 - %1").arg(m_report->FileName()));
+    return true;
+}
+
+} // namespace Platform

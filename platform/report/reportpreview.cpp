@@ -1,0 +1,202 @@
+#include "platform/report/reportpreview.h"
+
+#include "platform/report/pagesetup.h"
+#include "platform/report/report.h"
+#include "platform/report/reportoutput.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace Platform {
+
+namespace {
+const QString kTemplateFilter = QStringLiteral("报表文件 (*.fr3 *.xml);;所有文件 (*)");
+}
+
+ReportPreview::ReportPreview(Report* report, QWidget* parent)
+    : QDialog(parent), m_report(report), m_printer(QPrinter::HighResolution) {
+    setWindowTitle(QStringLiteral("打印预览"));
+    setObjectName(QStringLiteral("ReportPreview"));
+    resize(900, 700);
+    m_printer.setFullPage(true);
+    m_printer.setPageLayout(paperLayout(report->Design().page));
+    m_view = new QPrintPreviewWidget(&m_printer, this);
+    m_view->setObjectName(QStringLiteral("PreviewView"));
+    connect(m_view, &QPrintPreviewWidget::paintRequested, this, &ReportPreview::paint);
+    connect(m_view, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::showPageState);
+
+    auto* bar = new QToolBar(this);
+    auto action = [&](const QString& text, const QString& name, auto slot) {
+        QAction* a = bar->addAction(text, this, slot);
+        a->setObjectName(name);
+        return a;
+    };
+    action(QStringLiteral("打印"), QStringLiteral("actionPrint"), &ReportPreview::print);
+    action(QStringLiteral("打开"), QStringLiteral("actionOpen"), &ReportPreview::openDesign);
+    action(QStringLiteral("保存"), QStringLiteral("actionSave"), &ReportPreview::saveDesignAs);
+    bar->addSeparator();
+    m_zoom = new QComboBox(bar);
+    m_zoom->setObjectName(QStringLiteral("zoom"));
+    m_zoom->addItems({QStringLiteral("页宽"), QStringLiteral("整页"), QStringLiteral("50%"),
+                      QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("150%"),
+                      QStringLiteral("200%")});
+    bar->addWidget(m_zoom);
+    connect(m_zoom, &QComboBox::currentIndexChanged, this, &ReportPreview::applyZoom);
+    action(QStringLiteral("查找"), QStringLiteral("actionFind"), &ReportPreview::find);
+    action(QStringLiteral("页面设置"), QStringLiteral("actionPageSetup"), &ReportPreview::pageSetup);
+    action(QStringLiteral("编辑"), QStringLiteral("actionEdit"), &ReportPreview::edit);
+    bar->addSeparator();
+    action(QStringLiteral("首页"), QStringLiteral("actionFirst"), [this] { goToPage(1); });
+    action(QStringLiteral("上页"), QStringLiteral("actionPrior"), [this] { goToPage(currentPage() - 1); });
+    m_page = new QSpinBox(bar);
+    m_page->setObjectName(QStringLiteral("page"));
+    m_page->setMinimum(1);
+    bar->addWidget(m_page);
+    connect(m_page, &QSpinBox::valueChanged, this, &ReportPreview::goToPage);
+    m_pageCount = new QLabel(bar);
+    bar->addWidget(m_pageCount);
+    action(QStringLiteral("下页"), QStringLiteral("actionNext"), [this] { goToPage(currentPage() + 1); });
+    action(QStringLiteral("末页"), QStringLiteral("actionLast"), [this] { goToPage(pageCount()); });
+    bar->addSeparator();
+    action(QStringLiteral("关闭"), QStringLiteral("actionClose"), &QDialog::accept);
+    m_status = new QLabel(bar);
+    m_status->setObjectName(QStringLiteral("status"));
+    bar->addWidget(m_status);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bar);
+    layout->addWidget(m_view, 1);
+    m_view->fitToWidth();
+    m_view->updatePreview();
+}
+
+int ReportPreview::currentPage() const {
+    return m_view->currentPage();
+}
+
+int ReportPreview::pageCount() const {
+    return m_report->PageCount();
+}
+
+void ReportPreview::paint(QPrinter* printer) {
+    const PreparedReport& prepared = m_report->Prepared();
+    if (prepared.pageCount() == 0)
+        return;
+    QPainter painter(printer);
+    const double scale = printer->resolution() / kReportDpi;
+    for (int page = 0; page < prepared.pageCount(); ++page) {
+        if (page > 0)
+            printer->newPage();
+        painter.resetTransform();
+        painter.scale(scale, scale);
+        paintPage(painter, prepared.pages[page], m_findText);
+    }
+}
+
+void ReportPreview::showPageState() {
+    const QSignalBlocker blocker(m_page);
+    m_page->setMaximum(std::max(1, pageCount()));
+    m_page->setValue(std::max(1, currentPage()));
+    m_pageCount->setText(QStringLiteral(" / %1 ").arg(pageCount()));
+}
+
+void ReportPreview::goToPage(int page) {
+    if (pageCount() == 0)
+        return;
+    m_view->setCurrentPage(std::clamp(page, 1, pageCount()));
+    showPageState();
+}
+
+void ReportPreview::applyZoom(int index) {
+    if (index == 0)
+        m_view->fitToWidth();
+    else if (index == 1)
+        m_view->fitInView();
+    else
+        m_view->setZoomFactor(m_zoom->itemText(index).chopped(1).toDouble() / 100.0);
+}
+
+void ReportPreview::refresh() {
+    m_report->PrepareReport();
+    m_printer.setPageLayout(paperLayout(m_report->Design().page));
+    m_view->updatePreview();
+    showPageState();
+}
+
+bool ReportPreview::findNext(const QString& text) {
+    m_findText = text;
+    const PreparedReport& prepared = m_report->Prepared();
+    const bool again = !text.isEmpty() && prepared.findText(text, currentPage() - 1) == currentPage() - 1;
+    int page = prepared.findText(text, again ? currentPage() : currentPage() - 1);
+    if (page < 0)
+        page = prepared.findText(text, 0);
+    m_view->updatePreview();
+    if (page < 0) {
+        m_status->setText(QStringLiteral("未找到“%1”").arg(text));
+        return false;
+    }
+    m_status->clear();
+    goToPage(page + 1);
+    return true;
+}
+
+void ReportPreview::find() {
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, QStringLiteral("查找"), QStringLiteral("查找内容:"),
+                                               QLineEdit::Normal, m_findText, &ok);
+    if (ok)
+        findNext(text);
+}
+
+void ReportPreview::print() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, std::max(1, pageCount()));
+    if (dialog.exec() == QDialog::Accepted)
+        m_report->PrintTo(printer);
+}
+
+void ReportPreview::pageSetup() {
+    if (runPageSetupDialog(&m_report->Design().page, this))
+        refresh();
+}
+
+void ReportPreview::edit() {
+    m_report->DesignReport(this);
+    refresh();
+}
+
+bool ReportPreview::loadDesign(const QString& path) {
+    const bool read = m_report->LoadFromFile(path);
+    refresh();
+    return read;
+}
+
+bool ReportPreview::saveDesign(const QString& path) {
+    return m_report->SaveToFile(path);
+}
+
+void ReportPreview::openDesign() {
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("打开报表"), m_report->FileName(), kTemplateFilter);
+    if (!path.isEmpty())
+        loadDesign(path);
+}
+
+void ReportPreview::saveDesignAs() {
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("保存报表"), m_report->FileName(), kTemplateFilter);
+    if (!path.isEmpty())
+        saveDesign(path);
+}
+
+} // namespace Platform
