@@ -50,6 +50,17 @@ QStringList PostgresDialect::prepareDatabase() const {
                             "function = kv.stamp_%2, restrict = %3)")
                  .arg(QLatin1String(r.op), QLatin1String(r.name), QLatin1String(r.sel));
     }
+    // Bit columns are smallint so that "= 1" and "= '1'" compare; this cast lets a bound true/false (which
+    // the PostgreSQL driver sends as TRUE/FALSE) be stored in them. Creating a cast on built-in types needs a
+    // superuser; without one the database still works for clients that send 1 and 0.
+    s << QStringLiteral(
+        "create function kv.bit_from_boolean(boolean) returns smallint language sql immutable strict "
+        "as $$ select case when $1 then 1::smallint else 0::smallint end $$");
+    s << QStringLiteral(
+        "do $$ begin create cast (boolean as smallint) with function kv.bit_from_boolean(boolean) as "
+        "assignment; "
+        "exception when insufficient_privilege then raise warning 'no cast from boolean to smallint: "
+        "bit columns take only 1 and 0'; end $$");
     s << QStringLiteral("do $$ begin execute format('alter database %I set search_path = %s', "
                         "current_database(), '%1'); end $$")
              .arg(searchPath());

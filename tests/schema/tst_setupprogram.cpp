@@ -1,0 +1,146 @@
+// The installation program sedran-setup, run as a person or ./run.sh runs it.
+
+#include "platform/security/passwordhash.h"
+#include "svr/schema/database.h"
+#include "testdatabases.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runSetup(const QStringList& arguments, const QString& adminPassword) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("KV_ADMIN_PASSWORD"));
+    if (!adminPassword.isNull())
+        env.insert(QStringLiteral("KV_ADMIN_PASSWORD"), adminPassword);
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(qEnvironmentVariable("KV_BIN_DIR") + QStringLiteral("/sedran-setup"), arguments);
+    if (!p.waitForFinished(60000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString storedAdminPassword(const Sedran::DbSettings& settings) {
+    QString stored;
+    {
+        QSqlDatabase db = Sedran::openConnection(settings, QStringLiteral("setup-check"));
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("select Pass from chaozhuoyuan where 姓名 = '管理员'")) && q.next())
+            stored = q.value(0).toString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("setup-check"));
+    return stored;
+}
+
+QByteArray fileHash(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+class TestSetupProgram : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sqliteFileIsCreatedOnceAndNeverTouchedAgain();
+    void generatedPasswordIsShownAndWorks();
+    void missingFolderFails();
+    void commandLineWithoutTargetFails();
+    void postgresDatabaseIsCreatedOnceAndNeverTouchedAgain();
+};
+
+void TestSetupProgram::initTestCase() {
+    QVERIFY2(QFile::exists(qEnvironmentVariable("KV_BIN_DIR") + QStringLiteral("/sedran-setup")),
+             "KV_BIN_DIR/sedran-setup");
+}
+
+void TestSetupProgram::sqliteFileIsCreatedOnceAndNeverTouchedAgain() {
+    QTemporaryDir dir;
+    const Run first = runSetup({QStringLiteral("--sqlite"), dir.path()}, QStringLiteral("Given-42"));
+    QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+    QVERIFY(!first.out.contains(QStringLiteral("Given-42")));
+    Sedran::DbSettings settings;
+    settings.sqliteFile = dir.filePath(QStringLiteral("vkrjxc06.db"));
+    QVERIFY(QFile::exists(settings.sqliteFile));
+    QVERIFY(!QFile::exists(settings.sqliteFile + QStringLiteral(".part")));
+    QVERIFY(Platform::verifyPassword(QStringLiteral("Given-42"), storedAdminPassword(settings)));
+
+    const QByteArray before = fileHash(settings.sqliteFile);
+    const Run second = runSetup({QStringLiteral("--sqlite"), dir.path()}, QStringLiteral("Other-1"));
+    QVERIFY(second.exitCode != 0);
+    QVERIFY2(second.err.contains(QStringLiteral("已存在")), qPrintable(second.err));
+    QCOMPARE(fileHash(settings.sqliteFile), before);
+    QVERIFY(Platform::verifyPassword(QStringLiteral("Given-42"), storedAdminPassword(settings)));
+}
+
+void TestSetupProgram::generatedPasswordIsShownAndWorks() {
+    QTemporaryDir dir;
+    const Run run = runSetup({QStringLiteral("--sqlite"), dir.path()}, QString());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("first password: (\\S+)")).match(run.out);
+    QVERIFY2(m.hasMatch(), qPrintable(run.out));
+    QVERIFY(run.out.contains(QStringLiteral("修改密码")));
+    Sedran::DbSettings settings;
+    settings.sqliteFile = dir.filePath(QStringLiteral("vkrjxc06.db"));
+    QVERIFY(Platform::verifyPassword(m.captured(1), storedAdminPassword(settings)));
+}
+
+void TestSetupProgram::missingFolderFails() {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("no/such/folder"));
+    const Run run = runSetup({QStringLiteral("--sqlite"), missing}, QStringLiteral("x"));
+    QVERIFY(run.exitCode != 0);
+    QVERIFY(!QFile::exists(missing));
+}
+
+void TestSetupProgram::commandLineWithoutTargetFails() {
+    QCOMPARE(runSetup({}, QStringLiteral("x")).exitCode, 2);
+    QTemporaryDir dir;
+    QCOMPARE(
+        runSetup({QStringLiteral("--sqlite"), dir.path(), QStringLiteral("--postgres")}, QStringLiteral("x"))
+            .exitCode,
+        2);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("vkrjxc06.db"))));
+}
+
+void TestSetupProgram::postgresDatabaseIsCreatedOnceAndNeverTouchedAgain() {
+    if (!TestDatabases::postgresAvailable())
+        QSKIP("KV_PG_HOST is not set");
+    const QString name = randomDatabaseName();
+    const auto drop = qScopeGuard([&] { dropPostgresDatabase(name); });
+    const Run first = runSetup({QStringLiteral("--postgres"), QStringLiteral("--name"), name},
+                               QStringLiteral("Pg-Admin-7"));
+    QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+    const Sedran::DbSettings settings = TestDatabases::postgresSettings(name);
+    QVERIFY(Platform::verifyPassword(QStringLiteral("Pg-Admin-7"), storedAdminPassword(settings)));
+
+    const Run second =
+        runSetup({QStringLiteral("--postgres"), QStringLiteral("--name"), name}, QStringLiteral("Other-2"));
+    QVERIFY(second.exitCode != 0);
+    QVERIFY2(second.err.contains(name), qPrintable(second.err));
+    QVERIFY(Platform::verifyPassword(QStringLiteral("Pg-Admin-7"), storedAdminPassword(settings)));
+}
+
+QTEST_GUILESS_MAIN(TestSetupProgram)
+#include "tst_setupprogram.moc"
