@@ -84,7 +84,7 @@ ProcedureResult makeCards(const SqlRunner& sql, const ProcParams& params) {
     result.rows.fields = all.fields;
     const int numberColumn = [&] {
         for (int i = 0; i < all.fields.size(); ++i)
-            if (all.fields.at(i).name == QLatin1String("卡号"))
+            if (all.fields.at(i).name == QStringLiteral("卡号"))
                 return i;
         return 0;
     }();

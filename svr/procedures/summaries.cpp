@@ -123,7 +123,7 @@ ProcedureResult summarise(ProcedureCall& call, const char* procedure) {
 
     ProcedureResult result;
     for (const QString& c : columns) {
-        const bool text = c == keyColumn || c == QLatin1String("日期");
+        const bool text = c == keyColumn || c == QStringLiteral("日期");
         result.rows.fields.append({c, text ? Platform::FieldType::Text : Platform::FieldType::Float, 0});
     }
     for (const QString& k : keys) {
@@ -132,11 +132,11 @@ ProcedureResult summarise(ProcedureCall& call, const char* procedure) {
         for (const QString& c : columns) {
             if (c == keyColumn)
                 out.append(k);
-            else if (c == QLatin1String("日期"))
+            else if (c == QStringLiteral("日期"))
                 out.append(row.lastDay);
-            else if (c == QLatin1String("毛利"))
+            else if (c == QStringLiteral("毛利"))
                 out.append(roundCents(row.profit));
-            else if (c == QLatin1String("销售金额")) {
+            else if (c == QStringLiteral("销售金额")) {
                 double net = 0;
                 for (const QString& t : types)
                     net += (returnBillTypes().contains(t) ? -1 : 1) * row.byType.value(t).amount;

@@ -6,8 +6,8 @@
 #include "svr/procedures/procedure.h"
 
 #include <QSqlDatabase>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVariantMap>
 #include <functional>
 

@@ -49,7 +49,7 @@ private slots:
         addGoods(db, QStringLiteral("可乐"), QStringLiteral("瓶"), 10);
         addGoods(db, QStringLiteral("雪碧"), QStringLiteral("罐"), 10);
         for (const QString& unit : extraUnits)
-            addExtraUnit(db, QStringLiteral("可乐"), unit, unit == QLatin1String("箱") ? 24 : 6, 10);
+            addExtraUnit(db, QStringLiteral("可乐"), unit, unit == QStringLiteral("箱") ? 24 : 6, 10);
         for (int run = 0; run < 2; ++run) { // executed, then opened
             const auto result =
                 call(db, QStringLiteral("Fact_ku"), lookup(QStringLiteral("dianweishu"), "可乐", "瓶"));

@@ -1,0 +1,221 @@
+// The period summaries: exactly the columns each report names, one row per key, each bill-type column
+// the sum of that type's line amounts (quantities for "shanpinhui") within the text range.
+
+#include "platform/dataset/dataerror.h"
+#include "tests/procedures/billfixture.h"
+#include "tests/procedures/procfixture.h"
+
+#include <QTest>
+
+using namespace ProcTest;
+
+namespace {
+const char* const kSalesDay = "日期 销售金额 批发销售单 销售单 维修单 Pos销售 Pos退货 销售退货单";
+
+QStringList names(const char* columns) {
+    return QString::fromUtf8(columns).split(QLatin1Char(' '));
+}
+} // namespace
+
+class TestSummaries : public QObject {
+    Q_OBJECT
+    Databases dbs;
+
+private slots:
+    void initTestCase() { dbs.setUp(); }
+    void cleanupTestCase() { dbs.tearDown(); }
+    void init() { dbs.begin(); }
+    void cleanup() { dbs.rollback(); }
+
+    void summary_data() {
+        addDatabaseColumn();
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<QVariant>("mode");
+        QTest::addColumn<QString>("firstDay");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariantMap>("expected");
+        struct Case {
+            const char* tag;
+            const char* procedure;
+            const char* mode;
+            const char* firstDay;
+            const char* columns;
+            QStringList keys;
+            const char* key;
+            QVariantMap expected;
+        };
+        const Case cases[] = {
+            {"日销售汇总",
+             "rihui",
+             nullptr,
+             "2024-03-04",
+             kSalesDay,
+             {"2024-03-04", "2024-03-05"},
+             "2024-03-05",
+             {{"销售单", 20},
+              {"批发销售单", 9},
+              {"维修单", 100},
+              {"销售退货单", 5},
+              {"Pos销售", 0},
+              {"销售金额", 124}}},
+            {"日销售汇总 first day",
+             "rihui",
+             nullptr,
+             "2024-03-04",
+             kSalesDay,
+             {"2024-03-04", "2024-03-05"},
+             "2024-03-04",
+             {{"销售单", 10}, {"Pos销售", 30}, {"销售金额", 40}}},
+            {"日进货汇总",
+             "rihui",
+             "rijin",
+             "2024-03-04",
+             "日期 进货单 进货退货单",
+             {"2024-03-04", "2024-03-05"},
+             "2024-03-05",
+             {{"进货单", 0}, {"进货退货单", 4}}},
+            {"商品销售数量汇总",
+             "rihui",
+             "shanpinhui",
+             "2024-03-04",
+             "名称 销售单 销售退货单 销售金额 批发销售单 维修单 Pos销售 Pos退货 日期",
+             {"机油", "可乐", "雪碧"},
+             "可乐",
+             {{"销售单", 8}, {"Pos销售", 12}, {"销售退货单", 1}, {"销售金额", 55}, {"日期", "2024-03-05"}}},
+            {"月销售汇总",
+             "monhui",
+             nullptr,
+             "2024-02-01",
+             kSalesDay,
+             {"2024-02", "2024-03"},
+             "2024-03",
+             {{"销售单", 30},
+              {"Pos销售", 30},
+              {"批发销售单", 9},
+              {"维修单", 100},
+              {"销售退货单", 5},
+              {"销售金额", 164}}},
+            {"月进货汇总",
+             "monhui",
+             "monjin",
+             "2024-02-01",
+             "日期 进货单 进货退货单",
+             {"2024-03"},
+             "2024-03",
+             {{"进货单", 48}, {"进货退货单", 4}}},
+            {"客户销售汇总",
+             "kehui",
+             nullptr,
+             "2024-03-04",
+             "客户名称 销售单 批发销售单 维修单 Pos销售 Pos退货 销售退货单 日期",
+             {"李四", "零售客户", "张三"},
+             "张三",
+             {{"销售单", 30}, {"维修单", 100}, {"销售退货单", 5}, {"日期", "2024-03-05"}}},
+            {"供应商进货汇总",
+             "kehui",
+             "gonhui",
+             "2024-03-04",
+             "供应商名称 进货单 进货退货单",
+             {"华丰"},
+             "华丰",
+             {{"进货单", 48}, {"进货退货单", 4}}},
+            {"业务员销售汇总",
+             "yewuhui",
+             nullptr,
+             "2024-03-04",
+             "业务员 销售单 批发销售单 维修单 Pos销售 Pos退货 销售退货单 日期",
+             {"", "丙", "甲"},
+             "甲",
+             {{"销售单", 30}, {"批发销售单", 9}, {"销售退货单", 5}, {"维修单", 0}}},
+            {"业务员进货汇总",
+             "yewuhui",
+             "yehui",
+             "2024-03-04",
+             "业务员 进货单 进货退货单 日期",
+             {"乙"},
+             "乙",
+             {{"进货单", 48}, {"进货退货单", 4}}},
+            {"品牌汇总",
+             "liehui",
+             "pinhui",
+             "2024-03-04",
+             "品牌名 销售单 批发销售单 Pos销售 Pos退货 销售退货单 毛利 日期",
+             {"甲牌", "乙牌"},
+             "甲牌",
+             {{"销售单", 30}, {"Pos销售", 30}, {"销售退货单", 5}, {"毛利", 13}}},
+            {"类别汇总",
+             "liehui",
+             "liehui",
+             "2024-03-04",
+             "类别 销售单 批发销售单 Pos销售 Pos退货 销售退货单 毛利 日期",
+             {"饮料"},
+             "饮料",
+             {{"销售单", 30}, {"批发销售单", 9}, {"毛利", 16}}},
+        };
+        for (const Case& c : cases) {
+            addDatabaseRows(c.tag, [&](QTestData& r) {
+                r << QString::fromLatin1(c.procedure)
+                  << (c.mode ? QVariant(QString::fromLatin1(c.mode)) : QVariant())
+                  << QString::fromLatin1(c.firstDay) << names(c.columns) << c.keys << QString::fromUtf8(c.key)
+                  << c.expected;
+            });
+        }
+    }
+    void summary() {
+        QFETCH(QString, database);
+        QFETCH(QString, procedure);
+        QFETCH(QVariant, mode);
+        QFETCH(QString, firstDay);
+        QFETCH(QStringList, columns);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, key);
+        QFETCH(QVariantMap, expected);
+        PROC_DB(dbs, database);
+        addSampleBills(db);
+        const auto result = call(db, procedure,
+                                 {{"@RETURN_VALUE", 0},
+                                  {"@ri1", firstDay + QStringLiteral(" 00:00:00")},
+                                  {"@ri2", QStringLiteral("2024-03-05 23:59:59")},
+                                  {"@liexin", mode}});
+        QStringList fields;
+        for (const auto& f : result.rows.fields)
+            fields.append(f.name);
+        QCOMPARE(fields, columns);
+        QStringList found;
+        int row = -1;
+        for (int i = 0; i < result.rows.rows.size(); ++i) {
+            found.append(result.rows.rows.at(i).at(0).toString());
+            if (found.last() == key)
+                row = i;
+        }
+        found.sort();
+        keys.sort();
+        QCOMPARE(found, keys);
+        QVERIFY(row >= 0);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            const QVariant got = value(result.rows, row, it.key());
+            if (it.value().typeId() == QMetaType::QString)
+                QCOMPARE(got.toString(), it.value().toString());
+            else
+                QCOMPARE(got.toDouble(), it.value().toDouble());
+        }
+    }
+
+    void unknownModeIsRefused_data() {
+        addDatabaseColumn();
+        addDatabaseRows("rihui yehui", [](QTestData&) {});
+    }
+    void unknownModeIsRefused() {
+        QFETCH(QString, database);
+        PROC_DB(dbs, database);
+        QVERIFY_THROWS_EXCEPTION(
+            Platform::DataError,
+            call(db, QStringLiteral("rihui"),
+                 {{"@ri1", "2024-03-04 00:00:00"}, {"@ri2", "2024-03-05 23:59:59"}, {"@liexin", "yehui"}}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSummaries)
+#include "tst_summaries.moc"
