@@ -162,7 +162,8 @@ QVariant ClientDataSet::ValueAt(int row, int fieldIndex) const {
         return {};
     const DataRow* r = d->view[size_t(row)];
     const QVariantList& values = r == d->editRow ? d->editBuf : r->values;
-    return fieldIndex >= 0 && fieldIndex < values.size() ? values[fieldIndex] : QVariant();
+    return fieldIndex >= 0 && fieldIndex < values.size() ? d->typed(fieldIndex, values[fieldIndex])
+                                                         : QVariant();
 }
 
 // --- Private: loading
@@ -253,10 +254,13 @@ void ClientDataSet::Private::load(const DataPacket& packet) {
                 if (column[size_t(i)] >= 0 && column[size_t(i)] < source.size())
                     row->values[i] = source[column[size_t(i)]];
         }
-        // Values the server sent in another form (dates as text, whole numbers for a float) are
-        // stored typed; one that does not convert is kept as it came.
+        // Values the server sent in another form (whole numbers for a float) are stored typed; one that
+        // does not convert is kept as it came. Dates stay text until read: building a local QDateTime
+        // costs microseconds, which would dominate the opening of a large result.
         for (qsizetype i = 0; i < n; ++i) {
-            if (column[size_t(i)] < 0 || hasStorageType(types[size_t(i)], row->values.at(i)))
+            const QVariant& v = row->values.at(i);
+            if (column[size_t(i)] < 0 || hasStorageType(types[size_t(i)], v) ||
+                (types[size_t(i)] == FieldType::DateTime && v.typeId() == QMetaType::QString))
                 continue;
             QVariant typed;
             if (tryConvertFieldValue(types[size_t(i)], row->values.at(i), &typed))
@@ -292,7 +296,16 @@ const QVariantList* ClientDataSet::Private::activeValues() const {
 
 QVariant ClientDataSet::Private::value(int fieldIndex) const {
     const QVariantList* values = activeValues();
-    return values && fieldIndex >= 0 && fieldIndex < values->size() ? values->at(fieldIndex) : QVariant();
+    return values && fieldIndex >= 0 && fieldIndex < values->size()
+               ? typed(fieldIndex, values->at(fieldIndex))
+               : QVariant();
+}
+
+QVariant ClientDataSet::Private::typed(int fieldIndex, const QVariant& raw) const {
+    if (raw.typeId() != QMetaType::QString || q->m_fields[fieldIndex]->DataType() != FieldType::DateTime)
+        return raw;
+    const QDateTime dt = parseDateTimeText(raw.toString());
+    return dt.isValid() ? QVariant(dt) : raw;
 }
 
 void ClientDataSet::Private::requireActive() const {

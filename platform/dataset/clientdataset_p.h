@@ -59,7 +59,8 @@ struct ClientDataSet::Private {
     bool hasCalcFields() const;
     const QVariantList* activeValues() const;
     QVariant value(int fieldIndex) const;
-    QString qualified(const QString& message) const; // prefixes the dataset's name
+    QVariant typed(int fieldIndex, const QVariant& raw) const; // dates kept as wire text become QDateTime
+    QString qualified(const QString& message) const;           // prefixes the dataset's name
 
     // loading
     void load(const DataPacket& packet);

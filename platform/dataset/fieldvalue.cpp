@@ -189,7 +189,7 @@ QDateTime parseDateTimeText(const QString& input) {
 }
 
 bool hasStorageType(FieldType type, const QVariant& value) {
-    return isNullValue(value) || value.typeId() == storageTypeId(type);
+    return value.typeId() == storageTypeId(type) || isNullValue(value);
 }
 
 bool tryConvertFieldValue(FieldType type, const QVariant& value, QVariant* out) {
@@ -336,17 +336,43 @@ QDateTime valueToDateTime(const QVariant& value) {
     }
 }
 
+namespace {
+
+template <typename T> int compareAs(const QVariant& a, const QVariant& b) {
+    const T& x = *static_cast<const T*>(a.constData());
+    const T& y = *static_cast<const T*>(b.constData());
+    return (x > y) - (x < y);
+}
+
+} // namespace
+
 int compareValues(const QVariant& a, const QVariant& b) {
+    // Same-typed values, the common case of sorting and filtering, compare without conversions.
+    if (a.typeId() == b.typeId()) {
+        switch (a.typeId()) {
+        case QMetaType::QString: {
+            const int c = QString::compare(*static_cast<const QString*>(a.constData()),
+                                           *static_cast<const QString*>(b.constData()), Qt::CaseSensitive);
+            return (c > 0) - (c < 0);
+        }
+        case QMetaType::Double:
+            return compareAs<double>(a, b);
+        case QMetaType::LongLong:
+            return compareAs<qlonglong>(a, b);
+        case QMetaType::Bool:
+            return compareAs<bool>(a, b);
+        case QMetaType::QDateTime:
+            return compareAs<QDateTime>(a, b);
+        default:
+            break;
+        }
+    }
     const bool na = isNullValue(a);
     const bool nb = isNullValue(b);
     if (na || nb)
         return na == nb ? 0 : (na ? -1 : 1);
     const int ta = a.typeId();
     const int tb = b.typeId();
-    if (ta == QMetaType::QString && tb == QMetaType::QString) {
-        const int c = QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
-        return (c > 0) - (c < 0);
-    }
     if (isIntegral(ta) && isIntegral(tb)) {
         const qint64 x = a.toLongLong();
         const qint64 y = b.toLongLong();

@@ -272,9 +272,11 @@ void bindNode(Node& node, const FilterExpression::Resolver& resolve) {
         convertLiteral(node.left, node.right);
         convertLiteral(node.right, node.left);
     } else if (node.kind == Node::Like) {
-        QString re = QRegularExpression::escape(valueToText(node.right.literal));
-        re.replace(QStringLiteral("%"), QStringLiteral(".*"))
-            .replace(QStringLiteral("_"), QStringLiteral("."));
+        QString re;
+        for (const QChar c : valueToText(node.right.literal))
+            re += c == u'%'   ? QStringLiteral(".*")
+                  : c == u'_' ? QStringLiteral(".")
+                              : QRegularExpression::escape(c);
         node.pattern.setPattern(QRegularExpression::anchoredPattern(re));
         node.pattern.setPatternOptions(QRegularExpression::DotMatchesEverythingOption);
     }
