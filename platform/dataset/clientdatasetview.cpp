@@ -38,8 +38,9 @@ ClientDataSet::Private::ContextGuard::~ContextGuard() {
 void ClientDataSet::Private::recalc(QVariantList& values, int recNo) {
     if (!q->OnCalcFields || !hasCalcFields())
         return;
+    // Calculated fields start empty on each calculation; internal ones keep what was stored.
     for (const Field* f : q->m_fields)
-        if (f->Kind() != FieldKind::Data)
+        if (f->Kind() == FieldKind::Calculated)
             values[f->Index()] = QVariant();
     ContextGuard guard(this, &values, recNo, true);
     q->OnCalcFields(*q);

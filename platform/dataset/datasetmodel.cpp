@@ -20,6 +20,11 @@ DataSetModel::DataSetModel(ClientDataSet* dataSet, QObject* parent)
             emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
     });
     connect(dataSet, &ClientDataSet::currentChanged, this, &DataSetModel::currentRowChanged);
+    connect(dataSet, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        m_columns.clear();
+        endResetModel();
+    });
     refreshColumns();
 }
 
