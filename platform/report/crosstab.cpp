@@ -6,6 +6,10 @@
 
 namespace Platform {
 
+namespace {
+constexpr double kCellAir = 6; // beyond the text padding, so that cell texts do not touch their frames
+}
+
 bool CrossTabData::Key::operator<(const Key& other) const {
     if (numeric != other.numeric)
         return numeric; // numbers before texts
@@ -88,7 +92,7 @@ CrossTabGrid measureCrossTab(const CrossTabData& data, const QFont& cellFont, do
         double width = textExtent(grid.headers[c], headerFont, 0).width();
         for (const QStringList& row : std::as_const(grid.cells))
             width = std::max(width, textExtent(row[c], cellFont, 0).width());
-        grid.columnWidths.append(std::min(cap, width + 2 * kTextPadding));
+        grid.columnWidths.append(std::min(cap, width + 2 * kTextPadding + kCellAir));
     }
     auto rowHeight = [&](const QStringList& texts, const QFont& font) {
         double height = textExtent(QStringLiteral("Xg"), font, 0).height();

@@ -94,6 +94,8 @@ private slots:
         QCOMPARE(cells[3].rect.top(), cells[5].rect.top());
         QCOMPARE(cells[3].rect.right(), cells[4].rect.left());
         QCOMPARE(cells[0].rect.bottom(), cells[3].rect.top());
+        r.report.RenderPage(0, 120).save(QCoreApplication::applicationDirPath() +
+                                         QStringLiteral("/report-crosstab.png"));
     }
 
     void cellWidthIsCappedAndLongTextWraps() {

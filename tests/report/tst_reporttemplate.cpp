@@ -237,6 +237,37 @@ private slots:
         QVERIFY2(dark > 100, "the Chinese title left no ink");
     }
 
+    void sampleBillTemplatePrintsABill() {
+        const QString source = qEnvironmentVariable("KV_SOURCE_DIR");
+        if (source.isEmpty())
+            QSKIP("KV_SOURCE_DIR is not set");
+        auto lines = std::make_shared<TableDataSource>(
+            QStringList{QStringLiteral("行号"), QStringLiteral("编号"), QStringLiteral("名称"),
+                        QStringLiteral("shulian"), QStringLiteral("单价"), QStringLiteral("jinhe")});
+        lines->addRow({1, QStringLiteral("0001"), QStringLiteral("可口可乐"), 2.0, 2.5, 5.0});
+        lines->addRow({2, QStringLiteral("0002"), QStringLiteral("雪碧"), 3.0, 2.5, 7.5});
+        const auto header = std::make_shared<TableDataSource>(
+            TableDataSource::record({{QStringLiteral("客户名称"), QStringLiteral("张三")},
+                                     {QStringLiteral("单据号"), QStringLiteral("20100105XS00001")},
+                                     {QStringLiteral("人民币大写"), QStringLiteral("壹拾贰元伍角零分")},
+                                     {QStringLiteral("合计金额"), 12.5}}));
+        Report report;
+        QVERIFY2(report.LoadFromFile(source + QStringLiteral("/report/xiao.fr3")),
+                 qPrintable(report.ErrorString()));
+        report.SetDataSet(QStringLiteral("frxDBDataset1"), lines);
+        report.SetDataSet(QStringLiteral("frxDBDataset2"), header);
+        QVERIFY(report.PrepareReport());
+        QCOMPARE(report.PageCount(), 1);
+        const QString text = report.Prepared().pageText(0);
+        for (const QString& expected :
+             {QStringLiteral("第1页，共1页"), QStringLiteral("客户：张三"),
+              QStringLiteral("单据号：20100105XS00001"), QStringLiteral("可口可乐"), QStringLiteral("7.50"),
+              QStringLiteral("人民币大写：壹拾贰元伍角零分"), QStringLiteral("合计金额：12.50")})
+            QVERIFY2(text.contains(expected), qPrintable(expected));
+        report.RenderPage(0, 120).save(QCoreApplication::applicationDirPath() +
+                                       QStringLiteral("/report-bill.png"));
+    }
+
     void printerPresenceIsReported() {
         QCOMPARE(Report::PrinterInstalled(), !QPrinterInfo::availablePrinterNames().isEmpty());
         if (!Report::PrinterInstalled()) {
