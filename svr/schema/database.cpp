@@ -33,10 +33,13 @@ bool prepareSqlite(QSqlDatabase& db) {
     if (!sqlite || sqlite3_create_collation(sqlite, TextOrder::collationName, SQLITE_UTF8, nullptr,
                                             collate) != SQLITE_OK)
         return false;
-    // WAL lets readers go on while one session writes; the timeout queues writers instead of failing.
+    // WAL lets readers go on while one session writes; the timeout queues writers instead of failing. The
+    // statement journals of the clean-up triggers stay in memory: as temporary files they cost milliseconds a
+    // row.
     return run(db, QStringLiteral("pragma busy_timeout = 5000")) &&
            run(db, QStringLiteral("pragma journal_mode = wal")) &&
-           run(db, QStringLiteral("pragma synchronous = normal"));
+           run(db, QStringLiteral("pragma synchronous = normal")) &&
+           run(db, QStringLiteral("pragma temp_store = memory"));
 }
 
 } // namespace

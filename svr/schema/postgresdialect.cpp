@@ -56,13 +56,28 @@ QStringList PostgresDialect::prepareDatabase() const {
     s << QStringLiteral(
         "create function kv.bit_from_boolean(boolean) returns smallint language sql immutable strict "
         "as $$ select case when $1 then 1::smallint else 0::smallint end $$");
+    // A bound flag also appears in conditions ("选中 = ?" with true): compare it as 1 or 0.
+    s << QStringLiteral(
+        "create function kv.bit_eq(smallint, boolean) returns boolean language sql immutable strict "
+        "parallel safe as $$ select $1 operator(pg_catalog.=) kv.bit_from_boolean($2) $$");
+    s << QStringLiteral(
+        "create function kv.bit_ne(smallint, boolean) returns boolean language sql immutable strict "
+        "parallel safe as $$ select $1 operator(pg_catalog.<>) kv.bit_from_boolean($2) $$");
+    s << QStringLiteral("create operator kv.= (leftarg = smallint, rightarg = boolean, function = kv.bit_eq, "
+                        "negator = operator(kv.<>), restrict = eqsel, join = eqjoinsel)");
+    s << QStringLiteral(
+        "create operator kv.<> (leftarg = smallint, rightarg = boolean, function = kv.bit_ne, "
+        "negator = operator(kv.=), restrict = neqsel, join = neqjoinsel)");
     s << QStringLiteral(
         "do $$ begin create cast (boolean as smallint) with function kv.bit_from_boolean(boolean) as "
         "assignment; "
         "exception when insufficient_privilege then raise warning 'no cast from boolean to smallint: "
         "bit columns take only 1 and 0'; end $$");
+    // For tools that connect without openConnection; openConnection sets the path itself, so a user who
+    // does not own the database may skip this.
     s << QStringLiteral("do $$ begin execute format('alter database %I set search_path = %s', "
-                        "current_database(), '%1'); end $$")
+                        "current_database(), '%1'); "
+                        "exception when insufficient_privilege then null; end $$")
              .arg(searchPath());
     s << QStringLiteral("set search_path = %1").arg(searchPath());
     return s;

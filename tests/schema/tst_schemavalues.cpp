@@ -164,6 +164,13 @@ void TestSchemaValues::bitComparisons() {
         found << q.value(0).toString();
     QCOMPARE(found.join(QLatin1Char(',')), names);
     QCOMPARE(scalar(db, QStringLiteral("select 选中 from kuchun where 名称 = '甲'")).toBool(), true);
+    // As the server locates a row by its fetched values: the flag bound as a boolean.
+    QSqlQuery bound(db);
+    QVERIFY(bound.prepare(QStringLiteral("select 名称 from kuchun where 选中 = ? and 名称 = ?")));
+    bound.addBindValue(false);
+    bound.addBindValue(QStringLiteral("乙"));
+    QVERIFY2(bound.exec(), qPrintable(bound.lastError().text()));
+    QVERIFY(bound.next());
 }
 
 void TestSchemaValues::dateTimeColumnsCompareWithDateTexts() {
