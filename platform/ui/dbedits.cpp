@@ -1,0 +1,89 @@
+#include "platform/ui/dbedits.h"
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/fieldlink.h"
+#include "platform/ui/formats.h"
+
+#include <QCalendarWidget>
+#include <QSignalBlocker>
+
+namespace Platform {
+
+DBEdit::DBEdit(QWidget* parent)
+    : QLineEdit(parent), m_link(new FieldLink(this, [this](Field* field) {
+          setText(field ? field->AsString() : QString());
+          setModified(false);
+          setReadOnly(!m_link->canWrite());
+      })) {
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (isModified())
+            m_link->write(text());
+    });
+}
+
+void DBEdit::setDataField(ClientDataSet* dataSet, const QString& fieldName) {
+    m_link->setDataField(dataSet, fieldName);
+}
+
+DBComboBox::DBComboBox(QWidget* parent)
+    : QComboBox(parent), m_link(new FieldLink(this, [this](Field* field) {
+          m_shown = field ? field->AsString() : QString();
+          const QSignalBlocker blocker(this);
+          setCurrentIndex(findText(m_shown));
+          setEditText(m_shown);
+      })) {
+    setEditable(true);
+    setInsertPolicy(NoInsert);
+    connect(this, &QComboBox::activated, this, &DBComboBox::writeIfChanged);
+    connect(lineEdit(), &QLineEdit::editingFinished, this, &DBComboBox::writeIfChanged);
+}
+
+void DBComboBox::setDataField(ClientDataSet* dataSet, const QString& fieldName) {
+    m_link->setDataField(dataSet, fieldName);
+}
+
+void DBComboBox::writeIfChanged() {
+    if (currentText() != m_shown)
+        m_link->write(currentText());
+}
+
+DBCheckBox::DBCheckBox(const QString& text, QWidget* parent)
+    : QCheckBox(text, parent), m_link(new FieldLink(this, [this](Field* field) {
+          const QSignalBlocker blocker(this);
+          setChecked(field && field->AsBoolean());
+          setEnabled(m_link->canWrite());
+      })) {
+    connect(this, &QCheckBox::clicked, this, [this](bool checked) { m_link->write(checked); });
+}
+
+void DBCheckBox::setDataField(ClientDataSet* dataSet, const QString& fieldName) {
+    m_link->setDataField(dataSet, fieldName);
+}
+
+DBDateEdit::DBDateEdit(QWidget* parent)
+    : QDateEdit(parent), m_link(new FieldLink(this, [this](Field* field) {
+          m_shown = field ? field->AsDateTime().date() : QDate();
+          const QSignalBlocker blocker(this);
+          setDate(m_shown.isValid() ? m_shown : QDate::currentDate());
+      })) {
+    setDisplayFormat(kShortDateFormat);
+    setCalendarPopup(true);
+    connect(this, &QDateEdit::editingFinished, this, &DBDateEdit::writeIfChanged);
+    connect(calendarWidget(), &QCalendarWidget::clicked, this, &DBDateEdit::writeIfChanged);
+}
+
+void DBDateEdit::setDataField(ClientDataSet* dataSet, const QString& fieldName) {
+    m_link->setDataField(dataSet, fieldName);
+}
+
+void DBDateEdit::writeIfChanged() {
+    if (date() == m_shown)
+        return;
+    const Field* field = m_link->field();
+    if (field && field->DataType() == FieldType::DateTime)
+        m_link->write(QDateTime(date(), QTime(0, 0)));
+    else
+        m_link->write(dateText(date()));
+}
+
+} // namespace Platform

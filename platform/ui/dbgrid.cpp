@@ -1,0 +1,267 @@
+#include "platform/ui/dbgrid.h"
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datasetmodel.h"
+#include "platform/ui/dbgriddelegate.h"
+#include "platform/ui/indicatorheader.h"
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+
+namespace Platform {
+
+DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
+    setItemDelegate(new DBGridDelegate(this));
+    setVerticalHeader(new IndicatorHeader(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setWordWrap(false);
+    setTabKeyNavigation(true);
+    // Every row has the height of one line of the grid's font: no row is ever measured, so that a
+    // dataset of any size shows and scrolls at once.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (Field* field = columnField(column))
+            emit titleClicked(column, field->Label());
+    });
+    connect(qApp, &QApplication::focusChanged, this, &DBGrid::onFocusChanged);
+    setAlwaysShowEditor(false);
+}
+
+void DBGrid::setDataSet(ClientDataSet* dataSet) {
+    DataSetModel* old = m_model;
+    m_model = dataSet ? new DataSetModel(dataSet, this) : nullptr;
+    if (m_model) {
+        m_model->rowColor = m_rowColor;
+        connect(m_model, &DataSetModel::currentRowChanged, this, &DBGrid::followDataSet);
+        connect(m_model, &DataSetModel::errorOccurred, this,
+                [this](const QString& message) { errorBox(message, this); });
+        connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
+                [this] { m_columnBeforeReset = selectedField() ? selectedField()->FieldName() : QString(); });
+        connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+            applyColumnWidths();
+            followDataSet(m_model->currentRow());
+        });
+    }
+    setModel(m_model);
+    delete old;
+    if (m_model) {
+        applyColumnWidths();
+        followDataSet(m_model->currentRow());
+    }
+}
+
+ClientDataSet* DBGrid::dataSet() const {
+    return m_model ? m_model->dataSet() : nullptr;
+}
+
+void DBGrid::refreshColumns() {
+    if (ClientDataSet* data = dataSet())
+        data->NotifyFieldsChanged();
+}
+
+Field* DBGrid::columnField(int column) const {
+    return m_model && column >= 0 && column < m_model->columnCount() ? m_model->fieldAt(column) : nullptr;
+}
+
+int DBGrid::columnOfField(const QString& fieldName) const {
+    for (int column = 0; m_model && column < m_model->columnCount(); ++column) {
+        if (m_model->fieldAt(column)->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
+            return column;
+    }
+    return -1;
+}
+
+Field* DBGrid::selectedField() const {
+    return columnField(currentIndex().isValid() ? currentIndex().column() : 0);
+}
+
+void DBGrid::setSelectedField(const QString& fieldName) {
+    const int column = columnOfField(fieldName);
+    if (column < 0 || !m_model)
+        return;
+    const int row = currentIndex().isValid() ? currentIndex().row() : qMax(m_model->currentRow(), 0);
+    if (row < m_model->rowCount())
+        setCurrentIndex(m_model->index(row, column));
+}
+
+void DBGrid::setPickList(const QString& fieldName, const QStringList& items) {
+    m_pickLists.insert(fieldName.toLower(), items);
+}
+
+QStringList DBGrid::pickList(const QString& fieldName) const {
+    return m_pickLists.value(fieldName.toLower());
+}
+
+void DBGrid::setColumnReadOnly(const QString& fieldName, bool readOnly) {
+    if (readOnly)
+        m_readOnlyColumns.insert(fieldName.toLower());
+    else
+        m_readOnlyColumns.remove(fieldName.toLower());
+}
+
+bool DBGrid::isColumnReadOnly(const QString& fieldName) const {
+    if (m_readOnly || m_readOnlyColumns.contains(fieldName.toLower()))
+        return true;
+    const ClientDataSet* data = dataSet();
+    const Field* field = data ? data->FindField(fieldName) : nullptr;
+    return !field || field->ReadOnly || field->Kind() != FieldKind::Data;
+}
+
+void DBGrid::setReadOnly(bool readOnly) {
+    m_readOnly = readOnly;
+    setAlwaysShowEditor(m_alwaysShowEditor);
+}
+
+void DBGrid::setAlwaysShowEditor(bool on) {
+    m_alwaysShowEditor = on;
+    if (m_readOnly)
+        setEditTriggers(NoEditTriggers);
+    else if (on)
+        setEditTriggers(AllEditTriggers);
+    else
+        setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed | SelectedClicked);
+}
+
+void DBGrid::setRowColor(std::function<QColor(int)> rowColor, bool shadeSelected) {
+    m_rowColor = std::move(rowColor);
+    m_shadeSelected = shadeSelected;
+    if (m_model)
+        m_model->rowColor = m_rowColor;
+    viewport()->update();
+}
+
+void DBGrid::openEditor() {
+    if (state() == EditingState || !currentIndex().isValid())
+        return;
+    edit(currentIndex());
+    if (QWidget* editor = currentEditor())
+        editor->setFocus();
+}
+
+QWidget* DBGrid::currentEditor() const {
+    return state() == EditingState ? static_cast<DBGridDelegate*>(itemDelegate())->currentEditor() : nullptr;
+}
+
+void DBGrid::sendPickKey(bool open) {
+    if (open)
+        openEditor();
+    auto* combo = qobject_cast<QComboBox*>(currentEditor());
+    if (!combo)
+        return;
+    open ? combo->showPopup() : combo->hidePopup();
+}
+
+bool DBGrid::handleKey(QKeyEvent& event) {
+    if (OnKeyDown && OnKeyDown(event))
+        return true;
+    if (event.key() == Qt::Key_Down && event.modifiers() == Qt::NoModifier)
+        return appendBelowLastRow();
+    if (event.key() != Qt::Key_Delete || !(event.modifiers() & Qt::ControlModifier) || m_readOnly)
+        return false;
+    ClientDataSet* data = dataSet();
+    if (!data || !data->Active() || data->IsEmpty())
+        return true;
+    if (QWidget* editor = currentEditor())
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    if (!m_confirmDelete || messageBox(QStringLiteral("删除记录吗?"), QStringLiteral("确认"),
+                                       MbYesNo | MbIconQuestion, this) == IdYes)
+        data->Delete();
+    return true;
+}
+
+bool DBGrid::appendBelowLastRow() {
+    ClientDataSet* data = dataSet();
+    if (m_readOnly || !data || !data->Active() || currentIndex().row() < m_model->rowCount() - 1)
+        return false;
+    // Down on the last row adds a row, unless that row is a new one nobody has written yet.
+    if (QWidget* editor = currentEditor())
+        commitData(editor);
+    if (data->State() != DataSetState::Insert || data->Modified())
+        data->Append();
+    return true;
+}
+
+void DBGrid::keyPressEvent(QKeyEvent* event) {
+    if (handleKey(*event))
+        return;
+    QTableView::keyPressEvent(event);
+}
+
+void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    verticalHeader()->viewport()->update();
+    if (!m_model || !current.isValid())
+        return;
+    if (!m_followingDataSet && current.row() != m_model->currentRow()) {
+        try {
+            m_model->setCurrentRow(current.row());
+        } catch (...) {
+            // The dataset refused the move (a post that failed): the grid stays on the dataset's row.
+            followDataSet(m_model->currentRow());
+            throw;
+        }
+    }
+    if (!m_followingDataSet && (current.column() != previous.column() || !previous.isValid()))
+        emit columnEntered(current.column());
+}
+
+void DBGrid::followDataSet(int row) {
+    if (!m_model || row < 0 || row >= m_model->rowCount() || m_model->columnCount() == 0)
+        return;
+    // After a reset the current cell is gone: it comes back in the column of the field it was on.
+    int column = currentIndex().isValid() ? currentIndex().column() : columnOfField(m_columnBeforeReset);
+    column = qBound(0, column, m_model->columnCount() - 1);
+    if (currentIndex().row() == row && currentIndex().column() == column)
+        return;
+    const QScopedValueRollback<bool> following(m_followingDataSet, true);
+    setCurrentIndex(m_model->index(row, column));
+    scrollTo(currentIndex());
+}
+
+void DBGrid::writeCell(const QModelIndex& index, const QString& text) {
+    if (m_model)
+        m_model->setData(index, text, Qt::EditRole);
+}
+
+void DBGrid::applyColumnWidths() {
+    if (!m_model)
+        return;
+    const QFontMetrics data(font());
+    const QFontMetrics title(horizontalHeader()->font());
+    const int digit = data.horizontalAdvance(QLatin1Char('0'));
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const Field* field = m_model->fieldAt(column);
+        const int width = qMax(field->DisplayChars() * digit, title.horizontalAdvance(field->Label())) + 8;
+        horizontalHeader()->resizeSection(column, width);
+    }
+}
+
+void DBGrid::onFocusChanged(QWidget* old, QWidget* now) {
+    // Inside the grid: the grid, its cell editor, or the drop-down list of that editor (a popup window).
+    auto inside = [this](QWidget* w) {
+        for (; w; w = w->parentWidget()) {
+            if (w == this)
+                return true;
+            if (w->isWindow() && w->windowType() != Qt::Popup)
+                return false;
+        }
+        return false;
+    };
+    if (!inside(old) || !now || inside(now))
+        return;
+    ClientDataSet* data = dataSet();
+    if (m_cancelOnExit && data && data->State() == DataSetState::Insert && !data->Modified())
+        data->Cancel();
+    emit exited();
+}
+
+} // namespace Platform

@@ -1,0 +1,109 @@
+#pragma once
+// DBGrid: the data-aware grid over a client dataset. One column per visible field, titled with the
+// field's label and as wide as its display width in characters. The grid's current row is the dataset's
+// current row, both ways. A typed cell is written into the field when the cell is left or Enter is
+// pressed, with the dataset put into edit state first, so the field's change event runs; a value the
+// field refuses shows the error box. Posting is left to the dataset's own moves (leaving a row posts it)
+// and to the window. Down on the last row appends a row; leaving the grid drops it while nobody wrote
+// into it.
+//
+//     grid->setDataSet(ClientDataSet1);
+//     grid->setPickList("赠品", {"是", "否"});
+//     grid->setRowColor(oddRowShading());
+//     connect(grid, &DBGrid::titleClicked, this, &TForm3::DBGrid1TitleClick);
+//     grid->OnKeyDown = [this](QKeyEvent& key) { return DBGrid1KeyDown(key); };
+
+#include <QPointer>
+#include <QSet>
+#include <QTableView>
+#include <functional>
+
+class QComboBox;
+
+namespace Platform {
+
+class ClientDataSet;
+class DataSetModel;
+class Field;
+
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget* parent = nullptr);
+
+    void setDataSet(ClientDataSet* dataSet);
+    ClientDataSet* dataSet() const;
+    DataSetModel* dataModel() const { return m_model; }
+
+    // Columns follow the dataset's visible fields; call after changing Visible, DisplayWidth or
+    // DisplayLabel of fields (column settings, a mode that renames a title).
+    void refreshColumns();
+    Field* columnField(int column) const;
+    int columnOfField(const QString& fieldName) const; // -1 when not shown
+
+    // The field of the current cell (nullptr without columns), and moving the current cell to a field.
+    Field* selectedField() const;
+    void setSelectedField(const QString& fieldName);
+
+    // A pick list turns the column's cell editor into a combo box with these items (free typing stays).
+    void setPickList(const QString& fieldName, const QStringList& items);
+    QStringList pickList(const QString& fieldName) const;
+
+    void setColumnReadOnly(const QString& fieldName, bool readOnly);
+    bool isColumnReadOnly(const QString& fieldName) const; // also true for a read-only field or grid
+    void setReadOnly(bool readOnly);                       // no cell can be edited
+    bool isReadOnly() const { return m_readOnly; }
+
+    // Editor always shown: moving to a cell opens its editor at once (the bill and till line grids).
+    void setAlwaysShowEditor(bool on);
+    // Leaving the grid drops a new row that nobody has written into (on by default).
+    void setCancelOnExit(bool on) { m_cancelOnExit = on; }
+    // Ctrl+Delete deletes the current row; with confirmDelete only after "删除记录吗?" is answered yes.
+    void setConfirmDelete(bool on) { m_confirmDelete = on; }
+
+    // Per-row background (0-based row of the dataset's view); an invalid colour keeps the grid's own.
+    // With shadeSelected the colour shows on selected rows too, in place of the selection colour.
+    void setRowColor(std::function<QColor(int row)> rowColor, bool shadeSelected = false);
+    bool shadesSelected() const { return m_shadeSelected; }
+
+    // Opens the current cell's editor, as typing into it would (VCL EditorMode := true).
+    void openEditor();
+    QWidget* currentEditor() const;
+    // Opens (true) or closes (false) the current cell's pick list; opens the cell editor first.
+    void sendPickKey(bool open);
+
+    // Sees every key pressed in the grid or in its cell editor before the grid does; true takes it.
+    std::function<bool(QKeyEvent&)> OnKeyDown;
+
+signals:
+    void titleClicked(int column, const QString& title);
+    void columnEntered(int column); // the current cell moved to another column
+    void exited();                  // the focus left the grid (and its editor) for another control
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    friend class DBGridDelegate;
+    bool handleKey(QKeyEvent& event); // OnKeyDown, Down, Ctrl+Delete; true when the key was taken
+    bool appendBelowLastRow();
+    void writeCell(const QModelIndex& index, const QString& text);
+    void followDataSet(int row);
+    void applyColumnWidths();
+    void onFocusChanged(QWidget* old, QWidget* now);
+
+    DataSetModel* m_model = nullptr;
+    QHash<QString, QStringList> m_pickLists; // by field name, lower case
+    QSet<QString> m_readOnlyColumns;         // field names, lower case
+    std::function<QColor(int)> m_rowColor;
+    bool m_readOnly = false;
+    bool m_confirmDelete = true;
+    bool m_cancelOnExit = true;
+    bool m_shadeSelected = false;
+    bool m_alwaysShowEditor = false;
+    bool m_followingDataSet = false;
+    QString m_columnBeforeReset; // the current cell's field keeps its column when the columns change
+};
+
+} // namespace Platform

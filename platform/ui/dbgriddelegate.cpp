@@ -1,0 +1,105 @@
+#include "platform/ui/dbgriddelegate.h"
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datasetmodel.h"
+#include "platform/dataset/fieldvalue.h"
+#include "platform/ui/dbgrid.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace Platform {
+
+namespace {
+
+// The text the editor was opened with; only a changed text is written back, so that passing through a
+// cell does not run the field's change event.
+const char* const kShownText = "kvShownText";
+
+QString editorText(QWidget* editor) {
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        return combo->currentText();
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        return line->text();
+    return QString();
+}
+
+} // namespace
+
+DBGridDelegate::DBGridDelegate(DBGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+QWidget* DBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                      const QModelIndex& index) const {
+    Field* field = m_grid->columnField(index.column());
+    if (!field || m_grid->isColumnReadOnly(field->FieldName()))
+        return nullptr;
+    const QStringList items = m_grid->pickList(field->FieldName());
+    if (items.isEmpty()) {
+        // A text editor whatever the field's type: the field converts what was typed.
+        auto* line = new QLineEdit(parent);
+        line->setFrame(false);
+        m_editor = line;
+        return line;
+    }
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems(items);
+    combo->setFrame(false);
+    auto* self = const_cast<DBGridDelegate*>(this);
+    connect(combo, &QComboBox::activated, self, [self, combo] { emit self->commitData(combo); });
+    m_editor = combo;
+    return combo;
+}
+
+void DBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    // A flag shows its display text ("是"), anything else its plain value ("12.5", not "12.50").
+    const Field* field = m_grid->columnField(index.column());
+    const QString text = field && field->DataType() == FieldType::Bool
+                             ? index.data(Qt::DisplayRole).toString()
+                             : valueToText(index.data(Qt::EditRole));
+    editor->setProperty(kShownText, text);
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const QSignalBlocker blocker(combo);
+        combo->setCurrentIndex(combo->findText(text));
+        combo->setEditText(text);
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->setText(text);
+    }
+}
+
+void DBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
+    const QString text = editorText(editor);
+    if (text == editor->property(kShownText).toString())
+        return;
+    editor->setProperty(kShownText, text);
+    m_grid->writeCell(index, text);
+}
+
+void DBGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const DataSetModel* model = m_grid->dataModel();
+    if (!model || !model->rowColor)
+        return;
+    const QColor color = model->rowColor(index.row());
+    if (!color.isValid())
+        return;
+    option->backgroundBrush = color;
+    if (m_grid->shadesSelected())
+        option->state &= ~QStyle::State_Selected;
+}
+
+bool DBGridDelegate::eventFilter(QObject* object, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QStyledItemDelegate::eventFilter(object, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (m_grid->handleKey(*key))
+        return true;
+    // Enter writes the cell at once (Qt would only queue it), so that what follows sees the new value.
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && object->isWidgetType())
+        emit commitData(static_cast<QWidget*>(object));
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+} // namespace Platform

@@ -1,0 +1,59 @@
+#include "platform/ui/fieldlink.h"
+
+#include "platform/dataset/clientdataset.h"
+
+#include <QScopedValueRollback>
+
+namespace Platform {
+
+FieldLink::FieldLink(QObject* control, std::function<void(Field*)> show)
+    : QObject(control), m_show(std::move(show)) {}
+
+void FieldLink::setDataField(ClientDataSet* dataSet, const QString& fieldName) {
+    if (m_dataSet)
+        disconnect(m_dataSet, nullptr, this, nullptr);
+    m_dataSet = dataSet;
+    m_fieldName = fieldName;
+    if (dataSet) {
+        connect(dataSet, &ClientDataSet::dataReset, this, &FieldLink::refresh);
+        connect(dataSet, &ClientDataSet::currentChanged, this, &FieldLink::refresh);
+        connect(dataSet, &ClientDataSet::stateChanged, this, &FieldLink::refresh);
+        connect(dataSet, &ClientDataSet::rowChanged, this, [this](int row) {
+            if (m_dataSet && row == m_dataSet->RecNo() - 1)
+                refresh();
+        });
+    }
+    refresh();
+}
+
+Field* FieldLink::field() const {
+    if (!m_dataSet || !m_dataSet->Active() ||
+        (m_dataSet->IsEmpty() && m_dataSet->State() != DataSetState::Insert))
+        return nullptr;
+    return m_dataSet->FindField(m_fieldName);
+}
+
+bool FieldLink::canWrite() const {
+    const Field* f = m_dataSet && m_dataSet->Active() ? m_dataSet->FindField(m_fieldName) : nullptr;
+    return f && !f->ReadOnly && f->Kind() == FieldKind::Data;
+}
+
+void FieldLink::write(const QVariant& value) {
+    if (!canWrite())
+        return;
+    {
+        // The control keeps what was typed while its field takes it (and when the field refuses it).
+        const QScopedValueRollback<bool> writing(m_writing, true);
+        if (m_dataSet->State() == DataSetState::Browse)
+            m_dataSet->Edit();
+        m_dataSet->FindField(m_fieldName)->SetValue(value);
+    }
+    refresh();
+}
+
+void FieldLink::refresh() {
+    if (!m_writing)
+        m_show(field());
+}
+
+} // namespace Platform

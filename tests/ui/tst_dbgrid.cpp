@@ -1,0 +1,281 @@
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datasetmodel.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messagecapture.h"
+#include "platform/ui/testmain.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSignalSpy>
+
+using namespace Platform;
+
+namespace {
+
+// Bill lines as the line grids show them.
+DataPacket lines(int count) {
+    DataPacket packet;
+    packet.fields = {{QStringLiteral("编号"), FieldType::Text, 20},
+                     {QStringLiteral("名称"), FieldType::Text, 30},
+                     {QStringLiteral("领取数量"), FieldType::Float, 0},
+                     {QStringLiteral("追踪"), FieldType::Text, 4},
+                     {QStringLiteral("备注"), FieldType::Text, 80}};
+    for (int i = 1; i <= count; ++i)
+        packet.rows << QVariantList{QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')),
+                                    QStringLiteral("商品%1").arg(i), double(i), QStringLiteral("是"),
+                                    QVariant()};
+    return packet;
+}
+
+struct GridFixture {
+    ClientDataSet data;
+    QWidget window;
+    DBGrid* grid = new DBGrid(&window);
+    QLineEdit* other = new QLineEdit(&window);
+    int quantityChanges = 0;
+    int trackChanges = 0;
+
+    explicit GridFixture(int rows = 6) {
+        data.LoadPacket(lines(rows));
+        data.FieldByName(QStringLiteral("编号"))->DisplayWidth = 17;
+        data.FieldByName(QStringLiteral("追踪"))->DisplayLabel = QStringLiteral("价格追踪");
+        data.FieldByName(QStringLiteral("领取数量"))->OnChange = [this](Field&) { ++quantityChanges; };
+        data.FieldByName(QStringLiteral("追踪"))->OnChange = [this](Field&) { ++trackChanges; };
+        grid->setDataSet(&data);
+        grid->setPickList(QStringLiteral("追踪"), {QStringLiteral("是"), QStringLiteral("否")});
+        window.resize(760, 320);
+        grid->setGeometry(0, 0, 760, 280);
+        other->setGeometry(0, 290, 200, 24);
+        window.show();
+    }
+    bool shown() { return QTest::qWaitForWindowActive(&window); }
+    int column(const char* name) const { return grid->columnOfField(QString::fromUtf8(name)); }
+    void goTo(int row, const char* field) {
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(row, column(field)));
+    }
+    QColor cellBackground(int row, const char* field) {
+        const QImage image = grid->grab().toImage();
+        const QRect cell = grid->visualRect(grid->model()->index(row, column(field)));
+        // Right of the text, clear of the grid line and the focus frame.
+        return image.pixelColor(grid->viewport()->mapTo(grid, QPoint(cell.right() - 8, cell.center().y())));
+    }
+};
+
+} // namespace
+
+class TstDBGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void currentRowFollowsBothWays() {
+        GridFixture f;
+        QVERIFY(f.shown());
+        f.goTo(2, "名称");
+        QCOMPARE(f.data.RecNo(), 3);
+        QCOMPARE(f.data.FieldByName(QStringLiteral("名称"))->AsString(), QStringLiteral("商品3"));
+        QTest::keyClick(f.grid, Qt::Key_Down);
+        QCOMPARE(f.data.RecNo(), 4);
+        f.data.Last();
+        QCOMPARE(f.grid->currentIndex().row(), 5);
+        QCOMPARE(f.grid->selectedField()->FieldName(), QStringLiteral("名称")); // the column is kept
+    }
+
+    void typedCellRunsTheChangeEventOnce() {
+        GridFixture f;
+        QVERIFY(f.shown());
+        f.goTo(1, "领取数量");
+        QTest::keyClicks(f.grid, QStringLiteral("2"));
+        QWidget* editor = f.grid->currentEditor();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("5"));
+        QCOMPARE(f.quantityChanges, 0); // nothing is written while typing
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(f.quantityChanges, 1);
+        QCOMPARE(f.data.RecNo(), 2);
+        QCOMPARE(f.data.FieldByName(QStringLiteral("领取数量"))->AsFloat(), 25.0);
+        // Leaving the row keeps the value; passing through the cell again writes nothing.
+        QTest::keyClick(f.grid, Qt::Key_Down);
+        QTest::keyClick(f.grid, Qt::Key_Up);
+        QCOMPARE(f.data.FieldByName(QStringLiteral("领取数量"))->AsFloat(), 25.0);
+        QCOMPARE(f.quantityChanges, 1);
+    }
+
+    void movingThroughCellsWithTheEditorShownWritesNothing() {
+        GridFixture f;
+        QVERIFY(f.shown());
+        f.grid->setAlwaysShowEditor(true);
+        f.goTo(0, "编号");
+        for (int i = 0; i < 9; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(f.quantityChanges, 0);
+        QCOMPARE(f.trackChanges, 0);
+        QVERIFY(f.data.ChangeCount() == 0);
+    }
+
+    void pickListOpensAndTakesAValue() {
+        GridFixture f;
+        QVERIFY(f.shown());
+        f.goTo(2, "追踪");
+        f.grid->sendPickKey(true);
+        auto* combo = qobject_cast<QComboBox*>(f.grid->currentEditor());
+        QVERIFY(combo);
+        QTRY_VERIFY(combo->view()->isVisible());
+        saveScreenshot(f.grid, combo);
+        QAbstractItemView* list = combo->view();
+        const QRect no = list->visualRect(list->model()->index(1, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, no.center());
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(f.trackChanges, 1);
+        QCOMPARE(f.data.RecNo(), 3);
+        QCOMPARE(f.data.FieldByName(QStringLiteral("追踪"))->AsString(), QStringLiteral("否"));
+    }
+
+    void pickListClosesWithoutAChoice() {
+        GridFixture f;
+        QVERIFY(f.shown());
+        f.goTo(0, "追踪");
+        f.grid->sendPickKey(true);
+        auto* combo = qobject_cast<QComboBox*>(f.grid->currentEditor());
+        QVERIFY(combo);
+        QTRY_VERIFY(combo->view()->isVisible());
+        f.grid->sendPickKey(false);
+        QTRY_VERIFY(!combo->view()->isVisible());
+        QCOMPARE(f.trackChanges, 0);
+        QCOMPARE(f.data.FieldByName(QStringLiteral("追踪"))->AsString(), QStringLiteral("是"));
+    }
+
+    void readOnlyColumnOpensNoEditor() {
+        GridFixture f;
+        QVERIFY(f.shown());
+        f.grid->setColumnReadOnly(QStringLiteral("名称"), true);
+        f.goTo(0, "名称");
+        QTest::keyClicks(f.grid, QStringLiteral("x"));
+        QVERIFY(!f.grid->currentEditor());
+        QCOMPARE(f.data.FieldByName(QStringLiteral("名称"))->AsString(), QStringLiteral("商品1"));
+        f.goTo(0, "编号");
+        QTest::keyClicks(f.grid, QStringLiteral("x"));
+        QVERIFY(f.grid->currentEditor());
+    }
+
+    void oddRowsAreShaded_data() {
+        QTest::addColumn<bool>("shadeSelected");
+        QTest::newRow("selection colours kept") << false;
+        QTest::newRow("selected rows shaded too") << true;
+    }
+    void oddRowsAreShaded() {
+        QFETCH(bool, shadeSelected);
+        GridFixture f;
+        QVERIFY(f.shown());
+        f.grid->setRowColor(oddRowShading(), shadeSelected);
+        f.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        f.goTo(0, "名称");
+        const QColor shade(226, 199, 156);
+        QCOMPARE(f.cellBackground(2, "名称"), shade);
+        QCOMPARE(f.cellBackground(4, "编号"), shade);
+        QCOMPARE(f.cellBackground(1, "名称"), f.grid->palette().color(QPalette::Base));
+        QCOMPARE(f.cellBackground(3, "编号"), f.grid->palette().color(QPalette::Base));
+        // The selected row, away from the current cell's focus frame.
+        QCOMPARE(f.cellBackground(0, "编号") == shade, shadeSelected);
+    }
+
+    void ctrlDeleteAsksAndDeletesOnlyOnYes() {
+        MessageCapture capture;
+        GridFixture f;
+        QVERIFY(f.shown());
+        f.goTo(1, "名称");
+        capture.answers << IdNo << IdYes;
+        QTest::keyClick(f.grid, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(f.data.RecordCount(), 6);
+        QCOMPARE(capture.shown.size(), 1);
+        QCOMPARE(capture.last().flags, MbYesNo | MbIconQuestion);
+        QTest::keyClick(f.grid, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(f.data.RecordCount(), 5);
+        QCOMPARE(f.data.Locate(QStringLiteral("编号"), QStringLiteral("0002")), false);
+        // A plain Delete deletes nothing.
+        QTest::keyClick(f.grid, Qt::Key_Delete);
+        QCOMPARE(f.data.RecordCount(), 5);
+        QCOMPARE(capture.shown.size(), 2);
+    }
+
+    void titleClickReportsTheColumnsTitle() {
+        GridFixture f;
+        QVERIFY(f.shown());
+        QSignalSpy spy(f.grid, &DBGrid::titleClicked);
+        QHeaderView* header = f.grid->horizontalHeader();
+        const int column = f.column("追踪");
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toInt(), column);
+        QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("价格追踪"));
+    }
+
+    void columnWidthsFollowDisplayWidths() {
+        GridFixture f;
+        QVERIFY(f.shown());
+        const QFontMetrics metrics(f.grid->font());
+        const int code = f.grid->columnWidth(f.column("编号"));
+        QVERIFY(code >= metrics.horizontalAdvance(QString(17, QLatin1Char('0'))));
+        QVERIFY(code < metrics.horizontalAdvance(QString(20, QLatin1Char('0'))));
+        Field* remark = f.data.FieldByName(QStringLiteral("备注"));
+        remark->DisplayWidth = 8;
+        f.data.FieldByName(QStringLiteral("名称"))->Visible = false;
+        f.grid->refreshColumns();
+        QCOMPARE(f.column("名称"), -1);
+        QVERIFY(f.grid->columnWidth(f.column("备注")) <
+                metrics.horizontalAdvance(QString(10, QLatin1Char('0'))));
+    }
+
+    void errorInAChangeEventShowsTheErrorBox() {
+        MessageCapture capture;
+        GridFixture f;
+        QVERIFY(f.shown());
+        f.data.FieldByName(QStringLiteral("领取数量"))->OnChange = [](Field&) {
+            throw DataError(QStringLiteral("编号不存在。"));
+        };
+        f.goTo(0, "领取数量");
+        QTest::keyClicks(f.grid, QStringLiteral("7"));
+        QTest::keyClick(f.grid->currentEditor(), Qt::Key_Return);
+        QCOMPARE(capture.shown.size(), 1);
+        QCOMPARE(capture.last().kind, MessageKind::Error);
+        QCOMPARE(capture.last().text, QStringLiteral("编号不存在。"));
+        QVERIFY(f.grid->isVisible());
+    }
+
+    void leavingTheGridIsReported() {
+        GridFixture f;
+        QVERIFY(f.shown());
+        QSignalSpy spy(f.grid, &DBGrid::exited);
+        f.goTo(0, "追踪");
+        f.grid->sendPickKey(true); // the drop-down list is part of the grid
+        f.grid->sendPickKey(false);
+        QCOMPARE(spy.size(), 0);
+        f.other->setFocus();
+        QCOMPARE(spy.size(), 1);
+    }
+
+private:
+    // The grid with its drop-down list over it, as a person would see it.
+    static void saveScreenshot(QWidget* grid, QComboBox* combo) {
+        QPixmap shot = grid->grab();
+        QWidget* popup = combo->view()->window();
+        const QPoint at = grid->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0)));
+        QPixmap full(shot.width(), qMax(shot.height(), at.y() + popup->height()));
+        full.fill(Qt::white);
+        QPainter painter(&full);
+        painter.drawPixmap(0, 0, shot);
+        painter.drawPixmap(at, popup->grab());
+        painter.end();
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        QVERIFY(full.save(folder + QStringLiteral("/dbgrid_picklist.png")));
+    }
+};
+
+KV_GUI_TEST_MAIN(TstDBGrid)
+#include "tst_dbgrid.moc"
