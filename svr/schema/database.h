@@ -22,8 +22,9 @@ struct DbSettings {
 };
 
 // Opens a new connection under the given name, ready for the server's SQL: on SQLite WAL mode, a busy
-// timeout and the text collation and functions the clients' SQL relies on; on PostgreSQL the same
-// behaviour through the database's own means. Returns the connection; on failure it is not open and
+// timeout and the text collation gbk_ci (registered on this connection only: a cloned connection needs
+// openConnection too); on PostgreSQL the search path "kv, public" that brings the text operators. Both
+// return numeric and money values as doubles. Returns the connection; on failure it is not open and
 // lastError() says why.
 QSqlDatabase openConnection(const DbSettings& settings, const QString& connectionName);
 
