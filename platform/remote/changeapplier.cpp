@@ -22,7 +22,7 @@ struct Column {
 class Applier {
 public:
     Applier(QSqlDatabase& db, const QString& table, const QList<FieldDef>& fields, const ColumnLookup& lookup)
-        : m_db(db), m_table(table), m_dialect(SqlDialect::of(db)) {
+        : m_query(db), m_table(table), m_dialect(SqlDialect::of(db)) {
         const QSqlRecord record = db.record(table);
         for (int i = 0; i < fields.size(); ++i) {
             const QString& name = fields.at(i).name;
@@ -30,7 +30,8 @@ public:
                 if (record.fieldName(c).compare(name, Qt::CaseInsensitive) != 0)
                     continue;
                 std::optional<ColumnInfo> info = lookup ? lookup(table, record.fieldName(c)) : std::nullopt;
-                m_columns.append({i, record.fieldName(c), info.value_or(ColumnInfo{fields.at(i).type, 0})});
+                m_columns.append({i, record.fieldName(c),
+                                  info.value_or(ColumnInfo{fields.at(i).type, 0, QString(), false})});
                 break;
             }
         }
@@ -93,8 +94,9 @@ private:
                                       : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")));
     }
 
+    // One query for all rows, so that a failed statement is freed once its savepoint is rolled back.
     void run(const QString& sql, const QVariantList& binds, bool mustHitOneRow) {
-        QSqlQuery q(m_db);
+        QSqlQuery& q = m_query;
         if (!q.prepare(sql))
             throw DataError(databaseMessage(q));
         for (const QVariant& v : binds)
@@ -150,7 +152,7 @@ private:
         run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, where), binds, true);
     }
 
-    QSqlDatabase& m_db;
+    QSqlQuery m_query;
     QString m_table;
     SqlDialect m_dialect;
     QList<Column> m_columns;

@@ -12,7 +12,9 @@ namespace Platform {
 
 struct ColumnInfo {
     FieldType type = FieldType::Text;
-    int size = 0; // declared text width in GBK bytes; 0: none
+    int size = 0;        // declared text width in GBK bytes; 0: none
+    QString name;        // the declared spelling, where the database folds case; empty: as the database says
+    bool hidden = false; // a column of the server's own that results leave out
 };
 
 // The declared type of a table's column, when the server knows it; names compare without case.

@@ -13,8 +13,7 @@ namespace Platform {
 
 namespace {
 
-QSqlQuery prepared(QSqlDatabase& db, const QString& sql, const QList<Param>& params) {
-    QSqlQuery q(db);
+void run(QSqlQuery& q, const QString& sql, const QList<Param>& params) {
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw DataError(databaseMessage(q));
@@ -22,7 +21,6 @@ QSqlQuery prepared(QSqlDatabase& db, const QString& sql, const QList<Param>& par
         q.addBindValue(p.value);
     if (!q.exec())
         throw DataError(databaseMessage(q));
-    return q;
 }
 
 bool isPlainName(const QString& name) {
@@ -52,14 +50,15 @@ bool isUnnamedExpression(const QSqlField& field, const QString& sql) {
 
 } // namespace
 
-DataPacket fetchRows(QSqlDatabase& db, const QString& sql, const QList<Param>& params,
+DataPacket fetchRows(QSqlQuery& q, const QString& sql, const QList<Param>& params,
                      const ColumnLookup& lookup) {
-    QSqlQuery q = prepared(db, sql, params);
+    run(q, sql, params);
     if (!q.isSelect())
         throw DataError(QStringLiteral("该语句不返回记录"));
     const QSqlRecord record = q.record();
     const QString selectTable = tableOfSelect(sql);
     DataPacket packet;
+    QList<int> columns; // result positions that the packet carries
     QSet<QString> used;
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField field = record.field(i);
@@ -71,6 +70,10 @@ DataPacket fetchRows(QSqlDatabase& db, const QString& sql, const QList<Param>& p
             if (!table.isEmpty())
                 info = lookup(table, field.name());
         }
+        if (info && info->hidden)
+            continue;
+        if (info && !info->name.isEmpty())
+            def.name = info->name;
         def.type = info ? info->type : typeOfSqlField(field);
         def.size = info ? info->size : 0;
         const QString base = def.name;
@@ -78,13 +81,13 @@ DataPacket fetchRows(QSqlDatabase& db, const QString& sql, const QList<Param>& p
             def.name = base + QStringLiteral("_%1").arg(k);
         used.insert(def.name.toLower());
         packet.fields.append(def);
+        columns.append(i);
     }
-    const qsizetype columns = packet.fields.size();
     while (q.next()) {
         QVariantList row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row.append(toWireValue(q.value(i), packet.fields.at(i).type));
+        row.reserve(columns.size());
+        for (qsizetype c = 0; c < columns.size(); ++c)
+            row.append(toWireValue(q.value(columns.at(c)), packet.fields.at(c).type));
         packet.rows.append(row);
     }
     if (q.lastError().isValid())
@@ -92,8 +95,8 @@ DataPacket fetchRows(QSqlDatabase& db, const QString& sql, const QList<Param>& p
     return packet;
 }
 
-qint64 executeSql(QSqlDatabase& db, const QString& sql, const QList<Param>& params) {
-    QSqlQuery q = prepared(db, sql, params);
+qint64 executeSql(QSqlQuery& q, const QString& sql, const QList<Param>& params) {
+    run(q, sql, params);
     return q.numRowsAffected();
 }
 

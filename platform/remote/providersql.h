@@ -4,7 +4,7 @@
 
 #include "platform/remote/fieldvalues.h"
 
-#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace Platform {
 
@@ -12,10 +12,12 @@ namespace Platform {
 // reports it, else the table that the select reads), else from the driver's value type. Result columns
 // without a name of their own ("count(*)", PostgreSQL's "?column?") are named "column1", "column2", ...
 // by position; a repeated name gets "_1", "_2".
-DataPacket fetchRows(QSqlDatabase& db, const QString& sql, const QList<Param>& params,
+// The query comes from the caller, made before any savepoint that a failure rolls back: PostgreSQL can
+// free a failed statement only once its transaction is usable again.
+DataPacket fetchRows(QSqlQuery& query, const QString& sql, const QList<Param>& params,
                      const ColumnLookup& lookup);
 
 // Returns the number of rows changed.
-qint64 executeSql(QSqlDatabase& db, const QString& sql, const QList<Param>& params);
+qint64 executeSql(QSqlQuery& query, const QString& sql, const QList<Param>& params);
 
 } // namespace Platform

@@ -12,11 +12,11 @@ SqlTokens tokenizeSql(const QString& sql) {
     SqlTokens result;
     const qsizetype n = sql.size();
     bool statementHasToken = false;
+    qsizetype i = 0;
     auto add = [&](SqlToken::Kind kind, const QString& text) {
-        result.tokens.append({kind, text});
+        result.tokens.append({kind, text, i});
         statementHasToken = true;
     };
-    qsizetype i = 0;
     while (i < n) {
         const QChar c = sql.at(i);
         if (c.isSpace()) {
@@ -110,6 +110,44 @@ QString tableOfSelect(const QString& sql) {
         }
     }
     return QString();
+}
+
+QString withDefaultOrder(const QString& sql, const QString& orderBy) {
+    static const QStringList kOwnShape{QStringLiteral("order"),  QStringLiteral("group"),
+                                       QStringLiteral("union"),  QStringLiteral("intersect"),
+                                       QStringLiteral("except"), QStringLiteral("distinct"),
+                                       QStringLiteral("having")};
+    static const QStringList kAggregates{QStringLiteral("count"), QStringLiteral("sum"),
+                                         QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("avg")};
+    static const QStringList kTail{QStringLiteral("limit"), QStringLiteral("offset"), QStringLiteral("for"),
+                                   QStringLiteral("fetch")};
+    const SqlTokens t = tokenizeSql(sql);
+    if (t.statementCount != 1 || t.tokens.first().text != u"select")
+        return sql;
+    int depth = 0;
+    qsizetype insertAt = -1;
+    for (qsizetype i = 0; i < t.tokens.size(); ++i) {
+        const SqlToken& tok = t.tokens.at(i);
+        if (tok.kind == SqlToken::Symbol) {
+            depth += tok.text == u"(" ? 1 : tok.text == u")" ? -1 : 0;
+            continue;
+        }
+        if (tok.kind != SqlToken::Word)
+            continue;
+        const bool call = i + 1 < t.tokens.size() && t.tokens.at(i + 1).text == u"(";
+        if (kAggregates.contains(tok.text) && call)
+            return sql;
+        if (depth == 0 && kOwnShape.contains(tok.text))
+            return sql;
+        if (depth == 0 && insertAt < 0 && kTail.contains(tok.text))
+            insertAt = tok.pos;
+    }
+    if (insertAt >= 0)
+        return sql.left(insertAt) + QStringLiteral("ORDER BY ") + orderBy + u' ' + sql.mid(insertAt);
+    QString body = sql;
+    while (!body.isEmpty() && (body.back().isSpace() || body.back() == u';'))
+        body.chop(1);
+    return body + QStringLiteral(" ORDER BY ") + orderBy;
 }
 
 } // namespace Platform

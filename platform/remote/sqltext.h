@@ -10,7 +10,8 @@ namespace Platform {
 struct SqlToken {
     enum Kind { Word, QuotedName, Literal, Number, Symbol, Parameter };
     Kind kind;
-    QString text; // words lower-cased; quoted names without their quotes
+    QString text;      // words lower-cased; quoted names without their quotes
+    qsizetype pos = 0; // where the token starts in the text
 };
 
 struct SqlTokens {
@@ -24,5 +25,9 @@ SqlTokens tokenizeSql(const QString& sql);
 // The table after the first top-level FROM of a select, without schema or alias; empty when the text
 // is not such a select.
 QString tableOfSelect(const QString& sql);
+
+// The select ordered by `orderBy` when it sets no order of its own and returns plain rows (no grouping,
+// aggregate, DISTINCT or set operation); any other text unchanged.
+QString withDefaultOrder(const QString& sql, const QString& orderBy);
 
 } // namespace Platform

@@ -1,0 +1,70 @@
+#include "svr/module/sessionhost.h"
+
+#include "svr/module/sessionthread.h"
+
+#include <QHash>
+#include <QList>
+
+namespace Sedran {
+
+struct SessionHost::Private {
+    DbSettings settings;
+    QList<SessionThread*> sessions;
+    Tcomtest::DbHook initHook;
+    QHash<QString, Tcomtest::DbHook> afterApply;
+    int started = 0;
+};
+
+SessionHost::SessionHost(const DbSettings& db, QObject* parent)
+    : QObject(parent), d(std::make_unique<Private>()) {
+    d->settings = db;
+}
+
+SessionHost::~SessionHost() {
+    for (SessionThread* session : std::as_const(d->sessions)) {
+        session->disconnect(this);
+        session->quit();
+    }
+    for (SessionThread* session : std::as_const(d->sessions)) {
+        session->wait();
+        delete session;
+    }
+}
+
+void SessionHost::startLocalSession(quintptr descriptor) {
+    start(new SessionThread(SessionThread::Transport::Local, qintptr(descriptor), d->settings,
+                            QStringLiteral("kv_session_%1").arg(++d->started), d->initHook, d->afterApply,
+                            nullptr));
+}
+
+void SessionHost::startTcpSession(qintptr descriptor) {
+    start(new SessionThread(SessionThread::Transport::Tcp, descriptor, d->settings,
+                            QStringLiteral("kv_session_%1").arg(++d->started), d->initHook, d->afterApply,
+                            nullptr));
+}
+
+void SessionHost::start(SessionThread* session) {
+    d->sessions.append(session);
+    connect(session, &QThread::finished, this, [this, session] {
+        d->sessions.removeOne(session);
+        session->wait();
+        delete session;
+        emit sessionCountChanged(sessionCount());
+    });
+    session->start();
+    emit sessionCountChanged(sessionCount());
+}
+
+int SessionHost::sessionCount() const {
+    return int(d->sessions.size());
+}
+
+void SessionHost::setSessionInitHook(std::function<void(QSqlDatabase&)> hook) {
+    d->initHook = std::move(hook);
+}
+
+void SessionHost::setAfterApplyHook(const QString& provider, std::function<void(QSqlDatabase&)> hook) {
+    d->afterApply.insert(provider, std::move(hook));
+}
+
+} // namespace Sedran

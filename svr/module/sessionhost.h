@@ -1,0 +1,40 @@
+#pragma once
+// Runs the client sessions of the data server: each accepted connection gets its own thread, its own
+// Tcomtest instance and its own database connection, and is served in arrival order until it closes.
+
+#include "svr/schema/database.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <functional>
+#include <memory>
+
+namespace Sedran {
+
+class SessionHost : public QObject {
+    Q_OBJECT
+public:
+    explicit SessionHost(const DbSettings& db, QObject* parent = nullptr);
+    ~SessionHost() override; // ends all sessions
+
+    void startLocalSession(
+        quintptr descriptor); // a QLocalSocket descriptor accepted by QLocalServer; the session takes it over
+    void startTcpSession(qintptr descriptor); // a QTcpSocket descriptor (tests, direct use)
+    int sessionCount() const;
+
+    // Runs on the session's thread right after its connection opened (e.g. creating per-session temp tables).
+    void setSessionInitHook(std::function<void(QSqlDatabase&)> hook);
+    // Runs on the session's thread after a successful apply through that provider, inside nothing (after
+    // commit); a throw (Platform::DataError) turns into the request's error.
+    void setAfterApplyHook(const QString& provider, std::function<void(QSqlDatabase&)> hook);
+
+signals:
+    void sessionCountChanged(int count); // emitted on the host's thread
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+    void start(class SessionThread* session);
+};
+
+} // namespace Sedran

@@ -1,0 +1,271 @@
+#include "svr/module/tcomtest.h"
+
+#include "platform/dataset/dataerror.h"
+#include "platform/remote/changeapplier.h"
+#include "platform/remote/providersql.h"
+#include "platform/remote/sqldialect.h"
+#include "platform/remote/sqltext.h"
+#include "platform/remote/transactionguard.h"
+#include "svr/module/catalogue.h"
+#include "svr/module/sqlsafety.h"
+#include "svr/procedures/procedure.h"
+#include "svr/schema/schema.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace Sedran {
+
+using Platform::DataError;
+using Platform::TransactionGuard;
+namespace Wire = Platform::Wire;
+
+namespace {
+
+std::optional<Platform::ColumnInfo> declaredColumn(const QString& table, const QString& column) {
+    const TableDef* t = Schema::findTable(table);
+    if (!t)
+        return std::nullopt;
+    if (column.compare(QLatin1String(Schema::insertionOrderColumn), Qt::CaseInsensitive) == 0)
+        return Platform::ColumnInfo{Platform::FieldType::Int, 0, column, true};
+    const ColumnDef* c = t->findColumn(column);
+    if (!c)
+        return std::nullopt;
+    return Platform::ColumnInfo{c->type, c->size, c->name, false};
+}
+
+// PostgreSQL returns rows in no particular order; a table whose readers rely on the order of writing
+// is read in that order unless the query sets its own.
+QString inWriteOrder(const QSqlDatabase& db, const QString& sql) {
+    if (Platform::SqlDialect::of(db).kind() != Platform::SqlDialect::Kind::Postgres)
+        return sql;
+    const TableDef* t = Schema::findTable(Platform::tableOfSelect(sql));
+    if (!t || !t->keepsInsertionOrder)
+        return sql;
+    return Platform::withDefaultOrder(sql, QLatin1String(Schema::insertionOrderColumn));
+}
+
+bool isProcedureName(const QString& text) {
+    static const QRegularExpression name(QStringLiteral("^\\s*[A-Za-z_][A-Za-z0-9_]*(;\\d+)?\\s*$"));
+    return name.match(text).hasMatch();
+}
+
+// The table of the database that a name refers to, as the database spells it (PostgreSQL lists the
+// tables of a schema other than public as "schema.table").
+QString existingTable(const QSqlDatabase& db, const QString& name) {
+    const QStringList tables = db.tables();
+    for (const QString& t : tables) {
+        const QString bare = t.mid(t.lastIndexOf(u'.') + 1);
+        if (bare.compare(name, Qt::CaseInsensitive) == 0)
+            return bare;
+    }
+    return QString();
+}
+
+} // namespace
+
+Tcomtest::Tcomtest(const DbSettings& settings, const QString& connectionName, DbHook initHook,
+                   QHash<QString, DbHook> afterApplyHooks)
+    : m_settings(settings), m_connectionName(connectionName), m_initHook(std::move(initHook)) {
+    for (auto it = afterApplyHooks.cbegin(); it != afterApplyHooks.cend(); ++it)
+        m_afterApply.insert(it.key().toLower(), it.value());
+    try {
+        ensureOpen();
+    } catch (const DataError&) {
+        // Requests retry the connection and report its error.
+    }
+}
+
+Tcomtest::~Tcomtest() {
+    if (m_inTransaction && m_db.isOpen())
+        rollback();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+    forgetSession(m_connectionName);
+}
+
+void Tcomtest::ensureOpen() {
+    if (m_db.isOpen())
+        return;
+    m_db = QSqlDatabase();
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::removeDatabase(m_connectionName);
+    m_db = openConnection(m_settings, m_connectionName);
+    if (!m_db.isOpen()) {
+        const QString reason = m_db.lastError().text().trimmed();
+        throw DataError(QStringLiteral("无法连接数据库: %1").arg(reason));
+    }
+    m_inTransaction = false;
+    if (m_initHook)
+        m_initHook(m_db);
+}
+
+const ProviderDef& Tcomtest::provider(const QString& name) const {
+    const ProviderDef* p = findProvider(name);
+    if (!p)
+        throw DataError(QStringLiteral("数据服务器没有名为 %1 的数据提供者").arg(name));
+    return *p;
+}
+
+QString Tcomtest::commandText(const ProviderDef& provider) const {
+    return m_commandTexts.value(provider.name, provider.isProcedure() ? provider.procedure : provider.sql);
+}
+
+QString Tcomtest::takeCommandText(const ProviderDef& provider, const std::optional<QString>& sql) {
+    if (sql && !sql->trimmed().isEmpty())
+        m_commandTexts.insert(provider.name, *sql);
+    return commandText(provider);
+}
+
+Wire::Response Tcomtest::handle(const Wire::Request& request) {
+    Wire::Response response;
+    response.id = request.id;
+    switch (request.op) {
+    case Wire::Op::Hello:
+        if (!request.server.isEmpty() && request.server.compare(kProgId, Qt::CaseInsensitive) != 0)
+            throw DataError(QStringLiteral("服务器 %1 没有注册").arg(request.server));
+        if (!request.guid.isEmpty() && request.guid.compare(kClassId, Qt::CaseInsensitive) != 0)
+            throw DataError(QStringLiteral("类标识 %1 没有注册").arg(request.guid));
+        response.server = kProgId;
+        response.version = QStringLiteral("1.0");
+        return response;
+    case Wire::Op::Fetch:
+        response.packet = fetch(request);
+        return response;
+    case Wire::Op::Apply:
+        response.failed = apply(request);
+        return response;
+    case Wire::Op::Execute:
+        response.result = execute(request);
+        return response;
+    case Wire::Op::Begin:
+        begin();
+        return response;
+    case Wire::Op::Commit:
+        commit();
+        return response;
+    case Wire::Op::Rollback:
+        rollback();
+        return response;
+    }
+    return response;
+}
+
+namespace {
+
+ProcedureResult callProcedure(QSqlDatabase& db, const QString& name, const QList<Platform::Param>& params,
+                              bool wantRows, bool nested) {
+    const ProcedureFn fn = findProcedure(name);
+    if (!fn)
+        throw DataError(QStringLiteral("存储过程 %1 不可用").arg(name));
+    ProcedureCall call{db, params, wantRows};
+    TransactionGuard guard(db, nested);
+    ProcedureResult result = fn(call);
+    guard.commit();
+    return result;
+}
+
+} // namespace
+
+Platform::DataPacket Tcomtest::fetch(const Wire::Request& request) {
+    const ProviderDef& p = provider(request.provider);
+    ensureOpen();
+    const QString text = takeCommandText(p, request.sql);
+    if (p.isProcedure() && isProcedureName(text))
+        return callProcedure(m_db, text.trimmed(), request.params, true, m_inTransaction).rows;
+    checkClientSql(text, SqlUse::Fetch);
+    const QString sql = inWriteOrder(m_db, text);
+    QSqlQuery query(m_db);
+    if (!m_inTransaction)
+        return Platform::fetchRows(query, sql, request.params, declaredColumn);
+    TransactionGuard guard(m_db, true);
+    Platform::DataPacket packet = Platform::fetchRows(query, sql, request.params, declaredColumn);
+    guard.commit();
+    return packet;
+}
+
+Platform::ExecuteResult Tcomtest::execute(const Wire::Request& request) {
+    const ProviderDef& p = provider(request.provider);
+    ensureOpen();
+    const QString text = takeCommandText(p, request.sql);
+    Platform::ExecuteResult result;
+    if (p.isProcedure() && isProcedureName(text)) {
+        const ProcedureResult r = callProcedure(m_db, text.trimmed(), request.params, false, m_inTransaction);
+        result.rowsAffected = r.rowsAffected;
+        result.params = r.outParams;
+        return result;
+    }
+    checkClientSql(text, SqlUse::Execute);
+    QSqlQuery query(m_db);
+    if (!m_inTransaction) {
+        result.rowsAffected = Platform::executeSql(query, text, request.params);
+        return result;
+    }
+    TransactionGuard guard(m_db, true);
+    result.rowsAffected = Platform::executeSql(query, text, request.params);
+    guard.commit();
+    return result;
+}
+
+QList<Platform::ApplyFailure> Tcomtest::apply(const Wire::Request& request) {
+    const ProviderDef& p = provider(request.provider);
+    ensureOpen();
+    const QString text = request.sql && !request.sql->trimmed().isEmpty() ? *request.sql : commandText(p);
+    const QString named = Platform::tableOfSelect(text);
+    const QString table = named.isEmpty() ? QString() : existingTable(m_db, named);
+    if (table.isEmpty())
+        throw DataError(named.isEmpty() ? QStringLiteral("无法从命令文本确定要保存的表: %1").arg(text)
+                                        : QStringLiteral("数据库中没有表 %1").arg(named));
+
+    TransactionGuard guard(m_db, m_inTransaction);
+    const Platform::ApplyOutcome outcome = Platform::applyChanges(
+        m_db, table, request.maxErrors, request.fields, request.changes, declaredColumn);
+    if (outcome.aborted) {
+        guard.rollback();
+        QList<Platform::ApplyFailure> failed = outcome.failed;
+        QList<bool> listed(request.changes.size(), false);
+        for (const auto& f : failed)
+            listed[f.index] = true;
+        for (int i = 0; i < request.changes.size(); ++i)
+            if (!listed[i])
+                failed.append({i, QStringLiteral("出错的记录超过允许的数目, 本次修改全部撤销")});
+        return failed;
+    }
+    guard.commit();
+    const auto hook = m_afterApply.constFind(p.name.toLower());
+    if (hook != m_afterApply.cend())
+        hook.value()(m_db);
+    return outcome.failed;
+}
+
+void Tcomtest::begin() {
+    ensureOpen();
+    if (m_inTransaction)
+        throw DataError(QStringLiteral("已经有一个未结束的事务"));
+    Platform::execStatement(m_db, Platform::SqlDialect::of(m_db).beginStatement());
+    m_inTransaction = true;
+}
+
+void Tcomtest::commit() {
+    ensureOpen();
+    if (!m_inTransaction)
+        throw DataError(QStringLiteral("没有未结束的事务可以提交"));
+    m_inTransaction = false;
+    try {
+        Platform::execStatement(m_db, QStringLiteral("COMMIT"));
+    } catch (const DataError& e) {
+        QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+        throw DataError(QStringLiteral("提交事务失败, 修改已撤销: %1").arg(e.message()));
+    }
+}
+
+void Tcomtest::rollback() {
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    Platform::execStatement(m_db, QStringLiteral("ROLLBACK"));
+}
+
+} // namespace Sedran

@@ -1,0 +1,55 @@
+#pragma once
+// Tcomtest, the remote data module: one instance per client session with its own database connection
+// and, per provider, the command text that the session sent last. It answers the session's requests
+// one at a time on the session's thread.
+
+#include "platform/remote/requestserver.h"
+#include "svr/schema/database.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <functional>
+
+namespace Sedran {
+
+struct ProviderDef;
+
+inline const QString kProgId = QStringLiteral("Sedran.comtest");
+inline const QString kClassId = QStringLiteral("{840AC7B9-A2D7-4755-BEB9-B11C9B046763}");
+
+class Tcomtest : public Platform::Wire::RequestHandler {
+public:
+    using DbHook = std::function<void(QSqlDatabase&)>;
+
+    // Connects at once; a failed connection is retried on every request, which fails with its error.
+    Tcomtest(const DbSettings& settings, const QString& connectionName, DbHook initHook = {},
+             QHash<QString, DbHook> afterApplyHooks = {});
+    ~Tcomtest() override; // rolls back an open transaction and closes the connection
+
+    Platform::Wire::Response handle(const Platform::Wire::Request& request) override;
+
+    bool inTransaction() const { return m_inTransaction; }
+    // The text the provider runs when a request brings none.
+    QString commandText(const ProviderDef& provider) const;
+
+private:
+    void ensureOpen();
+    const ProviderDef& provider(const QString& name) const;
+    QString takeCommandText(const ProviderDef& provider, const std::optional<QString>& sql);
+    Platform::DataPacket fetch(const Platform::Wire::Request& request);
+    QList<Platform::ApplyFailure> apply(const Platform::Wire::Request& request);
+    Platform::ExecuteResult execute(const Platform::Wire::Request& request);
+    void begin();
+    void commit();
+    void rollback();
+
+    DbSettings m_settings;
+    QString m_connectionName;
+    DbHook m_initHook;
+    QHash<QString, DbHook> m_afterApply; // by lower-case provider name
+    QSqlDatabase m_db;
+    QHash<QString, QString> m_commandTexts; // by provider name as the catalogue writes it
+    bool m_inTransaction = false;
+};
+
+} // namespace Sedran

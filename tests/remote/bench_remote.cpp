@@ -1,0 +1,149 @@
+// Figures of the data path over loopback: a 200-row goods fetch, a 50-line apply, and eight sessions
+// fetching at once against one. Runs on SQLite, and on PostgreSQL when the test cluster is there.
+
+#include "tests/support/liveserver.h"
+#include "tests/support/tempdatabase.h"
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTest>
+#include <QThread>
+#include <algorithm>
+
+using namespace Platform;
+using Sedran::DbSettings;
+
+Q_DECLARE_METATYPE(Sedran::DbSettings::Kind)
+
+namespace {
+
+const QString kGoods = QStringLiteral("select * from kuchun where fujia is null order by 编号 limit 200");
+
+double medianMs(QList<qint64> ns) {
+    std::sort(ns.begin(), ns.end());
+    return ns[ns.size() / 2] / 1e6;
+}
+
+// Fetches `count` times on its own connection and thread.
+class Fetcher : public QThread {
+public:
+    Fetcher(quint16 port, int count) : m_port(port), m_count(count) {}
+    void run() override {
+        TSocketConnection c;
+        c.Port = m_port;
+        c.Open();
+        for (int i = 0; i < m_count; ++i)
+            rows += c.fetch(QStringLiteral("DataSetProvider5"), kGoods, {}).rows.size();
+    }
+    qint64 rows = 0;
+
+private:
+    quint16 m_port;
+    int m_count;
+};
+
+double fetchesPerSecond(quint16 port, int sessions, int each) {
+    QList<Fetcher*> fetchers;
+    for (int i = 0; i < sessions; ++i)
+        fetchers << new Fetcher(port, each);
+    QElapsedTimer t;
+    t.start();
+    for (Fetcher* f : fetchers)
+        f->start();
+    for (Fetcher* f : fetchers)
+        f->wait();
+    const double seconds = t.nsecsElapsed() / 1e9;
+    qDeleteAll(fetchers);
+    return sessions * each / seconds;
+}
+
+} // namespace
+
+class RemoteBenchmark : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::TempDatabase> m_db;
+    std::unique_ptr<TestSupport::LiveServer> m_server;
+
+private slots:
+    void initTestCase_data() {
+        QTest::addColumn<DbSettings::Kind>("kind");
+        QTest::newRow("sqlite") << DbSettings::Kind::Sqlite;
+        if (TestSupport::postgresAvailable())
+            QTest::newRow("postgres") << DbSettings::Kind::Postgres;
+    }
+    void init() {
+        QFETCH_GLOBAL(DbSettings::Kind, kind);
+        m_db = TestSupport::TempDatabase::create(kind);
+        {
+            QSqlDatabase db = m_db->connect(QStringLiteral("bench_setup"));
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("begin"));
+            q.prepare(
+                QStringLiteral("insert into kuchun (编号, 名称, 单位, 规格, 单价, 销价1, 销价2, 库存数量, "
+                               "条码, 类别, 品牌名, 选中) "
+                               "values (?, ?, '个', '500ml', 3.5, 3.2, 3.0, 120, ?, '饮料', '红牌', 0)"));
+            for (int i = 0; i < 300; ++i) {
+                q.addBindValue(QStringLiteral("B%1").arg(i, 5, 10, QLatin1Char('0')));
+                q.addBindValue(QStringLiteral("测试商品%1号").arg(i));
+                q.addBindValue(QStringLiteral("69%1").arg(i, 11, 10, QLatin1Char('0')));
+                q.exec();
+            }
+            QSqlQuery(db).exec(QStringLiteral("commit"));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bench_setup"));
+        m_server = std::make_unique<TestSupport::LiveServer>(m_db->settings());
+    }
+    void cleanup() {
+        m_server.reset();
+        m_db.reset();
+    }
+
+    void fetch200Goods() {
+        auto c = m_server->connectClient();
+        QCOMPARE(c->fetch(QStringLiteral("DataSetProvider5"), kGoods, {}).rows.size(), 200);
+        QList<qint64> times;
+        for (int i = 0; i < 200; ++i) {
+            QElapsedTimer t;
+            t.start();
+            c->fetch(QStringLiteral("DataSetProvider5"), kGoods, {});
+            times << t.nsecsElapsed();
+        }
+        qInfo("200-row goods fetch: median %.3f ms", medianMs(times));
+    }
+
+    void apply50Lines() {
+        auto c = m_server->connectClient();
+        const QString text = QStringLiteral("select * from shanchaxin where 单据号 = '******'");
+        const QList<FieldDef> fields{
+            {QStringLiteral("单据号"), FieldType::Text, 20}, {QStringLiteral("名称"), FieldType::Text, 60},
+            {QStringLiteral("数量"), FieldType::Float, 0},   {QStringLiteral("单价"), FieldType::Float, 0},
+            {QStringLiteral("金额"), FieldType::Float, 0},   {QStringLiteral("日期"), FieldType::Text, 20}};
+        QList<qint64> times;
+        for (int bill = 0; bill < 30; ++bill) {
+            QList<Change> lines;
+            for (int i = 0; i < 50; ++i)
+                lines.append(
+                    {ChangeKind::Insert,
+                     {},
+                     {QStringLiteral("XS2024030500%1").arg(bill), QStringLiteral("测试商品%1号").arg(i), 2.0,
+                      3.5, 7.0, QStringLiteral("2024-03-05 10:00:00")}});
+            QElapsedTimer t;
+            t.start();
+            const QList<ApplyFailure> failed =
+                c->apply(QStringLiteral("DataSetProvider17"), text, -1, fields, lines);
+            times << t.nsecsElapsed();
+            QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed[0].message));
+        }
+        qInfo("50-row apply: median %.3f ms", medianMs(times));
+    }
+
+    void eightSessionsAtOnce() {
+        const double one = fetchesPerSecond(m_server->port(), 1, 400);
+        const double eight = fetchesPerSecond(m_server->port(), 8, 400);
+        qInfo("200-row fetches per second: 1 session %.0f, 8 sessions %.0f (x%.2f) on %d cores", one, eight,
+              eight / one, QThread::idealThreadCount());
+    }
+};
+
+QTEST_GUILESS_MAIN(RemoteBenchmark)
+#include "bench_remote.moc"

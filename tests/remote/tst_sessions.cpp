@@ -1,0 +1,523 @@
+// The data server's sessions end to end: a live session host on a loopback port over a database made
+// with the schema, reached through real client connections. Every case runs on SQLite and, when the
+// test cluster is there, on PostgreSQL.
+
+#include "platform/dataset/dataerror.h"
+#include "platform/remote/changeapplier.h"
+#include "tests/support/liveserver.h"
+#include "tests/support/tempdatabase.h"
+
+#include "platform/remote/wireframe.h"
+#include "platform/remote/wiremessage.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <map>
+
+using namespace Platform;
+using Sedran::DbSettings;
+using TestSupport::LiveServer;
+using TestSupport::TempDatabase;
+
+Q_DECLARE_METATYPE(Sedran::DbSettings::Kind)
+
+namespace {
+
+const QString kAnySql = QStringLiteral("DataSetProvider30");
+
+QString messageOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const DataError& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+QStringList column(const DataPacket& p, int index = 0) {
+    QStringList values;
+    for (const QVariantList& row : p.rows)
+        values << row.value(index).toString();
+    values.sort();
+    return values;
+}
+
+int fieldIndex(const DataPacket& p, const QString& name) {
+    for (int i = 0; i < p.fields.size(); ++i)
+        if (p.fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+Change insertOf(const QVariantList& values) {
+    return {ChangeKind::Insert, {}, values};
+}
+
+} // namespace
+
+class RemoteSessions : public QObject {
+    Q_OBJECT
+
+    // One database per kind for the whole run (making one takes a while); each case sets up the rows it
+    // relies on.
+    std::map<DbSettings::Kind, std::unique_ptr<TempDatabase>> m_databases;
+    TempDatabase* m_db = nullptr;
+    std::unique_ptr<LiveServer> m_server;
+    QSqlDatabase m_direct; // the test's own connection, for set-up and checks
+
+    void sql(const QString& statement, const QVariantList& values = {}) {
+        QSqlQuery q(m_direct);
+        if (values.isEmpty()) {
+            QVERIFY2(q.exec(statement), qPrintable(q.lastError().text()));
+            return;
+        }
+        QVERIFY2(q.prepare(statement), qPrintable(q.lastError().text()));
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    }
+    QVariant scalar(const QString& statement) {
+        QSqlQuery q(m_direct);
+        if (!q.exec(statement) || !q.next())
+            return QVariant(QStringLiteral("<failed: %1>").arg(q.lastError().text()));
+        return q.value(0);
+    }
+    // Lookup list rows as the clients edit them: one text column.
+    void setUnits(const QStringList& names) {
+        sql(QStringLiteral("delete from dianwei"));
+        for (const QString& n : names)
+            sql(QStringLiteral("insert into dianwei (名称) values (?)"), {n});
+    }
+    QStringList units() {
+        QStringList names;
+        QSqlQuery q(m_direct);
+        q.exec(QStringLiteral("select 名称 from dianwei"));
+        while (q.next())
+            names << q.value(0).toString();
+        names.sort();
+        return names;
+    }
+    QList<FieldDef> unitFields() const { return {{QStringLiteral("名称"), FieldType::Text, 20}}; }
+
+private slots:
+    void initTestCase_data() {
+        QTest::addColumn<DbSettings::Kind>("kind");
+        QTest::newRow("sqlite") << DbSettings::Kind::Sqlite;
+        if (TestSupport::postgresAvailable())
+            QTest::newRow("postgres") << DbSettings::Kind::Postgres;
+    }
+
+    void init() {
+        QFETCH_GLOBAL(DbSettings::Kind, kind);
+        std::unique_ptr<TempDatabase>& db = m_databases[kind];
+        if (!db)
+            db = TempDatabase::create(kind);
+        m_db = db.get();
+        m_direct = m_db->connect(QStringLiteral("test_direct"));
+        QVERIFY(m_direct.isOpen());
+        m_server = std::make_unique<LiveServer>(m_db->settings());
+        QVERIFY(m_server->isListening());
+    }
+
+    void cleanup() {
+        m_server.reset();
+        sql(QStringLiteral("drop index if exists ux_test_dianwei"));
+        m_direct.close();
+        m_direct = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("test_direct"));
+    }
+
+    void cleanupTestCase() { m_databases.clear(); }
+
+    void eachSessionKeepsItsOwnCommandText() {
+        setUnits({QStringLiteral("个"), QStringLiteral("盒")});
+        sql(QStringLiteral("delete from pinpai"));
+        sql(QStringLiteral("insert into pinpai (名称) values ('红牌')"));
+        auto a = m_server->connectClient();
+        auto b = m_server->connectClient();
+        const QString unitsSql = QStringLiteral("select 名称 from dianwei");
+        const QString brandsSql = QStringLiteral("select 名称 from pinpai");
+        QCOMPARE(column(a->fetch(kAnySql, unitsSql, {})),
+                 QStringList({QStringLiteral("个"), QStringLiteral("盒")}));
+        QCOMPARE(column(b->fetch(kAnySql, brandsSql, {})), QStringList{QStringLiteral("红牌")});
+        QCOMPARE(column(a->fetch(kAnySql, std::nullopt, {})),
+                 QStringList({QStringLiteral("个"), QStringLiteral("盒")}));
+        QCOMPARE(column(b->fetch(kAnySql, std::nullopt, {})), QStringList{QStringLiteral("红牌")});
+        // a fresh session starts from the provider's own (empty) text
+        auto c = m_server->connectClient();
+        QCOMPARE(messageOf([&] { c->fetch(kAnySql, std::nullopt, {}); }), QStringLiteral("没有指定SQL语句"));
+        // a provider's default query
+        QCOMPARE(fieldIndex(c->fetch(QStringLiteral("DataSetProvider14"), std::nullopt, {}),
+                            QStringLiteral("仓库名称")) >= 0,
+                 true);
+    }
+
+    void packetWithOneBadRowCommitsTheOthers() {
+        setUnits({QStringLiteral("个")});
+        sql(QStringLiteral("create unique index ux_test_dianwei on dianwei (名称)"));
+        auto a = m_server->connectClient();
+        const QList<ApplyFailure> failed =
+            a->apply(kAnySql, QStringLiteral("select * from dianwei where 名称 = '******'"), -1, unitFields(),
+                     {insertOf({QStringLiteral("盒")}), insertOf({QStringLiteral("个")}),
+                      insertOf({QStringLiteral("瓶")})});
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed[0].index, 1);
+        QVERIFY2(failed[0].message.contains(QStringLiteral("unique"), Qt::CaseInsensitive),
+                 qPrintable(failed[0].message));
+        QCOMPARE(units(), QStringList({QStringLiteral("个"), QStringLiteral("瓶"), QStringLiteral("盒")}));
+    }
+
+    void tooManyErrorsRollTheWholePacketBack() {
+        setUnits({QStringLiteral("个")});
+        sql(QStringLiteral("create unique index ux_test_dianwei on dianwei (名称)"));
+        auto a = m_server->connectClient();
+        const QList<ApplyFailure> failed =
+            a->apply(kAnySql, QStringLiteral("select * from dianwei"), 0, unitFields(),
+                     {insertOf({QStringLiteral("盒")}), insertOf({QStringLiteral("个")}),
+                      insertOf({QStringLiteral("瓶")})});
+        QCOMPARE(failed.size(), 3);
+        QCOMPARE(units(), QStringList{QStringLiteral("个")});
+    }
+
+    void aRowChangedByAnotherSessionFails() {
+        sql(QStringLiteral("insert into neibuzenyuan (姓名, F1, 电话) values ('张三', 10, '111')"));
+        auto a = m_server->connectClient();
+        auto b = m_server->connectClient();
+        const QString text = QStringLiteral("select 姓名, F1, 电话 from neibuzenyuan where 姓名 = '张三'");
+        const DataPacket seenByA = a->fetch(QStringLiteral("DataSetProvider7"), text, {});
+        const DataPacket seenByB = b->fetch(QStringLiteral("DataSetProvider7"), text, {});
+        QCOMPARE(seenByA.rows.size(), 1);
+        const QVariantList original = seenByA.rows[0];
+
+        QVariantList byB = seenByB.rows[0];
+        byB[1] = 20.0;
+        QVERIFY(b->apply(QStringLiteral("DataSetProvider7"), text, -1, seenByB.fields,
+                         {{ChangeKind::Modify, seenByB.rows[0], byB}})
+                    .isEmpty());
+
+        QVariantList byA = original;
+        byA[2] = QStringLiteral("222");
+        const QList<ApplyFailure> failed = a->apply(QStringLiteral("DataSetProvider7"), text, -1,
+                                                    seenByA.fields, {{ChangeKind::Modify, original, byA}});
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed[0].message, QStringLiteral("Record not found or changed by another user"));
+        QCOMPARE(scalar(QStringLiteral("select 电话 from neibuzenyuan where 姓名 = '张三'")).toString(),
+                 QStringLiteral("111"));
+        QCOMPARE(scalar(QStringLiteral("select F1 from neibuzenyuan where 姓名 = '张三'")).toDouble(), 20.0);
+    }
+
+    void aChangeTouchesOneOfTwoEqualRows() {
+        sql(QStringLiteral("insert into neibuzenyuan (姓名, F1) values ('李四', 5)"));
+        sql(QStringLiteral("insert into neibuzenyuan (姓名, F1) values ('李四', 5)"));
+        auto a = m_server->connectClient();
+        const QString text = QStringLiteral("select 姓名, F1, 电话 from neibuzenyuan where 姓名 = '李四'");
+        const DataPacket p = a->fetch(QStringLiteral("DataSetProvider7"), text, {});
+        QCOMPARE(p.rows.size(), 2);
+        QVariantList changed = p.rows[0];
+        changed[1] = 6.0;
+        QVERIFY(a->apply(QStringLiteral("DataSetProvider7"), text, -1, p.fields,
+                         {{ChangeKind::Modify, p.rows[0], changed}})
+                    .isEmpty());
+        QCOMPARE(scalar(QStringLiteral("select count(*) from neibuzenyuan where 姓名 = '李四' and F1 = 6"))
+                     .toInt(),
+                 1);
+        QVERIFY(a->apply(QStringLiteral("DataSetProvider7"), text, -1, p.fields,
+                         {{ChangeKind::Delete, p.rows[1], {}}})
+                    .isEmpty());
+        QCOMPARE(scalar(QStringLiteral("select count(*) from neibuzenyuan where 姓名 = '李四'")).toInt(), 1);
+        // the remaining row has a NULL 电话: found all the same
+        const DataPacket left = a->fetch(QStringLiteral("DataSetProvider7"), text, {});
+        QVERIFY(left.rows[0][2].isNull());
+        QVERIFY(a->apply(QStringLiteral("DataSetProvider7"), text, -1, left.fields,
+                         {{ChangeKind::Delete, left.rows[0], {}}})
+                    .isEmpty());
+        QCOMPARE(scalar(QStringLiteral("select count(*) from neibuzenyuan where 姓名 = '李四'")).toInt(), 0);
+    }
+
+    void typesSurviveTheRoundTrip() {
+        auto a = m_server->connectClient();
+        const QString partners =
+            QStringLiteral("select 姓名, F1, 是否操作员, 折扣 from neibuzenyuan where 姓名 = '王五'");
+        const QList<FieldDef> partnerFields{{QStringLiteral("姓名"), FieldType::Text, 50},
+                                            {QStringLiteral("F1"), FieldType::Money, 0},
+                                            {QStringLiteral("是否操作员"), FieldType::Bool, 0},
+                                            {QStringLiteral("折扣"), FieldType::Float, 0}};
+        // a balance is written as the text "12.50", as the bill window does
+        QVERIFY(a->apply(QStringLiteral("DataSetProvider7"), partners, -1, partnerFields,
+                         {insertOf({QStringLiteral("王五"), QStringLiteral("12.50"), true, 0.95})})
+                    .isEmpty());
+        const DataPacket p = a->fetch(QStringLiteral("DataSetProvider7"), partners, {});
+        QCOMPARE(p.rows.size(), 1);
+        QCOMPARE(p.fields[1].type, FieldType::Money);
+        QCOMPARE(p.fields[2].type, FieldType::Bool);
+        QCOMPARE(p.fields[3].type, FieldType::Float);
+        QCOMPARE(p.fields[0].size, 50);
+        QCOMPARE(p.rows[0][1].typeId(), QMetaType::Double);
+        QCOMPARE(p.rows[0][1].toDouble(), 12.5);
+        QCOMPARE(p.rows[0][2].typeId(), QMetaType::Bool);
+        QCOMPARE(p.rows[0][2].toBool(), true);
+        QCOMPARE(p.rows[0][3].toDouble(), 0.95);
+
+        QByteArray picture;
+        for (int i = 0; i < 256; ++i)
+            picture.append(char(i));
+        picture.append(picture);
+        const QString slot = QStringLiteral("select 编号, 图片 from tupian where 编号 = 'T1'");
+        QVERIFY(a->apply(QStringLiteral("DataSetProvider37"), slot, -1,
+                         {{QStringLiteral("编号"), FieldType::Text, 10},
+                          {QStringLiteral("图片"), FieldType::Blob, 0}},
+                         {insertOf({QStringLiteral("T1"), picture})})
+                    .isEmpty());
+        const DataPacket pic = a->fetch(QStringLiteral("DataSetProvider37"), slot, {});
+        QCOMPARE(pic.fields[1].type, FieldType::Blob);
+        QCOMPARE(pic.rows[0][1].toByteArray(), picture);
+
+        const QString special =
+            QStringLiteral("select 商品名称, 开始日期 from teshan where 商品名称 = '可乐'");
+        QVERIFY(a->apply(QStringLiteral("DataSetProvider31"), special, -1,
+                         {{QStringLiteral("商品名称"), FieldType::Text, 60},
+                          {QStringLiteral("开始日期"), FieldType::DateTime, 0}},
+                         {insertOf({QStringLiteral("可乐"), QStringLiteral("2024-03-05")})})
+                    .isEmpty());
+        const DataPacket sp = a->fetch(QStringLiteral("DataSetProvider31"), special, {});
+        QCOMPARE(sp.fields[1].type, FieldType::DateTime);
+        QCOMPARE(sp.rows[0][1].toString(), QStringLiteral("2024-03-05 00:00:00"));
+        // and the row is found again by the value as it was read
+        QVariantList later = sp.rows[0];
+        later[1] = QStringLiteral("2024-04-01 08:00:00");
+        QVERIFY(a->apply(QStringLiteral("DataSetProvider31"), special, -1, sp.fields,
+                         {{ChangeKind::Modify, sp.rows[0], later}})
+                    .isEmpty());
+        QCOMPARE(a->fetch(QStringLiteral("DataSetProvider31"), special, {}).rows[0][1].toString(),
+                 QStringLiteral("2024-04-01 08:00:00"));
+    }
+
+    void resultColumnsAreNamedAsDeclared() {
+        setUnits({QStringLiteral("个"), QStringLiteral("盒")});
+        auto a = m_server->connectClient();
+        const DataPacket counted =
+            a->fetch(kAnySql, QStringLiteral("select count(*), max(名称) from dianwei"), {});
+        QCOMPARE(counted.fields[0].name, QStringLiteral("column1"));
+        QCOMPARE(counted.fields[1].name, QStringLiteral("column2"));
+        QCOMPARE(counted.rows[0][0].toInt(), 2);
+        QCOMPARE(a->fetch(kAnySql, QStringLiteral("select count(*) as n from dianwei"), {}).fields[0].name,
+                 QStringLiteral("n"));
+        // declared spelling whatever case the database folds names to; no column of the server's own
+        const DataPacket rights =
+            a->fetch(QStringLiteral("DataSetProvider13"), QStringLiteral("select * from qian"), {});
+        QVERIFY(fieldIndex(rights, QStringLiteral("Xinming")) >= 0);
+        QCOMPARE(rights.fields[fieldIndex(rights, QStringLiteral("Xinming"))].name,
+                 QStringLiteral("Xinming"));
+        QCOMPARE(fieldIndex(rights, QStringLiteral("kv_seq")), -1);
+        QCOMPARE(rights.fields.size(), 6);
+    }
+
+    void anOverlongTextFailsItsRow() {
+        setUnits({});
+        auto a = m_server->connectClient();
+        const QString twentyBytes = QStringLiteral("一二三四五六七八九十");
+        const QList<ApplyFailure> failed = a->apply(
+            kAnySql, QStringLiteral("select * from dianwei"), -1, unitFields(),
+            {insertOf({twentyBytes + u'x'}), insertOf({twentyBytes}), insertOf({QStringLiteral("盒   ")})});
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed[0].index, 0);
+        QVERIFY2(failed[0].message.contains(QStringLiteral("名称")) &&
+                     failed[0].message.contains(QStringLiteral("过长")),
+                 qPrintable(failed[0].message));
+        // the stored text keeps no trailing blanks
+        QCOMPARE(units(), QStringList({QStringLiteral("一二三四五六七八九十"), QStringLiteral("盒")}));
+    }
+
+    void valuesAreBoundNeverJoined() {
+        setUnits({QStringLiteral("个")});
+        auto a = m_server->connectClient();
+        const QString text = QStringLiteral("select 名称 from dianwei where 名称 = ?");
+        QCOMPARE(a->fetch(kAnySql, text, {Param{QString(), FieldType::Text, QStringLiteral("x' or '1'='1")}})
+                     .rows.size(),
+                 0);
+        QCOMPARE(
+            a->fetch(kAnySql, text, {Param{QString(), FieldType::Text, QStringLiteral("个")}}).rows.size(),
+            1);
+        const ExecuteResult r = a->execute(kAnySql, QStringLiteral("delete from dianwei where 名称 = ?"),
+                                           {Param{QString(), FieldType::Text, QStringLiteral("个")}});
+        QCOMPARE(r.rowsAffected, 1);
+        QCOMPARE(units(), QStringList());
+    }
+
+    void refusedStatementsChangeNothing_data() {
+        QTest::addColumn<bool>("fetch");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("delete opened as a query") << true << QStringLiteral("delete from dianwei");
+        QTest::newRow("second statement")
+            << false << QStringLiteral("delete from pinpai; delete from dianwei");
+        QTest::newRow("drop") << false << QStringLiteral("drop table dianwei");
+        QTest::newRow("attach") << false << QStringLiteral("attach database 'x.db' as x");
+        QTest::newRow("pragma") << true << QStringLiteral("pragma table_info(dianwei)");
+    }
+    void refusedStatementsChangeNothing() {
+        QFETCH(bool, fetch);
+        QFETCH(QString, text);
+        setUnits({QStringLiteral("个")});
+        auto a = m_server->connectClient();
+        const QString message = messageOf([&] {
+            if (fetch)
+                a->fetch(kAnySql, text, {});
+            else
+                a->execute(kAnySql, text, {});
+        });
+        QVERIFY(!message.isEmpty());
+        QCOMPARE(units(), QStringList{QStringLiteral("个")});
+        QCOMPARE(a->fetch(kAnySql, QStringLiteral("select 名称 from dianwei"), {}).rows.size(), 1);
+    }
+
+    void transactionsSpanRequests() {
+        setUnits({});
+        auto a = m_server->connectClient();
+        auto b = m_server->connectClient();
+        const QString text = QStringLiteral("select 名称 from dianwei");
+        a->beginTransaction();
+        a->execute(kAnySql, QStringLiteral("insert into dianwei (名称) values ('箱')"), {});
+        QVERIFY(a->apply(kAnySql, text, -1, unitFields(), {insertOf({QStringLiteral("袋")})}).isEmpty());
+        // a failing request inside the transaction undoes only itself
+        QVERIFY(!messageOf([&] {
+                     a->fetch(kAnySql, QStringLiteral("select * from no_such_table"), {});
+                 }).isEmpty());
+        QCOMPARE(a->fetch(kAnySql, text, {}).rows.size(), 2);
+        QCOMPARE(b->fetch(kAnySql, text, {}).rows.size(), 0);
+        a->commitTransaction();
+        QCOMPARE(column(b->fetch(kAnySql, text, {})),
+                 QStringList({QStringLiteral("箱"), QStringLiteral("袋")}));
+
+        a->beginTransaction();
+        a->execute(kAnySql, QStringLiteral("delete from dianwei"), {});
+        a->rollbackTransaction();
+        QCOMPARE(b->fetch(kAnySql, text, {}).rows.size(), 2);
+        QCOMPARE(messageOf([&] { a->commitTransaction(); }), QStringLiteral("没有未结束的事务可以提交"));
+        a->beginTransaction();
+        QCOMPARE(messageOf([&] { a->beginTransaction(); }), QStringLiteral("已经有一个未结束的事务"));
+        a->rollbackTransaction();
+    }
+
+    void aDroppedConnectionRollsBack() {
+        setUnits({});
+        auto a = m_server->connectClient();
+        auto b = m_server->connectClient();
+        QVERIFY(m_server->waitForSessionCount(2));
+        a->beginTransaction();
+        a->execute(kAnySql, QStringLiteral("insert into dianwei (名称) values ('箱')"), {});
+        a->Close();
+        QVERIFY(m_server->waitForSessionCount(1));
+        QCOMPARE(units(), QStringList());
+        // the write lock went with it
+        b->execute(kAnySql, QStringLiteral("insert into dianwei (名称) values ('袋')"), {});
+        QCOMPARE(units(), QStringList{QStringLiteral("袋")});
+    }
+
+    void errorsKeepTheSessionUsable() {
+        auto a = m_server->connectClient();
+        const QString message =
+            messageOf([&] { a->fetch(kAnySql, QStringLiteral("select * from kuchunx"), {}); });
+        QVERIFY2(message.contains(QStringLiteral("kuchunx")), qPrintable(message));
+        QCOMPARE(messageOf([&] { a->fetch(QStringLiteral("DataSetProvider46"), std::nullopt, {}); }),
+                 QStringLiteral("数据服务器没有名为 DataSetProvider46 的数据提供者"));
+        QVERIFY(a->fetch(QStringLiteral("dataSetProvider12"), std::nullopt, {}).rows.size() >= 1);
+    }
+
+    void hooksRunOnTheSessionsConnection() {
+        m_server->host().setSessionInitHook([](QSqlDatabase& db) {
+            QSqlQuery(db).exec(QStringLiteral("create temporary table kv_hooked (a int)"));
+        });
+        m_server->host().setAfterApplyHook(QStringLiteral("DataSetProvider30"), [](QSqlDatabase& db) {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("update dianwei set 名称 = 名称 || '!'")))
+                throw DataError(QStringLiteral("hook failed"));
+        });
+        setUnits({});
+        auto a = m_server->connectClient();
+        QCOMPARE(a->fetch(kAnySql, QStringLiteral("select a from kv_hooked"), {}).rows.size(), 0);
+        QVERIFY(a->apply(kAnySql, QStringLiteral("select * from dianwei"), -1, unitFields(),
+                         {insertOf({QStringLiteral("箱")})})
+                    .isEmpty());
+        QCOMPARE(units(), QStringList{QStringLiteral("箱!")});
+        m_server->host().setAfterApplyHook(QStringLiteral("DataSetProvider30"), [](QSqlDatabase&) {
+            throw DataError(QStringLiteral("图片文件不存在"));
+        });
+        auto b = m_server->connectClient();
+        QCOMPARE(messageOf([&] {
+                     b->apply(kAnySql, QStringLiteral("select * from dianwei"), -1, unitFields(),
+                              {insertOf({QStringLiteral("袋")})});
+                 }),
+                 QStringLiteral("图片文件不存在"));
+    }
+
+    void procedureProvidersRunTheirProcedure() {
+        sql(QStringLiteral("insert into gonyinshan (供应商名称) values ('大华')"));
+        auto a = m_server->connectClient();
+        auto check = [&](const QString& name) {
+            return a->fetch(
+                QStringLiteral("DataSetProvider33"), std::nullopt,
+                {Param{QStringLiteral("@RETURN_VALUE"), FieldType::Int, QVariant(),
+                       ParamDirection::ReturnValue},
+                 Param{QStringLiteral("@minchen"), FieldType::Text, name + QString(36, u' ')},
+                 Param{QStringLiteral("@dianliexin"), FieldType::Text, QStringLiteral("gyedit")}});
+        };
+        QVERIFY(check(QStringLiteral("大华")).rows.size() >= 1);
+        QCOMPARE(check(QStringLiteral("小华")).rows.size(), 0);
+    }
+
+    // The server program hands the sessions local sockets that the dispatcher relays to.
+    void localSocketSessionsSpeakTheSameProtocol() {
+        setUnits({QStringLiteral("个")});
+        struct Server : QLocalServer {
+            Sedran::SessionHost* host = nullptr;
+            void incomingConnection(quintptr descriptor) override { host->startLocalSession(descriptor); }
+        } server;
+        server.host = &m_server->host();
+        const QString name = QStringLiteral("kv-test-%1").arg(QCoreApplication::applicationPid());
+        QLocalServer::removeServer(name);
+        QVERIFY(server.listen(name));
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        QVERIFY(socket.waitForConnected(3000));
+        Wire::Request fetch;
+        fetch.id = 7;
+        fetch.op = Wire::Op::Fetch;
+        fetch.provider = kAnySql;
+        fetch.sql = QStringLiteral("select 名称 from dianwei");
+        socket.write(Wire::encodeFrame(Wire::encodeRequest(fetch)));
+        Wire::FrameReader reader;
+        std::optional<QCborMap> answer;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                reader.append(socket.readAll());
+                answer = reader.next();
+                return answer.has_value();
+            },
+            5000));
+        const Wire::Response r = Wire::decodeResponse(*answer, Wire::Op::Fetch);
+        QCOMPARE(r.id, 7);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(column(r.packet), QStringList{QStringLiteral("个")});
+        QVERIFY(m_server->waitForSessionCount(1));
+        socket.disconnectFromServer();
+        QVERIFY(m_server->waitForSessionCount(0));
+    }
+
+    void aSessionWithoutDatabaseAnswersWithTheConnectionError() {
+        DbSettings broken = m_db->settings();
+        broken.sqliteFile = QStringLiteral("/nonexistent-folder/x.db");
+        broken.pgPort = 1;
+        LiveServer server(broken);
+        auto a = server.connectClient(); // the session starts all the same
+        QVERIFY(messageOf([&] {
+                    a->fetch(QStringLiteral("DataSetProvider12"), std::nullopt, {});
+                }).startsWith(QStringLiteral("无法连接数据库")));
+        QVERIFY(messageOf([&] { a->beginTransaction(); }).startsWith(QStringLiteral("无法连接数据库")));
+    }
+};
+
+QTEST_GUILESS_MAIN(RemoteSessions)
+#include "tst_sessions.moc"

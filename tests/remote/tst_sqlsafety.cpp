@@ -1,0 +1,155 @@
+// What SQL a client may send, and how the server reads a client's text (statements, the table a select
+// reads, the default order it may add).
+
+#include "platform/dataset/dataerror.h"
+#include "platform/remote/sqltext.h"
+#include "svr/module/sqlsafety.h"
+
+#include <QTest>
+
+using Sedran::SqlUse;
+Q_DECLARE_METATYPE(Sedran::SqlUse)
+
+class ClientSqlSafety : public QObject {
+    Q_OBJECT
+private slots:
+    void accepted_data() {
+        QTest::addColumn<SqlUse>("use");
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("select") << SqlUse::Fetch
+                                << QStringLiteral("select * from kuchun where 名称 = '******'");
+        QTest::newRow("trailing semicolon") << SqlUse::Fetch << QStringLiteral("select * from baobiao;  ");
+        QTest::newRow("semicolon inside a literal")
+            << SqlUse::Fetch << QStringLiteral("select * from kuchun where 名称 = 'a;drop table x'");
+        QTest::newRow("with") << SqlUse::Fetch << QStringLiteral("with t as (select 1 as a) select a from t");
+        QTest::newRow("word inside a literal")
+            << SqlUse::Fetch << QStringLiteral("select * from kuchun where 备注 = 'delete pragma'");
+        QTest::newRow("limit") << SqlUse::Fetch
+                               << QStringLiteral("select * from kuchun order by 名称 limit 200");
+        QTest::newRow("update") << SqlUse::Execute << QStringLiteral("update baobiao set i1 = i1 + 1");
+        QTest::newRow("delete") << SqlUse::Execute << QStringLiteral("delete from kehumin where 日期 < ?");
+        QTest::newRow("insert select")
+            << SqlUse::Execute << QStringLiteral("insert into dianwei (名称) select 单位 from kuchun");
+    }
+    void accepted() {
+        QFETCH(SqlUse, use);
+        QFETCH(QString, sql);
+        Sedran::checkClientSql(sql, use);
+    }
+
+    void refused_data() {
+        QTest::addColumn<SqlUse>("use");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("message");
+        const QString onlyQueries = QStringLiteral("打开数据集只能执行返回记录的查询语句");
+        QTest::newRow("empty") << SqlUse::Fetch << QStringLiteral("  ") << QStringLiteral("没有指定SQL语句");
+        QTest::newRow("two statements")
+            << SqlUse::Execute << QStringLiteral("delete from kuchun; drop table kuchun")
+            << QStringLiteral("一次只能执行一条SQL语句");
+        QTest::newRow("comment hides nothing")
+            << SqlUse::Fetch << QStringLiteral("select 1 /* ; */ ; select 2")
+            << QStringLiteral("一次只能执行一条SQL语句");
+        QTest::newRow("open literal")
+            << SqlUse::Fetch << QStringLiteral("select * from kuchun where 名称 = 'x")
+            << QStringLiteral("SQL语句中的引号、方括号或注释没有结束");
+        QTest::newRow("drop") << SqlUse::Execute << QStringLiteral("drop table kuchun")
+                              << QStringLiteral("客户端不能修改数据库结构 (DROP)");
+        QTest::newRow("create") << SqlUse::Execute << QStringLiteral("CREATE TABLE x (a int)")
+                                << QStringLiteral("客户端不能修改数据库结构 (CREATE)");
+        QTest::newRow("alter") << SqlUse::Execute << QStringLiteral("alter table kuchun add b int")
+                               << QStringLiteral("客户端不能修改数据库结构 (ALTER)");
+        QTest::newRow("attach") << SqlUse::Execute << QStringLiteral("attach database '/tmp/x.db' as x")
+                                << QStringLiteral("客户端不能在SQL语句中使用 ATTACH");
+        QTest::newRow("pragma") << SqlUse::Fetch << QStringLiteral("pragma table_info(kuchun)")
+                                << QStringLiteral("客户端不能在SQL语句中使用 PRAGMA");
+        QTest::newRow("pragma function")
+            << SqlUse::Fetch << QStringLiteral("select * from pragma_table_info('kuchun')")
+            << QStringLiteral("客户端不能在SQL语句中使用 PRAGMA_TABLE_INFO");
+        QTest::newRow("vacuum") << SqlUse::Execute << QStringLiteral("vacuum")
+                                << QStringLiteral("客户端不能在SQL语句中使用 VACUUM");
+        QTest::newRow("server file access")
+            << SqlUse::Fetch << QStringLiteral("select pg_read_file('/etc/passwd')")
+            << QStringLiteral("客户端不能在SQL语句中使用 PG_READ_FILE");
+        QTest::newRow("transaction control")
+            << SqlUse::Execute << QStringLiteral("begin") << QStringLiteral("客户端不能执行 BEGIN 语句");
+        QTest::newRow("fetch of a delete")
+            << SqlUse::Fetch << QStringLiteral("delete from kuchun") << onlyQueries;
+        QTest::newRow("select into") << SqlUse::Fetch << QStringLiteral("select * into kuchun2 from kuchun")
+                                     << onlyQueries;
+        QTest::newRow("writing with")
+            << SqlUse::Fetch << QStringLiteral("with d as (delete from kuchun returning *) select * from d")
+            << onlyQueries;
+    }
+    void refused() {
+        QFETCH(SqlUse, use);
+        QFETCH(QString, sql);
+        QFETCH(QString, message);
+        try {
+            Sedran::checkClientSql(sql, use);
+            QFAIL("accepted");
+        } catch (const Platform::DataError& e) {
+            QCOMPARE(e.message(), message);
+        }
+    }
+};
+
+class ClientSqlText : public QObject {
+    Q_OBJECT
+private slots:
+    void tableOfSelect_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("plain") << QStringLiteral("select * from kuchun") << QStringLiteral("kuchun");
+        QTest::newRow("case and where") << QStringLiteral("Select * From Fact_kuchun where 仓库 is null")
+                                        << QStringLiteral("fact_kuchun");
+        QTest::newRow("subquery in columns")
+            << QStringLiteral("select (select max(i1) from baobiao) as m, 名称 from kuchun k")
+            << QStringLiteral("kuchun");
+        QTest::newRow("schema prefix")
+            << QStringLiteral("select * from public.qian") << QStringLiteral("qian");
+        QTest::newRow("not a select") << QStringLiteral("update kuchun set a = 1") << QString();
+        QTest::newRow("from inside a literal")
+            << QStringLiteral("select 'from x' as a from car") << QStringLiteral("car");
+    }
+    void tableOfSelect() {
+        QFETCH(QString, sql);
+        QFETCH(QString, table);
+        QCOMPARE(Platform::tableOfSelect(sql), table);
+    }
+
+    void defaultOrder_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("ordered");
+        QTest::newRow("appended") << QStringLiteral("select * from qian where xinming = ?;")
+                                  << QStringLiteral("select * from qian where xinming = ? ORDER BY kv_seq");
+        QTest::newRow("before limit") << QStringLiteral("select * from qian limit 5")
+                                      << QStringLiteral("select * from qian ORDER BY kv_seq limit 5");
+        QTest::newRow("own order kept") << QStringLiteral("select * from qian order by 序号")
+                                        << QStringLiteral("select * from qian order by 序号");
+        QTest::newRow("aggregate kept")
+            << QStringLiteral("select count(*) from qian") << QStringLiteral("select count(*) from qian");
+        QTest::newRow("distinct kept") << QStringLiteral("select distinct xinming from qian")
+                                       << QStringLiteral("select distinct xinming from qian");
+    }
+    void defaultOrder() {
+        QFETCH(QString, sql);
+        QFETCH(QString, ordered);
+        QCOMPARE(Platform::withDefaultOrder(sql, QStringLiteral("kv_seq")), ordered);
+    }
+};
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int status = 0;
+    {
+        ClientSqlSafety t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    {
+        ClientSqlText t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    return status;
+}
+
+#include "tst_sqlsafety.moc"

@@ -1,0 +1,296 @@
+// The wire codec: every message kind survives encoding and decoding, values keep their kind, and the
+// framing copes with any split of the byte stream and refuses broken input.
+
+#include "platform/dataset/dataerror.h"
+#include "platform/remote/wireframe.h"
+#include "platform/remote/wiremessage.h"
+
+#include <QCborArray>
+#include <QDateTime>
+#include <QTest>
+
+using namespace Platform;
+using namespace Platform::Wire;
+
+Q_DECLARE_METATYPE(Platform::Wire::Request)
+Q_DECLARE_METATYPE(Platform::Wire::Response)
+Q_DECLARE_METATYPE(Platform::Wire::Op)
+
+namespace {
+
+bool sameValues(const QVariantList& a, const QVariantList& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].isNull() != b[i].isNull() || a[i].typeId() != b[i].typeId() || a[i] != b[i])
+            return false;
+    return true;
+}
+
+bool sameParams(const QList<Param>& a, const QList<Param>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name || a[i].type != b[i].type || !sameValues({a[i].value}, {b[i].value}))
+            return false;
+    return true;
+}
+
+bool sameFields(const QList<FieldDef>& a, const QList<FieldDef>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name || a[i].type != b[i].type || a[i].size != b[i].size)
+            return false;
+    return true;
+}
+
+const QVariantList kRow{
+    QVariant(), true, qint64(-7), 12.5, QStringLiteral("名称 'x'"), QByteArray("\x00\xff\x10", 3)};
+
+QList<FieldDef> sampleFields() {
+    return {{QStringLiteral("名称"), FieldType::Text, 30},
+            {QStringLiteral("F1"), FieldType::Money, 0},
+            {QStringLiteral("选中"), FieldType::Bool, 0},
+            {QStringLiteral("图片"), FieldType::Blob, 0}};
+}
+
+} // namespace
+
+class WireMessages : public QObject {
+    Q_OBJECT
+private slots:
+    void requestRoundTrip_data() {
+        QTest::addColumn<Request>("request");
+        Request hello;
+        hello.id = 1;
+        hello.op = Op::Hello;
+        hello.server = QStringLiteral("Sedran.comtest");
+        hello.guid = QStringLiteral("{840AC7B9-A2D7-4755-BEB9-B11C9B046763}");
+        hello.secret = QStringLiteral("s3");
+        QTest::newRow("hello") << hello;
+
+        Request fetch;
+        fetch.id = 2;
+        fetch.op = Op::Fetch;
+        fetch.provider = QStringLiteral("DataSetProvider30");
+        fetch.sql = QStringLiteral("select * from dianwei where 名称 = ?");
+        for (const QVariant& v : kRow)
+            fetch.params.append(Param{QString(),
+                                      v.typeId() == QMetaType::Bool         ? FieldType::Bool
+                                      : v.typeId() == QMetaType::LongLong   ? FieldType::Int
+                                      : v.typeId() == QMetaType::Double     ? FieldType::Float
+                                      : v.typeId() == QMetaType::QByteArray ? FieldType::Blob
+                                                                            : FieldType::Text,
+                                      v, ParamDirection::Input});
+        QTest::newRow("fetch with placeholder values") << fetch;
+
+        Request fetchLast;
+        fetchLast.id = 3;
+        fetchLast.op = Op::Fetch;
+        fetchLast.provider = QStringLiteral("DataSetProvider5");
+        QTest::newRow("fetch without text") << fetchLast;
+
+        Request proc;
+        proc.id = 4;
+        proc.op = Op::Execute;
+        proc.provider = QStringLiteral("DataSetProvider33");
+        proc.params = {
+            {QStringLiteral("@RETURN_VALUE"), FieldType::Int, QVariant(), ParamDirection::ReturnValue},
+            {QStringLiteral("@minchen"), FieldType::Text, QStringLiteral("可乐   "), ParamDirection::Input},
+            {QStringLiteral("@dianjie"), FieldType::Float, 2.5, ParamDirection::Input}};
+        QTest::newRow("execute a procedure") << proc;
+
+        Request apply;
+        apply.id = 5;
+        apply.op = Op::Apply;
+        apply.provider = QStringLiteral("DataSetProvider5");
+        apply.sql = QStringLiteral("select * from kuchun where 名称 = '******'");
+        apply.maxErrors = -1;
+        apply.fields = sampleFields();
+        apply.changes = {
+            {ChangeKind::Insert, {}, kRow},
+            {ChangeKind::Modify, kRow, {QVariant(), false, qint64(1), 0.5, QString(), QByteArray()}},
+            {ChangeKind::Delete, kRow, {}}};
+        QTest::newRow("apply") << apply;
+
+        for (Op op : {Op::Begin, Op::Commit, Op::Rollback}) {
+            Request r;
+            r.id = 6;
+            r.op = op;
+            QTest::newRow(qPrintable(opName(op))) << r;
+        }
+    }
+    void requestRoundTrip() {
+        QFETCH(Request, request);
+        const QByteArray bytes = QCborValue(encodeRequest(request)).toCbor();
+        const Request back = decodeRequest(QCborValue::fromCbor(bytes).toMap());
+        QCOMPARE(back.id, request.id);
+        QCOMPARE(back.op, request.op);
+        QCOMPARE(back.server, request.server);
+        QCOMPARE(back.guid, request.guid);
+        QCOMPARE(back.secret, request.secret);
+        QCOMPARE(back.provider, request.provider);
+        QCOMPARE(back.sql.has_value(), request.sql.has_value() || request.op == Op::Apply);
+        QCOMPARE(back.sql.value_or(QString()), request.sql.value_or(QString()));
+        QVERIFY(sameParams(back.params, request.params));
+        QCOMPARE(back.maxErrors, request.maxErrors);
+        QVERIFY(sameFields(back.fields, request.fields));
+        QCOMPARE(back.changes.size(), request.changes.size());
+        for (qsizetype i = 0; i < back.changes.size(); ++i) {
+            QCOMPARE(back.changes[i].kind, request.changes[i].kind);
+            QVERIFY(sameValues(back.changes[i].oldValues, request.changes[i].oldValues));
+            QVERIFY(sameValues(back.changes[i].newValues, request.changes[i].newValues));
+        }
+    }
+
+    void responseRoundTrip_data() {
+        QTest::addColumn<Op>("op");
+        QTest::addColumn<Response>("response");
+        Response hello;
+        hello.id = 1;
+        hello.server = QStringLiteral("Sedran.comtest");
+        hello.version = QStringLiteral("1.0");
+        QTest::newRow("hello") << Op::Hello << hello;
+        Response fetch;
+        fetch.id = 2;
+        fetch.packet.fields = sampleFields();
+        fetch.packet.rows = {kRow, kRow};
+        QTest::newRow("fetch") << Op::Fetch << fetch;
+        Response apply;
+        apply.id = 3;
+        apply.failed = {{1, QStringLiteral("Record not found or changed by another user")}};
+        QTest::newRow("apply") << Op::Apply << apply;
+        Response execute;
+        execute.id = 4;
+        execute.result.rowsAffected = 3;
+        execute.result.params = {
+            {QStringLiteral("@RETURN_VALUE"), FieldType::Int, qint64(0), ParamDirection::Output}};
+        QTest::newRow("execute") << Op::Execute << execute;
+        Response commit;
+        commit.id = 5;
+        QTest::newRow("commit") << Op::Commit << commit;
+        QTest::newRow("error") << Op::Fetch << Response::failure(6, QStringLiteral("no such table: kuchunx"));
+    }
+    void responseRoundTrip() {
+        QFETCH(Op, op);
+        QFETCH(Response, response);
+        const QByteArray bytes = QCborValue(encodeResponse(response, op)).toCbor();
+        const Response back = decodeResponse(QCborValue::fromCbor(bytes).toMap(), op);
+        QCOMPARE(back.id, response.id);
+        QCOMPARE(back.ok, response.ok);
+        QCOMPARE(back.error, response.error);
+        QCOMPARE(back.server, response.server);
+        QCOMPARE(back.version, response.version);
+        QVERIFY(sameFields(back.packet.fields, response.packet.fields));
+        QCOMPARE(back.packet.rows.size(), response.packet.rows.size());
+        for (qsizetype i = 0; i < back.packet.rows.size(); ++i)
+            QVERIFY(sameValues(back.packet.rows[i], response.packet.rows[i]));
+        QCOMPARE(back.failed.size(), response.failed.size());
+        for (qsizetype i = 0; i < back.failed.size(); ++i) {
+            QCOMPARE(back.failed[i].index, response.failed[i].index);
+            QCOMPARE(back.failed[i].message, response.failed[i].message);
+        }
+        QCOMPARE(back.result.rowsAffected, response.result.rowsAffected);
+        QVERIFY(sameParams(back.result.params, response.result.params));
+    }
+
+    // The documented key names, as another program reading the protocol sees them.
+    void fetchAnswerUsesDocumentedKeys() {
+        Response r;
+        r.id = 9;
+        r.packet.fields = {{QStringLiteral("金额"), FieldType::Money, 0}};
+        r.packet.rows = {{12.5}};
+        const QCborMap m = encodeResponse(r, Op::Fetch);
+        QCOMPARE(m.value(QStringLiteral("id")).toInteger(), 9);
+        QCOMPARE(m.value(QStringLiteral("ok")).toBool(), true);
+        const QCborMap field = m.value(QStringLiteral("fields")).toArray().at(0).toMap();
+        QCOMPARE(field.value(QStringLiteral("type")).toString(), QStringLiteral("money"));
+        QCOMPARE(m.value(QStringLiteral("rows")).toArray().at(0).toArray().at(0).toDouble(), 12.5);
+    }
+
+    void dateTimeTravelsAsText() {
+        const QCborValue v = encodeValue(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));
+        QCOMPARE(v.toString(), QStringLiteral("2024-03-05 07:08:09"));
+    }
+
+    void malformedRequestsAreRefused_data() {
+        QTest::addColumn<QCborMap>("map");
+        QTest::newRow("no op") << QCborMap{{QStringLiteral("id"), 1}};
+        QTest::newRow("unknown op") << QCborMap{{QStringLiteral("op"), QStringLiteral("drop")}};
+        QTest::newRow("fetch without provider") << QCborMap{{QStringLiteral("op"), QStringLiteral("fetch")}};
+        QTest::newRow("unknown change kind")
+            << QCborMap{{QStringLiteral("op"), QStringLiteral("apply")},
+                        {QStringLiteral("provider"), QStringLiteral("DataSetProvider5")},
+                        {QStringLiteral("changes"),
+                         QCborArray{QCborMap{{QStringLiteral("kind"), QStringLiteral("merge")}}}}};
+    }
+    void malformedRequestsAreRefused() {
+        QFETCH(QCborMap, map);
+        QVERIFY_THROWS_EXCEPTION(DataError, decodeRequest(map));
+    }
+};
+
+class WireFraming : public QObject {
+    Q_OBJECT
+private slots:
+    void framesSurviveAnySplit() {
+        const QCborMap a{{QStringLiteral("id"), 1}, {QStringLiteral("op"), QStringLiteral("begin")}};
+        const QCborMap b{{QStringLiteral("id"), 2}, {QStringLiteral("blob"), QByteArray(100000, 'x')}};
+        const QByteArray stream = encodeFrame(a) + encodeFrame(b);
+        for (int chunk : {1, 3, 4, 5, 1000, int(stream.size())}) {
+            FrameReader reader;
+            QList<QCborMap> got;
+            for (qsizetype pos = 0; pos < stream.size(); pos += chunk) {
+                reader.append(stream.mid(pos, chunk));
+                while (auto m = reader.next())
+                    got.append(*m);
+            }
+            QVERIFY(!reader.broken());
+            QCOMPARE(got.size(), 2);
+            QCOMPARE(got[0], a);
+            QCOMPARE(got[1], b);
+        }
+    }
+
+    void lengthIsBigEndian() {
+        const QByteArray frame = encodeFrame(QCborMap{{QStringLiteral("id"), 1}});
+        const QByteArray body = QCborValue(QCborMap{{QStringLiteral("id"), 1}}).toCbor();
+        QCOMPARE(frame.left(4),
+                 QByteArray::fromHex(QByteArray::number(body.size(), 16).rightJustified(8, '0')));
+        QCOMPARE(frame.mid(4), body);
+    }
+
+    void brokenStreams_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("oversized length") << QByteArray::fromHex("7fffffff00");
+        QByteArray notMap = QCborValue(42).toCbor();
+        QTest::newRow("not a map")
+            << QByteArray::fromHex("00000000").replace(3, 1, QByteArray(1, char(notMap.size()))) + notMap;
+        QTest::newRow("garbage") << QByteArray::fromHex("00000002ffff");
+    }
+    void brokenStreams() {
+        QFETCH(QByteArray, bytes);
+        FrameReader reader;
+        reader.append(bytes);
+        QVERIFY(!reader.next());
+        QVERIFY(reader.broken());
+        QVERIFY(!reader.error().isEmpty());
+    }
+};
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int status = 0;
+    {
+        WireMessages t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    {
+        WireFraming t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    return status;
+}
+
+#include "tst_wirecodec.moc"

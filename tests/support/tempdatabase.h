@@ -1,0 +1,35 @@
+#pragma once
+// A throw-away database made with the schema and its seed rows: a SQLite file in a temporary folder,
+// or a new database on the PostgreSQL test cluster that ./test.sh starts (KV_PG_HOST, KV_PG_PORT,
+// KV_PG_USER). It is removed again when the object goes.
+
+#include "svr/schema/database.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace TestSupport {
+
+// The seed operator's password in every test database.
+inline const QString kAdminPassword = QStringLiteral("test-admin");
+
+// True when the environment names a PostgreSQL cluster to test against.
+bool postgresAvailable();
+
+class TempDatabase {
+public:
+    // Throws Platform::DataError when the database cannot be made.
+    static std::unique_ptr<TempDatabase> create(Sedran::DbSettings::Kind kind);
+    ~TempDatabase();
+
+    const Sedran::DbSettings& settings() const { return m_settings; }
+    // A connection of the test's own, under a name unique to the caller.
+    QSqlDatabase connect(const QString& connectionName) const;
+
+private:
+    TempDatabase() = default;
+    Sedran::DbSettings m_settings;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+} // namespace TestSupport
