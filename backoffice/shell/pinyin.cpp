@@ -1,6 +1,6 @@
 #include "backoffice/shell/pinyin.h"
 
-#include "backoffice/shell/trimblanks.h"
+#include "backoffice/shell/password/trimblanks.h"
 
 #include <QStringEncoder>
 #include <array>

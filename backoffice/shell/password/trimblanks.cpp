@@ -1,4 +1,4 @@
-#include "backoffice/shell/trimblanks.h"
+#include "backoffice/shell/password/trimblanks.h"
 
 namespace Kavrel {
 

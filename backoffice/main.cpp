@@ -1,0 +1,38 @@
+// kavrel: the back office. Starts the dispatcher when needed, connects, logs the operator in, then runs
+// the main window with the graphic navigation window inside it.
+
+#include "backoffice/shell/iniconfig.h"
+#include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/windowregistry.h"
+#include "platform/ui/application.h"
+#include "platform/ui/fonts.h"
+
+#include <memory>
+
+namespace {
+
+int run(QApplication& app) {
+    const auto settings =
+        Kavrel::StartupSettings::fromIni(Kavrel::BackOfficeIniPath(), QCoreApplication::applicationDirPath());
+    auto mainWindow = std::make_unique<Kavrel::TForm1>(settings);
+    if (!mainWindow->FormCreate())
+        return 0;
+    mainWindow->showMaximized();
+    mainWindow->activateWindow();
+    if (QWidget* navigation = Kavrel::WindowRegistry::Create(QStringLiteral("TForm2"))) {
+        mainWindow->ShowChild(navigation);
+        navigation->showMaximized();
+    }
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Platform::Application app(argc, argv);
+    Platform::installFontFallbacks();
+    int status = 0;
+    // An error that escapes is shown in the error box, and the program ends normally.
+    Platform::runGuarded([&] { status = run(app); });
+    return status;
+}

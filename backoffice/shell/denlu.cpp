@@ -1,0 +1,137 @@
+#include "backoffice/shell/denlu.h"
+
+#include "backoffice/shell/operatorlogin.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/remote/socketconnection.h"
+#include "platform/ui/keypreview.h"
+#include "platform/ui/messagebox.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace Kavrel {
+
+void TDropDownComboBox::showPopup() {
+    emit DropDown();
+    QComboBox::showPopup();
+}
+
+TForm15::TForm15(Platform::TSocketConnection* connection, QWidget* parent)
+    : QDialog(parent), m_connection(connection) {
+    setObjectName(QStringLiteral("Form15"));
+    setWindowTitle(QStringLiteral("用户登录(后台)"));
+
+    ComboBox1 = new TDropDownComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->addItem(QStringLiteral("超级用户"));
+    ComboBox1->setCurrentText(QString());
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setEchoMode(QLineEdit::Password);
+    BitBtn1 = new QPushButton(QStringLiteral("登录"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    for (QPushButton* button : {BitBtn1, BitBtn2})
+        button->setAutoDefault(false);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("用户名称"), ComboBox1);
+    form->addRow(QStringLiteral("用户密码"), Edit1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto* layout = new QVBoxLayout(this);
+    setMinimumWidth(300);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    ClientDataSet1 = new Platform::ClientDataSet(this);
+    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
+    ClientDataSet1->SetRemoteServer(connection);
+    ClientDataSet1->ProviderName = QStringLiteral("DataSetProvider1");
+    ClientDataSet1->AddField(QStringLiteral("编号"), Platform::FieldType::Text, 20);
+    ClientDataSet1->AddField(QStringLiteral("姓名"), Platform::FieldType::Text, 30);
+    ClientDataSet1->AddField(QStringLiteral("Pass"), Platform::FieldType::Text, 128);
+    ClientDataSet1->AddField(QStringLiteral("Power"), Platform::FieldType::Text, 20);
+    ClientDataSet2 = new Platform::ClientDataSet(this);
+    ClientDataSet2->setObjectName(QStringLiteral("ClientDataSet2"));
+    ClientDataSet2->SetRemoteServer(connection);
+    ClientDataSet2->ProviderName = QStringLiteral("DataSetProvider1");
+
+    connect(ComboBox1, &TDropDownComboBox::DropDown, this, &TForm15::ComboBox1DropDown);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm15::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    new Platform::KeyPreview(this, [this](QKeyEvent& key) { return FormKeyDown(key); });
+}
+
+void TForm15::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ComboBox1DropDown();
+}
+
+void TForm15::runOrEnd(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& error) {
+        Platform::errorBox(QString::fromUtf8(error.what()), this);
+        Tag = 0;
+        reject();
+    }
+}
+
+void TForm15::ComboBox1DropDown() {
+    if (!m_connection || !m_connection->Connected() || !ComboBox1->currentText().isEmpty())
+        return;
+    runOrEnd([this] {
+        const QStringList names = BackOfficeOperatorNames(*ClientDataSet2);
+        ComboBox1->clear();
+        ComboBox1->addItems(names);
+        ComboBox1->setCurrentText(QStringLiteral("管理员"));
+    });
+}
+
+void TForm15::BitBtn1Click() {
+    runOrEnd([this] {
+        const LoginResult result = CheckLogin(*ClientDataSet1, ComboBox1->currentText(), Edit1->text());
+        switch (result.outcome) {
+        case LoginOutcome::UnknownName:
+            Platform::informationBox(QStringLiteral("用户名不存在！请确认。"), Platform::kInfoTitle, this);
+            ComboBox1->setFocus();
+            break;
+        case LoginOutcome::WrongPassword:
+            Platform::informationBox(QStringLiteral("密码输入有误！请确认。"), Platform::kInfoTitle, this);
+            Edit1->clear();
+            Edit1->setFocus();
+            break;
+        case LoginOutcome::LoggedIn:
+            Tag = 1;
+            m_loggedInName = result.storedName;
+            accept();
+            break;
+        }
+    });
+}
+
+// Enter in the name box moves on to the password; Enter in the password box logs in.
+bool TForm15::FormKeyDown(QKeyEvent& key) {
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+        return false;
+    if (ComboBox1->hasFocus() || (ComboBox1->lineEdit() && ComboBox1->lineEdit()->hasFocus())) {
+        Edit1->setFocus();
+        return true;
+    }
+    if (Edit1->hasFocus()) {
+        BitBtn1Click();
+        return true;
+    }
+    return false;
+}
+
+} // namespace Kavrel

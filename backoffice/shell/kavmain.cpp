@@ -1,0 +1,203 @@
+#include "backoffice/shell/kavmain.h"
+
+#include "backoffice/shell/denlu.h"
+#include "backoffice/shell/windowregistry.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/remote/socketconnection.h"
+#include "platform/ui/messagebox.h"
+
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+namespace Kavrel {
+
+namespace {
+
+const QString kBillInquiryCaption = QStringLiteral("单据查询");
+
+// Sets the import-mode flag of an inquiry window: the caption of its hidden button.
+void setImportModeFlag(QWidget* inquiry, const QString& buttonName, const QString& mode) {
+    if (!inquiry)
+        return;
+    if (auto* flag = inquiry->findChild<QAbstractButton*>(buttonName))
+        flag->setText(mode);
+}
+
+} // namespace
+
+TForm1* Form1() {
+    return WindowRegistry::Current<TForm1>();
+}
+
+TForm1::TForm1(const StartupSettings& settings, QWidget* parent) : QMainWindow(parent), m_settings(settings) {
+    WindowRegistry::Track(this);
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Venkor进销存管理系统 v11.05"));
+
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+
+    MdiArea = new QMdiArea(this);
+    MdiArea->setObjectName(QStringLiteral("MdiArea"));
+    setCentralWidget(MdiArea);
+
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    const int widths[3] = {75, 80, 50};
+    for (int i = 0; i < 3; ++i) {
+        m_panels[i] = new QLabel(StatusBar1);
+        m_panels[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
+        m_panels[i]->setMinimumWidth(widths[i]);
+        m_panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        StatusBar1->addWidget(m_panels[i], i == 2 ? 1 : 0);
+    }
+    m_panels[0]->setText(QStringLiteral("当前操作员："));
+
+    Button1 = new QPushButton(QStringLiteral("2009072700034"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->hide();
+
+    SocketConnection1 = new Platform::TSocketConnection(this);
+    SocketConnection1->setObjectName(QStringLiteral("SocketConnection1"));
+    SocketConnection1->Port = settings.port;
+    SocketConnection1->Secret = settings.secret;
+
+    ClientDataSet1 = new Platform::ClientDataSet(this);
+    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
+    ClientDataSet1->SetRemoteServer(SocketConnection1);
+    ClientDataSet1->ProviderName = QStringLiteral("DataSetProvider13");
+
+    ClientDataSet2 = new Platform::ClientDataSet(this);
+    ClientDataSet2->setObjectName(QStringLiteral("ClientDataSet2"));
+    ClientDataSet2->SetRemoteServer(SocketConnection1);
+    ClientDataSet2->ProviderName = QStringLiteral("DataSetProvider12");
+    ClientDataSet2->CommandText = QStringLiteral("select * from baobiao");
+}
+
+TForm1::~TForm1() = default;
+
+QString TForm1::CurrentOperator() const {
+    return m_panels[1]->text();
+}
+void TForm1::SetCurrentOperator(const QString& name) {
+    m_panels[1]->setText(name);
+}
+QString TForm1::StatusNotePanel() const {
+    return m_panels[2]->text();
+}
+void TForm1::SetStatusNotePanel(const QString& text) {
+    m_panels[2]->setText(text);
+}
+
+bool TForm1::FormCreate() {
+    EnsureDispatcher(m_settings);
+    bool connected = ConnectAndTest(*SocketConnection1, *ClientDataSet2, m_settings.host);
+    if (!connected && !m_settings.fallbackHost.isEmpty())
+        connected = ConnectAndTest(*SocketConnection1, *ClientDataSet2, m_settings.fallbackHost);
+    if (!connected) {
+        Platform::messageBox(QStringLiteral("连接数据库失败!"), Platform::kInfoTitle,
+                             Platform::MbOk | Platform::MbIconWarning, this);
+        return false;
+    }
+    TForm15 login(SocketConnection1);
+    Platform::execDialog(login);
+    if (login.Tag != 1)
+        return false;
+    SetCurrentOperator(login.LoggedInName());
+    return true;
+}
+
+QList<QWidget*> TForm1::ChildWindows() const {
+    QList<QWidget*> children;
+    for (QMdiSubWindow* sub : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (sub->widget())
+            children.append(sub->widget());
+    }
+    return children;
+}
+
+QWidget* TForm1::FindChildByCaption(const QString& caption) const {
+    // Least recently active first, so that of two children with one caption the older-used one wins.
+    for (QMdiSubWindow* sub : MdiArea->subWindowList(QMdiArea::ActivationHistoryOrder)) {
+        QWidget* child = sub->widget();
+        if (child && child->windowTitle() == caption)
+            return child;
+    }
+    return nullptr;
+}
+
+void TForm1::ShowChild(QWidget* window) {
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!sub || sub->mdiArea() != MdiArea) {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        sub = MdiArea->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->show();
+    RaiseChild(window);
+}
+
+void TForm1::RaiseChild(QWidget* window) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(window ? window->parentWidget() : nullptr);
+    if (!sub)
+        return;
+    const bool minimised = sub->isMinimized();
+    MdiArea->setActiveSubWindow(sub);
+    sub->raise();
+    if (minimised)
+        sub->showMinimized();
+}
+
+void TForm1::OpenImportQuery(const QString& mode) {
+    if (mode == u"新单引入单据" || mode == u"引入查看单据") {
+        QWidget* inquiry = FindChildByCaption(kBillInquiryCaption);
+        if (inquiry) {
+            RaiseChild(inquiry);
+        } else if ((inquiry = WindowRegistry::Create(QStringLiteral("TForm25")))) {
+            ShowChild(inquiry);
+        }
+        setImportModeFlag(inquiry, QStringLiteral("Button3"), mode);
+    } else if (mode == u"订单查询") {
+        // The menu item 订单查询 writes its code and raises or creates the order inquiry.
+        if (auto* item = MainMenu1->findChild<QAction*>(QStringLiteral("N75")))
+            item->trigger();
+        else
+            FormModeTag = 75;
+        setImportModeFlag(WindowRegistry::Current(QStringLiteral("TForm54")), QStringLiteral("Button1"),
+                          mode);
+    }
+}
+
+bool TForm1::FormCloseQuery() {
+    for (QWidget* child : ChildWindows()) {
+        bool mayClose = true;
+        if (child->metaObject()->indexOfMethod("FormCloseQuery()") >= 0 &&
+            QMetaObject::invokeMethod(child, "FormCloseQuery", Q_RETURN_ARG(bool, mayClose)) && !mayClose)
+            return false;
+    }
+    if (FormModeTag == 1)
+        return true;
+    return Platform::questionBox(QStringLiteral("确实要退出系统吗?"), Platform::kInfoTitle, this);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    for (QWidget* child : ChildWindows()) {
+        if (child->metaObject()->indexOfMethod("FormClose()") >= 0)
+            QMetaObject::invokeMethod(child, "FormClose");
+    }
+    event->accept();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        emit FormActivate();
+}
+
+} // namespace Kavrel

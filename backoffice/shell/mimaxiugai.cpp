@@ -1,0 +1,79 @@
+#include "backoffice/shell/mimaxiugai.h"
+
+#include "backoffice/shell/password/operatorpassword.h"
+#include "backoffice/shell/password/trimblanks.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/application.h"
+#include "platform/ui/keypreview.h"
+#include "platform/ui/messagebox.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace Kavrel {
+
+TForm17::TForm17(Platform::ClientDataSet* operators, QWidget* parent)
+    : QDialog(parent), m_operators(operators) {
+    setObjectName(QStringLiteral("Form17"));
+    setWindowTitle(QStringLiteral("权限设置->密码修改"));
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setReadOnly(true);
+    Edit2 = new QLineEdit(this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setReadOnly(true);
+    Edit3 = new QLineEdit(this);
+    Edit3->setObjectName(QStringLiteral("Edit3"));
+    BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    for (QPushButton* button : {BitBtn1, BitBtn2})
+        button->setAutoDefault(false);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("用户名称"), Edit1);
+    form->addRow(QStringLiteral("旧密码"), Edit2);
+    form->addRow(QStringLiteral("新密码"), Edit3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto* layout = new QVBoxLayout(this);
+    setMinimumWidth(300);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    connect(BitBtn1, &QPushButton::clicked, this,
+            [this] { Platform::runGuarded([this] { BitBtn1Click(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    new Platform::KeyPreview(this, [this](QKeyEvent& key) { return FormKeyDown(key); });
+}
+
+void TForm17::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Edit1->setText(m_operators->FieldByName(QStringLiteral("姓名"))->AsString());
+    Edit3->setFocus();
+}
+
+bool TForm17::FormKeyDown(QKeyEvent& key) {
+    if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) || !Edit3->hasFocus())
+        return false;
+    BitBtn1->setFocus();
+    return true;
+}
+
+// Trimmed like every typed password, so that the operator can log in with what was set here.
+void TForm17::BitBtn1Click() {
+    const QString refused = StoreOperatorPassword(*m_operators, TrimBlanks(Edit3->text()));
+    if (!refused.isEmpty()) {
+        Platform::informationBox(refused, Platform::kInfoTitle, this);
+        return;
+    }
+    accept();
+}
+
+} // namespace Kavrel

@@ -1,0 +1,128 @@
+#include "backoffice/shell/password/xiugaimima.h"
+
+#include "backoffice/shell/password/operatorpassword.h"
+#include "backoffice/shell/password/trimblanks.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/application.h"
+#include "platform/ui/keypreview.h"
+#include "platform/ui/messagebox.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace Kavrel {
+
+namespace {
+
+QLineEdit* passwordBox(QWidget* parent, const QString& name) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+
+void trimInPlace(QLineEdit* edit) {
+    edit->setText(TrimBlanks(edit->text()));
+}
+
+} // namespace
+
+TForm19::TForm19(const QString& operatorName, Platform::AppServer* server, QWidget* parent,
+                 const QString& closeCaption)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("Form19"));
+    setWindowTitle(QStringLiteral("修改密码"));
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setReadOnly(true);
+    Edit2 = passwordBox(this, QStringLiteral("Edit2"));
+    Edit3 = passwordBox(this, QStringLiteral("Edit3"));
+    Edit4 = passwordBox(this, QStringLiteral("Edit4"));
+    BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(closeCaption, this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    for (QPushButton* button : {BitBtn1, BitBtn2})
+        button->setAutoDefault(false);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("用户名称"), Edit1);
+    form->addRow(QStringLiteral("旧密码"), Edit2);
+    form->addRow(QStringLiteral("新密码"), Edit3);
+    form->addRow(QStringLiteral("新密码确认"), Edit4);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto* layout = new QVBoxLayout(this);
+    setMinimumWidth(300);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    ClientDataSet1 = new Platform::ClientDataSet(this);
+    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
+    ClientDataSet1->SetRemoteServer(server);
+    ClientDataSet1->ProviderName = QStringLiteral("DataSetProvider1");
+
+    connect(BitBtn1, &QPushButton::clicked, this,
+            [this] { Platform::runGuarded([this] { BitBtn1Click(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    new Platform::KeyPreview(this, [this](QKeyEvent& key) { return FormKeyDown(key); });
+
+    Platform::runGuarded([&] { FormCreate(operatorName); });
+}
+
+void TForm19::FormCreate(const QString& operatorName) {
+    Edit1->setText(operatorName);
+    ClientDataSet1->CommandText = QStringLiteral("select * from chaozhuoyuan where 姓名 = ?");
+    ClientDataSet1->Params() = {Platform::Param{QString(), Platform::FieldType::Text, operatorName}};
+    ClientDataSet1->Open();
+}
+
+void TForm19::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Edit2->setFocus();
+}
+
+// Enter walks old -> new -> confirmation -> 确定.
+bool TForm19::FormKeyDown(QKeyEvent& key) {
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+        return false;
+    if (Edit2->hasFocus())
+        Edit3->setFocus();
+    else if (Edit3->hasFocus())
+        Edit4->setFocus();
+    else if (Edit4->hasFocus())
+        BitBtn1->setFocus();
+    else
+        return false;
+    return true;
+}
+
+void TForm19::BitBtn1Click() {
+    for (QLineEdit* edit : {Edit2, Edit3, Edit4})
+        trimInPlace(edit);
+    const bool found = ClientDataSet1->Active() && !ClientDataSet1->IsEmpty();
+    const QString stored =
+        found ? ClientDataSet1->FieldByName(QStringLiteral("Pass"))->AsString() : QString();
+    if (!found || !PasswordChangeAccepted(stored, Edit2->text(), Edit3->text(), Edit4->text())) {
+        Platform::informationBox(QStringLiteral("密码修改失败"), Platform::kInfoTitle, this);
+        for (QLineEdit* edit : {Edit2, Edit3, Edit4})
+            edit->clear();
+        Edit2->setFocus();
+        return;
+    }
+    const QString refused = StoreOperatorPassword(*ClientDataSet1, Edit3->text());
+    if (!refused.isEmpty()) {
+        Platform::informationBox(refused, Platform::kInfoTitle, this);
+        return;
+    }
+    Platform::informationBox(QStringLiteral("密码修改成功"), Platform::kInfoTitle, this);
+    accept();
+}
+
+} // namespace Kavrel

@@ -1,0 +1,68 @@
+#include "backoffice/shell/startup.h"
+
+#include "backoffice/shell/inifile.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dispatcher/dispatchersettings.h"
+#include "platform/remote/socketconnection.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QThread>
+
+namespace Kavrel {
+
+StartupSettings StartupSettings::fromIni(const QString& iniPath, const QString& programDir) {
+    StartupSettings settings;
+    settings.dispatcherProgram = QDir(programDir).filePath(QStringLiteral("sockserver"));
+    const Platform::DispatcherSettings socket = Platform::DispatcherSettings::load(iniPath);
+    settings.port = socket.port;
+    settings.secret = socket.secret;
+    IniFile ini(iniPath);
+    ini.load();
+    settings.fallbackHost = ini.value(QStringLiteral("socket"), QStringLiteral("fallback_host"));
+    return settings;
+}
+
+bool IsListening(const QString& host, int port, int timeoutMs) {
+    QTcpSocket socket;
+    socket.connectToHost(host, quint16(port));
+    const bool listening = socket.waitForConnected(timeoutMs);
+    socket.abort();
+    return listening;
+}
+
+void EnsureDispatcher(const StartupSettings& settings) {
+    if (IsListening(settings.host, settings.port, 500))
+        return;
+    const QFileInfo program(settings.dispatcherProgram);
+    if (settings.dispatcherProgram.isEmpty() || !program.isFile() || !program.isExecutable())
+        return;
+    if (!QProcess::startDetached(program.absoluteFilePath(), {}))
+        return;
+    // The first connection attempt follows at once; give the new dispatcher a moment to listen.
+    const QDeadlineTimer deadline(settings.dispatcherWaitMs);
+    while (!deadline.hasExpired()) {
+        if (IsListening(settings.host, settings.port, 200))
+            return;
+        QThread::msleep(100);
+    }
+}
+
+bool ConnectAndTest(Platform::TSocketConnection& connection, Platform::ClientDataSet& testDataSet,
+                    const QString& host) {
+    try {
+        connection.Close();
+        connection.Host = host;
+        testDataSet.Close();
+        connection.Open();
+        testDataSet.Open();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace Kavrel

@@ -1,0 +1,38 @@
+#pragma once
+// The start-up steps of the back office before anyone logs in: make sure the socket dispatcher runs,
+// then reach the data server at the local address or, failing that, at the fallback address.
+
+#include <QString>
+
+namespace Platform {
+class ClientDataSet;
+class TSocketConnection;
+} // namespace Platform
+
+namespace Kavrel {
+
+struct StartupSettings {
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 211;
+    QString secret;              // sent to a dispatcher that listens beyond loopback
+    QString fallbackHost;        // tried once when the local address fails; empty: none
+    QString dispatcherProgram;   // started when nothing listens on the port; empty: none
+    int dispatcherWaitMs = 5000; // how long a dispatcher just started may take to listen
+
+    // The dispatcher next to the program; the port and secret that the dispatcher reads too, and the
+    // fallback address ([socket] fallback_host) of the same settings file.
+    static StartupSettings fromIni(const QString& iniPath, const QString& programDir);
+};
+
+// Whether something accepts connections at host:port within the time given.
+bool IsListening(const QString& host, int port, int timeoutMs);
+
+// Starts the dispatcher when nothing listens on the port and waits until it listens or the wait ends.
+// A dispatcher that cannot be started is not reported: the connection test that follows fails.
+void EnsureDispatcher(const StartupSettings& settings);
+
+// Connects to the host and opens the test dataset over it; false on any error (nothing is shown).
+bool ConnectAndTest(Platform::TSocketConnection& connection, Platform::ClientDataSet& testDataSet,
+                    const QString& host);
+
+} // namespace Kavrel

@@ -1,0 +1,60 @@
+#include "tests/shell/shellserver.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace ShellTest {
+
+namespace {
+
+void exec(QSqlDatabase db, const QString& sql, const QVariantList& values) {
+    QSqlQuery query(db);
+    if (!query.prepare(sql))
+        qFatal("%s", qPrintable(query.lastError().text()));
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        qFatal("%s", qPrintable(query.lastError().text()));
+}
+
+} // namespace
+
+ShellServer::ShellServer()
+    : m_database(TestSupport::TempDatabase::create(Sedran::DbSettings::Kind::Sqlite)),
+      m_server(std::make_unique<TestSupport::LiveServer>(m_database->settings())) {}
+
+ShellServer::~ShellServer() {
+    m_server.reset();
+    QSqlDatabase::removeDatabase(QStringLiteral("shelltest"));
+}
+
+QSqlDatabase ShellServer::db() {
+    if (QSqlDatabase::contains(QStringLiteral("shelltest")))
+        return QSqlDatabase::database(QStringLiteral("shelltest"));
+    return m_database->connect(QStringLiteral("shelltest"));
+}
+
+void ShellServer::addOperator(const OperatorRow& row) {
+    exec(db(), QStringLiteral("insert into chaozhuoyuan (编号, 姓名, Pass, 属性) values (?, ?, ?, ?)"),
+         {row.name.left(4), row.name, row.pass, row.kind});
+}
+
+QVariant ShellServer::storedPass(const QString& name) {
+    QSqlQuery query(db());
+    query.prepare(QStringLiteral("select Pass from chaozhuoyuan where 姓名 = ?"));
+    query.addBindValue(name);
+    if (!query.exec() || !query.next())
+        return QVariant();
+    return query.value(0);
+}
+
+void ShellServer::setStoredPass(const QString& name, const QVariant& pass) {
+    exec(db(), QStringLiteral("update chaozhuoyuan set Pass = ? where 姓名 = ?"), {pass, name});
+}
+
+void ShellServer::removeOperator(const QString& name) {
+    exec(db(), QStringLiteral("delete from chaozhuoyuan where 姓名 = ?"), {name});
+}
+
+} // namespace ShellTest

@@ -1,0 +1,286 @@
+#include "backoffice/shell/denlu.h"
+#include "backoffice/shell/kavmain.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/remote/socketconnection.h"
+#include "platform/security/passwordhash.h"
+#include "platform/ui/messagecapture.h"
+#include "platform/ui/testmain.h"
+#include "tests/shell/shellserver.h"
+
+#include <QDir>
+
+using namespace Kavrel;
+using namespace Platform;
+using TestSupport::kAdminPassword;
+
+class TestLogin : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ShellTest::ShellServer> server;
+    std::unique_ptr<TSocketConnection> connection;
+
+    std::unique_ptr<TForm15> openLogin() {
+        auto login = std::make_unique<TForm15>(connection.get());
+        login->show();
+        return login;
+    }
+
+private slots:
+    void initTestCase() {
+        qunsetenv("KV_PORT");
+        server = std::make_unique<ShellTest::ShellServer>();
+        server->addOperator({u"收银员"_qs, hashPassword(u"1234"_qs), u"前台操作员"_qs});
+        server->addOperator({u"张三"_qs, QVariant(), u"后台操作员"_qs});
+        server->addOperator({u"李四"_qs, QString(), u"后台操作员"_qs});
+        server->addOperator({u"赵六"_qs, hashPassword(u" padded "_qs), u"后台操作员"_qs});
+        server->addOperator({u"无属性"_qs, hashPassword(u"x"_qs), QString()});
+        connection = server->server().connectClient();
+    }
+    void cleanupTestCase() {
+        connection.reset();
+        server.reset();
+    }
+
+    void nameListOffersBackOfficeOperatorsAndPresetsAdministrator() {
+        MessageCapture capture;
+        auto login = openLogin();
+        QCOMPARE(login->windowTitle(), u"用户登录(后台)"_qs);
+        QStringList names;
+        for (int i = 0; i < login->ComboBox1->count(); ++i)
+            names << login->ComboBox1->itemText(i);
+        QVERIFY(names.contains(u"管理员"_qs));
+        QVERIFY(names.contains(u"张三"_qs));
+        QVERIFY(!names.contains(u"收银员"_qs));
+        QVERIFY(!names.contains(u"无属性"_qs)); // a null 属性 is not listed either
+        QVERIFY(!names.contains(u"超级用户"_qs));
+        QCOMPARE(login->ComboBox1->currentText(), u"管理员"_qs);
+        QVERIFY(capture.shown.isEmpty());
+    }
+
+    void listReloadsOnlyAfterNameEmptied() {
+        auto login = openLogin();
+        login->ComboBox1->clear();
+        login->ComboBox1->setCurrentText(u"张三"_qs);
+        login->ComboBox1DropDown();
+        QCOMPARE(login->ComboBox1->count(), 0);
+        login->ComboBox1->setCurrentText(QString());
+        login->ComboBox1DropDown();
+        QVERIFY(login->ComboBox1->count() > 0);
+        QCOMPARE(login->ComboBox1->currentText(), u"管理员"_qs);
+    }
+
+    void outcomes_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message"); // empty: logged in
+        QTest::addColumn<QString>("operatorName");
+        QTest::newRow("administrator") << u"管理员"_qs << kAdminPassword << QString() << u"管理员"_qs;
+        QTest::newRow("typed password trimmed")
+            << u"管理员"_qs << u"  "_qs + kAdminPassword + u"\t"_qs << QString() << u"管理员"_qs;
+        QTest::newRow("wrong password")
+            << u"管理员"_qs << u"wrong"_qs << u"密码输入有误！请确认。"_qs << QString();
+        QTest::newRow("password is case-sensitive")
+            << u"管理员"_qs << kAdminPassword.toUpper() << u"密码输入有误！请确认。"_qs << QString();
+        QTest::newRow("unknown name") << u"无此人"_qs << u"x"_qs << u"用户名不存在！请确认。"_qs << QString();
+        QTest::newRow("name is bound, not spliced")
+            << u"x' or '1'='1"_qs << u"x"_qs << u"用户名不存在！请确认。"_qs << QString();
+        QTest::newRow("till operator typed by hand")
+            << u"收银员"_qs << u"1234"_qs << QString() << u"收银员"_qs;
+        QTest::newRow("null password, empty box") << u"张三"_qs << QString() << QString() << u"张三"_qs;
+        QTest::newRow("null password, blanks") << u"张三"_qs << u"   "_qs << QString() << u"张三"_qs;
+        QTest::newRow("empty password") << u"李四"_qs << QString() << QString() << u"李四"_qs;
+        QTest::newRow("empty password refuses text")
+            << u"李四"_qs << u"a"_qs << u"密码输入有误！请确认。"_qs << QString();
+        QTest::newRow("stored blanks never match trimmed text")
+            << u"赵六"_qs << u" padded "_qs << u"密码输入有误！请确认。"_qs << QString();
+    }
+    void outcomes() {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        QFETCH(QString, operatorName);
+        MessageCapture capture;
+        auto login = openLogin();
+        login->ComboBox1->setCurrentText(name);
+        login->Edit1->setText(password);
+        QTest::mouseClick(login->BitBtn1, Qt::LeftButton);
+        if (message.isEmpty()) {
+            QVERIFY(capture.shown.isEmpty());
+            QCOMPARE(login->Tag, 1);
+            QCOMPARE(login->LoggedInName(), operatorName);
+            QCOMPARE(login->result(), int(QDialog::Accepted));
+            return;
+        }
+        QCOMPARE(capture.texts(), QStringList{message});
+        QCOMPARE(capture.last().title, u"提示信息"_qs);
+        QCOMPARE(capture.last().icon(), int(MbIconInformation));
+        QCOMPARE(login->Tag, 0);
+        QVERIFY(login->isVisible());
+        if (message == u"用户名不存在！请确认。") {
+            QVERIFY(login->focusWidget() == login->ComboBox1 ||
+                    login->focusWidget() == login->ComboBox1->lineEdit());
+        } else {
+            QVERIFY(login->Edit1->text().isEmpty());
+            QCOMPARE(login->focusWidget(), login->Edit1);
+        }
+    }
+
+    void wrongPasswordMayBeRetried() {
+        MessageCapture capture;
+        auto login = openLogin();
+        for (const QString& password : {u"a"_qs, u"b"_qs, kAdminPassword}) {
+            login->Edit1->setText(password);
+            login->BitBtn1Click();
+        }
+        QCOMPARE(capture.shown.size(), 2);
+        QCOMPARE(login->Tag, 1);
+    }
+
+    void plainTextPasswordLogsInOnceThenIsHashed() {
+        server->addOperator({u"王五"_qs, u"secret"_qs, u"后台操作员"_qs});
+        MessageCapture capture;
+        {
+            auto login = openLogin();
+            login->ComboBox1->setCurrentText(u"王五"_qs);
+            login->Edit1->setText(u"secret"_qs);
+            login->BitBtn1Click();
+            QCOMPARE(login->Tag, 1);
+        }
+        const QString stored = server->storedPass(u"王五"_qs).toString();
+        QVERIFY(stored != u"secret");
+        QVERIFY(verifyPassword(u"secret"_qs, stored));
+        auto again = openLogin();
+        again->ComboBox1->setCurrentText(u"王五"_qs);
+        again->Edit1->setText(u"secret"_qs);
+        again->BitBtn1Click();
+        QCOMPARE(again->Tag, 1);
+        QVERIFY(capture.shown.isEmpty());
+        QCOMPARE(server->storedPass(u"王五"_qs).toString(), stored); // a hash is not rewritten
+    }
+
+    void enterMovesToPasswordThenLogsIn() {
+        MessageCapture capture;
+        auto login = openLogin();
+        login->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(login.get()));
+        login->ComboBox1->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(login->Edit1->hasFocus());
+        QCOMPARE(login->Tag, 0);
+        QTest::keyClicks(login->Edit1, kAdminPassword);
+        QTest::keyClick(login->Edit1, Qt::Key_Return);
+        QCOMPARE(login->Tag, 1);
+        QVERIFY(capture.shown.isEmpty());
+    }
+
+    void lostConnectionEndsLogin() {
+        auto goingAway = std::make_unique<ShellTest::ShellServer>();
+        TSocketConnection lost;
+        lost.Port = goingAway->port();
+        lost.Open();
+        TForm15 login(&lost);
+        login.show();
+        goingAway.reset();
+        MessageCapture capture;
+        login.Edit1->setText(kAdminPassword);
+        login.BitBtn1Click();
+        QCOMPARE(login.Tag, 0);
+        QVERIFY(!login.isVisible());
+        QCOMPARE(login.result(), int(QDialog::Rejected));
+        QCOMPARE(capture.shown.size(), 1);
+        QCOMPARE(capture.last().kind, MessageKind::Error);
+    }
+};
+
+class TestStartupWithServer : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ShellTest::ShellServer> server;
+
+    StartupSettings settings() const {
+        StartupSettings s;
+        s.port = server->port();
+        return s;
+    }
+
+private slots:
+    void initTestCase() { server = std::make_unique<ShellTest::ShellServer>(); }
+    void cleanupTestCase() { server.reset(); }
+
+    void loginWritesCurrentOperator() {
+        TForm1 form(settings());
+        MessageCapture capture;
+        capture.onDialog = [](QDialog& dialog) {
+            auto& login = dynamic_cast<TForm15&>(dialog);
+            QCOMPARE(login.ComboBox1->currentText(), u"管理员"_qs);
+            login.Edit1->setText(kAdminPassword);
+            login.BitBtn1Click();
+        };
+        QVERIFY(form.FormCreate());
+        QCOMPARE(capture.dialogs, QStringList{u"Form15"_qs});
+        QVERIFY(capture.shown.isEmpty());
+        QCOMPARE(form.CurrentOperator(), u"管理员"_qs);
+        QVERIFY(form.SocketConnection1->Connected());
+        QVERIFY(form.ClientDataSet2->Active());
+        QCOMPARE(form.ClientDataSet2->RecordCount(), 1);
+        form.FormModeTag = 1;
+    }
+
+    void closedLoginEndsStart() {
+        TForm1 form(settings());
+        MessageCapture capture; // the dialog is closed without a login
+        QVERIFY(!form.FormCreate());
+        QCOMPARE(capture.dialogs, QStringList{u"Form15"_qs});
+        QVERIFY(form.CurrentOperator().isEmpty());
+        form.FormModeTag = 1;
+    }
+
+    void fallbackAddressUsedWhenLocalFails() {
+        StartupSettings s = settings();
+        s.host = QStringLiteral("127.0.0.2"); // the server listens on 127.0.0.1 only
+        s.fallbackHost = QStringLiteral("127.0.0.1");
+        TForm1 form(s);
+        MessageCapture capture;
+        capture.onDialog = [](QDialog& dialog) {
+            auto& login = dynamic_cast<TForm15&>(dialog);
+            login.Edit1->setText(kAdminPassword);
+            login.BitBtn1Click();
+        };
+        QVERIFY(form.FormCreate());
+        QVERIFY(capture.shown.isEmpty());
+        QCOMPARE(form.SocketConnection1->Host, u"127.0.0.1"_qs);
+        form.FormModeTag = 1;
+    }
+
+    void screenshotOfMainWindow() {
+        TForm1 form(settings());
+        MessageCapture capture;
+        capture.onDialog = [](QDialog& dialog) {
+            auto& login = dynamic_cast<TForm15&>(dialog);
+            login.Edit1->setText(kAdminPassword);
+            login.BitBtn1Click();
+        };
+        QVERIFY(form.FormCreate());
+        form.resize(1024, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QString path = QDir::current().filePath(u"shell_mainwindow.png"_qs);
+        QVERIFY(form.grab().save(path));
+        TForm15 login(form.SocketConnection1);
+        login.show();
+        QVERIFY(login.grab().save(QDir::current().filePath(u"shell_login.png"_qs)));
+        form.FormModeTag = 1;
+    }
+};
+
+int main(int argc, char** argv) {
+    Platform::Application app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    Platform::installFontFallbacks();
+    int status = 0;
+    TestLogin login;
+    status |= QTest::qExec(&login, argc, argv);
+    TestStartupWithServer startup;
+    status |= QTest::qExec(&startup, argc, argv);
+    return status;
+}
+
+#include "tst_login.moc"

@@ -1,0 +1,110 @@
+#include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/startup.h"
+#include "platform/remote/socketconnection.h"
+#include "platform/ui/messagecapture.h"
+#include "platform/ui/testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+using namespace Kavrel;
+using namespace Platform;
+
+namespace {
+
+// A loopback port on which nothing listens.
+int deadPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// A stand-in dispatcher that only leaves a mark that it was started.
+QString writeMarkingProgram(const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("sockserver"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("#!/bin/sh\necho started >> \"$(dirname \"$0\")/started\"\n");
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { qunsetenv("KV_PORT"); }
+
+    void unreachableServerShowsOneMessageAndNoLogin() {
+        StartupSettings settings;
+        settings.port = deadPort();
+        settings.fallbackHost = QStringLiteral("127.0.0.1");
+        TForm1 form(settings);
+        MessageCapture capture;
+        QVERIFY(!form.FormCreate());
+        QCOMPARE(capture.shown.size(), 1);
+        QCOMPARE(capture.last().text, u"连接数据库失败!"_qs);
+        QCOMPARE(capture.last().title, u"提示信息"_qs);
+        QCOMPARE(capture.last().icon(), int(MbIconWarning));
+        QCOMPARE(capture.last().buttons(), int(MbOk));
+        QVERIFY(capture.dialogs.isEmpty());
+        QVERIFY(!form.SocketConnection1->Connected());
+    }
+
+    void dispatcherStartedWhenNothingListens() {
+        QTemporaryDir dir;
+        StartupSettings settings;
+        settings.port = deadPort();
+        settings.dispatcherProgram = writeMarkingProgram(dir);
+        settings.dispatcherWaitMs = 300; // the stand-in never listens: the whole wait passes
+        EnsureDispatcher(settings);
+        QTRY_VERIFY(QFile::exists(dir.filePath(QStringLiteral("started"))));
+    }
+
+    void dispatcherNotStartedWhenOneListens() {
+        QTemporaryDir dir;
+        QTcpServer listening;
+        QVERIFY(listening.listen(QHostAddress::LocalHost, 0));
+        StartupSettings settings;
+        settings.port = listening.serverPort();
+        settings.dispatcherProgram = writeMarkingProgram(dir);
+        EnsureDispatcher(settings);
+        QTest::qWait(300);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("started"))));
+    }
+
+    void missingDispatcherIsNotReported() {
+        StartupSettings settings;
+        settings.port = deadPort();
+        settings.dispatcherProgram = QStringLiteral("/nonexistent/sockserver");
+        MessageCapture capture;
+        EnsureDispatcher(settings);
+        QVERIFY(capture.shown.isEmpty());
+    }
+
+    void settingsComeFromIniAndProgramFolder() {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("Server.ini"));
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[socket]\nport=4211\nfallback_host=192.168.1.20\n");
+        file.close();
+        const StartupSettings settings = StartupSettings::fromIni(ini, QStringLiteral("/opt/kv/bin"));
+        QCOMPARE(settings.host, u"127.0.0.1"_qs);
+        QCOMPARE(settings.port, 4211);
+        QCOMPARE(settings.fallbackHost, u"192.168.1.20"_qs);
+        QCOMPARE(settings.dispatcherProgram, u"/opt/kv/bin/sockserver"_qs);
+
+        const StartupSettings defaults =
+            StartupSettings::fromIni(dir.filePath(QStringLiteral("none.ini")), dir.path());
+        QCOMPARE(defaults.port, 211);
+        QVERIFY(defaults.fallbackHost.isEmpty());
+    }
+};
+
+KV_GUI_TEST_MAIN(TestStartup)
+#include "tst_startup.moc"
