@@ -165,6 +165,10 @@ bool DBGrid::handleKey(QKeyEvent& event) {
         return true;
     if (event.key() == Qt::Key_Down && event.modifiers() == Qt::NoModifier)
         return appendBelowLastRow();
+    if (event.key() == Qt::Key_Down && event.modifiers() == Qt::AltModifier && !currentEditor()) {
+        sendPickKey(true);
+        return true;
+    }
     if (event.key() != Qt::Key_Delete || !(event.modifiers() & Qt::ControlModifier) || m_readOnly)
         return false;
     ClientDataSet* data = dataSet();
@@ -191,9 +195,18 @@ bool DBGrid::appendBelowLastRow() {
 }
 
 void DBGrid::keyPressEvent(QKeyEvent* event) {
-    if (handleKey(*event))
+    // A key that the cell editor did not use comes on to the grid: it has been through handleKey.
+    QWidget* focus = QApplication::focusWidget();
+    const bool fromEditor = focus && focus != this && isAncestorOf(focus);
+    if (!fromEditor && handleKey(*event))
         return;
+    // Typing into a cell hands this key on to the editor it opens.
+    const QScopedValueRollback<const QKeyEvent*> inHand(m_keyInHand, event);
     QTableView::keyPressEvent(event);
+}
+
+bool DBGrid::handleEditorKey(QKeyEvent& event) {
+    return &event != m_keyInHand && handleKey(event);
 }
 
 void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

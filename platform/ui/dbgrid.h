@@ -87,6 +87,7 @@ protected:
 private:
     friend class DBGridDelegate;
     bool handleKey(QKeyEvent& event); // OnKeyDown, Down, Ctrl+Delete; true when the key was taken
+    bool handleEditorKey(QKeyEvent& event);
     bool appendBelowLastRow();
     void writeCell(const QModelIndex& index, const QString& text);
     void followDataSet(int row);
@@ -103,6 +104,7 @@ private:
     bool m_shadeSelected = false;
     bool m_alwaysShowEditor = false;
     bool m_followingDataSet = false;
+    const QKeyEvent* m_keyInHand = nullptr; // the key the grid is handing on to a new cell editor
     QString m_columnBeforeReset; // the current cell's field keeps its column when the columns change
 };
 

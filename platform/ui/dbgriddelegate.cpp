@@ -94,7 +94,7 @@ bool DBGridDelegate::eventFilter(QObject* object, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QStyledItemDelegate::eventFilter(object, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (m_grid->handleKey(*key))
+    if (m_grid->handleEditorKey(*key))
         return true;
     // Enter writes the cell at once (Qt would only queue it), so that what follows sees the new value.
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && object->isWidgetType())

@@ -3,6 +3,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
+#include "platform/ui/picklist.h"
 #include "platform/ui/testmain.h"
 
 #include <QAbstractItemView>
@@ -54,6 +55,11 @@ struct GridFixture {
         window.show();
     }
     bool shown() { return QTest::qWaitForWindowActive(&window); }
+    // Types into the current cell as a person would: the first key opens the editor, the rest go to it.
+    void type(const QString& text) {
+        QTest::keyClicks(grid, text.left(1));
+        QTest::keyClicks(grid->currentEditor(), text.mid(1));
+    }
     int column(const char* name) const { return grid->columnOfField(QString::fromUtf8(name)); }
     void goTo(int row, const char* field) {
         grid->setFocus();
@@ -89,10 +95,9 @@ private slots:
         GridFixture f;
         QVERIFY(f.shown());
         f.goTo(1, "领取数量");
-        QTest::keyClicks(f.grid, QStringLiteral("2"));
+        f.type(QStringLiteral("25"));
         QWidget* editor = f.grid->currentEditor();
         QVERIFY(editor);
-        QTest::keyClicks(editor, QStringLiteral("5"));
         QCOMPARE(f.quantityChanges, 0); // nothing is written while typing
         QTest::keyClick(editor, Qt::Key_Return);
         QCOMPARE(f.quantityChanges, 1);
@@ -135,15 +140,27 @@ private slots:
         QCOMPARE(f.data.FieldByName(QStringLiteral("追踪"))->AsString(), QStringLiteral("否"));
     }
 
-    void pickListClosesWithoutAChoice() {
+    void pickListOpensOnRequestAndClosesWithoutAChoice_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("the grid's own call") << 0;
+        QTest::newRow("SendPickKey on the focused grid") << 1;
+        QTest::newRow("Alt+Down typed") << 2;
+    }
+    void pickListOpensOnRequestAndClosesWithoutAChoice() {
+        QFETCH(int, how);
         GridFixture f;
         QVERIFY(f.shown());
         f.goTo(0, "追踪");
-        f.grid->sendPickKey(true);
+        if (how == 0)
+            f.grid->sendPickKey(true);
+        else if (how == 1)
+            Platform::sendPickKey(true);
+        else
+            QTest::keyClick(f.grid, Qt::Key_Down, Qt::AltModifier);
         auto* combo = qobject_cast<QComboBox*>(f.grid->currentEditor());
         QVERIFY(combo);
         QTRY_VERIFY(combo->view()->isVisible());
-        f.grid->sendPickKey(false);
+        Platform::sendPickKey(false);
         QTRY_VERIFY(!combo->view()->isVisible());
         QCOMPARE(f.trackChanges, 0);
         QCOMPARE(f.data.FieldByName(QStringLiteral("追踪"))->AsString(), QStringLiteral("是"));
@@ -181,6 +198,46 @@ private slots:
         QCOMPARE(f.cellBackground(3, "编号"), f.grid->palette().color(QPalette::Base));
         // The selected row, away from the current cell's focus frame.
         QCOMPARE(f.cellBackground(0, "编号") == shade, shadeSelected);
+    }
+
+    void downOnTheLastRowAddsARowThatLeavingDropsWhileUntouched() {
+        GridFixture f;
+        QVERIFY(f.shown());
+        f.goTo(5, "编号");
+        QTest::keyClick(f.grid, Qt::Key_Down);
+        QCOMPARE(f.data.RecordCount(), 7);
+        QCOMPARE(f.data.State(), DataSetState::Insert);
+        QCOMPARE(f.grid->currentIndex().row(), 6);
+        QTest::keyClick(f.grid, Qt::Key_Down); // a second Down adds no second empty row
+        QCOMPARE(f.data.RecordCount(), 7);
+        f.other->setFocus();
+        QCOMPARE(f.data.RecordCount(), 6);
+        QCOMPARE(f.data.State(), DataSetState::Browse);
+
+        f.goTo(5, "编号");
+        QTest::keyClick(f.grid, Qt::Key_Down);
+        f.type(QStringLiteral("0099"));
+        QTest::keyClick(f.grid->currentEditor(), Qt::Key_Return);
+        f.other->setFocus();
+        QCOMPARE(f.data.RecordCount(), 7);
+        QCOMPARE(f.data.FieldByName(QStringLiteral("编号"))->AsString(), QStringLiteral("0099"));
+    }
+
+    void keysReachTheWindowsHandlerFirst() {
+        GridFixture f;
+        QVERIFY(f.shown());
+        QList<int> seen;
+        f.grid->OnKeyDown = [&seen](QKeyEvent& key) {
+            seen << key.key();
+            return key.key() == Qt::Key_Down; // the window takes Down
+        };
+        f.goTo(1, "领取数量");
+        QTest::keyClick(f.grid, Qt::Key_Down);
+        QCOMPARE(f.data.RecNo(), 2);
+        QTest::keyClicks(f.grid, QStringLiteral("3"));
+        QTest::keyClick(f.grid->currentEditor(), Qt::Key_Return);
+        QCOMPARE(seen, (QList<int>{Qt::Key_Down, Qt::Key_3, Qt::Key_Return}));
+        QCOMPARE(f.quantityChanges, 1);
     }
 
     void ctrlDeleteAsksAndDeletesOnlyOnYes() {
@@ -245,6 +302,20 @@ private slots:
         QCOMPARE(capture.last().kind, MessageKind::Error);
         QCOMPARE(capture.last().text, QStringLiteral("编号不存在。"));
         QVERIFY(f.grid->isVisible());
+    }
+
+    void refusedPostKeepsTheGridOnTheDataSetsRow() {
+        MessageCapture capture;
+        GridFixture f;
+        QVERIFY(f.shown());
+        f.data.BeforePost = [](ClientDataSet&) { throw DataError(QStringLiteral("数量不能为零")); };
+        f.goTo(1, "领取数量");
+        f.type(QStringLiteral("0"));
+        QTest::keyClick(f.grid->currentEditor(), Qt::Key_Return);
+        QTest::keyClick(f.grid, Qt::Key_Down);
+        QCOMPARE(capture.texts(), QStringList{QStringLiteral("数量不能为零")});
+        QCOMPARE(f.data.RecNo(), 2);
+        QCOMPARE(f.grid->currentIndex().row(), 1);
     }
 
     void leavingTheGridIsReported() {
