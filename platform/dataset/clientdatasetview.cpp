@@ -94,7 +94,7 @@ void ClientDataSet::Private::sortView() {
     }
     std::stable_sort(view.begin(), view.end(), [&keys](const DataRow* a, const DataRow* b) {
         for (const Key& key : keys) {
-            const int c = compareValues(a->values.at(key.field), b->values.at(key.field));
+            const int c = collateValues(a->values.at(key.field), b->values.at(key.field));
             if (c != 0)
                 return key.descending ? c > 0 : c < 0;
         }

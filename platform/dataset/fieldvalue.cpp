@@ -2,6 +2,8 @@
 
 #include "platform/dataset/dataerror.h"
 
+#include <QCollator>
+
 #include <cmath>
 
 namespace Platform {
@@ -395,6 +397,15 @@ int compareValues(const QVariant& a, const QVariant& b) {
             return (x > y) - (x < y);
     }
     const int c = QString::compare(valueToText(a), valueToText(b), Qt::CaseSensitive);
+    return (c > 0) - (c < 0);
+}
+
+int collateValues(const QVariant& a, const QVariant& b) {
+    if (a.typeId() != QMetaType::QString || b.typeId() != QMetaType::QString)
+        return compareValues(a, b);
+    thread_local const QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+    const int c = collator.compare(*static_cast<const QString*>(a.constData()),
+                                   *static_cast<const QString*>(b.constData()));
     return (c > 0) - (c < 0);
 }
 

@@ -29,5 +29,8 @@ QDateTime parseDateTimeText(const QString& text); // "yyyy-MM-dd", "yyyy-MM-dd H
 // Ordering used by indexes, filters and Locate: null first, numbers by value, dates by time, text by
 // code point (case-sensitive), anything else by its text.
 int compareValues(const QVariant& a, const QVariant& b);
+// Ordering of indexes: as compareValues, but texts in Chinese collation (pinyin), as users expect a
+// list sorted by name to read.
+int collateValues(const QVariant& a, const QVariant& b);
 
 } // namespace Platform

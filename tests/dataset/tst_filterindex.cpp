@@ -170,6 +170,17 @@ private slots:
         QTEST(column(ds, "id"), "ids");
     }
 
+    void chineseTextSortsByPinyin() {
+        DataPacket p;
+        p.fields = {{"名称", FieldType::Text, 20}};
+        for (const char* name : {"香蕉", "苹果", "梨", "白菜", "桃子"})
+            p.rows.append(QVariantList{QString::fromUtf8(name)});
+        ClientDataSet ds;
+        ds.LoadPacket(p);
+        ds.SetIndexFieldNames("名称");
+        QCOMPARE(column(ds, "名称"), QString("白菜,梨,苹果,桃子,香蕉"));
+    }
+
     void indexesAreNamedSwitchedAndDeleted() {
         ClientDataSet ds;
         ds.LoadPacket(sortPacket());
