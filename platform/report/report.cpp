@@ -101,10 +101,14 @@ bool Report::Print(const PrintOptions& options, QWidget* dialogParent) {
         m_error = QStringLiteral("系统没有安装打印机!");
         return false;
     }
+    if (m_prepared.pageCount() == 0)
+        PrepareReport();
     QPrinter printer(QPrinter::HighResolution);
-    if (!options.printerName.isEmpty())
-        printer.setPrinterName(options.printerName);
-    printer.setCopyCount(options.copies);
+    const QString printerName =
+        options.printerName.isEmpty() ? m_design.page.printerName : options.printerName;
+    if (!printerName.isEmpty())
+        printer.setPrinterName(printerName);
+    printer.setCopyCount(options.copies > 0 ? options.copies : m_design.page.copies);
     printer.setFullPage(true);
     printer.setPageLayout(paperLayout(m_design.page));
     if (options.showDialog) {

@@ -20,9 +20,9 @@ class ClientDataSet;
 class ClientDataSetSource;
 
 struct PrintOptions {
-    QString printerName; // empty: the default printer
+    QString printerName; // empty: the design's printer, else the default printer
     bool showDialog = false;
-    int copies = 1;
+    int copies = 0; // 0: as the design says
 };
 
 class Report : public QObject {
@@ -65,8 +65,8 @@ public:
     int PageCount() const { return m_prepared.pageCount(); }
     bool ExportToPdf(const QString& path); // the prepared pages
     QImage RenderPage(int page, double dpi = kReportDpi) const;
-    // Prints the prepared pages; false when no printer is there (the print dialog can still print to
-    // a file) or the print dialog was cancelled.
+    // Prints the prepared pages (prepares them first when there are none); false when no printer is
+    // there (the print dialog can still print to a file) or the print dialog was cancelled.
     bool Print(const PrintOptions& options = {}, QWidget* dialogParent = nullptr);
     void PrintTo(QPrinter& printer) const;
     // Modal preview of the prepared pages.

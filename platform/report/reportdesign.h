@@ -30,6 +30,8 @@ struct ReportPageSetup {
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF marginsMm{10, 10, 10, 10};
     bool titleBeforeHeader = true;
+    QString printerName; // where the design prints unless the caller names a printer; empty: the default
+    int copies = 1;
 
     QSizeF sizeMm() const; // as printed, orientation applied
     QSizeF sizePx() const;
@@ -67,7 +69,8 @@ struct ReportObject {
 
     QImage picture; // scaled into the rect, keeping its proportions
 
-    // cross-tab: filled from code before it prints; its font is the cell font, headers are bold
+    // cross-tab: filled from code before it prints; its font is the cell font, headers are bold; the
+    // rect's width, when not 0, is the widest it may grow (else the page's width)
     double maxCellWidth = 200;
     std::shared_ptr<CrossTabData> crossTab;
 

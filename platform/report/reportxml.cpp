@@ -268,6 +268,9 @@ QByteArray designToXml(const ReportDesign& design) {
     xml.writeAttribute(QStringLiteral("bottom"), number(page.marginsMm.bottom()));
     xml.writeAttribute(QStringLiteral("titlebeforeheader"),
                        page.titleBeforeHeader ? QStringLiteral("true") : QStringLiteral("false"));
+    if (!page.printerName.isEmpty())
+        xml.writeAttribute(QStringLiteral("printer"), page.printerName);
+    xml.writeAttribute(QStringLiteral("copies"), QString::number(page.copies));
     xml.writeEndElement();
     for (const ReportBand& band : design.bands) {
         xml.writeStartElement(QStringLiteral("band"));
@@ -311,6 +314,8 @@ bool designFromXml(const QByteArray& bytes, ReportDesign* design, QString* error
                                            real(a, "bottom", 10));
                 page.titleBeforeHeader =
                     a.value(QLatin1String("titlebeforeheader")) != QLatin1String("false");
+                page.printerName = a.value(QLatin1String("printer")).toString();
+                page.copies = std::max(1, int(real(a, "copies", 1)));
                 xml.skipCurrentElement();
             } else if (xml.name() == QLatin1String("band")) {
                 ReportBand band;

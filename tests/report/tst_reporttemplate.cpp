@@ -36,6 +36,8 @@ ReportDesign richDesign() {
     design.page.heightMm = 140;
     design.page.orientation = QPageLayout::Portrait;
     design.page.marginsMm = QMarginsF(10, 5, 10, 2);
+    design.page.printerName = QStringLiteral("票据打印机");
+    design.page.copies = 2;
     ReportObject& title = design.bands[0].objects[0];
     title.font = font(QStringLiteral("黑体"), 14, true);
     title.font.setPixelSize(19);
