@@ -24,7 +24,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
     // Every row has the height of one line of the grid's font: no row is ever measured, so that a
     // dataset of any size shows and scrolls at once.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    fitFont();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
@@ -192,6 +192,17 @@ bool DBGrid::appendBelowLastRow() {
     if (data->State() != DataSetState::Insert || data->Modified())
         data->Append();
     return true;
+}
+
+void DBGrid::fitFont() {
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    applyColumnWidths();
+}
+
+void DBGrid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitFont();
 }
 
 void DBGrid::keyPressEvent(QKeyEvent* event) {

@@ -82,6 +82,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override; // rows and columns follow the grid's font
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
@@ -92,6 +93,7 @@ private:
     void writeCell(const QModelIndex& index, const QString& text);
     void followDataSet(int row);
     void applyColumnWidths();
+    void fitFont();
     void onFocusChanged(QWidget* old, QWidget* now);
 
     DataSetModel* m_model = nullptr;

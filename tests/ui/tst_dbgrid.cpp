@@ -288,6 +288,19 @@ private slots:
                 metrics.horizontalAdvance(QString(10, QLatin1Char('0'))));
     }
 
+    void rowsAndColumnsFollowTheGridsFont() {
+        GridFixture f;
+        QVERIFY(f.shown());
+        const int rowHeight = f.grid->rowHeight(0);
+        const int codeWidth = f.grid->columnWidth(f.column("编号"));
+        QFont font(QStringLiteral("宋体"));
+        font.setPixelSize(20);
+        f.grid->setFont(font);
+        QVERIFY(f.grid->rowHeight(0) >= QFontMetrics(font).height());
+        QVERIFY(f.grid->rowHeight(0) > rowHeight);
+        QVERIFY(f.grid->columnWidth(f.column("编号")) > codeWidth);
+    }
+
     void errorInAChangeEventShowsTheErrorBox() {
         MessageCapture capture;
         GridFixture f;
