@@ -40,7 +40,7 @@ ProcedureResult makeCards(const SqlRunner& sql, const ProcParams& params) {
     const QStringList numbers = cardNumbers(first, last, step, kMaxCardsPerBatch);
     const QSet<QString> wanted(numbers.cbegin(), numbers.cend());
 
-    QSqlQuery existing = sql.run(QStringLiteral("SELECT 卡号 FROM vipcard WHERE 卡号 IS NOT NULL"));
+    QSqlQuery& existing = sql.run(QStringLiteral("SELECT 卡号 FROM vipcard WHERE 卡号 IS NOT NULL"));
     while (existing.next()) {
         const QString number = rightTrimmed(existing.value(0).toString());
         if (wanted.contains(number))
@@ -76,7 +76,7 @@ ProcedureResult makeCards(const SqlRunner& sql, const ProcParams& params) {
         sql.run(insert, QVariantList{number} + common);
 
     // Same width, digits only: the made numbers sort as text as they do as numbers.
-    QSqlQuery rows =
+    QSqlQuery& rows =
         sql.run(QStringLiteral("SELECT * FROM vipcard WHERE 卡号 >= ? AND 卡号 <= ? ORDER BY 卡号"),
                 {numbers.first(), numbers.last()});
     ProcedureResult result;

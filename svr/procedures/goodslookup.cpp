@@ -9,7 +9,7 @@ namespace Sedran {
 namespace {
 ProcedureResult rowsOf(const SqlRunner& sql, const QString& table, const QString& where,
                        const QVariantList& values, const QString& tail = {}) {
-    QSqlQuery q = sql.run(QStringLiteral("SELECT * FROM %1 WHERE %2 %3").arg(table, where, tail), values);
+    QSqlQuery& q = sql.run(QStringLiteral("SELECT * FROM %1 WHERE %2 %3").arg(table, where, tail), values);
     ProcedureResult result;
     result.rows = packetFromQuery(q, Schema::findTable(table));
     return result;

@@ -37,12 +37,14 @@ QString factRowsWhere() {
 }
 
 GoodsFigures loadGoods(const SqlRunner& sql, const QString& name) {
-    QSqlQuery q = sql.run(QStringLiteral("SELECT kushulian, 进货均价 FROM kuchun WHERE ") + goodsRowWhere() +
-                              QStringLiteral(" LIMIT 1"),
-                          {name});
+    QSqlQuery& q = sql.run(QStringLiteral("SELECT kushulian, 进货均价 FROM kuchun WHERE ") + goodsRowWhere() +
+                               QStringLiteral(" LIMIT 1"),
+                           {name});
     if (!q.next())
         throw Platform::DataError(QStringLiteral("商品“%1”不存在").arg(name));
-    return {q.value(0).toDouble(), q.value(1).toDouble()};
+    const GoodsFigures figures{q.value(0).toDouble(), q.value(1).toDouble()};
+    q.finish();
+    return figures;
 }
 
 void ensureStockRow(const SqlRunner& sql, const QString& name, const std::optional<QString>& warehouse) {
@@ -59,12 +61,13 @@ void ensureStockRow(const SqlRunner& sql, const QString& name, const std::option
                 .arg(columns, goodsRowWhere()),
             {warehouse ? QVariant(*warehouse) : QVariant(), name});
     // The first extra unit serves as the auxiliary unit of the stock lists.
-    QSqlQuery extra =
+    QSqlQuery& extra =
         sql.run(QStringLiteral("SELECT 单位, 库存数量 FROM kuchun WHERE fujia IS NOT NULL AND ") +
                     goodsRowsWhere() + QStringLiteral(" ORDER BY 库存数量 LIMIT 1"),
                 {name});
     if (extra.next()) {
         QVariantList values{extra.value(0), extra.value(1).toDouble()};
+        extra.finish();
         values.append(keys);
         sql.run(QStringLiteral("UPDATE fact_kuchun SET 辅助单位 = ?, 辅助数量 = ? WHERE ") + where, values);
     }

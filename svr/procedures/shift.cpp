@@ -35,7 +35,7 @@ Shift loadShift(const SqlRunner& sql, const QString& cashier) {
                      .isValid();
     if (!shift.open)
         return shift;
-    QSqlQuery q = sql.run(
+    QSqlQuery& q = sql.run(
         QStringLiteral(
             "SELECT coalesce(sum(Pos销售), 0), coalesce(sum(实收金额), 0), coalesce(sum(Pos退货), 0), "
             "coalesce(sum(实付金额), 0), "
@@ -52,6 +52,7 @@ Shift loadShift(const SqlRunner& sql, const QString& cashier) {
     shift.bills = q.value(4).toLongLong();
     shift.start = packetValue(q.value(5).isNull() ? q.value(6) : q.value(5), Platform::FieldType::DateTime);
     shift.drawer = roundCents(q.value(7).toDouble());
+    q.finish();
     return shift;
 }
 

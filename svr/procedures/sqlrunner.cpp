@@ -4,31 +4,88 @@
 #include "svr/schema/schema.h"
 
 #include <QDateTime>
+#include <QPointer>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <list>
+#include <memory>
+#include <unordered_map>
+
 namespace Sedran {
 
-QSqlQuery SqlRunner::run(const QString& sql, const QVariantList& values) const {
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw Platform::DataError(query.lastError().text());
-    for (const auto& v : values)
-        query.addBindValue(v);
-    if (!query.exec())
-        throw Platform::DataError(query.lastError().text());
+namespace {
+// Prepared statements of one connection, kept for the connection's life: preparing an update of kuchun
+// compiles its clean-up trigger, and PostgreSQL prepares on the server, so a bill of many lines would
+// spend most of its time preparing. A connection lives on one thread; its driver's end drops its entries.
+struct PreparedStatements {
+    QPointer<QSqlDriver> driver;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> queries;
+};
+
+std::unordered_map<QString, std::unique_ptr<QSqlQuery>>& preparedQueries(const QSqlDatabase& db) {
+    thread_local std::list<PreparedStatements> cache;
+    QSqlDriver* const driver = db.driver();
+    cache.remove_if([](const PreparedStatements& p) { return p.driver.isNull(); });
+    auto it = std::find_if(cache.begin(), cache.end(), [&](const auto& p) { return p.driver == driver; });
+    if (it == cache.end())
+        it = cache.insert(cache.end(), PreparedStatements{driver, {}});
+    return it->queries;
+}
+
+std::unique_ptr<QSqlQuery> prepare(const QSqlDatabase& db, const QString& sql) {
+    auto query = std::make_unique<QSqlQuery>(db);
+    query->setForwardOnly(true);
+    if (!query->prepare(sql))
+        throw Platform::DataError(query->lastError().text());
     return query;
 }
 
+bool execute(QSqlQuery& query, const QVariantList& values) {
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(int(i), values.at(i));
+    return query.exec();
+}
+} // namespace
+
+QSqlQuery& SqlRunner::run(const QString& sql, const QVariantList& values) const {
+    auto& queries = preparedQueries(m_db);
+    auto cached = queries.find(sql);
+    if (cached == queries.end()) {
+        auto query = prepare(m_db, sql);
+        if (!execute(*query, values))
+            throw Platform::DataError(query->lastError().text());
+        return *queries.emplace(sql, std::move(query)).first->second;
+    }
+    if (execute(*cached->second, values))
+        return *cached->second;
+    // A statement prepared before the connection was opened again is gone: prepare it once more. When
+    // that fails too, the first message is the one that tells why.
+    const QString message = cached->second->lastError().text();
+    queries.erase(cached);
+    try {
+        auto fresh = prepare(m_db, sql);
+        if (execute(*fresh, values))
+            return *queries.emplace(sql, std::move(fresh)).first->second;
+    } catch (const Platform::DataError&) {
+    }
+    throw Platform::DataError(message);
+}
+
 qint64 SqlRunner::runCount(const QString& sql, const QVariantList& values) const {
-    return run(sql, values).numRowsAffected();
+    QSqlQuery& query = run(sql, values);
+    const qint64 count = query.numRowsAffected();
+    query.finish();
+    return count;
 }
 
 QVariant SqlRunner::scalar(const QString& sql, const QVariantList& values) const {
-    QSqlQuery query = run(sql, values);
-    return query.next() ? query.value(0) : QVariant();
+    QSqlQuery& query = run(sql, values);
+    const QVariant value = query.next() ? query.value(0) : QVariant();
+    query.finish();
+    return value;
 }
 
 QVariant SqlRunner::bit(bool value) {

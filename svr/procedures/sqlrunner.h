@@ -16,8 +16,9 @@ class SqlRunner {
 public:
     explicit SqlRunner(const QSqlDatabase& db) : m_db(db) {}
 
-    // Prepares, binds in order and executes; throws DataError with the database's message.
-    QSqlQuery run(const QString& sql, const QVariantList& values = {}) const;
+    // Binds in order and executes; throws DataError with the database's message. The statement stays
+    // prepared for the connection: the query is valid until the next run of the same text.
+    QSqlQuery& run(const QString& sql, const QVariantList& values = {}) const;
     qint64 runCount(const QString& sql, const QVariantList& values = {}) const; // rows affected
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {}) const;

@@ -63,8 +63,8 @@ struct GoodsUnits {
 // Base unit and first extra unit of every goods item that the statement names.
 QHash<QString, GoodsUnits> unitsOf(const SqlRunner& sql) {
     QHash<QString, GoodsUnits> units;
-    QSqlQuery q = sql.run(QStringLiteral("SELECT 名称, 单位, 库存数量, CASE WHEN fujia IS NULL THEN 0 "
-                                         "ELSE 1 END FROM kuchun WHERE 子路径 IS NULL ORDER BY 4, 3"));
+    QSqlQuery& q = sql.run(QStringLiteral("SELECT 名称, 单位, 库存数量, CASE WHEN fujia IS NULL THEN 0 "
+                                          "ELSE 1 END FROM kuchun WHERE 子路径 IS NULL ORDER BY 4, 3"));
     while (q.next()) {
         GoodsUnits& u = units[q.value(0).toString()];
         if (q.value(3).toInt() == 0)
@@ -79,7 +79,7 @@ QHash<QString, GoodsUnits> unitsOf(const SqlRunner& sql) {
 
 QHash<QString, QString> customerCodes(const SqlRunner& sql) {
     QHash<QString, QString> codes;
-    QSqlQuery q = sql.run(QStringLiteral("SELECT 姓名, 编号 FROM neibuzenyuan"));
+    QSqlQuery& q = sql.run(QStringLiteral("SELECT 姓名, 编号 FROM neibuzenyuan"));
     while (q.next())
         codes.insert(q.value(0).toString(), q.value(1).toString());
     return codes;
@@ -94,7 +94,7 @@ Platform::DataPacket statementLines(const SqlRunner& sql, const StatementFilter&
         columns.append(c.name);
     const LineWhere where = lineWhere(filter);
     const auto dialect = SqlDialect::forConnection(sql.db());
-    QSqlQuery q =
+    QSqlQuery& q =
         sql.run(QStringLiteral("SELECT %1 FROM shanchaxin WHERE %2 %3 ORDER BY 日期, 单据号, %4")
                     .arg(columns.join(QStringLiteral(", ")), where.sql,
                          filter.empty ? QStringLiteral("AND 1 = 0") : QString(), dialect->insertionOrder()),
@@ -122,7 +122,7 @@ Platform::DataPacket statementSummary(const SqlRunner& sql, const StatementFilte
     const LineWhere where = lineWhere(filter);
     QVariantList values{SqlRunner::bit(true)};
     values.append(where.values);
-    QSqlQuery q = sql.run(
+    QSqlQuery& q = sql.run(
         QStringLiteral(
             "SELECT coalesce(%1, ''), 单据类型, CASE WHEN 赠品 = ? THEN 1 ELSE 0 END, "
             "max(编号), max(单位), "

@@ -99,7 +99,7 @@ ProcedureResult summarise(ProcedureCall& call, const char* procedure) {
         marks.append(QStringLiteral("?"));
     }
     const QString key = QStringLiteral("coalesce(%1, '')").arg(QString::fromUtf8(kind.keySource));
-    QSqlQuery q = sql.run(
+    QSqlQuery& q = sql.run(
         QStringLiteral("SELECT %1, 单据类型, sum(coalesce(金额, 0)), "
                        "sum(coalesce(数量, 0) * (CASE WHEN fujiashulian > 0 THEN fujiashulian ELSE 1 END)), "
                        "sum(coalesce(毛利, 0)), max(substr(日期, 1, 10)) FROM shanchaxin "

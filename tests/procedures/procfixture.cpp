@@ -121,6 +121,23 @@ QSqlDatabase Databases::db(const QString& backend) const {
     return QSqlDatabase::database(backend == kSqlite ? m_sqliteName : m_pgName, false);
 }
 
+QVariant Databases::readCommitted(const QString& backend, const QString& sql) const {
+    const QString name = QStringLiteral("proc-reader");
+    QVariant result;
+    {
+        Sedran::DbSettings settings = pgSettings(m_pgDatabase);
+        if (backend == kSqlite) {
+            settings = Sedran::DbSettings();
+            settings.sqliteFile = m_dir.filePath(QStringLiteral("vkrjxc06.db"));
+        }
+        QSqlDatabase reader = Sedran::openConnection(settings, name);
+        result = scalar(reader, sql);
+        reader.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
 void addDatabaseColumn() {
     QTest::addColumn<QString>("database");
 }

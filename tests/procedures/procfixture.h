@@ -22,6 +22,8 @@ public:
 
     bool available(const QString& backend) const;
     QSqlDatabase db(const QString& backend) const;
+    // The first column of the first row as another session sees it.
+    QVariant readCommitted(const QString& backend, const QString& sql) const;
 
 private:
     QTemporaryDir m_dir;

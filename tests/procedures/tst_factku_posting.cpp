@@ -4,6 +4,7 @@
 #include "platform/dataset/dataerror.h"
 #include "tests/procedures/procfixture.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -58,6 +59,10 @@ QVariantMap billLine(const QString& billType, double quantity, const QString& wa
 class TestFactKuPosting : public QObject {
     Q_OBJECT
     Databases dbs;
+
+    QVariant committedValue(const QString& backend, const QString& sql) {
+        return dbs.readCommitted(backend, sql);
+    }
 
 private slots:
     void initTestCase() { dbs.setUp(); }
@@ -300,6 +305,35 @@ private slots:
         line[QStringLiteral("@minchen")] = goods + blanks(54);
         QVERIFY_THROWS_EXCEPTION(Platform::DataError, call(db, QStringLiteral("Fact_ku"), line, false));
         QCOMPARE(goodsStock(db, false), 10.0);
+    }
+
+    // Statements the procedure keeps prepared must not hold the commit back, and a second session sees
+    // the posting.
+    void postingCommits_data() {
+        addDatabaseColumn();
+        addDatabaseRows("commit", [](QTestData&) {});
+    }
+    void postingCommits() {
+        QFETCH(QString, database);
+        PROC_DB(dbs, database);
+        addGoods(db, QStringLiteral("矿泉水"), QStringLiteral("瓶"), 10);
+        QVariantMap line = billLine(QStringLiteral("进货单"), 5);
+        line[QStringLiteral("@minchen")] = QStringLiteral("矿泉水");
+        line[QStringLiteral("@dianjie")] = 1.0;
+        call(db, QStringLiteral("Fact_ku"), line, false);
+        QVERIFY2(db.commit(), qPrintable(db.lastError().text()));
+        QVERIFY(db.transaction());
+        call(db, QStringLiteral("Fact_ku"), line, false);
+        QVERIFY2(db.commit(), qPrintable(db.lastError().text()));
+        QVERIFY(db.transaction());
+        QCOMPARE(
+            committedValue(database, QStringLiteral("SELECT kushulian FROM kuchun WHERE 名称 = '矿泉水'"))
+                .toDouble(),
+            20.0);
+        exec(db, QStringLiteral("DELETE FROM kuchun WHERE 名称 = '矿泉水'"));
+        exec(db, QStringLiteral("DELETE FROM fact_kuchun WHERE 名称 = '矿泉水'"));
+        QVERIFY(db.commit());
+        QVERIFY(db.transaction());
     }
 
     void tillLineWithNumbersAsText_data() {

@@ -1,0 +1,230 @@
+// yewukehu: salesman and customer statements, the totals of the statement a session ran last, and the
+// rewrite of a stored bill's header.
+
+#include "platform/dataset/dataerror.h"
+#include "tests/procedures/billfixture.h"
+#include "tests/procedures/procfixture.h"
+
+#include <QTest>
+
+using namespace ProcTest;
+
+namespace {
+// The statement window's call: the last day followed directly by "23:59:59".
+QVariantMap statement(const QString& mode, const QString& name = {}, const QString& goods = {},
+                      int namePad = 19, int goodsPad = 40) {
+    return {{"@RETURN_VALUE", 0},
+            {"@riqi1", "2024-03-04 00:00:00"},
+            {"@riqi2", "2024-03-0523:59:59"},
+            {"@yewu", name + blanks(namePad)},
+            {"@liexin", mode},
+            {"@pinmin", goods + blanks(goodsPad)}};
+}
+
+QStringList columnValues(const Platform::DataPacket& packet, const QString& name) {
+    QStringList values;
+    for (int i = 0; i < packet.rows.size(); ++i)
+        values.append(value(packet, i, name).toString());
+    return values;
+}
+
+int rowOf(const Platform::DataPacket& packet, const QString& name) {
+    return int(columnValues(packet, QStringLiteral("名称")).indexOf(name));
+}
+
+QVariantList totals(const QSqlDatabase& db) {
+    return call(db, QStringLiteral("yewukehu"), {{"@RETURN_VALUE", 0}, {"@liexin", "heji"}})
+        .rows.rows.value(0);
+}
+} // namespace
+
+class TestYewukehu : public QObject {
+    Q_OBJECT
+    Databases dbs;
+
+private slots:
+    void initTestCase() { dbs.setUp(); }
+    void cleanupTestCase() { dbs.tearDown(); }
+    void init() {
+        dbs.begin();
+        for (const char* backend : {"sqlite", "postgres"})
+            if (dbs.available(QString::fromLatin1(backend)))
+                Sedran::forgetSession(dbs.db(QString::fromLatin1(backend)).connectionName());
+    }
+    void cleanup() { dbs.rollback(); }
+
+    void detailLinesIncludeTheLastDay_data() {
+        addDatabaseColumn();
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("goods");
+        QTest::addColumn<QStringList>("bills");
+        addDatabaseRows("salesman", [](QTestData& r) {
+            r << "minxiyewu" << QStringLiteral("甲") << QString() << QStringList{"A", "J", "E", "K", "D"};
+        });
+        addDatabaseRows("salesman and goods", [](QTestData& r) {
+            r << "minxiyewu" << QStringLiteral("甲") << QStringLiteral("雪碧") << QStringList{"E"};
+        });
+        addDatabaseRows("customer", [](QTestData& r) {
+            r << "minxikehu" << QStringLiteral("张三") << QString() << QStringList{"A", "J", "F", "K", "D"};
+        });
+        addDatabaseRows("customer of the summary", [](QTestData& r) {
+            r << "minxikehuhuizh" << QStringLiteral("李四") << QString() << QStringList{"E"};
+        });
+    }
+    void detailLinesIncludeTheLastDay() {
+        QFETCH(QString, database);
+        QFETCH(QString, mode);
+        QFETCH(QString, name);
+        QFETCH(QString, goods);
+        QFETCH(QStringList, bills);
+        PROC_DB(dbs, database);
+        addSampleBills(db);
+        const auto result = call(db, QStringLiteral("yewukehu"), statement(mode, name, goods));
+        QCOMPARE(columnValues(result.rows, QStringLiteral("单据号")), bills);
+        for (const char* name : {"单据号", "日期", "合计金额", "songhuoren", "赠品", "车号", "型号"})
+            QVERIFY2(column(result.rows, QString::fromUtf8(name)) >= 0, name);
+    }
+
+    void salesmanSummaryAndTotals_data() {
+        addDatabaseColumn();
+        addDatabaseRows("yewu", [](QTestData&) {});
+    }
+    void salesmanSummaryAndTotals() {
+        QFETCH(QString, database);
+        PROC_DB(dbs, database);
+        addSampleBills(db);
+        call(db, QStringLiteral("yewukehu"), statement("minxiyewu", QStringLiteral("甲")));
+        const auto result = call(db, QStringLiteral("yewukehu"), statement("yewu", QStringLiteral("甲")));
+        QStringList fields;
+        for (const auto& f : result.rows.fields)
+            fields.append(f.name);
+        QCOMPARE(
+            fields,
+            QString::fromUtf8(
+                "编号 名称 单位 销售数量 销售金额 退货数量 退货金额 赠品数量 赠品金额 毛利 辅助单位 辅助数量")
+                .split(QLatin1Char(' ')));
+        QCOMPARE(result.rows.rows.size(), 2);
+        const int cola = rowOf(result.rows, QStringLiteral("可乐"));
+        QVERIFY(cola >= 0);
+        const struct {
+            const char* column;
+            QVariant expected;
+        } checks[] = {{"编号", QStringLiteral("C-可乐")},
+                      {"单位", QStringLiteral("瓶")},
+                      {"销售数量", 6.0},
+                      {"销售金额", 30.0},
+                      {"退货数量", 1.0},
+                      {"退货金额", 5.0},
+                      {"赠品数量", 2.0},
+                      {"赠品金额", 4.0},
+                      {"毛利", 7.0},
+                      {"辅助单位", QStringLiteral("箱")},
+                      {"辅助数量", 12.0}};
+        for (const auto& c : checks)
+            QCOMPARE(value(result.rows, cola, QString::fromUtf8(c.column)).toString(), c.expected.toString());
+        // 实计数量, 实计金额, 赠品数量, 毛利 of the summary in view.
+        const QVariantList t = totals(db);
+        QCOMPARE(t.size(), 4);
+        QCOMPARE(t.at(0).toDouble(), 8.0);
+        QCOMPARE(t.at(1).toDouble(), 34.0);
+        QCOMPARE(t.at(2).toDouble(), 2.0);
+        QCOMPARE(t.at(3).toDouble(), 10.0);
+    }
+
+    void customerSummaryTotalsSurviveItsDetail_data() {
+        addDatabaseColumn();
+        addDatabaseRows("kehuhuizh", [](QTestData&) {});
+    }
+    void customerSummaryTotalsSurviveItsDetail() {
+        QFETCH(QString, database);
+        PROC_DB(dbs, database);
+        addSampleBills(db);
+        QVariantMap summary = statement("kehuhuizh");
+        summary.remove(QStringLiteral("@yewu"));
+        summary.remove(QStringLiteral("@pinmin"));
+        const auto result = call(db, QStringLiteral("yewukehu"), summary);
+        QCOMPARE(columnValues(result.rows, QStringLiteral("名称")).size(), 3);
+        const int zhang = rowOf(result.rows, QStringLiteral("张三"));
+        QVERIFY(zhang >= 0);
+        QCOMPARE(value(result.rows, zhang, QStringLiteral("编号")).toString(), QStringLiteral("K1"));
+        QCOMPARE(value(result.rows, zhang, QStringLiteral("销售金额")).toDouble(), 130.0);
+        call(db, QStringLiteral("yewukehu"), statement("minxikehuhuizh", QStringLiteral("张三"), {}, 21));
+        const QVariantList t = totals(db);
+        QCOMPARE(t.at(0).toDouble(), 21.0);
+        QCOMPARE(t.at(1).toDouble(), 164.0);
+        QCOMPARE(t.at(2).toDouble(), 2.0);
+        QCOMPARE(t.at(3).toDouble(), 56.0);
+    }
+
+    void noModeGivesTheEmptySummary_data() {
+        addDatabaseColumn();
+        addDatabaseRows("no salesman chosen yet", [](QTestData&) {});
+    }
+    void noModeGivesTheEmptySummary() {
+        QFETCH(QString, database);
+        PROC_DB(dbs, database);
+        addSampleBills(db);
+        QCOMPARE(totals(db).at(1).toDouble(), 0.0);
+        QVariantMap call1 = statement(QString());
+        call1[QStringLiteral("@liexin")] = QVariant();
+        const auto result = call(db, QStringLiteral("yewukehu"), call1);
+        QCOMPARE(result.rows.fields.size(), 12);
+        QCOMPARE(result.rows.rows.size(), 0);
+        QCOMPARE(totals(db).at(0).toDouble(), 0.0);
+        QVERIFY_THROWS_EXCEPTION(Platform::DataError,
+                                 call(db, QStringLiteral("yewukehu"), statement("kehuhui")));
+    }
+
+    void rewriteBillHeader_data() {
+        addDatabaseColumn();
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<bool>("accepted");
+        addDatabaseRows("with time", [](QTestData& r) { r << "2024-03-07 14:20:00" << true; });
+        addDatabaseRows("midnight", [](QTestData& r) { r << "2024-03-07" << true; });
+        addDatabaseRows("no date", [](QTestData& r) { r << "2024-13-07" << false; });
+    }
+    void rewriteBillHeader() {
+        QFETCH(QString, database);
+        QFETCH(QString, date);
+        QFETCH(bool, accepted);
+        PROC_DB(dbs, database);
+        for (int i = 0; i < 2; ++i)
+            addBillLine(db, {{"单据号", "20240305XS00007"},
+                             {"日期", "2024-03-05 09:00:00"},
+                             {"往来单位", "张三"},
+                             {"业务员", "甲"},
+                             {"备注", "旧"},
+                             {"单据类型", "销售单"}});
+        addBillLine(db, {{"单据号", "20240305XS00008"}, {"日期", "2024-03-05 09:00:00"}, {"业务员", "甲"}});
+        const QString pad = blanks(55);
+        const QVariantMap params{{"@return_value", 0},
+                                 {"@danhao", "20240305XS00007"},
+                                 {"@wanlaidianwei", QStringLiteral("张三") + pad},
+                                 {"@riqi1", date},
+                                 {"@yewu", pad},
+                                 {"@pinmin", QStringLiteral("改过") + pad},
+                                 {"@liexin", "xiugai"}};
+        if (!accepted) {
+            QVERIFY_THROWS_EXCEPTION(Platform::DataError,
+                                     call(db, QStringLiteral("yewukehu"), params, false));
+            QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM shanchaxin WHERE 备注 = '旧'")).toInt(),
+                     2);
+            return;
+        }
+        QCOMPARE(call(db, QStringLiteral("yewukehu"), params, false).rowsAffected, 2);
+        QCOMPARE(scalar(db,
+                        QStringLiteral(
+                            "SELECT count(*) FROM shanchaxin WHERE 单据号 = '20240305XS00007' AND 日期 = ? "
+                            "AND 往来单位 = '张三' AND 业务员 = '' AND 备注 = '改过'"),
+                        {date})
+                     .toInt(),
+                 2);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT 业务员 FROM shanchaxin WHERE 单据号 = '20240305XS00008'"))
+                     .toString(),
+                 QStringLiteral("甲"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestYewukehu)
+#include "tst_yewukehu.moc"
