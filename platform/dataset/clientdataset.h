@@ -116,7 +116,8 @@ public:
     void LoadPacket(const DataPacket& packet);
     // Opens an empty dataset on the declared fields; its rows live only on the client.
     void CreateDataSet();
-    DataPacket Data() const; // the rows as the dataset holds them now (change log merged)
+    // The rows as the dataset holds them now (change log merged); dates may still be the wire's text.
+    DataPacket Data() const;
     DataSetState State() const { return m_state; }
 
     // --- procedures and statements

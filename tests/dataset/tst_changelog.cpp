@@ -126,6 +126,34 @@ private slots:
         QCOMPARE(ds.RecordCount(), 4);
     }
 
+    void eachKindOfRefusedChangeStaysPending_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("recNo");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("insert") << "a07:名称=枣 e01:名称=梨" << 5 << "ins[][07|枣|null|null|null]";
+        QTest::newRow("modify") << "e03:数量=1 e01:名称=梨" << 3
+                                << "mod[03|apple|5|3|分仓][03|apple|1|3|分仓]";
+        QTest::newRow("delete") << "d04 e01:名称=梨" << 0 << "del[04|Apple|null|4|null][]";
+    }
+    void eachKindOfRefusedChangeStaysPending() {
+        QFETCH(QString, script);
+        FakeAppServer server;
+        server.refuse = {{0, "违反了 PRIMARY KEY 约束"}};
+        ClientDataSet ds;
+        ds.SetRemoteServer(&server);
+        ds.LoadPacket(goodsPacket());
+        play(ds, script);
+        QCOMPARE(ds.ApplyUpdates(-1), 1);
+        QTEST(describe(ds.Delta()), "left");
+        QCOMPARE(ds.UpdateErrors().size(), 1);
+        QTEST(ds.UpdateErrors().first().recNo, "recNo");
+        QCOMPARE(ds.UpdateErrors().first().message, QString("违反了 PRIMARY KEY 约束"));
+        ds.CancelUpdates(); // the refused change can still be taken back; the applied one stays
+        QCOMPARE(ds.ChangeCount(), 0);
+        QVERIFY(ds.Locate("名称", QVariant("梨")));
+        QCOMPARE(ds.RecordCount(), 4);
+    }
+
     void appliedRowsMergeAsNewOriginals() {
         FakeAppServer server;
         ClientDataSet ds;

@@ -193,6 +193,21 @@ private slots:
         QTEST(Platform::formatFloat(format, value), "text");
     }
 
+    void internalCalculatedFieldsKeepWhatWasStored() {
+        ClientDataSet ds;
+        ds.AddField("编号", FieldType::Text, 20);
+        ds.AddField("标记", FieldType::Text, 10, FieldKind::InternalCalc);
+        ds.OnCalcFields = [](ClientDataSet&) {};
+        ds.LoadPacket(goodsPacket());
+        ds.Edit();
+        ds.FieldByName("标记")->SetValue("x");
+        ds.Post();
+        ds.Last();
+        ds.First();
+        QCOMPARE(ds.FieldByName("标记")->AsString(), QString("x"));
+        QCOMPARE(ds.Data().fields.size(), 1); // never part of what goes to the server
+    }
+
     void calculatedFieldsFollowEveryChange() {
         ClientDataSet ds;
         ds.AddField("行号", FieldType::Int, 0, FieldKind::Calculated);
