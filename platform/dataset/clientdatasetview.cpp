@@ -125,8 +125,9 @@ void ClientDataSet::Private::rebuildView(const DataRow* keep) {
     recalcAll();
 }
 
+// A filter meets the fields only while it is in force: an unused one never stops an Open.
 void ClientDataSet::Private::bindFilter() {
-    if (!filter)
+    if (!filter || !q->m_filtered)
         return;
     filter->bind([this](const QString& name) -> std::optional<FilterExpression::FieldRef> {
         const Field* f = q->FindField(name);
@@ -166,6 +167,13 @@ void ClientDataSet::SetFiltered(bool on) {
     if (m_filtered == on)
         return;
     m_filtered = on;
+    try {
+        if (Active())
+            d->bindFilter();
+    } catch (...) {
+        m_filtered = false;
+        throw;
+    }
     d->reorder();
 }
 

@@ -112,6 +112,16 @@ private slots:
         QCOMPARE(ds.FieldByName("编号")->AsString(), QString("03")); // the current row stays
     }
 
+    void unusedFilterMeetsTheFieldsOnlyWhenSwitchedOn() {
+        ClientDataSet ds;
+        ds.SetFilter("颜色 = 'red'");
+        ds.LoadPacket(goodsPacket());
+        QCOMPARE(ds.RecordCount(), 4);
+        QVERIFY_THROWS_EXCEPTION(DataError, ds.SetFiltered(true));
+        QVERIFY(!ds.Filtered());
+        QCOMPARE(ds.RecordCount(), 4);
+    }
+
     void onFilterRecordSeesEachRow() {
         ClientDataSet ds;
         ds.OnFilterRecord = [](ClientDataSet& d) {
