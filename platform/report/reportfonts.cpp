@@ -61,9 +61,16 @@ QSizeF textExtent(const QString& text, const QFont& designFont, double wrapWidth
     const QFontMetricsF metrics(reportFont(designFont));
     if (text.isEmpty())
         return QSizeF(0, metrics.height());
-    const bool wrap = wrapWidth > 0;
-    const QRectF box(0, 0, wrap ? wrapWidth : 1e6, 1e6);
-    return metrics.boundingRect(box, textFlags(Qt::AlignLeft | Qt::AlignTop, wrap), text).size();
+    if (wrapWidth > 0) {
+        const QRectF box(0, 0, wrapWidth, 1e6);
+        return metrics.boundingRect(box, textFlags(Qt::AlignLeft | Qt::AlignTop, true), text).size();
+    }
+    // Trailing blanks count: windows pad texts with them to widen a column.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    double width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return QSizeF(width, metrics.height() + (lines.size() - 1) * metrics.lineSpacing());
 }
 
 } // namespace Platform

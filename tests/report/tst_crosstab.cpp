@@ -113,6 +113,14 @@ private slots:
         QCOMPARE(cells[3].rect.height(), cells[2].rect.height());
     }
 
+    void trailingBlanksWidenTheirColumn() {
+        CrossTabData data;
+        data.addValue(0, QStringLiteral("费用名称"), QStringLiteral("药") + QString(33, QLatin1Char(' ')));
+        data.addValue(0, QStringLiteral("名称"), QStringLiteral("药"));
+        const CrossTabGrid grid = measureCrossTab(data, font(), 1000);
+        QVERIFY(grid.columnWidths[0] > 2 * grid.columnWidths[1]);
+    }
+
     void longListBreaksDownPagesWithHeadersRepeated() {
         CrossTabReport r;
         r.fill = [](CrossTabData& data) {
