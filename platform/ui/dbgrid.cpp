@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QScopedValueRollback>
 
 namespace Platform {
@@ -280,7 +281,16 @@ void DBGrid::onFocusChanged(QWidget* old, QWidget* now) {
         }
         return false;
     };
-    if (!inside(old) || !now || inside(now))
+    // Leaving means going to another control of the same window: a dialog or another window taking the
+    // focus leaves the grid where it is.
+    auto form = [](QWidget* w) {
+        for (; w && !w->isWindow(); w = w->parentWidget()) {
+            if (qobject_cast<QMdiSubWindow*>(w))
+                return w;
+        }
+        return w;
+    };
+    if (!inside(old) || !now || inside(now) || form(now) != form(this))
         return;
     ClientDataSet* data = dataSet();
     if (m_cancelOnExit && data && data->State() == DataSetState::Insert && !data->Modified())

@@ -78,7 +78,7 @@ public:
 signals:
     void titleClicked(int column, const QString& title);
     void columnEntered(int column); // the current cell moved to another column
-    void exited();                  // the focus left the grid (and its editor) for another control
+    void exited(); // the focus left the grid (and its editor) for another control of its window
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

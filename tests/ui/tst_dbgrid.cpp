@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -339,6 +340,13 @@ private slots:
         f.grid->sendPickKey(true); // the drop-down list is part of the grid
         f.grid->sendPickKey(false);
         QCOMPARE(spy.size(), 0);
+        QDialog dialog(&f.window); // a box over the window leaves the grid as it is
+        auto* input = new QLineEdit(&dialog);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        input->setFocus();
+        QCOMPARE(spy.size(), 0);
+        dialog.close();
         f.other->setFocus();
         QCOMPARE(spy.size(), 1);
     }
