@@ -7,6 +7,7 @@
 #include "platform/report/reportpreview.h"
 #include "platform/report/reportxml.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -42,6 +43,7 @@ bool Report::SaveToFile(const QString& path) {
         m_error = QStringLiteral("没有报表文件名");
         return false;
     }
+    QDir().mkpath(QFileInfo(target).absolutePath());
     if (!saveDesign(target, m_design, &m_error))
         return false;
     m_fileName = target;

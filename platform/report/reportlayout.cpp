@@ -11,8 +11,10 @@ namespace Platform {
 
 namespace {
 
-// Stands for the page count until every page exists.
+// Stand for the page count until every page exists, and for the page number until the band is placed
+// (a band built for one page may move onto the next).
 const QString kTotalPagesMark = QStringLiteral("\uE000");
+const QString kPageMark = QStringLiteral("\uE001");
 constexpr double kCrossTabGap = 8; // between the column groups of a cross-tab that runs across
 
 struct DataSection {
@@ -345,7 +347,9 @@ double LayoutRun::flowCrossTab(const ReportObject& object, double bandTop) {
 
 void LayoutRun::emitItems(const QList<PageItem>& items, double top) {
     PreparedPage& page = m_result.pages.last();
+    const QString number = QString::number(m_result.pageCount());
     for (PageItem item : items) {
+        item.text.replace(kPageMark, number);
         item.rect.translate(m_content.left(), top);
         item.line.translate(m_content.left(), top);
         page.items.append(item);
@@ -355,7 +359,7 @@ void LayoutRun::emitItems(const QList<PageItem>& items, double top) {
 QString LayoutRun::evaluate(const QString& expression, const QString& format) {
     const QString name = expression.toLower();
     if (name == QLatin1String("page") || name == QLatin1String("page#"))
-        return QString::number(m_result.pageCount());
+        return kPageMark;
     if (name == QLatin1String("totalpages") || name == QLatin1String("totalpages#"))
         return kTotalPagesMark;
     if (name == QLatin1String("line") || name == QLatin1String("line#"))

@@ -57,6 +57,15 @@ private slots:
         }
     }
 
+    void pageNumberInARowIsThePageItLandsOn() {
+        Report* report = listReport(60, this);
+        report->Design().bands[2].objects[0].text = QStringLiteral("行[line]页[page]");
+        report->PrepareReport();
+        QCOMPARE(report->PageCount(), 2);
+        QVERIFY(report->Prepared().pageText(0).contains(QStringLiteral("行48页1\n")));
+        QVERIFY(report->Prepared().pageText(1).contains(QStringLiteral("行49页2\n")));
+    }
+
     void titleOnFirstPageHeaderOnEvery() {
         Report* report = listReport(60, this);
         report->PrepareReport();

@@ -119,8 +119,7 @@ private slots:
     }
 
     void saveThenLoadGivesTheSameDesignAndPages() {
-        QDir(m_dir.path()).mkpath(QStringLiteral("report"));
-        const QString path = m_dir.filePath(QStringLiteral("report/xiao.fr3"));
+        const QString path = m_dir.filePath(QStringLiteral("saved/report/xiao.fr3")); // folder made on save
         Report original;
         original.SetDesign(richDesign());
         setUpReport(original, 30);
