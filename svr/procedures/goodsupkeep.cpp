@@ -7,12 +7,14 @@
 
 namespace Sedran {
 
+// The goods list offers goods rows and category rows; either goes with every row filed under its name.
 ProcedureResult deleteGoods(const SqlRunner& sql, const ProcParams& params) {
     const QString name = params.text(QStringLiteral("@oldminchen"));
-    loadGoods(sql, name);
+    if (!sql.scalar(QStringLiteral("SELECT 1 FROM kuchun WHERE fujia IS NULL AND 名称 = ? LIMIT 1"), {name})
+             .isValid())
+        throw Platform::DataError(QStringLiteral("商品“%1”不存在").arg(name));
     ProcedureResult result;
-    result.rowsAffected =
-        sql.runCount(QStringLiteral("DELETE FROM kuchun WHERE ") + goodsRowsWhere(), {name});
+    result.rowsAffected = sql.runCount(QStringLiteral("DELETE FROM kuchun WHERE 名称 = ?"), {name});
     sql.run(QStringLiteral("DELETE FROM fact_kuchun WHERE ") + factRowsWhere(), {name});
     return result;
 }

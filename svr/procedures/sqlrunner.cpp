@@ -89,7 +89,8 @@ QVariant SqlRunner::scalar(const QString& sql, const QVariantList& values) const
 }
 
 QVariant SqlRunner::bit(bool value) {
-    // Text: PostgreSQL reads '1'/'0' for a boolean as for an integer; SQLite gives it numeric affinity.
+    // As text: PostgreSQL reads '1' for its smallint bit column, SQLite's numeric affinity stores the
+    // integer.
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 

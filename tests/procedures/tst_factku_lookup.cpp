@@ -158,6 +158,11 @@ private slots:
                                  call(db, QStringLiteral("Fact_ku"),
                                       {{"@oldminchen", QStringLiteral("可乐")}, {"@dianliexin", "del"}},
                                       false));
+
+        exec(db, QStringLiteral("INSERT INTO kuchun (名称, 子路径) VALUES ('饮料类', '饮料\\')"));
+        call(db, QStringLiteral("Fact_ku"),
+             {{"@oldminchen", QStringLiteral("饮料类")}, {"@dianliexin", "del"}}, false);
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM kuchun WHERE 名称 = '饮料类'")), 0);
     }
 
     void baseFollowsTheSavedGoods_data() {
