@@ -1,11 +1,14 @@
 #include "platform/ui/application.h"
 
 #include "platform/dataset/dataerror.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/messagebox.h"
 
 namespace Platform {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    installFontFallbacks();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     bool result = false;
