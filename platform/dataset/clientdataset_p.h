@@ -97,8 +97,10 @@ struct ClientDataSet::Private {
 
     // navigation
     void requireActive() const;
-    void moveTo(int pos); // plain repositioning: Bof and Eof off unless empty
+    void placeCursor(int pos); // plain repositioning: Bof and Eof off unless empty
+    void moveTo(int pos);      // placeCursor, and tells the views
     void removeRow(DataRow* row);
+    void beginInsert(bool append);
 
     // signals, held back while controls are disabled
     void emitReset();

@@ -36,63 +36,45 @@ void ClientDataSet::Edit() {
 }
 
 void ClientDataSet::Append() {
-    d->requireActive();
-    CheckBrowseMode();
-    if (BeforeScroll)
-        BeforeScroll(*this);
-    auto row = std::make_unique<DataRow>();
-    row->id = d->nextId++;
-    row->status = RowStatus::Inserted;
-    row->values.resize(m_fields.size());
-    d->editRow = row.get();
-    d->rows.push_back(std::move(row));
-    d->view.push_back(d->editRow);
-    d->cur = int(d->view.size()) - 1;
-    m_bof = false;
-    m_eof = true;
-    d->editBuf = d->editRow->values;
-    d->setState(DataSetState::Insert);
-    d->recalc(d->editBuf, d->cur + 1);
-    if (OnNewRecord)
-        OnNewRecord(*this);
-    d->modified = false;
-    d->emitReset();
-    d->emitCurrent();
-    if (AfterScroll)
-        AfterScroll(*this);
+    d->beginInsert(true);
 }
 
 void ClientDataSet::Insert() {
-    d->requireActive();
-    CheckBrowseMode();
-    if (BeforeScroll)
-        BeforeScroll(*this);
+    d->beginInsert(false);
+}
+
+// The new row stands in the view from the start, so that grids show it; it joins the change log
+// only when it is posted.
+void ClientDataSet::Private::beginInsert(bool append) {
+    requireActive();
+    q->CheckBrowseMode();
+    if (q->BeforeScroll)
+        q->BeforeScroll(*q);
     auto row = std::make_unique<DataRow>();
-    row->id = d->nextId++;
-    row->status = RowStatus::Inserted;
-    row->values.resize(m_fields.size());
-    d->editRow = row.get();
-    const int pos = std::max(d->cur, 0);
-    auto at = d->rows.end();
-    if (pos < int(d->view.size())) {
-        const DataRow* before = d->view[size_t(pos)];
-        at = std::find_if(d->rows.begin(), d->rows.end(),
-                          [before](const auto& r) { return r.get() == before; });
+    row->id = nextId++;
+    row->values.resize(q->m_fields.size());
+    const int pos = append ? int(view.size()) : std::max(cur, 0);
+    auto at = rows.end();
+    if (pos < int(view.size())) {
+        const DataRow* before = view[size_t(pos)];
+        at = std::find_if(rows.begin(), rows.end(), [before](const auto& r) { return r.get() == before; });
     }
-    d->rows.insert(at, std::move(row));
-    d->view.insert(d->view.begin() + pos, d->editRow);
-    d->cur = pos;
-    m_bof = m_eof = false;
-    d->editBuf = d->editRow->values;
-    d->setState(DataSetState::Insert);
-    d->recalc(d->editBuf, d->cur + 1);
-    if (OnNewRecord)
-        OnNewRecord(*this);
-    d->modified = false;
-    d->emitReset();
-    d->emitCurrent();
-    if (AfterScroll)
-        AfterScroll(*this);
+    editRow = row.get();
+    rows.insert(at, std::move(row));
+    view.insert(view.begin() + pos, editRow);
+    cur = pos;
+    q->m_bof = false;
+    q->m_eof = append;
+    editBuf = editRow->values;
+    setState(DataSetState::Insert);
+    recalc(editBuf, cur + 1);
+    if (q->OnNewRecord)
+        q->OnNewRecord(*q);
+    modified = false;
+    emitReset();
+    emitCurrent();
+    if (q->AfterScroll)
+        q->AfterScroll(*q);
 }
 
 void ClientDataSet::Post() {
@@ -177,7 +159,7 @@ void ClientDataSet::Delete() {
         }
         row->status = RowStatus::Deleted;
         d->view.erase(d->view.begin() + d->cur);
-        d->moveTo(d->cur);
+        d->placeCursor(d->cur);
     } else {
         d->removeRow(row);
     }
@@ -211,7 +193,7 @@ void ClientDataSet::Private::removeRow(DataRow* row) {
     if (pos >= 0)
         view.erase(view.begin() + pos);
     std::erase_if(rows, [row](const auto& r) { return r.get() == row; });
-    moveTo(pos >= 0 ? std::min(pos, int(view.size()) - 1) : cur);
+    placeCursor(pos >= 0 ? std::min(pos, int(view.size()) - 1) : cur);
     invalidate();
 }
 

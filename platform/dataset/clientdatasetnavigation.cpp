@@ -18,10 +18,14 @@ template <typename Move> void scroll(ClientDataSet& ds, Move&& move) {
 
 } // namespace
 
-void ClientDataSet::Private::moveTo(int pos) {
+void ClientDataSet::Private::placeCursor(int pos) {
     const int n = int(view.size());
     cur = n == 0 ? -1 : std::clamp(pos, 0, n - 1);
     q->m_bof = q->m_eof = n == 0;
+}
+
+void ClientDataSet::Private::moveTo(int pos) {
+    placeCursor(pos);
     emitCurrent();
 }
 
