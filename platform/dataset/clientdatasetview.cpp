@@ -118,9 +118,7 @@ void ClientDataSet::Private::rebuildView(const DataRow* keep) {
             view.push_back(row.get());
     sortView();
     const int pos = keep ? viewPos(keep) : -1;
-    const int n = int(view.size());
-    cur = n == 0 ? -1 : (pos >= 0 ? pos : std::clamp(oldCur, 0, n - 1));
-    q->m_bof = q->m_eof = n == 0;
+    placeCursor(pos >= 0 ? pos : oldCur);
     invalidate();
     recalcAll();
 }
