@@ -1,3 +1,4 @@
+#include "platform/ui/fonts.h"
 #include "platform/ui/formats.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/picklist.h"
