@@ -3,6 +3,7 @@
 // Chinese font fallbacks), then the Qt Test class. Use in place of QTEST_MAIN.
 
 #include "platform/ui/application.h"
+#include "platform/ui/fonts.h"
 
 #include <QTest>
 
