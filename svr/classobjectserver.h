@@ -1,0 +1,24 @@
+#pragma once
+// The published class object: a local server on which every connection is one new server object.
+
+#include <QLocalServer>
+
+namespace Sedran {
+
+class ClassObjectServer : public QLocalServer {
+    Q_OBJECT
+public:
+    using QLocalServer::QLocalServer;
+
+    // Listens on name, clearing a socket file that a dead server left behind. Call only while holding the
+    // single-instance lock.
+    bool publish(const QString& name);
+
+signals:
+    void objectRequested(quintptr descriptor);
+
+protected:
+    void incomingConnection(quintptr descriptor) override;
+};
+
+} // namespace Sedran

@@ -1,0 +1,107 @@
+#include "svr/serverprogram.h"
+
+#include "platform/comreg/classobject.h"
+#include "platform/comreg/classregistry.h"
+#include "platform/ui/messagebox.h"
+#include "svr/comtestclass.h"
+#include "svr/consolepresenter.h"
+#include "svr/module/sessionhost.h"
+#include "svr/picturetransfer.h"
+#include "svr/registration.h"
+#include "svr/singleinstance.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSqlError>
+
+namespace Sedran {
+
+namespace {
+const QString kStartupConnection = QStringLiteral("comtest");
+}
+
+ServerProgram::ServerProgram(StartMode mode, const ServerSettings& settings, QObject* parent)
+    : QObject(parent), m_mode(mode), m_settings(settings) {}
+
+ServerProgram::~ServerProgram() {
+    delete m_host;
+    if (QSqlDatabase::contains(kStartupConnection)) {
+        QSqlDatabase::database(kStartupConnection, false).close();
+        QSqlDatabase::removeDatabase(kStartupConnection);
+    }
+}
+
+bool ServerProgram::start(const QString& classObjectName, QString* error) {
+    m_form = std::make_unique<TForm1>();
+    m_form->liveClients = [this] { return m_clients; };
+    QDir().mkpath(m_settings.pictureRoot);
+    attachDatabase();
+
+    m_host = new SessionHost(m_settings.db);
+    installPictureTransfer(*m_host, PictureStore(m_settings.pictureRoot));
+    connect(m_host, &SessionHost::sessionCountChanged, this, &ServerProgram::onSessionCount);
+    connect(&m_classObject, &ClassObjectServer::objectRequested, m_host,
+            [this](quintptr descriptor) { m_host->startLocalSession(descriptor); });
+    if (!m_classObject.publish(classObjectName)) {
+        *error = QStringLiteral("数据服务器无法发布类对象 %1: %2")
+                     .arg(classObjectName, m_classObject.errorString());
+        return false;
+    }
+    m_form->show();
+    return true;
+}
+
+void ServerProgram::attachDatabase() {
+    // The start-up instance: its connection attaches the database and counts like a client's, but
+    // serves none. A failure is only logged; the clients' requests report it.
+    const QSqlDatabase db = openConnection(m_settings.db, kStartupConnection);
+    if (!db.isOpen())
+        qWarning("sedran: database not attached: %s", qPrintable(db.lastError().text()));
+    m_form->ConnectionCounter(+1);
+}
+
+void ServerProgram::onSessionCount(int count) {
+    const int delta = count - m_clients;
+    m_clients = count;
+    m_form->ConnectionCounter(delta);
+    if (m_mode == StartMode::Automation && count == 0 && delta < 0)
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void chooseHeadlessPlatform() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+}
+
+int runServer() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setApplicationDisplayName(QStringLiteral("数据服务器"));
+    static ConsolePresenter console;
+    if (isHeadless())
+        Platform::setMessagePresenter(&console);
+
+    const StartMode mode = startModeFrom(QCoreApplication::arguments().mid(1));
+    if (const auto exitCode = registerForStart(mode, QCoreApplication::applicationFilePath(),
+                                               Platform::ClassRegistry::defaultPath()))
+        return *exitCode;
+
+    const QString name = Platform::classObjectName(kComtestClsid);
+    SingleInstance instance(name);
+    if (!instance.acquire()) {
+        Platform::informationBox(QStringLiteral("数据服务器已运行"), QStringLiteral("提示信息"));
+        return 0;
+    }
+
+    ServerProgram program(mode, ServerSettings::load());
+    QString error;
+    if (!program.start(name, &error)) {
+        Platform::errorBox(error);
+        return 1;
+    }
+    return QCoreApplication::exec();
+}
+
+} // namespace Sedran

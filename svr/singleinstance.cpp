@@ -1,0 +1,16 @@
+#include "svr/singleinstance.h"
+
+#include <QDir>
+
+namespace Sedran {
+
+SingleInstance::SingleInstance(const QString& name)
+    : m_lock(QDir::tempPath() + QLatin1Char('/') + name + ".lock") {
+    m_lock.setStaleLockTime(0);
+}
+
+bool SingleInstance::acquire() {
+    return m_lock.tryLock(0);
+}
+
+} // namespace Sedran

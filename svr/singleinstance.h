@@ -1,0 +1,20 @@
+#pragma once
+// One server per user and installation: a lock file next to the class object's socket. A lock left by a
+// process that died is taken over.
+
+#include <QLockFile>
+#include <QString>
+
+namespace Sedran {
+
+class SingleInstance {
+public:
+    explicit SingleInstance(const QString& name);
+    // False when another server holds the lock.
+    bool acquire();
+
+private:
+    QLockFile m_lock;
+};
+
+} // namespace Sedran

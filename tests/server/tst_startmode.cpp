@@ -1,0 +1,92 @@
+#include "svr/serversettings.h"
+#include "svr/startmode.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Sedran;
+
+Q_DECLARE_METATYPE(Sedran::StartMode)
+
+class TestStartMode : public QObject {
+    Q_OBJECT
+private slots:
+    void switches_data();
+    void switches();
+};
+
+void TestStartMode::switches_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<StartMode>("mode");
+    QTest::newRow("none") << QStringList() << StartMode::Manual;
+    QTest::newRow("-regserver") << QStringList{"-regserver"} << StartMode::RegServer;
+    QTest::newRow("/RegServer") << QStringList{"/RegServer"} << StartMode::RegServer;
+    QTest::newRow("/UnRegServer") << QStringList{"/UnRegServer"} << StartMode::UnregServer;
+    QTest::newRow("-UNREGSERVER") << QStringList{"-UNREGSERVER"} << StartMode::UnregServer;
+    QTest::newRow("/Automation") << QStringList{"/Automation"} << StartMode::Automation;
+    QTest::newRow("-automation") << QStringList{"-automation"} << StartMode::Automation;
+    QTest::newRow("/Embedding") << QStringList{"/Embedding"} << StartMode::Embedding;
+    QTest::newRow("no switch sign") << QStringList{"regserver"} << StartMode::Manual;
+    QTest::newRow("other sign") << QStringList{"+regserver"} << StartMode::Manual;
+    QTest::newRow("longer word") << QStringList{"/regservers"} << StartMode::Manual;
+    QTest::newRow("unknown then automation") << QStringList{"/x", "/automation"} << StartMode::Automation;
+    QTest::newRow("register wins") << QStringList{"/automation", "/regserver"} << StartMode::RegServer;
+}
+
+void TestStartMode::switches() {
+    QFETCH(QStringList, arguments);
+    QFETCH(StartMode, mode);
+    QCOMPARE(startModeFrom(arguments), mode);
+}
+
+class TestServerSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void defaultsWithoutFile();
+    void serverSectionAndPictureRoot();
+};
+
+void TestServerSettings::defaultsWithoutFile() {
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const ServerSettings settings = ServerSettings::load();
+    QDir::setCurrent(previous);
+    QVERIFY(settings.ip.isEmpty());
+    QVERIFY(settings.user.isEmpty());
+    QCOMPARE(settings.db.kind, DbSettings::Kind::Sqlite);
+    QCOMPARE(settings.db.sqliteFile, QStringLiteral("vkrjxc06.db"));
+    QCOMPARE(settings.pictureRoot, QDir(dir.path()).canonicalPath() + QStringLiteral("/pictures"));
+}
+
+void TestServerSettings::serverSectionAndPictureRoot() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Server.ini"));
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("server/ip"), QStringLiteral("192.168.0.9"));
+        ini.setValue(QStringLiteral("server/user"), QStringLiteral("kv"));
+        ini.setValue(QStringLiteral("database/driver"), QStringLiteral("postgres"));
+        ini.setValue(QStringLiteral("pictures/root"), dir.filePath(QStringLiteral("tu")));
+    }
+    const ServerSettings settings = ServerSettings::load(path);
+    QCOMPARE(settings.ip, QStringLiteral("192.168.0.9"));
+    QCOMPARE(settings.user, QStringLiteral("kv"));
+    QCOMPARE(settings.db.kind, DbSettings::Kind::Postgres);
+    QCOMPARE(settings.db.pgUser, QStringLiteral("kv")); // the [server] user when [database] names none
+    QCOMPARE(settings.pictureRoot, dir.filePath(QStringLiteral("tu")));
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int status = 0;
+    TestStartMode modes;
+    status |= QTest::qExec(&modes, argc, argv);
+    TestServerSettings settings;
+    status |= QTest::qExec(&settings, argc, argv);
+    return status;
+}
+
+#include "tst_startmode.moc"
