@@ -191,6 +191,27 @@ private slots:
         QCOMPARE(column(ds, "名称"), QString("白菜,梨,苹果,桃子,香蕉"));
     }
 
+    void datesFilterAndSortWhetherTextOrEdited() {
+        DataPacket p;
+        p.fields = {{"id", FieldType::Int, 0}, {"日期", FieldType::DateTime, 0}};
+        p.rows = {{qint64(1), "2024-03-01 09:00:00"},
+                  {qint64(2), "2024-01-15"},
+                  {qint64(3), "2024-02-10 18:30:00"}};
+        ClientDataSet ds;
+        ds.LoadPacket(p);
+        ds.Locate("id", QVariant(2));
+        ds.Edit();
+        ds.FieldByName("日期")->SetValue("2024-04-01");
+        ds.Post();
+        ds.SetIndexFieldNames("日期");
+        QCOMPARE(column(ds, "id"), QString("3,1,2"));
+        ds.SetFilter("日期 >= '2024-03-01'");
+        ds.SetFiltered(true);
+        QCOMPARE(column(ds, "id"), QString("1,2"));
+        QVERIFY(ds.Locate("日期", QVariant("2024-03-01 09:00:00")));
+        QCOMPARE(ds.FieldByName("日期")->Value(), QVariant(QDateTime(QDate(2024, 3, 1), QTime(9, 0))));
+    }
+
     void indexesAreNamedSwitchedAndDeleted() {
         ClientDataSet ds;
         ds.LoadPacket(sortPacket());
