@@ -1,6 +1,7 @@
 #include "platform/report/pagesetup.h"
 
 #include "platform/report/reportdesign.h"
+#include "platform/ui/messagebox.h"
 
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -11,7 +12,7 @@ bool runPageSetupDialog(ReportPageSetup* page, QWidget* parent) {
     QPrinter printer;
     printer.setPageLayout(page->pageLayout());
     QPageSetupDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    if (execDialog(dialog) != QDialog::Accepted)
         return false;
     page->setPageLayout(printer.pageLayout());
     return true;

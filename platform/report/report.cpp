@@ -6,6 +6,7 @@
 #include "platform/report/reportoutput.h"
 #include "platform/report/reportpreview.h"
 #include "platform/report/reportxml.h"
+#include "platform/ui/messagebox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -116,7 +117,7 @@ bool Report::Print(const PrintOptions& options, QWidget* dialogParent) {
     if (options.showDialog) {
         QPrintDialog dialog(&printer, dialogParent);
         dialog.setMinMax(1, std::max(1, PageCount()));
-        if (dialog.exec() != QDialog::Accepted)
+        if (execDialog(dialog) != QDialog::Accepted)
             return false;
     }
     PrintTo(printer);
@@ -129,7 +130,7 @@ void Report::PrintTo(QPrinter& printer) const {
 
 void Report::ShowPreparedReport(QWidget* parent) {
     ReportPreview preview(this, parent);
-    preview.exec();
+    execDialog(preview);
 }
 
 void Report::ShowReport(QWidget* parent) {
@@ -139,7 +140,7 @@ void Report::ShowReport(QWidget* parent) {
 
 bool Report::DesignReport(QWidget* parent) {
     ReportDesigner designer(this, parent);
-    designer.exec();
+    execDialog(designer);
     return designer.isModified();
 }
 

@@ -1,11 +1,12 @@
 #include "platform/report/reportdesigner.h"
 
 #include "platform/report/designcanvas.h"
+#include "platform/report/filechooser.h"
 #include "platform/report/objectinspector.h"
 #include "platform/report/pagesetup.h"
 #include "platform/report/report.h"
+#include "platform/ui/messagebox.h"
 
-#include <QFileDialog>
 #include <QMenu>
 #include <QScrollArea>
 #include <QSplitter>
@@ -56,8 +57,9 @@ ReportDesigner::ReportDesigner(Report* report, QWidget* parent) : QDialog(parent
     action(QStringLiteral("文本"), QStringLiteral("actionAddMemo"), [this] { addObject(ObjectKind::Memo); });
     action(QStringLiteral("线条"), QStringLiteral("actionAddLine"), [this] { addObject(ObjectKind::Line); });
     action(QStringLiteral("图片"), QStringLiteral("actionAddPicture"), [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("选择图片"), QString(),
-                                                          QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp)"));
+        const QString path =
+            chooseFile(this, QStringLiteral("PictureDialog"), QStringLiteral("选择图片"), QString(),
+                       QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp)"), FileChoice::Open);
         if (path.isEmpty())
             return;
         addObject(ObjectKind::Picture);
@@ -122,6 +124,7 @@ void ReportDesigner::selectionChanged() {
 
 void ReportDesigner::edited() {
     m_modified = true;
+    m_unsaved = true;
     emit m_report->designChanged();
 }
 
@@ -196,10 +199,19 @@ void ReportDesigner::deleteSelection() {
 bool ReportDesigner::save() {
     if (m_report->FileName().isEmpty())
         return false;
-    if (!m_report->SaveToFile())
+    if (!m_report->SaveToFile()) {
+        warningBox(QStringLiteral("报表保存失败: %1").arg(m_report->ErrorString()));
         return false;
+    }
+    m_unsaved = false;
     setWindowTitle(QStringLiteral("报表设计 - %1").arg(m_report->FileName()));
     return true;
+}
+
+void ReportDesigner::done(int result) {
+    if (m_unsaved && !m_report->FileName().isEmpty() && questionBox(QStringLiteral("报表已修改，要保存吗?")))
+        save();
+    QDialog::done(result);
 }
 
 } // namespace Platform

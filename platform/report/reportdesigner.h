@@ -2,7 +2,7 @@
 // The report designer: the page with its bands and objects, a property panel, and commands to add and
 // delete objects and bands, set the page up and save. It edits the report's design in place, so a
 // design held in a window keeps the change for as long as the window keeps its report; a design read
-// from a template is written back by 保存.
+// from a template is written back by 保存, or on closing when the user says so.
 
 #include "platform/report/reportdesign.h"
 
@@ -34,6 +34,9 @@ public:
     // Writes the design to its template; false for a design held in its window or when writing fails.
     bool save();
 
+    // Closing with changes not yet written to the template asks whether to write them.
+    void done(int result) override;
+
 private:
     void selectionChanged();
     void edited();
@@ -44,6 +47,7 @@ private:
     ObjectInspector* m_inspector;
     QAction* m_save;
     bool m_modified = false;
+    bool m_unsaved = false; // changed since the template was last written
 };
 
 } // namespace Platform

@@ -1,11 +1,12 @@
 #include "platform/report/reportpreview.h"
 
+#include "platform/report/filechooser.h"
 #include "platform/report/pagesetup.h"
 #include "platform/report/report.h"
 #include "platform/report/reportoutput.h"
+#include "platform/ui/messagebox.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPainter>
@@ -150,18 +151,20 @@ bool ReportPreview::findNext(const QString& text) {
 }
 
 void ReportPreview::find() {
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, QStringLiteral("查找"), QStringLiteral("查找内容:"),
-                                               QLineEdit::Normal, m_findText, &ok);
-    if (ok)
-        findNext(text);
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("FindDialog"));
+    dialog.setWindowTitle(QStringLiteral("查找"));
+    dialog.setLabelText(QStringLiteral("查找内容:"));
+    dialog.setTextValue(m_findText);
+    if (execDialog(dialog) == QDialog::Accepted)
+        findNext(dialog.textValue());
 }
 
 void ReportPreview::print() {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, std::max(1, pageCount()));
-    if (dialog.exec() == QDialog::Accepted)
+    if (execDialog(dialog) == QDialog::Accepted)
         m_report->PrintTo(printer);
 }
 
@@ -186,15 +189,15 @@ bool ReportPreview::saveDesign(const QString& path) {
 }
 
 void ReportPreview::openDesign() {
-    const QString path =
-        QFileDialog::getOpenFileName(this, QStringLiteral("打开报表"), m_report->FileName(), kTemplateFilter);
+    const QString path = chooseFile(this, QStringLiteral("OpenDesignDialog"), QStringLiteral("打开报表"),
+                                    m_report->FileName(), kTemplateFilter, FileChoice::Open);
     if (!path.isEmpty())
         loadDesign(path);
 }
 
 void ReportPreview::saveDesignAs() {
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("保存报表"), m_report->FileName(), kTemplateFilter);
+    const QString path = chooseFile(this, QStringLiteral("SaveDesignDialog"), QStringLiteral("保存报表"),
+                                    m_report->FileName(), kTemplateFilter, FileChoice::Save);
     if (!path.isEmpty())
         saveDesign(path);
 }

@@ -5,10 +5,13 @@
 #include "platform/report/report.h"
 #include "platform/report/reportdesigner.h"
 #include "platform/report/reportxml.h"
+#include "platform/ui/messagecapture.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -146,6 +149,36 @@ private slots:
         m_designer->close();
         m_designer.reset();
         QVERIFY(const_cast<ReportDesign&>(design()).findObject(QStringLiteral("Line1")));
+    }
+
+    void closingAChangedTemplateAsksToSave_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("yes") << int(IdYes) << true;
+        QTest::newRow("no") << int(IdNo) << false;
+    }
+    void closingAChangedTemplateAsksToSave() {
+        QFETCH(int, answer);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("report/jinhuo.fr3"));
+        m_report->SetFileName(path);
+        MessageCapture capture;
+        capture.answers << answer;
+        ReportDesigner designer(m_report.get());
+        designer.show();
+        designer.addObject(ObjectKind::Memo);
+        designer.findChild<QAction*>(QStringLiteral("actionClose"))->trigger();
+        QCOMPARE(capture.texts(), QStringList{QStringLiteral("报表已修改，要保存吗?")});
+        QCOMPARE(QFile::exists(path), written);
+        QVERIFY(!designer.isVisible());
+    }
+
+    void closingAHeldDesignAsksNothing() {
+        MessageCapture capture;
+        m_designer->addObject(ObjectKind::Memo);
+        m_designer->findChild<QAction*>(QStringLiteral("actionClose"))->trigger();
+        QVERIFY(capture.shown.isEmpty());
     }
 
     void saveWritesTheTemplate() {

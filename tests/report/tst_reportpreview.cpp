@@ -4,13 +4,18 @@
 #include "platform/report/report.h"
 #include "platform/report/reportdesigner.h"
 #include "platform/report/reportpreview.h"
+#include "platform/report/reportxml.h"
+#include "platform/ui/messagecapture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintPreviewWidget>
+#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace Platform;
 using namespace ReportFixtures;
@@ -87,20 +92,56 @@ private slots:
     void editOpensTheDesignerAndShowsItsChange() {
         ReportPreview preview(m_report.get());
         preview.show();
-        bool designerSeen = false;
-        QTimer::singleShot(0, this, [&] {
-            auto* designer = qobject_cast<ReportDesigner*>(QApplication::activeModalWidget());
-            if (!designer)
-                return;
-            designerSeen = true;
+        MessageCapture capture;
+        capture.onDialog = [](QDialog& dialog) {
+            auto* designer = qobject_cast<ReportDesigner*>(&dialog);
+            QVERIFY(designer);
             designer->canvas()->select(0, -1);
             designer->addObject(ObjectKind::Memo);
             designer->accept();
-        });
+        };
         trigger(&preview, "actionEdit");
-        QVERIFY(designerSeen);
+        QCOMPARE(capture.dialogs, QStringList{QStringLiteral("ReportDesigner")});
         QVERIFY(m_report->Prepared().pageText(0).contains(QStringLiteral("Memo1")));
         QCOMPARE(preview.view()->pageCount(), 3);
+    }
+
+    void findAsksForTheText() {
+        ReportPreview preview(m_report.get());
+        preview.show();
+        MessageCapture capture;
+        capture.onDialog = [](QDialog& dialog) {
+            auto* input = qobject_cast<QInputDialog*>(&dialog);
+            QVERIFY(input);
+            input->setTextValue(QStringLiteral("商品60"));
+            input->accept();
+        };
+        trigger(&preview, "actionFind");
+        QCOMPARE(capture.dialogs, QStringList{QStringLiteral("FindDialog")});
+        QCOMPARE(preview.currentPage(), 2);
+    }
+
+    void openLoadsTheChosenDesign() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("list.fr3"));
+        ReportDesign design = listDesign();
+        design.bands.removeAt(2); // no rows: one page
+        QVERIFY(saveDesign(path, design));
+        ReportPreview preview(m_report.get());
+        preview.show();
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto* files = qobject_cast<QFileDialog*>(&dialog);
+            QVERIFY(files);
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(path);
+            dialog.accept();
+        };
+        trigger(&preview, "actionOpen");
+        QCOMPARE(capture.dialogs, QStringList{QStringLiteral("OpenDesignDialog")});
+        QCOMPARE(m_report->FileName(), path);
+        QCOMPARE(preview.pageCount(), 1);
     }
 };
 
