@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QSqlError>
+#include <QTimer>
 
 namespace Sedran {
 
@@ -64,8 +65,12 @@ void ServerProgram::onSessionCount(int count) {
     const int delta = count - m_clients;
     m_clients = count;
     m_form->ConnectionCounter(delta);
+    // A client arriving while the last one leaves keeps the server: the count is looked at again first.
     if (m_mode == StartMode::Automation && count == 0 && delta < 0)
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        QTimer::singleShot(0, this, [this] {
+            if (m_clients == 0)
+                QCoreApplication::quit();
+        });
 }
 
 void chooseHeadlessPlatform() {

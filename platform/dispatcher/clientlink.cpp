@@ -5,6 +5,7 @@
 #include "platform/remote/wireframe.h"
 #include "platform/remote/wiremessage.h"
 
+#include <QCborValue>
 #include <QLocalSocket>
 #include <QTcpSocket>
 #include <QtEndian>
@@ -47,12 +48,10 @@ void ClientLink::takeHello() {
     if (m_pending.size() < 4 + qsizetype(length))
         return;
     m_helloTimer.stop();
-    Wire::FrameReader reader;
-    reader.append(m_pending.left(4 + length));
+    const QCborValue hello = QCborValue::fromCbor(m_pending.mid(4, length));
     m_pending.remove(0, 4 + length);
-    const auto message = reader.next();
-    if (!message) {
-        refuse(0, reader.error());
+    if (!hello.isMap()) {
+        refuse(0, QStringLiteral("hello 不是有效的 CBOR 映射"));
         return;
     }
     ClassRegistry registry;
@@ -61,7 +60,7 @@ void ClientLink::takeHello() {
         refuse(0, QStringLiteral("无法读取类注册表: %1").arg(error));
         return;
     }
-    const HelloOutcome outcome = checkHello(*message, m_settings, registry);
+    const HelloOutcome outcome = checkHello(hello.toMap(), m_settings, registry);
     if (!outcome.cls) {
         refuse(outcome.id, outcome.error);
         return;

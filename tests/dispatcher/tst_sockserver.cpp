@@ -2,7 +2,6 @@
 
 #include "platform/comreg/classregistry.h"
 #include "platform/comreg/serverclass.h"
-#include "platform/remote/wireframe.h"
 #include "platform/remote/wiremessage.h"
 
 #include <QFile>
@@ -11,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 using namespace Platform;
@@ -26,6 +26,21 @@ quint16 freePort() {
     return probe.serverPort();
 }
 
+QByteArray frame(const QCborMap& message) {
+    const QByteArray body = QCborValue(message).toCbor();
+    QByteArray bytes(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(body.size()), bytes.data());
+    return bytes + body;
+}
+
+QString text(const QCborMap& message, const char* key) {
+    return message.value(QLatin1String(key)).toString();
+}
+
+bool isOk(const QCborMap& message) {
+    return message.value(QLatin1String("ok")).toBool();
+}
+
 QByteArray helloFrame(const QString& guid, const QString& secret = QString()) {
     Wire::Request request;
     request.id = 1;
@@ -33,7 +48,7 @@ QByteArray helloFrame(const QString& guid, const QString& secret = QString()) {
     request.server = QStringLiteral("Fake.object");
     request.guid = guid;
     request.secret = secret;
-    return Wire::encodeFrame(Wire::encodeRequest(request));
+    return frame(Wire::encodeRequest(request));
 }
 
 // A client speaking frames to the dispatcher.
@@ -43,22 +58,30 @@ public:
         socket.connectToHost(QHostAddress::LocalHost, port);
         return socket.waitForConnected(3000);
     }
+    // The next message as the protocol defines it: a 4-byte big-endian length, then one CBOR map.
     std::optional<QCborMap> nextMessage(int ms = 10000) {
         QElapsedTimer timer;
         timer.start();
         for (;;) {
-            if (auto message = reader.next())
-                return message;
+            if (buffer.size() >= 4) {
+                const quint32 length = qFromBigEndian<quint32>(buffer.constData());
+                if (buffer.size() >= 4 + qsizetype(length)) {
+                    const QCborValue value = QCborValue::fromCbor(buffer.mid(4, length));
+                    buffer.remove(0, 4 + length);
+                    return value.isMap() ? std::optional<QCborMap>(value.toMap()) : std::nullopt;
+                }
+            }
             if (timer.hasExpired(ms) || socket.state() != QAbstractSocket::ConnectedState)
                 return std::nullopt;
             if (socket.waitForReadyRead(100))
-                reader.append(socket.readAll());
+                buffer.append(socket.readAll());
         }
     }
     QByteArray readBytes(qsizetype count, int ms = 5000) {
         QByteArray bytes;
         QElapsedTimer timer;
         timer.start();
+        bytes = std::exchange(buffer, QByteArray());
         while (bytes.size() < count && !timer.hasExpired(ms)) {
             if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(100))
                 bytes += socket.readAll();
@@ -74,7 +97,7 @@ public:
     }
 
     QTcpSocket socket;
-    Wire::FrameReader reader;
+    QByteArray buffer;
 };
 
 } // namespace
@@ -174,15 +197,14 @@ void TestSockServer::answersHelloThenRelaysBothWays() {
     Client client;
     QVERIFY(client.connectTo(m_port));
     // A request sent right behind the hello waits for the activation and then reaches the server.
-    const QByteArray pipelined = Wire::encodeFrame(QCborMap{{QStringLiteral("op"), QStringLiteral("begin")}});
+    const QByteArray pipelined = frame(QCborMap{{QStringLiteral("op"), QStringLiteral("begin")}});
     client.socket.write(helloFrame(kClsid) + pipelined);
     const auto answer = client.nextMessage();
     QVERIFY(answer);
-    const Wire::Response response = Wire::decodeResponse(*answer, Wire::Op::Hello);
-    QVERIFY2(response.ok, qPrintable(response.error));
-    QCOMPARE(response.id, 1);
-    QCOMPARE(response.server, QStringLiteral("Fake.object"));
-    QVERIFY(!response.version.isEmpty());
+    QVERIFY2(isOk(*answer), qPrintable(text(*answer, "error")));
+    QCOMPARE(answer->value(QLatin1String("id")).toInteger(), 1);
+    QCOMPARE(text(*answer, "server"), QStringLiteral("Fake.object"));
+    QVERIFY(!text(*answer, "version").isEmpty());
     QCOMPARE(client.readBytes(pipelined.size()), pipelined);
 
     const QByteArray big(300000, 'x');
@@ -211,9 +233,8 @@ void TestSockServer::refusesWithAClearMessage() {
     client.socket.write(first);
     const auto answer = client.nextMessage();
     QVERIFY(answer);
-    const Wire::Response response = Wire::decodeResponse(*answer, Wire::Op::Hello);
-    QVERIFY(!response.ok);
-    QVERIFY2(response.error.contains(reason), qPrintable(response.error));
+    QVERIFY(!isOk(*answer));
+    QVERIFY2(text(*answer, "error").contains(reason), qPrintable(text(*answer, "error")));
     QVERIFY(client.waitClosed());
     QVERIFY(!QFile::exists(fakeLog()));
 }
@@ -253,7 +274,7 @@ void TestSockServer::secretRequiredBeyondLoopback() {
     refused.socket.write(helloFrame(kClsid));
     const auto refusal = refused.nextMessage();
     QVERIFY(refusal);
-    QVERIFY(Wire::decodeResponse(*refusal, Wire::Op::Hello).error.contains(QStringLiteral("共享密钥")));
+    QVERIFY(text(*refusal, "error").contains(QStringLiteral("共享密钥")));
     QVERIFY(refused.waitClosed());
 
     Client admitted;
@@ -261,7 +282,7 @@ void TestSockServer::secretRequiredBeyondLoopback() {
     admitted.socket.write(helloFrame(kClsid, QStringLiteral("geheim-42")));
     const auto answer = admitted.nextMessage();
     QVERIFY(answer);
-    QVERIFY(Wire::decodeResponse(*answer, Wire::Op::Hello).ok);
+    QVERIFY(isOk(*answer));
 }
 
 void TestSockServer::beyondLoopbackWithoutSecretDoesNotStart() {

@@ -57,6 +57,7 @@ private slots:
     void failedRegistrationIsReported();
     void secondServerByHandEndsWithTheMessage();
     void serverByHandKeepsRunningWithoutClients();
+    void deadServerDoesNotBlockTheNext();
     void activatedServerServesThroughTheDispatcherAndEndsWithItsLastClient();
 
 private:
@@ -228,6 +229,27 @@ void TestSedranProcess::serverByHandKeepsRunningWithoutClients() {
     }
     QTest::qWait(1500);
     QCOMPARE(server->state(), QProcess::Running);
+}
+
+void TestSedranProcess::deadServerDoesNotBlockTheNext() {
+    auto* dead = m_processes.emplace_back(new QProcess);
+    QVERIFY(startByHand(*dead));
+    dead->kill();
+    QVERIFY(dead->waitForFinished(3000));
+    QVERIFY(QFile::exists(lockFile()));
+
+    auto* next = m_processes.emplace_back(new QProcess);
+    next->setWorkingDirectory(m_dir->path());
+    next->setProcessEnvironment(environment());
+    next->start(QStringLiteral(SEDRAN), {});
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            QLocalSocket client;
+            client.connectToServer(m_name);
+            return client.waitForConnected(200);
+        },
+        15000));
+    QCOMPARE(next->state(), QProcess::Running);
 }
 
 void TestSedranProcess::activatedServerServesThroughTheDispatcherAndEndsWithItsLastClient() {
