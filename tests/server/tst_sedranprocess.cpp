@@ -56,6 +56,7 @@ private slots:
     void unregServerRemovesThemAndKeepsTheTypeLibrary();
     void failedRegistrationIsReported();
     void secondServerByHandEndsWithTheMessage();
+    void serverByHandKeepsRunningWithoutClients_data();
     void serverByHandKeepsRunningWithoutClients();
     void deadServerDoesNotBlockTheNext();
     void activatedServerServesThroughTheDispatcherAndEndsWithItsLastClient();
@@ -63,7 +64,7 @@ private slots:
 private:
     QProcessEnvironment environment() const;
     int runSedran(const QStringList& arguments, QString* errors = nullptr);
-    bool startByHand(QProcess& process);
+    bool startByHand(QProcess& process, const QStringList& arguments = {});
     bool published() const;
     QString lockFile() const {
         return QDir::tempPath() + QLatin1Char('/') + m_name + QStringLiteral(".lock");
@@ -136,10 +137,10 @@ bool TestSedranProcess::published() const {
     return QFile::exists(QDir::tempPath() + QLatin1Char('/') + m_name);
 }
 
-bool TestSedranProcess::startByHand(QProcess& process) {
+bool TestSedranProcess::startByHand(QProcess& process, const QStringList& arguments) {
     process.setWorkingDirectory(m_dir->path());
     process.setProcessEnvironment(environment());
-    process.start(QStringLiteral(SEDRAN), {});
+    process.start(QStringLiteral(SEDRAN), arguments);
     return process.waitForStarted(5000) &&
            QTest::qWaitFor([&] { return published() || process.state() == QProcess::NotRunning; }, 15000) &&
            published();
@@ -216,11 +217,20 @@ void TestSedranProcess::secondServerByHandEndsWithTheMessage() {
     QVERIFY(published());
 }
 
+void TestSedranProcess::serverByHandKeepsRunningWithoutClients_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("registers");
+    QTest::newRow("by hand") << QStringList() << true;
+    QTest::newRow("/Embedding") << QStringList{QStringLiteral("/Embedding")} << false;
+}
+
 void TestSedranProcess::serverByHandKeepsRunningWithoutClients() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, registers);
     auto* server = m_processes.emplace_back(new QProcess);
-    QVERIFY(startByHand(*server));
-    // Registered as it starts, for the dispatcher to find.
-    QVERIFY(readRegistry(registryFile()).contains(kClassKey));
+    QVERIFY(startByHand(*server, arguments));
+    // Started by hand it registers itself for the dispatcher to find; started for embedding it does not.
+    QCOMPARE(readRegistry(registryFile()).contains(kClassKey), registers);
     {
         QLocalSocket client;
         client.connectToServer(m_name);
