@@ -6,6 +6,7 @@
 #include "platform/report/reportdesigner.h"
 #include "platform/report/reportxml.h"
 #include "platform/ui/messagecapture.h"
+#include "platform/ui/testmain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -196,5 +197,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstReportDesigner)
+KV_GUI_TEST_MAIN(TstReportDesigner)
 #include "tst_reportdesigner.moc"

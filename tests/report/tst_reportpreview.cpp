@@ -6,6 +6,7 @@
 #include "platform/report/reportpreview.h"
 #include "platform/report/reportxml.h"
 #include "platform/ui/messagecapture.h"
+#include "platform/ui/testmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,5 +146,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstReportPreview)
+KV_GUI_TEST_MAIN(TstReportPreview)
 #include "tst_reportpreview.moc"
