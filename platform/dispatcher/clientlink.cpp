@@ -98,6 +98,8 @@ void ClientLink::onActivated(QLocalSocket* server, const QString& error, const Q
     m_state = State::Relaying;
     if (!m_pending.isEmpty())
         server->write(std::exchange(m_pending, QByteArray()));
+    if (server->bytesAvailable() > 0)
+        m_client->write(server->readAll());
 }
 
 void ClientLink::refuse(qint64 id, const QString& message) {
