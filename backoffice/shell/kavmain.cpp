@@ -24,7 +24,16 @@ void setImportModeFlag(QWidget* inquiry, const QString& buttonName, const QStrin
         flag->setText(mode);
 }
 
+QList<TForm1::Extension>& extensions() {
+    static QList<TForm1::Extension> list;
+    return list;
+}
+
 } // namespace
+
+void TForm1::RegisterExtension(Extension extension) {
+    extensions().append(std::move(extension));
+}
 
 TForm1* Form1() {
     return WindowRegistry::Current<TForm1>();
@@ -74,6 +83,9 @@ TForm1::TForm1(const StartupSettings& settings, QWidget* parent) : QMainWindow(p
     ClientDataSet2->SetRemoteServer(SocketConnection1);
     ClientDataSet2->ProviderName = QStringLiteral("DataSetProvider12");
     ClientDataSet2->CommandText = QStringLiteral("select * from baobiao");
+
+    for (const Extension& extension : extensions())
+        extension(*this);
 }
 
 TForm1::~TForm1() = default;

@@ -9,17 +9,15 @@
 // A child calls them from its own closeEvent too, so that it behaves the same when closed alone.
 
 #include "backoffice/shell/startup.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/remote/socketconnection.h"
 
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QStatusBar>
-
-namespace Platform {
-class ClientDataSet;
-class TSocketConnection;
-} // namespace Platform
+#include <functional>
 
 namespace Kavrel {
 
@@ -28,6 +26,11 @@ class TForm1 : public QMainWindow {
 public:
     explicit TForm1(const StartupSettings& settings, QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // What later libraries add to the main window (the main menu, the rights on activation): each
+    // extension runs at the end of the construction of every main window, in registration order.
+    using Extension = std::function<void(TForm1&)>;
+    static void RegisterExtension(Extension extension);
 
     // FormModeTag: whoever opens a window or hands it a task writes a code here first; the opened
     // window reads it. Nothing clears it. 1 lets the frame close without asking.
@@ -80,6 +83,14 @@ protected:
 private:
     StartupSettings m_settings;
     QLabel* m_panels[3];
+};
+
+// A static object in a library's source registers an extension of the main window:
+//     static const Kavrel::MainWindowExtension menu([](Kavrel::TForm1& form) { BuildMainMenu(form); });
+struct MainWindowExtension {
+    explicit MainWindowExtension(TForm1::Extension extension) {
+        TForm1::RegisterExtension(std::move(extension));
+    }
 };
 
 // The main window for the whole run (null before it exists and after it is gone).

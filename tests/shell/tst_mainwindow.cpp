@@ -93,6 +93,18 @@ private slots:
         QCOMPARE(form->ClientDataSet1->ProviderName, u"DataSetProvider13"_qs);
     }
 
+    void extensionsRunForEveryMainWindow() {
+        auto runs = std::make_shared<int>(0); // the extension stays registered for later windows
+        TForm1::RegisterExtension([runs](TForm1& frame) {
+            ++*runs;
+            frame.MainMenu1->addMenu(u"系统维护"_qs)->setObjectName(u"N1"_qs);
+        });
+        TForm1 second{StartupSettings{}};
+        QCOMPARE(*runs, 1);
+        QVERIFY(second.MainMenu1->findChild<QMenu*>(u"N1"_qs));
+        QVERIFY(!form->MainMenu1->findChild<QMenu*>(u"N1"_qs)); // made before the registration
+    }
+
     void closeQuestion_data() {
         QTest::addColumn<int>("tag");
         QTest::addColumn<int>("answer");
