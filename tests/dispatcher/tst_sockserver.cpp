@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -309,15 +310,29 @@ void TestSockServer::privilegedPortEndsWithAPlainMessage() {
     QFile unprivileged(QStringLiteral("/proc/sys/net/ipv4/ip_unprivileged_port_start"));
     if (unprivileged.open(QIODevice::ReadOnly) && unprivileged.readAll().trimmed().toInt() <= 211)
         QSKIP("this system lets everyone bind port 211");
-    QTcpServer probe;
-    if (probe.listen(QHostAddress::LocalHost, 211))
-        QSKIP("this test runs with the privilege to bind port 211");
-    m_port = 211;
-    m_dispatcher.setWorkingDirectory(m_dir->path());
     QProcessEnvironment env = environment();
     env.remove(QStringLiteral("KV_PORT"));
     m_dispatcher.setProcessEnvironment(env);
-    m_dispatcher.start(QStringLiteral(SOCKSERVER), {});
+    QString program = QStringLiteral(SOCKSERVER);
+    QStringList arguments;
+    m_dispatcher.setWorkingDirectory(m_dir->path());
+    QTcpServer probe;
+    if (probe.listen(QHostAddress::LocalHost, 211)) {
+        // With the privilege to bind it, the dispatcher runs as an unprivileged user, from a folder it may
+        // read.
+        const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
+        if (runuser.isEmpty())
+            QSKIP("this test runs with the privilege to bind port 211");
+        probe.close();
+        const QStringList asNobody{QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--")};
+        if (QProcess::execute(
+                runuser, asNobody + QStringList{QStringLiteral("test"), QStringLiteral("-x"), program}) != 0)
+            QSKIP("the unprivileged user cannot run the dispatcher from this build folder");
+        arguments = asNobody + QStringList{program};
+        program = runuser;
+        m_dispatcher.setWorkingDirectory(QStringLiteral("/"));
+    }
+    m_dispatcher.start(program, arguments);
     QVERIFY(m_dispatcher.waitForFinished(5000));
     QCOMPARE(m_dispatcher.exitCode(), 1);
     const QString message = QString::fromLocal8Bit(m_dispatcher.readAllStandardError());
