@@ -25,7 +25,7 @@ ServerProgram::ServerProgram(StartMode mode, const ServerSettings& settings, QOb
     : QObject(parent), m_mode(mode), m_settings(settings) {}
 
 ServerProgram::~ServerProgram() {
-    delete m_host;
+    m_host.reset();
     if (QSqlDatabase::contains(kStartupConnection)) {
         QSqlDatabase::database(kStartupConnection, false).close();
         QSqlDatabase::removeDatabase(kStartupConnection);
@@ -38,10 +38,10 @@ bool ServerProgram::start(const QString& classObjectName, QString* error) {
     QDir().mkpath(m_settings.pictureRoot);
     attachDatabase();
 
-    m_host = new SessionHost(m_settings.db);
+    m_host = std::make_unique<SessionHost>(m_settings.db);
     installPictureTransfer(*m_host, PictureStore(m_settings.pictureRoot));
-    connect(m_host, &SessionHost::sessionCountChanged, this, &ServerProgram::onSessionCount);
-    connect(&m_classObject, &ClassObjectServer::objectRequested, m_host,
+    connect(m_host.get(), &SessionHost::sessionCountChanged, this, &ServerProgram::onSessionCount);
+    connect(&m_classObject, &ClassObjectServer::objectRequested, m_host.get(),
             [this](quintptr descriptor) { m_host->startLocalSession(descriptor); });
     if (!m_classObject.publish(classObjectName)) {
         *error = QStringLiteral("数据服务器无法发布类对象 %1: %2")

@@ -35,7 +35,7 @@ private:
     StartMode m_mode;
     ServerSettings m_settings;
     std::unique_ptr<TForm1> m_form;
-    SessionHost* m_host = nullptr;
+    std::unique_ptr<SessionHost> m_host;
     ClassObjectServer m_classObject;
     int m_clients = 0;
 };
