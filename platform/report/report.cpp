@@ -107,8 +107,15 @@ bool Report::Print(const PrintOptions& options, QWidget* dialogParent) {
     if (m_prepared.pageCount() == 0)
         PrepareReport();
     QPrinter printer(QPrinter::HighResolution);
-    const QString printerName =
-        options.printerName.isEmpty() ? m_design.page.printerName : options.printerName;
+    // A template may name a printer of another machine: then the default printer serves.
+    const QStringList installed = QPrinterInfo::availablePrinterNames();
+    QString printerName = options.printerName;
+    if (!printerName.isEmpty() && !options.showDialog && !installed.contains(printerName)) {
+        m_error = QStringLiteral("打印机不存在: %1").arg(printerName);
+        return false;
+    }
+    if (printerName.isEmpty() && installed.contains(m_design.page.printerName))
+        printerName = m_design.page.printerName;
     if (!printerName.isEmpty())
         printer.setPrinterName(printerName);
     printer.setCopyCount(options.copies > 0 ? options.copies : m_design.page.copies);

@@ -70,7 +70,8 @@ struct ReportObject {
     QImage picture; // scaled into the rect, keeping its proportions
 
     // cross-tab: filled from code before it prints; its font is the cell font, headers are bold; the
-    // rect's width, when not 0, is the widest it may grow (else the page's width)
+    // rect's width, when not 0, is the widest it may grow (else the page's width). It flows over pages,
+    // so it prints from data, group, footer and summary bands, not from titles or page headers and footers.
     double maxCellWidth = 200;
     std::shared_ptr<CrossTabData> crossTab;
 

@@ -271,6 +271,12 @@ private slots:
 
     void printerPresenceIsReported() {
         QCOMPARE(Report::PrinterInstalled(), !QPrinterInfo::availablePrinterNames().isEmpty());
+        Report named;
+        named.SetDesign(listDesign());
+        PrintOptions options;
+        options.printerName = QStringLiteral("不存在的打印机");
+        QVERIFY(!named.Print(options));
+        QVERIFY(!named.ErrorString().isEmpty());
         if (!Report::PrinterInstalled()) {
             Report report;
             report.SetDesign(listDesign());
