@@ -6,6 +6,7 @@
 #include "platform/ui/dbgrid.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -96,6 +97,13 @@ bool DBGridDelegate::eventFilter(QObject* object, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (m_grid->handleEditorKey(*key))
         return true;
+    // Up and Down move between rows in a pick-list cell as in any other cell, instead of stepping
+    // through the list's items.
+    if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && key->modifiers() == Qt::NoModifier &&
+        qobject_cast<QComboBox*>(object)) {
+        QCoreApplication::sendEvent(m_grid, key);
+        return true;
+    }
     // Enter writes the cell at once (Qt would only queue it), so that what follows sees the new value.
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && object->isWidgetType())
         emit commitData(static_cast<QWidget*>(object));

@@ -167,6 +167,21 @@ private slots:
         QCOMPARE(f.data.FieldByName(QStringLiteral("追踪"))->AsString(), QStringLiteral("是"));
     }
 
+    void upAndDownInAPickListCellMoveBetweenRows() {
+        GridFixture f;
+        QVERIFY(f.shown());
+        f.goTo(2, "追踪");
+        f.grid->openEditor();
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QComboBox*>(f.grid->currentEditor()));
+        QTest::keyClick(editor, Qt::Key_Down);
+        QCOMPARE(f.data.RecNo(), 4);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(f.data.RecNo(), 3);
+        QCOMPARE(f.trackChanges, 0);
+        QCOMPARE(f.data.FieldByName(QStringLiteral("追踪"))->AsString(), QStringLiteral("是"));
+    }
+
     void readOnlyColumnOpensNoEditor() {
         GridFixture f;
         QVERIFY(f.shown());
