@@ -316,6 +316,16 @@ void TestSedranProcess::activatedServerServesThroughTheDispatcherAndEndsWithItsL
              1);
     second.reset();
     QVERIFY(QTest::qWaitFor([&] { return !published() && !QFile::exists(lockFile()); }, 10000));
+
+    // The next client activates a new server.
+    auto third = std::make_unique<Platform::TSocketConnection>();
+    third->Port = port;
+    third->Open();
+    QCOMPARE(third->fetch(QStringLiteral("DataSetProvider30"), QStringLiteral("select * from baobiao"), {})
+                 .rows.size(),
+             1);
+    third.reset();
+    QVERIFY(QTest::qWaitFor([&] { return !published(); }, 10000));
 }
 
 QTEST_GUILESS_MAIN(TestSedranProcess)
