@@ -269,6 +269,25 @@ private slots:
                                        QStringLiteral("/report-bill.png"));
     }
 
+    void everyTemplateOfTheReportFolderLoads() {
+        const QString source = qEnvironmentVariable("KV_SOURCE_DIR");
+        if (source.isEmpty())
+            QSKIP("KV_SOURCE_DIR is not set");
+        const QDir folder(source + QStringLiteral("/report"));
+        const QStringList files = folder.entryList({QStringLiteral("*.fr3")}, QDir::Files);
+        QCOMPARE(files.size(), 18); // fourteen trade bills, four settlement bills
+        for (const QString& file : files) {
+            Report report;
+            QVERIFY2(report.LoadFromFile(folder.filePath(file)), qPrintable(file + report.ErrorString()));
+            report.SetDataSet(QStringLiteral("frxDBDataset1"), goods(3));
+            QVERIFY(report.PrepareReport());
+            QCOMPARE(report.PageCount(), 1);
+            QVERIFY2(report.Prepared().pageText(0).contains(report.Design().name), qPrintable(file));
+            QVERIFY(report.Prepared().pageText(0).contains(QStringLiteral("商品3")) ||
+                    !file.startsWith(QLatin1Char('x')));
+        }
+    }
+
     void printerPresenceIsReported() {
         QCOMPARE(Report::PrinterInstalled(), !QPrinterInfo::availablePrinterNames().isEmpty());
         Report named;
