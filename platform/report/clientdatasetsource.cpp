@@ -1,7 +1,6 @@
 #include "platform/report/clientdatasetsource.h"
 
 #include "platform/dataset/clientdataset.h"
-#include "platform/report/valueformat.h"
 
 namespace Platform {
 
@@ -46,7 +45,7 @@ QString ClientDataSetSource::displayText(int row, int field) const {
     const QList<const Field*> fields = offered();
     if (field < 0 || field >= fields.size())
         return QString();
-    return formatValue(value(row, field), fields[field]->DisplayFormat);
+    return fields[field]->DisplayTextOf(value(row, field));
 }
 
 } // namespace Platform

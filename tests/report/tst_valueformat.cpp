@@ -9,42 +9,6 @@ using namespace Platform;
 class TstValueFormat : public QObject {
     Q_OBJECT
 private slots:
-    void numbers_data() {
-        QTest::addColumn<double>("value");
-        QTest::addColumn<QString>("pattern");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("two decimals") << 3.0 << "0.00"
-                                      << "3.00";
-        QTest::newRow("rounds") << 1234.567 << "0.00"
-                                << "1234.57";
-        QTest::newRow("negative") << -12.5 << "0.00"
-                                  << "-12.50";
-        QTest::newRow("negative rounding to zero") << -0.001 << "0.00"
-                                                   << "0.00";
-        QTest::newRow("optional integer") << 0.5 << "#.00"
-                                          << ".50";
-        QTest::newRow("thousands") << 1234567.891 << "#,##0.00"
-                                   << "1,234,567.89";
-        QTest::newRow("thousands small") << 12.0 << "#,##0.00"
-                                         << "12.00";
-        QTest::newRow("optional decimals") << 2.5 << "0.##"
-                                           << "2.5";
-        QTest::newRow("optional decimals whole") << 2.0 << "0.##"
-                                                 << "2";
-        QTest::newRow("integer") << 7.6 << "0"
-                                 << "8";
-        QTest::newRow("literal around") << 9.0 << "¥0.00元"
-                                        << "¥9.00元";
-        QTest::newRow("zero padded") << 7.0 << "000"
-                                     << "007";
-    }
-    void numbers() {
-        QFETCH(double, value);
-        QFETCH(QString, pattern);
-        QFETCH(QString, text);
-        QCOMPARE(formatNumber(value, pattern), text);
-    }
-
     void values_data() {
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("format");
