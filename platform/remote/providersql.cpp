@@ -8,17 +8,22 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace Platform {
 
 namespace {
 
+// A kept statement still holds the values of its last run: a request must bring every value anew.
 void run(QSqlQuery& q, const QString& sql, const QList<Param>& params) {
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DataError(databaseMessage(q));
-    for (const Param& p : params)
-        q.addBindValue(p.value);
+    const SqlTokens tokens = tokenizeSql(sql);
+    const auto placeholders = std::count_if(tokens.tokens.cbegin(), tokens.tokens.cend(),
+                                            [](const SqlToken& t) { return t.kind == SqlToken::Parameter; });
+    if (placeholders != params.size())
+        throw DataError(
+            QStringLiteral("SQL语句有 %1 个参数, 请求给出了 %2 个").arg(placeholders).arg(params.size()));
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params.at(i).value);
     if (!q.exec())
         throw DataError(databaseMessage(q));
 }
@@ -92,12 +97,15 @@ DataPacket fetchRows(QSqlQuery& q, const QString& sql, const QList<Param>& param
     }
     if (q.lastError().isValid())
         throw DataError(databaseMessage(q));
+    q.finish(); // a kept statement must not hold its read snapshot
     return packet;
 }
 
 qint64 executeSql(QSqlQuery& q, const QString& sql, const QList<Param>& params) {
     run(q, sql, params);
-    return q.numRowsAffected();
+    const qint64 rows = q.numRowsAffected();
+    q.finish();
+    return rows;
 }
 
 } // namespace Platform

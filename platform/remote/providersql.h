@@ -12,8 +12,8 @@ namespace Platform {
 // reports it, else the table that the select reads), else from the driver's value type. Result columns
 // without a name of their own ("count(*)", PostgreSQL's "?column?") are named "column1", "column2", ...
 // by position; a repeated name gets "_1", "_2".
-// The query comes from the caller, made before any savepoint that a failure rolls back: PostgreSQL can
-// free a failed statement only once its transaction is usable again.
+// `query` is the statement prepared from `sql` (see StatementCache); it outlives any savepoint that a
+// failure rolls back, since PostgreSQL can free a failed statement only in a usable transaction.
 DataPacket fetchRows(QSqlQuery& query, const QString& sql, const QList<Param>& params,
                      const ColumnLookup& lookup);
 

@@ -16,7 +16,12 @@ RequestServer::~RequestServer() = default;
 
 void RequestServer::serve() {
     m_reader->append(m_device->readAll());
-    while (const auto message = m_reader->next()) {
+    while (const auto body = m_reader->next()) {
+        const auto message = Wire::parseMap(*body);
+        if (!message) {
+            emit protocolError(QStringLiteral("收到的消息不是有效的 CBOR 映射"));
+            return;
+        }
         Wire::Op op = Wire::Op::Hello;
         const Wire::Response response = answer(*message, op);
         m_device->write(Wire::encodeFrame(Wire::encodeResponse(response, op)));

@@ -117,12 +117,18 @@ void TSocketConnection::onReadyRead() {
     if (!m_socket)
         return;
     m_reader->append(m_socket->readAll());
-    while (const auto message = m_reader->next()) {
-        const qint64 id = message->value(QStringLiteral("id")).toInteger();
-        Pending* p = m_pending.value(id);
+    while (const auto body = m_reader->next()) {
+        Wire::Response response;
+        try {
+            response = Wire::decodeResponse(*body);
+        } catch (const DataError&) {
+            onLost(QStringLiteral("收到数据服务器的无效消息, 连接已断开"));
+            return;
+        }
+        Pending* p = m_pending.value(response.id);
         if (!p)
             continue; // an answer nobody waits for any more
-        p->response = Wire::decodeResponse(*message, p->op);
+        p->response = std::move(response);
         if (p->loop)
             p->loop->quit();
     }
@@ -133,7 +139,6 @@ void TSocketConnection::onReadyRead() {
 Wire::Response TSocketConnection::roundTrip(Wire::Request request) {
     request.id = m_nextId++;
     Pending pending;
-    pending.op = request.op;
     m_pending.insert(request.id, &pending);
     m_socket->write(Wire::encodeFrame(Wire::encodeRequest(request)));
 

@@ -55,7 +55,6 @@ signals:
 
 private:
     struct Pending {
-        Wire::Op op;
         QEventLoop* loop = nullptr;
         std::optional<Wire::Response> response;
     };

@@ -5,12 +5,15 @@
 
 namespace Platform::Wire {
 
-QByteArray encodeFrame(const QCborMap& message) {
-    const QByteArray body = QCborValue(message).toCbor();
+QByteArray encodeFrame(const QByteArray& body) {
     QByteArray frame(4, Qt::Uninitialized);
     qToBigEndian<quint32>(quint32(body.size()), frame.data());
     frame.append(body);
     return frame;
+}
+
+QByteArray encodeFrame(const QCborMap& message) {
+    return encodeFrame(QCborValue(message).toCbor());
 }
 
 void FrameReader::append(const QByteArray& bytes) {
@@ -23,7 +26,7 @@ void FrameReader::append(const QByteArray& bytes) {
     m_buffer.append(bytes);
 }
 
-std::optional<QCborMap> FrameReader::next() {
+std::optional<QByteArray> FrameReader::next() {
     if (broken() || m_buffer.size() - m_pos < 4)
         return std::nullopt;
     const quint32 length = qFromBigEndian<quint32>(m_buffer.constData() + m_pos);
@@ -33,18 +36,20 @@ std::optional<QCborMap> FrameReader::next() {
     }
     if (m_buffer.size() - m_pos - 4 < qsizetype(length))
         return std::nullopt;
-    const QByteArray body = m_buffer.mid(m_pos + 4, length);
+    QByteArray body = m_buffer.mid(m_pos + 4, length);
     m_pos += 4 + length;
     if (m_pos > 1024 * 1024 && m_pos * 2 > m_buffer.size()) {
         m_buffer.remove(0, m_pos);
         m_pos = 0;
     }
-    QCborParserError parseError;
-    const QCborValue value = QCborValue::fromCbor(body, &parseError);
-    if (parseError.error != QCborError::NoError || !value.isMap()) {
-        m_error = QStringLiteral("收到的消息不是有效的 CBOR 映射");
+    return body;
+}
+
+std::optional<QCborMap> parseMap(const QByteArray& body) {
+    QCborParserError error;
+    const QCborValue value = QCborValue::fromCbor(body, &error);
+    if (error.error != QCborError::NoError || !value.isMap())
         return std::nullopt;
-    }
     return value.toMap();
 }
 

@@ -11,14 +11,15 @@ namespace Platform::Wire {
 // Larger frames are refused as broken: a picture is a few megabytes, a goods list far less.
 constexpr qsizetype kMaxFrameSize = 128 * 1024 * 1024;
 
+QByteArray encodeFrame(const QByteArray& body);
 QByteArray encodeFrame(const QCborMap& message);
 
-// Collects bytes as they arrive and hands out complete messages in order.
+// Collects bytes as they arrive and hands out the bodies of complete frames in order.
 class FrameReader {
 public:
     void append(const QByteArray& bytes);
-    // The next complete message, or nothing while it is incomplete or the stream is broken.
-    std::optional<QCborMap> next();
+    // The next complete body, or nothing while it is incomplete or the stream is broken.
+    std::optional<QByteArray> next();
     bool broken() const { return !m_error.isEmpty(); }
     const QString& error() const { return m_error; }
 
@@ -27,5 +28,8 @@ private:
     qsizetype m_pos = 0;
     QString m_error;
 };
+
+// The body as a CBOR map; nothing when it is not one.
+std::optional<QCborMap> parseMap(const QByteArray& body);
 
 } // namespace Platform::Wire

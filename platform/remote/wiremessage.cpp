@@ -3,6 +3,8 @@
 #include "platform/dataset/dataerror.h"
 
 #include <QCborArray>
+#include <QCborStreamReader>
+#include <QCborStreamWriter>
 #include <QDateTime>
 #include <array>
 
@@ -293,83 +295,334 @@ Request decodeRequest(const QCborMap& m) {
     return r;
 }
 
-QCborMap encodeResponse(const Response& r, Op op) {
-    QCborMap m{{key("id"), r.id}, {key("ok"), r.ok}};
-    if (!r.ok) {
-        m.insert(key("error"), r.error);
-        return m;
-    }
-    switch (op) {
-    case Op::Hello:
-        m.insert(key("server"), r.server);
-        m.insert(key("version"), r.version);
-        break;
-    case Op::Fetch: {
-        m.insert(key("fields"), encodeFields(r.packet.fields));
-        QCborArray rows;
-        for (const QVariantList& row : r.packet.rows)
-            rows.append(encodeValues(row));
-        m.insert(key("rows"), rows);
-        break;
-    }
-    case Op::Apply: {
-        QCborArray failed;
-        for (const ApplyFailure& f : r.failed)
-            failed.append(QCborMap{{key("index"), f.index}, {key("message"), f.message}});
-        m.insert(key("failed"), failed);
-        break;
-    }
-    case Op::Execute: {
-        m.insert(key("rowsAffected"), r.result.rowsAffected);
-        m.insert(key("params"), encodeParams(r.result.params));
-        break;
-    }
-    case Op::Begin:
-    case Op::Commit:
-    case Op::Rollback:
-        break;
-    }
-    return m;
+namespace {
+
+void writeKey(QCborStreamWriter& w, const char* k) {
+    w.append(QLatin1StringView(k));
 }
 
-Response decodeResponse(const QCborMap& m, Op op) {
-    Response r;
-    r.id = m.value(key("id")).toInteger();
-    r.ok = m.value(key("ok")).toBool();
+void writeValue(QCborStreamWriter& w, const QVariant& value) {
+    if (value.isNull()) {
+        w.append(nullptr);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        w.append(value.toString());
+        return;
+    case QMetaType::Double:
+        w.append(value.toDouble());
+        return;
+    case QMetaType::LongLong:
+        w.append(value.toLongLong());
+        return;
+    case QMetaType::Bool:
+        w.append(value.toBool());
+        return;
+    case QMetaType::QByteArray:
+        w.append(value.toByteArray());
+        return;
+    default:
+        encodeValue(value).toCbor(w);
+    }
+}
+
+void writeFields(QCborStreamWriter& w, const QList<FieldDef>& fields) {
+    w.startArray(quint64(fields.size()));
+    for (const FieldDef& f : fields) {
+        w.startMap(3);
+        writeKey(w, "name");
+        w.append(f.name);
+        writeKey(w, "type");
+        w.append(fieldTypeName(f.type));
+        writeKey(w, "size");
+        w.append(qint64(f.size));
+        w.endMap();
+    }
+    w.endArray();
+}
+
+void writeParams(QCborStreamWriter& w, const QList<Param>& params) {
+    w.startArray(quint64(params.size()));
+    for (const Param& p : params) {
+        if (p.name.isEmpty()) {
+            writeValue(w, p.value);
+            continue;
+        }
+        w.startMap(3);
+        writeKey(w, "name");
+        w.append(p.name);
+        writeKey(w, "type");
+        w.append(fieldTypeName(p.type));
+        writeKey(w, "value");
+        writeValue(w, p.value);
+        w.endMap();
+    }
+    w.endArray();
+}
+
+// Reads a CBOR stream; every read checks the kind of item and fails with one clear message.
+class Reader {
+public:
+    explicit Reader(const QByteArray& bytes) : r(bytes) {}
+
+    [[noreturn]] void fail() const { throw DataError(QStringLiteral("收到的应答格式错误")); }
+    void check() {
+        if (r.lastError() != QCborError::NoError)
+            fail();
+    }
+
+    QString text() {
+        if (!r.isString())
+            fail();
+        QString result;
+        auto chunk = r.readString();
+        while (chunk.status == QCborStreamReader::Ok) {
+            result += chunk.data;
+            chunk = r.readString();
+        }
+        if (chunk.status == QCborStreamReader::Error)
+            fail();
+        return result;
+    }
+    QByteArray bytes() {
+        QByteArray result;
+        auto chunk = r.readByteArray();
+        while (chunk.status == QCborStreamReader::Ok) {
+            result += chunk.data;
+            chunk = r.readByteArray();
+        }
+        if (chunk.status == QCborStreamReader::Error)
+            fail();
+        return result;
+    }
+    qint64 integer() {
+        if (!r.isInteger())
+            fail();
+        const qint64 v = r.toInteger();
+        r.next();
+        return v;
+    }
+    bool boolean() {
+        if (!r.isBool())
+            fail();
+        const bool v = r.toBool();
+        r.next();
+        return v;
+    }
+    QVariant value() {
+        switch (r.type()) {
+        case QCborStreamReader::UnsignedInteger:
+        case QCborStreamReader::NegativeInteger:
+            return integer();
+        case QCborStreamReader::String:
+            return text();
+        case QCborStreamReader::ByteArray:
+            return bytes();
+        case QCborStreamReader::Float16:
+        case QCborStreamReader::Float:
+        case QCborStreamReader::Double: {
+            const double d = r.isDouble()  ? r.toDouble()
+                             : r.isFloat() ? double(r.toFloat())
+                                           : double(r.toFloat16());
+            r.next();
+            return d;
+        }
+        case QCborStreamReader::SimpleType:
+            if (r.isBool())
+                return boolean();
+            r.next();
+            return QVariant();
+        default:
+            fail();
+        }
+    }
+    // Calls item() for each element of an array.
+    template <typename F> void array(F item) {
+        if (!r.isArray() || !r.enterContainer())
+            fail();
+        while (r.hasNext()) {
+            item();
+            check();
+        }
+        if (!r.leaveContainer())
+            fail();
+    }
+    // Calls entry(key) for each key of a map; entry reads or skips the value.
+    template <typename F> void map(F entry) {
+        if (!r.isMap() || !r.enterContainer())
+            fail();
+        while (r.hasNext()) {
+            entry(text());
+            check();
+        }
+        if (!r.leaveContainer())
+            fail();
+    }
+    void skip() {
+        if (!r.next())
+            fail();
+    }
+    QVariantList values() {
+        QVariantList list;
+        if (r.isLengthKnown())
+            list.reserve(qsizetype(r.length()));
+        array([&] { list.append(value()); });
+        return list;
+    }
+    QList<FieldDef> fields() {
+        QList<FieldDef> list;
+        array([&] {
+            FieldDef f;
+            map([&](const QString& key) {
+                if (key == u"name")
+                    f.name = text();
+                else if (key == u"type")
+                    f.type = fieldTypeFromName(text());
+                else if (key == u"size")
+                    f.size = int(integer());
+                else
+                    skip();
+            });
+            list.append(f);
+        });
+        return list;
+    }
+    QList<Param> params() {
+        QList<Param> list;
+        array([&] {
+            Param p;
+            if (r.isMap()) {
+                map([&](const QString& key) {
+                    if (key == u"name")
+                        p.name = text();
+                    else if (key == u"type")
+                        p.type = fieldTypeFromName(text());
+                    else if (key == u"value")
+                        p.value = value();
+                    else
+                        skip();
+                });
+            } else {
+                p.value = value();
+                p.type = typeOfValue(p.value);
+            }
+            list.append(p);
+        });
+        return list;
+    }
+
+    QCborStreamReader r;
+};
+
+} // namespace
+
+QByteArray encodeResponse(const Response& r, Op op) {
+    QByteArray out;
+    QCborStreamWriter w(&out);
+    const bool fetch = r.ok && op == Op::Fetch;
+    const bool keysOfTwo = r.ok && (op == Op::Hello || op == Op::Execute || fetch);
+    w.startMap(!r.ok ? 3 : keysOfTwo ? 4 : op == Op::Apply ? 3 : 2);
+    writeKey(w, "id");
+    w.append(r.id);
+    writeKey(w, "ok");
+    w.append(r.ok);
     if (!r.ok) {
-        r.error = m.value(key("error")).toString();
-        if (r.error.isEmpty())
-            r.error = QStringLiteral("数据服务器报告了错误");
-        return r;
+        writeKey(w, "error");
+        w.append(r.error);
+        w.endMap();
+        return out;
     }
     switch (op) {
     case Op::Hello:
-        r.server = m.value(key("server")).toString();
-        r.version = m.value(key("version")).toString();
+        writeKey(w, "server");
+        w.append(r.server);
+        writeKey(w, "version");
+        w.append(r.version);
         break;
-    case Op::Fetch: {
-        r.packet.fields = decodeFields(m.value(key("fields")));
-        const QCborArray rows = m.value(key("rows")).toArray();
-        r.packet.rows.reserve(rows.size());
-        for (const QCborValue& row : rows)
-            r.packet.rows.append(decodeValues(row));
-        break;
-    }
-    case Op::Apply:
-        for (const QCborValue& v : m.value(key("failed")).toArray()) {
-            const QCborMap f = v.toMap();
-            r.failed.append({int(f.value(key("index")).toInteger()), f.value(key("message")).toString()});
+    case Op::Fetch:
+        writeKey(w, "fields");
+        writeFields(w, r.packet.fields);
+        writeKey(w, "rows");
+        w.startArray(quint64(r.packet.rows.size()));
+        for (const QVariantList& row : r.packet.rows) {
+            w.startArray(quint64(row.size()));
+            for (const QVariant& v : row)
+                writeValue(w, v);
+            w.endArray();
         }
+        w.endArray();
+        break;
+    case Op::Apply:
+        writeKey(w, "failed");
+        w.startArray(quint64(r.failed.size()));
+        for (const ApplyFailure& f : r.failed) {
+            w.startMap(2);
+            writeKey(w, "index");
+            w.append(qint64(f.index));
+            writeKey(w, "message");
+            w.append(f.message);
+            w.endMap();
+        }
+        w.endArray();
         break;
     case Op::Execute:
-        r.result.rowsAffected = m.value(key("rowsAffected")).toInteger();
-        r.result.params = decodeParams(m.value(key("params")));
+        writeKey(w, "rowsAffected");
+        w.append(r.result.rowsAffected);
+        writeKey(w, "params");
+        writeParams(w, r.result.params);
         break;
     case Op::Begin:
     case Op::Commit:
     case Op::Rollback:
         break;
     }
+    w.endMap();
+    return out;
+}
+
+Response decodeResponse(const QByteArray& body) {
+    Reader in(body);
+    Response r;
+    r.ok = false;
+    in.map([&](const QString& key) {
+        if (key == u"id")
+            r.id = in.integer();
+        else if (key == u"ok")
+            r.ok = in.boolean();
+        else if (key == u"error")
+            r.error = in.text();
+        else if (key == u"server")
+            r.server = in.text();
+        else if (key == u"version")
+            r.version = in.text();
+        else if (key == u"fields")
+            r.packet.fields = in.fields();
+        else if (key == u"rows")
+            in.array([&] { r.packet.rows.append(in.values()); });
+        else if (key == u"failed")
+            in.array([&] {
+                ApplyFailure f;
+                in.map([&](const QString& k) {
+                    if (k == u"index")
+                        f.index = int(in.integer());
+                    else if (k == u"message")
+                        f.message = in.text();
+                    else
+                        in.skip();
+                });
+                r.failed.append(f);
+            });
+        else if (key == u"rowsAffected")
+            r.result.rowsAffected = in.integer();
+        else if (key == u"params")
+            r.result.params = in.params();
+        else
+            in.skip();
+    });
+    in.check();
+    if (!r.ok && r.error.isEmpty())
+        r.error = QStringLiteral("数据服务器报告了错误");
     return r;
 }
 

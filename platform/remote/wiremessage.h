@@ -57,8 +57,10 @@ QCborMap encodeRequest(const Request& request);
 // Throws DataError naming what is wrong with a malformed request.
 Request decodeRequest(const QCborMap& map);
 
-// The answer carries the keys of the request's operation.
-QCborMap encodeResponse(const Response& response, Op op);
-Response decodeResponse(const QCborMap& map, Op op);
+// Answers carry the rows of a fetch, so they are written and read as a stream, without building a
+// CBOR tree. The answer carries the keys of the request's operation.
+QByteArray encodeResponse(const Response& response, Op op);
+// Throws DataError when the bytes are not an answer.
+Response decodeResponse(const QByteArray& body);
 
 } // namespace Platform::Wire

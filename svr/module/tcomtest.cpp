@@ -80,6 +80,7 @@ Tcomtest::Tcomtest(const DbSettings& settings, const QString& connectionName, Db
 Tcomtest::~Tcomtest() {
     if (m_inTransaction && m_db.isOpen())
         rollback();
+    m_statements.clear();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -89,6 +90,7 @@ Tcomtest::~Tcomtest() {
 void Tcomtest::ensureOpen() {
     if (m_db.isOpen())
         return;
+    m_statements.clear();
     m_db = QSqlDatabase();
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
@@ -177,13 +179,9 @@ Platform::DataPacket Tcomtest::fetch(const Wire::Request& request) {
         return callProcedure(m_db, text.trimmed(), request.params, true, m_inTransaction).rows;
     checkClientSql(text, SqlUse::Fetch);
     const QString sql = inWriteOrder(m_db, text);
-    QSqlQuery query(m_db);
-    if (!m_inTransaction)
-        return Platform::fetchRows(query, sql, request.params, declaredColumn);
-    TransactionGuard guard(m_db, true);
-    Platform::DataPacket packet = Platform::fetchRows(query, sql, request.params, declaredColumn);
-    guard.commit();
-    return packet;
+    return insideTransaction([&] {
+        return Platform::fetchRows(m_statements.prepared(m_db, sql), sql, request.params, declaredColumn);
+    });
 }
 
 Platform::ExecuteResult Tcomtest::execute(const Wire::Request& request) {
@@ -198,14 +196,8 @@ Platform::ExecuteResult Tcomtest::execute(const Wire::Request& request) {
         return result;
     }
     checkClientSql(text, SqlUse::Execute);
-    QSqlQuery query(m_db);
-    if (!m_inTransaction) {
-        result.rowsAffected = Platform::executeSql(query, text, request.params);
-        return result;
-    }
-    TransactionGuard guard(m_db, true);
-    result.rowsAffected = Platform::executeSql(query, text, request.params);
-    guard.commit();
+    result.rowsAffected = insideTransaction(
+        [&] { return Platform::executeSql(m_statements.prepared(m_db, text), text, request.params); });
     return result;
 }
 

@@ -4,6 +4,8 @@
 // one at a time on the session's thread.
 
 #include "platform/remote/requestserver.h"
+#include "platform/remote/statementcache.h"
+#include "platform/remote/transactionguard.h"
 #include "svr/schema/database.h"
 
 #include <QHash>
@@ -43,11 +45,23 @@ private:
     void commit();
     void rollback();
 
+    // Runs one statement; inside the session's transaction it gets a savepoint of its own, so that a
+    // failure undoes only itself and the transaction stays usable.
+    template <typename F> auto insideTransaction(F run) {
+        if (!m_inTransaction)
+            return run();
+        Platform::TransactionGuard guard(m_db, true);
+        auto result = run();
+        guard.commit();
+        return result;
+    }
+
     DbSettings m_settings;
     QString m_connectionName;
     DbHook m_initHook;
     QHash<QString, DbHook> m_afterApply; // by lower-case provider name
     QSqlDatabase m_db;
+    Platform::StatementCache m_statements;
     QHash<QString, QString> m_commandTexts; // by provider name as the catalogue writes it
     bool m_inTransaction = false;
 };

@@ -4,6 +4,8 @@
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
 
+#include "platform/dataset/dataerror.h"
+
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTest>
@@ -29,13 +31,18 @@ class Fetcher : public QThread {
 public:
     Fetcher(quint16 port, int count) : m_port(port), m_count(count) {}
     void run() override {
-        TSocketConnection c;
-        c.Port = m_port;
-        c.Open();
-        for (int i = 0; i < m_count; ++i)
-            rows += c.fetch(QStringLiteral("DataSetProvider5"), kGoods, {}).rows.size();
+        try {
+            TSocketConnection c;
+            c.Port = m_port;
+            c.Open();
+            for (int i = 0; i < m_count; ++i)
+                rows += c.fetch(QStringLiteral("DataSetProvider5"), kGoods, {}).rows.size();
+        } catch (const DataError& e) {
+            error = e.message();
+        }
     }
     qint64 rows = 0;
+    QString error;
 
 private:
     quint16 m_port;
@@ -50,9 +57,19 @@ double fetchesPerSecond(quint16 port, int sessions, int each) {
     t.start();
     for (Fetcher* f : fetchers)
         f->start();
-    for (Fetcher* f : fetchers)
-        f->wait();
+    // The listening server lives on this thread: it must go on accepting while the fetchers run.
+    const bool finished = QTest::qWaitFor(
+        [&] {
+            return std::all_of(fetchers.cbegin(), fetchers.cend(),
+                               [](Fetcher* f) { return f->isFinished(); });
+        },
+        300000);
+    if (!finished)
+        qWarning("the fetchers did not finish in time");
     const double seconds = t.nsecsElapsed() / 1e9;
+    for (Fetcher* f : fetchers)
+        if (!f->error.isEmpty())
+            qWarning("a session failed: %s", qPrintable(f->error));
     qDeleteAll(fetchers);
     return sessions * each / seconds;
 }

@@ -118,6 +118,8 @@ private slots:
         m_db = db.get();
         m_direct = m_db->connect(QStringLiteral("test_direct"));
         QVERIFY(m_direct.isOpen());
+        if (kind == DbSettings::Kind::Postgres)
+            sql(QStringLiteral("set client_min_messages = warning"));
         m_server = std::make_unique<LiveServer>(m_db->settings());
         QVERIFY(m_server->isListening());
     }
@@ -341,6 +343,9 @@ private slots:
         QCOMPARE(
             a->fetch(kAnySql, text, {Param{QString(), FieldType::Text, QStringLiteral("个")}}).rows.size(),
             1);
+        // the same statement again without its value does not run with the last one
+        QCOMPARE(messageOf([&] { a->fetch(kAnySql, text, {}); }),
+                 QStringLiteral("SQL语句有 1 个参数, 请求给出了 0 个"));
         const ExecuteResult r = a->execute(kAnySql, QStringLiteral("delete from dianwei where 名称 = ?"),
                                            {Param{QString(), FieldType::Text, QStringLiteral("个")}});
         QCOMPARE(r.rowsAffected, 1);
@@ -489,7 +494,7 @@ private slots:
         fetch.sql = QStringLiteral("select 名称 from dianwei");
         socket.write(Wire::encodeFrame(Wire::encodeRequest(fetch)));
         Wire::FrameReader reader;
-        std::optional<QCborMap> answer;
+        std::optional<QByteArray> answer;
         QVERIFY(QTest::qWaitFor(
             [&] {
                 reader.append(socket.readAll());
@@ -497,7 +502,7 @@ private slots:
                 return answer.has_value();
             },
             5000));
-        const Wire::Response r = Wire::decodeResponse(*answer, Wire::Op::Fetch);
+        const Wire::Response r = Wire::decodeResponse(*answer);
         QCOMPARE(r.id, 7);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(column(r.packet), QStringList{QStringLiteral("个")});

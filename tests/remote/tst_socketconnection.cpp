@@ -32,9 +32,10 @@ protected:
         auto reader = std::make_shared<Wire::FrameReader>();
         connect(socket, &QTcpSocket::readyRead, socket, [this, socket, reader] {
             reader->append(socket->readAll());
-            while (auto m = reader->next()) {
-                received.append(*m);
-                const QCborMap answer = m_script(*m, socket);
+            while (auto body = reader->next()) {
+                const QCborMap m = Wire::parseMap(*body).value_or(QCborMap());
+                received.append(m);
+                const QCborMap answer = m_script(m, socket);
                 if (!answer.isEmpty() && socket->state() == QAbstractSocket::ConnectedState)
                     socket->write(Wire::encodeFrame(answer));
             }

@@ -175,8 +175,7 @@ private slots:
     void responseRoundTrip() {
         QFETCH(Op, op);
         QFETCH(Response, response);
-        const QByteArray bytes = QCborValue(encodeResponse(response, op)).toCbor();
-        const Response back = decodeResponse(QCborValue::fromCbor(bytes).toMap(), op);
+        const Response back = decodeResponse(encodeResponse(response, op));
         QCOMPARE(back.id, response.id);
         QCOMPARE(back.ok, response.ok);
         QCOMPARE(back.error, response.error);
@@ -201,7 +200,7 @@ private slots:
         r.id = 9;
         r.packet.fields = {{QStringLiteral("金额"), FieldType::Money, 0}};
         r.packet.rows = {{12.5}};
-        const QCborMap m = encodeResponse(r, Op::Fetch);
+        const QCborMap m = QCborValue::fromCbor(encodeResponse(r, Op::Fetch)).toMap();
         QCOMPARE(m.value(QStringLiteral("id")).toInteger(), 9);
         QCOMPARE(m.value(QStringLiteral("ok")).toBool(), true);
         const QCborMap field = m.value(QStringLiteral("fields")).toArray().at(0).toMap();
@@ -243,8 +242,8 @@ private slots:
             QList<QCborMap> got;
             for (qsizetype pos = 0; pos < stream.size(); pos += chunk) {
                 reader.append(stream.mid(pos, chunk));
-                while (auto m = reader.next())
-                    got.append(*m);
+                while (auto body = reader.next())
+                    got.append(parseMap(*body).value_or(QCborMap()));
             }
             QVERIFY(!reader.broken());
             QCOMPARE(got.size(), 2);
@@ -261,21 +260,46 @@ private slots:
         QCOMPARE(frame.mid(4), body);
     }
 
-    void brokenStreams_data() {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("oversized length") << QByteArray::fromHex("7fffffff00");
-        QByteArray notMap = QCborValue(42).toCbor();
-        QTest::newRow("not a map")
-            << QByteArray::fromHex("00000000").replace(3, 1, QByteArray(1, char(notMap.size()))) + notMap;
-        QTest::newRow("garbage") << QByteArray::fromHex("00000002ffff");
-    }
-    void brokenStreams() {
-        QFETCH(QByteArray, bytes);
+    void oversizedFrameBreaksTheStream() {
         FrameReader reader;
-        reader.append(bytes);
+        reader.append(QByteArray::fromHex("7fffffff00"));
         QVERIFY(!reader.next());
         QVERIFY(reader.broken());
         QVERIFY(!reader.error().isEmpty());
+        reader.append(encodeFrame(QCborMap{{QStringLiteral("id"), 1}}));
+        QVERIFY(!reader.next());
+    }
+
+    void bodiesThatAreNoMap_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("a number") << QCborValue(42).toCbor();
+        QTest::newRow("garbage") << QByteArray::fromHex("ffff");
+        QTest::newRow("cut short")
+            << encodeResponse(Response::failure(1, QStringLiteral("x")), Op::Fetch).chopped(2);
+    }
+    void bodiesThatAreNoMap() {
+        QFETCH(QByteArray, body);
+        QVERIFY(!parseMap(body));
+        QVERIFY_THROWS_EXCEPTION(DataError, decodeResponse(body));
+    }
+
+    // Another program may write an answer's keys in any order and add keys of its own.
+    void answersAreReadWhateverTheKeyOrder() {
+        const QCborMap m{
+            {QStringLiteral("rows"), QCborArray{QCborArray{1, QStringLiteral("a")}}},
+            {QStringLiteral("extra"), QCborMap{{QStringLiteral("x"), 1}}},
+            {QStringLiteral("fields"), QCborArray{QCborMap{{QStringLiteral("type"), QStringLiteral("int")},
+                                                           {QStringLiteral("name"), QStringLiteral("n")}},
+                                                  QCborMap{{QStringLiteral("name"), QStringLiteral("t")}}}},
+            {QStringLiteral("ok"), true},
+            {QStringLiteral("id"), 12}};
+        const Response r = decodeResponse(QCborValue(m).toCbor());
+        QCOMPARE(r.id, 12);
+        QVERIFY(r.ok);
+        QCOMPARE(r.packet.fields.size(), 2);
+        QCOMPARE(r.packet.fields[0].type, FieldType::Int);
+        QCOMPARE(r.packet.rows[0][0].toLongLong(), 1);
+        QCOMPARE(r.packet.rows[0][1].toString(), QStringLiteral("a"));
     }
 };
 

@@ -1,0 +1,22 @@
+#include "platform/remote/statementcache.h"
+
+#include "platform/dataset/dataerror.h"
+#include "platform/remote/sqldialect.h"
+
+namespace Platform {
+
+QSqlQuery& StatementCache::prepared(const QSqlDatabase& db, const QString& sql) {
+    const auto found = m_statements.constFind(sql);
+    if (found != m_statements.cend())
+        return **found;
+    auto query = std::make_shared<QSqlQuery>(db);
+    query->setForwardOnly(true);
+    if (!query->prepare(sql))
+        throw DataError(databaseMessage(*query));
+    if (m_statements.size() >= m_capacity)
+        m_statements.clear(); // a session that keeps sending new texts gains nothing from keeping them
+    m_statements.insert(sql, query);
+    return *query;
+}
+
+} // namespace Platform
