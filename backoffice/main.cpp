@@ -3,7 +3,7 @@
 
 #include "backoffice/shell/iniconfig.h"
 #include "backoffice/shell/kavmain.h"
-#include "backoffice/shell/windowregistry.h"
+#include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/ui/application.h"
 #include "platform/ui/fonts.h"
 
@@ -19,10 +19,7 @@ int run(QApplication& app) {
         return 0;
     mainWindow->showMaximized();
     mainWindow->activateWindow();
-    if (QWidget* navigation = Kavrel::WindowRegistry::Create(QStringLiteral("TForm2"))) {
-        mainWindow->ShowChild(navigation);
-        navigation->showMaximized();
-    }
+    Kavrel::CreateChild(*mainWindow, QStringLiteral("TForm2")); // the navigation window, maximised
     return app.exec();
 }
 

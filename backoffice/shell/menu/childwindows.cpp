@@ -1,0 +1,93 @@
+#include "backoffice/shell/menu/childwindows.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+
+namespace Kavrel {
+
+namespace {
+
+const char* const kWindowListEntry = "kvWindowListEntry";
+
+QList<QPointer<QMdiSubWindow>> oldestActiveFirst(QMdiArea& area) {
+    QList<QPointer<QMdiSubWindow>> subs;
+    for (QMdiSubWindow* sub : area.subWindowList(QMdiArea::ActivationHistoryOrder))
+        subs.append(sub);
+    return subs;
+}
+
+} // namespace
+
+void TileChildren(QMdiArea& area) {
+    area.tileSubWindows();
+}
+
+void CascadeChildren(QMdiArea& area) {
+    area.cascadeSubWindows();
+}
+
+void ArrangeIcons(QMdiArea& area) {
+    const QRect space = area.viewport()->rect();
+    int x = 0;
+    int bottom = space.bottom() + 1;
+    int rowHeight = 0;
+    for (QMdiSubWindow* sub : area.subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isMinimized())
+            continue;
+        const QSize size = sub->size();
+        if (x > 0 && x + size.width() > space.width()) {
+            x = 0;
+            bottom -= rowHeight;
+            rowHeight = 0;
+        }
+        sub->move(x, bottom - size.height());
+        x += size.width();
+        rowHeight = qMax(rowHeight, size.height());
+    }
+}
+
+void MinimiseAllChildren(QMdiArea& area) {
+    for (const QPointer<QMdiSubWindow>& sub : oldestActiveFirst(area)) {
+        if (sub)
+            sub->showMinimized();
+    }
+}
+
+void CloseAllChildren(QMdiArea& area) {
+    // A child may close others while it closes, hence the guarded pointers.
+    for (const QPointer<QMdiSubWindow>& sub : oldestActiveFirst(area)) {
+        if (sub)
+            sub->close();
+    }
+}
+
+void FillWindowList(QMenu& menu, QMdiArea& area) {
+    for (QAction* action : menu.actions()) {
+        if (action->property(kWindowListEntry).toBool()) {
+            menu.removeAction(action);
+            action->deleteLater();
+        }
+    }
+    const QList<QMdiSubWindow*> subs = area.subWindowList(QMdiArea::CreationOrder);
+    if (subs.isEmpty())
+        return;
+    QAction* separator = menu.addSeparator();
+    separator->setProperty(kWindowListEntry, true);
+    for (int i = 0; i < subs.size(); ++i) {
+        QMdiSubWindow* sub = subs[i];
+        const QString title = sub->widget() ? sub->widget()->windowTitle() : sub->windowTitle();
+        QAction* entry = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title));
+        entry->setProperty(kWindowListEntry, true);
+        entry->setCheckable(true);
+        entry->setChecked(sub == area.activeSubWindow());
+        QPointer<QMdiSubWindow> target = sub;
+        QObject::connect(entry, &QAction::triggered, &area, [&area, target] {
+            if (target)
+                area.setActiveSubWindow(target);
+        });
+    }
+}
+
+} // namespace Kavrel

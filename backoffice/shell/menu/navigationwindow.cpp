@@ -1,0 +1,197 @@
+#include "backoffice/shell/menu/navigationwindow.h"
+
+#include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/menu/mainmenu.h"
+#include "backoffice/shell/menu/navigationarea.h"
+#include "backoffice/shell/menu/navigationlayout.h"
+#include "backoffice/shell/menu/navpicture.h"
+#include "backoffice/shell/windowregistry.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolButton>
+
+namespace Kavrel {
+
+namespace {
+
+const WindowRegistration<TForm2> registration;
+
+constexpr int kTopHeight = 49;
+constexpr int kLeftWidth = 105;
+constexpr int kBottomHeight = 36;
+
+const QString kCategoryStyle =
+    QStringLiteral("QToolButton { color: white; background: transparent; border: none; font-family: "
+                   "\"宋体\"; font-size: 20px; }"
+                   "QToolButton:checked { color: black; background: #93AB98; border: 1px inset #56695A; }"
+                   "QToolButton:hover:!checked { background: #7F9984; }");
+const QString kBottomStyle = QStringLiteral(
+    "QToolButton { color: white; background: transparent; border: none; font-size: 14px; padding: 0 12px; }"
+    "QToolButton:hover { text-decoration: underline; }"
+    "QToolButton:disabled { color: #6F8F9C; }");
+
+QWidget* band(QWidget* parent, const QString& name, const QString& colour) {
+    auto* widget = new QWidget(parent);
+    widget->setObjectName(name);
+    widget->setAttribute(Qt::WA_StyledBackground);
+    widget->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(name, colour));
+    return widget;
+}
+
+MainMenu* mainMenu() {
+    TForm1* frame = Form1();
+    return frame ? MainMenu::Of(*frame) : nullptr;
+}
+
+} // namespace
+
+TForm2* Form2() {
+    return WindowRegistry::Current<TForm2>();
+}
+
+TForm2::TForm2(QWidget* parent) : QWidget(parent) {
+    WindowRegistry::Track(this);
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("图形导航"));
+    setMinimumSize(kNavDesignClient);
+    resize(kNavDesignClient);
+    setWindowState(Qt::WindowMaximized);
+    buildBands();
+    buildPictures();
+    ShowCategory(SalesCategory);
+    if (TForm1* frame = Form1()) {
+        connect(frame->MdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+            if (sub && sub->widget() == this)
+                FormActivate();
+        });
+    }
+}
+
+void TForm2::buildBands() {
+    Panel1 = band(this, QStringLiteral("Panel1"), QStringLiteral("#025B7D"));
+    Label1 = new QLabel(QStringLiteral("Venkor进销存管理系统 v11.05"), Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setStyleSheet(
+        QStringLiteral("color: #80FF80; background: transparent; font-family: \"隶书\"; font-size: 35px;"));
+    Label1->move(12, 4);
+    Label1->adjustSize();
+
+    Panel2 = band(this, QStringLiteral("Panel2"), QStringLiteral("#738C78"));
+    Panel2->setStyleSheet(Panel2->styleSheet() + kCategoryStyle);
+    m_categoryGroup = new QButtonGroup(this);
+    m_categoryGroup->setExclusive(true);
+    const QList<NavCategoryDef>& categories = NavCategories();
+    for (int i = 0; i < categories.size(); ++i) {
+        const NavCategoryDef& def = categories[i];
+        auto* button = new QToolButton(Panel2);
+        button->setObjectName(def.button);
+        button->setText(def.caption);
+        button->setCheckable(true);
+        button->setGeometry(0, 12 + i * 46, 104, 40);
+        m_categoryGroup->addButton(button);
+        m_buttons.insert(def.button, button);
+        const int category = def.category;
+        connect(button, &QToolButton::clicked, this, [this, category] { ShowCategory(category); });
+    }
+
+    Panel3 = new NavigationArea(this);
+    Panel3->onEllipseHover = [this] { restoreTransparency(); };
+
+    Panel4 = band(this, QStringLiteral("Panel4"), QStringLiteral("#025B7D"));
+    Panel4->setStyleSheet(Panel4->styleSheet() + kBottomStyle);
+    auto* row = new QHBoxLayout(Panel4);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->addStretch();
+    for (const NavButtonDef& def : NavBottomButtons()) {
+        auto* button = new QToolButton(Panel4);
+        button->setObjectName(def.button);
+        button->setText(def.caption);
+        button->setCursor(Qt::PointingHandCursor);
+        row->addWidget(button);
+        m_buttons.insert(def.button, button);
+        const QString component = def.component;
+        connect(button, &QToolButton::clicked, this, [this, component] { runItem(component); });
+    }
+    row->addStretch();
+}
+
+void TForm2::buildPictures() {
+    for (const NavPictureDef& def : NavPictures()) {
+        auto* picture = new NavPicture(def.name, def.artwork, def.position, Panel3);
+        picture->move(def.position);
+        m_pictures.append(picture);
+        const QString name = def.name;
+        connect(picture, &NavPicture::clicked, this, [this, name] { PictureClick(name); });
+    }
+}
+
+NavPicture* TForm2::Picture(const QString& name) const {
+    for (NavPicture* picture : m_pictures) {
+        if (picture->objectName() == name)
+            return picture;
+    }
+    return nullptr;
+}
+
+void TForm2::ShowCategory(int category) {
+    m_category = category;
+    const QList<NavPictureDef>& defs = NavPictures();
+    for (int i = 0; i < defs.size(); ++i)
+        m_pictures[i]->setVisible(defs[i].categories & category);
+    for (const NavCategoryDef& def : NavCategories()) {
+        if (def.category == category)
+            m_buttons.value(def.button)->setChecked(true);
+    }
+}
+
+void TForm2::PictureClick(const QString& name) {
+    for (const NavPictureDef& def : NavPictures()) {
+        if (def.name == name)
+            return runItem(def.component);
+    }
+    for (const NavButtonDef& def : NavBottomButtons()) {
+        if (def.button == name)
+            return runItem(def.component);
+    }
+}
+
+void TForm2::runItem(const QString& component) {
+    if (MainMenu* menu = mainMenu())
+        menu->Run(component);
+}
+
+void TForm2::FormActivate() {
+    MainMenu* menu = mainMenu();
+    if (!menu)
+        return;
+    const QList<NavPictureDef>& defs = NavPictures();
+    for (int i = 0; i < defs.size(); ++i) {
+        if (!menu->IsItemEnabled(defs[i].component))
+            m_pictures[i]->setEnabled(false);
+    }
+    for (const NavButtonDef& def : NavBottomButtons()) {
+        if (!menu->IsItemEnabled(def.component))
+            m_buttons.value(def.button)->setEnabled(false);
+    }
+}
+
+void TForm2::restoreTransparency() {
+    for (NavPicture* picture : m_pictures)
+        picture->SetTransparent(true);
+}
+
+void TForm2::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    Panel1->setGeometry(0, 0, w, kTopHeight);
+    Panel2->setGeometry(0, kTopHeight, kLeftWidth, h - kTopHeight);
+    Panel3->setGeometry(kLeftWidth, kTopHeight, w - kLeftWidth, h - kTopHeight - kBottomHeight);
+    Panel4->setGeometry(kLeftWidth, h - kBottomHeight, w - kLeftWidth, kBottomHeight);
+}
+
+} // namespace Kavrel

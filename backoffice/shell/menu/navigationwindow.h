@@ -1,0 +1,63 @@
+#pragma once
+// Unit Main: the graphic navigation window TForm2 "图形导航", a picture menu of the everyday tasks,
+// grouped in six categories. Each picture and bottom button runs its main-menu item, so codes, the
+// one-bill-window rule and the rights behave exactly as in the menu; on every activation the window
+// disables each picture and button whose menu item is disabled (and never enables one again).
+
+#include <QHash>
+#include <QList>
+#include <QWidget>
+
+class QButtonGroup;
+class QLabel;
+class QToolButton;
+
+namespace Kavrel {
+
+class NavPicture;
+class NavigationArea;
+
+class TForm2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+
+    QWidget* Panel1; // top band with the title
+    QLabel* Label1;
+    QWidget* Panel2;        // left bar with the category buttons
+    NavigationArea* Panel3; // the picture area with the ellipse Shape2
+    QWidget* Panel4;        // bottom band with the text buttons
+
+    NavPicture* Picture(const QString& name) const;
+    const QList<NavPicture*>& Pictures() const { return m_pictures; }
+    QToolButton* Button(const QString& name) const { return m_buttons.value(name); }
+    int CurrentCategory() const { return m_category; }
+
+public slots:
+    // The category step: only the pictures of that category show; its button is down.
+    void ShowCategory(int category);
+    // Runs the picture's or bottom button's menu item.
+    void PictureClick(const QString& name);
+    // The rights mirror.
+    void FormActivate();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildBands();
+    void buildPictures();
+    void runItem(const QString& component);
+    // Every picture draws transparently again (the mouse is back on the ellipse).
+    void restoreTransparency();
+
+    QList<NavPicture*> m_pictures;
+    QHash<QString, QToolButton*> m_buttons;
+    QButtonGroup* m_categoryGroup = nullptr;
+    int m_category = 0;
+};
+
+// The navigation window while it exists, or null.
+TForm2* Form2();
+
+} // namespace Kavrel

@@ -1,0 +1,41 @@
+#pragma once
+// A task picture of the navigation window. It draws transparently until the mouse moves over it; then
+// its background shows, which highlights it, until the navigation window makes it transparent again.
+// A disabled picture looks the same but ignores the mouse.
+
+#include "backoffice/shell/menu/navartwork.h"
+
+#include <QPoint>
+#include <QWidget>
+
+namespace Kavrel {
+
+class NavPicture : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize kSize{80, 72};
+
+    NavPicture(const QString& name, const Artwork& art, const QPoint& designPosition, QWidget* parent);
+
+    QPoint DesignPosition() const { return m_designPosition; }
+    const Artwork& Art() const { return m_art; }
+    bool Transparent() const { return m_transparent; }
+    void SetTransparent(bool transparent);
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    Artwork m_art;
+    QPoint m_designPosition;
+    bool m_transparent = true;
+    bool m_pressed = false;
+};
+
+} // namespace Kavrel

@@ -1,0 +1,212 @@
+// The graphic navigation window inside a main window with the menu installed: categories, pictures
+// running their menu items, the rights mirror, the hover highlight, and a screenshot to look at.
+
+#include "backoffice/shell/menu/navigationarea.h"
+#include "backoffice/shell/menu/navigationlayout.h"
+#include "backoffice/shell/menu/navigationwindow.h"
+#include "backoffice/shell/menu/navpicture.h"
+#include "backoffice/shell/windowregistry.h"
+#include "platform/ui/messagecapture.h"
+#include "platform/ui/testmain.h"
+#include "tests/menu/menufixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QToolButton>
+
+using namespace Kavrel;
+using namespace Platform;
+using MenuTest::Frame;
+
+namespace {
+
+QStringList visiblePictures(const TForm2& navigation) {
+    QStringList names;
+    for (NavPicture* picture : navigation.Pictures()) {
+        if (picture->isVisibleTo(navigation.Panel3))
+            names << picture->objectName();
+    }
+    return names;
+}
+
+void moveMouse(QWidget* widget, const QPoint& at) {
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+}
+
+} // namespace
+
+class TestNavigation : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Frame> f;
+    TForm2* nav = nullptr;
+
+private slots:
+    void init() {
+        f = std::make_unique<Frame>();
+        f->menu->N12Click(); // 图形导航, as the program opens it
+        nav = Form2();
+        QVERIFY(nav);
+    }
+    void cleanup() { f.reset(); }
+
+    void opensMaximisedWithTheSalesCategory() {
+        QCOMPARE(nav->windowTitle(), u"图形导航"_qs);
+        QVERIFY(f->frameOf(nav)->isMaximized());
+        QCOMPARE(nav->CurrentCategory(), int(SalesCategory));
+        QVERIFY(nav->Button(u"SpeedButton1"_qs)->isChecked());
+        QCOMPARE(visiblePictures(*nav),
+                 (QStringList{u"Image1"_qs, u"Image2"_qs, u"Image3"_qs, u"Image13"_qs, u"Image24"_qs,
+                              u"Image25"_qs, u"Image28"_qs, u"Image29"_qs}));
+    }
+
+    void categories_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("pictures");
+        QTest::newRow("帐务管理") << u"SpeedButton4"_qs
+                                  << QStringList{u"Image4"_qs, u"Image5"_qs, u"Image16"_qs, u"Image17"_qs};
+        QTest::newRow("进货管理") << u"SpeedButton2"_qs
+                                  << QStringList{u"Image3"_qs, u"Image6"_qs, u"Image8"_qs, u"Image15"_qs};
+        QTest::newRow("库存管理") << u"SpeedButton3"_qs
+                                  << QStringList{u"Image3"_qs, u"Image7"_qs, u"Image14"_qs, u"Image27"_qs};
+        QTest::newRow("会员管理") << u"SpeedButton9"_qs
+                                  << QStringList{u"Image18"_qs, u"Image19"_qs, u"Image20"_qs,
+                                                 u"Image21"_qs, u"Image22"_qs, u"Image23"_qs};
+        QTest::newRow("系统维护") << u"SpeedButton5"_qs
+                                  << QStringList{u"Image10"_qs, u"Image11"_qs, u"Image12"_qs};
+    }
+    void categories() {
+        QFETCH(QString, button);
+        QToolButton* category = nav->Button(button);
+        QTest::mouseClick(category, Qt::LeftButton);
+        QTEST(visiblePictures(*nav), "pictures");
+        int down = 0;
+        for (QToolButton* other : nav->Panel2->findChildren<QToolButton*>())
+            down += other->isChecked();
+        QCOMPARE(down, 1);
+        QVERIFY(category->isChecked());
+    }
+
+    void pictureRunsItsMenuItem() {
+        MessageCapture capture;
+        QTest::mouseClick(nav->Picture(u"Image1"_qs), Qt::LeftButton);
+        QCOMPARE(f->form->FormModeTag, 1);
+        QWidget* sales = f->child(u"销售单"_qs);
+        QVERIFY(sales);
+
+        f->menu->N35Click(); // nothing registered: the 单据查询 button below only writes its code
+        QCOMPARE(f->form->FormModeTag, 36);
+        QTest::mouseClick(nav->Picture(u"Image1"_qs), Qt::LeftButton);
+        QCOMPARE(f->children().size(), 2);
+        QCOMPARE(f->activeChild(), sales);
+        QVERIFY(capture.shown.isEmpty());
+    }
+
+    void pictureAppliesTheOneBillWindowRule() {
+        MessageCapture capture;
+        f->menu->N3Click(); // 进货单
+        QTest::mouseClick(nav->Picture(u"Image1"_qs), Qt::LeftButton);
+        QCOMPARE(capture.texts(), QStringList{u"请先关闭进货单,再打开销售单"_qs});
+        QCOMPARE(f->children().size(), 2);
+    }
+
+    void bottomButtonRunsItsItem() {
+        QTest::mouseClick(nav->Button(u"SpeedButton10"_qs), Qt::LeftButton);
+        QCOMPARE(f->form->FormModeTag, 70); // 欠款追缴
+    }
+
+    void disabledItemDisablesItsPicture() {
+        f->menu->SetItemEnabled(u"N66"_qs, false); // 库存状况
+        f->menu->SetItemEnabled(u"N35"_qs, false); // 单据查询
+        nav->FormActivate();
+        NavPicture* stock = nav->Picture(u"Image3"_qs);
+        QVERIFY(!stock->isEnabled());
+        QVERIFY(!nav->Button(u"SpeedButton6"_qs)->isEnabled());
+        QVERIFY(nav->Picture(u"Image1"_qs)->isEnabled());
+
+        f->form->FormModeTag = 0;
+        QTest::mouseClick(stock, Qt::LeftButton);
+        QCOMPARE(f->form->FormModeTag, 0);
+        for (int category : {PurchaseCategory, StockCategory}) {
+            nav->ShowCategory(category);
+            QVERIFY(stock->isVisibleTo(nav->Panel3));
+            QVERIFY(!stock->isEnabled());
+        }
+
+        // Widened rights show only in a navigation window opened afresh.
+        f->menu->SetItemEnabled(u"N66"_qs, true);
+        nav->FormActivate();
+        QVERIFY(!stock->isEnabled());
+    }
+
+    void mirrorRunsWhenTheWindowIsActivated() {
+        f->menu->N8Click(); // another child becomes active
+        QVERIFY(f->activeChild() != nav);
+        f->menu->SetItemEnabled(u"N2"_qs, false);
+        f->form->MdiArea->setActiveSubWindow(f->frameOf(nav));
+        QVERIFY(!nav->Picture(u"Image1"_qs)->isEnabled());
+    }
+
+    void ungovernedPicturesStayEnabled() {
+        for (const QString& component : {u"N2"_qs, u"N25"_qs, u"N66"_qs})
+            f->menu->SetItemEnabled(component, false);
+        nav->FormActivate();
+        for (const QString& name : {u"Image10"_qs, u"Image12"_qs, u"Image29"_qs})
+            QVERIFY(nav->Picture(name)->isEnabled());
+        QVERIFY(!nav->Picture(u"Image11"_qs)->isEnabled());
+    }
+
+    void hoverHighlightsUntilTheEllipse() {
+        NavPicture* picture = nav->Picture(u"Image13"_qs);
+        QVERIFY(picture->Transparent());
+        moveMouse(picture, QPoint(10, 10));
+        QVERIFY(!picture->Transparent());
+        moveMouse(nav->Panel3, nav->Panel3->Origin() + QPoint(2, 2)); // outside the ellipse
+        QVERIFY(!picture->Transparent());
+        moveMouse(nav->Panel3, nav->Panel3->Shape2().center());
+        QVERIFY(picture->Transparent());
+    }
+
+    void exitPictureAsksTheFrameQuestion() {
+        MessageCapture capture;
+        capture.answers << IdNo;
+        nav->ShowCategory(SystemCategory);
+        f->form->FormModeTag = 0;
+        QTest::mouseClick(nav->Picture(u"Image12"_qs), Qt::LeftButton);
+        QCOMPARE(capture.texts(), QStringList{u"确实要退出系统吗?"_qs});
+        QVERIFY(f->form->isVisible());
+    }
+
+    void menuItemRaisesOrRecreates() {
+        nav->ShowCategory(MembersCategory);
+        f->menu->N8Click();
+        f->menu->N12Click();
+        QCOMPARE(f->activeChild(), nav);
+        QCOMPARE(f->children().size(), 2);
+
+        f->frameOf(nav)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!Form2());
+        f->menu->N12Click();
+        QVERIFY(Form2());
+        QCOMPARE(Form2()->CurrentCategory(), int(SalesCategory));
+    }
+
+    void screenshot() {
+        f->form->resize(1024, 720);
+        QCoreApplication::processEvents();
+        const QString path = QDir::current().absoluteFilePath(u"menu-navigation.png"_qs);
+        QVERIFY(f->form->grab().save(path));
+        nav->ShowCategory(MembersCategory);
+        NavPicture* card = nav->Picture(u"Image21"_qs);
+        moveMouse(card, QPoint(5, 5));
+        QVERIFY(f->form->grab().save(QDir::current().absoluteFilePath(u"menu-navigation-members.png"_qs)));
+        qInfo() << "screenshots in" << QDir::currentPath();
+    }
+};
+
+KV_GUI_TEST_MAIN(TestNavigation)
+#include "tst_graphicnavigation.moc"

@@ -1,0 +1,124 @@
+// ApplyMenuRights against a live server: the operator's rows in qian enable the governed items.
+
+#include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/menu/mainmenu.h"
+#include "backoffice/shell/menu/menuitems.h"
+#include "backoffice/shell/menu/menurights.h"
+#include "backoffice/shell/startup.h"
+#include "platform/remote/socketconnection.h"
+#include "platform/ui/testmain.h"
+#include "svr/schema/rightcaptions.h"
+#include "tests/support/liveserver.h"
+#include "tests/support/tempdatabase.h"
+
+#include <QAction>
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace Kavrel;
+
+class TestMenuRightsLive : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::TempDatabase> database;
+    std::unique_ptr<TestSupport::LiveServer> server;
+    std::unique_ptr<TForm1> form;
+    MainMenu* menu = nullptr;
+
+    // 58 rows for the operator; the flags given by row number (edit, chakan).
+    void addRights(const QString& name, const QHash<int, QPair<bool, bool>>& flags) {
+        QSqlDatabase db = QSqlDatabase::database(u"menurights"_qs);
+        QSqlQuery query(db);
+        QVERIFY(query.prepare(u"insert into qian (Xinming, Pianhao, Qianxian, edit, chakan, Yinxi) "
+                              "values (?, ?, ?, ?, ?, 0)"_qs));
+        const QStringList& captions = Sedran::operatorRightCaptions();
+        for (int i = 0; i < captions.size(); ++i) {
+            const QPair<bool, bool> set = flags.value(i);
+            query.addBindValue(name);
+            query.addBindValue(u"0009"_qs);
+            query.addBindValue(captions[i]);
+            query.addBindValue(set.first ? 1 : 0);
+            query.addBindValue(set.second ? 1 : 0);
+            QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        }
+    }
+
+private slots:
+    void initTestCase() {
+        database = TestSupport::TempDatabase::create(Sedran::DbSettings::Kind::Sqlite);
+        server = std::make_unique<TestSupport::LiveServer>(database->settings());
+        database->connect(u"menurights"_qs);
+        addRights(u"张三"_qs, {{1, {false, true}}, {42, {true, false}}});
+        addRights(u"O'Brien"_qs, {{5, {true, true}}});
+    }
+    void cleanupTestCase() {
+        form.reset();
+        server.reset();
+        QSqlDatabase::removeDatabase(u"menurights"_qs);
+    }
+    void init() {
+        StartupSettings settings;
+        settings.port = server->port();
+        form = std::make_unique<TForm1>(settings);
+        QVERIFY(ConnectAndTest(*form->SocketConnection1, *form->ClientDataSet2, u"127.0.0.1"_qs));
+        menu = MainMenu::Of(*form);
+        QVERIFY(menu);
+    }
+    void cleanup() {
+        form->FormModeTag = 1;
+        form.reset();
+    }
+
+    void operatorRowsEnableTheirItems() {
+        form->SetCurrentOperator(u"张三"_qs);
+        menu->ApplyMenuRights();
+        QVERIFY(menu->IsItemEnabled(u"N2"_qs));  // row 1, 查看
+        QVERIFY(menu->IsItemEnabled(u"N86"_qs)); // row 42, 修改
+        for (const QString& denied : {u"N72"_qs, u"N3"_qs, u"N8"_qs, u"N25"_qs, u"N88"_qs})
+            QVERIFY2(!menu->IsItemEnabled(denied), qPrintable(denied));
+        for (const QString& ungoverned : {u"N106"_qs, u"N114"_qs, u"N26"_qs, u"N27"_qs, u"N12"_qs})
+            QVERIFY2(menu->IsItemEnabled(ungoverned), qPrintable(ungoverned));
+        QVERIFY(!menu->IsItemEnabled(u"N98"_qs)); // declared disabled stays so
+    }
+
+    void nameIsAValueNotSql() {
+        form->SetCurrentOperator(u"O'Brien"_qs);
+        menu->ApplyMenuRights();
+        QVERIFY(menu->IsItemEnabled(u"N3"_qs));
+        QVERIFY(!menu->IsItemEnabled(u"N2"_qs));
+    }
+
+    void operatorWithoutRowsOpensNothingGoverned() {
+        form->SetCurrentOperator(u"李四"_qs);
+        menu->ApplyMenuRights();
+        for (const QString& component : GovernedComponents())
+            QVERIFY2(!menu->IsItemEnabled(component), qPrintable(component));
+        QVERIFY(menu->IsItemEnabled(u"N114"_qs));
+    }
+
+    void administratorKeepsEverything() {
+        form->SetCurrentOperator(u"李四"_qs);
+        menu->ApplyMenuRights();
+        form->SetCurrentOperator(kAdministratorName);
+        menu->ApplyMenuRights();
+        for (const QString& component : GovernedComponents())
+            QVERIFY2(menu->IsItemEnabled(component), qPrintable(component));
+    }
+
+    void activationAppliesTheRights() {
+        form->SetCurrentOperator(u"张三"_qs);
+        emit form->FormActivate();
+        QVERIFY(!menu->IsItemEnabled(u"N72"_qs));
+        QVERIFY(menu->IsItemEnabled(u"N2"_qs));
+    }
+
+    void unreadableRightsGrantNothing() {
+        form->SetCurrentOperator(u"张三"_qs);
+        form->SocketConnection1->Close();
+        form->SocketConnection1->Port = 1; // nothing listens there
+        menu->ApplyMenuRights();
+        QVERIFY(!menu->IsItemEnabled(u"N2"_qs));
+    }
+};
+
+KV_GUI_TEST_MAIN(TestMenuRightsLive)
+#include "tst_menurightslive.moc"
