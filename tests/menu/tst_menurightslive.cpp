@@ -6,12 +6,15 @@
 #include "backoffice/shell/menu/menurights.h"
 #include "backoffice/shell/startup.h"
 #include "platform/remote/socketconnection.h"
+#include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
 #include "svr/schema/rightcaptions.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -109,6 +112,20 @@ private slots:
         emit form->FormActivate();
         QVERIFY(!menu->IsItemEnabled(u"N72"_qs));
         QVERIFY(menu->IsItemEnabled(u"N2"_qs));
+    }
+
+    void changePasswordForTheLoggedInOperator() {
+        Platform::MessageCapture capture;
+        QString shownName;
+        capture.onDialog = [&](QDialog& dialog) {
+            shownName = dialog.findChild<QLineEdit*>(u"Edit1"_qs)->text();
+            QCOMPARE(dialog.parentWidget(), form.get());
+        };
+        form->SetCurrentOperator(u"张三"_qs);
+        menu->N26Click();
+        QCOMPARE(capture.dialogs, QStringList{u"Form19"_qs});
+        QCOMPARE(shownName, u"张三"_qs);
+        QVERIFY(capture.shown.isEmpty());
     }
 
     void unreadableRightsGrantNothing() {

@@ -24,9 +24,10 @@ const MainWindowExtension extension([](TForm1& frame) { installMainMenu(frame); 
 MainMenu::MainMenu(TForm1& frame) : QObject(&frame), m_frame(frame) {
     setObjectName(QStringLiteral("MainMenuHandlers"));
     buildMenus();
-    // The change-password dialog needs the operator and the connection of this frame.
-    WindowRegistry::RegisterFactory(QStringLiteral("TForm19"), [&frame]() -> QWidget* {
-        return new TForm19(frame.CurrentOperator(), frame.SocketConnection1);
+    // The change-password dialog needs the logged-in operator and the connection of the main window.
+    WindowRegistry::RegisterFactory(QStringLiteral("TForm19"), []() -> QWidget* {
+        TForm1* main = Form1();
+        return main ? new TForm19(main->CurrentOperator(), main->SocketConnection1) : nullptr;
     });
 }
 
@@ -123,33 +124,37 @@ void MainMenu::ApplyMenuRights() {
     }
 KV_MENU_HANDLER(N95)
 KV_MENU_HANDLER(N96)
-KV_MENU_HANDLER(N72) KV_MENU_HANDLER(N2) KV_MENU_HANDLER(N73) KV_MENU_HANDLER(N13) KV_MENU_HANDLER(N71)
-    KV_MENU_HANDLER(N104) KV_MENU_HANDLER(N105) KV_MENU_HANDLER(N3) KV_MENU_HANDLER(N5) KV_MENU_HANDLER(
-        N31) KV_MENU_HANDLER(N32) KV_MENU_HANDLER(N33) KV_MENU_HANDLER(N106) KV_MENU_HANDLER(N114)
-        KV_MENU_HANDLER(N28) KV_MENU_HANDLER(N29) KV_MENU_HANDLER(N40) KV_MENU_HANDLER(N41) KV_MENU_HANDLER(
-            N90) KV_MENU_HANDLER(N98) KV_MENU_HANDLER(N99) KV_MENU_HANDLER(N101) KV_MENU_HANDLER(N76)
-            KV_MENU_HANDLER(N78) KV_MENU_HANDLER(N8) KV_MENU_HANDLER(N4) KV_MENU_HANDLER(N7) KV_MENU_HANDLER(
-                N9) KV_MENU_HANDLER(N38) KV_MENU_HANDLER(N67) KV_MENU_HANDLER(N109) KV_MENU_HANDLER(N42)
-                KV_MENU_HANDLER(N61) KV_MENU_HANDLER(N102) KV_MENU_HANDLER(N111) KV_MENU_HANDLER(
-                    N112) KV_MENU_HANDLER(N75) KV_MENU_HANDLER(N19) KV_MENU_HANDLER(N20) KV_MENU_HANDLER(N17)
-                    KV_MENU_HANDLER(N21) KV_MENU_HANDLER(N35) KV_MENU_HANDLER(N37) KV_MENU_HANDLER(
-                        N66) KV_MENU_HANDLER(N74) KV_MENU_HANDLER(N46) KV_MENU_HANDLER(N47)
-                        KV_MENU_HANDLER(N36) KV_MENU_HANDLER(N70) KV_MENU_HANDLER(N23) KV_MENU_HANDLER(
-                            N18) KV_MENU_HANDLER(N63) KV_MENU_HANDLER(N64) KV_MENU_HANDLER(N65)
-                            KV_MENU_HANDLER(N80) KV_MENU_HANDLER(N81) KV_MENU_HANDLER(N86) KV_MENU_HANDLER(
-                                N108) KV_MENU_HANDLER(N88) KV_MENU_HANDLER(N107) KV_MENU_HANDLER(N82)
-                                KV_MENU_HANDLER(N83) KV_MENU_HANDLER(N87) KV_MENU_HANDLER(N89)
-                                    KV_MENU_HANDLER(N92) KV_MENU_HANDLER(N93) KV_MENU_HANDLER(N94)
-                                        KV_MENU_HANDLER(N43) KV_MENU_HANDLER(N44) KV_MENU_HANDLER(N55)
-                                            KV_MENU_HANDLER(N45) KV_MENU_HANDLER(N56) KV_MENU_HANDLER(N57)
-                                                KV_MENU_HANDLER(N59) KV_MENU_HANDLER(N25) KV_MENU_HANDLER(N26)
-                                                    KV_MENU_HANDLER(N27) KV_MENU_HANDLER(N68)
-                                                        KV_MENU_HANDLER(N12) KV_MENU_HANDLER(N50)
-                                                            KV_MENU_HANDLER(N51) KV_MENU_HANDLER(N52)
-                                                                KV_MENU_HANDLER(N53) KV_MENU_HANDLER(N54)
+KV_MENU_HANDLER(N72)
+KV_MENU_HANDLER(N2) KV_MENU_HANDLER(N73) KV_MENU_HANDLER(N13) KV_MENU_HANDLER(N71) KV_MENU_HANDLER(N104)
+    KV_MENU_HANDLER(N105) KV_MENU_HANDLER(N3) KV_MENU_HANDLER(N5) KV_MENU_HANDLER(N31) KV_MENU_HANDLER(
+        N32) KV_MENU_HANDLER(N33) KV_MENU_HANDLER(N106) KV_MENU_HANDLER(N114) KV_MENU_HANDLER(N28)
+        KV_MENU_HANDLER(N29) KV_MENU_HANDLER(N40) KV_MENU_HANDLER(N41) KV_MENU_HANDLER(N90) KV_MENU_HANDLER(
+            N98) KV_MENU_HANDLER(N99) KV_MENU_HANDLER(N101) KV_MENU_HANDLER(N76) KV_MENU_HANDLER(N78)
+            KV_MENU_HANDLER(N8) KV_MENU_HANDLER(N4) KV_MENU_HANDLER(N7) KV_MENU_HANDLER(N9) KV_MENU_HANDLER(
+                N38) KV_MENU_HANDLER(N67) KV_MENU_HANDLER(N109) KV_MENU_HANDLER(N42) KV_MENU_HANDLER(N61)
+                KV_MENU_HANDLER(N102) KV_MENU_HANDLER(N111) KV_MENU_HANDLER(N112) KV_MENU_HANDLER(
+                    N75) KV_MENU_HANDLER(N19) KV_MENU_HANDLER(N20) KV_MENU_HANDLER(N17) KV_MENU_HANDLER(N21)
+                    KV_MENU_HANDLER(N35) KV_MENU_HANDLER(N37) KV_MENU_HANDLER(N66) KV_MENU_HANDLER(N74)
+                        KV_MENU_HANDLER(N46) KV_MENU_HANDLER(N47) KV_MENU_HANDLER(N36) KV_MENU_HANDLER(N70)
+                            KV_MENU_HANDLER(N23) KV_MENU_HANDLER(N18) KV_MENU_HANDLER(N63) KV_MENU_HANDLER(
+                                N64) KV_MENU_HANDLER(N65) KV_MENU_HANDLER(N80) KV_MENU_HANDLER(N81)
+                                KV_MENU_HANDLER(N86) KV_MENU_HANDLER(N108) KV_MENU_HANDLER(N88)
+                                    KV_MENU_HANDLER(N107) KV_MENU_HANDLER(N82) KV_MENU_HANDLER(N83)
+                                        KV_MENU_HANDLER(N87) KV_MENU_HANDLER(N89) KV_MENU_HANDLER(N92)
+                                            KV_MENU_HANDLER(N93) KV_MENU_HANDLER(N94) KV_MENU_HANDLER(N43)
+                                                KV_MENU_HANDLER(N44) KV_MENU_HANDLER(N55) KV_MENU_HANDLER(N45)
+                                                    KV_MENU_HANDLER(N56) KV_MENU_HANDLER(N57)
+                                                        KV_MENU_HANDLER(N59) KV_MENU_HANDLER(N25)
+                                                            KV_MENU_HANDLER(N26) KV_MENU_HANDLER(N27)
+                                                                KV_MENU_HANDLER(N68) KV_MENU_HANDLER(N12)
+                                                                    KV_MENU_HANDLER(N50) KV_MENU_HANDLER(N51)
+                                                                        KV_MENU_HANDLER(N52)
+                                                                            KV_MENU_HANDLER(N53)
+                                                                                KV_MENU_HANDLER(N54)
 #undef KV_MENU_HANDLER
 
-                                                                    MainMenu& installMainMenu(TForm1& frame) {
+                                                                                    MainMenu& installMainMenu(
+                                                                                        TForm1& frame) {
     if (MainMenu* installed = MainMenu::Of(frame))
         return *installed;
     auto* menu = new MainMenu(frame);
