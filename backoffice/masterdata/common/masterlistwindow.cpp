@@ -1,0 +1,260 @@
+#include "backoffice/masterdata/common/masterlistwindow.h"
+
+#include "backoffice/masterdata/common/sendchanges.h"
+#include "backoffice/shell/columns/columnsettings.h"
+#include "backoffice/shell/columns/zhiduanxianshi.h"
+#include "backoffice/shell/kavmain.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/remote/socketconnection.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messagebox.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Kavrel {
+
+using namespace Platform;
+
+MasterListWindow::MasterListWindow(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    ClientDataSet1 = new ClientDataSet(this);
+    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
+    if (Form1())
+        ClientDataSet1->SetRemoteServer(Form1()->SocketConnection1);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAutoFillBackground(true);
+    QPalette panel = Panel1->palette();
+    panel.setColor(QPalette::Window, colorFromValue(12896949));
+    Panel1->setPalette(panel);
+    auto* bar = new QHBoxLayout(Panel1);
+    auto button = [&](QToolButton*& target, const char* name, const QString& caption,
+                      void (MasterListWindow::*slot)()) {
+        target = new QToolButton(Panel1);
+        target->setObjectName(QString::fromLatin1(name));
+        target->setText(caption);
+        target->setAutoRaise(true);
+        target->setMinimumWidth(64);
+        connect(target, &QToolButton::clicked, this, slot);
+        bar->addWidget(target);
+    };
+    button(SpeedButton1, "SpeedButton1", QStringLiteral("新  增"), &MasterListWindow::SpeedButton1Click);
+    button(SpeedButton2, "SpeedButton2", QStringLiteral("编  辑"), &MasterListWindow::SpeedButton2Click);
+    button(SpeedButton5, "SpeedButton5", QStringLiteral("删 除"), &MasterListWindow::SpeedButton5Click);
+    button(SpeedButton3, "SpeedButton3", QStringLiteral("保 存"), &MasterListWindow::SpeedButton3Click);
+    button(SpeedButton4, "SpeedButton4", QStringLiteral("刷 新"), &MasterListWindow::SpeedButton4Click);
+    button(SpeedButton6, "SpeedButton6", QStringLiteral("打 印"), &MasterListWindow::SpeedButton6Click);
+    button(SpeedButton8, "SpeedButton8", QStringLiteral("字段设置"), &MasterListWindow::SpeedButton8Click);
+    button(SpeedButton7, "SpeedButton7", QStringLiteral("关闭"), &MasterListWindow::SpeedButton7Click);
+    bar->addStretch();
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);
+    ComboBox1->setMinimumWidth(100);
+    Edit1 = new QLineEdit(Panel1);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setMinimumWidth(180);
+    Edit1->installEventFilter(this);
+    bar->addWidget(ComboBox1);
+    bar->addWidget(Edit1);
+
+    DBGrid1 = new DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setStyleSheet(
+        QStringLiteral("QTableView { background: rgb(240,240,240); }"
+                       "QHeaderView::section { background: rgb(230,230,230); color: blue; }"));
+    connect(DBGrid1, &QTableView::doubleClicked, this, &MasterListWindow::DBGrid1DblClick);
+    connect(DBGrid1, &DBGrid::titleClicked, this, &MasterListWindow::DBGrid1TitleClick);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1);
+    layout->addWidget(DBGrid1);
+}
+
+MasterListWindow::~MasterListWindow() = default;
+
+void MasterListWindow::Setup(MasterListConfig config) {
+    m_config = std::move(config);
+    setWindowTitle(m_config.caption);
+    setWindowState(Qt::WindowMaximized);
+    ClientDataSet1->ProviderName = m_config.provider;
+    for (const ListField& spec : m_config.fields) {
+        Field* field = ClientDataSet1->AddField(spec.name, spec.type, spec.size,
+                                                spec.calculated ? FieldKind::Calculated : FieldKind::Data);
+        field->DisplayLabel = spec.label;
+        field->DisplayWidth = spec.width;
+        field->Visible = spec.visible;
+        field->DisplayFormat = spec.format;
+    }
+    ClientDataSet1->OnCalcFields = m_config.calcFields;
+    if (!m_config.sortState)
+        m_config.sortState = std::make_shared<SortState>();
+    m_sort = std::make_unique<TitleClickSort>(ClientDataSet1, m_config.sortState, m_config.titleAliases);
+    m_printout = new GridPrintout(this, ClientDataSet1, m_config.printout);
+    m_columns = new ColumnSettings(this, m_config.columnTitle, ClientDataSet1, m_config.titleAliases);
+
+    DBGrid1->setDataSet(ClientDataSet1);
+    DBGrid1->setRowColor(oddRowShading(), m_config.shadeSelected);
+    if (m_config.enterOnGridPicks) {
+        DBGrid1->OnKeyDown = [this](QKeyEvent& key) {
+            if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+                return false;
+            DBGrid1DblClick();
+            return true;
+        };
+    }
+    for (const SearchMode& mode : m_config.searchModes)
+        ComboBox1->addItem(mode.name);
+    if (!m_config.searchModes.isEmpty())
+        ComboBox1->setCurrentIndex(0);
+    Search();
+    Button2Click();
+    connect(Edit1, &QLineEdit::textChanged, this, &MasterListWindow::Search);
+}
+
+void MasterListWindow::Search() {
+    m_sort->Drop();
+    const SearchQuery query =
+        BuildSearchQuery(m_config.table, m_config.searchModes, ComboBox1->currentText(), Edit1->text());
+    ClientDataSet1->Close();
+    ClientDataSet1->CommandText = query.sql;
+    ClientDataSet1->Params().clear();
+    for (const QVariant& value : query.values)
+        ClientDataSet1->Params().append(Param{QString(), FieldType::Text, value});
+    ClientDataSet1->Open();
+}
+
+void MasterListWindow::ShowInputBox(int mode) {
+    Tag = mode;
+    std::unique_ptr<QDialog> box(CreateInputBox());
+    execDialog(*box);
+}
+
+void MasterListWindow::SpeedButton1Click() {
+    ShowInputBox(1);
+}
+
+void MasterListWindow::SpeedButton2Click() {
+    if (ClientDataSet1->Active() && !ClientDataSet1->IsEmpty())
+        ShowInputBox(2);
+}
+
+void MasterListWindow::SpeedButton3Click() {
+    SendChanges(*ClientDataSet1);
+}
+
+void MasterListWindow::SpeedButton4Click() {
+    if (ClientDataSet1->ChangeCount() > 0) {
+        informationBox(QStringLiteral("数据已修改，请保存后再刷新。"), QStringLiteral("提示信息!"));
+        return;
+    }
+    Search();
+}
+
+void MasterListWindow::SpeedButton5Click() {
+    if (!ClientDataSet1->Active() || ClientDataSet1->IsEmpty())
+        return;
+    if (messageBox(QStringLiteral("确实要删除此记录吗?"), kInfoTitle, 36) == IdYes)
+        ClientDataSet1->Delete();
+}
+
+void MasterListWindow::SpeedButton6Click() {
+    m_printout->Preview(this);
+}
+
+void MasterListWindow::SpeedButton7Click() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void MasterListWindow::SpeedButton8Click() {
+    ShowColumnSettings(this, m_config.columnSetupCode);
+}
+
+void MasterListWindow::Button2Click() {
+    m_columns->Apply();
+}
+
+void MasterListWindow::DBGrid1DblClick() {
+    const int code = Form1() ? Form1()->FormModeTag : 0;
+    switch (RunPick(m_config.picks, code, *ClientDataSet1)) {
+    case PickResult::NotAPick:
+        SpeedButton2Click();
+        break;
+    case PickResult::Done:
+        SpeedButton7Click();
+        break;
+    case PickResult::Refused:
+        break;
+    }
+}
+
+void MasterListWindow::DBGrid1TitleClick(int, const QString& title) {
+    m_sort->TitleClick(title);
+}
+
+bool MasterListWindow::FormCloseQuery() {
+    if (ClientDataSet1->ChangeCount() == 0)
+        return true;
+    return messageBox(QStringLiteral("数据已修改未保存退出吗?"), kInfoTitle, 36) == IdYes;
+}
+
+void MasterListWindow::FormClose() {
+    if (m_sort)
+        m_sort->Drop();
+}
+
+void MasterListWindow::closeEvent(QCloseEvent* event) {
+    if (!m_closed && !FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    m_closed = true;
+    FormClose();
+    event->accept();
+}
+
+void MasterListWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Edit1->setFocus();
+}
+
+bool MasterListWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+            ClientDataSet1->Prior();
+            return true;
+        case Qt::Key_Down:
+            ClientDataSet1->Next();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            DBGrid1DblClick();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace Kavrel

@@ -1,0 +1,142 @@
+#pragma once
+// MasterListWindow: the list window of a master table. A window is configuration plus its input box:
+//
+//     class TForm3 : public MasterListWindow {           // 供应商资料
+//         TForm3() { WindowRegistry::Track(this); Setup(SupplierListConfig()); }
+//         QDialog* CreateInputBox() override { return new TForm4(this); }
+//     };
+//
+// Setup builds the toolbar, search box, field selector and read-only grid over ClientDataSet1 with the
+// persistent fields, runs the first search and applies the column settings. The toolbar:
+//   新  增 / 编  辑: Tag = 1 / 2 and the input box, modally (编辑 only with rows)
+//   删 除: "确实要删除此记录吗?" (yes/no) deletes the current row in the change log
+//   保 存: sends the change log; refused rows stay in it and their reasons are shown
+//   刷 新: reloads the last search; with pending changes "数据已修改，请保存后再刷新。" and nothing else
+//   打 印: GridPrintout; 字段设置: the column-settings dialog; 关闭: closes, asking
+//   "数据已修改未保存退出吗?" while changes are pending.
+// Each change of the search text searches; Up and Down in it move the current row, Enter picks as a
+// double-click does. A double-click picks when FormModeTag holds a code of the window's PickTable,
+// and otherwise edits the row.
+
+#include "backoffice/masterdata/common/gridprintout.h"
+#include "backoffice/masterdata/common/pickmode.h"
+#include "backoffice/masterdata/common/searchquery.h"
+#include "backoffice/masterdata/common/titleclicksort.h"
+#include "backoffice/shell/columns/columnaliases.h"
+#include "platform/dataset/datapacket.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QDialog;
+class QFrame;
+class QLineEdit;
+class QToolButton;
+
+namespace Platform {
+class ClientDataSet;
+class DBGrid;
+} // namespace Platform
+
+namespace Kavrel {
+
+class ColumnSettings;
+
+struct ListField {
+    ListField(QString name, QString label, Platform::FieldType type = Platform::FieldType::Text,
+              int size = 20, int width = 0, bool visible = true, QString format = {}, bool calculated = false)
+        : name(std::move(name)), label(std::move(label)), type(type), size(size), width(width),
+          visible(visible), format(std::move(format)), calculated(calculated) {}
+    QString name;
+    QString label; // "" : the name
+    Platform::FieldType type = Platform::FieldType::Text;
+    int size = 20;
+    int width = 0; // grid width in characters; 0: from the size
+    bool visible = true;
+    QString format; // "0.00"
+    bool calculated = false;
+};
+
+struct MasterListConfig {
+    QString caption;
+    QString provider;
+    QString table;
+    QList<ListField> fields;       // grid order
+    QList<SearchMode> searchModes; // the selector's items; the first is selected at start
+    ColumnAliases titleAliases;    // column title -> field, for sorting and the column settings
+    int columnSetupCode = 0;       // written into FormModeTag by 字段设置
+    QString columnTitle;           // 表名 of the window's `xianshi` rows
+    PrintoutConfig printout;
+    PickTable picks;
+    std::shared_ptr<SortState> sortState; // one per kind of window
+    bool shadeSelected = true;            // shaded rows keep their colour when selected
+    bool enterOnGridPicks = false;        // Enter on the grid acts as a double-click
+    std::function<void(Platform::ClientDataSet&)> calcFields;
+};
+
+class MasterListWindow : public QWidget {
+    Q_OBJECT
+public:
+    ~MasterListWindow() override;
+
+    int Tag = 0; // the input box's mode: 1 add, 2 edit
+
+    QFrame* Panel1;
+    QToolButton* SpeedButton1; // 新  增
+    QToolButton* SpeedButton2; // 编  辑
+    QToolButton* SpeedButton3; // 保 存
+    QToolButton* SpeedButton4; // 刷 新
+    QToolButton* SpeedButton5; // 删 除
+    QToolButton* SpeedButton6; // 打 印
+    QToolButton* SpeedButton7; // 关闭
+    QToolButton* SpeedButton8; // 字段设置
+    QComboBox* ComboBox1;      // search mode
+    QLineEdit* Edit1;          // search text
+    Platform::DBGrid* DBGrid1;
+    Platform::ClientDataSet* ClientDataSet1;
+
+    const MasterListConfig& Config() const { return m_config; }
+    TitleClickSort& Sort() { return *m_sort; }
+    GridPrintout& Printout() { return *m_printout; }
+    ColumnSettings& Columns() { return *m_columns; }
+
+    Q_INVOKABLE bool FormCloseQuery();
+    Q_INVOKABLE void FormClose();
+
+public slots:
+    void Search();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void SpeedButton7Click();
+    void SpeedButton8Click();
+    void Button2Click(); // ApplyColumnSettings, also called back by the column-settings dialog
+    void DBGrid1DblClick();
+    void DBGrid1TitleClick(int column, const QString& title);
+
+protected:
+    explicit MasterListWindow(QWidget* parent = nullptr);
+    void Setup(MasterListConfig config);
+    // A new input box for the mode in Tag; the window runs it modally and destroys it.
+    virtual QDialog* CreateInputBox() = 0;
+
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowInputBox(int mode);
+
+    MasterListConfig m_config;
+    std::unique_ptr<TitleClickSort> m_sort;
+    GridPrintout* m_printout = nullptr;
+    ColumnSettings* m_columns = nullptr;
+    bool m_closed = false;
+};
+
+} // namespace Kavrel

@@ -1,0 +1,48 @@
+#include "backoffice/masterdata/common/pickmode.h"
+
+#include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/menu/windowdispatch.h"
+#include "backoffice/shell/windowregistry.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/formatfloat.h"
+
+#include <QLineEdit>
+
+namespace Kavrel {
+
+PickResult RunPick(const PickTable& table, int code, Platform::ClientDataSet& list) {
+    const auto entry = table.constFind(code);
+    if (entry == table.constEnd())
+        return PickResult::NotAPick;
+    QWidget* asker = WindowRegistry::Current(entry->windowClass);
+    if (!asker || !list.Active() || list.IsEmpty())
+        return PickResult::Refused;
+    QList<std::pair<QLineEdit*, const PickWrite*>> targets;
+    for (const PickWrite& write : entry->writes) {
+        auto* edit = asker->findChild<QLineEdit*>(write.control);
+        if (!edit || !list.FindField(write.field))
+            return PickResult::Refused;
+        targets.append({edit, &write});
+    }
+    for (const auto& [edit, write] : targets) {
+        const Platform::Field* field = list.FieldByName(write->field);
+        if (write->clearFirst)
+            edit->clear();
+        edit->setText(write->format == PickFormat::Money
+                          ? Platform::formatFloat(QStringLiteral("0.00"), field->AsFloat())
+                          : field->AsString());
+    }
+    if (entry->apply)
+        entry->apply(*asker, list);
+    return PickResult::Done;
+}
+
+QWidget* OpenPickList(TForm1& frame, int code, const QString& caption, const QString& windowClass,
+                      bool alwaysNew) {
+    if (!alwaysNew)
+        return ShowChildByCaption(frame, code, caption, windowClass);
+    frame.FormModeTag = code;
+    return CreateChild(frame, windowClass);
+}
+
+} // namespace Kavrel

@@ -1,0 +1,364 @@
+#include "backoffice/masterdata/common/recordinputbox.h"
+
+#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/masterdata/common/sendchanges.h"
+#include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/pinyin.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/keypreview.h"
+#include "platform/ui/messagebox.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace Kavrel {
+
+using namespace Platform;
+
+namespace {
+
+const QString kTitle = QStringLiteral("提示信息!");
+
+// A list that asks for its items each time it drops down.
+class DropDownComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<QStringList()> items;
+
+    void showPopup() override {
+        if (items) {
+            const QString typed = currentText();
+            clear();
+            addItems(items());
+            setEditText(typed);
+        }
+        QComboBox::showPopup();
+    }
+};
+
+QWidget* makeInput(const BoxInput& input, QWidget* parent) {
+    switch (input.kind) {
+    case InputKind::Choice: {
+        auto* box = new DropDownComboBox(parent);
+        box->setEditable(true);
+        box->setMaxVisibleItems(20);
+        box->addItems(input.items);
+        box->items = input.dropDown;
+        return box;
+    }
+    case InputKind::Date: {
+        auto* date = new QDateEdit(parent);
+        date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        date->setCalendarPopup(true);
+        return date;
+    }
+    case InputKind::Number: {
+        auto* edit = new QLineEdit(parent);
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edit));
+        return edit;
+    }
+    case InputKind::Text:
+        break;
+    }
+    return new QLineEdit(parent);
+}
+
+} // namespace
+
+RecordInputBox::RecordInputBox(MasterListWindow* list) : QDialog(list), m_list(list) {
+    setModal(true);
+    setAutoFillBackground(true);
+    QPalette sky = palette();
+    sky.setColor(QPalette::Window, QColor(166, 202, 240));
+    setPalette(sky);
+    Button1 = new QPushButton(QStringLiteral("确定[F6]"), this);
+    Button2 = new QPushButton(QStringLiteral("取消"), this);
+    Button3 = new QPushButton(QStringLiteral("上一记录"), this);
+    Button4 = new QPushButton(QStringLiteral("下一记录"), this);
+    for (auto [button, name] :
+         {std::pair{Button1, "Button1"}, {Button2, "Button2"}, {Button3, "Button3"}, {Button4, "Button4"}}) {
+        button->setObjectName(QString::fromLatin1(name));
+        button->setAutoDefault(false);
+    }
+    connect(Button1, &QPushButton::clicked, this, &RecordInputBox::Save);
+    connect(Button2, &QPushButton::clicked, this, &RecordInputBox::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &RecordInputBox::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &RecordInputBox::Button4Click);
+    new KeyPreview(this, [this](QKeyEvent& key) { return KeyDown(key); });
+}
+
+void RecordInputBox::Setup(RecordBoxConfig config) {
+    m_config = std::move(config);
+    setWindowTitle(m_config.caption);
+    auto* grid = new QGridLayout(this);
+    const int rows = int((m_config.inputs.size() + 1) / 2);
+    for (int i = 0; i < m_config.inputs.size(); ++i) {
+        const BoxInput& input = m_config.inputs[i];
+        QWidget* widget = makeInput(input, this);
+        widget->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+        widget->setMinimumWidth(180);
+        auto* label = new QLabel(input.label, this);
+        label->setBuddy(widget);
+        const int row = i % rows, column = (i / rows) * 2;
+        grid->addWidget(label, row, column, Qt::AlignRight);
+        grid->addWidget(widget, row, column + 1);
+        m_entries.append({input, widget});
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* button : {Button3, Button4, Button1, Button2})
+        buttons->addWidget(button);
+    grid->addLayout(buttons, rows, 0, 1, 4);
+    if (const Entry* from = EntryOf(m_config.pinyinFrom); from && EntryOf(m_config.pinyinTo)) {
+        if (auto* edit = qobject_cast<QLineEdit*>(from->widget))
+            connect(edit, &QLineEdit::textChanged, this,
+                    [this](const QString& text) { SetInputText(m_config.pinyinTo, PinyinCode(text)); });
+    }
+    if (Mode() == BoxMode::Add) {
+        Reset();
+        for (const Entry& entry : m_entries)
+            if (entry.input.keepAfterAdd)
+                SetInputText(entry.input.field, entry.input.initial);
+        Button3->setEnabled(false);
+        Button4->setEnabled(false);
+    } else {
+        Load();
+        Button3->setEnabled(Mode() == BoxMode::Edit);
+        Button4->setEnabled(Mode() == BoxMode::Edit);
+    }
+    setFixedSize(sizeHint());
+}
+
+BoxMode RecordInputBox::Mode() const {
+    return BoxMode(m_list->Tag);
+}
+
+ClientDataSet& RecordInputBox::List() const {
+    return *m_list->ClientDataSet1;
+}
+
+const RecordInputBox::Entry* RecordInputBox::EntryOf(const QString& field) const {
+    for (const Entry& entry : m_entries)
+        if (entry.input.field == field)
+            return &entry;
+    return nullptr;
+}
+
+QWidget* RecordInputBox::Input(const QString& field) const {
+    const Entry* entry = EntryOf(field);
+    return entry ? entry->widget : nullptr;
+}
+
+QString RecordInputBox::InputText(const QString& field) const {
+    QWidget* widget = Input(field);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit->text();
+    if (auto* box = qobject_cast<QComboBox*>(widget))
+        return box->currentText();
+    if (auto* date = qobject_cast<QDateEdit*>(widget))
+        return date->date().toString(Qt::ISODate);
+    return QString();
+}
+
+void RecordInputBox::SetInputText(const QString& field, const QString& text) {
+    QWidget* widget = Input(field);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edit->setText(text);
+    else if (auto* box = qobject_cast<QComboBox*>(widget))
+        box->setEditText(text);
+    else if (auto* date = qobject_cast<QDateEdit*>(widget))
+        date->setDate(text.isEmpty() ? QDate::currentDate() : QDate::fromString(text.left(10), Qt::ISODate));
+}
+
+QVariant RecordInputBox::StoredValue(const BoxInput& input, const QString& text) const {
+    switch (input.kind) {
+    case InputKind::Number:
+        return text.toDouble();
+    case InputKind::Date:
+        // A repayment date is a day: no time of day travels with it.
+        return QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
+    case InputKind::Text:
+    case InputKind::Choice:
+        break;
+    }
+    return text;
+}
+
+QString RecordInputBox::ShownText(const BoxInput& input, const Field& field) const {
+    if (input.kind == InputKind::Date)
+        return field.IsNull() ? QString() : field.AsDateTime().date().toString(Qt::ISODate);
+    if (input.kind == InputKind::Number)
+        return field.IsNull() ? QStringLiteral("0") : QString::number(field.AsFloat(), 'g', 15);
+    return field.AsString();
+}
+
+void RecordInputBox::Load() {
+    const ClientDataSet& list = List();
+    for (const Entry& entry : m_entries) {
+        if (const Field* field = list.FindField(entry.input.field))
+            SetInputText(entry.input.field, ShownText(entry.input, *field));
+    }
+}
+
+void RecordInputBox::Reset() {
+    for (const Entry& entry : m_entries) {
+        if (!entry.input.keepAfterAdd)
+            SetInputText(entry.input.field, entry.input.initial);
+    }
+}
+
+void RecordInputBox::UpdateNavigation() {
+    Button4->setEnabled(!List().Eof());
+    Button3->setEnabled(!List().Bof());
+}
+
+void RecordInputBox::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FocusFirst();
+}
+
+void RecordInputBox::FocusFirst() {
+    if (!m_entries.isEmpty())
+        m_entries.first().widget->setFocus();
+}
+
+bool RecordInputBox::CheckNumbers() {
+    for (const Entry& entry : m_entries) {
+        if (entry.input.kind != InputKind::Number)
+            continue;
+        if (InputText(entry.input.field).trimmed().isEmpty())
+            SetInputText(entry.input.field, QStringLiteral("0"));
+        bool ok = false;
+        InputText(entry.input.field).trimmed().toDouble(&ok);
+        if (!ok) {
+            informationBox(QStringLiteral("%1必须是数字!").arg(entry.input.label), kTitle);
+            entry.widget->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RecordInputBox::CheckDuplicates() {
+    const bool adding = Mode() != BoxMode::Edit;
+    for (const DuplicateRule& rule : m_config.duplicates) {
+        const QString text = InputText(rule.field);
+        if (!adding && text.trimmed() == List().FieldByName(rule.field)->AsString())
+            continue;
+        if (rule.check->Exists(List().RemoteServer(), text)) {
+            informationBox(rule.message, kTitle);
+            Input(rule.field)->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RecordInputBox::CheckRequired() {
+    for (const RequiredRule& rule : m_config.required) {
+        if (InputText(rule.field).trimmed().isEmpty()) {
+            informationBox(rule.message, kTitle);
+            Input(rule.field)->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void RecordInputBox::WriteRow() {
+    ClientDataSet& list = List();
+    if (Mode() == BoxMode::Edit)
+        list.Edit();
+    else
+        list.Append();
+    try {
+        for (const Entry& entry : m_entries)
+            list.FieldByName(entry.input.field)
+                ->SetValue(StoredValue(entry.input, InputText(entry.input.field)));
+        if (!m_config.shopNameField.isEmpty() && Form1())
+            list.FieldByName(m_config.shopNameField)->SetAsString(Form1()->StatusNotePanel());
+        list.Post();
+    } catch (...) {
+        list.Cancel(); // nothing half-written stays behind in the list
+        throw;
+    }
+}
+
+bool RecordInputBox::Save() {
+    if (!CheckNumbers() || !CheckDuplicates() || !CheckRequired())
+        return false;
+    WriteRow();
+    if (m_config.sendAtOnce && SendChanges(List()) > 0)
+        return false;
+    if (Mode() != BoxMode::Edit) {
+        Reset();
+        FocusFirst();
+    } else if (m_config.afterEditSave == AfterEditSave::Close) {
+        accept();
+    } else {
+        Button1->setEnabled(false);
+    }
+    return true;
+}
+
+void RecordInputBox::Button2Click() {
+    reject();
+}
+
+void RecordInputBox::Button3Click() {
+    Button1->setEnabled(true);
+    List().Prior();
+    Load();
+    UpdateNavigation();
+}
+
+void RecordInputBox::Button4Click() {
+    Button1->setEnabled(true);
+    List().Next();
+    Load();
+    UpdateNavigation();
+}
+
+bool RecordInputBox::KeyDown(QKeyEvent& key) {
+    if (key.key() == Qt::Key_F6) {
+        if (Button1->isEnabled())
+            Save();
+        return true;
+    }
+    if (key.key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+        return false;
+    QWidget* focus = focusWidget();
+    if (focus == Button1) {
+        if (Button1->isEnabled())
+            Save();
+        return true;
+    }
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const Entry& entry = m_entries[i];
+        if (!entry.input.inEnterChain || !(focus == entry.widget || entry.widget->isAncestorOf(focus)))
+            continue;
+        QWidget* next = Button1;
+        for (int j = i + 1; j < m_entries.size(); ++j) {
+            if (m_entries[j].input.inEnterChain) {
+                next = m_entries[j].widget;
+                break;
+            }
+        }
+        next->setFocus();
+        return true;
+    }
+    return false;
+}
+
+} // namespace Kavrel

@@ -1,0 +1,135 @@
+#pragma once
+// RecordInputBox: the modal dialog in which a master record is added or edited. It works on its list
+// window's dataset and current row and reads its mode from the list's Tag (1 add, 2 edit, 10 add from
+// a copy of the current row). A box is configuration plus, where needed, its own value conversions:
+//
+//     Setup({u"供应商资料输入框"_s,
+//            {{u"编号"_s, u"供应商编号"_s}, {u"名称"_s, u"供应商名称"_s}, ...},           // Enter chain
+//            order
+//            {{u"供应商名称"_s, std::make_shared<ProcedureDuplicateCheck>(u"gyedit"_s),
+//              u"供应商名称已存在，请重输!"_s}},
+//            {{u"供应商编号"_s, u"供应商编号不能为空!"_s}, {u"供应商名称"_s, u"供应商名称不能为空!"_s}}});
+//
+// Keys: F6 saves (as 确定[F6] while it is enabled), Esc cancels, Enter moves along the chain and from
+// the last input to 确定[F6]. A change of the pinyin source input refills the pinyin input.
+// Save: number inputs (empty -> "0") must hold numbers; the duplicate checks (in edit mode only for a
+// value that changed beyond blanks around it); the required inputs; then the row is written, posted
+// and, with sendAtOnce, the list's whole change log is sent. Messages are titled "提示信息!".
+
+#include "backoffice/masterdata/common/duplicatecheck.h"
+
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QPushButton;
+
+namespace Platform {
+class ClientDataSet;
+class Field;
+} // namespace Platform
+
+namespace Kavrel {
+
+class MasterListWindow;
+
+enum class InputKind { Text, Number, Choice, Date };
+enum class BoxMode { Add = 1, Edit = 2, CopyAdd = 10 };
+enum class AfterEditSave { Close, DisableSave };
+
+struct BoxInput {
+    BoxInput(QString label, QString field, InputKind kind = InputKind::Text, QStringList items = {},
+             QString initial = {}, bool keepAfterAdd = false, bool inEnterChain = true)
+        : label(std::move(label)), field(std::move(field)), kind(kind), items(std::move(items)),
+          initial(std::move(initial)), keepAfterAdd(keepAfterAdd), inEnterChain(inEnterChain) {}
+    QString label;
+    QString field;
+    InputKind kind = InputKind::Text;
+    QStringList items;                     // Choice: the list (editable)
+    QString initial;                       // text when the box opens to add and after a reset
+    bool keepAfterAdd = false;             // keeps its value for the next record after a save in add mode
+    bool inEnterChain = true;              // the date picker is not
+    std::function<QStringList()> dropDown; // Choice: the items, fetched each time the list drops down
+};
+
+struct DuplicateRule {
+    QString field; // whose input is checked
+    std::shared_ptr<DuplicateCheck> check;
+    QString message;
+};
+
+struct RequiredRule {
+    QString field;
+    QString message;
+};
+
+struct RecordBoxConfig {
+    QString caption;
+    QList<BoxInput> inputs; // in Enter-chain order
+    QList<DuplicateRule> duplicates;
+    QList<RequiredRule> required;
+    QString pinyinFrom;                               // field whose input fills ...
+    QString pinyinTo;                                 // ... this field's input with its pinyin code
+    QString shopNameField = QStringLiteral("本店名"); // takes StatusNotePanel at each save; "" none
+    bool sendAtOnce = true;
+    AfterEditSave afterEditSave = AfterEditSave::Close;
+};
+
+class RecordInputBox : public QDialog {
+    Q_OBJECT
+public:
+    QPushButton* Button1; // 确定[F6]
+    QPushButton* Button2; // 取消
+    QPushButton* Button3; // 上一记录
+    QPushButton* Button4; // 下一记录
+
+    const RecordBoxConfig& Config() const { return m_config; }
+    BoxMode Mode() const;
+    Platform::ClientDataSet& List() const;
+    // The input of a field (a QLineEdit, QComboBox or QDateEdit), or null.
+    QWidget* Input(const QString& field) const;
+    QString InputText(const QString& field) const;
+    void SetInputText(const QString& field, const QString& text);
+
+public slots:
+    bool Save(); // 确定[F6]; false when a check stopped it or the server refused the row
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+
+protected:
+    explicit RecordInputBox(MasterListWindow* list);
+    // Builds the inputs and loads them for the mode.
+    void Setup(RecordBoxConfig config);
+
+    // The value written into the field for the input's text (numbers and dates converted).
+    virtual QVariant StoredValue(const BoxInput& input, const QString& text) const;
+    // The text an input shows for the stored value.
+    virtual QString ShownText(const BoxInput& input, const Platform::Field& field) const;
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct Entry {
+        BoxInput input;
+        QWidget* widget;
+    };
+    const Entry* EntryOf(const QString& field) const;
+    void Load();
+    void Reset();
+    void UpdateNavigation();
+    bool CheckNumbers();
+    bool CheckDuplicates();
+    bool CheckRequired();
+    void WriteRow();
+    bool KeyDown(QKeyEvent& key);
+    void FocusFirst();
+
+    MasterListWindow* m_list;
+    RecordBoxConfig m_config;
+    QList<Entry> m_entries;
+};
+
+} // namespace Kavrel

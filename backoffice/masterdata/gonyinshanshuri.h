@@ -1,0 +1,16 @@
+#pragma once
+// Unit Gonyinshanshuri: TForm4 "供应商资料输入框", the supplier box of the supplier list.
+
+#include "backoffice/masterdata/common/recordinputbox.h"
+
+namespace Kavrel {
+
+class TForm4 : public RecordInputBox {
+    Q_OBJECT
+public:
+    explicit TForm4(MasterListWindow* list);
+};
+
+RecordBoxConfig SupplierBoxConfig();
+
+} // namespace Kavrel

@@ -1,0 +1,137 @@
+#include "backoffice/masterdata/goods/factkucalls.h"
+
+#include "platform/dataset/clientdataset.h"
+
+namespace Kavrel {
+
+using namespace Platform;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void Set(QList<Param>& params, const QString& name, const QVariant& value) {
+    for (Param& param : params) {
+        if (param.name == name) {
+            param.value = value;
+            return;
+        }
+    }
+    throw DataError(u"Fact_ku 没有参数 %1"_s.arg(name));
+}
+
+QString Padded(const QString& text, int blanks) {
+    return text + QString(blanks, u' ');
+}
+
+ClientDataSet& Bind(ClientDataSet& procedure, AppServer* server, const QList<Param>& params) {
+    procedure.SetRemoteServer(server);
+    procedure.ProviderName = kFactKuProvider;
+    procedure.Params() = params;
+    return procedure;
+}
+
+} // namespace
+
+QList<Param> FactKuParams() {
+    static const char* const texts[] = {"@pianhao", "@minchen",  "@leibei", "@dianwei"};
+    QList<Param> params{{u"@RETURN_VALUE"_s, FieldType::Int, {}, ParamDirection::ReturnValue}};
+    const auto text = [&](const char* name) { params.append({QString::fromLatin1(name), FieldType::Text, {}}); };
+    const auto number = [&](const char* name) { params.append({QString::fromLatin1(name), FieldType::Float, {}}); };
+    for (const char* name : texts)
+        text(name);
+    for (const char* name : {"@dianjie", "@xiaojie1", "@xiaojie2", "@xiaojie3", "@xiaojie4", "@huiyuanjie"})
+        number(name);
+    text("@guige");
+    number("@shanxian");
+    number("@xiaxian");
+    for (const char* name : {"@pinyinma", "@pinpai", "@tiaoma", "@chanku"})
+        text(name);
+    number("@shulian");
+    for (const char* name : {"@dianliexin", "@oldminchen", "@xinhao", "@chanshan", "@tupianlujin", "@gonyinshan",
+                             "@chandi"})
+        text(name);
+    return params;
+}
+
+std::optional<double> NumberBoxValue(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    if (!ok)
+        throw DataError(u"'%1' 不是有效的数字"_s.arg(trimmed));
+    return value;
+}
+
+QList<Param> DeleteGoodsParams(const QString& name) {
+    QList<Param> params = FactKuParams();
+    Set(params, u"@oldminchen"_s, Padded(name, 34));
+    Set(params, u"@dianliexin"_s, u"del"_s);
+    return params;
+}
+
+QList<Param> GoodsNameParams(const QString& name) {
+    QList<Param> params = FactKuParams();
+    Set(params, u"@minchen"_s, Padded(name, 56));
+    Set(params, u"@dianliexin"_s, u"spedit"_s);
+    return params;
+}
+
+QList<Param> GoodsBaseParams(const GoodsBaseValues& v) {
+    QList<Param> params = FactKuParams();
+    const std::pair<const char*, const QString*> texts[] = {
+        {"@pianhao", &v.code},        {"@minchen", &v.name},       {"@leibei", &v.category},
+        {"@dianwei", &v.unit},        {"@guige", &v.spec},         {"@pinyinma", &v.pinyin},
+        {"@pinpai", &v.brand},        {"@tiaoma", &v.barcode},     {"@xinhao", &v.model},
+        {"@chanshan", &v.maker},      {"@tupianlujin", &v.picturePath}, {"@gonyinshan", &v.supplier},
+        {"@chandi", &v.origin}};
+    for (const auto& [name, text] : texts)
+        Set(params, QString::fromLatin1(name), Padded(*text, 74));
+    const std::pair<const char*, const QString*> numbers[] = {
+        {"@dianjie", &v.retail},  {"@xiaojie1", &v.price1}, {"@xiaojie2", &v.price2},
+        {"@xiaojie3", &v.price3}, {"@xiaojie4", &v.price4}, {"@huiyuanjie", &v.member}};
+    for (const auto& [name, text] : numbers) {
+        if (const auto value = NumberBoxValue(*text))
+            Set(params, QString::fromLatin1(name), *value);
+    }
+    Set(params, u"@dianliexin"_s, u"base"_s);
+    if (v.oldName)
+        Set(params, u"@oldminchen"_s, Padded(*v.oldName, 74));
+    return params;
+}
+
+QList<Param> GoodsUnitsParams(const QString& name) {
+    QList<Param> params = FactKuParams();
+    Set(params, u"@minchen"_s, name);
+    Set(params, u"@dianliexin"_s, u"dianweishu"_s);
+    return params;
+}
+
+void DeleteGoods(AppServer* server, const QString& name) {
+    ClientDataSet procedure;
+    Bind(procedure, server, DeleteGoodsParams(name)).Execute();
+}
+
+bool GoodsNameExists(AppServer* server, const QString& name) {
+    ClientDataSet procedure;
+    Bind(procedure, server, GoodsNameParams(name)).Open();
+    return !procedure.IsEmpty();
+}
+
+void SaveGoodsBase(AppServer* server, const GoodsBaseValues& values) {
+    ClientDataSet procedure;
+    Bind(procedure, server, GoodsBaseParams(values)).Execute();
+}
+
+QStringList GoodsUnits(AppServer* server, const QString& name) {
+    ClientDataSet procedure;
+    Bind(procedure, server, GoodsUnitsParams(name)).Open();
+    QStringList units;
+    const Field* unit = procedure.FieldByName(u"单位"_s);
+    for (procedure.First(); !procedure.Eof(); procedure.Next())
+        units << unit->AsString().trimmed();
+    return units;
+}
+
+} // namespace Kavrel

@@ -1,0 +1,97 @@
+#include "backoffice/masterdata/leiburenyuanshuri.h"
+
+#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/masterdata/priceclass.h"
+#include "platform/dataset/clientdataset.h"
+
+#include <QCollator>
+
+namespace Kavrel {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kPriceClass = u"销价类型"_s;
+}
+
+QStringList StaffNames(Platform::AppServer* server) {
+    Platform::ClientDataSet staff;
+    staff.SetRemoteServer(server);
+    staff.ProviderName = u"DataSetProvider18"_s;
+    staff.CommandText = u"Select * from yuangon"_s;
+    staff.Open();
+    QStringList names;
+    const Platform::Field* name = staff.FieldByName(u"姓名"_s);
+    for (staff.First(); !staff.Eof(); staff.Next())
+        names << name->AsString();
+    QCollator collator(QLocale::Chinese);
+    std::sort(names.begin(), names.end(), collator);
+    return names;
+}
+
+RecordBoxConfig CustomerBoxConfig(std::function<QStringList()> salesmen) {
+    RecordBoxConfig config;
+    config.caption = u"客户资料输入框"_s;
+    BoxInput salesman{u"对应业务员"_s, u"业务员"_s, InputKind::Choice};
+    salesman.dropDown = std::move(salesmen);
+    BoxInput priceClass{u"销价类型"_s, kPriceClass, InputKind::Choice};
+    priceClass.items = QStringList{u"零售价"_s, u"销价1"_s, u"销价2"_s, u"销价3"_s, u"销价4"_s, u"会员价"_s};
+    priceClass.initial = u"零售价"_s;
+    priceClass.keepAfterAdd = true;
+    BoxInput discount{u"折扣%(设为零无折扣)"_s, u"折扣"_s, InputKind::Number, {}, u"0"_s, true};
+    BoxInput credit{u"信用额度"_s, u"信用额度"_s, InputKind::Number, {}, u"0"_s, true};
+    BoxInput deadline{u"收款期限"_s, u"huankuanriqi"_s, InputKind::Date, {}, {}, true, false};
+    config.inputs = {
+        {u"编号"_s, u"编号"_s},
+        {u"名称"_s, u"姓名"_s},
+        {u"职务"_s, u"职务"_s},
+        {u"电话"_s, u"电话"_s},
+        {u"手机"_s, u"手机"_s},
+        {u"拼音码"_s, u"拼音码"_s},
+        {u"地址"_s, u"地址"_s},
+        {u"店名"_s, u"店名"_s},
+        {u"邮编"_s, u"邮编"_s},
+        {u"QQ"_s, u"QQ"_s},
+        {u"Email"_s, u"Email"_s},
+        {u"开户行"_s, u"开户行"_s},
+        salesman,
+        {u"银行帐户"_s, u"银行帐户"_s},
+        {u"税务登记号"_s, u"税务登记号"_s},
+        {u"营业执照号"_s, u"营业执照号"_s},
+        {u"备注"_s, u"备注"_s},
+        priceClass,
+        discount,
+        credit,
+        deadline,
+    };
+    config.duplicates = {
+        {u"姓名"_s, std::make_shared<ProcedureDuplicateCheck>(u"khedit"_s), u"客户名称已存在!，请重输!"_s}};
+    config.required = {{u"编号"_s, u"客户编号不能为空!"_s}, {u"姓名"_s, u"客户名称不能为空!"_s}};
+    config.pinyinFrom = u"姓名"_s;
+    config.pinyinTo = u"拼音码"_s;
+    config.afterEditSave = AfterEditSave::DisableSave;
+    return config;
+}
+
+TForm6::TForm6(MasterListWindow* list) : RecordInputBox(list) {
+    setObjectName(u"Form6"_s);
+    Platform::AppServer* server = list->ClientDataSet1->RemoteServer();
+    Setup(CustomerBoxConfig([server] { return StaffNames(server); }));
+}
+
+QVariant TForm6::StoredValue(const BoxInput& input, const QString& text) const {
+    if (input.field == kPriceClass)
+        return PriceClassStored(text);
+    return RecordInputBox::StoredValue(input, text);
+}
+
+// The box reads back what it was given: a class stored from its name shows that name again.
+QString TForm6::ShownText(const BoxInput& input, const Platform::Field& field) const {
+    if (input.field == kPriceClass) {
+        const QString name = PriceClassName(field.AsString());
+        return name.isEmpty() ? field.AsString() : name;
+    }
+    return RecordInputBox::ShownText(input, field);
+}
+
+} // namespace Kavrel

@@ -1,0 +1,24 @@
+#pragma once
+// Unit Leiburenyuanshuri: TForm6 "客户资料输入框", the customer box of the customer list.
+
+#include "backoffice/masterdata/common/recordinputbox.h"
+
+namespace Kavrel {
+
+class TForm6 : public RecordInputBox {
+    Q_OBJECT
+public:
+    explicit TForm6(MasterListWindow* list);
+
+protected:
+    QVariant StoredValue(const BoxInput& input, const QString& text) const override;
+    QString ShownText(const BoxInput& input, const Platform::Field& field) const override;
+};
+
+// salesmen: the names offered by 对应业务员 each time it drops down.
+RecordBoxConfig CustomerBoxConfig(std::function<QStringList()> salesmen);
+
+// Every staff member's 姓名, sorted ("Select * from yuangon" through DataSetProvider18).
+QStringList StaffNames(Platform::AppServer* server);
+
+} // namespace Kavrel
