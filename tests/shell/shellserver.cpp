@@ -20,19 +20,23 @@ void exec(QSqlDatabase db, const QString& sql, const QVariantList& values) {
 
 } // namespace
 
-ShellServer::ShellServer()
-    : m_database(TestSupport::TempDatabase::create(Sedran::DbSettings::Kind::Sqlite)),
+ShellServer::ShellServer(Sedran::DbSettings::Kind kind)
+    : m_database(TestSupport::TempDatabase::create(kind)),
       m_server(std::make_unique<TestSupport::LiveServer>(m_database->settings())) {}
 
 ShellServer::~ShellServer() {
     m_server.reset();
-    QSqlDatabase::removeDatabase(QStringLiteral("shelltest"));
+    QSqlDatabase::removeDatabase(connectionName());
+}
+
+QString ShellServer::connectionName() const {
+    return QStringLiteral("shelltest-%1").arg(quintptr(this));
 }
 
 QSqlDatabase ShellServer::db() {
-    if (QSqlDatabase::contains(QStringLiteral("shelltest")))
-        return QSqlDatabase::database(QStringLiteral("shelltest"));
-    return m_database->connect(QStringLiteral("shelltest"));
+    if (QSqlDatabase::contains(connectionName()))
+        return QSqlDatabase::database(connectionName());
+    return m_database->connect(connectionName());
 }
 
 void ShellServer::addOperator(const OperatorRow& row) {

@@ -17,7 +17,7 @@ struct OperatorRow {
 
 class ShellServer {
 public:
-    ShellServer();
+    explicit ShellServer(Sedran::DbSettings::Kind kind = Sedran::DbSettings::Kind::Sqlite);
     ~ShellServer();
 
     void addOperator(const OperatorRow& row);
@@ -29,6 +29,7 @@ public:
     int port() const { return m_server->port(); }
 
 private:
+    QString connectionName() const;
     QSqlDatabase db();
     std::unique_ptr<TestSupport::TempDatabase> m_database;
     std::unique_ptr<TestSupport::LiveServer> m_server;

@@ -13,8 +13,11 @@ using namespace Kavrel;
 using namespace Platform;
 using TestSupport::kAdminPassword;
 
+// Runs on SQLite, and again on PostgreSQL when a cluster is available: the login's query is the one
+// statement here whose behaviour the database decides.
 class TestLogin : public QObject {
     Q_OBJECT
+    Sedran::DbSettings::Kind kind;
     std::unique_ptr<ShellTest::ShellServer> server;
     std::unique_ptr<TSocketConnection> connection;
 
@@ -24,10 +27,13 @@ class TestLogin : public QObject {
         return login;
     }
 
+public:
+    explicit TestLogin(Sedran::DbSettings::Kind databaseKind) : kind(databaseKind) {}
+
 private slots:
     void initTestCase() {
         qunsetenv("KV_PORT");
-        server = std::make_unique<ShellTest::ShellServer>();
+        server = std::make_unique<ShellTest::ShellServer>(kind);
         server->addOperator({u"收银员"_qs, hashPassword(u"1234"_qs), u"前台操作员"_qs});
         server->addOperator({u"张三"_qs, QVariant(), u"后台操作员"_qs});
         server->addOperator({u"李四"_qs, QString(), u"后台操作员"_qs});
@@ -276,8 +282,12 @@ int main(int argc, char** argv) {
     app.setAttribute(Qt::AA_Use96Dpi, true);
     Platform::installFontFallbacks();
     int status = 0;
-    TestLogin login;
-    status |= QTest::qExec(&login, argc, argv);
+    TestLogin onSqlite(Sedran::DbSettings::Kind::Sqlite);
+    status |= QTest::qExec(&onSqlite, argc, argv);
+    if (TestSupport::postgresAvailable()) {
+        TestLogin onPostgres(Sedran::DbSettings::Kind::Postgres);
+        status |= QTest::qExec(&onPostgres, argc, argv);
+    }
     TestStartupWithServer startup;
     status |= QTest::qExec(&startup, argc, argv);
     return status;
