@@ -3,6 +3,7 @@
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/sqldialect.h"
 #include "platform/remote/sqltext.h"
+#include "platform/remote/wiremessage.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -55,15 +56,15 @@ bool isUnnamedExpression(const QSqlField& field, const QString& sql) {
 
 } // namespace
 
-DataPacket fetchRows(QSqlQuery& q, const QString& sql, const QList<Param>& params,
-                     const ColumnLookup& lookup) {
+FetchResult fetchRows(QSqlQuery& q, const QString& sql, const QList<Param>& params,
+                      const ColumnLookup& lookup) {
     run(q, sql, params);
     if (!q.isSelect())
         throw DataError(QStringLiteral("该语句不返回记录"));
     const QSqlRecord record = q.record();
     const QString selectTable = tableOfSelect(sql);
-    DataPacket packet;
-    QList<int> columns; // result positions that the packet carries
+    FetchResult result;
+    QList<int> columns; // result positions that the answer carries
     QSet<QString> used;
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField field = record.field(i);
@@ -85,20 +86,22 @@ DataPacket fetchRows(QSqlQuery& q, const QString& sql, const QList<Param>& param
         for (int k = 1; used.contains(def.name.toLower()); ++k)
             def.name = base + QStringLiteral("_%1").arg(k);
         used.insert(def.name.toLower());
-        packet.fields.append(def);
+        result.fields.append(def);
         columns.append(i);
     }
+    Wire::RowEncoder rows;
     while (q.next()) {
-        QVariantList row;
-        row.reserve(columns.size());
+        rows.startRow(columns.size());
         for (qsizetype c = 0; c < columns.size(); ++c)
-            row.append(toWireValue(q.value(columns.at(c)), packet.fields.at(c).type));
-        packet.rows.append(row);
+            rows.add(toWireValue(q.value(columns.at(c)), result.fields.at(c).type));
+        rows.endRow();
+        ++result.rowCount;
     }
     if (q.lastError().isValid())
         throw DataError(databaseMessage(q));
     q.finish(); // a kept statement must not hold its read snapshot
-    return packet;
+    result.encodedRows = rows.finish();
+    return result;
 }
 
 qint64 executeSql(QSqlQuery& q, const QString& sql, const QList<Param>& params) {

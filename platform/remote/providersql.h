@@ -14,8 +14,13 @@ namespace Platform {
 // by position; a repeated name gets "_1", "_2".
 // `query` is the statement prepared from `sql` (see StatementCache); it outlives any savepoint that a
 // failure rolls back, since PostgreSQL can free a failed statement only in a usable transaction.
-DataPacket fetchRows(QSqlQuery& query, const QString& sql, const QList<Param>& params,
-                     const ColumnLookup& lookup);
+struct FetchResult {
+    QList<FieldDef> fields;
+    QByteArray encodedRows; // in their wire form (Wire::RowEncoder)
+    qsizetype rowCount = 0;
+};
+FetchResult fetchRows(QSqlQuery& query, const QString& sql, const QList<Param>& params,
+                      const ColumnLookup& lookup);
 
 // Returns the number of rows changed.
 qint64 executeSql(QSqlQuery& query, const QString& sql, const QList<Param>& params);

@@ -6,6 +6,7 @@
 #include <QCborStreamReader>
 #include <QCborStreamWriter>
 #include <QDateTime>
+#include <QIODevice>
 #include <array>
 
 namespace Platform::Wire {
@@ -517,6 +518,27 @@ public:
 
 } // namespace
 
+RowEncoder::RowEncoder() : m_writer(&m_bytes) {
+    m_writer.startArray(); // of unknown length: the query is read once, forward
+}
+
+void RowEncoder::startRow(qsizetype columns) {
+    m_writer.startArray(quint64(columns));
+}
+
+void RowEncoder::add(const QVariant& value) {
+    writeValue(m_writer, value);
+}
+
+void RowEncoder::endRow() {
+    m_writer.endArray();
+}
+
+QByteArray RowEncoder::finish() {
+    m_writer.endArray();
+    return m_bytes;
+}
+
 QByteArray encodeResponse(const Response& r, Op op) {
     QByteArray out;
     QCborStreamWriter w(&out);
@@ -544,6 +566,11 @@ QByteArray encodeResponse(const Response& r, Op op) {
         writeKey(w, "fields");
         writeFields(w, r.packet.fields);
         writeKey(w, "rows");
+        if (!r.encodedRows.isEmpty()) {
+            // The last value of a map of known length: the encoded rows complete the answer.
+            w.device()->write(r.encodedRows);
+            return out;
+        }
         w.startArray(quint64(r.packet.rows.size()));
         for (const QVariantList& row : r.packet.rows) {
             w.startArray(quint64(row.size()));

@@ -5,6 +5,7 @@
 #include "platform/dataset/datapacket.h"
 
 #include <QCborMap>
+#include <QCborStreamWriter>
 #include <QCborValue>
 #include <optional>
 
@@ -39,8 +40,10 @@ struct Response {
     // hello
     QString server;
     QString version;
-    // fetch
+    // fetch: the rows come from packet.rows, or, when set, from encodedRows, the CBOR array of rows
+    // that RowEncoder wrote while the query was read
     DataPacket packet;
+    QByteArray encodedRows;
     // apply
     QList<ApplyFailure> failed;
     // execute
@@ -56,6 +59,20 @@ QVariant decodeValue(const QCborValue& value);
 QCborMap encodeRequest(const Request& request);
 // Throws DataError naming what is wrong with a malformed request.
 Request decodeRequest(const QCborMap& map);
+
+// Writes a fetch's rows straight into their wire form while the query is read, so that a large
+// result is not held as values first.
+class RowEncoder {
+public:
+    RowEncoder();
+    void startRow(qsizetype columns);
+    void add(const QVariant& value);
+    void endRow();
+    QByteArray finish(); // the CBOR array of all rows
+private:
+    QByteArray m_bytes;
+    QCborStreamWriter m_writer;
+};
 
 // Answers carry the rows of a fetch, so they are written and read as a stream, without building a
 // CBOR tree. The answer carries the keys of the request's operation.

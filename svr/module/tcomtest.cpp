@@ -134,7 +134,7 @@ Wire::Response Tcomtest::handle(const Wire::Request& request) {
         response.version = QStringLiteral("1.0");
         return response;
     case Wire::Op::Fetch:
-        response.packet = fetch(request);
+        fetch(request, response);
         return response;
     case Wire::Op::Apply:
         response.failed = apply(request);
@@ -171,17 +171,21 @@ ProcedureResult callProcedure(QSqlDatabase& db, const QString& name, const QList
 
 } // namespace
 
-Platform::DataPacket Tcomtest::fetch(const Wire::Request& request) {
+void Tcomtest::fetch(const Wire::Request& request, Wire::Response& response) {
     const ProviderDef& p = provider(request.provider);
     ensureOpen();
     const QString text = takeCommandText(p, request.sql);
-    if (p.isProcedure() && isProcedureName(text))
-        return callProcedure(m_db, text.trimmed(), request.params, true, m_inTransaction).rows;
+    if (p.isProcedure() && isProcedureName(text)) {
+        response.packet = callProcedure(m_db, text.trimmed(), request.params, true, m_inTransaction).rows;
+        return;
+    }
     checkClientSql(text, SqlUse::Fetch);
     const QString sql = inWriteOrder(m_db, text);
-    return insideTransaction([&] {
+    Platform::FetchResult rows = insideTransaction([&] {
         return Platform::fetchRows(m_statements.prepared(m_db, sql), sql, request.params, declaredColumn);
     });
+    response.packet.fields = std::move(rows.fields);
+    response.encodedRows = std::move(rows.encodedRows);
 }
 
 Platform::ExecuteResult Tcomtest::execute(const Wire::Request& request) {

@@ -38,7 +38,7 @@ private:
     void ensureOpen();
     const ProviderDef& provider(const QString& name) const;
     QString takeCommandText(const ProviderDef& provider, const std::optional<QString>& sql);
-    Platform::DataPacket fetch(const Platform::Wire::Request& request);
+    void fetch(const Platform::Wire::Request& request, Platform::Wire::Response& response);
     QList<Platform::ApplyFailure> apply(const Platform::Wire::Request& request);
     Platform::ExecuteResult execute(const Platform::Wire::Request& request);
     void begin();

@@ -208,6 +208,30 @@ private slots:
         QCOMPARE(m.value(QStringLiteral("rows")).toArray().at(0).toArray().at(0).toDouble(), 12.5);
     }
 
+    // Rows written while a query is read arrive as if they had been held as values.
+    void encodedRowsReadLikeHeldRows() {
+        Response held;
+        held.packet.fields = sampleFields();
+        held.packet.rows = {kRow, kRow};
+        RowEncoder encoder;
+        for (const QVariantList& row : held.packet.rows) {
+            encoder.startRow(row.size());
+            for (const QVariant& v : row)
+                encoder.add(v);
+            encoder.endRow();
+        }
+        Response streamed;
+        streamed.packet.fields = held.packet.fields;
+        streamed.encodedRows = encoder.finish();
+        const Response a = decodeResponse(encodeResponse(held, Op::Fetch));
+        const Response b = decodeResponse(encodeResponse(streamed, Op::Fetch));
+        QVERIFY(b.ok);
+        QCOMPARE(b.packet.rows.size(), 2);
+        for (qsizetype i = 0; i < 2; ++i)
+            QVERIFY(sameValues(a.packet.rows[i], b.packet.rows[i]));
+        QVERIFY(sameFields(b.packet.fields, held.packet.fields));
+    }
+
     void dateTimeTravelsAsText() {
         const QCborValue v = encodeValue(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));
         QCOMPARE(v.toString(), QStringLiteral("2024-03-05 07:08:09"));
