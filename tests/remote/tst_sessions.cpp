@@ -14,6 +14,7 @@
 #include <QLocalSocket>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTcpSocket>
 #include <QTest>
 #include <map>
 
@@ -471,6 +472,28 @@ private slots:
         };
         QVERIFY(check(QStringLiteral("大华")).rows.size() >= 1);
         QCOMPARE(check(QStringLiteral("小华")).rows.size(), 0);
+    }
+
+    void helloNamesTheServer() {
+        TSocketConnection other;
+        other.Port = m_server->port();
+        other.ServerName = QStringLiteral("Other.server");
+        QCOMPARE(messageOf([&] { other.Open(); }), QStringLiteral("服务器 Other.server 没有注册"));
+        auto a = m_server->connectClient();
+        QCOMPARE(a->ServerVersion(), QStringLiteral("1.0"));
+    }
+
+    // A peer that does not speak the protocol is cut off; the others go on.
+    void aBrokenStreamEndsOnlyItsSession() {
+        auto a = m_server->connectClient();
+        QTcpSocket raw;
+        raw.connectToHost(QHostAddress::LocalHost, m_server->port());
+        QVERIFY(raw.waitForConnected(3000));
+        QVERIFY(m_server->waitForSessionCount(2));
+        raw.write(QByteArray::fromHex("00000003") + QByteArray("abc"));
+        QVERIFY(QTest::qWaitFor([&] { return raw.state() == QAbstractSocket::UnconnectedState; }, 5000));
+        QVERIFY(m_server->waitForSessionCount(1));
+        QVERIFY(a->fetch(QStringLiteral("DataSetProvider12"), std::nullopt, {}).rows.size() >= 1);
     }
 
     // The server program hands the sessions local sockets that the dispatcher relays to.
