@@ -2,6 +2,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/sqldialect.h"
+#include "platform/remote/statementcache.h"
 #include "platform/remote/transactionguard.h"
 
 #include <QSqlQuery>
@@ -22,7 +23,7 @@ struct Column {
 class Applier {
 public:
     Applier(QSqlDatabase& db, const QString& table, const QList<FieldDef>& fields, const ColumnLookup& lookup)
-        : m_query(db), m_table(table), m_dialect(SqlDialect::of(db)) {
+        : m_db(db), m_table(table), m_dialect(SqlDialect::of(db)) {
         const QSqlRecord record = db.record(table);
         for (int i = 0; i < fields.size(); ++i) {
             const QString& name = fields.at(i).name;
@@ -94,13 +95,12 @@ private:
                                       : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")));
     }
 
-    // One query for all rows, so that a failed statement is freed once its savepoint is rolled back.
+    // Rows of one kind share a statement; the statements outlive each row's savepoint, so that a failed
+    // one is freed once its savepoint is rolled back.
     void run(const QString& sql, const QVariantList& binds, bool mustHitOneRow) {
-        QSqlQuery& q = m_query;
-        if (!q.prepare(sql))
-            throw DataError(databaseMessage(q));
-        for (const QVariant& v : binds)
-            q.addBindValue(v);
+        QSqlQuery& q = m_statements.prepared(m_db, sql);
+        for (int i = 0; i < binds.size(); ++i)
+            q.bindValue(i, binds.at(i));
         if (!q.exec())
             throw DataError(databaseMessage(q));
         if (mustHitOneRow && q.numRowsAffected() != 1)
@@ -152,7 +152,8 @@ private:
         run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, where), binds, true);
     }
 
-    QSqlQuery m_query;
+    QSqlDatabase& m_db;
+    StatementCache m_statements;
     QString m_table;
     SqlDialect m_dialect;
     QList<Column> m_columns;
