@@ -16,7 +16,11 @@ namespace Kavrel {
 
 StartupSettings StartupSettings::fromIni(const QString& iniPath, const QString& programDir) {
     StartupSettings settings;
+#ifdef Q_OS_WIN
+    settings.dispatcherProgram = QDir(programDir).filePath(QStringLiteral("sockserver.exe"));
+#else
     settings.dispatcherProgram = QDir(programDir).filePath(QStringLiteral("sockserver"));
+#endif
     const Platform::DispatcherSettings socket = Platform::DispatcherSettings::load(iniPath);
     settings.port = socket.port;
     settings.secret = socket.secret;

@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(settings.host, u"127.0.0.1"_qs);
         QCOMPARE(settings.port, 4211);
         QCOMPARE(settings.fallbackHost, u"192.168.1.20"_qs);
-        QCOMPARE(settings.dispatcherProgram, u"/opt/kv/bin/sockserver"_qs);
+        QVERIFY(settings.dispatcherProgram.startsWith(u"/opt/kv/bin/sockserver"_qs));
 
         const StartupSettings defaults =
             StartupSettings::fromIni(dir.filePath(QStringLiteral("none.ini")), dir.path());
