@@ -1,5 +1,5 @@
-// Figures of the data path over loopback: a 200-row goods fetch, a 50-line apply, and eight sessions
-// fetching at once against one. Runs on SQLite, and on PostgreSQL when the test cluster is there.
+// Figures of the data path over loopback: a 200-row goods fetch, a 50-line apply, and eight client
+// programs fetching at once against one. Runs on SQLite, and on PostgreSQL when the test cluster is there.
 
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
@@ -7,8 +7,10 @@
 #include "platform/dataset/dataerror.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTextStream>
 #include <QThread>
 #include <algorithm>
 
@@ -26,52 +28,51 @@ double medianMs(QList<qint64> ns) {
     return ns[ns.size() / 2] / 1e6;
 }
 
-// Fetches `count` times on its own connection and thread.
-class Fetcher : public QThread {
-public:
-    Fetcher(quint16 port, int count) : m_port(port), m_count(count) {}
-    void run() override {
-        try {
-            TSocketConnection c;
-            c.Port = m_port;
-            c.Open();
-            for (int i = 0; i < m_count; ++i)
-                rows += c.fetch(QStringLiteral("DataSetProvider5"), kGoods, {}).rows.size();
-        } catch (const DataError& e) {
-            error = e.message();
-        }
+// Each client is a program of its own, as the tills and offices are: this benchmark started again with
+// KV_BENCH_PORT set connects, says "ready", waits for a line, fetches KV_BENCH_COUNT times and ends.
+int runFetchClient() {
+    QTextStream out(stdout);
+    QTextStream in(stdin);
+    try {
+        TSocketConnection c;
+        c.Port = qEnvironmentVariableIntValue("KV_BENCH_PORT");
+        c.Open();
+        out << "ready" << Qt::endl;
+        in.readLine();
+        const int count = qEnvironmentVariableIntValue("KV_BENCH_COUNT");
+        for (int i = 0; i < count; ++i)
+            c.fetch(QStringLiteral("DataSetProvider5"), kGoods, {});
+    } catch (const DataError& e) {
+        qWarning("fetch client: %s", qPrintable(e.message()));
+        return 1;
     }
-    qint64 rows = 0;
-    QString error;
-
-private:
-    quint16 m_port;
-    int m_count;
-};
+    return 0;
+}
 
 double fetchesPerSecond(quint16 port, int sessions, int each) {
-    QList<Fetcher*> fetchers;
-    for (int i = 0; i < sessions; ++i)
-        fetchers << new Fetcher(port, each);
+    std::vector<std::unique_ptr<QProcess>> clients;
+    for (int i = 0; i < sessions; ++i) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KV_BENCH_PORT"), QString::number(port));
+        env.insert(QStringLiteral("KV_BENCH_COUNT"), QString::number(each));
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(), {});
+        clients.push_back(std::move(p));
+    }
+    // The listening server lives on this thread: it goes on accepting while the clients start.
+    for (auto& p : clients)
+        if (!QTest::qWaitFor([&] { return p->canReadLine(); }, 30000))
+            qWarning("a fetch client did not start");
     QElapsedTimer t;
     t.start();
-    for (Fetcher* f : fetchers)
-        f->start();
-    // The listening server lives on this thread: it must go on accepting while the fetchers run.
-    const bool finished = QTest::qWaitFor(
-        [&] {
-            return std::all_of(fetchers.cbegin(), fetchers.cend(),
-                               [](Fetcher* f) { return f->isFinished(); });
-        },
-        300000);
-    if (!finished)
-        qWarning("the fetchers did not finish in time");
-    const double seconds = t.nsecsElapsed() / 1e9;
-    for (Fetcher* f : fetchers)
-        if (!f->error.isEmpty())
-            qWarning("a session failed: %s", qPrintable(f->error));
-    qDeleteAll(fetchers);
-    return sessions * each / seconds;
+    for (auto& p : clients)
+        p->write("go\n");
+    for (auto& p : clients)
+        if (!QTest::qWaitFor([&] { return p->state() == QProcess::NotRunning; }, 300000) ||
+            p->exitCode() != 0)
+            qWarning("a fetch client failed");
+    return sessions * each / (t.nsecsElapsed() / 1e9);
 }
 
 } // namespace
@@ -162,5 +163,11 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(RemoteBenchmark)
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("KV_BENCH_PORT"))
+        return runFetchClient();
+    RemoteBenchmark bench;
+    return QTest::qExec(&bench, argc, argv);
+}
 #include "bench_remote.moc"
