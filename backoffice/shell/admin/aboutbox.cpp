@@ -1,0 +1,57 @@
+#include "backoffice/shell/admin/aboutbox.h"
+
+#include "backoffice/shell/windowregistry.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace Kavrel {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const WindowRegistration<TAboutBox> registration;
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+} // namespace
+
+TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
+    WindowRegistry::Track(this);
+    setObjectName(u"AboutBox"_s);
+    setWindowTitle(u"版本信息"_s);
+
+    ProductName = label(this, u"ProductName"_s, u"Venkor进销存管理系统"_s);
+    QFont big = ProductName->font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    ProductName->setFont(big);
+    Version = label(this, u"Version"_s, u"版本 v11.05"_s);
+    Copyright = label(this, u"Copyright"_s, u"Venkor 软件"_s);
+    Comments = label(this, u"Comments"_s, u"进货、销售、库存、往来账与会员管理"_s);
+    const QString address = u"https://venkor.example.com"_s;
+    WebAddress = label(this, u"WebAddress"_s, u"<a href=\"%1\">%1</a>"_s.arg(address));
+    WebAddress->setTextFormat(Qt::RichText);
+    WebAddress->setOpenExternalLinks(true);
+    OKButton = new QPushButton(u"确  定"_s, this);
+    OKButton->setObjectName(u"OKButton"_s);
+
+    auto* layout = new QVBoxLayout(this);
+    for (QLabel* l : {ProductName, Version, Copyright, Comments, WebAddress})
+        layout->addWidget(l);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKButton);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    setMinimumWidth(340);
+
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+} // namespace Kavrel

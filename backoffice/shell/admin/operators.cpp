@@ -1,0 +1,122 @@
+#include "backoffice/shell/admin/operators.h"
+
+#include "backoffice/shell/menu/menuitems.h"
+#include "backoffice/shell/menu/menurights.h"
+#include "platform/dataset/clientdataset.h"
+
+namespace Kavrel {
+
+using namespace Qt::StringLiterals;
+using Platform::ClientDataSet;
+using Platform::DataError;
+using Platform::FieldType;
+
+namespace {
+
+void openRightsOf(ClientDataSet& rights, const QString& name) {
+    rights.Close();
+    rights.CommandText = u"Select * from qian where Xinming = ?"_s;
+    rights.Params() = {Platform::Param{QString(), FieldType::Text, name}};
+    rights.Open();
+}
+
+// Refused rows stay in the change log; the caller hears of them instead of a silent loss.
+void applyOrThrow(ClientDataSet& data) {
+    if (data.ApplyUpdates(-1) > 0)
+        throw DataError(data.UpdateErrors().first().message);
+}
+
+// Begin/commit through the dataset's connection: both steps are stored, or neither.
+template <class Steps> void inOneTransaction(ClientDataSet& data, Steps steps) {
+    Platform::AppServer* server = data.RemoteServer();
+    server->beginTransaction();
+    try {
+        steps();
+        server->commitTransaction();
+    } catch (...) {
+        server->rollbackTransaction();
+        throw;
+    }
+}
+
+} // namespace
+
+void OpenOperators(ClientDataSet& operators) {
+    operators.Close();
+    operators.CommandText = u"Select * from chaozhuoyuan"_s;
+    operators.Params().clear();
+    operators.Open();
+}
+
+void LoadOperatorRights(ClientDataSet& rights, const QString& name, const QString& code) {
+    openRightsOf(rights, name);
+    if (!rights.IsEmpty())
+        return;
+    for (const QString& component : GovernedComponents()) {
+        rights.Append();
+        rights.FieldByName(u"Xinming"_s)->SetAsString(name);
+        rights.FieldByName(u"Pianhao"_s)->SetAsString(code);
+        rights.FieldByName(u"Qianxian"_s)->SetAsString(FindMenuItem(component)->caption);
+        rights.FieldByName(u"Yinxi"_s)->SetAsBoolean(false);
+        rights.Post();
+    }
+    applyOrThrow(rights);
+    openRightsOf(rights, name);
+}
+
+bool ToggleRight(ClientDataSet& rights, const QString& columnTitle) {
+    if (rights.IsEmpty() || (columnTitle != u"修改"_s && columnTitle != u"查看"_s))
+        return false;
+    Platform::Field* edit = rights.FieldByName(u"edit"_s);
+    Platform::Field* view = rights.FieldByName(u"chakan"_s);
+    rights.Edit();
+    if (columnTitle == u"查看"_s) {
+        view->SetAsBoolean(!view->AsBoolean());
+    } else if (edit->AsBoolean()) {
+        edit->SetAsBoolean(false);
+    } else {
+        edit->SetAsBoolean(true);
+        view->SetAsBoolean(true);
+    }
+    rights.Post();
+    applyOrThrow(rights);
+    return true;
+}
+
+QString AddOperator(ClientDataSet& operators, const QString& name, const QString& code, const QString& kind) {
+    ClientDataSet existing;
+    existing.SetRemoteServer(operators.RemoteServer());
+    existing.ProviderName = operators.ProviderName;
+    existing.CommandText = u"Select 姓名 from chaozhuoyuan where 姓名 = ?"_s;
+    existing.Params() = {Platform::Param{QString(), FieldType::Text, name}};
+    existing.Open();
+    if (!existing.IsEmpty())
+        return u"%1 已是操作员，不能重复添加!"_s.arg(name);
+    operators.Append();
+    operators.FieldByName(u"姓名"_s)->SetAsString(name);
+    operators.FieldByName(u"编号"_s)->SetAsString(code);
+    operators.FieldByName(u"属性"_s)->SetAsString(kind);
+    operators.Post();
+    applyOrThrow(operators);
+    return QString();
+}
+
+bool DeleteOperator(ClientDataSet& operators, ClientDataSet& rights) {
+    if (operators.IsEmpty())
+        return false;
+    const QString name = operators.FieldByName(u"姓名"_s)->AsString();
+    if (name == kAdministratorName)
+        return false;
+    inOneTransaction(operators, [&] {
+        openRightsOf(rights, name);
+        while (!rights.IsEmpty())
+            rights.Delete();
+        applyOrThrow(rights);
+        operators.Delete();
+        applyOrThrow(operators);
+    });
+    OpenOperators(operators);
+    return true;
+}
+
+} // namespace Kavrel

@@ -1,0 +1,122 @@
+#include "backoffice/shell/admin/shuji.h"
+
+#include "backoffice/shell/admin/closechild.h"
+#include "backoffice/shell/admin/lookuplists.h"
+#include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/windowregistry.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/remote/socketconnection.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messagebox.h"
+
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace Kavrel {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const WindowRegistration<TForm40> registration;
+} // namespace
+
+TForm40::TForm40() {
+    WindowRegistry::Track(this);
+    setObjectName(u"Form40"_s);
+    setWindowTitle(u"基础数据"_s);
+
+    ClientDataSet1 = new Platform::ClientDataSet(this);
+    ClientDataSet1->setObjectName(u"ClientDataSet1"_s);
+    ClientDataSet1->ProviderName = u"DataSetProvider30"_s;
+    if (TForm1* frame = Form1())
+        ClientDataSet1->SetRemoteServer(frame->SocketConnection1);
+
+    auto* toolbar = new QToolBar(this);
+    QToolButton** buttons[] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4};
+    const QStringList texts{u"新增"_s, u"删除"_s, u"保存"_s, u"关闭"_s};
+    for (int i = 0; i < 4; ++i) {
+        *buttons[i] = new QToolButton(this);
+        (*buttons[i])->setObjectName(u"SpeedButton%1"_s.arg(i + 1));
+        (*buttons[i])->setText(texts[i]);
+        toolbar->addWidget(*buttons[i]);
+    }
+
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(u"TreeView1"_s);
+    TreeView1->setHeaderHidden(true);
+    for (const LookupList& list : LookupLists())
+        TreeView1->addTopLevelItem(new QTreeWidgetItem({list.caption}));
+    DBGrid2 = new Platform::DBGrid(this);
+    DBGrid2->setObjectName(u"DBGrid2"_s);
+    DBGrid2->setDataSet(ClientDataSet1);
+
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(TreeView1);
+    splitter->addWidget(DBGrid2);
+    splitter->setSizes({180, 560});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(toolbar);
+    layout->addWidget(splitter);
+    resize(760, 500);
+    setWindowState(Qt::WindowMaximized);
+
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item)
+            TreeView1Change(TreeView1->indexOfTopLevelItem(item));
+    });
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm40::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TForm40::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TForm40::SpeedButton3Click);
+    connect(SpeedButton4, &QToolButton::clicked, this, &TForm40::SpeedButton4Click);
+}
+
+void TForm40::TreeView1Change(int list) {
+    if (list < 0 || list >= LookupLists().size())
+        return;
+    if (ClientDataSet1->Active()) {
+        ClientDataSet1->CheckBrowseMode();
+        if (ClientDataSet1->ChangeCount() > 0) {
+            if (Platform::questionBox(u"数据已修改未保存。要保存吗?"_s, Platform::kInfoTitle, this))
+                ClientDataSet1->ApplyUpdates(-1);
+            else
+                ClientDataSet1->CancelUpdates();
+        }
+    }
+    ClientDataSet1->Close();
+    ClientDataSet1->CommandText = LookupLists().at(list).commandText;
+    ClientDataSet1->Open();
+}
+
+// Before a list is chosen there is nothing to add to.
+void TForm40::SpeedButton1Click() {
+    if (!ClientDataSet1->Active())
+        return;
+    ClientDataSet1->Append();
+    DBGrid2->setFocus();
+}
+
+void TForm40::SpeedButton2Click() {
+    if (!ClientDataSet1->Active() || ClientDataSet1->IsEmpty())
+        return;
+    if (Platform::questionBox(u"确实要删除此记录吗?"_s, Platform::kInfoTitle, this))
+        ClientDataSet1->Delete();
+}
+
+void TForm40::SpeedButton3Click() {
+    if (!ClientDataSet1->Active())
+        return;
+    ClientDataSet1->CheckBrowseMode();
+    if (ClientDataSet1->ApplyUpdates(-1) > 0)
+        Platform::warningBox(ClientDataSet1->UpdateErrors().first().message, Platform::kInfoTitle, this);
+}
+
+void TForm40::SpeedButton4Click() {
+    CloseChildWindow(this);
+}
+
+} // namespace Kavrel

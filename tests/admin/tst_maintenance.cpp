@@ -1,0 +1,145 @@
+// The header and footer lines (TForm20), the lookup lists (TForm40) and the version box, against a live
+// server, opened the way the menu opens them.
+
+#include "adminfixture.h"
+
+#include "backoffice/shell/admin/aboutbox.h"
+#include "backoffice/shell/admin/baobiaosezhi.h"
+#include "backoffice/shell/admin/shuji.h"
+#include "backoffice/shell/windowregistry.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messagecapture.h"
+#include "platform/ui/testmain.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+using namespace Kavrel;
+
+class TestMaintenance : public QObject {
+    Q_OBJECT
+    std::unique_ptr<AdminTest::Fixture> fixture;
+
+    QVariantList lines() {
+        QSqlQuery query = fixture->sql(u"select A1, A2, A3, A4, i1 from baobiao"_s);
+        query.next();
+        return {query.value(0), query.value(1), query.value(2), query.value(3), query.value(4)};
+    }
+    TForm40* openLookupLists() {
+        fixture->menu().Run(u"N61"_s);
+        return WindowRegistry::Current<TForm40>();
+    }
+    static void select(TForm40& lists, const QString& caption) {
+        lists.TreeView1->setCurrentItem(lists.TreeView1->findItems(caption, Qt::MatchExactly).first());
+    }
+    static void addRow(TForm40& lists, const QString& name) {
+        lists.SpeedButton1->click();
+        lists.ClientDataSet1->Fields().first()->SetAsString(name);
+        lists.ClientDataSet1->Post();
+    }
+
+private slots:
+    void init() {
+        fixture = std::make_unique<AdminTest::Fixture>();
+        fixture->sql(u"update baobiao set A1 = '一', A2 = '二', A3 = '三', A4 = '四', i1 = 5"_s);
+    }
+    void cleanup() { fixture.reset(); }
+
+    void headerFooterShowsAndStoresAllFourLines() {
+        TForm20 dialog(&fixture->form());
+        dialog.show();
+        QCOMPARE(dialog.Edit1->text(), u"一"_s);
+        QCOMPARE(dialog.Edit4->text(), u"四"_s);
+        fixture->sql(u"update baobiao set i1 = 7"_s); // a bill saved meanwhile
+        dialog.Edit1->setText(u"某某商行"_s);
+        dialog.Edit3->clear();
+        dialog.BitBtn1->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(lines(), QVariantList({u"某某商行"_s, u"二"_s, u""_s, u"四"_s, 7}));
+    }
+
+    void headerFooterEnterMovesOnAndExitChangesNothing() {
+        TForm20 dialog(&fixture->form());
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        dialog.Edit1->setFocus();
+        for (QWidget* next : QList<QWidget*>{dialog.Edit2, dialog.Edit3, dialog.Edit4, dialog.BitBtn1}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        dialog.Edit2->setText(u"改"_s);
+        dialog.BitBtn2->click();
+        QCOMPARE(lines().at(1), QVariant(u"二"_s));
+    }
+
+    void lookupListsOpenMaximisedFromTheMenu() {
+        TForm40* lists = openLookupLists();
+        QVERIFY(lists);
+        QCOMPARE(lists->TreeView1->topLevelItemCount(), 9);
+        QVERIFY(qobject_cast<QMdiSubWindow*>(lists->parentWidget())->isMaximized());
+        QVERIFY(!lists->ClientDataSet1->Active());
+        lists->SpeedButton1->click(); // nothing to add to before a list is chosen
+        QVERIFY(!lists->ClientDataSet1->Active());
+    }
+
+    void switchingAwayAsksToSave_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("yes") << int(Platform::IdYes) << true;
+        QTest::newRow("no") << int(Platform::IdNo) << false;
+    }
+    void switchingAwayAsksToSave() {
+        QFETCH(int, answer);
+        QFETCH(bool, kept);
+        TForm40* lists = openLookupLists();
+        select(*lists, u"单位"_s);
+        addRow(*lists, u"箱"_s);
+        Platform::MessageCapture capture;
+        capture.answers << answer;
+        select(*lists, u"品牌"_s);
+        QCOMPARE(capture.texts(), QStringList{u"数据已修改未保存。要保存吗?"_s});
+        QCOMPARE(fixture->column(u"select 名称 from dianwei where 名称 = '箱'"_s).size(), kept ? 1 : 0);
+        QCOMPARE(lists->ClientDataSet1->CommandText, u"Select * from pinpai"_s);
+        QCOMPARE(fixture->column(u"select count(*) from pinpai"_s).first().toInt(), 0);
+    }
+
+    void eachListIsSavedToItsOwnTable() {
+        TForm40* lists = openLookupLists();
+        select(*lists, u"车号"_s);
+        addRow(*lists, u"京A12345"_s);
+        lists->SpeedButton3->click();
+        select(*lists, u"科室"_s);
+        addRow(*lists, u"内科"_s);
+        lists->SpeedButton3->click();
+        QCOMPARE(fixture->column(u"select 车号 from chehao"_s), QVariantList{u"京A12345"_s});
+        QCOMPARE(fixture->column(u"select 科室 from keshi"_s), QVariantList{u"内科"_s});
+        Platform::MessageCapture capture;
+        capture.answers << Platform::IdYes;
+        lists->SpeedButton2->click();
+        QCOMPARE(capture.texts(), QStringList{u"确实要删除此记录吗?"_s});
+        lists->SpeedButton3->click();
+        QVERIFY(fixture->column(u"select 科室 from keshi"_s).isEmpty());
+        QCOMPARE(fixture->column(u"select 车号 from chehao"_s).size(), 1);
+    }
+
+    void versionBoxIsModalFromTheMenu() {
+        Platform::MessageCapture capture;
+        QString title;
+        capture.onDialog = [&](QDialog& dialog) {
+            title = dialog.windowTitle();
+            dialog.findChild<QPushButton*>(u"OKButton"_s)->click();
+        };
+        fixture->menu().Run(u"N68"_s);
+        QCOMPARE(capture.dialogs, QStringList{u"AboutBox"_s});
+        QCOMPARE(title, u"版本信息"_s);
+    }
+};
+
+KV_GUI_TEST_MAIN(TestMaintenance)
+#include "tst_maintenance.moc"

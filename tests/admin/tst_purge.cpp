@@ -1,0 +1,118 @@
+// The purge of old history rows (TForm18 and PurgeRows) against a live server: exactly the rows of the
+// flagged tables inside the range go, in one transaction.
+
+#include "adminfixture.h"
+
+#include "backoffice/shell/admin/empti.h"
+#include "backoffice/shell/admin/purge.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/remote/socketconnection.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messagecapture.h"
+#include "platform/ui/testmain.h"
+
+#include <QDateTimeEdit>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using namespace Kavrel;
+
+namespace {
+const QStringList kDates{u"2009-02-28 23:59:59"_s, u"2009-03-01"_s, u"2009-03-15 10:00:00"_s,
+                         u"2009-03-31 23:59:59"_s, u"2009-04-01"_s};
+}
+
+class TestPurge : public QObject {
+    Q_OBJECT
+    std::unique_ptr<AdminTest::Fixture> fixture;
+
+    int count(const QString& table) {
+        return fixture->column(u"select count(*) from %1"_s.arg(table)).first().toInt();
+    }
+    // Runs the dialog: flags the categories at those rows by double-click, sets the range, deletes.
+    QStringList purge(const QList<int>& flagged, const QDate& from, const QDate& to, int answer) {
+        Platform::MessageCapture capture;
+        capture.answers << answer;
+        TForm18 dialog(&fixture->form());
+        dialog.show();
+        for (int row : flagged) {
+            const QModelIndex index = dialog.DBGrid2->model()->index(row, 0);
+            const QPoint at = dialog.DBGrid2->visualRect(index).center();
+            QTest::mouseClick(dialog.DBGrid2->viewport(), Qt::LeftButton, {},
+                              at); // a double-click's first press
+            QTest::mouseDClick(dialog.DBGrid2->viewport(), Qt::LeftButton, {}, at);
+        }
+        dialog.DateTimePicker1->setDate(from);
+        dialog.DateTimePicker2->setDate(to);
+        dialog.ToolButton1->click();
+        return capture.texts();
+    }
+
+private slots:
+    void init() {
+        fixture = std::make_unique<AdminTest::Fixture>();
+        for (const QString& date : kDates) {
+            fixture->sql(u"insert into shanchaxin (单据号, 日期) values ('XS1', ?)"_s, {date});
+            fixture->sql(u"insert into kehumin (日期) values (?)"_s, {date});
+        }
+    }
+    void cleanup() { fixture.reset(); }
+
+    void listsTheSevenCategoriesUnflagged() {
+        TForm18 dialog(&fixture->form());
+        dialog.show();
+        QCOMPARE(dialog.ClientDataSet1->RecordCount(), 7);
+        QCOMPARE(dialog.ClientDataSet1->FieldByName(u"表名"_s)->AsString(), u"客户明细"_s);
+        QCOMPARE(dialog.ClientDataSet1->FieldByName(u"允许删除"_s)->DisplayText(), u"否"_s);
+        QCOMPARE(dialog.DateTimePicker1->date(), QDate::currentDate());
+    }
+
+    void deletesExactlyTheFlaggedTablesRowsInRange() {
+        const QStringList shown = purge({2}, QDate(2009, 3, 1), QDate(2009, 3, 31), Platform::IdYes);
+        QCOMPARE(shown, QStringList({u"确实要按所选日期删除表中数据吗"_s, u"已删除所选时间段的数据!"_s}));
+        QCOMPARE(fixture->column(u"select 日期 from shanchaxin order by 日期"_s),
+                 QVariantList({kDates.first(), kDates.last()}));
+        QCOMPARE(count(u"kehumin"_s), kDates.size());
+    }
+
+    void doubleClickTwiceUnflags() {
+        purge({0, 0, 2}, QDate(2009, 3, 1), QDate(2009, 3, 31), Platform::IdYes);
+        QCOMPARE(count(u"kehumin"_s), kDates.size());
+        QCOMPARE(count(u"shanchaxin"_s), 2);
+    }
+
+    void nothingGoesWithoutYesOrWithAReversedRange_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("answered no") << int(Platform::IdNo) << QDate(2009, 3, 1) << QDate(2009, 3, 31);
+        QTest::newRow("first after second")
+            << int(Platform::IdYes) << QDate(2009, 3, 31) << QDate(2009, 3, 1);
+    }
+    void nothingGoesWithoutYesOrWithAReversedRange() {
+        QFETCH(int, answer);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        purge({0, 2}, from, to, answer);
+        QCOMPARE(count(u"kehumin"_s), kDates.size());
+        QCOMPARE(count(u"shanchaxin"_s), kDates.size());
+    }
+
+    void onlyTheCategoriesTablesCanBePurged() {
+        QVERIFY_THROWS_EXCEPTION(Platform::DataError,
+                                 PurgeRows(*fixture->form().SocketConnection1, {u"chaozhuoyuan"_s},
+                                           QDate(2000, 1, 1), QDate(2100, 1, 1)));
+        QCOMPARE(count(u"chaozhuoyuan"_s), 1);
+    }
+
+    void aFailingTableLeavesEveryTableAsItWas() {
+        fixture->sql(u"drop table kehuchaxin"_s);
+        QVERIFY_THROWS_EXCEPTION(Platform::DataError, PurgeRows(*fixture->form().SocketConnection1,
+                                                                {u"kehumin"_s, u"kehuchaxin"_s},
+                                                                QDate(2009, 3, 1), QDate(2009, 3, 31)));
+        QCOMPARE(count(u"kehumin"_s), kDates.size());
+    }
+};
+
+KV_GUI_TEST_MAIN(TestPurge)
+#include "tst_purge.moc"

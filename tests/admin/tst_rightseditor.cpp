@@ -1,0 +1,247 @@
+// The rights editor TForm16 against a live server: operators added by staff pick, their 58 positional
+// rights rows, the toggles, deletion, the till rights, and the menu that the rights then give.
+
+#include "adminfixture.h"
+
+#include "backoffice/shell/admin/operators.h"
+#include "backoffice/shell/admin/qianxian.h"
+#include "backoffice/shell/menu/menuitems.h"
+#include "backoffice/shell/menu/menurights.h"
+#include "backoffice/shell/windowregistry.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/dbedits.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messagecapture.h"
+#include "platform/ui/testmain.h"
+
+#include <QGroupBox>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using namespace Kavrel;
+
+class TestRightsEditor : public QObject {
+    Q_OBJECT
+    std::unique_ptr<AdminTest::Fixture> fixture;
+    TForm16* editor = nullptr;
+
+    TForm16* openEditor() {
+        fixture->menu().Run(u"N25"_s);
+        return WindowRegistry::Current<TForm16>();
+    }
+    // Adds an operator as the staff list does and selects it in the editor.
+    void addAndSelect(const QString& name, int pickCode) {
+        fixture->form().FormModeTag = pickCode;
+        QVERIFY(editor->StaffPick(name, u"0100"_s));
+        QVERIFY(editor->ClientDataSet1->Locate(u"姓名"_s, name));
+        clickCell(editor->DBGrid1, editor->DBGrid1->columnOfField(u"姓名"_s));
+    }
+    static void clickCell(Platform::DBGrid* grid, int column) {
+        const QModelIndex index = grid->model()->index(grid->dataSet()->RecNo() - 1, column);
+        grid->scrollTo(index);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    }
+    // Clicks a column of the rights row at that position (0-based).
+    void toggle(int row, const QString& field) {
+        editor->ClientDataSet2->SetRecNo(row + 1);
+        clickCell(editor->DBGrid2, editor->DBGrid2->columnOfField(field));
+    }
+    QVariantList storedRights(const QString& name, const QString& column) {
+        return fixture->column(u"select %1 from qian where Xinming = ? order by rowid"_s.arg(column), {name});
+    }
+
+private slots:
+    void init() {
+        fixture = std::make_unique<AdminTest::Fixture>();
+        editor = openEditor();
+        QVERIFY(editor);
+    }
+    void cleanup() { fixture.reset(); }
+
+    void opensOnTheFirstOperatorsRightsInOrder() {
+        QCOMPARE(editor->windowTitle(), u"权限设置"_s);
+        QCOMPARE(editor->ClientDataSet2->RecordCount(), kGovernedItemCount);
+        QStringList captions;
+        for (editor->ClientDataSet2->First(); !editor->ClientDataSet2->Eof(); editor->ClientDataSet2->Next())
+            captions << editor->ClientDataSet2->FieldByName(u"Qianxian"_s)->AsString();
+        QCOMPARE(captions.first(), u"销售订单"_s);
+        QCOMPARE(captions.at(42), u"客户销售汇总"_s);
+        QCOMPARE(captions.last(), u"权限设置"_s);
+        QCOMPARE(editor->PageControl1->currentIndex(), 0);
+        QCOMPARE(editor->DBGrid2->model()
+                     ->headerData(editor->DBGrid2->columnOfField(u"edit"_s), Qt::Horizontal)
+                     .toString(),
+                 u"修改"_s);
+        AdminTest::Fixture::screenshot(*editor, u"TForm16"_s);
+    }
+
+    void staffPickAppendsAnOperatorWithoutRightsRows() {
+        fixture->form().FormModeTag = kPickBackOfficeOperator;
+        QVERIFY(StaffPick(u"张三"_s, u"0101"_s));
+        fixture->form().FormModeTag = kPickTillOperator;
+        QVERIFY(StaffPick(u"李四"_s, u"0102"_s));
+        QCOMPARE(fixture->column(u"select 属性 from chaozhuoyuan where 姓名 = ?"_s, {u"张三"_s}),
+                 QVariantList{u"后台操作员"_s});
+        QCOMPARE(fixture->column(u"select 属性 from chaozhuoyuan where 姓名 = ?"_s, {u"李四"_s}),
+                 QVariantList{u"前台操作员"_s});
+        QVERIFY(storedRights(u"张三"_s, u"edit"_s).isEmpty());
+        QVERIFY(
+            fixture->column(u"select Pass from chaozhuoyuan where 姓名 = ?"_s, {u"张三"_s}).first().isNull());
+    }
+
+    void staffPickRefusesAnExistingOperator_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("added before") << u"张三"_s;
+        QTest::newRow("administrator") << u"管理员"_s;
+    }
+    void staffPickRefusesAnExistingOperator() {
+        QFETCH(QString, name);
+        fixture->form().FormModeTag = kPickBackOfficeOperator;
+        StaffPick(u"张三"_s, u"0101"_s);
+        Platform::MessageCapture capture;
+        QVERIFY(!StaffPick(name, u"0101"_s));
+        QCOMPARE(capture.shown.size(), 1);
+        QVERIFY(capture.last().text.contains(name));
+        QCOMPARE(
+            fixture->column(u"select count(*) from chaozhuoyuan where 姓名 = ?"_s, {name}).first().toInt(),
+            1);
+    }
+
+    void staffPickWithoutTheEditorDoesNothing() {
+        fixture->form().FormModeTag = kPickBackOfficeOperator;
+        editor->SpeedButton4->click();
+        QTRY_VERIFY(!WindowRegistry::Current<TForm16>());
+        QVERIFY(!StaffPick(u"王五"_s, u"0103"_s));
+        QVERIFY(fixture->column(u"select 姓名 from chaozhuoyuan where 姓名 = ?"_s, {u"王五"_s}).isEmpty());
+    }
+
+    void selectingABackOfficeOperatorCreatesItsRowsInOrder() {
+        addAndSelect(u"张三"_s, kPickBackOfficeOperator);
+        QVariantList expected;
+        for (const QString& component : GovernedComponents())
+            expected << FindMenuItem(component)->caption;
+        QCOMPARE(storedRights(u"张三"_s, u"Qianxian"_s), expected);
+        QCOMPARE(editor->ClientDataSet2->FieldByName(u"Xinming"_s)->AsString(), u"张三"_s);
+        QVERIFY(editor->DBGrid2->isEnabled());
+        QVERIFY(!editor->GroupBox1->isEnabled());
+    }
+
+    void selectingATillOperatorShowsItsTillRights() {
+        addAndSelect(u"李四"_s, kPickTillOperator);
+        QCOMPARE(editor->PageControl1->currentIndex(), 1);
+        QVERIFY(!editor->DBGrid2->isEnabled());
+        QVERIFY(editor->GroupBox1->isEnabled());
+        QVERIFY(storedRights(u"李四"_s, u"edit"_s).isEmpty());
+        editor->CheckBox3->click();
+        QCOMPARE(
+            fixture->column(u"select A3 from chaozhuoyuan where 姓名 = ?"_s, {u"李四"_s}).first().toBool(),
+            false);
+        editor->SpeedButton6->click();
+        QCOMPARE(
+            fixture->column(u"select A3 from chaozhuoyuan where 姓名 = ?"_s, {u"李四"_s}).first().toBool(),
+            true);
+    }
+
+    void togglesCycleAndAreStoredAtOnce() {
+        addAndSelect(u"张三"_s, kPickBackOfficeOperator);
+        const auto flags = [&] {
+            return QPair(storedRights(u"张三"_s, u"edit"_s).at(3).toBool(),
+                         storedRights(u"张三"_s, u"chakan"_s).at(3).toBool());
+        };
+        toggle(3, u"edit"_s);
+        QCOMPARE(flags(), QPair(true, true));
+        toggle(3, u"edit"_s);
+        QCOMPARE(flags(), QPair(false, true)); // clearing 修改 keeps 查看
+        toggle(3, u"chakan"_s);
+        QCOMPARE(flags(), QPair(false, false));
+        toggle(3, u"chakan"_s);
+        QCOMPARE(flags(), QPair(false, true));
+        toggle(3, u"Qianxian"_s);
+        QCOMPARE(flags(), QPair(false, true));
+        QCOMPARE(storedRights(u"张三"_s, u"chakan"_s).count(true), 1);
+    }
+
+    void onlyRowOneEnablesOnlyTheSalesBill() {
+        addAndSelect(u"张三"_s, kPickBackOfficeOperator);
+        toggle(1, u"chakan"_s);
+        fixture->form().SetCurrentOperator(u"张三"_s);
+        fixture->menu().ApplyMenuRights();
+        const QStringList& governed = GovernedComponents();
+        for (int i = 0; i < governed.size(); ++i)
+            QVERIFY2(fixture->menu().IsItemEnabled(governed[i]) == (i == 1), qPrintable(governed[i]));
+        QCOMPARE(governed.at(1), u"N2"_s); // 销售单
+        for (const QString& ungoverned : {u"N106"_s, u"N114"_s, u"N26"_s, u"N68"_s})
+            QVERIFY2(fixture->menu().IsItemEnabled(ungoverned), qPrintable(ungoverned));
+    }
+
+    void anOperatorWithoutRowsGetsNoGovernedItem() {
+        fixture->form().FormModeTag = kPickTillOperator;
+        QVERIFY(editor->StaffPick(u"李四"_s, u"0102"_s));
+        fixture->form().SetCurrentOperator(u"李四"_s);
+        fixture->menu().ApplyMenuRights();
+        for (const QString& component : GovernedComponents())
+            QVERIFY2(!fixture->menu().IsItemEnabled(component), qPrintable(component));
+    }
+
+    void theAdministratorSeesEverything() {
+        fixture->sql(u"update qian set edit = 0, chakan = 0"_s);
+        fixture->form().SetCurrentOperator(u"张三"_s);
+        fixture->menu().ApplyMenuRights();
+        fixture->form().SetCurrentOperator(kAdministratorName);
+        fixture->menu().ApplyMenuRights();
+        for (const QString& component : GovernedComponents())
+            QVERIFY2(fixture->menu().IsItemEnabled(component), qPrintable(component));
+    }
+
+    void deletingTheAdministratorDoesNothing() {
+        QVERIFY(editor->ClientDataSet1->Locate(u"姓名"_s, kAdministratorName));
+        Platform::MessageCapture capture;
+        capture.answers << Platform::IdYes;
+        editor->SpeedButton2->click();
+        QVERIFY(capture.shown.isEmpty());
+        QCOMPARE(fixture->column(u"select count(*) from chaozhuoyuan"_s).first().toInt(), 1);
+        QCOMPARE(storedRights(kAdministratorName, u"edit"_s).size(), kGovernedItemCount);
+    }
+
+    void deletingAnOperatorTakesItsRightsRows_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("yes") << int(Platform::IdYes) << true;
+        QTest::newRow("no") << int(Platform::IdNo) << false;
+    }
+    void deletingAnOperatorTakesItsRightsRows() {
+        QFETCH(int, answer);
+        QFETCH(bool, deleted);
+        addAndSelect(u"张三"_s, kPickBackOfficeOperator);
+        Platform::MessageCapture capture;
+        capture.answers << answer;
+        editor->SpeedButton2->click();
+        QCOMPARE(capture.texts(), QStringList{u"确实要删除此操作员吗?"_s});
+        QCOMPARE(fixture->column(u"select 姓名 from chaozhuoyuan where 姓名 = ?"_s, {u"张三"_s}).isEmpty(),
+                 deleted);
+        QCOMPARE(storedRights(u"张三"_s, u"edit"_s).isEmpty(), deleted);
+        QCOMPARE(storedRights(kAdministratorName, u"edit"_s).size(), kGovernedItemCount);
+        if (deleted)
+            QCOMPARE(editor->ClientDataSet2->FieldByName(u"Xinming"_s)->AsString(), kAdministratorName);
+    }
+
+    void deletingATillOperatorLeavesNoRightsRows() {
+        addAndSelect(u"李四"_s, kPickTillOperator);
+        Platform::MessageCapture capture;
+        capture.answers << Platform::IdYes;
+        editor->SpeedButton2->click();
+        QVERIFY(storedRights(u"李四"_s, u"edit"_s).isEmpty());
+        QCOMPARE(fixture->column(u"select count(*) from qian"_s).first().toInt(), kGovernedItemCount);
+    }
+
+    void passwordAndPurgeDialogsOpen() {
+        Platform::MessageCapture capture;
+        editor->SpeedButton3->click();
+        editor->SpeedButton5->click();
+        QCOMPARE(capture.dialogs, QStringList({u"Form17"_s, u"Form18"_s}));
+    }
+};
+
+KV_GUI_TEST_MAIN(TestRightsEditor)
+#include "tst_rightseditor.moc"
