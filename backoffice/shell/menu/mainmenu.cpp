@@ -105,7 +105,8 @@ void MainMenu::runAction(const QString& component) {
 void MainMenu::ApplyMenuRights() {
     const bool administrator = m_frame.CurrentOperator() == kAdministratorName;
     QList<bool> rows;
-    if (!administrator) {
+    // The frame never connects on its own after the start: without a connection nothing is granted.
+    if (!administrator && m_frame.SocketConnection1->Connected()) {
         try {
             rows = ReadOperatorRights(*m_frame.ClientDataSet1, m_frame.CurrentOperator());
         } catch (const Platform::DataError&) {
@@ -118,43 +119,102 @@ void MainMenu::ApplyMenuRights() {
         SetItemEnabled(governed[i], states[i]);
 }
 
+// One handler per item; the trailing static_assert takes the semicolon after each use.
 #define KV_MENU_HANDLER(item)                                                                                \
     void MainMenu::item##Click() {                                                                           \
         Run(QStringLiteral(#item));                                                                          \
-    }
-KV_MENU_HANDLER(N95)
-KV_MENU_HANDLER(N96)
-KV_MENU_HANDLER(N72)
-KV_MENU_HANDLER(N2) KV_MENU_HANDLER(N73) KV_MENU_HANDLER(N13) KV_MENU_HANDLER(N71) KV_MENU_HANDLER(N104)
-    KV_MENU_HANDLER(N105) KV_MENU_HANDLER(N3) KV_MENU_HANDLER(N5) KV_MENU_HANDLER(N31) KV_MENU_HANDLER(
-        N32) KV_MENU_HANDLER(N33) KV_MENU_HANDLER(N106) KV_MENU_HANDLER(N114) KV_MENU_HANDLER(N28)
-        KV_MENU_HANDLER(N29) KV_MENU_HANDLER(N40) KV_MENU_HANDLER(N41) KV_MENU_HANDLER(N90) KV_MENU_HANDLER(
-            N98) KV_MENU_HANDLER(N99) KV_MENU_HANDLER(N101) KV_MENU_HANDLER(N76) KV_MENU_HANDLER(N78)
-            KV_MENU_HANDLER(N8) KV_MENU_HANDLER(N4) KV_MENU_HANDLER(N7) KV_MENU_HANDLER(N9) KV_MENU_HANDLER(
-                N38) KV_MENU_HANDLER(N67) KV_MENU_HANDLER(N109) KV_MENU_HANDLER(N42) KV_MENU_HANDLER(N61)
-                KV_MENU_HANDLER(N102) KV_MENU_HANDLER(N111) KV_MENU_HANDLER(N112) KV_MENU_HANDLER(
-                    N75) KV_MENU_HANDLER(N19) KV_MENU_HANDLER(N20) KV_MENU_HANDLER(N17) KV_MENU_HANDLER(N21)
-                    KV_MENU_HANDLER(N35) KV_MENU_HANDLER(N37) KV_MENU_HANDLER(N66) KV_MENU_HANDLER(N74)
-                        KV_MENU_HANDLER(N46) KV_MENU_HANDLER(N47) KV_MENU_HANDLER(N36) KV_MENU_HANDLER(N70)
-                            KV_MENU_HANDLER(N23) KV_MENU_HANDLER(N18) KV_MENU_HANDLER(N63) KV_MENU_HANDLER(
-                                N64) KV_MENU_HANDLER(N65) KV_MENU_HANDLER(N80) KV_MENU_HANDLER(N81)
-                                KV_MENU_HANDLER(N86) KV_MENU_HANDLER(N108) KV_MENU_HANDLER(N88)
-                                    KV_MENU_HANDLER(N107) KV_MENU_HANDLER(N82) KV_MENU_HANDLER(N83)
-                                        KV_MENU_HANDLER(N87) KV_MENU_HANDLER(N89) KV_MENU_HANDLER(N92)
-                                            KV_MENU_HANDLER(N93) KV_MENU_HANDLER(N94) KV_MENU_HANDLER(N43)
-                                                KV_MENU_HANDLER(N44) KV_MENU_HANDLER(N55) KV_MENU_HANDLER(N45)
-                                                    KV_MENU_HANDLER(N56) KV_MENU_HANDLER(N57)
-                                                        KV_MENU_HANDLER(N59) KV_MENU_HANDLER(N25)
-                                                            KV_MENU_HANDLER(N26) KV_MENU_HANDLER(N27)
-                                                                KV_MENU_HANDLER(N68) KV_MENU_HANDLER(N12)
-                                                                    KV_MENU_HANDLER(N50) KV_MENU_HANDLER(N51)
-                                                                        KV_MENU_HANDLER(N52)
-                                                                            KV_MENU_HANDLER(N53)
-                                                                                KV_MENU_HANDLER(N54)
+    }                                                                                                        \
+    static_assert(true)
+
+KV_MENU_HANDLER(N95);
+KV_MENU_HANDLER(N96);
+KV_MENU_HANDLER(N72);
+KV_MENU_HANDLER(N2);
+KV_MENU_HANDLER(N73);
+KV_MENU_HANDLER(N13);
+KV_MENU_HANDLER(N71);
+KV_MENU_HANDLER(N104);
+KV_MENU_HANDLER(N105);
+KV_MENU_HANDLER(N3);
+KV_MENU_HANDLER(N5);
+KV_MENU_HANDLER(N31);
+KV_MENU_HANDLER(N32);
+KV_MENU_HANDLER(N33);
+KV_MENU_HANDLER(N106);
+KV_MENU_HANDLER(N114);
+KV_MENU_HANDLER(N28);
+KV_MENU_HANDLER(N29);
+KV_MENU_HANDLER(N40);
+KV_MENU_HANDLER(N41);
+KV_MENU_HANDLER(N90);
+KV_MENU_HANDLER(N98);
+KV_MENU_HANDLER(N99);
+KV_MENU_HANDLER(N101);
+KV_MENU_HANDLER(N76);
+KV_MENU_HANDLER(N78);
+KV_MENU_HANDLER(N8);
+KV_MENU_HANDLER(N4);
+KV_MENU_HANDLER(N7);
+KV_MENU_HANDLER(N9);
+KV_MENU_HANDLER(N38);
+KV_MENU_HANDLER(N67);
+KV_MENU_HANDLER(N109);
+KV_MENU_HANDLER(N42);
+KV_MENU_HANDLER(N61);
+KV_MENU_HANDLER(N102);
+KV_MENU_HANDLER(N111);
+KV_MENU_HANDLER(N112);
+KV_MENU_HANDLER(N75);
+KV_MENU_HANDLER(N19);
+KV_MENU_HANDLER(N20);
+KV_MENU_HANDLER(N17);
+KV_MENU_HANDLER(N21);
+KV_MENU_HANDLER(N35);
+KV_MENU_HANDLER(N37);
+KV_MENU_HANDLER(N66);
+KV_MENU_HANDLER(N74);
+KV_MENU_HANDLER(N46);
+KV_MENU_HANDLER(N47);
+KV_MENU_HANDLER(N36);
+KV_MENU_HANDLER(N70);
+KV_MENU_HANDLER(N23);
+KV_MENU_HANDLER(N18);
+KV_MENU_HANDLER(N63);
+KV_MENU_HANDLER(N64);
+KV_MENU_HANDLER(N65);
+KV_MENU_HANDLER(N80);
+KV_MENU_HANDLER(N81);
+KV_MENU_HANDLER(N86);
+KV_MENU_HANDLER(N108);
+KV_MENU_HANDLER(N88);
+KV_MENU_HANDLER(N107);
+KV_MENU_HANDLER(N82);
+KV_MENU_HANDLER(N83);
+KV_MENU_HANDLER(N87);
+KV_MENU_HANDLER(N89);
+KV_MENU_HANDLER(N92);
+KV_MENU_HANDLER(N93);
+KV_MENU_HANDLER(N94);
+KV_MENU_HANDLER(N43);
+KV_MENU_HANDLER(N44);
+KV_MENU_HANDLER(N55);
+KV_MENU_HANDLER(N45);
+KV_MENU_HANDLER(N56);
+KV_MENU_HANDLER(N57);
+KV_MENU_HANDLER(N59);
+KV_MENU_HANDLER(N25);
+KV_MENU_HANDLER(N26);
+KV_MENU_HANDLER(N27);
+KV_MENU_HANDLER(N68);
+KV_MENU_HANDLER(N12);
+KV_MENU_HANDLER(N50);
+KV_MENU_HANDLER(N51);
+KV_MENU_HANDLER(N52);
+KV_MENU_HANDLER(N53);
+KV_MENU_HANDLER(N54);
 #undef KV_MENU_HANDLER
 
-                                                                                    MainMenu& installMainMenu(
-                                                                                        TForm1& frame) {
+MainMenu& installMainMenu(TForm1& frame) {
     if (MainMenu* installed = MainMenu::Of(frame))
         return *installed;
     auto* menu = new MainMenu(frame);
