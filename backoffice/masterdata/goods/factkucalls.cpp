@@ -33,10 +33,14 @@ ClientDataSet& Bind(ClientDataSet& procedure, AppServer* server, const QList<Par
 } // namespace
 
 QList<Param> FactKuParams() {
-    static const char* const texts[] = {"@pianhao", "@minchen",  "@leibei", "@dianwei"};
+    static const char* const texts[] = {"@pianhao", "@minchen", "@leibei", "@dianwei"};
     QList<Param> params{{u"@RETURN_VALUE"_s, FieldType::Int, {}, ParamDirection::ReturnValue}};
-    const auto text = [&](const char* name) { params.append({QString::fromLatin1(name), FieldType::Text, {}}); };
-    const auto number = [&](const char* name) { params.append({QString::fromLatin1(name), FieldType::Float, {}}); };
+    const auto text = [&](const char* name) {
+        params.append({QString::fromLatin1(name), FieldType::Text, {}});
+    };
+    const auto number = [&](const char* name) {
+        params.append({QString::fromLatin1(name), FieldType::Float, {}});
+    };
     for (const char* name : texts)
         text(name);
     for (const char* name : {"@dianjie", "@xiaojie1", "@xiaojie2", "@xiaojie3", "@xiaojie4", "@huiyuanjie"})
@@ -47,8 +51,8 @@ QList<Param> FactKuParams() {
     for (const char* name : {"@pinyinma", "@pinpai", "@tiaoma", "@chanku"})
         text(name);
     number("@shulian");
-    for (const char* name : {"@dianliexin", "@oldminchen", "@xinhao", "@chanshan", "@tupianlujin", "@gonyinshan",
-                             "@chandi"})
+    for (const char* name :
+         {"@dianliexin", "@oldminchen", "@xinhao", "@chanshan", "@tupianlujin", "@gonyinshan", "@chandi"})
         text(name);
     return params;
 }
@@ -80,12 +84,19 @@ QList<Param> GoodsNameParams(const QString& name) {
 
 QList<Param> GoodsBaseParams(const GoodsBaseValues& v) {
     QList<Param> params = FactKuParams();
-    const std::pair<const char*, const QString*> texts[] = {
-        {"@pianhao", &v.code},        {"@minchen", &v.name},       {"@leibei", &v.category},
-        {"@dianwei", &v.unit},        {"@guige", &v.spec},         {"@pinyinma", &v.pinyin},
-        {"@pinpai", &v.brand},        {"@tiaoma", &v.barcode},     {"@xinhao", &v.model},
-        {"@chanshan", &v.maker},      {"@tupianlujin", &v.picturePath}, {"@gonyinshan", &v.supplier},
-        {"@chandi", &v.origin}};
+    const std::pair<const char*, const QString*> texts[] = {{"@pianhao", &v.code},
+                                                            {"@minchen", &v.name},
+                                                            {"@leibei", &v.category},
+                                                            {"@dianwei", &v.unit},
+                                                            {"@guige", &v.spec},
+                                                            {"@pinyinma", &v.pinyin},
+                                                            {"@pinpai", &v.brand},
+                                                            {"@tiaoma", &v.barcode},
+                                                            {"@xinhao", &v.model},
+                                                            {"@chanshan", &v.maker},
+                                                            {"@tupianlujin", &v.picturePath},
+                                                            {"@gonyinshan", &v.supplier},
+                                                            {"@chandi", &v.origin}};
     for (const auto& [name, text] : texts)
         Set(params, QString::fromLatin1(name), Padded(*text, 74));
     const std::pair<const char*, const QString*> numbers[] = {

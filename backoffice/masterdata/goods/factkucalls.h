@@ -30,10 +30,10 @@ struct GoodsBaseValues {
 // A number box's value: nullopt when it is empty (blanks only); throws DataError when it holds no number.
 std::optional<double> NumberBoxValue(const QString& text);
 
-QList<Platform::Param> DeleteGoodsParams(const QString& name);     // "del", name + 34 blanks
-QList<Platform::Param> GoodsNameParams(const QString& name);       // "spedit", name + 56 blanks
-QList<Platform::Param> GoodsBaseParams(const GoodsBaseValues& v);  // "base", texts + 74 blanks
-QList<Platform::Param> GoodsUnitsParams(const QString& name);      // "dianweishu"
+QList<Platform::Param> DeleteGoodsParams(const QString& name);    // "del", name + 34 blanks
+QList<Platform::Param> GoodsNameParams(const QString& name);      // "spedit", name + 56 blanks
+QList<Platform::Param> GoodsBaseParams(const GoodsBaseValues& v); // "base", texts + 74 blanks
+QList<Platform::Param> GoodsUnitsParams(const QString& name);     // "dianweishu"
 
 // The calls; each throws DataError with the server's message when it is refused.
 void DeleteGoods(Platform::AppServer* server, const QString& name);

@@ -1,5 +1,7 @@
 #include "backoffice/masterdata/goods/goodssearch.h"
 
+#include "platform/dataset/clientdataset.h"
+
 namespace Kavrel {
 
 using namespace Qt::StringLiterals;
@@ -13,15 +15,14 @@ struct ModeSpec {
 };
 
 const QList<ModeSpec>& Specs() {
-    static const QList<ModeSpec> specs{
-        {"名称编号", {u"编号"_s, u"名称"_s, u"拼音码"_s}, "编号"},
-        {"编号", {u"编号"_s, u"拼音码"_s}, "编号"},
-        {"名称", {u"名称"_s, u"拼音码"_s}, "名称"},
-        {"类别", {u"类别"_s}, ""},
-        {"品牌名", {u"品牌名"_s}, ""},
-        {"拼音码", {u"拼音码"_s}, ""},
-        {"供应商", {u"供应商"_s}, ""},
-        {"厂商", {u"厂商"_s}, ""}};
+    static const QList<ModeSpec> specs{{"名称编号", {u"编号"_s, u"名称"_s, u"拼音码"_s}, "编号"},
+                                       {"编号", {u"编号"_s, u"拼音码"_s}, "编号"},
+                                       {"名称", {u"名称"_s, u"拼音码"_s}, "名称"},
+                                       {"类别", {u"类别"_s}, ""},
+                                       {"品牌名", {u"品牌名"_s}, ""},
+                                       {"拼音码", {u"拼音码"_s}, ""},
+                                       {"供应商", {u"供应商"_s}, ""},
+                                       {"厂商", {u"厂商"_s}, ""}};
     return specs;
 }
 
@@ -59,6 +60,19 @@ GoodsQuery GoodsSearchQuery(const QString& mode, const QString& text) {
 
 GoodsQuery CategoryMembersQuery(const QString& childPath) {
     return {QStringLiteral("select * from kuchun where 母路径 = ?"), {childPath}};
+}
+
+} // namespace Kavrel
+
+namespace Kavrel {
+
+void RunGoodsQuery(Platform::ClientDataSet& list, const GoodsQuery& query) {
+    list.Close();
+    list.CommandText = query.sql;
+    list.Params().clear();
+    for (const QVariant& value : query.values)
+        list.Params().append({QString(), Platform::FieldType::Text, value});
+    list.Open();
 }
 
 } // namespace Kavrel

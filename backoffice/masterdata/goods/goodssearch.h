@@ -25,3 +25,14 @@ GoodsQuery GoodsSearchQuery(const QString& mode, const QString& text);
 GoodsQuery CategoryMembersQuery(const QString& childPath);
 
 } // namespace Kavrel
+
+namespace Platform {
+class ClientDataSet;
+}
+
+namespace Kavrel {
+
+// Closes the list, gives it the statement and its values, and opens it again.
+void RunGoodsQuery(Platform::ClientDataSet& list, const GoodsQuery& query);
+
+} // namespace Kavrel

@@ -1,0 +1,153 @@
+#include "backoffice/masterdata/goods/goodssave.h"
+
+#include "platform/dataset/clientdataset.h"
+
+namespace Kavrel {
+
+using namespace Platform;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList kNumberFields{u"提成比率"_s, u"参考进价"_s, u"单价"_s,   u"销价1"_s,   u"销价2"_s,
+                                u"销价3"_s,    u"销价4"_s,    u"会员价"_s, u"自负比例"_s};
+
+QString RefusalOf(const ClientDataSet& data) {
+    return data.UpdateErrors().isEmpty() ? u"保存失败"_s : data.UpdateErrors().first().message;
+}
+
+void ReloadStored(ClientDataSet& data) {
+    data.CancelUpdates();
+    data.Refresh();
+}
+
+void WriteGoodsRow(ClientDataSet& list, const GoodsTexts& texts) {
+    for (const QString& name : GoodsBoxFields()) {
+        Field* field = list.FieldByName(name);
+        const QString text = texts.value(name);
+        if (name == u"自动调价"_s)
+            field->SetAsBoolean(text == u"是"_s);
+        else if (IsGoodsNumberField(name))
+            field->SetValue(NumberBoxValue(text) ? QVariant(*NumberBoxValue(text)) : QVariant());
+        else
+            field->SetValue(text.isEmpty() ? QVariant() : QVariant(text));
+    }
+}
+
+} // namespace
+
+const QStringList& GoodsBoxFields() {
+    static const QStringList fields{
+        u"编号"_s,   u"条码"_s,  u"名称"_s,     u"类别"_s,     u"单位"_s,    u"拼音码"_s,   u"规格"_s,
+        u"品牌名"_s, u"型号"_s,  u"厂商"_s,     u"产地"_s,     u"供应商"_s,  u"提成比率"_s, u"参考进价"_s,
+        u"单价"_s,   u"销价1"_s, u"销价2"_s,    u"销价3"_s,    u"销价4"_s,   u"会员价"_s,   u"图片路径"_s,
+        u"备注"_s,   u"属性"_s,  u"费用类别"_s, u"自负比例"_s, u"自动调价"_s};
+    return fields;
+}
+
+bool IsGoodsNumberField(const QString& field) {
+    return kNumberFields.contains(field);
+}
+
+GoodsBaseValues BaseValuesOf(const GoodsTexts& t, const std::optional<QString>& oldName) {
+    GoodsBaseValues v;
+    v.code = t.value(u"编号"_s);
+    v.name = t.value(u"名称"_s);
+    v.category = t.value(u"类别"_s);
+    v.unit = t.value(u"单位"_s);
+    v.spec = t.value(u"规格"_s);
+    v.pinyin = t.value(u"拼音码"_s);
+    v.brand = t.value(u"品牌名"_s);
+    v.barcode = t.value(u"条码"_s);
+    v.model = t.value(u"型号"_s);
+    v.maker = t.value(u"厂商"_s);
+    v.picturePath = t.value(u"图片路径"_s);
+    v.supplier = t.value(u"供应商"_s);
+    v.origin = t.value(u"产地"_s);
+    v.retail = t.value(u"单价"_s);
+    v.price1 = t.value(u"销价1"_s);
+    v.price2 = t.value(u"销价2"_s);
+    v.price3 = t.value(u"销价3"_s);
+    v.price4 = t.value(u"销价4"_s);
+    v.member = t.value(u"会员价"_s);
+    v.oldName = oldName;
+    return v;
+}
+
+void PrepareUnitRow(ClientDataSet& units, const QString& code, const QString& name) {
+    units.FieldByName(u"编号"_s)->SetAsString(code);
+    units.FieldByName(u"名称"_s)->SetAsString(name);
+    units.FieldByName(u"fujia"_s)->SetAsBoolean(true);
+    Field* discount = units.FieldByName(u"dianweizhekou"_s);
+    if (discount->IsNull() || discount->AsFloat() <= 0)
+        discount->SetAsFloat(0);
+}
+
+GoodsSaveOutcome SaveGoods(AppServer* server, ClientDataSet& list, ClientDataSet& units,
+                           const GoodsTexts& texts, GoodsBoxMode mode) {
+    GoodsSaveOutcome outcome;
+    const QString name = texts.value(u"名称"_s);
+    const std::optional<QString> oldName =
+        mode == GoodsBoxMode::Edit ? std::optional<QString>(list.FieldByName(u"名称"_s)->AsString())
+                                   : std::nullopt;
+    GoodsBaseValues base;
+    try {
+        for (const QString& field : kNumberFields)
+            NumberBoxValue(texts.value(field));
+        base = BaseValuesOf(texts, oldName);
+    } catch (const DataError& e) {
+        outcome.message = e.message();
+        return outcome;
+    }
+    const auto stop = [&](const QString& message, const QString& field) {
+        outcome.message = message;
+        outcome.focusField = field;
+        outcome.checkStop = true;
+        return outcome;
+    };
+    if ((!oldName || name.trimmed() != oldName->trimmed()) && GoodsNameExists(server, name))
+        return stop(u"名称已存在!，请重输!"_s, u"名称"_s);
+    if (texts.value(u"编号"_s).trimmed().isEmpty())
+        return stop(u"编号不能为空!"_s, u"编号"_s);
+    if (name.trimmed().isEmpty())
+        return stop(u"名称不能为空!"_s, u"名称"_s);
+
+    units.CheckBrowseMode();
+    bool unitsSent = false;
+    bool listSent = false;
+    server->beginTransaction();
+    try {
+        if (units.ChangeCount() > 0 && units.ApplyUpdates(-1) > 0)
+            throw DataError(RefusalOf(units));
+        unitsSent = true;
+        if (mode == GoodsBoxMode::Edit) {
+            list.Edit();
+        } else {
+            list.Append();
+            list.FieldByName(u"最近进价"_s)->SetAsFloat(0);
+            list.FieldByName(u"进货均价"_s)->SetAsFloat(0);
+        }
+        WriteGoodsRow(list, texts);
+        list.Post();
+        listSent = true;
+        if (list.ApplyUpdates(-1) > 0)
+            throw DataError(RefusalOf(list));
+        SaveGoodsBase(server, base);
+        server->commitTransaction();
+    } catch (const DataError& e) {
+        server->rollbackTransaction();
+        // What the transaction held is gone again: the datasets show the stored rows.
+        if (listSent)
+            ReloadStored(list);
+        else
+            list.Cancel();
+        if (unitsSent)
+            ReloadStored(units);
+        outcome.message = e.message();
+        return outcome;
+    }
+    outcome.saved = true;
+    return outcome;
+}
+
+} // namespace Kavrel

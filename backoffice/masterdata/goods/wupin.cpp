@@ -1,0 +1,285 @@
+#include "backoffice/masterdata/goods/wupin.h"
+
+#include "backoffice/masterdata/goods/factkucalls.h"
+#include "backoffice/masterdata/goods/goodsrows.h"
+#include "backoffice/masterdata/goods/goodssearch.h"
+#include "backoffice/masterdata/goods/picturetransfer.h"
+#include "backoffice/masterdata/goods/wupinshuri.h"
+#include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/windowregistry.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/formats.h"
+#include "platform/ui/messagebox.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Kavrel {
+
+using namespace Qt::StringLiterals;
+using namespace Platform;
+
+namespace {
+
+const WindowRegistration<TForm7> registration;
+
+QList<ListField> goodsFields() {
+    const QString price = u"0.000"_s;
+    QList<ListField> fields{
+        {u"编号"_s, {}, FieldType::Text, 20, 10},
+        {u"条码"_s, {}, FieldType::Text, 20, 14},
+        {u"名称"_s, {}, FieldType::Text, 60},
+    };
+    for (int size = 34; size <= 44; ++size)
+        fields.append({u"码%1"_s.arg(size), {}, FieldType::Int, 0, 0, false});
+    fields.append({u"单位"_s, {}, FieldType::Text, 10, 4});
+    fields.append({u"kushulian"_s, u"库存"_s, FieldType::Float, 0, 8, true, u"0.00"_s});
+    fields.append({u"库存数量"_s, {}, FieldType::Money, 0, 0, false});
+    for (const QString& name : {u"类别"_s, u"品牌名"_s, u"规格"_s, u"拼音码"_s, u"型号"_s, u"厂商"_s})
+        fields.append({name, {}, FieldType::Text, 20, 10});
+    fields.append({u"单价"_s, u"零售价"_s, FieldType::Money, 0, 0, true, price});
+    for (const QString& name : {u"销价1"_s, u"销价2"_s, u"销价3"_s, u"销价4"_s})
+        fields.append({name, {}, FieldType::Money, 0, 0, true, price});
+    fields.append({u"会员价"_s, {}, FieldType::Float, 0, 0, true, price});
+    fields.append({u"参考进价"_s, {}, FieldType::Money, 0, 0, true, price});
+    for (const QString& name : {u"进货均价"_s, u"最近进价"_s, u"最近销价"_s})
+        fields.append({name, {}, FieldType::Money});
+    fields.append({u"是否消耗品"_s, {}, FieldType::Bool, 0, 0, false, u"是;否"_s});
+    fields.append({u"产地"_s, {}, FieldType::Text, 50});
+    for (const QString& name : {u"路径"_s, u"母路径"_s, u"子路径"_s})
+        fields.append({name, {}, FieldType::Text, 120, 0, false});
+    fields.append({u"仓库"_s, {}, FieldType::Text, 50, 0, false});
+    fields.append({u"库存上限"_s, {}, FieldType::Float});
+    fields.append({u"库存下限"_s, {}, FieldType::Float});
+    fields.append({u"图片路径"_s, {}, FieldType::Text, 100});
+    fields.append({u"供应商"_s, {}, FieldType::Text, 30});
+    fields.append({u"提成比率"_s, {}, FieldType::Money, 0, 6});
+    fields.append({u"属性"_s, {}, FieldType::Text, 10});
+    fields.append({u"备注"_s, {}, FieldType::Text, 80, 26});
+    fields.append({u"fujia"_s, {}, FieldType::Bool, 0, 0, false});
+    fields.append({u"自负比例"_s, {}, FieldType::Money, 0, 0, true, u"0.00"_s});
+    fields.append({u"费用类别"_s, {}, FieldType::Text, 20});
+    fields.append({u"自动调价"_s, {}, FieldType::Bool, 0, 0, true, u"是;否"_s});
+    return fields;
+}
+
+// The gift window (66) and the promotion-price window (76) get the goods as a new row of their list.
+PickAction appendTo(const QString& windowClass, bool withPrice) {
+    PickAction action;
+    action.windowClass = windowClass;
+    action.apply = [withPrice](QWidget& asker, ClientDataSet& list) {
+        auto* target = asker.findChild<ClientDataSet*>(u"ClientDataSet1"_s);
+        if (!target)
+            return;
+        const QDateTime now = QDateTime::currentDateTime();
+        target->Append();
+        target->FieldByName(u"商品编号"_s)->SetAsString(list.FieldByName(u"编号"_s)->AsString());
+        target->FieldByName(u"商品名称"_s)->SetAsString(list.FieldByName(u"名称"_s)->AsString());
+        if (withPrice)
+            target->FieldByName(u"原单价"_s)->SetValue(list.FieldByName(u"单价"_s)->Value());
+        target->FieldByName(u"开始日期"_s)->SetAsString(dateTimeText(now));
+        target->FieldByName(u"结束日期"_s)->SetAsString(dateTimeText(now.addDays(30)));
+        target->FieldByName(u"操作日期"_s)->SetAsString(dateTimeText(now));
+        target->FieldByName(u"操作员"_s)->SetAsString(Form1() ? Form1()->CurrentOperator() : QString());
+        target->FieldByName(u"数量"_s)->SetAsString(u"1"_s);
+        target->Post();
+    };
+    return action;
+}
+
+} // namespace
+
+MasterListConfig GoodsListConfig() {
+    static const auto sortState = std::make_shared<SortState>();
+    MasterListConfig config;
+    config.caption = u"商品资料"_s;
+    config.provider = u"DataSetProvider5"_s;
+    config.table = u"kuchun"_s;
+    config.fields = goodsFields();
+    for (const QString& mode : GoodsSearchModes())
+        config.searchModes.append({mode, {mode == u"名称编号"_s ? u"名称"_s : mode}, 0, {}});
+    config.titleAliases = {
+        {u"零售价"_s, u"单价"_s}, {u"批发"_s, u"销价1"_s}, {u"商场"_s, u"销价2"_s}, {u"分店"_s, u"销价3"_s}};
+    config.columnSetupCode = 905;
+    config.columnTitle = u"商品资料表"_s;
+    config.printout = {
+        u"商品资料表"_s, {u"零售价"_s, u"销价1"_s, u"销价2"_s, u"销价3"_s, u"销价4"_s, u"会员价"_s}, false};
+    config.picks = {{66, appendTo(u"TForm35"_s, false)}, {76, appendTo(u"TForm44"_s, true)}};
+    config.sortState = sortState;
+    return config;
+}
+
+TForm7::TForm7(QWidget* parent) : MasterListWindow(parent) {
+    WindowRegistry::Track(this);
+    setObjectName(u"Form7"_s);
+    Setup(GoodsListConfig());
+    m_pictures = std::make_unique<PictureTransfer>(ClientDataSet1->RemoteServer());
+
+    DBGrid1->setRowColor(
+        [this](int row) {
+            const int child = ClientDataSet1->FieldByName(u"子路径"_s)->Index();
+            const bool category = !ClientDataSet1->ValueAt(row, child).toString().trimmed().isEmpty();
+            return category ? colorFromValue(kCategoryRowColor) : QColor();
+        },
+        true);
+
+    // The goods list searches with statements of its own: they leave extra-unit rows out.
+    disconnect(Edit1, &QLineEdit::textChanged, this, nullptr);
+    connect(Edit1, &QLineEdit::textChanged, this, &TForm7::GoodsSearch);
+    connect(ComboBox1, &QComboBox::currentTextChanged, this, &TForm7::GoodsSearch);
+    disconnect(DBGrid1, &QTableView::doubleClicked, this, nullptr);
+    connect(DBGrid1, &QTableView::doubleClicked, this, &TForm7::GoodsPick);
+    disconnect(SpeedButton5, &QToolButton::clicked, this, nullptr);
+    connect(SpeedButton5, &QToolButton::clicked, this, &TForm7::DeleteGoodsRow);
+    disconnect(SpeedButton1, &QToolButton::clicked, this, nullptr);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm7::ShowAddMenu);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(u"PopupMenu1"_s);
+    connect(PopupMenu1->addAction(u"空白新增"_s), &QAction::triggered, this, [this] { OpenInputBox(1); });
+    connect(PopupMenu1->addAction(u"复制新增"_s), &QAction::triggered, this, [this] { OpenInputBox(10); });
+
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F2), this, this, &TForm7::MarkExtraUnit);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    DBGrid1->viewport()->installEventFilter(this);
+
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName(u"ScrollBox1"_s);
+    auto* pane = new QWidget;
+    auto* paneLayout = new QVBoxLayout(pane);
+    Image1 = new QLabel(pane);
+    Image1->setObjectName(u"Image1"_s);
+    Image1->hide();
+    Label1 = new QLabel(u"右键显示图片"_s, pane);
+    Label1->setObjectName(u"Label1"_s);
+    paneLayout->addWidget(Image1);
+    paneLayout->addWidget(Label1);
+    paneLayout->addStretch();
+    ScrollBox1->setWidget(pane);
+    ScrollBox1->setWidgetResizable(true);
+    auto* splitter = new QSplitter(this);
+    splitter->setObjectName(u"Splitter1"_s);
+    layout()->replaceWidget(DBGrid1, splitter);
+    splitter->addWidget(DBGrid1);
+    splitter->addWidget(ScrollBox1);
+    splitter->setStretchFactor(0, 4);
+    splitter->setStretchFactor(1, 1);
+
+    GoodsSearch();
+}
+
+TForm7::~TForm7() = default;
+
+void TForm7::GoodsSearch() {
+    Sort().Drop();
+    const GoodsQuery query = GoodsSearchQuery(ComboBox1->currentText(), Edit1->text());
+    if (query.sql.isEmpty()) {
+        ClientDataSet1->Close();
+        ClientDataSet1->CommandText.clear();
+        ClientDataSet1->Params().clear();
+        ClientDataSet1->Open();
+        return;
+    }
+    RunGoodsQuery(*ClientDataSet1, query);
+}
+
+void TForm7::SpeedButton9Click() {
+    const QString path = ClientDataSet1->FieldByName(u"子路径"_s)->AsString();
+    if (!path.trimmed().isEmpty())
+        RunGoodsQuery(*ClientDataSet1, CategoryMembersQuery(path));
+}
+
+void TForm7::GoodsPick() {
+    if (!ClientDataSet1->Active() || ClientDataSet1->IsEmpty())
+        return;
+    const Field* fujia = ClientDataSet1->FieldByName(u"fujia"_s);
+    if (GoodsRowKindOf(fujia->Value(), ClientDataSet1->FieldByName(u"子路径"_s)->AsString()) ==
+        GoodsRowKind::Category) {
+        SpeedButton9Click();
+        return;
+    }
+    DBGrid1DblClick();
+}
+
+void TForm7::DeleteGoodsRow() {
+    if (!ClientDataSet1->Active() || ClientDataSet1->IsEmpty())
+        return;
+    if (messageBox(u"确实要删除此记录吗?"_s, u"提示信息"_s, 36) != IdYes)
+        return;
+    DeleteGoods(ClientDataSet1->RemoteServer(), ClientDataSet1->FieldByName(u"名称"_s)->AsString());
+    try {
+        ClientDataSet1->Refresh();
+    } catch (const DataError&) {
+        // refused while cached changes wait; the next search shows the list as stored
+    }
+}
+
+void TForm7::MarkExtraUnit() {
+    if (!ClientDataSet1->Active() || ClientDataSet1->IsEmpty())
+        return;
+    if (messageBox(u"把此记录加入多单位吗?"_s, u"提示信息"_s, 36) != IdYes)
+        return;
+    ClientDataSet1->Edit();
+    ClientDataSet1->FieldByName(u"fujia"_s)->SetAsBoolean(true);
+    ClientDataSet1->Post();
+    ClientDataSet1->ApplyUpdates(-1);
+}
+
+void TForm7::Button3Click() {
+    const QString path = ClientDataSet1->FieldByName(u"图片路径"_s)->AsString();
+    if (path.trimmed().isEmpty()) {
+        Image1->hide();
+        Label1->show();
+        return;
+    }
+    const QImage picture = DecodePicture(m_pictures->Fetch(path));
+    Image1->setPixmap(QPixmap::fromImage(ScaledForDisplay(picture, QSize(480, 480))));
+    Image1->show();
+    Label1->hide();
+}
+
+void TForm7::ShowAddMenu() {
+    PopupMenu1->popup(QCursor::pos());
+}
+
+void TForm7::OpenInputBox(int mode) {
+    Tag = mode;
+    std::unique_ptr<QDialog> box(CreateInputBox());
+    execDialog(*box);
+}
+
+QDialog* TForm7::CreateInputBox() {
+    return new TForm8(this);
+}
+
+bool TForm7::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            GoodsPick();
+            return true;
+        }
+    }
+    if (watched == DBGrid1->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        Button3Click();
+        return true;
+    }
+    return MasterListWindow::eventFilter(watched, event);
+}
+
+TForm7* Form7() {
+    return WindowRegistry::Current<TForm7>();
+}
+
+} // namespace Kavrel

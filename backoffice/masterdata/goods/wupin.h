@@ -1,0 +1,51 @@
+#pragma once
+// Unit Wupin: TForm7 "商品资料", the goods list over kuchun. Goods and category rows are listed (category
+// rows shaded and drilled into), extra-unit rows never; deletion goes through Fact_ku "del"; F2 makes the
+// current row an extra unit; a right click shows the goods picture beside the grid.
+
+#include "backoffice/masterdata/common/masterlistwindow.h"
+
+class QLabel;
+class QMenu;
+class QScrollArea;
+
+namespace Kavrel {
+
+class PictureTransfer;
+
+class TForm7 : public MasterListWindow {
+    Q_OBJECT
+public:
+    explicit TForm7(QWidget* parent = nullptr);
+    ~TForm7() override;
+
+    QScrollArea* ScrollBox1; // the picture panel
+    QLabel* Image1;
+    QLabel* Label1;    // "右键显示图片"
+    QMenu* PopupMenu1; // 空白新增 / 复制新增
+
+public slots:
+    void GoodsSearch();       // Edit1Change
+    void SpeedButton9Click(); // category drill-down
+    void GoodsPick();         // DBGrid1DblClick
+    void DeleteGoodsRow();    // 删 除
+    void MarkExtraUnit();     // F2
+    void Button3Click();      // the current row's picture
+    void ShowAddMenu();       // 新 增
+
+protected:
+    QDialog* CreateInputBox() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OpenInputBox(int mode);
+
+    std::unique_ptr<PictureTransfer> m_pictures;
+};
+
+MasterListConfig GoodsListConfig();
+
+// Form7: the goods list created last, null when it is gone.
+TForm7* Form7();
+
+} // namespace Kavrel

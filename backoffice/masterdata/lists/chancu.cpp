@@ -1,0 +1,51 @@
+#include "backoffice/masterdata/lists/chancu.h"
+
+#include "backoffice/masterdata/lists/chancushuri.h"
+#include "backoffice/shell/windowregistry.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace Kavrel {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const WindowRegistration<TForm21> registration;
+
+} // namespace
+
+MasterListConfig WarehouseListConfig() {
+    MasterListConfig config;
+    config.caption = u"仓库资料"_s;
+    config.provider = u"DataSetProvider14"_s;
+    config.table = u"chancu"_s;
+    for (const QString& name : {u"仓库编号"_s, u"仓库名称"_s, u"地址"_s, u"备注"_s})
+        config.fields << ListField{name, name, Platform::FieldType::Text, 50, 20};
+    config.shadeSelected = false;
+    return config;
+}
+
+TForm21::TForm21(QWidget* parent) : MasterListWindow(parent) {
+    WindowRegistry::Track(this);
+    setObjectName(u"Form21"_s);
+    Setup(WarehouseListConfig());
+    setWindowState(Qt::WindowNoState);
+    DBGrid1->setRowColor(nullptr);
+    ComboBox1->hide();
+    Edit1->hide();
+    SpeedButton8->hide();
+    disconnect(SpeedButton6, nullptr, this, nullptr);
+}
+
+QDialog* TForm21::CreateInputBox() {
+    return new TForm22(this);
+}
+
+TForm21* Form21() {
+    return WindowRegistry::Current<TForm21>();
+}
+
+} // namespace Kavrel

@@ -1,0 +1,22 @@
+#pragma once
+// Unit Chancu: TForm21 "仓库资料", the warehouses (`chancu`). No search, no column settings, no printout;
+// the box posts into the list's change log and 保 存 sends it.
+
+#include "backoffice/masterdata/common/masterlistwindow.h"
+
+namespace Kavrel {
+
+MasterListConfig WarehouseListConfig();
+
+class TForm21 : public MasterListWindow {
+    Q_OBJECT
+public:
+    explicit TForm21(QWidget* parent = nullptr);
+
+protected:
+    QDialog* CreateInputBox() override;
+};
+
+TForm21* Form21();
+
+} // namespace Kavrel

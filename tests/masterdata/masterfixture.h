@@ -1,0 +1,52 @@
+#pragma once
+// The back office's main window connected to a live server on a temporary database, with a SQL
+// connection of the test's own to arrange and read rows.
+
+#include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/startup.h"
+#include "platform/remote/socketconnection.h"
+#include "tests/support/liveserver.h"
+#include "tests/support/tempdatabase.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+struct MasterFixture {
+    std::unique_ptr<TestSupport::TempDatabase> database;
+    std::unique_ptr<TestSupport::LiveServer> server;
+    std::unique_ptr<Kavrel::TForm1> form;
+    QString connection;
+
+    bool start(const QString& name) {
+        connection = name;
+        database = TestSupport::TempDatabase::create(Sedran::DbSettings::Kind::Sqlite);
+        server = std::make_unique<TestSupport::LiveServer>(database->settings());
+        database->connect(name);
+        Kavrel::StartupSettings settings;
+        settings.port = server->port();
+        form = std::make_unique<Kavrel::TForm1>(settings);
+        return Kavrel::ConnectAndTest(*form->SocketConnection1, *form->ClientDataSet2,
+                                      QStringLiteral("127.0.0.1"));
+    }
+    void stop() {
+        form->FormModeTag = 1;
+        form.reset();
+        server.reset();
+        database.reset();
+        QSqlDatabase::removeDatabase(connection);
+    }
+    QSqlQuery sql(const QString& text, const QVariantList& values = {}) const {
+        QSqlQuery query(QSqlDatabase::database(connection));
+        query.prepare(text);
+        for (const QVariant& v : values)
+            query.addBindValue(v);
+        if (!query.exec())
+            qWarning() << query.lastError().text() << text;
+        return query;
+    }
+    QVariant value(const QString& text, const QVariantList& values = {}) const {
+        QSqlQuery query = sql(text, values);
+        return query.next() ? query.value(0) : QVariant();
+    }
+};

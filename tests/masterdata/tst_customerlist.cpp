@@ -1,0 +1,177 @@
+// The customer list TForm5 and its box TForm6 against a live server: the price class column and its
+// round trip, what the box keeps after an add, number inputs, the salesman list and the printout.
+
+#include "backoffice/masterdata/leiburenyuanshuri.h"
+#include "backoffice/masterdata/yuangong.h"
+#include "masterfixture.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/report/crosstab.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messagecapture.h"
+#include "platform/ui/testmain.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using namespace Kavrel;
+using Platform::MessageCapture;
+
+class TestCustomerList : public QObject {
+    Q_OBJECT
+    MasterFixture fx;
+    QPointer<TForm5> list;
+
+    QVariant stored(const QString& column, const QString& code) {
+        return fx.value(u"select %1 from neibuzenyuan where 编号 = ?"_s.arg(column), {code});
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(fx.start(u"customers"_s)); }
+    void cleanupTestCase() { fx.stop(); }
+    void init() {
+        fx.sql(u"delete from neibuzenyuan"_s);
+        fx.sql(u"insert into neibuzenyuan (编号, 姓名, 拼音码, 地址, F1, F5, 销价类型, 折扣) values "
+               "('K01', '张三', 'ZS', '湘江路8号', 1234.5, 99.5, '销价2', 2.5), "
+               "('K02', '李四', 'LS', '北路', 0, 0, '销价4', 0)"_s);
+        list = new TForm5;
+        fx.form->ShowChild(list);
+    }
+    void cleanup() {
+        if (list) {
+            list->ClientDataSet1->CancelUpdates();
+            list->SpeedButton7Click();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void priceClassColumnShowsTheName() {
+        QVERIFY(list->ClientDataSet1->Locate(u"编号"_s, u"K01"_s));
+        QCOMPARE(list->ClientDataSet1->FieldByName(u"xiaojialiexin"_s)->AsString(), u"商场"_s);
+        QVERIFY(list->ClientDataSet1->Locate(u"编号"_s, u"K02"_s));
+        QCOMPARE(list->ClientDataSet1->FieldByName(u"xiaojialiexin"_s)->AsString(), QString());
+        QVERIFY(!list->DBGrid1->shadesSelected());
+    }
+
+    void codeNameModeFindsByAddress() {
+        list->ComboBox1->setCurrentText(u"编号名称"_s);
+        list->Edit1->setText(u"湘江"_s);
+        QCOMPARE(list->ClientDataSet1->RecordCount(), 1);
+        QCOMPARE(list->ClientDataSet1->FieldByName(u"姓名"_s)->AsString(), u"张三"_s);
+    }
+
+    void addStoresTheClassAndKeepsTheTermsForTheNext() {
+        MessageCapture capture;
+        QStringList after;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm6&>(dialog);
+            QCOMPARE(box.InputText(u"销价类型"_s), u"零售价"_s);
+            QCOMPARE(box.InputText(u"折扣"_s), u"0"_s);
+            box.SetInputText(u"编号"_s, u"K10"_s);
+            box.SetInputText(u"姓名"_s, u"王五"_s);
+            box.SetInputText(u"营业执照号"_s, u"YZ-1"_s);
+            box.SetInputText(u"业务员"_s, u"小刘"_s);
+            box.SetInputText(u"销价类型"_s, u"商场"_s);
+            box.SetInputText(u"折扣"_s, u"5"_s);
+            box.SetInputText(u"信用额度"_s, u""_s); // empty counts as 0
+            static_cast<QDateEdit*>(box.Input(u"huankuanriqi"_s))->setDate(QDate(2026, 12, 31));
+            QVERIFY(box.Save());
+            for (const QString& field : {u"编号"_s, u"姓名"_s, u"拼音码"_s, u"营业执照号"_s, u"业务员"_s,
+                                         u"销价类型"_s, u"折扣"_s, u"信用额度"_s, u"huankuanriqi"_s})
+                after << box.InputText(field);
+            dialog.reject();
+        };
+        list->SpeedButton1Click();
+        QVERIFY2(capture.texts().isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QCOMPARE(after, QStringList({{}, {}, {}, {}, {}, u"商场"_s, u"5"_s, u"0"_s, u"2026-12-31"_s}));
+        QCOMPARE(stored(u"销价类型"_s, u"K10"_s).toString(), u"销价2"_s);
+        QCOMPARE(stored(u"营业执照号"_s, u"K10"_s).toString(), u"YZ-1"_s);
+        QCOMPARE(stored(u"拼音码"_s, u"K10"_s).toString(), u"WW"_s);
+        QCOMPARE(stored(u"折扣"_s, u"K10"_s).toDouble(), 5.0);
+        QCOMPARE(stored(u"信用额度"_s, u"K10"_s).toDouble(), 0.0);
+        const QString deadline = stored(u"huankuanriqi"_s, u"K10"_s).toString();
+        QVERIFY2(deadline == u"2026-12-31 00:00:00"_s || deadline == u"2026-12-31T00:00:00"_s,
+                 qPrintable(deadline));
+        QVERIFY(list->ClientDataSet1->Locate(u"编号"_s, u"K10"_s));
+        QCOMPARE(list->ClientDataSet1->FieldByName(u"xiaojialiexin"_s)->AsString(), u"商场"_s);
+    }
+
+    void editShowsTheNameAndDisablesSave() {
+        QVERIFY(list->ClientDataSet1->Locate(u"编号"_s, u"K01"_s));
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm6&>(dialog);
+            QCOMPARE(box.InputText(u"销价类型"_s), u"商场"_s);
+            QCOMPARE(box.InputText(u"折扣"_s), u"2.5"_s);
+            box.SetInputText(u"职务"_s, u"店长"_s);
+            QVERIFY(box.Save());
+            QVERIFY(!box.Button1->isEnabled());
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            box.Button4Click();
+            QVERIFY(box.Button1->isEnabled());
+            dialog.reject();
+        };
+        list->SpeedButton2Click();
+        QVERIFY(capture.texts().isEmpty());
+        QCOMPARE(stored(u"职务"_s, u"K01"_s).toString(), u"店长"_s);
+        QCOMPARE(stored(u"销价类型"_s, u"K01"_s).toString(), u"销价2"_s);
+    }
+
+    void duplicateNameIsRefused() {
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm6&>(dialog);
+            box.SetInputText(u"编号"_s, u"K11"_s);
+            box.SetInputText(u"姓名"_s, u"李四 "_s);
+            QVERIFY(!box.Save());
+            dialog.reject();
+        };
+        list->SpeedButton1Click();
+        QCOMPARE(capture.texts(), QStringList{u"客户名称已存在!，请重输!"_s});
+    }
+
+    void aNumberBoxWithoutANumberWritesNothing() {
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm6&>(dialog);
+            box.SetInputText(u"编号"_s, u"K12"_s);
+            box.SetInputText(u"姓名"_s, u"赵六"_s);
+            box.SetInputText(u"折扣"_s, u"1.2.3"_s);
+            QVERIFY(!box.Save());
+            QCOMPARE(box.focusWidget(), box.Input(u"折扣"_s));
+            dialog.reject();
+        };
+        list->SpeedButton1Click();
+        QCOMPARE(capture.texts(), QStringList{u"折扣必须是数字!"_s});
+        QCOMPARE(list->ClientDataSet1->ChangeCount(), 0);
+        QCOMPARE(list->ClientDataSet1->State(), Platform::DataSetState::Browse);
+        QVERIFY(stored(u"姓名"_s, u"K12"_s).isNull());
+    }
+
+    void salesmenAreEveryStaffMemberSorted() {
+        fx.sql(u"delete from yuangon"_s);
+        fx.sql(u"insert into yuangon (编号, 姓名) values ('1', '王强'), ('2', '艾米'), ('3', '李明')"_s);
+        QCOMPARE(StaffNames(fx.form->SocketConnection1), QStringList({u"艾米"_s, u"李明"_s, u"王强"_s}));
+    }
+
+    void printoutCellsOfACustomerRow() {
+        list->ComboBox1->setCurrentText(u"编号"_s);
+        list->Edit1->setText(u"K01"_s);
+        Platform::CrossTabData cells;
+        FillGridCrossTab(*list->ClientDataSet1, list->Printout().Config(), cells);
+        QCOMPARE(cells.rowCount(), 1);
+        QCOMPARE(cells.cell(0, u"销售金额"_s), u"1234.50"_s);
+        QCOMPARE(cells.cell(0, u"客户名称"_s), u"张三"_s);
+        QCOMPARE(cells.cell(0, u"折扣"_s), u"2.5"_s); // not a money label: as it is
+        QVERIFY(!cells.columns().contains(u"拼音码"_s));
+        QVERIFY(!cells.columns().contains(u"本店名"_s));
+        QVERIFY(!cells.columns().contains(u"销价类型"_s));
+        QCOMPARE(list->Printout().Config().title, u"客户资料表"_s);
+    }
+};
+
+KV_GUI_TEST_MAIN(TestCustomerList)
+#include "tst_customerlist.moc"

@@ -1,0 +1,366 @@
+// The supplier list TForm3 and its box TForm4 against a live server: search modes and their limit,
+// shading, title sorting, picks into the bill window, the box's checks, saves and the list's toolbar.
+
+#include "backoffice/masterdata/common/pickmode.h"
+#include "backoffice/masterdata/gonyinshanshuri.h"
+#include "backoffice/masterdata/linchu.h"
+#include "billstandin.h"
+#include "masterfixture.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datasetmodel.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messagecapture.h"
+#include "platform/ui/testmain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using namespace Kavrel;
+using Platform::IdNo;
+using Platform::IdYes;
+using Platform::MessageCapture;
+
+class TestSupplierList : public QObject {
+    Q_OBJECT
+    MasterFixture fx;
+    QPointer<TForm3> list;
+
+    void addSupplier(const QString& code, const QString& name, const QString& pinyin, const QString& phone,
+                     const QString& mobile, double balance = 0) {
+        fx.sql(
+            u"insert into gonyinshan (供应商编号, 供应商名称, 拼音码, 电话号码, 手机, F4, F5) values (?, ?, ?, ?, ?, ?, ?)"_s,
+            {code, name, pinyin, phone, mobile, balance / 2, balance});
+    }
+    void search(const QString& mode, const QString& text) {
+        list->ComboBox1->setCurrentText(mode);
+        list->Edit1->setText(text);
+        list->Search();
+    }
+    QStringList codes() {
+        QStringList result;
+        Platform::ClientDataSet& data = *list->ClientDataSet1;
+        for (data.First(); !data.Eof(); data.Next())
+            result << data.FieldByName(u"供应商编号"_s)->AsString();
+        result.sort();
+        return result;
+    }
+    static void processDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+private slots:
+    void initTestCase() { QVERIFY(fx.start(u"suppliers"_s)); }
+    void cleanupTestCase() { fx.stop(); }
+    void init() {
+        fx.sql(u"delete from gonyinshan"_s);
+        addSupplier(u"G001"_s, u"大华商贸"_s, u"DHSM"_s, u"0731-5550"_s, u"13800001111"_s, 1234.5);
+        addSupplier(u"G002"_s, u"O'Brien供货"_s, u"OBRIENGH"_s, u"888"_s, u"13900002222"_s);
+        addSupplier(u"G003"_s, u"小明"_s, u"XM"_s, u"555-2"_s, u"13811113333"_s);
+        list = new TForm3;
+        fx.form->ShowChild(list);
+    }
+    void cleanup() {
+        if (list) {
+            list->ClientDataSet1->CancelUpdates();
+            list->SpeedButton7Click();
+        }
+        processDeletes();
+        fx.form->FormModeTag = 0;
+    }
+
+    void opensWithEveryModeAndTheFirstSelected() {
+        QCOMPARE(list->windowTitle(), u"供应商资料"_s);
+        QCOMPARE(list->ComboBox1->currentText(), u"编号名称"_s);
+        QCOMPARE(list->ComboBox1->count(), 5);
+        QCOMPARE(codes(), QStringList({u"G001"_s, u"G002"_s, u"G003"_s}));
+        QCOMPARE(Form3(), list.data());
+        QVERIFY(!list->ClientDataSet1->FieldByName(u"拼音码"_s)->Visible);
+        QCOMPARE(list->DBGrid1->columnOfField(u"供应商单号"_s), -1);
+    }
+
+    void theMenuAndThePickersFindTheListByItsClass() {
+        QCOMPARE(OpenPickList(*fx.form, 361, u"供应商资料"_s, u"TForm3"_s), list.data()); // raised
+        QCOMPARE(fx.form->FormModeTag, 361);
+        QPointer<QWidget> second = OpenPickList(*fx.form, 11, u"供应商资料"_s, u"TForm3"_s, true);
+        QVERIFY(qobject_cast<TForm3*>(second.data()) && second != list);
+        QCOMPARE(Form3(), second.data());
+        second->close();
+        processDeletes();
+        QVERIFY(second.isNull());
+        QVERIFY(Form3() == nullptr);
+    }
+
+    void everyModeFindsBySubstring_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("code-name by name") << u"编号名称"_s << u"华"_s << QStringList{u"G001"_s};
+        QTest::newRow("code-name by code")
+            << u"编号名称"_s << u" G00 "_s << QStringList{u"G001"_s, u"G002"_s, u"G003"_s};
+        QTest::newRow("code") << u"编号"_s << u"002"_s << QStringList{u"G002"_s};
+        QTest::newRow("code by pinyin, any case") << u"编号"_s << u"xm"_s << QStringList{u"G003"_s};
+        QTest::newRow("code ignores names") << u"编号"_s << u"华"_s << QStringList{};
+        QTest::newRow("name with a quote") << u"名称"_s << u"O'B"_s << QStringList{u"G002"_s};
+        QTest::newRow("percent is no wildcard") << u"名称"_s << u"%"_s << QStringList{};
+        QTest::newRow("phone") << u"电话"_s << u"555"_s << QStringList{u"G001"_s, u"G003"_s};
+        QTest::newRow("mobile") << u"手机"_s << u"138"_s << QStringList{u"G001"_s, u"G003"_s};
+        QTest::newRow("typed mode lists all")
+            << u"随便"_s << u"不存在"_s << QStringList{u"G001"_s, u"G002"_s, u"G003"_s};
+    }
+    void everyModeFindsBySubstring() {
+        QFETCH(QString, mode);
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        search(mode, text);
+        QCOMPARE(codes(), found);
+    }
+
+    void searchStopsAtTwoHundredRows() {
+        for (int i = 0; i < 205; ++i)
+            addSupplier(u"P%1"_s.arg(i, 3, 10, QChar(u'0')), u"批量%1"_s.arg(i), {}, {}, {});
+        search(u"编号名称"_s, u"批量"_s);
+        QCOMPARE(list->ClientDataSet1->RecordCount(), 200);
+        search(u"其它"_s, u"批量"_s);
+        QCOMPARE(list->ClientDataSet1->RecordCount(), 208);
+    }
+
+    void oddRowsAreShadedAlsoWhenSelected() {
+        const auto& rowColor = list->DBGrid1->dataModel()->rowColor;
+        QVERIFY(rowColor);
+        QCOMPARE(rowColor(0), QColor(226, 199, 156)); // record 1
+        QVERIFY(!rowColor(1).isValid());              // record 2
+        QCOMPARE(rowColor(2), QColor(226, 199, 156));
+        QVERIFY(list->DBGrid1->shadesSelected());
+    }
+
+    void sortAlternatesAcrossColumnsAndSurvivesASearch() {
+        if (list->Sort().State().flag == 1) // the state lives as long as the program
+            list->DBGrid1TitleClick(0, u"联系电话"_s);
+        list->DBGrid1TitleClick(2, u"进货金额"_s);
+        QCOMPARE(list->ClientDataSet1->IndexName(), u"F1Index"_s);
+        list->DBGrid1TitleClick(0, u"编号"_s);
+        QCOMPARE(list->ClientDataSet1->IndexName(), u"供应商编号Index1"_s);
+        list->ClientDataSet1->First();
+        QCOMPARE(list->ClientDataSet1->FieldByName(u"供应商编号"_s)->AsString(), u"G003"_s);
+        list->DBGrid1TitleClick(0, u"编号"_s);
+        QCOMPARE(list->ClientDataSet1->IndexName(), u"供应商编号Index"_s);
+        list->DBGrid1TitleClick(0, u"编号"_s);
+        search(u"编号名称"_s, u"G"_s); // drops the index, keeps the turn
+        QVERIFY(list->ClientDataSet1->IndexName().isEmpty());
+        QVERIFY(list->Sort().State().indexName.isEmpty());
+        list->DBGrid1TitleClick(1, u"供应商名称"_s);
+        QCOMPARE(list->ClientDataSet1->IndexName(), u"供应商名称Index"_s);
+    }
+
+    void pickWritesIntoTheBillWindowAndCloses() {
+        auto bill = std::make_unique<TForm9>();
+        bill->Edit2->setText(u"旧名称"_s);
+        search(u"编号名称"_s, u"大华"_s);
+        fx.form->FormModeTag = 11;
+        QTest::keyClick(list->Edit1, Qt::Key_Return);
+        QCOMPARE(bill->Edit2->text(), u"大华商贸"_s);
+        QCOMPARE(bill->Edit5->text(), u"1234.50"_s);
+        processDeletes();
+        QVERIFY(list.isNull());
+        QCOMPARE(fx.form->FormModeTag, 11);
+    }
+
+    void otherCodesEditTheRow() {
+        search(u"编号名称"_s, u"大华"_s);
+        fx.form->FormModeTag = 21;
+        MessageCapture capture;
+        int mode = 0;
+        capture.onDialog = [&](QDialog& dialog) {
+            mode = int(static_cast<TForm4&>(dialog).Mode());
+            dialog.reject();
+        };
+        list->DBGrid1DblClick();
+        QCOMPARE(capture.dialogs, QStringList{u"Form4"_s});
+        QCOMPARE(mode, 2);
+        QVERIFY(!list.isNull());
+    }
+
+    void pickIntoAGoneWindowOrFromAnEmptyListKeepsTheList() {
+        fx.form->FormModeTag = 11;
+        MessageCapture capture;
+        list->DBGrid1DblClick(); // no bill window open
+        processDeletes();
+        QVERIFY(!list.isNull());
+        auto bill = std::make_unique<TForm9>();
+        search(u"编号名称"_s, u"没有这个"_s);
+        list->DBGrid1DblClick();
+        processDeletes();
+        QVERIFY(!list.isNull());
+        QVERIFY(bill->Edit2->text().isEmpty());
+        QVERIFY(capture.dialogs.isEmpty());
+    }
+
+    void boxRefusesANameThatExistsUpToTrailingBlanks() {
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm4&>(dialog);
+            box.SetInputText(u"供应商编号"_s, u"G9"_s);
+            box.SetInputText(u"供应商名称"_s, u"大华商贸   "_s);
+            QVERIFY(!box.Save());
+            QCOMPARE(box.InputText(u"供应商名称"_s), u"大华商贸   "_s);
+            dialog.reject();
+        };
+        list->SpeedButton1Click();
+        QCOMPARE(capture.texts(), QStringList{u"供应商名称已存在，请重输!"_s});
+        QCOMPARE(capture.last().title, u"提示信息!"_s);
+        QCOMPARE(fx.value(u"select count(*) from gonyinshan"_s).toInt(), 3);
+    }
+
+    void boxNamesTheMissingField_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no code") << u" "_s << u"新供应商"_s << u"供应商编号不能为空!"_s;
+        QTest::newRow("no name") << u"G10"_s << u"  "_s << u"供应商名称不能为空!"_s;
+        QTest::newRow("neither") << QString() << QString() << u"供应商编号不能为空!"_s;
+    }
+    void boxNamesTheMissingField() {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm4&>(dialog);
+            box.SetInputText(u"供应商编号"_s, code);
+            box.SetInputText(u"供应商名称"_s, name);
+            QVERIFY(!box.Save());
+            dialog.reject();
+        };
+        list->SpeedButton1Click();
+        QCOMPARE(capture.texts(), QStringList{message});
+        QCOMPARE(capture.last().title, u"提示信息!"_s);
+        QCOMPARE(list->ClientDataSet1->ChangeCount(), 0);
+    }
+
+    void addSavesAtOnceAndEmptiesTheBox() {
+        fx.form->SetStatusNotePanel(u"总店"_s);
+        MessageCapture capture;
+        QStringList left;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm4&>(dialog);
+            QVERIFY(!box.Button3->isEnabled() && !box.Button4->isEnabled());
+            box.SetInputText(u"供应商编号"_s, u"G20"_s);
+            box.SetInputText(u"供应商名称"_s, u"北京新"_s);
+            QCOMPARE(box.InputText(u"拼音码"_s), u"BJX"_s);
+            box.SetInputText(u"地址"_s, u"长街1号"_s);
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            box.Input(u"备注"_s)->setFocus();
+            QTest::keyClick(box.Input(u"备注"_s), Qt::Key_F6);
+            for (const BoxInput& input : box.Config().inputs)
+                if (!box.InputText(input.field).isEmpty())
+                    left << input.field;
+            QCOMPARE(dialog.result(), int(QDialog::Rejected)); // still open for the next one
+            dialog.reject();
+        };
+        list->SpeedButton1Click();
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u',')));
+        QVERIFY(capture.texts().isEmpty());
+        QCOMPARE(fx.value(u"select 地址 from gonyinshan where 供应商编号 = 'G20'"_s).toString(),
+                 u"长街1号"_s);
+        QCOMPARE(fx.value(u"select 本店名 from gonyinshan where 供应商编号 = 'G20'"_s).toString(), u"总店"_s);
+        QCOMPARE(fx.value(u"select 拼音码 from gonyinshan where 供应商编号 = 'G20'"_s).toString(), u"BJX"_s);
+        QVERIFY(list->ClientDataSet1->Locate(u"供应商编号"_s, u"G20"_s));
+        QCOMPARE(list->ClientDataSet1->ChangeCount(), 0);
+    }
+
+    void editSavesAndCloses() {
+        QVERIFY(list->ClientDataSet1->Locate(u"供应商编号"_s, u"G002"_s));
+        MessageCapture capture;
+        int result = -1;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm4&>(dialog);
+            QCOMPARE(box.InputText(u"供应商名称"_s), u"O'Brien供货"_s);
+            QCOMPARE(box.InputText(u"拼音码"_s), u"OBRIENGH"_s); // the stored code, not the computed one
+            box.SetInputText(u"职务"_s, u"经理"_s);
+            box.Save();
+            result = dialog.result();
+        };
+        list->SpeedButton2Click();
+        QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY(capture.texts().isEmpty());
+        QCOMPARE(fx.value(u"select 职务 from gonyinshan where 供应商编号 = 'G002'"_s).toString(), u"经理"_s);
+    }
+
+    void navigationDisablesAtTheEnds() {
+        list->ClientDataSet1->First();
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm4&>(dialog);
+            box.Button3Click();
+            QVERIFY(!box.Button3->isEnabled());
+            box.Button4Click();
+            box.Button4Click();
+            QVERIFY(box.Button4->isEnabled()); // on the last row, not yet past it
+            box.Button4Click();
+            QVERIFY(!box.Button4->isEnabled());
+            QCOMPARE(box.InputText(u"供应商编号"_s),
+                     list->ClientDataSet1->FieldByName(u"供应商编号"_s)->AsString());
+            dialog.reject();
+        };
+        list->SpeedButton2Click();
+    }
+
+    void refusedRowsAreReportedAndStayPending() {
+        QVERIFY(list->ClientDataSet1->Locate(u"供应商编号"_s, u"G003"_s));
+        fx.sql(u"delete from gonyinshan where 供应商编号 = 'G003'"_s); // gone under the list's feet
+        list->ClientDataSet1->Edit();
+        list->ClientDataSet1->FieldByName(u"职务"_s)->SetAsString(u"采购"_s);
+        list->ClientDataSet1->Post();
+        MessageCapture capture;
+        list->SpeedButton3Click();
+        QCOMPARE(capture.shown.size(), 1);
+        QVERIFY(capture.last().text.startsWith(u"有1条记录未能保存"_s));
+        QCOMPARE(list->ClientDataSet1->ChangeCount(), 1);
+        list->SpeedButton4Click();
+        QCOMPARE(capture.last().text, u"数据已修改，请保存后再刷新。"_s);
+        capture.answers << IdNo;
+        list->SpeedButton7Click();
+        QCOMPARE(capture.last().text, u"数据已修改未保存退出吗?"_s);
+        QCOMPARE(capture.last().flags, 36);
+        processDeletes();
+        QVERIFY(!list.isNull());
+    }
+
+    void deleteAsksAndGoesOutWithTheNextSave() {
+        QVERIFY(list->ClientDataSet1->Locate(u"供应商编号"_s, u"G003"_s));
+        MessageCapture capture;
+        capture.answers << IdYes;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm4&>(dialog);
+            box.SetInputText(u"供应商编号"_s, u"G30"_s);
+            box.SetInputText(u"供应商名称"_s, u"新来的"_s);
+            QVERIFY(box.Save());
+            dialog.reject();
+        };
+        list->SpeedButton5Click();
+        QCOMPARE(capture.last().text, u"确实要删除此记录吗?"_s);
+        list->SpeedButton1Click();
+        QCOMPARE(fx.value(u"select count(*) from gonyinshan where 供应商编号 = 'G003'"_s).toInt(), 0);
+        QCOMPARE(fx.value(u"select count(*) from gonyinshan where 供应商编号 = 'G30'"_s).toInt(), 1);
+    }
+
+    void screenshots() {
+        list->resize(1100, 420);
+        const QString dir = QCoreApplication::applicationDirPath();
+        QVERIFY(list->grab().save(dir + u"/supplierlist.png"_s));
+        list->ClientDataSet1->First();
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            dialog.adjustSize();
+            QVERIFY(dialog.grab().save(dir + u"/supplierbox.png"_s));
+            dialog.reject();
+        };
+        list->SpeedButton2Click();
+    }
+};
+
+KV_GUI_TEST_MAIN(TestSupplierList)
+#include "tst_supplierlist.moc"
