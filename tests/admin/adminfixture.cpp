@@ -13,8 +13,8 @@ namespace AdminTest {
 
 using namespace Qt::StringLiterals;
 
-Fixture::Fixture() {
-    m_database = TestSupport::TempDatabase::create(Sedran::DbSettings::Kind::Sqlite);
+Fixture::Fixture(Sedran::DbSettings::Kind kind) : m_kind(kind) {
+    m_database = TestSupport::TempDatabase::create(kind);
     m_server = std::make_unique<TestSupport::LiveServer>(m_database->settings());
     m_database->connect(u"admin"_s);
     Kavrel::StartupSettings settings;
@@ -35,6 +35,17 @@ Fixture::~Fixture() {
     m_form.reset();
     m_server.reset();
     QSqlDatabase::removeDatabase(u"admin"_s);
+}
+
+void Fixture::addDatabaseColumn() {
+    QTest::addColumn<Sedran::DbSettings::Kind>("kind");
+    QTest::newRow("sqlite") << Sedran::DbSettings::Kind::Sqlite;
+    if (TestSupport::postgresAvailable())
+        QTest::newRow("postgres") << Sedran::DbSettings::Kind::Postgres;
+}
+
+QString Fixture::writeOrder() const {
+    return m_kind == Sedran::DbSettings::Kind::Sqlite ? u"rowid"_s : u"kv_seq"_s;
 }
 
 QSqlQuery Fixture::sql(const QString& text, const QVariantList& values) {

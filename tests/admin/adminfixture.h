@@ -14,8 +14,13 @@ namespace AdminTest {
 
 class Fixture {
 public:
-    Fixture();
+    explicit Fixture(Sedran::DbSettings::Kind kind = Sedran::DbSettings::Kind::Sqlite);
     ~Fixture();
+
+    // The kinds of database to run a case on: SQLite always, PostgreSQL when a test cluster is named.
+    static void addDatabaseColumn();
+    // The column that holds a table's write order on this database (for checks of rights rows).
+    QString writeOrder() const;
 
     Kavrel::TForm1& form() { return *m_form; }
     Kavrel::MainMenu& menu() { return *m_menu; }
@@ -28,6 +33,7 @@ public:
     static void screenshot(QWidget& window, const QString& name);
 
 private:
+    Sedran::DbSettings::Kind m_kind;
     std::unique_ptr<TestSupport::TempDatabase> m_database;
     std::unique_ptr<TestSupport::LiveServer> m_server;
     std::unique_ptr<Kavrel::TForm1> m_form;

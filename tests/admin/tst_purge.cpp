@@ -48,13 +48,17 @@ class TestPurge : public QObject {
         return capture.texts();
     }
 
-private slots:
-    void init() {
-        fixture = std::make_unique<AdminTest::Fixture>();
+    void insertDatedRows() {
         for (const QString& date : kDates) {
             fixture->sql(u"insert into shanchaxin (单据号, 日期) values ('XS1', ?)"_s, {date});
             fixture->sql(u"insert into kehumin (日期) values (?)"_s, {date});
         }
+    }
+
+private slots:
+    void init() {
+        fixture = std::make_unique<AdminTest::Fixture>();
+        insertDatedRows();
     }
     void cleanup() { fixture.reset(); }
 
@@ -67,7 +71,14 @@ private slots:
         QCOMPARE(dialog.DateTimePicker1->date(), QDate::currentDate());
     }
 
+    void deletesExactlyTheFlaggedTablesRowsInRange_data() { AdminTest::Fixture::addDatabaseColumn(); }
     void deletesExactlyTheFlaggedTablesRowsInRange() {
+        QFETCH(Sedran::DbSettings::Kind, kind);
+        if (kind != Sedran::DbSettings::Kind::Sqlite) {
+            fixture.reset(); // one fixture at a time: they share the connection name
+            fixture = std::make_unique<AdminTest::Fixture>(kind);
+            insertDatedRows();
+        }
         const QStringList shown = purge({2}, QDate(2009, 3, 1), QDate(2009, 3, 31), Platform::IdYes);
         QCOMPARE(shown, QStringList({u"确实要按所选日期删除表中数据吗"_s, u"已删除所选时间段的数据!"_s}));
         QCOMPARE(fixture->column(u"select 日期 from shanchaxin order by 日期"_s),

@@ -48,7 +48,9 @@ class TestRightsEditor : public QObject {
         clickCell(editor->DBGrid2, editor->DBGrid2->columnOfField(field));
     }
     QVariantList storedRights(const QString& name, const QString& column) {
-        return fixture->column(u"select %1 from qian where Xinming = ? order by rowid"_s.arg(column), {name});
+        return fixture->column(
+            u"select %1 from qian where Xinming = ? order by %2"_s.arg(column, fixture->writeOrder()),
+            {name});
     }
 
 private slots:
@@ -116,7 +118,12 @@ private slots:
         QVERIFY(fixture->column(u"select 姓名 from chaozhuoyuan where 姓名 = ?"_s, {u"王五"_s}).isEmpty());
     }
 
+    void selectingABackOfficeOperatorCreatesItsRowsInOrder_data() { AdminTest::Fixture::addDatabaseColumn(); }
     void selectingABackOfficeOperatorCreatesItsRowsInOrder() {
+        QFETCH(Sedran::DbSettings::Kind, kind);
+        fixture.reset(); // one fixture at a time: they share the connection name
+        fixture = std::make_unique<AdminTest::Fixture>(kind);
+        editor = openEditor();
         addAndSelect(u"张三"_s, kPickBackOfficeOperator);
         QVariantList expected;
         for (const QString& component : GovernedComponents())
@@ -162,7 +169,12 @@ private slots:
         QCOMPARE(storedRights(u"张三"_s, u"chakan"_s).count(true), 1);
     }
 
+    void onlyRowOneEnablesOnlyTheSalesBill_data() { AdminTest::Fixture::addDatabaseColumn(); }
     void onlyRowOneEnablesOnlyTheSalesBill() {
+        QFETCH(Sedran::DbSettings::Kind, kind);
+        fixture.reset(); // one fixture at a time: they share the connection name
+        fixture = std::make_unique<AdminTest::Fixture>(kind);
+        editor = openEditor();
         addAndSelect(u"张三"_s, kPickBackOfficeOperator);
         toggle(1, u"chakan"_s);
         fixture->form().SetCurrentOperator(u"张三"_s);
