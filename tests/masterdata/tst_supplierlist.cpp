@@ -91,6 +91,22 @@ private slots:
         QVERIFY(Form3() == nullptr);
     }
 
+    void columnSettingsApplyAtCreationAndFromTheDialog() {
+        fx.sql(u"update xianshi set 显示 = 0 where 表名 = '供应商资料表' and 字段名 = '联系电话'"_s);
+        QPointer<TForm3> second = new TForm3;
+        QVERIFY(!second->ClientDataSet1->FieldByName(u"电话号码"_s)->Visible);
+        fx.sql(u"update xianshi set 显示 = 1 where 表名 = '供应商资料表'"_s);
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            QCOMPARE(fx.form->FormModeTag, 903);
+            QMetaObject::invokeMethod(&dialog, "SpeedButton6Click"); // 确 定: stores and calls the list back
+        };
+        second->SpeedButton8Click();
+        QCOMPARE(capture.dialogs.size(), 1);
+        QVERIFY(second->ClientDataSet1->FieldByName(u"电话号码"_s)->Visible);
+        delete second;
+    }
+
     void everyModeFindsBySubstring_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("text");
