@@ -12,15 +12,23 @@
 #include <QSqlQuery>
 #include <QTest>
 
+// The _pg variants of the tests are built with KV_MASTERDATA_POSTGRES and run on the PostgreSQL cluster.
+#ifdef KV_MASTERDATA_POSTGRES
+inline constexpr auto kMasterDataKind = Sedran::DbSettings::Kind::Postgres;
+#else
+inline constexpr auto kMasterDataKind = Sedran::DbSettings::Kind::Sqlite;
+#endif
+
 struct MasterFixture {
     std::unique_ptr<TestSupport::TempDatabase> database;
     std::unique_ptr<TestSupport::LiveServer> server;
     std::unique_ptr<Kavrel::TForm1> form;
     QString connection;
 
-    bool start(const QString& name) {
+    // False when the database or the connection could not be made.
+    bool start(const QString& name, Sedran::DbSettings::Kind kind = kMasterDataKind) {
         connection = name;
-        database = TestSupport::TempDatabase::create(Sedran::DbSettings::Kind::Sqlite);
+        database = TestSupport::TempDatabase::create(kind);
         server = std::make_unique<TestSupport::LiveServer>(database->settings());
         database->connect(name);
         Kavrel::StartupSettings settings;
@@ -30,6 +38,8 @@ struct MasterFixture {
                                       QStringLiteral("127.0.0.1"));
     }
     void stop() {
+        if (!form)
+            return;
         form->FormModeTag = 1;
         form.reset();
         server.reset();

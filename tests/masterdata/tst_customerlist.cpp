@@ -30,7 +30,11 @@ class TestCustomerList : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY(fx.start(u"customers"_s)); }
+    void initTestCase() {
+        if (kMasterDataKind == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
+            QSKIP("no PostgreSQL cluster");
+        QVERIFY(fx.start(u"customers"_s));
+    }
     void cleanupTestCase() { fx.stop(); }
     void init() {
         fx.sql(u"delete from neibuzenyuan"_s);
@@ -92,9 +96,9 @@ private slots:
         QCOMPARE(stored(u"拼音码"_s, u"K10"_s).toString(), u"WW"_s);
         QCOMPARE(stored(u"折扣"_s, u"K10"_s).toDouble(), 5.0);
         QCOMPARE(stored(u"信用额度"_s, u"K10"_s).toDouble(), 0.0);
-        const QString deadline = stored(u"huankuanriqi"_s, u"K10"_s).toString();
-        QVERIFY2(deadline == u"2026-12-31 00:00:00"_s || deadline == u"2026-12-31T00:00:00"_s,
-                 qPrintable(deadline));
+        // SQLite keeps the wire's text, PostgreSQL a timestamp.
+        const QString deadline = stored(u"huankuanriqi"_s, u"K10"_s).toString().left(19).replace(u'T', u' ');
+        QCOMPARE(deadline, u"2026-12-31 00:00:00"_s);
         QVERIFY(list->ClientDataSet1->Locate(u"编号"_s, u"K10"_s));
         QCOMPARE(list->ClientDataSet1->FieldByName(u"xiaojialiexin"_s)->AsString(), u"商场"_s);
     }

@@ -50,7 +50,11 @@ class TestSupplierList : public QObject {
     static void processDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 private slots:
-    void initTestCase() { QVERIFY(fx.start(u"suppliers"_s)); }
+    void initTestCase() {
+        if (kMasterDataKind == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
+            QSKIP("no PostgreSQL cluster");
+        QVERIFY(fx.start(u"suppliers"_s));
+    }
     void cleanupTestCase() { fx.stop(); }
     void init() {
         fx.sql(u"delete from gonyinshan"_s);
