@@ -217,7 +217,9 @@ bool MasterListWindow::FormCloseQuery() {
     return messageBox(QStringLiteral("数据已修改未保存退出吗?"), kInfoTitle, 36) == IdYes;
 }
 
+// Once the program or the window has decided to close, nothing asks again.
 void MasterListWindow::FormClose() {
+    m_closed = true;
     if (m_sort)
         m_sort->Drop();
 }
@@ -227,7 +229,6 @@ void MasterListWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    m_closed = true;
     FormClose();
     event->accept();
 }

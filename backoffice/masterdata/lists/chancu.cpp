@@ -2,6 +2,7 @@
 
 #include "backoffice/masterdata/lists/chancushuri.h"
 #include "backoffice/shell/windowregistry.h"
+#include "platform/ui/dbgrid.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -18,7 +18,8 @@ Platform::ReportObject Memo(const QString& name, const QString& text, const QRec
     Platform::ReportObject memo;
     memo.name = name;
     memo.text = text;
-    memo.rect = QRectF(mmToPx(rectMm.x()), mmToPx(rectMm.y()), mmToPx(rectMm.width()), mmToPx(rectMm.height()));
+    memo.rect =
+        QRectF(mmToPx(rectMm.x()), mmToPx(rectMm.y()), mmToPx(rectMm.width()), mmToPx(rectMm.height()));
     memo.font = QFont(QStringLiteral("宋体"));
     memo.font.setPointSize(points);
     memo.alignment = alignment;
@@ -49,12 +50,12 @@ Platform::ReportDesign Design() {
     header.objects << Memo(QStringLiteral("QRLabel1"), QString(), QRectF(0, 0, 190, 8), 14, Qt::AlignCenter)
                    << Memo(QStringLiteral("QRLabel2"), QStringLiteral("收支类型表"), QRectF(0, 9, 190, 8), 14,
                            Qt::AlignCenter)
-                   << Memo(QStringLiteral("QRSysData1"), QStringLiteral("第[Page#]页，"), QRectF(0, 19, 30, 6), 10)
+                   << Memo(QStringLiteral("QRSysData1"), QStringLiteral("第[Page#]页，"),
+                           QRectF(0, 19, 30, 6), 10)
                    << Memo(QStringLiteral("QRLabel3"), QString(), QRectF(30, 19, 30, 6), 10)
-                   << Memo(QStringLiteral("QRSysData2"), QStringLiteral("打印日期：[Date]"), QRectF(130, 19, 60, 6),
-                           10, Qt::AlignRight | Qt::AlignVCenter);
-    header.objects << Row(QStringLiteral("Heading"), kColumns, 28, 10,
-                          Platform::FrameAll);
+                   << Memo(QStringLiteral("QRSysData2"), QStringLiteral("打印日期：[Date]"),
+                           QRectF(130, 19, 60, 6), 10, Qt::AlignRight | Qt::AlignVCenter);
+    header.objects << Row(QStringLiteral("Heading"), kColumns, 28, 10, Platform::FrameAll);
     Platform::ReportBand detail;
     detail.kind = Platform::BandKind::MasterData;
     detail.name = QStringLiteral("DetailBand1");

@@ -9,7 +9,8 @@ namespace {
 bool NameTaken(Platform::ClientDataSet& copy, const QString& name, bool editing, const QString& currentName) {
     copy.Close();
     copy.CommandText = QStringLiteral("select * from yuangon where 姓名 = ?");
-    copy.Params() = {Platform::Param{QString(), Platform::FieldType::Text, name, Platform::ParamDirection::Input}};
+    copy.Params() = {
+        Platform::Param{QString(), Platform::FieldType::Text, name, Platform::ParamDirection::Input}};
     copy.Open();
     if (copy.IsEmpty())
         return false;
@@ -21,8 +22,8 @@ bool NameTaken(Platform::ClientDataSet& copy, const QString& name, bool editing,
 
 } // namespace
 
-StaffCheck CheckStaffEntry(Platform::ClientDataSet& copy, const QString& code, const QString& name, bool editing,
-                           const QString& currentName) {
+StaffCheck CheckStaffEntry(Platform::ClientDataSet& copy, const QString& code, const QString& name,
+                           bool editing, const QString& currentName) {
     const QString nameField = QStringLiteral("姓名");
     if (NameTaken(copy, name.trimmed(), editing, currentName))
         return {QStringLiteral("职员名称已存在，请重输!"), nameField};

@@ -17,7 +17,7 @@ struct StaffCheck {
 
 // copy: the list's second dataset, reopened here on the staff of that name. editing: the box edits the
 // row whose name is currentName, which may keep its own name. Throws DataError when the server fails.
-StaffCheck CheckStaffEntry(Platform::ClientDataSet& copy, const QString& code, const QString& name, bool editing,
-                           const QString& currentName);
+StaffCheck CheckStaffEntry(Platform::ClientDataSet& copy, const QString& code, const QString& name,
+                           bool editing, const QString& currentName);
 
 } // namespace Kavrel

@@ -21,8 +21,8 @@ void OpenPriceRule(Platform::ClientDataSet& rule);
 
 struct PriceRule {
     bool present = false;
-    QString basis;       // 调价类型: a goods column of kPriceRuleBases
-    double markup = 0;   // 零售价, percent
+    QString basis;     // 调价类型: a goods column of kPriceRuleBases
+    double markup = 0; // 零售价, percent
 };
 
 // The rule as the readers take it: the first row; none when the table is empty.

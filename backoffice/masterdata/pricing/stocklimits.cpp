@@ -34,15 +34,19 @@ std::optional<double> ReadLimit(const QString& typed) {
     return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
 }
 
-StockFigures ReadStockFigures(Platform::ClientDataSet& command, const QString& name, const QString& warehouse) {
+StockFigures ReadStockFigures(Platform::ClientDataSet& command, const QString& name,
+                              const QString& warehouse) {
     QList<Platform::Param> params;
     const QString condition = RowCondition(name, warehouse, params);
     command.Close();
     command.CommandText = QStringLiteral("Select * from fact_kuchun") + condition;
     command.Params() = params;
     command.Open();
-    StockFigures figures{Text(command, QStringLiteral("库存数量")), Text(command, QStringLiteral("进货均价")), {},
-                         Text(command, QStringLiteral("库存上限")), Text(command, QStringLiteral("库存下限"))};
+    StockFigures figures{Text(command, QStringLiteral("库存数量")),
+                         Text(command, QStringLiteral("进货均价")),
+                         {},
+                         Text(command, QStringLiteral("库存上限")),
+                         Text(command, QStringLiteral("库存下限"))};
     command.Close();
     const std::optional<double> quantity = ReadLimit(figures.quantity);
     const std::optional<double> price = ReadLimit(figures.averagePrice);

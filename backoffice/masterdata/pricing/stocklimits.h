@@ -26,7 +26,8 @@ struct StockFigures {
 };
 
 // The figures of the stock row; all empty when no row matches. Throws DataError when the server fails.
-StockFigures ReadStockFigures(Platform::ClientDataSet& command, const QString& name, const QString& warehouse);
+StockFigures ReadStockFigures(Platform::ClientDataSet& command, const QString& name,
+                              const QString& warehouse);
 
 // Writes both limits of the stock row. Returns the message for the user when a limit is refused (and
 // nothing was sent), empty when the statement ran; a row that matches nothing changes nothing.
