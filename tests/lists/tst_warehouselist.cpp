@@ -1,0 +1,115 @@
+// The warehouse list TForm21 and its box TForm22 against a live server: the box only posts, code and
+// name must be free among the unsent rows as well, 保 存 sends and refused rows show the server's reason.
+
+#include "backoffice/masterdata/lists/chancu.h"
+#include "backoffice/masterdata/lists/chancushuri.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/messagecapture.h"
+#include "platform/ui/testmain.h"
+#include "tests/lists/windowfixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace Kavrel;
+using Platform::MessageCapture;
+
+class TestWarehouseList : public QObject {
+    Q_OBJECT
+    ListsWindowFixture fx;
+    QPointer<TForm21> list;
+
+    // Adds through the box in add mode; returns what the box said.
+    QStringList addThroughBox(const QList<QPair<QString, QString>>& entries) {
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm22&>(dialog);
+            for (const auto& [code, name] : entries) {
+                box.SetInputText(u"仓库编号"_qs, code);
+                box.SetInputText(u"仓库名称"_qs, name);
+                box.Save();
+            }
+            dialog.reject();
+        };
+        list->SpeedButton1Click();
+        QStringList said;
+        for (const auto& box : capture.shown)
+            said << box.text;
+        return said;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(fx.open(u"warehouselist"_qs)); }
+    void cleanupTestCase() { fx.close(); }
+    void init() {
+        QVERIFY(fx.exec(u"delete from chancu"_qs));
+        QVERIFY(fx.exec(u"insert into chancu (仓库编号, 仓库名称) values ('01', '总仓')"_qs));
+        list = new TForm21;
+        fx.form->ShowChild(list);
+    }
+    void cleanup() {
+        if (list) {
+            list->ClientDataSet1->CancelUpdates();
+            list->SpeedButton7Click();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void plainListWindow() {
+        QCOMPARE(list->windowTitle(), u"仓库资料"_qs);
+        QCOMPARE(Form21(), list.data());
+        QVERIFY(!list->Edit1->isVisible());
+        QVERIFY(!list->SpeedButton8->isVisible());
+        QCOMPARE(list->ClientDataSet1->RecordCount(), 1);
+    }
+
+    void duplicateCodeAmongUnsentRowsRefused() {
+        const QStringList said = addThroughBox({{u"07"_qs, u"北仓"_qs}, {u" 07"_qs, u"南仓"_qs}});
+        QCOMPARE(said, QStringList{u"仓库编号已存在，请重输!"_qs});
+        QCOMPARE(list->ClientDataSet1->RecordCount(), 2);
+        QCOMPARE(list->ClientDataSet1->ChangeCount(), 1);
+        QCOMPARE(fx.scalar(u"select count(*) from chancu"_qs).toInt(), 1);
+        list->SpeedButton3Click();
+        QCOMPARE(fx.scalar(u"select 仓库名称 from chancu where 仓库编号 = '07'"_qs).toString(), u"北仓"_qs);
+    }
+
+    void duplicateNameAndEmptyCode_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("server's name") << u"02"_qs << u"总仓"_qs << u"仓库名称已存在，请重输!"_qs;
+        QTest::newRow("quote in code") << u"0'2"_qs << u"东仓"_qs << QString();
+        QTest::newRow("empty code") << u" "_qs << u"东仓"_qs << u"仓库编号不能为空!"_qs;
+        QTest::newRow("empty name") << u"03"_qs << QString() << u"仓库名称不能为空!"_qs;
+    }
+    void duplicateNameAndEmptyCode() {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        const QStringList said = addThroughBox({{code, name}});
+        QCOMPARE(said, message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    void refusedRowShowsTheServersMessage() {
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm22&>(dialog);
+            box.SetInputText(u"仓库编号"_qs, u"05"_qs);
+            box.SetInputText(u"仓库名称"_qs, u"东仓"_qs);
+            box.SetInputText(u"地址"_qs, QString(30, QChar(u'路')));
+            QVERIFY(box.Save());
+            dialog.reject();
+        };
+        list->SpeedButton1Click();
+        QCOMPARE(capture.shown.size(), 0);
+        list->SpeedButton3Click();
+        QCOMPARE(list->ClientDataSet1->ChangeCount(), 1);
+        QCOMPARE(capture.shown.size(), 1);
+        QVERIFY2(capture.last().text.contains(u"地址"_qs), qPrintable(capture.last().text));
+        QCOMPARE(fx.scalar(u"select count(*) from chancu where 仓库名称 = '东仓'"_qs).toInt(), 0);
+    }
+};
+
+KV_GUI_TEST_MAIN(TestWarehouseList)
+#include "tst_warehouselist.moc"
