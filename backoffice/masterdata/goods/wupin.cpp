@@ -246,6 +246,11 @@ void TForm7::Button3Click() {
     Image1->setPixmap(QPixmap::fromImage(ScaledForDisplay(picture, QSize(480, 480))));
     Image1->show();
     Label1->hide();
+    // The panel widens to the picture, as far as the grid keeps half the width.
+    auto* splitter = findChild<QSplitter*>(u"Splitter1"_s);
+    const int total = splitter->width();
+    const int panel = std::min(Image1->pixmap().width() + 40, total / 2);
+    splitter->setSizes({total - panel, panel});
 }
 
 void TForm7::ShowAddMenu() {

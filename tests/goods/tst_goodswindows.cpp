@@ -1,0 +1,207 @@
+// The goods list TForm7 and the goods box TForm8 against a live server: the rows they list, drill-down
+// and pick, deletion, the goods box's save calls, and the goods picture beside the list.
+
+#include "backoffice/masterdata/goods/wupin.h"
+#include "backoffice/masterdata/goods/wupinshuri.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/messagecapture.h"
+#include "platform/ui/testmain.h"
+#include "promotionstandin.h"
+#include "recordingserver.h"
+#include "svr/picturetransfer.h"
+#include "tests/masterdata/masterfixture.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using namespace Kavrel;
+using Platform::IdYes;
+using Platform::MessageCapture;
+
+class TestGoodsWindows : public QObject {
+    Q_OBJECT
+    MasterFixture fx;
+    QTemporaryDir pictures;
+    QPointer<TForm7> list;
+    QByteArray jpeg;
+
+    void addRow(const QString& code, const QString& name, const QVariant& fujia, const QString& child,
+                const QString& parent, const QString& picture = {}) {
+        const QVariant none(QMetaType(QMetaType::QString));
+        fx.sql(u"insert into kuchun (编号, 名称, 单位, fujia, 子路径, 母路径, 图片路径, 单价, kushulian) "
+               "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+               {code, name, fujia.isNull() ? u"瓶"_s : u"箱"_s,
+                fujia.isNull() ? QVariant(QMetaType(QMetaType::Bool)) : fujia, child.isEmpty() ? none : child,
+                parent.isEmpty() ? none : parent, picture.isEmpty() ? none : picture, 3.5, 12.0});
+    }
+    QStringList names() {
+        QStringList result;
+        Platform::ClientDataSet& data = *list->ClientDataSet1;
+        for (data.First(); !data.Eof(); data.Next())
+            result << data.FieldByName(u"名称"_s)->AsString();
+        return result;
+    }
+    static void processDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(fx.start(u"goodswindows"_s));
+        QVERIFY(QDir().mkpath(pictures.filePath(u"pic"_s)));
+        Sedran::installPictureTransfer(fx.server->host(), Sedran::PictureStore(pictures.path()));
+        // A session gets its transfer row when it starts.
+        fx.form->SocketConnection1->Close();
+        fx.form->SocketConnection1->Open();
+        QImage image(320, 240, QImage::Format_RGB32);
+        image.fill(QColor(40, 120, 200));
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG");
+        QFile file(pictures.filePath(u"pic/cola.jpg"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(jpeg);
+    }
+    void cleanupTestCase() { fx.stop(); }
+    void init() {
+        fx.sql(u"delete from kuchun"_s);
+        addRow(u"100"_s, u"饮料"_s, {}, u"\\饮料"_s, {});
+        addRow(u"101"_s, u"可乐"_s, {}, {}, u"\\饮料"_s, u"d:\\pic\\cola.jpg"_s);
+        addRow(u"101"_s, u"可乐"_s, true, {}, {});
+        addRow(u"102"_s, u"雪碧"_s, {}, {}, u"\\饮料"_s);
+        list = new TForm7;
+        fx.form->ShowChild(list);
+    }
+    void cleanup() {
+        if (list) {
+            list->ClientDataSet1->CancelUpdates();
+            list->SpeedButton7Click();
+        }
+        processDeletes();
+        fx.form->FormModeTag = 0;
+    }
+
+    void listsGoodsAndCategoriesNeverExtraUnits() {
+        QCOMPARE(list->windowTitle(), u"商品资料"_s);
+        QCOMPARE(list->ComboBox1->currentText(), u"名称编号"_s);
+        QCOMPARE(names(), (QStringList{u"饮料"_s, u"可乐"_s, u"雪碧"_s}));
+        QCOMPARE(list->ClientDataSet1->FieldByName(u"kushulian"_s)->DisplayLabel, u"库存"_s);
+        list->ComboBox1->setCurrentText(u"名称"_s);
+        list->Edit1->setText(u"可"_s);
+        QCOMPARE(names(), QStringList{u"可乐"_s});
+    }
+
+    void doubleClickOnCategoryDrillsDownThenPicks() {
+        TForm44 promotion;
+        fx.form->FormModeTag = 76;
+        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"饮料"_s));
+        list->GoodsPick();
+        QCOMPARE(names(), (QStringList{u"可乐"_s, u"雪碧"_s}));
+        QCOMPARE(promotion.ClientDataSet1->RecordCount(), 0);
+        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"雪碧"_s));
+        list->GoodsPick();
+        QCOMPARE(promotion.ClientDataSet1->RecordCount(), 1);
+        QCOMPARE(promotion.ClientDataSet1->FieldByName(u"商品名称"_s)->AsString(), u"雪碧"_s);
+        QCOMPARE(promotion.ClientDataSet1->FieldByName(u"原单价"_s)->AsFloat(), 3.5);
+        QCOMPARE(promotion.ClientDataSet1->FieldByName(u"数量"_s)->AsString(), u"1"_s);
+        processDeletes();
+        QVERIFY(list.isNull());
+    }
+
+    void deleteRemovesGoodsWithItsUnits() {
+        MessageCapture capture;
+        capture.answers << IdYes;
+        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"可乐"_s));
+        list->SpeedButton5->click();
+        QCOMPARE(capture.last().text, u"确实要删除此记录吗?"_s);
+        QCOMPARE(names(), (QStringList{u"饮料"_s, u"雪碧"_s}));
+        QCOMPARE(fx.value(u"select count(*) from kuchun where 名称 = '可乐'"_s).toInt(), 0);
+    }
+
+    void editOfNameByBlanksSendsBaseWithOldName() {
+        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"可乐"_s));
+        GoodsTests::RecordingServer recorder(list->ClientDataSet1->RemoteServer());
+        list->ClientDataSet1->SetRemoteServer(&recorder);
+        list->Tag = 2;
+        {
+            TForm8 box(list);
+            QCOMPARE(box.InputText(u"名称"_s), u"可乐"_s);
+            QCOMPARE(box.ClientDataSet2->RecordCount(), 1);
+            box.SetInputText(u"名称"_s, u"可乐 "_s);
+            QCOMPARE(box.InputText(u"拼音码"_s), u"KL"_s);
+            box.SetInputText(u"销价3"_s, QString());
+            QVERIFY(box.BitBtn4Click());
+            QVERIFY(!box.Button1->isEnabled());
+        }
+        list->ClientDataSet1->SetRemoteServer(fx.form->SocketConnection1);
+        QVERIFY(recorder.callsInMode(u"spedit"_s).isEmpty());
+        const auto base = recorder.callsInMode(u"base"_s);
+        QCOMPARE(base.size(), 1);
+        QCOMPARE(base[0].value(u"@minchen"_s).toString(), u"可乐 "_s + QString(74, u' '));
+        QCOMPARE(base[0].value(u"@oldminchen"_s).toString(), u"可乐"_s + QString(74, u' '));
+        QVERIFY(base[0].value(u"@xiaojie3"_s).isNull());
+    }
+
+    void addModeResetsForTheNextGoods() {
+        list->Tag = 1;
+        TForm8 box(list);
+        QCOMPARE(box.Button1->text(), u"新增"_s);
+        box.SetInputText(u"编号"_s, u"103"_s);
+        box.SetInputText(u"名称"_s, u"芬达"_s);
+        box.SetInputText(u"单价"_s, u"4"_s);
+        box.SetInputText(u"单位"_s, u"听"_s);
+        QVERIFY(box.BitBtn4Click());
+        QVERIFY(box.InputText(u"编号"_s).isEmpty());
+        QVERIFY(box.InputText(u"单价"_s).isEmpty());
+        QCOMPARE(box.InputText(u"自负比例"_s), u"100"_s);
+        QCOMPARE(box.InputText(u"单位"_s), u"听"_s);
+        QCOMPARE(fx.value(u"select 单价 from kuchun where 名称 = '芬达'"_s).toDouble(), 4.0);
+    }
+
+    void rightClickShowsThePictureBesideTheList() {
+        fx.form->resize(1200, 560);
+        QCoreApplication::processEvents();
+        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"可乐"_s));
+        list->Button3Click();
+        QVERIFY(!list->Image1->isHidden());
+        QVERIFY(list->Label1->isHidden());
+        QCOMPARE(list->Image1->pixmap().size(), QSize(320, 240));
+        list->grab().save(QCoreApplication::applicationDirPath() + u"/goodslist.png"_s);
+        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"雪碧"_s));
+        list->Button3Click();
+        QVERIFY(list->Image1->isHidden());
+        QCOMPARE(list->Label1->text(), u"右键显示图片"_s);
+    }
+
+    void storedPictureFileIsShownBackInTheBox() {
+        list->Tag = 1;
+        TForm8 box(list);
+        QTemporaryDir local;
+        const QString file = local.filePath(u"a.jpg"_s);
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(jpeg);
+        out.close();
+        QVERIFY(QDir().mkpath(pictures.path() + local.path()));
+        box.StorePictureFile(file);
+        QCOMPARE(box.InputText(u"图片路径"_s), file);
+        QFile stored(pictures.path() + file);
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), jpeg);
+        QCOMPARE(box.Image1->pixmap().size(), QSize(320, 240));
+
+        QFile text(local.filePath(u"b.jpg"_s));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not a picture");
+        text.close();
+        QVERIFY_THROWS_EXCEPTION(Platform::DataError, box.StorePictureFile(text.fileName()));
+    }
+};
+
+KV_GUI_TEST_MAIN(TestGoodsWindows)
+#include "tst_goodswindows.moc"
