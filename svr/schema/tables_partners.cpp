@@ -135,7 +135,7 @@ QList<TableDef> partnerTables() {
         table(u"yuangon"_s,
               {
                   {u"编号"_s, F::Text, 20},     {u"姓名"_s, F::Text, 20},      {u"职务"_s, F::Text, 20},
-                  {u"电话"_s, F::Text, 20},     {u"手机"_s, F::Text, 10},      {u"地址"_s, F::Text, 50},
+                  {u"电话"_s, F::Text, 20},     {u"手机"_s, F::Text, 20},      {u"地址"_s, F::Text, 50},
                   {u"店名"_s, F::Text, 20},     {u"QQ"_s, F::Text, 20},        {u"Email"_s, F::Text, 25},
                   {u"备注"_s, F::Text, 80},     {u"是否操作员"_s, F::Bool, 0}, {u"是否业务员"_s, F::Bool, 0},
                   {u"部门"_s, F::Text, 20},     {u"帮组"_s, F::Text, 20},      {u"工号"_s, F::Text, 20},

@@ -1,0 +1,73 @@
+#include "backoffice/masterdata/lists/zhigongshuri.h"
+
+#include "backoffice/masterdata/lists/staffdates.h"
+#include "platform/dataset/clientdataset.h"
+
+#include <QDateEdit>
+
+namespace Kavrel {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+RecordBoxConfig StaffBoxConfig() {
+    RecordBoxConfig config;
+    config.caption = u"内部职员输入框"_s;
+    for (const QString& field :
+         {u"编号"_s, u"姓名"_s, u"职务"_s, u"电话"_s, u"手机"_s, u"地址"_s, u"QQ"_s, u"Email"_s, u"部门"_s,
+          u"帮组"_s, u"籍贯"_s, u"学历"_s, u"身份证号"_s, u"工资帐户"_s})
+        config.inputs << BoxInput{field, field};
+    config.inputs << BoxInput{u"底薪"_s, u"底薪"_s, InputKind::Number}
+                  << BoxInput{u"津贴"_s, u"津贴"_s, InputKind::Number} << BoxInput{u"备注"_s, u"备注"_s};
+    for (const QString& date : {u"生日"_s, u"入职日期"_s}) {
+        BoxInput input{date, date, InputKind::Date};
+        input.inEnterChain = false;
+        config.inputs << input;
+    }
+    config.duplicates = {{u"姓名"_s,
+                          std::make_shared<QueryDuplicateCheck>(u"DataSetProvider7"_s,
+                                                                u"select 姓名 from yuangon where 姓名 = ?"_s),
+                          u"职员名称已存在，请重输!"_s}};
+    config.required = {{u"编号"_s, u"内部人员编号不能为空!"_s}, {u"姓名"_s, u"内部人员姓名不能为空!"_s}};
+    config.shopNameField.clear();
+    config.sendAtOnce = true;
+    return config;
+}
+
+bool IsDate(const BoxInput& input) {
+    return input.kind == InputKind::Date;
+}
+
+} // namespace
+
+TForm27::TForm27(MasterListWindow* list) : RecordInputBox(list) {
+    setObjectName(u"Form27"_s);
+    Setup(StaffBoxConfig());
+    for (const QString& field : {u"生日"_s, u"入职日期"_s}) {
+        auto* picker = qobject_cast<QDateEdit*>(Input(field));
+        connect(picker, &QDateEdit::dateChanged, this, [this, picker, field] {
+            if (picker->hasFocus())
+                m_touchedDates.insert(field);
+        });
+    }
+}
+
+QVariant TForm27::StoredValue(const BoxInput& input, const QString& text) const {
+    if (!IsDate(input))
+        return RecordInputBox::StoredValue(input, text);
+    // An untouched picker keeps what the row holds: nothing for a new row.
+    if (!m_touchedDates.contains(input.field))
+        return List().FieldByName(input.field)->Value();
+    const QString stored = StaffDateText(QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0)), true);
+    return stored.isEmpty() ? QVariant() : QVariant(stored);
+}
+
+QString TForm27::ShownText(const BoxInput& input, const Platform::Field& field) const {
+    if (!IsDate(input))
+        return RecordInputBox::ShownText(input, field);
+    const std::optional<QDateTime> date = ReadStaffDate(field.Value());
+    return date ? date->date().toString(Qt::ISODate) : QString();
+}
+
+} // namespace Kavrel

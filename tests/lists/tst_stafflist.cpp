@@ -1,0 +1,152 @@
+// The staff list TForm26 and its box TForm27 against a live server: search, the full mobile number, the
+// untouched join date, unreadable dates, and StaffPick into the rights editor.
+
+#include "backoffice/masterdata/lists/zhigong.h"
+#include "backoffice/masterdata/lists/zhigongshuri.h"
+#include "backoffice/shell/admin/qianxian.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/messagecapture.h"
+#include "platform/ui/testmain.h"
+#include "tests/lists/windowfixture.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+
+using namespace Kavrel;
+using Platform::MessageCapture;
+
+class TestStaffList : public QObject {
+    Q_OBJECT
+    ListsWindowFixture fx;
+    QPointer<TForm26> list;
+
+    QStringList boxSays(int mode, const std::function<void(TForm27&)>& fill) {
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            fill(static_cast<TForm27&>(dialog));
+            dialog.reject();
+        };
+        mode == 1 ? list->SpeedButton1Click() : list->SpeedButton2Click();
+        QStringList said;
+        for (const auto& box : capture.shown)
+            said << box.text;
+        return said;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(fx.open(u"stafflist"_qs)); }
+    void cleanupTestCase() { fx.close(); }
+    void init() {
+        QVERIFY(fx.exec(u"delete from yuangon"_qs));
+        QVERIFY(
+            fx.exec(u"insert into yuangon (编号, 姓名, 入职日期) values ('001', '张三', '2020-01-02')"_qs));
+        QVERIFY(fx.exec(u"insert into yuangon (编号, 姓名, 入职日期) values ('201', '李四', '00:00:00')"_qs));
+        list = new TForm26;
+        fx.form->ShowChild(list);
+    }
+    void cleanup() {
+        if (list) {
+            list->ClientDataSet1->CancelUpdates();
+            list->SpeedButton7Click();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        fx.form->FormModeTag = 0;
+    }
+
+    void searchCodeOrName_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("code part") << u"01"_qs << 2;
+        QTest::newRow("name") << u"李"_qs << 1;
+        QTest::newRow("blanks list all") << u"   "_qs << 2;
+        QTest::newRow("quote") << u"'"_qs << 0;
+    }
+    void searchCodeOrName() {
+        QFETCH(QString, text);
+        QFETCH(int, rows);
+        list->Edit1->setText(text);
+        QCOMPARE(list->ClientDataSet1->RecordCount(), rows);
+    }
+
+    void fullMobileAndUntouchedJoinDate() {
+        const QStringList said = boxSays(1, [](TForm27& box) {
+            box.SetInputText(u"编号"_qs, u"003"_qs);
+            box.SetInputText(u"姓名"_qs, u"王五"_qs);
+            box.SetInputText(u"手机"_qs, u"13812345678"_qs);
+            QVERIFY(box.Save());
+        });
+        QCOMPARE(said.join(u'|'), QString());
+        QCOMPARE(fx.scalar(u"select 手机 from yuangon where 姓名 = '王五'"_qs).toString(), u"13812345678"_qs);
+        QVERIFY(fx.scalar(u"select 入职日期 from yuangon where 姓名 = '王五'"_qs).isNull());
+        QVERIFY(fx.scalar(u"select 生日 from yuangon where 姓名 = '王五'"_qs).isNull());
+    }
+
+    void nameTakenAndRequired_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name taken") << u"009"_qs << u" 张三 "_qs << u"职员名称已存在，请重输!"_qs;
+        QTest::newRow("empty code") << u""_qs << u"赵六"_qs << u"内部人员编号不能为空!"_qs;
+        QTest::newRow("empty name") << u"009"_qs << u" "_qs << u"内部人员姓名不能为空!"_qs;
+    }
+    void nameTakenAndRequired() {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        const QStringList said = boxSays(1, [&](TForm27& box) {
+            box.SetInputText(u"编号"_qs, code);
+            box.SetInputText(u"姓名"_qs, name);
+            QVERIFY(!box.Save());
+        });
+        QCOMPARE(said, QStringList{message});
+    }
+
+    void unreadableDateStillFillsTheBox() {
+        QVERIFY(list->ClientDataSet1->Locate(u"姓名"_qs, u"李四"_qs));
+        boxSays(2, [](TForm27& box) {
+            QCOMPARE(box.InputText(u"编号"_qs), u"201"_qs);
+            QCOMPARE(box.InputText(u"备注"_qs), QString());
+            box.SetInputText(u"职务"_qs, u"店长"_qs);
+            QVERIFY(box.Save());
+        });
+        QCOMPARE(fx.scalar(u"select 职务 from yuangon where 姓名 = '李四'"_qs).toString(), u"店长"_qs);
+        QCOMPARE(fx.scalar(u"select 入职日期 from yuangon where 姓名 = '李四'"_qs).toString(),
+                 u"00:00:00"_qs);
+    }
+
+    void staffPickCreatesTheOperatorWithItsRights() {
+        auto* editor = new TForm16;
+        fx.form->ShowChild(editor);
+        fx.form->FormModeTag = 51;
+        QVERIFY(list->ClientDataSet1->Locate(u"姓名"_qs, u"张三"_qs));
+        list->DBGrid1DblClick();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!list);
+        QCOMPARE(fx.scalar(u"select 属性 from chaozhuoyuan where 姓名 = '张三'"_qs).toString(),
+                 u"后台操作员"_qs);
+        QVERIFY(editor->ClientDataSet1->Locate(u"姓名"_qs, u"张三"_qs));
+        editor->LoadOperatorRights();
+        QCOMPARE(fx.scalar(u"select count(*) from qian where Xinming = '张三'"_qs).toInt(), 58);
+        editor->close();
+    }
+
+    void otherCodeEditsInstead() {
+        QVERIFY(fx.exec(u"delete from chaozhuoyuan where 姓名 = '张三'"_qs));
+        fx.form->FormModeTag = 23;
+        bool opened = false;
+        boxSays(2, [&](TForm27&) { opened = true; });
+        QVERIFY(opened);
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            opened = true;
+            dialog.reject();
+        };
+        opened = false;
+        list->DBGrid1DblClick();
+        QVERIFY(opened);
+        QCOMPARE(fx.scalar(u"select count(*) from chaozhuoyuan where 姓名 = '张三'"_qs).toInt(), 0);
+    }
+};
+
+KV_GUI_TEST_MAIN(TestStaffList)
+#include "tst_stafflist.moc"
