@@ -151,6 +151,13 @@ private slots:
         list->Tag = 1;
         TForm8 box(list);
         QCOMPARE(box.Button1->text(), u"新增"_s);
+        QVERIFY(box.Input(u"自负比例"_s)->isHidden());
+        QCOMPARE(box.InputText(u"自动调价"_s), u"否"_s);
+        box.SpeedButton1->click();
+        QCOMPARE(box.width(), 1052);
+        QCOMPARE(box.SpeedButton1->text(), u"<"_s);
+        box.SpeedButton1->click();
+        QCOMPARE(box.width(), 642);
         box.SetInputText(u"编号"_s, u"103"_s);
         box.SetInputText(u"名称"_s, u"芬达"_s);
         box.SetInputText(u"单价"_s, u"4"_s);

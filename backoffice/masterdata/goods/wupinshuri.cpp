@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 namespace Kavrel {
@@ -129,8 +130,18 @@ TForm8::TForm8(TForm7* list) : RecordInputBox(list) {
     grid->addWidget(SpeedButton1, row, 3);
     grid->addWidget(DBGrid1, row + 1, 0, 1, 4);
     grid->addWidget(Image1, 0, 4, row + 2, 1);
+    // 属性, 费用类别, 自负比例 and 自动调价 are loaded and written but never shown.
+    for (const QString& field : {u"属性"_s, u"费用类别"_s, u"自负比例"_s, u"自动调价"_s}) {
+        QWidget* input = Input(field);
+        input->hide();
+        for (QLabel* label : findChildren<QLabel*>()) {
+            if (label->buddy() == input)
+                label->hide();
+        }
+    }
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(642, sizeHint().height());
 
     disconnect(Button1, &QPushButton::clicked, this, nullptr);
     connect(Button1, &QPushButton::clicked, this, &TForm8::BitBtn4Click);
@@ -231,9 +242,11 @@ void TForm8::SpeedButton1Click() {
     const bool open = Image1->isHidden();
     Image1->setVisible(open);
     SpeedButton1->setText(open ? u"<"_s : u">"_s);
+    resize(open ? 1052 : 642, height());
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
     if (open)
         SpeedButton3Click();
-    adjustSize();
 }
 
 void TForm8::SpeedButton3Click() {
