@@ -170,6 +170,34 @@ private slots:
         QCOMPARE(fx.value(u"select 单价 from kuchun where 名称 = '芬达'"_s).toDouble(), 4.0);
     }
 
+    void copyAddStartsWithoutUnitsAndRefusesTheUnchangedName() {
+        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"可乐"_s));
+        list->Tag = 10;
+        TForm8 box(list);
+        QCOMPARE(box.InputText(u"名称"_s), u"可乐"_s);
+        QCOMPARE(box.ClientDataSet2->RecordCount(), 0);
+        MessageCapture capture;
+        QVERIFY(!box.BitBtn4Click());
+        QCOMPARE(capture.last().text, u"名称已存在!，请重输!"_s);
+        QCOMPARE(capture.last().title, u"提示信息!"_s);
+        box.SetInputText(u"名称"_s, u"可乐 零度"_s);
+        QVERIFY(box.BitBtn4Click());
+        QCOMPARE(box.InputText(u"名称"_s), u"可乐 零度"_s);
+        QCOMPARE(fx.value(u"select count(*) from kuchun where 名称 = '可乐 零度'"_s).toInt(), 1);
+    }
+
+    void unitRowWithTheGoodsOwnUnitIsDropped() {
+        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"雪碧"_s));
+        list->Tag = 2;
+        TForm8 box(list);
+        box.SetInputText(u"单位"_s, u"瓶"_s);
+        MessageCapture capture;
+        box.ClientDataSet2->Append();
+        box.ClientDataSet2->FieldByName(u"单位"_s)->SetAsString(u"瓶"_s);
+        QCOMPARE(capture.last().text, u"单位名不能相同!"_s);
+        QTRY_COMPARE(box.ClientDataSet2->RecordCount(), 0);
+    }
+
     void rightClickShowsThePictureBesideTheList() {
         fx.form->resize(1200, 560);
         QCoreApplication::processEvents();
