@@ -123,6 +123,19 @@ private slots:
         QCOMPARE(fx.value(u"select count(*) from kuchun where 名称 = '可乐'"_s).toInt(), 0);
     }
 
+    void f2MakesTheRowAnExtraUnit() {
+        MessageCapture capture;
+        capture.answers << IdYes;
+        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"雪碧"_s));
+        list->MarkExtraUnit();
+        QCOMPARE(capture.last().text, u"把此记录加入多单位吗?"_s);
+        QCOMPARE(list->ClientDataSet1->ChangeCount(), 0);
+        list->GoodsSearch();
+        QCOMPARE(names(), (QStringList{u"饮料"_s, u"可乐"_s}));
+        QCOMPARE(fx.value(u"select count(*) from kuchun where 名称 = '雪碧' and fujia = ?"_s, {true}).toInt(),
+                 1);
+    }
+
     void editOfNameByBlanksSendsBaseWithOldName() {
         QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"可乐"_s));
         GoodsTests::RecordingServer recorder(list->ClientDataSet1->RemoteServer());

@@ -112,6 +112,13 @@ TForm8::TForm8(TForm7* list) : RecordInputBox(list) {
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->setDataSet(ClientDataSet2);
+    DBGrid1->OnKeyDown = [this](QKeyEvent& key) {
+        if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) || !DBGrid1->selectedField() ||
+            DBGrid1->selectedField()->FieldName() != u"单位"_s)
+            return false;
+        DBGrid1->sendPickKey(true);
+        return true;
+    };
     ClientDataSet2->BeforePost = [this](ClientDataSet& units) {
         PrepareUnitRow(units, InputText(u"编号"_s), InputText(u"名称"_s));
     };
