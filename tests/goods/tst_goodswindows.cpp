@@ -160,6 +160,24 @@ private slots:
         QVERIFY(base[0].value(u"@xiaojie3"_s).isNull());
     }
 
+    void f6SavesAgainAfterAnEditSave() {
+        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"雪碧"_s));
+        GoodsTests::RecordingServer recorder(list->ClientDataSet1->RemoteServer());
+        list->ClientDataSet1->SetRemoteServer(&recorder);
+        list->Tag = 2;
+        {
+            TForm8 box(list);
+            box.show();
+            box.SetInputText(u"单价"_s, u"6"_s);
+            QTest::keyClick(box.Input(u"编号"_s), Qt::Key_F6);
+            QVERIFY(!box.Button1->isEnabled());
+            QTest::keyClick(box.Input(u"编号"_s), Qt::Key_F6);
+        }
+        list->ClientDataSet1->SetRemoteServer(fx.form->SocketConnection1);
+        QCOMPARE(recorder.callsInMode(u"base"_s).size(), 2);
+        QCOMPARE(fx.value(u"select 单价 from kuchun where 名称 = '雪碧'"_s).toDouble(), 6.0);
+    }
+
     void addModeResetsForTheNextGoods() {
         list->Tag = 1;
         TForm8 box(list);
