@@ -123,17 +123,31 @@ private slots:
         QCOMPARE(fx.value(u"select count(*) from kuchun where 名称 = '可乐'"_s).toInt(), 0);
     }
 
-    void f2MakesTheRowAnExtraUnit() {
+    void f2RefusesRowsWithoutANamesakeGoodsRow() {
         MessageCapture capture;
         capture.answers << IdYes;
-        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"雪碧"_s));
+        for (const QString& name : {u"雪碧"_s, u"饮料"_s}) {
+            QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, name));
+            list->MarkExtraUnit();
+            QCOMPARE(capture.last().text, u"只有与另一商品同名的商品记录才能加入多单位!"_s);
+        }
+        QCOMPARE(capture.unanswered, 0);
+        QCOMPARE(fx.value(u"select count(*) from kuchun where fujia = ?"_s, {true}).toInt(), 1);
+    }
+
+    void f2MakesTheRowAnExtraUnit() {
+        addRow(u"103"_s, u"雪碧"_s, {}, {}, {});
+        list->GoodsSearch();
+        MessageCapture capture;
+        capture.answers << IdYes;
+        QVERIFY(list->ClientDataSet1->Locate(u"编号"_s, u"103"_s));
         list->MarkExtraUnit();
         QCOMPARE(capture.last().text, u"把此记录加入多单位吗?"_s);
         QCOMPARE(list->ClientDataSet1->ChangeCount(), 0);
         list->GoodsSearch();
-        QCOMPARE(names(), (QStringList{u"饮料"_s, u"可乐"_s}));
-        QCOMPARE(fx.value(u"select count(*) from kuchun where 名称 = '雪碧' and fujia = ?"_s, {true}).toInt(),
-                 1);
+        QCOMPARE(names(), (QStringList{u"饮料"_s, u"可乐"_s, u"雪碧"_s}));
+        QCOMPARE(fx.value(u"select 编号 from kuchun where 名称 = '雪碧' and fujia = ?"_s, {true}).toString(),
+                 u"103"_s);
     }
 
     void editOfNameByBlanksSendsBaseWithOldName() {

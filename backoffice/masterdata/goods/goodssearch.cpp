@@ -66,6 +66,12 @@ GoodsQuery CategoryMembersQuery(const QString& childPath) {
 
 namespace Kavrel {
 
+GoodsQuery GoodsRowsNamedQuery(const QString& name) {
+    return {QStringLiteral(
+                "select * from kuchun where fujia is null and (子路径 is null or 子路径 = '') and 名称 = ?"),
+            {name}};
+}
+
 void RunGoodsQuery(Platform::ClientDataSet& list, const GoodsQuery& query) {
     list.Close();
     list.CommandText = query.sql;

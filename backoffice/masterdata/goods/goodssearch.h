@@ -32,6 +32,9 @@ class ClientDataSet;
 
 namespace Kavrel {
 
+// The goods rows of a name (not its extra units, not categories).
+GoodsQuery GoodsRowsNamedQuery(const QString& name);
+
 // Closes the list, gives it the statement and its values, and opens it again.
 void RunGoodsQuery(Platform::ClientDataSet& list, const GoodsQuery& query);
 

@@ -227,6 +227,20 @@ void TForm7::DeleteGoodsRow() {
 void TForm7::MarkExtraUnit() {
     if (!ClientDataSet1->Active() || ClientDataSet1->IsEmpty())
         return;
+    // Only a goods row that has a namesake goods row can become that goods item's extra unit.
+    const QString name = ClientDataSet1->FieldByName(u"名称"_s)->AsString();
+    ClientDataSet namesakes;
+    namesakes.SetRemoteServer(ClientDataSet1->RemoteServer());
+    namesakes.ProviderName = u"DataSetProvider30"_s;
+    const bool goodsRow =
+        GoodsRowKindOf(ClientDataSet1->FieldByName(u"fujia"_s)->Value(),
+                       ClientDataSet1->FieldByName(u"子路径"_s)->AsString()) == GoodsRowKind::Goods;
+    if (goodsRow)
+        RunGoodsQuery(namesakes, GoodsRowsNamedQuery(name));
+    if (!goodsRow || namesakes.RecordCount() < 2) {
+        informationBox(u"只有与另一商品同名的商品记录才能加入多单位!"_s);
+        return;
+    }
     if (messageBox(u"把此记录加入多单位吗?"_s, u"提示信息"_s, 36) != IdYes)
         return;
     ClientDataSet1->Edit();
