@@ -1,0 +1,56 @@
+#include "backoffice/masterdata/pricing/tejieshanpin.h"
+
+#include "backoffice/masterdata/common/pickmode.h"
+#include "backoffice/masterdata/pricing/goodspicks.h"
+#include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/windowregistry.h"
+
+namespace Kavrel {
+
+using namespace Qt::StringLiterals;
+using Platform::FieldType;
+
+namespace {
+
+const WindowRegistration<TForm44> registration;
+
+PriceGridConfig SpecialPriceConfig() {
+    PriceGridConfig config;
+    config.caption = u"促销特价商品"_s;
+    config.provider = u"DataSetProvider31"_s;
+    config.table = u"teshan"_s;
+    config.fields = {{u"商品编号"_s, {}, FieldType::Text, 20},    {u"商品名称"_s, {}, FieldType::Text, 40},
+                     {u"数量"_s, {}, FieldType::Float, 0},        {u"原单价"_s, {}, FieldType::Float, 0},
+                     {u"特价"_s, {}, FieldType::Float, 0},        {u"开始日期"_s, {}, FieldType::DateTime, 0},
+                     {u"结束日期"_s, {}, FieldType::DateTime, 0}, {u"操作员"_s, {}, FieldType::Text, 20},
+                     {u"操作日期"_s, {}, FieldType::DateTime, 0}, {u"备注"_s, {}, FieldType::Text, 50}};
+    config.searchColumns = {u"商品编号"_s, u"商品名称"_s};
+    config.printout = {u"促销特价商品表"_s, {u"原单价"_s}, false};
+    config.columnTitle = u"促销特价商品表"_s;
+    config.columnSetupCode = 911;
+    return config;
+}
+
+} // namespace
+
+TForm44::TForm44(QWidget* parent) : PriceGridWindow(parent) {
+    WindowRegistry::Track(this);
+    setObjectName(u"Form44"_s);
+    Setup(SpecialPriceConfig());
+}
+
+void TForm44::GoodsPick(const Platform::ClientDataSet& goods) {
+    AppendSpecialPrice(*ClientDataSet1, goods, Form1() ? Form1()->CurrentOperator() : QString(),
+                       QDateTime::currentDateTime());
+}
+
+void TForm44::SpeedButton1Click() {
+    if (Form1())
+        OpenPickList(*Form1(), kPickSpecialPrice, u"商品资料"_s, u"TForm7"_s);
+}
+
+TForm44* Form44() {
+    return WindowRegistry::Current<TForm44>();
+}
+
+} // namespace Kavrel

@@ -1,0 +1,101 @@
+// The special prices TForm44, the promotion targets TForm65 and the price rule TForm62 against a live
+// server: goods picks cached and sent, 刷新 sending cached rows, the search, the rule's grid.
+
+#include "backoffice/masterdata/pricing/kehuchuxiao.h"
+#include "backoffice/masterdata/pricing/pricerule.h"
+#include "backoffice/masterdata/pricing/tejieshanpin.h"
+#include "backoffice/masterdata/pricing/tiaojia.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messagecapture.h"
+#include "platform/ui/testmain.h"
+#include "tests/lists/windowfixture.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace Kavrel;
+using Platform::MessageCapture;
+
+class TestPricingWindows : public QObject {
+    Q_OBJECT
+    ListsWindowFixture fx;
+
+    std::unique_ptr<Platform::ClientDataSet> goods() {
+        auto ds = std::make_unique<Platform::ClientDataSet>();
+        ds->SetRemoteServer(fx.client.get());
+        ds->ProviderName = u"DataSetProvider30"_qs;
+        ds->CommandText = u"select * from fact_kuchun where 名称 = '可乐'"_qs;
+        ds->Open();
+        return ds;
+    }
+    static void processDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(fx.open(u"pricingwindows"_qs));
+        fx.form->SetCurrentOperator(u"张三"_qs);
+        QVERIFY(fx.exec(
+            u"insert into fact_kuchun (编号, 名称, 单位, 单价) values ('0001', '可乐', '瓶', 3.5)"_qs));
+    }
+    void cleanupTestCase() { fx.close(); }
+
+    void specialPricePickedRefreshSendsIt() {
+        auto* window = new TForm44;
+        fx.form->ShowChild(window);
+        QCOMPARE(Form44(), window);
+        auto picked = goods();
+        window->GoodsPick(*picked);
+        QCOMPARE(window->ClientDataSet1->ChangeCount(), 1);
+        QCOMPARE(window->ClientDataSet1->FieldByName(u"操作员"_qs)->AsString(), u"张三"_qs);
+        window->SpeedButton4Click();
+        QCOMPARE(window->ClientDataSet1->ChangeCount(), 0);
+        QCOMPARE(fx.scalar(u"select 原单价 from teshan where 商品编号 = '0001'"_qs).toDouble(), 3.5);
+
+        window->Edit1->setText(u"可"_qs);
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
+        window->Edit1->setText(u"雪碧"_qs);
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 0);
+        window->SpeedButton7Click();
+        processDeletes();
+    }
+
+    void promotionTargetPickedAndSaved() {
+        auto* window = new TForm65;
+        fx.form->ShowChild(window);
+        QVERIFY(!window->SpeedButton8->isVisibleTo(window));
+        auto picked = goods();
+        window->GoodsPick(*picked);
+        window->ClientDataSet1->Edit();
+        window->ClientDataSet1->FieldByName(u"客户名称"_qs)->SetAsString(u"华联超市"_qs);
+        window->ClientDataSet1->Post();
+        window->SpeedButton3Click();
+        QCOMPARE(window->ClientDataSet1->ChangeCount(), 0);
+        QCOMPARE(fx.scalar(u"select 单位 from kehuchuxiao where 客户名称 = '华联超市'"_qs).toString(),
+                 u"瓶"_qs);
+        window->SpeedButton1Click();
+        window->ClientDataSet1->FieldByName(u"客户名称"_qs)->SetAsString(u"新客户"_qs);
+        MessageCapture capture;
+        capture.answers << Platform::IdYes;
+        window->SpeedButton7Click();
+        QCOMPARE(capture.shown.size(), 1);
+        QCOMPARE(capture.last().text, u"数据已修改未保存退出吗?"_qs);
+        processDeletes();
+    }
+
+    void priceRuleGrid() {
+        QVERIFY(fx.exec(u"update tiaojia set 调价类型1 = 'x', 零售价 = 15"_qs));
+        auto* window = new TForm62;
+        fx.form->ShowChild(window);
+        QCOMPARE(window->windowTitle(), u"自动调价"_qs);
+        QCOMPARE(ReadPriceRule(*window->ClientDataSet1).markup, 15.0);
+        QCOMPARE(window->ClientDataSet1->FieldByName(u"调价类型"_qs)->DisplayWidth, 10);
+        window->SpeedButton1Click();
+        window->SpeedButton4Click();
+        processDeletes();
+        QCOMPARE(fx.scalar(u"select count(*) from tiaojia"_qs).toInt(), 1);
+    }
+};
+
+KV_GUI_TEST_MAIN(TestPricingWindows)
+#include "tst_pricingwindows.moc"
