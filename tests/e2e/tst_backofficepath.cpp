@@ -42,8 +42,9 @@ quint16 freePort() {
     return probe.serverPort();
 }
 
+// The programs of this build, also when the test is run by hand without KV_BIN_DIR.
 QString program(const QString& name) {
-    return QDir(qEnvironmentVariable("KV_BIN_DIR")).filePath(name);
+    return QDir(qEnvironmentVariable("KV_BIN_DIR", QStringLiteral(KV_BUILD_BIN_DIR))).filePath(name);
 }
 
 // A process that has exited but is not reaped yet (its parent is whoever adopted the detached server)
