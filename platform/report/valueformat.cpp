@@ -1,5 +1,6 @@
 #include "platform/report/valueformat.h"
 
+#include "platform/dataset/fieldvalue.h"
 #include "platform/dataset/formatfloat.h"
 
 #include <QDateTime>
@@ -19,27 +20,6 @@ bool isNumeric(const QVariant& value) {
         return true;
     default:
         return false;
-    }
-}
-
-QString plainText(const QVariant& value) {
-    if (value.isNull() || !value.isValid())
-        return QString();
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 15);
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDateTime: {
-        const QDateTime moment = value.toDateTime();
-        return moment.time() == QTime(0, 0) ? moment.toString(QStringLiteral("yyyy-MM-dd"))
-                                            : moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    }
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    default:
-        return value.toString();
     }
 }
 
@@ -63,16 +43,16 @@ bool isNumberPattern(const QString& format) {
 
 QString formatValue(const QVariant& value, const QString& format) {
     if (value.isNull() || !value.isValid() || format.isEmpty())
-        return plainText(value);
+        return valueToText(value);
     if (isNumberPattern(format)) {
         if (isNumeric(value))
             return formatFloat(format, value.toDouble());
         bool ok = false;
         const double number = value.toString().trimmed().toDouble(&ok);
-        return ok ? formatFloat(format, number) : plainText(value);
+        return ok ? formatFloat(format, number) : valueToText(value);
     }
     const QDateTime moment = asMoment(value);
-    return moment.isValid() ? moment.toString(format) : plainText(value);
+    return moment.isValid() ? moment.toString(format) : valueToText(value);
 }
 
 } // namespace Platform
