@@ -12,6 +12,21 @@ namespace Platform {
 namespace {
 const QString kLost = QStringLiteral("与数据服务器的连接已断开");
 const QString kClosed = QStringLiteral("与数据服务器的连接已关闭");
+
+// A local event loop that also ends when its timer runs out; timedOut tells the two apart.
+struct TimedLoop {
+    QEventLoop loop;
+    QTimer timer;
+    bool timedOut = false;
+
+    TimedLoop() {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, [this] {
+            timedOut = true;
+            loop.quit();
+        });
+    }
+};
 } // namespace
 
 TSocketConnection::TSocketConnection(QObject* parent) : QObject(parent) {}
@@ -41,19 +56,14 @@ void TSocketConnection::Open() {
 
     bool timedOut = false;
     {
-        QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        connect(&timer, &QTimer::timeout, &loop, [&] {
-            timedOut = true;
-            loop.quit();
-        });
-        connect(m_socket, &QTcpSocket::connected, &loop, &QEventLoop::quit);
-        connect(m_socket, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
+        TimedLoop wait;
+        connect(m_socket, &QTcpSocket::connected, &wait.loop, &QEventLoop::quit);
+        connect(m_socket, &QTcpSocket::errorOccurred, &wait.loop, &QEventLoop::quit);
         m_socket->connectToHost(Host, quint16(Port));
-        timer.start(qMin(Timeout, 15000));
+        wait.timer.start(qMin(Timeout, 15000));
         if (m_socket->state() != QAbstractSocket::ConnectedState)
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
+            wait.loop.exec(QEventLoop::ExcludeUserInputEvents);
+        timedOut = wait.timedOut;
     }
     if (m_socket->state() != QAbstractSocket::ConnectedState) {
         const QString reason = timedOut ? QStringLiteral("连接超时") : m_socket->errorString();
@@ -144,18 +154,13 @@ Wire::Response TSocketConnection::roundTrip(Wire::Request request) {
 
     bool timedOut = false;
     {
-        QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        connect(&timer, &QTimer::timeout, &loop, [&] {
-            timedOut = true;
-            loop.quit();
-        });
-        pending.loop = &loop;
-        timer.start(Timeout);
-        while (!pending.response && m_open && !timedOut)
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        TimedLoop wait;
+        pending.loop = &wait.loop;
+        wait.timer.start(Timeout);
+        while (!pending.response && m_open && !wait.timedOut)
+            wait.loop.exec(QEventLoop::ExcludeUserInputEvents);
         pending.loop = nullptr;
+        timedOut = wait.timedOut;
     }
     m_pending.remove(request.id);
     if (pending.response)
