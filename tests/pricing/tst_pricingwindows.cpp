@@ -1,6 +1,7 @@
 // The special prices TForm44, the promotion targets TForm65 and the price rule TForm62 against a live
 // server: goods picks cached and sent, 刷新 sending cached rows, the search, the rule's grid.
 
+#include "backoffice/masterdata/goods/wupin.h"
 #include "backoffice/masterdata/pricing/kehuchuxiao.h"
 #include "backoffice/masterdata/pricing/pricerule.h"
 #include "backoffice/masterdata/pricing/tejieshanpin.h"
@@ -56,6 +57,24 @@ private slots:
         QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
         window->Edit1->setText(u"雪碧"_qs);
         QCOMPARE(window->ClientDataSet1->RecordCount(), 0);
+        window->SpeedButton7Click();
+        processDeletes();
+    }
+
+    void newBorrowsTheGoodsListWhosePickAppends() {
+        QVERIFY(fx.exec(u"insert into kuchun (编号, 名称, 单价) values ('0009', '橙汁', 6.5)"_qs));
+        auto* window = new TForm44;
+        fx.form->ShowChild(window);
+        window->SpeedButton1Click();
+        QCOMPARE(fx.form->FormModeTag, kPickSpecialPrice);
+        TForm7* goodsList = Form7();
+        QVERIFY(goodsList);
+        QVERIFY(goodsList->ClientDataSet1->Locate(u"名称"_qs, u"橙汁"_qs));
+        goodsList->DBGrid1DblClick();
+        QCOMPARE(window->ClientDataSet1->FieldByName(u"商品名称"_qs)->AsString(), u"橙汁"_qs);
+        QCOMPARE(window->ClientDataSet1->FieldByName(u"原单价"_qs)->AsFloat(), 6.5);
+        window->SpeedButton3Click();
+        QCOMPARE(fx.scalar(u"select 商品编号 from teshan where 商品名称 = '橙汁'"_qs).toString(), u"0009"_qs);
         window->SpeedButton7Click();
         processDeletes();
     }
