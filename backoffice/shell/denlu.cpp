@@ -1,16 +1,14 @@
 #include "backoffice/shell/denlu.h"
 
 #include "backoffice/shell/operatorlogin.h"
+#include "backoffice/shell/password/dialogform.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace Kavrel {
 
@@ -33,24 +31,11 @@ TForm15::TForm15(Platform::TSocketConnection* connection, QWidget* parent)
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setEchoMode(QLineEdit::Password);
-    BitBtn1 = new QPushButton(QStringLiteral("登录"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("退出"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    for (QPushButton* button : {BitBtn1, BitBtn2})
-        button->setAutoDefault(false);
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("用户名称"), ComboBox1);
-    form->addRow(QStringLiteral("用户密码"), Edit1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto* layout = new QVBoxLayout(this);
-    setMinimumWidth(300);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    const DialogButtons buttons =
+        LayOutDialog(this, {{QStringLiteral("用户名称"), ComboBox1}, {QStringLiteral("用户密码"), Edit1}},
+                     QStringLiteral("登录"), QStringLiteral("退出"));
+    BitBtn1 = buttons.ok;
+    BitBtn2 = buttons.cancel;
 
     ClientDataSet1 = new Platform::ClientDataSet(this);
     ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));

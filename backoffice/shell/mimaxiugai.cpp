@@ -1,5 +1,6 @@
 #include "backoffice/shell/mimaxiugai.h"
 
+#include "backoffice/shell/password/dialogform.h"
 #include "backoffice/shell/password/operatorpassword.h"
 #include "backoffice/shell/password/trimblanks.h"
 #include "platform/dataset/clientdataset.h"
@@ -7,10 +8,7 @@
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QVBoxLayout>
 
 namespace Kavrel {
 
@@ -27,25 +25,13 @@ TForm17::TForm17(Platform::ClientDataSet* operators, QWidget* parent)
     Edit2->setReadOnly(true);
     Edit3 = new QLineEdit(this);
     Edit3->setObjectName(QStringLiteral("Edit3"));
-    BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    for (QPushButton* button : {BitBtn1, BitBtn2})
-        button->setAutoDefault(false);
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("用户名称"), Edit1);
-    form->addRow(QStringLiteral("旧密码"), Edit2);
-    form->addRow(QStringLiteral("新密码"), Edit3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto* layout = new QVBoxLayout(this);
-    setMinimumWidth(300);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    const DialogButtons buttons = LayOutDialog(this,
+                                               {{QStringLiteral("用户名称"), Edit1},
+                                                {QStringLiteral("旧密码"), Edit2},
+                                                {QStringLiteral("新密码"), Edit3}},
+                                               QStringLiteral("确定"), QStringLiteral("取消"));
+    BitBtn1 = buttons.ok;
+    BitBtn2 = buttons.cancel;
 
     connect(BitBtn1, &QPushButton::clicked, this,
             [this] { Platform::runGuarded([this] { BitBtn1Click(); }); });

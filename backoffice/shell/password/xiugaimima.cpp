@@ -1,5 +1,6 @@
 #include "backoffice/shell/password/xiugaimima.h"
 
+#include "backoffice/shell/password/dialogform.h"
 #include "backoffice/shell/password/operatorpassword.h"
 #include "backoffice/shell/password/trimblanks.h"
 #include "platform/dataset/clientdataset.h"
@@ -7,11 +8,8 @@
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace Kavrel {
 
@@ -42,26 +40,14 @@ TForm19::TForm19(const QString& operatorName, Platform::AppServer* server, QWidg
     Edit2 = passwordBox(this, QStringLiteral("Edit2"));
     Edit3 = passwordBox(this, QStringLiteral("Edit3"));
     Edit4 = passwordBox(this, QStringLiteral("Edit4"));
-    BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(closeCaption, this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    for (QPushButton* button : {BitBtn1, BitBtn2})
-        button->setAutoDefault(false);
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("用户名称"), Edit1);
-    form->addRow(QStringLiteral("旧密码"), Edit2);
-    form->addRow(QStringLiteral("新密码"), Edit3);
-    form->addRow(QStringLiteral("新密码确认"), Edit4);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto* layout = new QVBoxLayout(this);
-    setMinimumWidth(300);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    const DialogButtons buttons = LayOutDialog(this,
+                                               {{QStringLiteral("用户名称"), Edit1},
+                                                {QStringLiteral("旧密码"), Edit2},
+                                                {QStringLiteral("新密码"), Edit3},
+                                                {QStringLiteral("新密码确认"), Edit4}},
+                                               QStringLiteral("确定"), closeCaption);
+    BitBtn1 = buttons.ok;
+    BitBtn2 = buttons.cancel;
 
     ClientDataSet1 = new Platform::ClientDataSet(this);
     ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));

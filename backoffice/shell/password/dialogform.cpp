@@ -1,0 +1,31 @@
+#include "backoffice/shell/password/dialogform.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace Kavrel {
+
+DialogButtons LayOutDialog(QDialog* dialog, const QList<QPair<QString, QWidget*>>& rows,
+                           const QString& okCaption, const QString& cancelCaption) {
+    DialogButtons result{new QPushButton(okCaption, dialog), new QPushButton(cancelCaption, dialog)};
+    result.ok->setObjectName(QStringLiteral("BitBtn1"));
+    result.cancel->setObjectName(QStringLiteral("BitBtn2"));
+    for (QPushButton* button : {result.ok, result.cancel})
+        button->setAutoDefault(false);
+
+    auto* form = new QFormLayout;
+    for (const auto& [label, input] : rows)
+        form->addRow(label, input);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(result.ok);
+    buttons->addWidget(result.cancel);
+    auto* layout = new QVBoxLayout(dialog);
+    dialog->setMinimumWidth(300);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    return result;
+}
+
+} // namespace Kavrel
