@@ -1,23 +1,17 @@
 // The save of a large bill: 1,000 Fact_ku stock postings in one transaction, as the bill window and the
 // till send them (names with trailing blanks, numbers as text). Prints the postings per second.
 
-#include "tests/procedures/procfixture.h"
+#include "tests/procedures/proccase.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 
 using namespace ProcTest;
 
-class BenchStockPosting : public QObject {
+class BenchStockPosting : public ProcCase {
     Q_OBJECT
-    Databases dbs;
 
 private slots:
-    void initTestCase() { dbs.setUp(); }
-    void cleanupTestCase() { dbs.tearDown(); }
-    void init() { dbs.begin(); }
-    void cleanup() { dbs.rollback(); }
-
     void thousandPostings_data() {
         addDatabaseColumn();
         addDatabaseRows("1000 lines", [](QTestData&) {});

@@ -2,7 +2,7 @@
 // following the goods box and dropping an order's lines.
 
 #include "platform/dataset/dataerror.h"
-#include "tests/procedures/procfixture.h"
+#include "tests/procedures/proccase.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -22,16 +22,10 @@ int count(const QSqlDatabase& db, const QString& sql, const QVariantList& values
 }
 } // namespace
 
-class TestFactKuLookup : public QObject {
+class TestFactKuLookup : public ProcCase {
     Q_OBJECT
-    Databases dbs;
 
 private slots:
-    void initTestCase() { dbs.setUp(); }
-    void cleanupTestCase() { dbs.tearDown(); }
-    void init() { dbs.begin(); }
-    void cleanup() { dbs.rollback(); }
-
     void unitListHasTheBaseUnitFirst_data() {
         addDatabaseColumn();
         QTest::addColumn<QStringList>("extraUnits");

@@ -2,7 +2,7 @@
 // when missing, averaging, transfers, stock-taking and price adjustments.
 
 #include "platform/dataset/dataerror.h"
-#include "tests/procedures/procfixture.h"
+#include "tests/procedures/proccase.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -56,20 +56,14 @@ QVariantMap billLine(const QString& billType, double quantity, const QString& wa
 }
 } // namespace
 
-class TestFactKuPosting : public QObject {
+class TestFactKuPosting : public ProcCase {
     Q_OBJECT
-    Databases dbs;
 
     QVariant committedValue(const QString& backend, const QString& sql) {
         return dbs.readCommitted(backend, sql);
     }
 
 private slots:
-    void initTestCase() { dbs.setUp(); }
-    void cleanupTestCase() { dbs.tearDown(); }
-    void init() { dbs.begin(); }
-    void cleanup() { dbs.rollback(); }
-
     void billTypeMovesEveryStockRow_data() {
         addDatabaseColumn();
         QTest::addColumn<QString>("billType");

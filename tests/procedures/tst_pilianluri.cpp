@@ -1,7 +1,7 @@
 // pilianluri: the figures of a cashier's open shift, the hand-over and the member-card batch.
 
 #include "platform/dataset/dataerror.h"
-#include "tests/procedures/procfixture.h"
+#include "tests/procedures/proccase.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -97,16 +97,10 @@ QVariantMap batch(const QString& first, const QString& last, const QString& step
 }
 } // namespace
 
-class TestPilianluri : public QObject {
+class TestPilianluri : public ProcCase {
     Q_OBJECT
-    Databases dbs;
 
 private slots:
-    void initTestCase() { dbs.setUp(); }
-    void cleanupTestCase() { dbs.tearDown(); }
-    void init() { dbs.begin(); }
-    void cleanup() { dbs.rollback(); }
-
     void openShiftFigures_data() {
         addDatabaseColumn();
         addDatabaseRows("11", [](QTestData&) {});

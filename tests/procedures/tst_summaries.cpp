@@ -3,7 +3,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "tests/procedures/billfixture.h"
-#include "tests/procedures/procfixture.h"
+#include "tests/procedures/proccase.h"
 
 #include <QTest>
 
@@ -17,16 +17,10 @@ QStringList names(const char* columns) {
 }
 } // namespace
 
-class TestSummaries : public QObject {
+class TestSummaries : public ProcCase {
     Q_OBJECT
-    Databases dbs;
 
 private slots:
-    void initTestCase() { dbs.setUp(); }
-    void cleanupTestCase() { dbs.tearDown(); }
-    void init() { dbs.begin(); }
-    void cleanup() { dbs.rollback(); }
-
     void summary_data() {
         addDatabaseColumn();
         QTest::addColumn<QString>("procedure");

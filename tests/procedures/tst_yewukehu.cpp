@@ -3,7 +3,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "tests/procedures/billfixture.h"
-#include "tests/procedures/procfixture.h"
+#include "tests/procedures/proccase.h"
 
 #include <QTest>
 
@@ -38,20 +38,16 @@ QVariantList totals(const QSqlDatabase& db) {
 }
 } // namespace
 
-class TestYewukehu : public QObject {
+class TestYewukehu : public ProcCase {
     Q_OBJECT
-    Databases dbs;
 
 private slots:
-    void initTestCase() { dbs.setUp(); }
-    void cleanupTestCase() { dbs.tearDown(); }
     void init() {
         dbs.begin();
         for (const char* backend : {"sqlite", "postgres"})
             if (dbs.available(QString::fromLatin1(backend)))
                 Sedran::forgetSession(dbs.db(QString::fromLatin1(backend)).connectionName());
     }
-    void cleanup() { dbs.rollback(); }
 
     void detailLinesIncludeTheLastDay_data() {
         addDatabaseColumn();
