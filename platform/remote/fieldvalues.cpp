@@ -86,7 +86,9 @@ QVariant toWireValue(const QVariant& value, FieldType type) {
     case FieldType::Text:
         if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)
             return dateTimeText(value);
-        return value.toString();
+        // An empty text read off the wire is a null QString, which the drivers bind as NULL: a row holding ''
+        // would then never be found, and '' would be written back as NULL.
+        return value.toString().isNull() ? QStringLiteral("") : value.toString();
     case FieldType::Int:
         if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::Double)
             return qint64(std::llround(value.toDouble()));

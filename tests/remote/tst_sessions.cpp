@@ -240,6 +240,24 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("select count(*) from neibuzenyuan where 姓名 = '李四'")).toInt(), 0);
     }
 
+    void anEmptyTextIsFoundAndKeptEmpty() {
+        sql(QStringLiteral("insert into neibuzenyuan (姓名, 电话, F1) values ('王五', '', 5)"));
+        auto a = m_server->connectClient();
+        const QString text = QStringLiteral("select 姓名, 电话, F1 from neibuzenyuan where 姓名 = '王五'");
+        const DataPacket p = a->fetch(QStringLiteral("DataSetProvider7"), text, {});
+        QCOMPARE(p.rows.size(), 1);
+        QVariantList changed = p.rows[0];
+        changed[2] = 7.0;
+        const QList<ApplyFailure> failed = a->apply(QStringLiteral("DataSetProvider7"), text, -1, p.fields,
+                                                    {{ChangeKind::Modify, p.rows[0], changed}});
+        QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.first().message));
+        QCOMPARE(scalar(QStringLiteral(
+                            "select count(*) from neibuzenyuan where 姓名 = '王五' and F1 = 7 and 电话 = ''"))
+                     .toInt(),
+                 1);
+        sql(QStringLiteral("delete from neibuzenyuan where 姓名 = '王五'"));
+    }
+
     void typesSurviveTheRoundTrip() {
         auto a = m_server->connectClient();
         const QString partners =
