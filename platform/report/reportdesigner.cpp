@@ -2,8 +2,8 @@
 
 #include "platform/report/designcanvas.h"
 #include "platform/report/filechooser.h"
-#include "platform/report/objectinspector.h"
 #include "platform/report/pagesetup.h"
+#include "platform/report/propertypanel.h"
 #include "platform/report/report.h"
 #include "platform/ui/messagebox.h"
 
@@ -41,8 +41,8 @@ ReportDesigner::ReportDesigner(Report* report, QWidget* parent) : QDialog(parent
     resize(1100, 760);
     ReportDesign* design = &report->Design();
     m_canvas = new DesignCanvas(design, this);
-    m_inspector = new ObjectInspector(design, this);
-    m_inspector->setDataSetNames(report->DataSetNames());
+    m_propertyPanel = new PropertyPanel(design, this);
+    m_propertyPanel->setDataSetNames(report->DataSetNames());
 
     auto* bar = new QToolBar(this);
     auto action = [&](const QString& text, const QString& name, auto slot) {
@@ -100,7 +100,7 @@ ReportDesigner::ReportDesigner(Report* report, QWidget* parent) : QDialog(parent
     scroll->setWidgetResizable(false);
     auto* splitter = new QSplitter(this);
     splitter->addWidget(scroll);
-    splitter->addWidget(m_inspector);
+    splitter->addWidget(m_propertyPanel);
     splitter->setStretchFactor(0, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -109,17 +109,17 @@ ReportDesigner::ReportDesigner(Report* report, QWidget* parent) : QDialog(parent
 
     connect(m_canvas, &DesignCanvas::selectionChanged, this, &ReportDesigner::selectionChanged);
     connect(m_canvas, &DesignCanvas::designEdited, this, [this] {
-        m_inspector->showSelection(m_canvas->selectedBand(), m_canvas->selectedObject());
+        m_propertyPanel->showSelection(m_canvas->selectedBand(), m_canvas->selectedObject());
         edited();
     });
-    connect(m_inspector, &ObjectInspector::edited, this, [this] {
+    connect(m_propertyPanel, &PropertyPanel::edited, this, [this] {
         m_canvas->designReset();
         edited();
     });
 }
 
 void ReportDesigner::selectionChanged() {
-    m_inspector->showSelection(m_canvas->selectedBand(), m_canvas->selectedObject());
+    m_propertyPanel->showSelection(m_canvas->selectedBand(), m_canvas->selectedObject());
 }
 
 void ReportDesigner::edited() {

@@ -13,7 +13,7 @@ class QAction;
 namespace Platform {
 
 class DesignCanvas;
-class ObjectInspector;
+class PropertyPanel;
 class Report;
 
 class ReportDesigner : public QDialog {
@@ -22,7 +22,7 @@ public:
     explicit ReportDesigner(Report* report, QWidget* parent = nullptr);
 
     DesignCanvas* canvas() const { return m_canvas; }
-    ObjectInspector* inspector() const { return m_inspector; }
+    PropertyPanel* propertyPanel() const { return m_propertyPanel; }
     bool isModified() const { return m_modified; }
 
     // Adds an object of that kind to the selected band (a band to hold it is made when there is none)
@@ -44,7 +44,7 @@ private:
 
     Report* m_report;
     DesignCanvas* m_canvas;
-    ObjectInspector* m_inspector;
+    PropertyPanel* m_propertyPanel;
     QAction* m_save;
     bool m_modified = false;
     bool m_unsaved = false; // changed since the template was last written

@@ -1,7 +1,7 @@
 #include "reportfixtures.h"
 
 #include "platform/report/designcanvas.h"
-#include "platform/report/objectinspector.h"
+#include "platform/report/propertypanel.h"
 #include "platform/report/report.h"
 #include "platform/report/reportdesigner.h"
 #include "platform/report/reportxml.h"

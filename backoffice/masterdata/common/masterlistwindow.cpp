@@ -94,13 +94,13 @@ void MasterListWindow::Setup(MasterListConfig config) {
     setWindowTitle(m_config.caption);
     setWindowState(Qt::WindowMaximized);
     ClientDataSet1->ProviderName = m_config.provider;
-    for (const ListField& spec : m_config.fields) {
-        Field* field = ClientDataSet1->AddField(spec.name, spec.type, spec.size,
-                                                spec.calculated ? FieldKind::Calculated : FieldKind::Data);
-        field->DisplayLabel = spec.label;
-        field->DisplayWidth = spec.width;
-        field->Visible = spec.visible;
-        field->DisplayFormat = spec.format;
+    for (const ListField& def : m_config.fields) {
+        Field* field = ClientDataSet1->AddField(def.name, def.type, def.size,
+                                                def.calculated ? FieldKind::Calculated : FieldKind::Data);
+        field->DisplayLabel = def.label;
+        field->DisplayWidth = def.width;
+        field->Visible = def.visible;
+        field->DisplayFormat = def.format;
     }
     ClientDataSet1->OnCalcFields = m_config.calcFields;
     if (!m_config.sortState)

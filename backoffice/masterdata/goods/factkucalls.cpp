@@ -88,7 +88,7 @@ QList<Param> GoodsBaseParams(const GoodsBaseValues& v) {
                                                             {"@minchen", &v.name},
                                                             {"@leibei", &v.category},
                                                             {"@dianwei", &v.unit},
-                                                            {"@guige", &v.spec},
+                                                            {"@guige", &v.guige},
                                                             {"@pinyinma", &v.pinyin},
                                                             {"@pinpai", &v.brand},
                                                             {"@tiaoma", &v.barcode},

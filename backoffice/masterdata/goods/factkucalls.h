@@ -21,7 +21,7 @@ QList<Platform::Param> FactKuParams();
 
 // The values a goods save hands to mode "base": the boxes' texts as typed.
 struct GoodsBaseValues {
-    QString code, name, category, unit, spec, pinyin, brand, barcode, model, maker, picturePath, supplier,
+    QString code, name, category, unit, guige, pinyin, brand, barcode, model, maker, picturePath, supplier,
         origin;
     QString retail, price1, price2, price3, price4, member; // number boxes
     std::optional<QString> oldName;                         // edit mode: the name the row had

@@ -55,7 +55,7 @@ GoodsBaseValues BaseValuesOf(const GoodsTexts& t, const std::optional<QString>& 
     v.name = t.value(u"名称"_s);
     v.category = t.value(u"类别"_s);
     v.unit = t.value(u"单位"_s);
-    v.spec = t.value(u"规格"_s);
+    v.guige = t.value(u"规格"_s);
     v.pinyin = t.value(u"拼音码"_s);
     v.brand = t.value(u"品牌名"_s);
     v.barcode = t.value(u"条码"_s);

@@ -54,8 +54,8 @@ RecordBoxConfig GoodsBoxConfig(AppServer* server) {
     const auto number = [](const QString& label, const QString& field, const QString& initial = {}) {
         return BoxInput{label, field, InputKind::Number, {}, initial};
     };
-    BoxInput spec = text(u"规格"_s, u"规格"_s);
-    spec.inEnterChain = false;
+    BoxInput guige = text(u"规格"_s, u"规格"_s);
+    guige.inEnterChain = false;
     RecordBoxConfig config;
     config.caption = u"商品资料输入框"_s;
     config.inputs = {
@@ -65,7 +65,7 @@ RecordBoxConfig GoodsBoxConfig(AppServer* server) {
         Choice(server, u"类别"_s, u"类别"_s, u"liebie"_s),
         Choice(server, u"单位"_s, u"单位"_s, u"dianwei"_s),
         text(u"拼音码"_s, u"拼音码"_s),
-        spec,
+        guige,
         Choice(server, u"品牌名"_s, u"品牌名"_s, u"pinpai"_s),
         text(u"型号"_s, u"型号"_s),
         text(u"厂商"_s, u"厂商"_s),

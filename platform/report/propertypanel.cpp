@@ -1,4 +1,4 @@
-#include "platform/report/objectinspector.h"
+#include "platform/report/propertypanel.h"
 
 #include "platform/report/reportdesign.h"
 
@@ -34,8 +34,8 @@ template <typename T> T* named(T* widget, const QString& name) {
 
 } // namespace
 
-ObjectInspector::ObjectInspector(ReportDesign* design, QWidget* parent) : QWidget(parent), m_design(design) {
-    setObjectName(QStringLiteral("ObjectInspector"));
+PropertyPanel::PropertyPanel(ReportDesign* design, QWidget* parent) : QWidget(parent), m_design(design) {
+    setObjectName(QStringLiteral("PropertyPanel"));
     m_objectBox = new QGroupBox(QStringLiteral("对象"), this);
     auto* form = new QFormLayout(m_objectBox);
     m_name = named(new QLineEdit(m_objectBox), QStringLiteral("objectName"));
@@ -113,24 +113,24 @@ ObjectInspector::ObjectInspector(ReportDesign* design, QWidget* parent) : QWidge
     layout->addStretch(1);
 
     for (QLineEdit* edit : {m_name, m_format})
-        connect(edit, &QLineEdit::textEdited, this, &ObjectInspector::applyObject);
-    connect(m_text, &QPlainTextEdit::textChanged, this, &ObjectInspector::applyObject);
+        connect(edit, &QLineEdit::textEdited, this, &PropertyPanel::applyObject);
+    connect(m_text, &QPlainTextEdit::textChanged, this, &PropertyPanel::applyObject);
     for (QDoubleSpinBox* box : {m_x, m_y, m_w, m_h, m_size})
-        connect(box, &QDoubleSpinBox::valueChanged, this, &ObjectInspector::applyObject);
-    connect(m_family, &QComboBox::currentTextChanged, this, &ObjectInspector::applyObject);
+        connect(box, &QDoubleSpinBox::valueChanged, this, &PropertyPanel::applyObject);
+    connect(m_family, &QComboBox::currentTextChanged, this, &PropertyPanel::applyObject);
     for (QComboBox* box : {m_hAlign, m_vAlign})
-        connect(box, &QComboBox::currentIndexChanged, this, &ObjectInspector::applyObject);
+        connect(box, &QComboBox::currentIndexChanged, this, &PropertyPanel::applyObject);
     for (QCheckBox* box :
          {m_bold, m_italic, m_wrap, m_autoWidth, m_canGrow, m_frame[0], m_frame[1], m_frame[2], m_frame[3]})
-        connect(box, &QCheckBox::toggled, this, &ObjectInspector::applyObject);
+        connect(box, &QCheckBox::toggled, this, &PropertyPanel::applyObject);
     for (QLineEdit* edit : {m_bandName, m_condition, m_link})
-        connect(edit, &QLineEdit::textEdited, this, &ObjectInspector::applyBand);
-    connect(m_bandHeight, &QDoubleSpinBox::valueChanged, this, &ObjectInspector::applyBand);
-    connect(m_dataSet, &QComboBox::currentTextChanged, this, &ObjectInspector::applyBand);
+        connect(edit, &QLineEdit::textEdited, this, &PropertyPanel::applyBand);
+    connect(m_bandHeight, &QDoubleSpinBox::valueChanged, this, &PropertyPanel::applyBand);
+    connect(m_dataSet, &QComboBox::currentTextChanged, this, &PropertyPanel::applyBand);
     showSelection(-1, -1);
 }
 
-void ObjectInspector::setDataSetNames(const QStringList& names) {
+void PropertyPanel::setDataSetNames(const QStringList& names) {
     m_loading = true;
     m_dataSet->clear();
     m_dataSet->addItem(QString());
@@ -139,22 +139,22 @@ void ObjectInspector::setDataSetNames(const QStringList& names) {
     load();
 }
 
-ReportBand* ObjectInspector::band() const {
+ReportBand* PropertyPanel::band() const {
     return m_band >= 0 && m_band < m_design->bands.size() ? &m_design->bands[m_band] : nullptr;
 }
 
-ReportObject* ObjectInspector::object() const {
+ReportObject* PropertyPanel::object() const {
     ReportBand* b = band();
     return b && m_object >= 0 && m_object < b->objects.size() ? &b->objects[m_object] : nullptr;
 }
 
-void ObjectInspector::showSelection(int bandIndex, int objectIndex) {
+void PropertyPanel::showSelection(int bandIndex, int objectIndex) {
     m_band = bandIndex;
     m_object = objectIndex;
     load();
 }
 
-void ObjectInspector::load() {
+void PropertyPanel::load() {
     m_loading = true;
     const ReportObject* o = object();
     m_objectBox->setEnabled(o != nullptr);
@@ -200,7 +200,7 @@ void ObjectInspector::load() {
     m_loading = false;
 }
 
-void ObjectInspector::applyObject() {
+void PropertyPanel::applyObject() {
     ReportObject* o = object();
     if (m_loading || !o)
         return;
@@ -227,7 +227,7 @@ void ObjectInspector::applyObject() {
     emit edited();
 }
 
-void ObjectInspector::applyBand() {
+void PropertyPanel::applyBand() {
     ReportBand* b = band();
     if (m_loading || !b)
         return;

@@ -17,10 +17,10 @@ struct ReportDesign;
 struct ReportObject;
 struct ReportBand;
 
-class ObjectInspector : public QWidget {
+class PropertyPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit ObjectInspector(ReportDesign* design, QWidget* parent = nullptr);
+    explicit PropertyPanel(ReportDesign* design, QWidget* parent = nullptr);
 
     void setDataSetNames(const QStringList& names);
     void showSelection(int band, int object); // object -1: only the band
