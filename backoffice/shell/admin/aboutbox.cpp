@@ -1,5 +1,7 @@
 #include "backoffice/shell/admin/aboutbox.h"
 
+#include "backoffice/shell/iniconfig.h"
+#include "backoffice/shell/inifile.h"
 #include "backoffice/shell/windowregistry.h"
 
 #include <QHBoxLayout>
@@ -34,10 +36,11 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
     Version = label(this, u"Version"_s, u"版本 v11.05"_s);
     Copyright = label(this, u"Copyright"_s, u"Venkor 软件"_s);
     Comments = label(this, u"Comments"_s, u"进货、销售、库存、往来账与会员管理"_s);
-    const QString address = u"https://venkor.example.com"_s;
-    WebAddress = label(this, u"WebAddress"_s, u"<a href=\"%1\">%1</a>"_s.arg(address));
-    WebAddress->setTextFormat(Qt::RichText);
-    WebAddress->setOpenExternalLinks(true);
+    // The shop's supplier fills in its own address; without one the line stays empty.
+    const QString address = IniFile(BackOfficeIniPath()).value(u"config"_s, u"web"_s);
+    WebAddress = label(this, u"WebAddress"_s, QString());
+    WebAddress->setTextFormat(Qt::PlainText);
+    WebAddress->setText(address);
     OKButton = new QPushButton(u"确  定"_s, this);
     OKButton->setObjectName(u"OKButton"_s);
 
