@@ -7,71 +7,43 @@ namespace Sedran::TableDefs {
 using namespace Qt::StringLiterals;
 using F = Platform::FieldType;
 
+namespace {
+
+// Every trade bill's lines; an order line (shanding) has the same columns and two more.
+QList<ColumnDef> billLineColumns() {
+    return {
+        {u"单据号"_s, F::Text, 20},    {u"日期"_s, F::Text, 20},       {u"编号"_s, F::Text, 50},
+        {u"名称"_s, F::Text, 60},      {u"类别"_s, F::Text, 50},       {u"品牌名"_s, F::Text, 50},
+        {u"单位"_s, F::Text, 50},      {u"码数"_s, F::Int, 0},         {u"数量"_s, F::Float, 0},
+        {u"单价"_s, F::Float, 0},      {u"折扣"_s, F::Float, 0},       {u"金额"_s, F::Float, 0},
+        {u"操作员"_s, F::Text, 20},    {u"单据类型"_s, F::Text, 50},   {u"备注1"_s, F::Text, 100},
+        {u"进货均价"_s, F::Float, 0},  {u"最近进价"_s, F::Float, 0},   {u"最近销价"_s, F::Float, 0},
+        {u"是否消耗品"_s, F::Bool, 0}, {u"物品归属"_s, F::Text, 50},   {u"选中"_s, F::Bool, 0},
+        {u"仓库"_s, F::Text, 50},      {u"路径"_s, F::Text, 120},      {u"母路径"_s, F::Text, 120},
+        {u"子路径"_s, F::Text, 120},   {u"毛利"_s, F::Float, 0},       {u"业务员"_s, F::Text, 20},
+        {u"往来单位"_s, F::Text, 30},  {u"客户类型"_s, F::Text, 20},   {u"单号"_s, F::Int, 0},
+        {u"卡号"_s, F::Text, 25},      {u"备注"_s, F::Text, 80},       {u"客户来款"_s, F::Float, 0},
+        {u"合计数量"_s, F::Float, 0},  {u"找零"_s, F::Float, 0},       {u"合计金额"_s, F::Float, 0},
+        {u"收付金额"_s, F::Float, 0},  {u"songhuoren"_s, F::Text, 20}, {u"fujiashulian"_s, F::Float, 0},
+        {u"条码"_s, F::Text, 20},      {u"优惠金额"_s, F::Money, 0},   {u"提成比率"_s, F::Money, 0},
+        {u"仓库1"_s, F::Text, 20},     {u"赠品"_s, F::Bool, 0},        {u"车号"_s, F::Text, 20},
+        {u"F1"_s, F::Money, 0},        {u"F2"_s, F::Money, 0},         {u"F3"_s, F::Money, 0},
+        {u"F4"_s, F::Money, 0},        {u"F5"_s, F::Money, 0},         {u"chehaoma"_s, F::Text, 20},
+        {u"规格"_s, F::Text, 20},      {u"收款日期"_s, F::Text, 20},   {u"型号"_s, F::Text, 20},
+    };
+}
+
+QList<ColumnDef> orderLineColumns() {
+    QList<ColumnDef> columns = billLineColumns();
+    columns.append({{u"状态"_s, F::Text, 10}, {u"行号"_s, F::Int, 0}});
+    return columns;
+}
+} // namespace
+
 QList<TableDef> billTables() {
     return {
-        table(u"shanchaxin"_s,
-              {
-                  {u"单据号"_s, F::Text, 20},       {u"日期"_s, F::Text, 20},
-                  {u"编号"_s, F::Text, 50},         {u"名称"_s, F::Text, 60},
-                  {u"类别"_s, F::Text, 50},         {u"品牌名"_s, F::Text, 50},
-                  {u"单位"_s, F::Text, 50},         {u"码数"_s, F::Int, 0},
-                  {u"数量"_s, F::Float, 0},         {u"单价"_s, F::Float, 0},
-                  {u"折扣"_s, F::Float, 0},         {u"金额"_s, F::Float, 0},
-                  {u"操作员"_s, F::Text, 20},       {u"单据类型"_s, F::Text, 50},
-                  {u"备注1"_s, F::Text, 100},       {u"进货均价"_s, F::Float, 0},
-                  {u"最近进价"_s, F::Float, 0},     {u"最近销价"_s, F::Float, 0},
-                  {u"是否消耗品"_s, F::Bool, 0},    {u"物品归属"_s, F::Text, 50},
-                  {u"选中"_s, F::Bool, 0},          {u"仓库"_s, F::Text, 50},
-                  {u"路径"_s, F::Text, 120},        {u"母路径"_s, F::Text, 120},
-                  {u"子路径"_s, F::Text, 120},      {u"毛利"_s, F::Float, 0},
-                  {u"业务员"_s, F::Text, 20},       {u"往来单位"_s, F::Text, 30},
-                  {u"客户类型"_s, F::Text, 20},     {u"单号"_s, F::Int, 0},
-                  {u"卡号"_s, F::Text, 25},         {u"备注"_s, F::Text, 80},
-                  {u"客户来款"_s, F::Float, 0},     {u"合计数量"_s, F::Float, 0},
-                  {u"找零"_s, F::Float, 0},         {u"合计金额"_s, F::Float, 0},
-                  {u"收付金额"_s, F::Float, 0},     {u"songhuoren"_s, F::Text, 20},
-                  {u"fujiashulian"_s, F::Float, 0}, {u"条码"_s, F::Text, 20},
-                  {u"优惠金额"_s, F::Money, 0},     {u"提成比率"_s, F::Money, 0},
-                  {u"仓库1"_s, F::Text, 20},        {u"赠品"_s, F::Bool, 0},
-                  {u"车号"_s, F::Text, 20},         {u"F1"_s, F::Money, 0},
-                  {u"F2"_s, F::Money, 0},           {u"F3"_s, F::Money, 0},
-                  {u"F4"_s, F::Money, 0},           {u"F5"_s, F::Money, 0},
-                  {u"chehaoma"_s, F::Text, 20},     {u"规格"_s, F::Text, 20},
-                  {u"收款日期"_s, F::Text, 20},     {u"型号"_s, F::Text, 20},
-              },
-              {u"单据号"_s}, {}, Order::Insertion),
-        table(u"shanding"_s,
-              {
-                  {u"单据号"_s, F::Text, 20},       {u"日期"_s, F::Text, 20},
-                  {u"编号"_s, F::Text, 50},         {u"名称"_s, F::Text, 50},
-                  {u"类别"_s, F::Text, 50},         {u"品牌名"_s, F::Text, 50},
-                  {u"单位"_s, F::Text, 50},         {u"码数"_s, F::Int, 0},
-                  {u"数量"_s, F::Float, 0},         {u"单价"_s, F::Float, 0},
-                  {u"折扣"_s, F::Float, 0},         {u"金额"_s, F::Float, 0},
-                  {u"操作员"_s, F::Text, 20},       {u"单据类型"_s, F::Text, 50},
-                  {u"备注1"_s, F::Text, 100},       {u"进货均价"_s, F::Float, 0},
-                  {u"最近进价"_s, F::Float, 0},     {u"最近销价"_s, F::Float, 0},
-                  {u"是否消耗品"_s, F::Bool, 0},    {u"物品归属"_s, F::Text, 50},
-                  {u"选中"_s, F::Bool, 0},          {u"仓库"_s, F::Text, 50},
-                  {u"路径"_s, F::Text, 120},        {u"母路径"_s, F::Text, 120},
-                  {u"子路径"_s, F::Text, 120},      {u"毛利"_s, F::Float, 0},
-                  {u"业务员"_s, F::Text, 20},       {u"往来单位"_s, F::Text, 30},
-                  {u"客户类型"_s, F::Text, 20},     {u"单号"_s, F::Int, 0},
-                  {u"卡号"_s, F::Text, 25},         {u"备注"_s, F::Text, 80},
-                  {u"客户来款"_s, F::Float, 0},     {u"合计数量"_s, F::Float, 0},
-                  {u"找零"_s, F::Float, 0},         {u"合计金额"_s, F::Float, 0},
-                  {u"收付金额"_s, F::Float, 0},     {u"songhuoren"_s, F::Text, 20},
-                  {u"fujiashulian"_s, F::Float, 0}, {u"条码"_s, F::Text, 20},
-                  {u"优惠金额"_s, F::Money, 0},     {u"提成比率"_s, F::Money, 0},
-                  {u"仓库1"_s, F::Text, 20},        {u"赠品"_s, F::Bool, 0},
-                  {u"车号"_s, F::Text, 20},         {u"F1"_s, F::Money, 0},
-                  {u"F2"_s, F::Money, 0},           {u"F3"_s, F::Money, 0},
-                  {u"F4"_s, F::Money, 0},           {u"F5"_s, F::Money, 0},
-                  {u"chehaoma"_s, F::Text, 20},     {u"规格"_s, F::Text, 20},
-                  {u"收款日期"_s, F::Text, 20},     {u"型号"_s, F::Text, 20},
-                  {u"状态"_s, F::Text, 10},         {u"行号"_s, F::Int, 0},
-              },
-              {u"单据号"_s, u"行号"_s}),
+        table(u"shanchaxin"_s, billLineColumns(), {u"单据号"_s}, {}, Order::Insertion),
+        table(u"shanding"_s, orderLineColumns(), {u"单据号"_s, u"行号"_s}),
         table(u"linchu"_s,
               {
                   {u"编号"_s, F::Text, 20},      {u"条码"_s, F::Text, 20},

@@ -87,6 +87,17 @@ MasterListWindow::MasterListWindow(QWidget* parent) : QWidget(parent) {
     layout->addWidget(DBGrid1);
 }
 
+void AddListFields(ClientDataSet& dataSet, const QList<ListField>& fields) {
+    for (const ListField& def : fields) {
+        Field* field = dataSet.AddField(def.name, def.type, def.size,
+                                        def.calculated ? FieldKind::Calculated : FieldKind::Data);
+        field->DisplayLabel = def.label;
+        field->DisplayWidth = def.width;
+        field->Visible = def.visible;
+        field->DisplayFormat = def.format;
+    }
+}
+
 MasterListWindow::~MasterListWindow() = default;
 
 void MasterListWindow::Setup(MasterListConfig config) {
@@ -94,14 +105,7 @@ void MasterListWindow::Setup(MasterListConfig config) {
     setWindowTitle(m_config.caption);
     setWindowState(Qt::WindowMaximized);
     ClientDataSet1->ProviderName = m_config.provider;
-    for (const ListField& def : m_config.fields) {
-        Field* field = ClientDataSet1->AddField(def.name, def.type, def.size,
-                                                def.calculated ? FieldKind::Calculated : FieldKind::Data);
-        field->DisplayLabel = def.label;
-        field->DisplayWidth = def.width;
-        field->Visible = def.visible;
-        field->DisplayFormat = def.format;
-    }
+    AddListFields(*ClientDataSet1, m_config.fields);
     ClientDataSet1->OnCalcFields = m_config.calcFields;
     if (!m_config.sortState)
         m_config.sortState = std::make_shared<SortState>();

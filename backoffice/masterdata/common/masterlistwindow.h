@@ -59,6 +59,9 @@ struct ListField {
     bool calculated = false;
 };
 
+// Declares the persistent fields of a list's dataset from its field table.
+void AddListFields(Platform::ClientDataSet& dataSet, const QList<ListField>& fields);
+
 struct MasterListConfig {
     QString caption;
     QString provider;

@@ -61,11 +61,7 @@ void PriceGridWindow::Setup(PriceGridConfig config) {
     setWindowState(Qt::WindowMaximized);
     ClientDataSet1->SetRemoteServer(Form1() ? Form1()->SocketConnection1 : nullptr);
     ClientDataSet1->ProviderName = m_config.provider;
-    for (const ListField& def : m_config.fields) {
-        Platform::Field* field = ClientDataSet1->AddField(def.name, def.type, def.size);
-        field->DisplayWidth = def.width;
-        field->DisplayFormat = def.format;
-    }
+    AddListFields(*ClientDataSet1, m_config.fields);
     m_printout = new GridPrintout(this, ClientDataSet1, m_config.printout);
     if (!m_config.columnTitle.isEmpty())
         m_columns = new ColumnSettings(this, m_config.columnTitle, ClientDataSet1);
