@@ -78,21 +78,9 @@ PickAction appendTo(const QString& windowClass, bool withPrice) {
     PickAction action;
     action.windowClass = windowClass;
     action.apply = [withPrice](QWidget& asker, ClientDataSet& list) {
-        auto* target = asker.findChild<ClientDataSet*>(u"ClientDataSet1"_s);
-        if (!target)
-            return;
-        const QDateTime now = QDateTime::currentDateTime();
-        target->Append();
-        target->FieldByName(u"商品编号"_s)->SetAsString(list.FieldByName(u"编号"_s)->AsString());
-        target->FieldByName(u"商品名称"_s)->SetAsString(list.FieldByName(u"名称"_s)->AsString());
-        if (withPrice)
-            target->FieldByName(u"原单价"_s)->SetValue(list.FieldByName(u"单价"_s)->Value());
-        target->FieldByName(u"开始日期"_s)->SetAsString(dateTimeText(now));
-        target->FieldByName(u"结束日期"_s)->SetAsString(dateTimeText(now.addDays(30)));
-        target->FieldByName(u"操作日期"_s)->SetAsString(dateTimeText(now));
-        target->FieldByName(u"操作员"_s)->SetAsString(Form1() ? Form1()->CurrentOperator() : QString());
-        target->FieldByName(u"数量"_s)->SetAsString(u"1"_s);
-        target->Post();
+        if (auto* target = asker.findChild<ClientDataSet*>(u"ClientDataSet1"_s))
+            AppendPickedGoods(*target, list, withPrice, Form1() ? Form1()->CurrentOperator() : QString(),
+                              QDateTime::currentDateTime());
     };
     return action;
 }

@@ -1,5 +1,6 @@
 #include "backoffice/masterdata/pricing/goodspicks.h"
 
+#include "backoffice/masterdata/common/pickmode.h"
 #include "platform/dataset/clientdataset.h"
 
 namespace Kavrel {
@@ -18,16 +19,7 @@ void Write(Platform::ClientDataSet& rows, const QString& field, const QVariant& 
 
 void AppendSpecialPrice(Platform::ClientDataSet& prices, const Platform::ClientDataSet& goods,
                         const QString& operatorName, const QDateTime& now) {
-    prices.Append();
-    Write(prices, QStringLiteral("商品编号"), GoodsValue(goods, QStringLiteral("编号")));
-    Write(prices, QStringLiteral("商品名称"), GoodsValue(goods, QStringLiteral("名称")));
-    Write(prices, QStringLiteral("原单价"), GoodsValue(goods, QStringLiteral("单价")));
-    Write(prices, QStringLiteral("数量"), 1.0);
-    Write(prices, QStringLiteral("开始日期"), now);
-    Write(prices, QStringLiteral("结束日期"), now.addDays(30));
-    Write(prices, QStringLiteral("操作员"), operatorName);
-    Write(prices, QStringLiteral("操作日期"), now);
-    prices.Post();
+    AppendPickedGoods(prices, goods, true, operatorName, now);
 }
 
 void AppendPromotionTarget(Platform::ClientDataSet& targets, const Platform::ClientDataSet& goods) {
