@@ -10,7 +10,6 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/dbgrid.h"
-#include "platform/ui/formats.h"
 #include "platform/ui/messagebox.h"
 
 #include <QComboBox>
