@@ -42,6 +42,17 @@ bool prepareSqlite(QSqlDatabase& db) {
            run(db, QStringLiteral("pragma temp_store = memory"));
 }
 
+// SQLite counts its memory under one process-wide mutex by default: with eight sessions reading at once
+// they queue on it for every text they convert. Only possible before SQLite starts, so the first
+// connection does it.
+void configureSqliteOnce() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(configured);
+}
+
 } // namespace
 
 DbSettings DbSettings::fromIni(const QString& iniPath) {
@@ -70,6 +81,7 @@ QSqlDatabase openConnection(const DbSettings& settings, const QString& connectio
     // Money and numeric results arrive as numbers, not as decimal strings.
     db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (sqlite) {
+        configureSqliteOnce();
         db.setDatabaseName(settings.sqliteFile);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     } else {
