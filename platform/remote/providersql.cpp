@@ -94,7 +94,6 @@ FetchResult fetchRows(QSqlQuery& q, const QString& sql, const QList<Param>& para
         rows.startRow(columns.size());
         for (qsizetype c = 0; c < columns.size(); ++c)
             rows.add(toWireValue(q.value(columns.at(c)), result.fields.at(c).type));
-        rows.endRow();
         ++result.rowCount;
     }
     if (q.lastError().isValid())

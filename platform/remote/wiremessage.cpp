@@ -1,12 +1,10 @@
 #include "platform/remote/wiremessage.h"
 
 #include "platform/dataset/dataerror.h"
+#include "platform/remote/cborinput.h"
 
 #include <QCborArray>
-#include <QCborStreamReader>
-#include <QCborStreamWriter>
 #include <QDateTime>
-#include <QIODevice>
 #include <array>
 
 namespace Platform::Wire {
@@ -298,52 +296,76 @@ Request decodeRequest(const QCborMap& m) {
 
 namespace {
 
-void writeKey(QCborStreamWriter& w, const char* k) {
-    w.append(QLatin1StringView(k));
+void writeValue(CborOutput& w, const QVariant& value);
+
+// A value that encodeValue has brought to one of the protocol's plain kinds.
+void writePlain(CborOutput& w, const QCborValue& v) {
+    switch (v.type()) {
+    case QCborValue::False:
+    case QCborValue::True:
+        w.boolean(v.toBool());
+        return;
+    case QCborValue::Integer:
+        w.integer(v.toInteger());
+        return;
+    case QCborValue::Double:
+        w.number(v.toDouble());
+        return;
+    case QCborValue::String:
+        w.text(v.toString());
+        return;
+    case QCborValue::ByteArray: {
+        const QByteArray b = v.toByteArray();
+        w.bytes(b.constData(), b.size());
+        return;
+    }
+    default:
+        w.null();
+    }
 }
 
-void writeValue(QCborStreamWriter& w, const QVariant& value) {
+void writeValue(CborOutput& w, const QVariant& value) {
     if (value.isNull()) {
-        w.append(nullptr);
+        w.null();
         return;
     }
     switch (value.typeId()) {
     case QMetaType::QString:
-        w.append(value.toString());
+        w.text(*static_cast<const QString*>(value.constData()));
         return;
     case QMetaType::Double:
-        w.append(value.toDouble());
+        w.number(value.toDouble());
         return;
     case QMetaType::LongLong:
-        w.append(value.toLongLong());
+        w.integer(value.toLongLong());
         return;
     case QMetaType::Bool:
-        w.append(value.toBool());
+        w.boolean(value.toBool());
         return;
-    case QMetaType::QByteArray:
-        w.append(value.toByteArray());
+    case QMetaType::QByteArray: {
+        const auto* b = static_cast<const QByteArray*>(value.constData());
+        w.bytes(b->constData(), b->size());
         return;
+    }
     default:
-        encodeValue(value).toCbor(w);
+        writePlain(w, encodeValue(value));
     }
 }
 
-void writeFields(QCborStreamWriter& w, const QList<FieldDef>& fields) {
+void writeFields(CborOutput& w, const QList<FieldDef>& fields) {
     w.startArray(quint64(fields.size()));
     for (const FieldDef& f : fields) {
         w.startMap(3);
-        writeKey(w, "name");
-        w.append(f.name);
-        writeKey(w, "type");
-        w.append(fieldTypeName(f.type));
-        writeKey(w, "size");
-        w.append(qint64(f.size));
-        w.endMap();
+        w.latin1("name");
+        w.text(f.name);
+        w.latin1("type");
+        w.text(fieldTypeName(f.type));
+        w.latin1("size");
+        w.integer(f.size);
     }
-    w.endArray();
 }
 
-void writeParams(QCborStreamWriter& w, const QList<Param>& params) {
+void writeParams(CborOutput& w, const QList<Param>& params) {
     w.startArray(quint64(params.size()));
     for (const Param& p : params) {
         if (p.name.isEmpty()) {
@@ -351,123 +373,25 @@ void writeParams(QCborStreamWriter& w, const QList<Param>& params) {
             continue;
         }
         w.startMap(3);
-        writeKey(w, "name");
-        w.append(p.name);
-        writeKey(w, "type");
-        w.append(fieldTypeName(p.type));
-        writeKey(w, "value");
+        w.latin1("name");
+        w.text(p.name);
+        w.latin1("type");
+        w.text(fieldTypeName(p.type));
+        w.latin1("value");
         writeValue(w, p.value);
-        w.endMap();
     }
-    w.endArray();
 }
 
-// Reads a CBOR stream; every read checks the kind of item and fails with one clear message.
-class Reader {
+// The parts of an answer that are lists of values, field definitions or parameters.
+class Reader : public CborInput {
 public:
-    explicit Reader(const QByteArray& bytes) : r(bytes) {}
+    explicit Reader(const QByteArray& bytes) : CborInput(bytes, QStringLiteral("收到的应答格式错误")) {}
 
-    [[noreturn]] void fail() const { throw DataError(QStringLiteral("收到的应答格式错误")); }
-    void check() {
-        if (r.lastError() != QCborError::NoError)
-            fail();
-    }
-
-    QString text() {
-        if (!r.isString())
-            fail();
-        QString result;
-        auto chunk = r.readString();
-        while (chunk.status == QCborStreamReader::Ok) {
-            result += chunk.data;
-            chunk = r.readString();
-        }
-        if (chunk.status == QCborStreamReader::Error)
-            fail();
-        return result;
-    }
-    QByteArray bytes() {
-        QByteArray result;
-        auto chunk = r.readByteArray();
-        while (chunk.status == QCborStreamReader::Ok) {
-            result += chunk.data;
-            chunk = r.readByteArray();
-        }
-        if (chunk.status == QCborStreamReader::Error)
-            fail();
-        return result;
-    }
-    qint64 integer() {
-        if (!r.isInteger())
-            fail();
-        const qint64 v = r.toInteger();
-        r.next();
-        return v;
-    }
-    bool boolean() {
-        if (!r.isBool())
-            fail();
-        const bool v = r.toBool();
-        r.next();
-        return v;
-    }
-    QVariant value() {
-        switch (r.type()) {
-        case QCborStreamReader::UnsignedInteger:
-        case QCborStreamReader::NegativeInteger:
-            return integer();
-        case QCborStreamReader::String:
-            return text();
-        case QCborStreamReader::ByteArray:
-            return bytes();
-        case QCborStreamReader::Float16:
-        case QCborStreamReader::Float:
-        case QCborStreamReader::Double: {
-            const double d = r.isDouble()  ? r.toDouble()
-                             : r.isFloat() ? double(r.toFloat())
-                                           : double(r.toFloat16());
-            r.next();
-            return d;
-        }
-        case QCborStreamReader::SimpleType:
-            if (r.isBool())
-                return boolean();
-            r.next();
-            return QVariant();
-        default:
-            fail();
-        }
-    }
-    // Calls item() for each element of an array.
-    template <typename F> void array(F item) {
-        if (!r.isArray() || !r.enterContainer())
-            fail();
-        while (r.hasNext()) {
-            item();
-            check();
-        }
-        if (!r.leaveContainer())
-            fail();
-    }
-    // Calls entry(key) for each key of a map; entry reads or skips the value.
-    template <typename F> void map(F entry) {
-        if (!r.isMap() || !r.enterContainer())
-            fail();
-        while (r.hasNext()) {
-            entry(text());
-            check();
-        }
-        if (!r.leaveContainer())
-            fail();
-    }
-    void skip() {
-        if (!r.next())
-            fail();
-    }
     QVariantList values() {
         QVariantList list;
-        if (r.isLengthKnown())
-            list.reserve(qsizetype(r.length()));
+        const qint64 length = containerLength();
+        if (length > 0)
+            list.reserve(length);
         array([&] { list.append(value()); });
         return list;
     }
@@ -493,7 +417,7 @@ public:
         QList<Param> list;
         array([&] {
             Param p;
-            if (r.isMap()) {
+            if (kind() == Kind::Map) {
                 map([&](const QString& key) {
                     if (key == u"name")
                         p.name = text();
@@ -512,91 +436,76 @@ public:
         });
         return list;
     }
-
-    QCborStreamReader r;
 };
 
 } // namespace
 
-RowEncoder::RowEncoder() : m_writer(&m_bytes) {
+RowEncoder::RowEncoder() : m_writer(m_bytes) {
     m_writer.startArray(); // of unknown length: the query is read once, forward
-}
-
-void RowEncoder::startRow(qsizetype columns) {
-    m_writer.startArray(quint64(columns));
 }
 
 void RowEncoder::add(const QVariant& value) {
     writeValue(m_writer, value);
 }
 
-void RowEncoder::endRow() {
-    m_writer.endArray();
-}
-
 QByteArray RowEncoder::finish() {
-    m_writer.endArray();
+    m_writer.end();
     return m_bytes;
 }
 
 QByteArray encodeResponse(const Response& r, Op op) {
     QByteArray out;
-    QCborStreamWriter w(&out);
+    CborOutput w(out);
     const bool fetch = r.ok && op == Op::Fetch;
     const bool keysOfTwo = r.ok && (op == Op::Hello || op == Op::Execute || fetch);
     w.startMap(!r.ok ? 3 : keysOfTwo ? 4 : op == Op::Apply ? 3 : 2);
-    writeKey(w, "id");
-    w.append(r.id);
-    writeKey(w, "ok");
-    w.append(r.ok);
+    w.latin1("id");
+    w.integer(r.id);
+    w.latin1("ok");
+    w.boolean(r.ok);
     if (!r.ok) {
-        writeKey(w, "error");
-        w.append(r.error);
-        w.endMap();
+        w.latin1("error");
+        w.text(r.error);
         return out;
     }
     switch (op) {
     case Op::Hello:
-        writeKey(w, "server");
-        w.append(r.server);
-        writeKey(w, "version");
-        w.append(r.version);
+        w.latin1("server");
+        w.text(r.server);
+        w.latin1("version");
+        w.text(r.version);
         break;
     case Op::Fetch:
-        writeKey(w, "fields");
+        w.latin1("fields");
         writeFields(w, r.packet.fields);
-        writeKey(w, "rows");
+        w.latin1("rows");
         if (!r.encodedRows.isEmpty()) {
-            // The last value of a map of known length: the encoded rows complete the answer.
-            w.device()->write(r.encodedRows);
-            return out;
+            // The last value of the map: the encoded rows complete the answer.
+            w.raw(r.encodedRows);
+            break;
         }
         w.startArray(quint64(r.packet.rows.size()));
         for (const QVariantList& row : r.packet.rows) {
             w.startArray(quint64(row.size()));
             for (const QVariant& v : row)
                 writeValue(w, v);
-            w.endArray();
         }
-        w.endArray();
         break;
     case Op::Apply:
-        writeKey(w, "failed");
+        w.latin1("failed");
         w.startArray(quint64(r.failed.size()));
         for (const ApplyFailure& f : r.failed) {
             w.startMap(2);
-            writeKey(w, "index");
-            w.append(qint64(f.index));
-            writeKey(w, "message");
-            w.append(f.message);
-            w.endMap();
+            w.latin1("index");
+            w.integer(f.index);
+            w.latin1("message");
+            w.text(f.message);
         }
-        w.endArray();
         break;
     case Op::Execute:
-        writeKey(w, "rowsAffected");
-        w.append(r.result.rowsAffected);
-        writeKey(w, "params");
+        w.latin1("rowsAffected");
+        w.integer(r.result.rowsAffected);
+        w.latin1("params");
         writeParams(w, r.result.params);
         break;
     case Op::Begin:
@@ -604,7 +513,6 @@ QByteArray encodeResponse(const Response& r, Op op) {
     case Op::Rollback:
         break;
     }
-    w.endMap();
     return out;
 }
 
@@ -647,7 +555,8 @@ Response decodeResponse(const QByteArray& body) {
         else
             in.skip();
     });
-    in.check();
+    if (!in.atEnd())
+        in.fail();
     if (!r.ok && r.error.isEmpty())
         r.error = QStringLiteral("数据服务器报告了错误");
     return r;

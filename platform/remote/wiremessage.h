@@ -3,9 +3,9 @@
 // Keys and values are the protocol's public ones: "op", "id", "provider", "sql", "params", ...
 
 #include "platform/dataset/datapacket.h"
+#include "platform/remote/cboroutput.h"
 
 #include <QCborMap>
-#include <QCborStreamWriter>
 #include <QCborValue>
 #include <optional>
 
@@ -65,13 +65,14 @@ Request decodeRequest(const QCborMap& map);
 class RowEncoder {
 public:
     RowEncoder();
-    void startRow(qsizetype columns);
+    void startRow(qsizetype columns) { m_writer.startArray(quint64(columns)); }
     void add(const QVariant& value);
-    void endRow();
+    // Values already in their wire form, for readers that take them from the database directly.
+    CborOutput& out() { return m_writer; }
     QByteArray finish(); // the CBOR array of all rows
 private:
     QByteArray m_bytes;
-    QCborStreamWriter m_writer;
+    CborOutput m_writer;
 };
 
 // Answers carry the rows of a fetch, so they are written and read as a stream, without building a

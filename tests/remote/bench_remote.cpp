@@ -5,6 +5,7 @@
 #include "tests/support/tempdatabase.h"
 
 #include "platform/dataset/dataerror.h"
+#include "platform/remote/heaptuning.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -164,6 +165,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
+    keepFreedMemoryForRequests(); // as the client programs and the server do
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("KV_BENCH_PORT"))
         return runFetchClient();

@@ -218,7 +218,6 @@ private slots:
             encoder.startRow(row.size());
             for (const QVariant& v : row)
                 encoder.add(v);
-            encoder.endRow();
         }
         Response streamed;
         streamed.packet.fields = held.packet.fields;

@@ -1,0 +1,121 @@
+#include "platform/remote/cboroutput.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace Platform::Wire {
+
+namespace {
+
+// The head of an item whose value is `value`; returns its length (1, 2, 3, 5 or 9 bytes).
+int writeHead(char* at, quint8 major, quint64 value) {
+    const char type = char(major << 5);
+    if (value < 24) {
+        at[0] = char(type | char(value));
+        return 1;
+    }
+    if (value <= 0xff) {
+        at[0] = char(type | 24);
+        at[1] = char(value);
+        return 2;
+    }
+    if (value <= 0xffff) {
+        at[0] = char(type | 25);
+        qToBigEndian<quint16>(quint16(value), at + 1);
+        return 3;
+    }
+    if (value <= 0xffffffffu) {
+        at[0] = char(type | 26);
+        qToBigEndian<quint32>(quint32(value), at + 1);
+        return 5;
+    }
+    at[0] = char(type | 27);
+    qToBigEndian<quint64>(value, at + 1);
+    return 9;
+}
+
+// UTF-8 of UTF-16 text; a lone surrogate becomes U+FFFD as in QString::toUtf8. Returns the end.
+char* putUtf8(char* out, QStringView s) {
+    const char16_t* p = s.utf16();
+    const char16_t* const end = p + s.size();
+    while (p != end) {
+        char32_t c = *p++;
+        if (c < 0x80) {
+            *out++ = char(c);
+            continue;
+        }
+        if (c < 0x800) {
+            *out++ = char(0xc0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3f));
+            continue;
+        }
+        if (QChar::isSurrogate(c)) {
+            if (QChar::isHighSurrogate(c) && p != end && QChar::isLowSurrogate(*p)) {
+                c = QChar::surrogateToUcs4(char16_t(c), *p++);
+                *out++ = char(0xf0 | (c >> 18));
+                *out++ = char(0x80 | ((c >> 12) & 0x3f));
+                *out++ = char(0x80 | ((c >> 6) & 0x3f));
+                *out++ = char(0x80 | (c & 0x3f));
+                continue;
+            }
+            c = 0xfffd;
+        }
+        *out++ = char(0xe0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3f));
+        *out++ = char(0x80 | (c & 0x3f));
+    }
+    return out;
+}
+
+} // namespace
+
+void CborOutput::head(quint8 major, quint64 value) {
+    char buffer[9];
+    m_out.append(buffer, writeHead(buffer, major, value));
+}
+
+void CborOutput::integer(qint64 v) {
+    if (v >= 0)
+        head(0, quint64(v));
+    else
+        head(1, quint64(-1 - v));
+}
+
+void CborOutput::number(double v) {
+    char buffer[9];
+    buffer[0] = char(0xfb);
+    quint64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    qToBigEndian<quint64>(bits, buffer + 1);
+    m_out.append(buffer, 9);
+}
+
+void CborOutput::text(QStringView s) {
+    // The UTF-8 length is known only after converting: write the text behind room for the longest
+    // head, then close the gap the actual head leaves.
+    const qsizetype start = m_out.size();
+    m_out.resize(start + 9 + 3 * s.size());
+    char* const base = m_out.data() + start;
+    const qsizetype length = putUtf8(base + 9, s) - (base + 9);
+    char head[9];
+    const int headLength = writeHead(head, 3, quint64(length));
+    std::memcpy(base, head, size_t(headLength));
+    std::memmove(base + headLength, base + 9, size_t(length));
+    m_out.resize(start + headLength + length);
+}
+
+void CborOutput::utf8(const char* data, qsizetype size) {
+    head(3, quint64(size));
+    m_out.append(data, size);
+}
+
+void CborOutput::latin1(const char* s) {
+    utf8(s, qsizetype(std::strlen(s)));
+}
+
+void CborOutput::bytes(const char* data, qsizetype size) {
+    head(2, quint64(size));
+    m_out.append(data, size);
+}
+
+} // namespace Platform::Wire
