@@ -4,6 +4,7 @@
 #include "backoffice/shell/iniconfig.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/menu/windowdispatch.h"
+#include "platform/remote/heaptuning.h"
 #include "platform/ui/application.h"
 #include "platform/ui/fonts.h"
 
@@ -26,6 +27,7 @@ int run(QApplication& app) {
 } // namespace
 
 int main(int argc, char** argv) {
+    Platform::keepFreedMemoryForRequests();
     Platform::Application app(argc, argv);
     Platform::installFontFallbacks();
     int status = 0;
