@@ -1,15 +1,17 @@
 #include "platform/remote/providersql.h"
 
 #include "platform/dataset/dataerror.h"
+#include "platform/remote/resultcolumns.h"
 #include "platform/remote/sqldialect.h"
+#include "platform/remote/sqliterows.h"
 #include "platform/remote/sqltext.h"
 #include "platform/remote/wiremessage.h"
 
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <utility>
 
 namespace Platform {
 
@@ -29,71 +31,29 @@ void run(QSqlQuery& q, const QString& sql, const QList<Param>& params) {
         throw DataError(databaseMessage(q));
 }
 
-bool isPlainName(const QString& name) {
-    if (name.isEmpty() || name.at(0).isDigit())
-        return false;
-    for (const QChar c : name)
-        if (!c.isLetterOrNumber() && c != u'_')
-            return false;
-    return true;
-}
-
-// An expression column without an alias: SQLite names it by its text, PostgreSQL by its function
-// ("count") or "?column?".
-bool isUnnamedExpression(const QSqlField& field, const QString& sql) {
-    if (!field.tableName().isEmpty())
-        return false;
-    const QString name = field.name();
-    if (!isPlainName(name))
-        return true;
-    const QString lower = sql.toLower();
-    const QString n = name.toLower();
-    const bool usedAsFunction = lower.contains(n + u'(') || lower.contains(n + QStringLiteral(" ("));
-    const bool aliased =
-        lower.contains(QStringLiteral("as ") + n) || lower.contains(QStringLiteral("as \"") + n);
-    return usedAsFunction && !aliased;
-}
-
 } // namespace
 
 FetchResult fetchRows(QSqlQuery& q, const QString& sql, const QList<Param>& params,
                       const ColumnLookup& lookup) {
+    if (auto direct = fetchSqliteRows(q, sql, params, lookup))
+        return std::move(*direct);
     run(q, sql, params);
     if (!q.isSelect())
         throw DataError(QStringLiteral("该语句不返回记录"));
     const QSqlRecord record = q.record();
-    const QString selectTable = tableOfSelect(sql);
-    FetchResult result;
-    QList<int> columns; // result positions that the answer carries
-    QSet<QString> used;
+    QList<ResultColumn> columns;
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField field = record.field(i);
-        FieldDef def;
-        def.name = isUnnamedExpression(field, sql) ? QStringLiteral("column%1").arg(i + 1) : field.name();
-        std::optional<ColumnInfo> info;
-        if (lookup) {
-            const QString table = field.tableName().isEmpty() ? selectTable : field.tableName();
-            if (!table.isEmpty())
-                info = lookup(table, field.name());
-        }
-        if (info && info->hidden)
-            continue;
-        if (info && !info->name.isEmpty())
-            def.name = info->name;
-        def.type = info ? info->type : typeOfSqlField(field);
-        def.size = info ? info->size : 0;
-        const QString base = def.name;
-        for (int k = 1; used.contains(def.name.toLower()); ++k)
-            def.name = base + QStringLiteral("_%1").arg(k);
-        used.insert(def.name.toLower());
-        result.fields.append(def);
-        columns.append(i);
+        columns.append({field.name(), field.tableName(), typeOfSqlField(field)});
     }
+    const ResultFields described = describeResult(columns, sql, lookup);
+    FetchResult result;
+    result.fields = described.fields;
     Wire::RowEncoder rows;
     while (q.next()) {
-        rows.startRow(columns.size());
-        for (qsizetype c = 0; c < columns.size(); ++c)
-            rows.add(toWireValue(q.value(columns.at(c)), result.fields.at(c).type));
+        rows.startRow(described.positions.size());
+        for (qsizetype c = 0; c < described.positions.size(); ++c)
+            rows.add(toWireValue(q.value(described.positions.at(c)), result.fields.at(c).type));
         ++result.rowCount;
     }
     if (q.lastError().isValid())

@@ -8,10 +8,7 @@
 
 namespace Platform {
 
-// Field types come from the declared type of the column a result column reads (its table as the driver
-// reports it, else the table that the select reads), else from the driver's value type. Result columns
-// without a name of their own ("count(*)", PostgreSQL's "?column?") are named "column1", "column2", ...
-// by position; a repeated name gets "_1", "_2".
+// The rows' field definitions are described in resultcolumns.h.
 // `query` is the statement prepared from `sql` (see StatementCache); it outlives any savepoint that a
 // failure rolls back, since PostgreSQL can free a failed statement only in a usable transaction.
 struct FetchResult {

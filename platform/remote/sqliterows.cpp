@@ -1,0 +1,225 @@
+#include "platform/remote/sqliterows.h"
+
+#include "platform/dataset/dataerror.h"
+#include "platform/remote/resultcolumns.h"
+#include "platform/remote/wiremessage.h"
+
+#include <QSqlResult>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace Platform {
+
+namespace {
+
+QString errorOf(sqlite3_stmt* statement) {
+    return QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement))).trimmed();
+}
+
+// What Qt's driver makes of a declared type when the first row does not tell.
+FieldType typeOfDeclaration(const char* declared) {
+    const QString d = QString::fromUtf8(declared).toLower();
+    if (d == u"integer" || d == u"int")
+        return FieldType::Int;
+    if (d == u"double" || d == u"float" || d == u"real" || d.startsWith(u"numeric"))
+        return FieldType::Float;
+    if (d == u"blob")
+        return FieldType::Blob;
+    if (d == u"boolean" || d == u"bool")
+        return FieldType::Bool;
+    return FieldType::Text;
+}
+
+FieldType driverType(sqlite3_stmt* statement, int column, bool haveRow) {
+    switch (haveRow ? sqlite3_column_type(statement, column) : SQLITE_NULL) {
+    case SQLITE_INTEGER:
+        return FieldType::Int;
+    case SQLITE_FLOAT:
+        return FieldType::Float;
+    case SQLITE_BLOB:
+        return FieldType::Blob;
+    case SQLITE_TEXT:
+        return FieldType::Text;
+    default:
+        return typeOfDeclaration(sqlite3_column_decltype(statement, column));
+    }
+}
+
+void bind(sqlite3_stmt* statement, int index, const QVariant& value) {
+    int rc;
+    if (value.isNull()) {
+        rc = sqlite3_bind_null(statement, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(statement, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(statement, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = value.toByteArray();
+            rc = sqlite3_bind_blob64(statement, index, b.constData(), sqlite3_uint64(b.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw DataError(errorOf(statement));
+}
+
+// The value as Qt's driver reads it, for the conversions that only toWireValue knows.
+QVariant driverValue(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(statement, column);
+    case SQLITE_BLOB: {
+        const void* data = sqlite3_column_blob(statement, column);
+        return QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(statement, column));
+    }
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+// "yyyy-MM-dd HH:mm:ss" as stored: it travels as it is.
+bool isWireDateTime(const unsigned char* t, int length) {
+    if (length != 19)
+        return false;
+    for (int i = 0; i < 19; ++i) {
+        const bool digit = t[i] >= '0' && t[i] <= '9';
+        const char separator = i == 4 || i == 7 ? '-' : i == 10 ? ' ' : i == 13 || i == 16 ? ':' : 0;
+        if (separator ? t[i] != separator : !digit)
+            return false;
+    }
+    return true;
+}
+
+void writeValue(Wire::RowEncoder& rows, sqlite3_stmt* statement, int column, FieldType type) {
+    Wire::CborOutput& out = rows.out();
+    const int stored = sqlite3_column_type(statement, column);
+    switch (stored) {
+    case SQLITE_NULL:
+        out.null();
+        return;
+    case SQLITE_TEXT:
+        if (type == FieldType::Text) {
+            out.utf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                     sqlite3_column_bytes(statement, column));
+            return;
+        }
+        if (type == FieldType::DateTime) {
+            const unsigned char* text = sqlite3_column_text(statement, column);
+            const int length = sqlite3_column_bytes(statement, column);
+            if (isWireDateTime(text, length)) {
+                out.utf8(reinterpret_cast<const char*>(text), length);
+                return;
+            }
+        }
+        break;
+    case SQLITE_INTEGER:
+        if (type == FieldType::Int) {
+            out.integer(sqlite3_column_int64(statement, column));
+            return;
+        }
+        if (type == FieldType::Bool) {
+            out.boolean(sqlite3_column_int64(statement, column) != 0);
+            return;
+        }
+        [[fallthrough]];
+    case SQLITE_FLOAT:
+        if (type == FieldType::Float) {
+            out.number(sqlite3_column_double(statement, column));
+            return;
+        }
+        if (type == FieldType::Money) {
+            out.number(std::round(sqlite3_column_double(statement, column) * 10000.0) / 10000.0);
+            return;
+        }
+        break;
+    case SQLITE_BLOB:
+        if (type == FieldType::Blob) {
+            out.bytes(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                      sqlite3_column_bytes(statement, column));
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    rows.add(toWireValue(driverValue(statement, column), type));
+}
+
+// Leaves the statement reset, so that it holds no read snapshot, whatever happens.
+struct ResetOnExit {
+    sqlite3_stmt* statement;
+    ~ResetOnExit() { sqlite3_reset(statement); }
+};
+
+} // namespace
+
+std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const QString& sql, const QList<Param>& params,
+                                           const ColumnLookup& lookup) {
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return std::nullopt;
+    sqlite3_stmt* statement = *static_cast<sqlite3_stmt* const*>(handle.constData());
+    if (!statement)
+        return std::nullopt;
+
+    ResetOnExit resetOnExit{statement};
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    const int placeholders = sqlite3_bind_parameter_count(statement);
+    if (placeholders != params.size())
+        throw DataError(
+            QStringLiteral("SQL语句有 %1 个参数, 请求给出了 %2 个").arg(placeholders).arg(params.size()));
+    for (int i = 0; i < params.size(); ++i)
+        bind(statement, i + 1, params.at(i).value);
+    const int columnCount = sqlite3_column_count(statement);
+    if (columnCount == 0)
+        throw DataError(QStringLiteral("该语句不返回记录"));
+
+    int rc = sqlite3_step(statement);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw DataError(errorOf(statement));
+    QList<ResultColumn> columns;
+    for (int i = 0; i < columnCount; ++i)
+        columns.append({QString::fromUtf8(sqlite3_column_name(statement, i)),
+                        QString::fromUtf8(sqlite3_column_table_name(statement, i)),
+                        driverType(statement, i, rc == SQLITE_ROW)});
+    const ResultFields described = describeResult(columns, sql, lookup);
+
+    FetchResult result;
+    result.fields = described.fields;
+    Wire::RowEncoder rows;
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(statement)) {
+        rows.startRow(described.positions.size());
+        for (qsizetype c = 0; c < described.positions.size(); ++c)
+            writeValue(rows, statement, described.positions.at(c), described.fields.at(c).type);
+        ++result.rowCount;
+    }
+    if (rc != SQLITE_DONE)
+        throw DataError(errorOf(statement));
+    result.encodedRows = rows.finish();
+    return result;
+}
+
+} // namespace Platform

@@ -1,0 +1,16 @@
+#pragma once
+// A fetch read straight from SQLite's statement: values go from the database's own UTF-8 into the wire
+// form without a QVariant and a UTF-16 copy each, which is most of what a large fetch costs. Values that
+// need a conversion take the same path as on any other database (toWireValue).
+
+#include "platform/remote/providersql.h"
+
+#include <optional>
+
+namespace Platform {
+
+// Nothing when `query` is not an SQLite statement.
+std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const QString& sql, const QList<Param>& params,
+                                           const ColumnLookup& lookup);
+
+} // namespace Platform
