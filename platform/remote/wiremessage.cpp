@@ -296,8 +296,6 @@ Request decodeRequest(const QCborMap& m) {
 
 namespace {
 
-void writeValue(CborOutput& w, const QVariant& value);
-
 // A value that encodeValue has brought to one of the protocol's plain kinds.
 void writePlain(CborOutput& w, const QCborValue& v) {
     switch (v.type()) {
