@@ -101,6 +101,26 @@ private slots:
         QCOMPARE(said, QStringList{message});
     }
 
+    void enterFromAddressGoesBackToName_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("手机 to 地址") << u"手机"_qs << u"地址"_qs;
+        QTest::newRow("地址 back to 姓名") << u"地址"_qs << u"姓名"_qs;
+        QTest::newRow("QQ to Email") << u"QQ"_qs << u"Email"_qs;
+        QTest::newRow("备注 to 确定") << u"备注"_qs << QString();
+    }
+    void enterFromAddressGoesBackToName() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        boxSays(1, [&](TForm27& box) {
+            box.Input(from)->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QWidget* expected = to.isEmpty() ? static_cast<QWidget*>(box.Button1) : box.Input(to);
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus == expected || expected->isAncestorOf(focus));
+        });
+    }
+
     void unreadableDateStillFillsTheBox() {
         QVERIFY(list->ClientDataSet1->Locate(u"姓名"_qs, u"李四"_qs));
         boxSays(2, [](TForm27& box) {

@@ -348,8 +348,8 @@ bool RecordInputBox::KeyDown(QKeyEvent& key) {
         const Entry& entry = m_entries[i];
         if (!entry.input.inEnterChain || !(focus == entry.widget || entry.widget->isAncestorOf(focus)))
             continue;
-        QWidget* next = Button1;
-        for (int j = i + 1; j < m_entries.size(); ++j) {
+        QWidget* next = entry.input.enterGoesTo.isEmpty() ? Button1 : Input(entry.input.enterGoesTo);
+        for (int j = i + 1; entry.input.enterGoesTo.isEmpty() && j < m_entries.size(); ++j) {
             if (m_entries[j].input.inEnterChain) {
                 next = m_entries[j].widget;
                 break;

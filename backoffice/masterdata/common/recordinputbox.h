@@ -51,6 +51,7 @@ struct BoxInput {
     QString initial;                       // text when the box opens to add and after a reset
     bool keepAfterAdd = false;             // keeps its value for the next record after a save in add mode
     bool inEnterChain = true;              // the date picker is not
+    QString enterGoesTo;                   // the field Enter moves to instead of the next one
     std::function<QStringList()> dropDown; // Choice: the items, fetched each time the list drops down
 };
 

@@ -16,8 +16,13 @@ RecordBoxConfig StaffBoxConfig() {
     config.caption = u"内部职员输入框"_s;
     for (const QString& field :
          {u"编号"_s, u"姓名"_s, u"职务"_s, u"电话"_s, u"手机"_s, u"地址"_s, u"QQ"_s, u"Email"_s, u"部门"_s,
-          u"帮组"_s, u"籍贯"_s, u"学历"_s, u"身份证号"_s, u"工资帐户"_s})
-        config.inputs << BoxInput{field, field};
+          u"帮组"_s, u"籍贯"_s, u"学历"_s, u"身份证号"_s, u"工资帐户"_s}) {
+        BoxInput input{field, field};
+        // From 地址 Enter goes back to 姓名; QQ and what follows are reached with the mouse or Tab.
+        if (field == u"地址"_s)
+            input.enterGoesTo = u"姓名"_s;
+        config.inputs << input;
+    }
     config.inputs << BoxInput{u"底薪"_s, u"底薪"_s, InputKind::Number}
                   << BoxInput{u"津贴"_s, u"津贴"_s, InputKind::Number} << BoxInput{u"备注"_s, u"备注"_s};
     for (const QString& date : {u"生日"_s, u"入职日期"_s}) {
