@@ -100,11 +100,11 @@ private slots:
         TForm44 promotion;
         fx.form->FormModeTag = 76;
         QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"饮料"_s));
-        list->GoodsPick();
+        list->DBGrid1DblClick();
         QCOMPARE(names(), (QStringList{u"可乐"_s, u"雪碧"_s}));
         QCOMPARE(promotion.ClientDataSet1->RecordCount(), 0);
         QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"雪碧"_s));
-        list->GoodsPick();
+        list->DBGrid1DblClick();
         QCOMPARE(promotion.ClientDataSet1->RecordCount(), 1);
         QCOMPARE(promotion.ClientDataSet1->FieldByName(u"商品名称"_s)->AsString(), u"雪碧"_s);
         QCOMPARE(promotion.ClientDataSet1->FieldByName(u"原单价"_s)->AsFloat(), 3.5);
@@ -137,14 +137,14 @@ private slots:
 
     void f2MakesTheRowAnExtraUnit() {
         addRow(u"103"_s, u"雪碧"_s, {}, {}, {});
-        list->GoodsSearch();
+        list->Search();
         MessageCapture capture;
         capture.answers << IdYes;
         QVERIFY(list->ClientDataSet1->Locate(u"编号"_s, u"103"_s));
         list->MarkExtraUnit();
         QCOMPARE(capture.last().text, u"把此记录加入多单位吗?"_s);
         QCOMPARE(list->ClientDataSet1->ChangeCount(), 0);
-        list->GoodsSearch();
+        list->Search();
         QCOMPARE(names(), (QStringList{u"饮料"_s, u"可乐"_s, u"雪碧"_s}));
         QCOMPARE(fx.value(u"select 编号 from kuchun where 名称 = '雪碧' and fujia = ?"_s, {true}).toString(),
                  u"103"_s);

@@ -109,17 +109,18 @@ public:
     Q_INVOKABLE void FormClose();
 
 public slots:
-    void Search();
-    void SpeedButton1Click();
+    // A window with searches, an add, a delete, a printout or a pick of its own overrides these.
+    virtual void Search();
+    virtual void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
     void SpeedButton4Click();
-    void SpeedButton5Click();
-    void SpeedButton6Click();
+    virtual void SpeedButton5Click();
+    virtual void SpeedButton6Click();
     void SpeedButton7Click();
     void SpeedButton8Click();
     void Button2Click(); // ApplyColumnSettings, also called back by the column-settings dialog
-    void DBGrid1DblClick();
+    virtual void DBGrid1DblClick();
     void DBGrid1TitleClick(int column, const QString& title);
 
 protected:
@@ -127,14 +128,13 @@ protected:
     void Setup(MasterListConfig config);
     // A new input box for the mode in Tag; the window runs it modally and destroys it.
     virtual QDialog* CreateInputBox() = 0;
+    void ShowInputBox(int mode);
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ShowInputBox(int mode);
-
     MasterListConfig m_config;
     std::unique_ptr<TitleClickSort> m_sort;
     GridPrintout* m_printout = nullptr;

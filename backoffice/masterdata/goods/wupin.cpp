@@ -120,21 +120,12 @@ TForm7::TForm7(QWidget* parent) : MasterListWindow(parent) {
         },
         true);
 
-    // The goods list searches with statements of its own: they leave extra-unit rows out.
-    disconnect(Edit1, &QLineEdit::textChanged, this, nullptr);
-    connect(Edit1, &QLineEdit::textChanged, this, &TForm7::GoodsSearch);
-    connect(ComboBox1, &QComboBox::currentTextChanged, this, &TForm7::GoodsSearch);
-    disconnect(DBGrid1, &QTableView::doubleClicked, this, nullptr);
-    connect(DBGrid1, &QTableView::doubleClicked, this, &TForm7::GoodsPick);
-    disconnect(SpeedButton5, &QToolButton::clicked, this, nullptr);
-    connect(SpeedButton5, &QToolButton::clicked, this, &TForm7::DeleteGoodsRow);
-    disconnect(SpeedButton1, &QToolButton::clicked, this, nullptr);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TForm7::ShowAddMenu);
+    connect(ComboBox1, &QComboBox::currentTextChanged, this, &TForm7::Search);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(u"PopupMenu1"_s);
-    connect(PopupMenu1->addAction(u"空白新增"_s), &QAction::triggered, this, [this] { OpenInputBox(1); });
-    connect(PopupMenu1->addAction(u"复制新增"_s), &QAction::triggered, this, [this] { OpenInputBox(10); });
+    connect(PopupMenu1->addAction(u"空白新增"_s), &QAction::triggered, this, [this] { ShowInputBox(1); });
+    connect(PopupMenu1->addAction(u"复制新增"_s), &QAction::triggered, this, [this] { ShowInputBox(10); });
 
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F2), this, this, &TForm7::MarkExtraUnit);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
@@ -161,13 +152,12 @@ TForm7::TForm7(QWidget* parent) : MasterListWindow(parent) {
     splitter->addWidget(ScrollBox1);
     splitter->setStretchFactor(0, 4);
     splitter->setStretchFactor(1, 1);
-
-    GoodsSearch();
 }
 
 TForm7::~TForm7() = default;
 
-void TForm7::GoodsSearch() {
+// The goods list searches with statements of its own: they leave extra-unit rows out.
+void TForm7::Search() {
     Sort().Drop();
     const GoodsQuery query = GoodsSearchQuery(ComboBox1->currentText(), Edit1->text());
     if (query.sql.isEmpty()) {
@@ -186,7 +176,7 @@ void TForm7::SpeedButton9Click() {
         RunGoodsQuery(*ClientDataSet1, CategoryMembersQuery(path));
 }
 
-void TForm7::GoodsPick() {
+void TForm7::DBGrid1DblClick() {
     if (!ClientDataSet1->Active() || ClientDataSet1->IsEmpty())
         return;
     const Field* fujia = ClientDataSet1->FieldByName(u"fujia"_s);
@@ -195,10 +185,10 @@ void TForm7::GoodsPick() {
         SpeedButton9Click();
         return;
     }
-    DBGrid1DblClick();
+    MasterListWindow::DBGrid1DblClick();
 }
 
-void TForm7::DeleteGoodsRow() {
+void TForm7::SpeedButton5Click() {
     if (!ClientDataSet1->Active() || ClientDataSet1->IsEmpty())
         return;
     if (messageBox(u"确实要删除此记录吗?"_s, u"提示信息"_s, 36) != IdYes)
@@ -254,14 +244,8 @@ void TForm7::Button3Click() {
     splitter->setSizes({total - panel, panel});
 }
 
-void TForm7::ShowAddMenu() {
+void TForm7::SpeedButton1Click() {
     PopupMenu1->popup(QCursor::pos());
-}
-
-void TForm7::OpenInputBox(int mode) {
-    Tag = mode;
-    std::unique_ptr<QDialog> box(CreateInputBox());
-    execDialog(*box);
 }
 
 QDialog* TForm7::CreateInputBox() {
@@ -269,13 +253,6 @@ QDialog* TForm7::CreateInputBox() {
 }
 
 bool TForm7::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            GoodsPick();
-            return true;
-        }
-    }
     if (watched == DBGrid1->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         Button3Click();

@@ -24,22 +24,21 @@ public:
     QLabel* Label1;    // "右键显示图片"
     QMenu* PopupMenu1; // 空白新增 / 复制新增
 
+    void Search() override;            // Edit1Change: its own statements
+    void SpeedButton1Click() override; // 新 增: the menu of PopupMenu1
+    void SpeedButton5Click() override; // 删 除: through Fact_ku "del"
+    void DBGrid1DblClick() override;   // GoodsPick: a category row drills down
+
 public slots:
-    void GoodsSearch();       // Edit1Change
     void SpeedButton9Click(); // category drill-down
-    void GoodsPick();         // DBGrid1DblClick
-    void DeleteGoodsRow();    // 删 除
     void MarkExtraUnit();     // F2
     void Button3Click();      // the current row's picture
-    void ShowAddMenu();       // 新 增
 
 protected:
     QDialog* CreateInputBox() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OpenInputBox(int mode);
-
     std::unique_ptr<PictureTransfer> m_pictures;
 };
 

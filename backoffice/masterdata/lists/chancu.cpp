@@ -38,7 +38,10 @@ TForm21::TForm21(QWidget* parent) : MasterListWindow(parent) {
     ComboBox1->hide();
     Edit1->hide();
     SpeedButton8->hide();
-    disconnect(SpeedButton6, nullptr, this, nullptr);
+}
+
+void TForm21::SpeedButton6Click() {
+    // The warehouse list's 打 印 has no action.
 }
 
 QDialog* TForm21::CreateInputBox() {

@@ -12,6 +12,7 @@ class TForm21 : public MasterListWindow {
     Q_OBJECT
 public:
     explicit TForm21(QWidget* parent = nullptr);
+    void SpeedButton6Click() override; // 打 印: no action
 
 protected:
     QDialog* CreateInputBox() override;

@@ -43,13 +43,11 @@ TForm30::TForm30(QWidget* parent) : MasterListWindow(parent) {
     ComboBox1->hide();
     Edit1->hide();
     SpeedButton8->hide();
-    disconnect(SpeedButton6, nullptr, this, nullptr);
-    connect(SpeedButton6, &QToolButton::clicked, this, &TForm30::PrintClick);
 }
 
 TForm30::~TForm30() = default;
 
-void TForm30::PrintClick() {
+void TForm30::SpeedButton6Click() {
     if (!Platform::Report::PrinterInstalled())
         return;
     ClientDataSet1->DisableControls();

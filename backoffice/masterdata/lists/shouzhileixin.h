@@ -19,8 +19,7 @@ public:
 
     ItemTypePrintout& Printout() { return *m_printout; }
 
-public slots:
-    void PrintClick(); // 打 印
+    void SpeedButton6Click() override; // 打 印: its own printout
 
 protected:
     QDialog* CreateInputBox() override;
