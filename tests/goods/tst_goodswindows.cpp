@@ -207,7 +207,7 @@ private slots:
         box.SetInputText(u"名称"_s, u"芬达"_s);
         box.SetInputText(u"单价"_s, u"4"_s);
         box.SetInputText(u"单位"_s, u"听"_s);
-        QVERIFY(box.BitBtn4Click());
+        box.Button1->click(); // 确定 saves the goods box's way
         QVERIFY(box.InputText(u"编号"_s).isEmpty());
         QVERIFY(box.InputText(u"单价"_s).isEmpty());
         QCOMPARE(box.InputText(u"自负比例"_s), u"100"_s);

@@ -95,7 +95,9 @@ public:
     void SetInputText(const QString& field, const QString& text);
 
 public slots:
-    bool Save(); // 确定[F6]; false when a check stopped it or the server refused the row
+    // 确定[F6]; false when a check stopped it or the server refused the row. A box that saves in its own
+    // way overrides it.
+    virtual bool Save();
     void Button2Click();
     void Button3Click();
     void Button4Click();

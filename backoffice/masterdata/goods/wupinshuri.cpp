@@ -150,8 +150,6 @@ TForm8::TForm8(TForm7* list) : RecordInputBox(list) {
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(642, sizeHint().height());
 
-    disconnect(Button1, &QPushButton::clicked, this, nullptr);
-    connect(Button1, &QPushButton::clicked, this, &TForm8::BitBtn4Click);
     connect(Button3, &QPushButton::clicked, this, [this] { LoadUnits(), SpeedButton3Click(); });
     connect(Button4, &QPushButton::clicked, this, [this] { LoadUnits(), SpeedButton3Click(); });
     connect(SpeedButton1, &QPushButton::clicked, this, &TForm8::SpeedButton1Click);

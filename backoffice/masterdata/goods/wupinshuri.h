@@ -29,6 +29,8 @@ public:
     QPushButton* SpeedButton2; // 打开
     QLabel* Image1;
 
+    bool Save() override { return BitBtn4Click(); }
+
 public slots:
     bool BitBtn4Click();      // 确定[F6] / 新增
     void SpeedButton1Click(); // the picture panel
