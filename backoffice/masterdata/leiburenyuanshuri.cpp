@@ -39,6 +39,7 @@ RecordBoxConfig CustomerBoxConfig(std::function<QStringList()> salesmen) {
     priceClass.initial = u"零售价"_s;
     priceClass.keepAfterAdd = true;
     BoxInput discount{u"折扣"_s, u"折扣"_s, InputKind::Number, {}, u"0"_s, true};
+    discount.note = u"%(设为零无折扣)"_s;
     BoxInput credit{u"信用额度"_s, u"信用额度"_s, InputKind::Number, {}, u"0"_s, true};
     BoxInput deadline{u"收款期限"_s, u"huankuanriqi"_s, InputKind::Date, {}, {}, true, false};
     config.inputs = {

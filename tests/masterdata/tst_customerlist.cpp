@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -110,6 +111,10 @@ private slots:
             auto& box = static_cast<TForm6&>(dialog);
             QCOMPARE(box.InputText(u"销价类型"_s), u"商场"_s);
             QCOMPARE(box.InputText(u"折扣"_s), u"2.5"_s);
+            const QList<QLabel*> labels = box.findChildren<QLabel*>();
+            QVERIFY(std::any_of(labels.cbegin(), labels.cend(),
+                                [](const QLabel* l) { return l->text() == u"%(设为零无折扣)"_s; }));
+            box.grab().save(QCoreApplication::applicationDirPath() + u"/customerbox.png"_s);
             box.SetInputText(u"职务"_s, u"店长"_s);
             QVERIFY(box.Save());
             QVERIFY(!box.Button1->isEnabled());

@@ -108,7 +108,14 @@ void RecordInputBox::Setup(RecordBoxConfig config) {
         label->setBuddy(widget);
         const int row = i % rows, column = (i / rows) * 2;
         grid->addWidget(label, row, column, Qt::AlignRight);
-        grid->addWidget(widget, row, column + 1);
+        if (input.note.isEmpty()) {
+            grid->addWidget(widget, row, column + 1);
+        } else {
+            auto* withNote = new QHBoxLayout;
+            withNote->addWidget(widget, 1);
+            withNote->addWidget(new QLabel(input.note, this));
+            grid->addLayout(withNote, row, column + 1);
+        }
         m_entries.append({input, widget});
     }
     auto* buttons = new QHBoxLayout;

@@ -52,6 +52,7 @@ struct BoxInput {
     bool keepAfterAdd = false;             // keeps its value for the next record after a save in add mode
     bool inEnterChain = true;              // the date picker is not
     QString enterGoesTo;                   // the field Enter moves to instead of the next one
+    QString note;                          // a label beside the input: a unit or a hint
     std::function<QStringList()> dropDown; // Choice: the items, fetched each time the list drops down
 };
 
