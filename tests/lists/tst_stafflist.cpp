@@ -9,7 +9,9 @@
 #include "platform/ui/testmain.h"
 #include "tests/lists/windowfixture.h"
 
+#include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 
 using namespace Kavrel;
@@ -51,6 +53,12 @@ private slots:
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         fx.form->FormModeTag = 0;
+    }
+
+    void searchBoxIsLabelledWithoutASelector() {
+        QVERIFY(list->SearchLabel->isVisibleTo(list));
+        QCOMPARE(list->SearchLabel->text(), u"查询："_qs);
+        QVERIFY(!list->ComboBox1->isVisibleTo(list));
     }
 
     void searchCodeOrName_data() {

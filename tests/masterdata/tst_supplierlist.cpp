@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -77,6 +78,7 @@ private slots:
         QCOMPARE(list->windowTitle(), u"供应商资料"_s);
         QCOMPARE(list->ComboBox1->currentText(), u"编号名称"_s);
         QCOMPARE(list->ComboBox1->count(), 5);
+        QVERIFY(!list->SearchLabel->isVisibleTo(list)); // the selector says what the box searches
         QCOMPARE(codes(), QStringList({u"G001"_s, u"G002"_s, u"G003"_s}));
         QCOMPARE(Form3(), list.data());
         QVERIFY(!list->ClientDataSet1->FieldByName(u"拼音码"_s)->Visible);

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QToolButton>
@@ -67,7 +68,11 @@ MasterListWindow::MasterListWindow(QWidget* parent) : QWidget(parent) {
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMinimumWidth(180);
     Edit1->installEventFilter(this);
+    SearchLabel = new QLabel(Panel1);
+    SearchLabel->setBuddy(Edit1);
+    SearchLabel->hide();
     bar->addWidget(ComboBox1);
+    bar->addWidget(SearchLabel);
     bar->addWidget(Edit1);
 
     DBGrid1 = new DBGrid(this);
@@ -123,6 +128,8 @@ void MasterListWindow::Setup(MasterListConfig config) {
             return true;
         };
     }
+    SearchLabel->setText(m_config.searchLabel);
+    SearchLabel->setVisible(!m_config.searchLabel.isEmpty());
     for (const SearchMode& mode : m_config.searchModes)
         ComboBox1->addItem(mode.name);
     if (!m_config.searchModes.isEmpty())

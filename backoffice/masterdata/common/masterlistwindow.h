@@ -32,6 +32,7 @@
 class QComboBox;
 class QDialog;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QToolButton;
 
@@ -68,6 +69,7 @@ struct MasterListConfig {
     QString table;
     QList<ListField> fields;       // grid order
     QList<SearchMode> searchModes; // the selector's items; the first is selected at start
+    QString searchLabel;           // shown before the search box when set ("查询：")
     ColumnAliases titleAliases;    // column title -> field, for sorting and the column settings
     int columnSetupCode = 0;       // written into FormModeTag by 字段设置
     QString columnTitle;           // 表名 of the window's `xianshi` rows
@@ -97,6 +99,7 @@ public:
     QToolButton* SpeedButton8; // 字段设置
     QComboBox* ComboBox1;      // search mode
     QLineEdit* Edit1;          // search text
+    QLabel* SearchLabel;       // before the search box; hidden unless the window names it
     Platform::DBGrid* DBGrid1;
     Platform::ClientDataSet* ClientDataSet1;
 

@@ -64,6 +64,7 @@ MasterListConfig StaffListConfig() {
     config.table = u"yuangon"_s;
     config.fields = staffFields();
     config.searchModes = {{u"编号名称"_s, {u"编号"_s, u"姓名"_s}, 0, {}}};
+    config.searchLabel = u"查询："_s;
     config.columnSetupCode = 904;
     config.columnTitle = u"内部职员资料表"_s;
     config.printout = {u"内部职员资料表"_s, {}, false};
