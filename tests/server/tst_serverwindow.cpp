@@ -20,6 +20,7 @@ private slots:
     void cleanup();
     void counterShowsTheClients();
     void captionChangesOnActivation();
+    void closingWithClientsAsksFirst_data();
     void closingWithClientsAsksFirst();
     void closingWithoutClientsAsksNothing();
 
@@ -82,15 +83,30 @@ void TestServerWindow::captionChangesOnActivation() {
         QTRY_VERIFY(form.isMinimized());
 }
 
+void TestServerWindow::closingWithClientsAsksFirst_data() {
+    QTest::addColumn<bool>("fromTrayMenu");
+    QTest::newRow("tray menu 关闭数据服务器") << true;
+    QTest::newRow("window closed") << false;
+}
+
 void TestServerWindow::closingWithClientsAsksFirst() {
+    QFETCH(bool, fromTrayMenu);
+    TForm1& form = m_program->window();
+    const auto closeServer = [&] {
+        if (fromTrayMenu)
+            form.findChild<QAction*>(QStringLiteral("N1"))->trigger();
+        else
+            form.close();
+    };
     auto client = connectClient();
     QVERIFY(client);
     QTRY_COMPARE(m_program->clientCount(), 1);
     Platform::MessageCapture capture;
     capture.answers << Platform::IdNo;
-    QVERIFY(!m_program->window().close());
+    closeServer();
     QCOMPARE(capture.shown.size(), 1);
     QCOMPARE(capture.last().title, QStringLiteral("COM Server Warning"));
+    QCOMPARE(capture.last().icon(), int(Platform::MbIconWarning));
     QCOMPARE(capture.last().text,
              QStringLiteral(
                  "There are still active COM objects in this application.  One or more clients may have "
@@ -103,8 +119,9 @@ void TestServerWindow::closingWithClientsAsksFirst() {
     QTRY_COMPARE(m_program->clientCount(), 2);
 
     capture.answers << Platform::IdYes;
-    QVERIFY(m_program->window().close());
+    closeServer();
     QCOMPARE(capture.shown.size(), 2);
+    QTRY_VERIFY(!form.isVisible());
 }
 
 void TestServerWindow::closingWithoutClientsAsksNothing() {
