@@ -113,6 +113,41 @@ private slots:
         QCOMPARE(f->children().size(), 2);
     }
 
+    // Every category button, picture and bottom button has its click handler, named after it.
+    void everyControlHasItsHandler() {
+        QStringList controls;
+        for (const NavCategoryDef& def : NavCategories())
+            controls << def.button;
+        for (const NavPictureDef& def : NavPictures())
+            controls << def.name;
+        for (const NavButtonDef& def : NavBottomButtons())
+            controls << def.button;
+        QCOMPARE(controls.size(), 37);
+        for (const QString& control : controls) {
+            const QByteArray slot = (control + u"Click()"_qs).toLatin1();
+            QVERIFY2(nav->metaObject()->indexOfSlot(slot) >= 0, slot.constData());
+        }
+    }
+
+    void handlersDoWhatTheirControlDoes_data() {
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("category");
+        QTest::newRow("进货单 picture") << u"Image8Click"_qs << 2 << int(SalesCategory);
+        QTest::newRow("费用单 picture") << u"Image17Click"_qs << 11 << int(SalesCategory);
+        QTest::newRow("往来单位查询 button") << u"SpeedButton7Click"_qs << 37 << int(SalesCategory);
+        QTest::newRow("会员管理 category") << u"SpeedButton9Click"_qs << -7 << int(MembersCategory);
+        QTest::newRow("系统维护 category") << u"SpeedButton5Click"_qs << -7 << int(SystemCategory);
+    }
+    void handlersDoWhatTheirControlDoes() {
+        QFETCH(QString, handler);
+        MessageCapture capture;
+        f->form->FormModeTag = -7;
+        QVERIFY(QMetaObject::invokeMethod(nav, handler.toLatin1().constData()));
+        QTEST(f->form->FormModeTag, "code");
+        QTEST(nav->CurrentCategory(), "category");
+    }
+
     void bottomButtonRunsItsItem() {
         QTest::mouseClick(nav->Button(u"SpeedButton10"_qs), Qt::LeftButton);
         QCOMPARE(f->form->FormModeTag, 70); // 欠款追缴

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMetaMethod>
 #include <QToolButton>
 
 namespace Kavrel {
@@ -94,8 +95,7 @@ void TForm2::buildBands() {
         button->setGeometry(0, 12 + i * 46, 104, 40);
         m_categoryGroup->addButton(button);
         m_buttons.insert(def.button, button);
-        const int category = def.category;
-        connect(button, &QToolButton::clicked, this, [this, category] { ShowCategory(category); });
+        wireToHandler(button, QMetaMethod::fromSignal(&QToolButton::clicked));
     }
 
     Panel3 = new NavigationArea(this);
@@ -113,8 +113,7 @@ void TForm2::buildBands() {
         button->setCursor(Qt::PointingHandCursor);
         row->addWidget(button);
         m_buttons.insert(def.button, button);
-        const QString component = def.component;
-        connect(button, &QToolButton::clicked, this, [this, component] { runItem(component); });
+        wireToHandler(button, QMetaMethod::fromSignal(&QToolButton::clicked));
     }
     row->addStretch();
 }
@@ -124,8 +123,7 @@ void TForm2::buildPictures() {
         auto* picture = new NavPicture(def.name, def.artwork, def.position, Panel3);
         picture->move(def.position);
         m_pictures.append(picture);
-        const QString name = def.name;
-        connect(picture, &NavPicture::clicked, this, [this, name] { PictureClick(name); });
+        wireToHandler(picture, QMetaMethod::fromSignal(&NavPicture::clicked));
     }
 }
 
@@ -158,6 +156,67 @@ void TForm2::PictureClick(const QString& name) {
             return runItem(def.component);
     }
 }
+
+void TForm2::wireToHandler(QObject* control, const QMetaMethod& clicked) {
+    const QByteArray handler = control->objectName().toLatin1() + "Click()";
+    const int index = metaObject()->indexOfSlot(handler.constData());
+    Q_ASSERT_X(index >= 0, "TForm2", handler.constData());
+    connect(control, clicked, this, metaObject()->method(index));
+}
+
+void TForm2::controlClick(const QString& name) {
+    for (const NavCategoryDef& def : NavCategories()) {
+        if (def.button == name)
+            return ShowCategory(def.category);
+    }
+    PictureClick(name);
+}
+
+// One handler per control; the trailing static_assert takes the semicolon after each use.
+#define KV_NAV_HANDLER(control)                                                                              \
+    void TForm2::control##Click() {                                                                          \
+        controlClick(QStringLiteral(#control));                                                              \
+    }                                                                                                        \
+    static_assert(true)
+
+KV_NAV_HANDLER(SpeedButton1);
+KV_NAV_HANDLER(SpeedButton2);
+KV_NAV_HANDLER(SpeedButton3);
+KV_NAV_HANDLER(SpeedButton4);
+KV_NAV_HANDLER(SpeedButton5);
+KV_NAV_HANDLER(SpeedButton9);
+KV_NAV_HANDLER(SpeedButton6);
+KV_NAV_HANDLER(SpeedButton7);
+KV_NAV_HANDLER(SpeedButton8);
+KV_NAV_HANDLER(SpeedButton10);
+KV_NAV_HANDLER(Image1);
+KV_NAV_HANDLER(Image2);
+KV_NAV_HANDLER(Image3);
+KV_NAV_HANDLER(Image4);
+KV_NAV_HANDLER(Image5);
+KV_NAV_HANDLER(Image6);
+KV_NAV_HANDLER(Image7);
+KV_NAV_HANDLER(Image8);
+KV_NAV_HANDLER(Image10);
+KV_NAV_HANDLER(Image11);
+KV_NAV_HANDLER(Image12);
+KV_NAV_HANDLER(Image13);
+KV_NAV_HANDLER(Image14);
+KV_NAV_HANDLER(Image15);
+KV_NAV_HANDLER(Image16);
+KV_NAV_HANDLER(Image17);
+KV_NAV_HANDLER(Image18);
+KV_NAV_HANDLER(Image19);
+KV_NAV_HANDLER(Image20);
+KV_NAV_HANDLER(Image21);
+KV_NAV_HANDLER(Image22);
+KV_NAV_HANDLER(Image23);
+KV_NAV_HANDLER(Image24);
+KV_NAV_HANDLER(Image25);
+KV_NAV_HANDLER(Image27);
+KV_NAV_HANDLER(Image28);
+KV_NAV_HANDLER(Image29);
+#undef KV_NAV_HANDLER
 
 void TForm2::runItem(const QString& component) {
     if (MainMenu* menu = mainMenu())

@@ -38,6 +38,48 @@ public slots:
     void ShowCategory(int category);
     // Runs the picture's or bottom button's menu item.
     void PictureClick(const QString& name);
+
+    // Each control's click handler, named after the control; the control is wired to it.
+    // Category buttons: 销售管理, 进货管理, 库存管理, 帐务管理, 系统维护, 会员管理.
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton9Click();
+    // Bottom buttons: 单据查询, 往来单位查询, 商品排行版, 欠款追缴.
+    void SpeedButton6Click();
+    void SpeedButton7Click();
+    void SpeedButton8Click();
+    void SpeedButton10Click();
+    // Pictures.
+    void Image1Click();
+    void Image2Click();
+    void Image3Click();
+    void Image4Click();
+    void Image5Click();
+    void Image6Click();
+    void Image7Click();
+    void Image8Click();
+    void Image10Click();
+    void Image11Click();
+    void Image12Click();
+    void Image13Click();
+    void Image14Click();
+    void Image15Click();
+    void Image16Click();
+    void Image17Click();
+    void Image18Click();
+    void Image19Click();
+    void Image20Click();
+    void Image21Click();
+    void Image22Click();
+    void Image23Click();
+    void Image24Click();
+    void Image25Click();
+    void Image27Click();
+    void Image28Click();
+    void Image29Click();
     // The rights mirror.
     void FormActivate();
 
@@ -48,6 +90,10 @@ private:
     void buildBands();
     void buildPictures();
     void runItem(const QString& component);
+    // What a click on the control of that name does: a category button's step, or the item it runs.
+    void controlClick(const QString& name);
+    // Wires the control's click to its handler (name + "Click").
+    void wireToHandler(QObject* control, const QMetaMethod& clicked);
     // Every picture draws transparently again (the mouse is back on the ellipse).
     void restoreTransparency();
 
