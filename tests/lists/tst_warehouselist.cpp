@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 using namespace Kavrel;
@@ -62,6 +63,20 @@ private slots:
         QVERIFY(!list->Edit1->isVisible());
         QVERIFY(!list->SpeedButton8->isVisible());
         QCOMPARE(list->ClientDataSet1->RecordCount(), 1);
+    }
+
+    void boxButtons() {
+        QStringList captions;
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm22&>(dialog);
+            QCOMPARE(box.windowTitle(), u"仓库资料输入框"_qs);
+            for (QPushButton* button : {box.Button1, box.Button2, box.Button3, box.Button4})
+                captions << button->text();
+            dialog.reject();
+        };
+        list->SpeedButton1Click();
+        QCOMPARE(captions, QStringList({u"确定[F6]"_qs, u"退出"_qs, u"上一记录"_qs, u"下一记录"_qs}));
     }
 
     void duplicateCodeAmongUnsentRowsRefused() {

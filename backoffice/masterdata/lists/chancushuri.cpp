@@ -2,6 +2,8 @@
 
 #include "backoffice/masterdata/lists/listduplicatecheck.h"
 
+#include <QPushButton>
+
 namespace Kavrel {
 
 using namespace Qt::StringLiterals;
@@ -19,6 +21,7 @@ TForm22::TForm22(MasterListWindow* list) : RecordInputBox(list) {
     config.shopNameField.clear();
     config.sendAtOnce = false;
     Setup(config);
+    Button2->setText(u"退出"_s);
 }
 
 } // namespace Kavrel
