@@ -5,6 +5,7 @@
 #include "backoffice/shell/menu/navigationlayout.h"
 #include "backoffice/shell/menu/navigationwindow.h"
 #include "backoffice/shell/menu/navpicture.h"
+#include "backoffice/shell/menu/windowdispatch.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
@@ -175,6 +176,23 @@ private slots:
         f->menu->SetItemEnabled(u"N66"_qs, true);
         nav->FormActivate();
         QVERIFY(!stock->isEnabled());
+    }
+
+    // The program opens the navigation window right after it activated the main window, whose rights
+    // must already show in the first mirror.
+    void startUpMirrorsTheOperatorsRights() {
+        f.reset();
+        TForm1 form{StartupSettings{}};
+        form.SetCurrentOperator(u"收银员"_qs); // no rights can be read without a server
+        form.showMaximized();
+        form.activateWindow();
+        auto* navigation = qobject_cast<TForm2*>(CreateChild(form, u"TForm2"_qs));
+        QVERIFY(navigation);
+        QTRY_VERIFY(form.isActiveWindow());
+        QVERIFY(!MainMenu::Of(form)->IsItemEnabled(u"N35"_qs));
+        QVERIFY(!navigation->Picture(u"Image1"_qs)->isEnabled());
+        QVERIFY(!navigation->Button(u"SpeedButton6"_qs)->isEnabled());
+        form.FormModeTag = 1;
     }
 
     void mirrorRunsWhenTheWindowIsActivated() {

@@ -69,6 +69,13 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent) {
             if (sub && sub->widget() == this)
                 FormActivate();
         });
+        // The program opens this window while the frame's first activation, which applies the rights,
+        // is still on its way; the current navigation window mirrors the rights once they are on.
+        connect(frame, &TForm1::FormActivate, this, [this, frame] {
+            const QMdiSubWindow* sub = frame->MdiArea->currentSubWindow();
+            if (sub && sub->widget() == this)
+                FormActivate();
+        });
     }
 }
 

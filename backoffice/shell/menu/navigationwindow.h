@@ -2,7 +2,9 @@
 // Unit Main: the graphic navigation window TForm2 "图形导航", a picture menu of the everyday tasks,
 // grouped in six categories. Each picture and bottom button runs its main-menu item, so codes, the
 // one-bill-window rule and the rights behave exactly as in the menu; on every activation the window
-// disables each picture and button whose menu item is disabled (and never enables one again).
+// disables each picture and button whose menu item is disabled (and never enables one again), and so
+// it does when the frame is activated with this window current, the frame having just applied the
+// rights.
 
 #include <QHash>
 #include <QList>
