@@ -7,10 +7,12 @@
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/preparedreport.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
 #include "tests/lists/windowfixture.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 
 namespace Kavrel {
@@ -83,6 +85,12 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!list);
         bill->close();
+    }
+
+    void titleClickDoesNotSort() {
+        emit list->DBGrid1->horizontalHeader()->sectionClicked(0);
+        QVERIFY(list->ClientDataSet1->IndexName().isEmpty());
+        QVERIFY(list->Sort().State().indexName.isEmpty());
     }
 
     void menuCodeEditsInstead() {

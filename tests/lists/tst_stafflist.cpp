@@ -5,12 +5,14 @@
 #include "backoffice/masterdata/lists/zhigongshuri.h"
 #include "backoffice/shell/admin/qianxian.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
 #include "tests/lists/windowfixture.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -59,6 +61,12 @@ private slots:
         QVERIFY(list->SearchLabel->isVisibleTo(list));
         QCOMPARE(list->SearchLabel->text(), u"查询："_qs);
         QVERIFY(!list->ComboBox1->isVisibleTo(list));
+    }
+
+    void titleClickDoesNotSort() {
+        emit list->DBGrid1->horizontalHeader()->sectionClicked(0);
+        QVERIFY(list->ClientDataSet1->IndexName().isEmpty());
+        QVERIFY(list->Sort().State().indexName.isEmpty());
     }
 
     void searchCodeOrName_data() {

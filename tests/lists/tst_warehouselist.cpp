@@ -4,11 +4,13 @@
 #include "backoffice/masterdata/lists/chancu.h"
 #include "backoffice/masterdata/lists/chancushuri.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
 #include "tests/lists/windowfixture.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -63,6 +65,12 @@ private slots:
         QVERIFY(!list->Edit1->isVisible());
         QVERIFY(!list->SpeedButton8->isVisible());
         QCOMPARE(list->ClientDataSet1->RecordCount(), 1);
+    }
+
+    void titleClickDoesNotSort() {
+        emit list->DBGrid1->horizontalHeader()->sectionClicked(0);
+        QVERIFY(list->ClientDataSet1->IndexName().isEmpty());
+        QVERIFY(list->Sort().State().indexName.isEmpty());
     }
 
     void boxButtons() {

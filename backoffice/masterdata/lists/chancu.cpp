@@ -1,12 +1,8 @@
 #include "backoffice/masterdata/lists/chancu.h"
 
 #include "backoffice/masterdata/lists/chancushuri.h"
+#include "backoffice/masterdata/lists/plainlist.h"
 #include "backoffice/shell/windowregistry.h"
-#include "platform/ui/dbgrid.h"
-
-#include <QComboBox>
-#include <QLineEdit>
-#include <QToolButton>
 
 namespace Kavrel {
 
@@ -34,10 +30,7 @@ TForm21::TForm21(QWidget* parent) : MasterListWindow(parent) {
     setObjectName(u"Form21"_s);
     Setup(WarehouseListConfig());
     setWindowState(Qt::WindowNoState);
-    DBGrid1->setRowColor(nullptr);
-    ComboBox1->hide();
-    Edit1->hide();
-    SpeedButton8->hide();
+    ShowPlainList(*this);
 }
 
 void TForm21::SpeedButton6Click() {

@@ -1,14 +1,10 @@
 #include "backoffice/masterdata/lists/shouzhileixin.h"
 
 #include "backoffice/masterdata/lists/itemtypeprintout.h"
+#include "backoffice/masterdata/lists/plainlist.h"
 #include "backoffice/masterdata/lists/shouzhileixinshuri.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
-#include "platform/ui/dbgrid.h"
-
-#include <QComboBox>
-#include <QLineEdit>
-#include <QToolButton>
 
 namespace Kavrel {
 
@@ -39,10 +35,7 @@ TForm30::TForm30(QWidget* parent) : MasterListWindow(parent) {
     setObjectName(u"Form30"_s);
     Setup(ItemTypeListConfig());
     m_printout = std::make_unique<ItemTypePrintout>(ClientDataSet1);
-    DBGrid1->setRowColor(nullptr);
-    ComboBox1->hide();
-    Edit1->hide();
-    SpeedButton8->hide();
+    ShowPlainList(*this);
 }
 
 TForm30::~TForm30() = default;

@@ -1,11 +1,11 @@
 #include "backoffice/masterdata/lists/zhigong.h"
 
+#include "backoffice/masterdata/lists/plainlist.h"
 #include "backoffice/masterdata/lists/zhigongshuri.h"
 #include "backoffice/shell/admin/operators.h"
 #include "backoffice/shell/admin/qianxian.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
-#include "platform/ui/dbgrid.h"
 
 #include <QComboBox>
 
@@ -77,7 +77,7 @@ TForm26::TForm26(QWidget* parent) : MasterListWindow(parent) {
     WindowRegistry::Track(this);
     setObjectName(u"Form26"_s);
     Setup(StaffListConfig());
-    DBGrid1->setRowColor(nullptr);
+    ShowPlainRows(*this);
     ComboBox1->hide();
 }
 
