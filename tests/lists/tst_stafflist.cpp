@@ -117,6 +117,30 @@ private slots:
         QCOMPARE(said, QStringList{message});
     }
 
+    void controlsKeepTheirNames_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("编号") << u"编号"_qs << u"Edit1"_qs;
+        QTest::newRow("帮组") << u"帮组"_qs << u"Edit10"_qs;
+        QTest::newRow("生日") << u"生日"_qs << u"DateTimePicker1"_qs;
+        QTest::newRow("籍贯") << u"籍贯"_qs << u"Edit12"_qs;
+        QTest::newRow("身份证号") << u"身份证号"_qs << u"Edit14"_qs;
+        QTest::newRow("入职日期") << u"入职日期"_qs << u"DateTimePicker2"_qs;
+        QTest::newRow("工资帐户") << u"工资帐户"_qs << u"Edit16"_qs;
+        QTest::newRow("底薪") << u"底薪"_qs << u"Edit17"_qs;
+        QTest::newRow("津贴") << u"津贴"_qs << u"Edit18"_qs;
+        QTest::newRow("备注") << u"备注"_qs << u"Edit19"_qs;
+    }
+    void controlsKeepTheirNames() {
+        QFETCH(QString, field);
+        QFETCH(QString, control);
+        boxSays(1, [&](TForm27& box) {
+            const QList<QWidget*> named = box.findChildren<QWidget*>(control);
+            QCOMPARE(named.size(), 1);
+            QCOMPARE(named.first(), box.Input(field));
+        });
+    }
+
     void enterFromAddressGoesBackToName_data() {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
