@@ -97,6 +97,27 @@ private slots:
         QVERIFY(fx.scalar(u"select 生日 from yuangon where 姓名 = '王五'"_qs).isNull());
     }
 
+    void addKeepsTheDatesJustUsed() {
+        const QDate birthday(1990, 5, 6);
+        QDate shownAfter;
+        QString codeAfter = u"?"_qs;
+        boxSays(1, [&](TForm27& box) {
+            box.SetInputText(u"编号"_qs, u"004"_qs);
+            box.SetInputText(u"姓名"_qs, u"钱七"_qs);
+            auto* picker = qobject_cast<QDateEdit*>(box.Input(u"生日"_qs));
+            picker->setFocus();
+            QVERIFY(picker->hasFocus());
+            picker->setDate(birthday);
+            QVERIFY(box.Save());
+            shownAfter = picker->date();
+            codeAfter = box.InputText(u"编号"_qs);
+        });
+        QCOMPARE(codeAfter, QString());
+        QCOMPARE(shownAfter, birthday);
+        QCOMPARE(fx.scalar(u"select 生日 from yuangon where 姓名 = '钱七'"_qs).toString().left(10),
+                 u"1990-05-06"_qs);
+    }
+
     void nameTakenAndRequired_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");

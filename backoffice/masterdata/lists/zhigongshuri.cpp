@@ -50,8 +50,8 @@ RecordBoxConfig StaffBoxConfig() {
     config.inputs << BoxInput{u"底薪"_s, u"底薪"_s, InputKind::Number}
                   << BoxInput{u"津贴"_s, u"津贴"_s, InputKind::Number} << BoxInput{u"备注"_s, u"备注"_s};
     for (const QString& date : {u"生日"_s, u"入职日期"_s}) {
-        BoxInput input{date, date, InputKind::Date};
-        input.inEnterChain = false;
+        // The pickers keep the dates just used for the next staff member.
+        BoxInput input{date, date, InputKind::Date, {}, {}, true, false};
         config.inputs << input;
     }
     config.duplicates = {{u"姓名"_s,
