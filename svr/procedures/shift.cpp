@@ -4,7 +4,6 @@
 #include "svr/procedures/procparams.h"
 #include "svr/procedures/sqlrunner.h"
 #include "svr/procedures/stockrule.h"
-#include "svr/schema/schema.h"
 
 namespace Sedran {
 
@@ -90,29 +89,12 @@ ProcedureResult handOver(const SqlRunner& sql, const ProcParams& params) {
     const double due = roundCents(params.number(QStringLiteral("@jinhe"), 0));
     const double handedIn = roundCents(params.number(QStringLiteral("@jiange"), 0));
 
-    QStringList columns{QStringLiteral("操作员"),   QStringLiteral("结束时间"), QStringLiteral("Pos销售"),
-                        QStringLiteral("实收金额"), QStringLiteral("Pos退货"),  QStringLiteral("实付金额"),
-                        QStringLiteral("应交金额"), QStringLiteral("实交金额"), QStringLiteral("欠交金额")};
-    QVariantList values{cashier,
-                        dateTimeText(QDateTime::currentDateTime()),
-                        shift.sales,
-                        shift.received,
-                        shift.returns,
-                        shift.paidOut,
-                        due,
-                        handedIn,
-                        roundCents(due - handedIn)};
-    const TableDef* banbei = Schema::findTable(QStringLiteral("banbei"));
-    if (banbei && banbei->findColumn(QStringLiteral("钱箱金额"))) {
-        columns.append(QStringLiteral("钱箱金额"));
-        values.append(shift.drawer);
-    }
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks.append(QStringLiteral("?"));
-    sql.run(QStringLiteral("INSERT INTO banbei (%1) VALUES (%2)")
-                .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-            values);
+    // 钱箱金额 keeps the cash in the drawer at the start, which the shift inquiry shows beside the figures.
+    sql.run(QStringLiteral(
+                "INSERT INTO banbei (操作员, 结束时间, Pos销售, 实收金额, Pos退货, 实付金额, 应交金额, "
+                "实交金额, 欠交金额, 钱箱金额) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {cashier, dateTimeText(QDateTime::currentDateTime()), shift.sales, shift.received, shift.returns,
+             shift.paidOut, due, handedIn, roundCents(due - handedIn), shift.drawer});
     result.rowsAffected =
         sql.runCount(QStringLiteral("UPDATE vipminxi SET 交班 = ? WHERE ") + shiftRowsWhere(),
                      {SqlRunner::bit(true), cashier, SqlRunner::bit(false)});

@@ -122,6 +122,7 @@ QList<TableDef> memberTables() {
                   {u"应交金额"_s, F::Float, 0},
                   {u"实交金额"_s, F::Float, 0},
                   {u"欠交金额"_s, F::Float, 0},
+                  {u"钱箱金额"_s, F::Float, 0},
               },
               {u"操作员"_s, u"结束时间"_s}),
         table(u"danbanxinxi"_s,

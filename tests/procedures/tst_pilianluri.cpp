@@ -158,12 +158,12 @@ private slots:
         QSqlQuery q(db);
         QVERIFY(
             q.exec(QStringLiteral("SELECT 操作员, 结束时间, Pos销售, 实收金额, Pos退货, 实付金额, 应交金额, "
-                                  "实交金额, 欠交金额 FROM banbei")));
+                                  "实交金额, 欠交金额, 钱箱金额 FROM banbei")));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), kCashier);
         QVERIFY(q.value(1).toString().size() == 19);
-        const double expected[] = {200, 200, 20, 20, 230, 200, 30};
-        for (int i = 0; i < 7; ++i)
+        const double expected[] = {200, 200, 20, 20, 230, 200, 30, 50};
+        for (int i = 0; i < 8; ++i)
             QCOMPARE(q.value(i + 2).toDouble(), expected[i]);
         QVERIFY(!q.next());
         QCOMPARE(scalar(db,
