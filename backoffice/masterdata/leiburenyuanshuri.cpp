@@ -86,13 +86,4 @@ QVariant TForm6::StoredValue(const BoxInput& input, const QString& text) const {
     return RecordInputBox::StoredValue(input, text);
 }
 
-// The box reads back what it was given: a class stored from its name shows that name again.
-QString TForm6::ShownText(const BoxInput& input, const Platform::Field& field) const {
-    if (input.field == kPriceClass) {
-        const QString name = PriceClassName(field.AsString());
-        return name.isEmpty() ? field.AsString() : name;
-    }
-    return RecordInputBox::ShownText(input, field);
-}
-
 } // namespace Kavrel

@@ -1,5 +1,6 @@
 #pragma once
-// Unit Leiburenyuanshuri: TForm6 "客户资料输入框", the customer box of the customer list.
+// Unit Leiburenyuanshuri: TForm6 "客户资料输入框", the customer box of the customer list. 销价类型 shows
+// what is stored ("销价1") and stores a name typed or picked ("批发") as its column.
 
 #include "backoffice/masterdata/common/recordinputbox.h"
 
@@ -12,7 +13,6 @@ public:
 
 protected:
     QVariant StoredValue(const BoxInput& input, const QString& text) const override;
-    QString ShownText(const BoxInput& input, const Platform::Field& field) const override;
 };
 
 // salesmen: the names offered by 对应业务员 each time it drops down.

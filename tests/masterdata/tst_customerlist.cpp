@@ -104,12 +104,12 @@ private slots:
         QCOMPARE(list->ClientDataSet1->FieldByName(u"xiaojialiexin"_s)->AsString(), u"商场"_s);
     }
 
-    void editShowsTheNameAndDisablesSave() {
+    void editShowsTheStoredClassAndDisablesSave() {
         QVERIFY(list->ClientDataSet1->Locate(u"编号"_s, u"K01"_s));
         MessageCapture capture;
         capture.onDialog = [&](QDialog& dialog) {
             auto& box = static_cast<TForm6&>(dialog);
-            QCOMPARE(box.InputText(u"销价类型"_s), u"商场"_s);
+            QCOMPARE(box.InputText(u"销价类型"_s), u"销价2"_s);
             QCOMPARE(box.InputText(u"折扣"_s), u"2.5"_s);
             const QList<QLabel*> labels = box.findChildren<QLabel*>();
             QVERIFY(std::any_of(labels.cbegin(), labels.cend(),
@@ -117,6 +117,7 @@ private slots:
             box.grab().save(QCoreApplication::applicationDirPath() + u"/customerbox.png"_s);
             box.SetInputText(u"职务"_s, u"店长"_s);
             QVERIFY(box.Save());
+            QCOMPARE(stored(u"职务"_s, u"K01"_s).toString(), u"店长"_s);
             QVERIFY(!box.Button1->isEnabled());
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
             box.Button4Click();
