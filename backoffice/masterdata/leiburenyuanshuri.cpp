@@ -3,8 +3,11 @@
 #include "backoffice/masterdata/common/masterlistwindow.h"
 #include "backoffice/masterdata/priceclass.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/ui/keypreview.h"
 
 #include <QCollator>
+#include <QKeyEvent>
+#include <QPushButton>
 
 namespace Kavrel {
 
@@ -78,6 +81,12 @@ TForm6::TForm6(MasterListWindow* list) : RecordInputBox(list) {
     setObjectName(u"Form6"_s);
     Platform::AppServer* server = list->ClientDataSet1->RemoteServer();
     Setup(CustomerBoxConfig([server] { return StaffNames(server); }));
+    new Platform::KeyPreview(this, [this](QKeyEvent& key) {
+        if (key.key() != Qt::Key_F6 || Button1->isEnabled())
+            return false;
+        Save();
+        return true;
+    });
 }
 
 QVariant TForm6::StoredValue(const BoxInput& input, const QString& text) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Unit Leiburenyuanshuri: TForm6 "客户资料输入框", the customer box of the customer list. 销价类型 shows
-// what is stored ("销价1") and stores a name typed or picked ("批发") as its column.
+// what is stored ("销价1") and stores a name typed or picked ("批发") as its column. After an edit's save
+// 确定[F6] is disabled, but F6 still saves, so a further change to the same customer can be stored.
 
 #include "backoffice/masterdata/common/recordinputbox.h"
 

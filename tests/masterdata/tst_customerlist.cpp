@@ -10,6 +10,7 @@
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -120,13 +121,18 @@ private slots:
             QCOMPARE(stored(u"职务"_s, u"K01"_s).toString(), u"店长"_s);
             QVERIFY(!box.Button1->isEnabled());
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            box.Input(u"职务"_s)->setFocus();
+            box.SetInputText(u"职务"_s, u"经理"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+            QCOMPARE(stored(u"职务"_s, u"K01"_s).toString(), u"经理"_s);
+            QVERIFY(!box.Button1->isEnabled());
             box.Button4Click();
             QVERIFY(box.Button1->isEnabled());
             dialog.reject();
         };
         list->SpeedButton2Click();
         QVERIFY(capture.texts().isEmpty());
-        QCOMPARE(stored(u"职务"_s, u"K01"_s).toString(), u"店长"_s);
+        QCOMPARE(stored(u"职务"_s, u"K01"_s).toString(), u"经理"_s);
         QCOMPARE(stored(u"销价类型"_s, u"K01"_s).toString(), u"销价2"_s);
     }
 
