@@ -13,14 +13,29 @@
 #include "platform/ui/testmain.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 using namespace Kavrel;
+
+// Stands in for the system's browser: records the addresses it is asked to open.
+class Browser : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
 
 class TestMaintenance : public QObject {
     Q_OBJECT
@@ -138,6 +153,49 @@ private slots:
         fixture->menu().Run(u"N68"_s);
         QCOMPARE(capture.dialogs, QStringList{u"AboutBox"_s});
         QCOMPARE(title, u"版本信息"_s);
+    }
+
+    void versionBoxWebAddressOpensInTheBrowser_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("bare host") << u"www.example.com"_s << u"www.example.com"_s
+                                   << u"http://www.example.com"_s;
+        QTest::newRow("full address")
+            << u"https://shop.example.cn/a?b=1&c=2"_s << u"https://shop.example.cn/a?b=1&c=2"_s
+            << u"https://shop.example.cn/a?b=1&c=2"_s;
+        QTest::newRow("not a web page") << u"file:///etc/passwd"_s << u"file:///etc/passwd"_s << QString();
+        QTest::newRow("unset") << QString() << QString() << QString();
+    }
+    void versionBoxWebAddressOpensInTheBrowser() {
+        QFETCH(QString, setting);
+        QFETCH(QString, shown);
+        QFETCH(QString, opened);
+        QTemporaryDir dir;
+        const QString oldDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QFile ini(dir.filePath(u"Server.ini"_s));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        if (!setting.isEmpty())
+            ini.write((u"[config]\nweb="_s + setting + u"\n"_s).toUtf8());
+        ini.close();
+        Browser browser;
+        for (const QString& scheme : {u"http"_s, u"https"_s, u"file"_s})
+            QDesktopServices::setUrlHandler(scheme, &browser, "open");
+        TAboutBox box(&fixture->form());
+        QDir::setCurrent(oldDir);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QCOMPARE(box.WebAddress->text().contains(u"href"_s), !opened.isEmpty());
+        QTest::mouseClick(box.WebAddress, Qt::LeftButton, {}, QPoint(3, box.WebAddress->height() / 2));
+        for (const QString& scheme : {u"http"_s, u"https"_s, u"file"_s})
+            QDesktopServices::unsetUrlHandler(scheme);
+        if (opened.isEmpty()) {
+            QCOMPARE(box.WebAddress->text(), shown);
+            QVERIFY(browser.opened.isEmpty());
+        } else {
+            QCOMPARE(browser.opened, QList<QUrl>{QUrl(opened)});
+        }
     }
 };
 

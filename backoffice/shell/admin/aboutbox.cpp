@@ -4,9 +4,11 @@
 #include "backoffice/shell/inifile.h"
 #include "backoffice/shell/windowregistry.h"
 
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace Kavrel {
@@ -20,6 +22,18 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     return l;
+}
+
+QString webAddress() {
+    IniFile ini(BackOfficeIniPath());
+    ini.load();
+    return ini.value(u"config"_s, u"web"_s).trimmed();
+}
+
+// Only a web page opens from the box; any other kind of address is shown as plain text.
+QUrl webUrl(const QString& address) {
+    const QUrl url = QUrl::fromUserInput(address);
+    return url.isValid() && (url.scheme() == u"http"_s || url.scheme() == u"https"_s) ? url : QUrl();
 }
 } // namespace
 
@@ -37,10 +51,19 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
     Copyright = label(this, u"Copyright"_s, u"Venkor 软件"_s);
     Comments = label(this, u"Comments"_s, u"进货、销售、库存、往来账与会员管理"_s);
     // The shop's supplier fills in its own address; without one the line stays empty.
-    const QString address = IniFile(BackOfficeIniPath()).value(u"config"_s, u"web"_s);
+    const QString address = webAddress();
+    const QUrl url = webUrl(address);
     WebAddress = label(this, u"WebAddress"_s, QString());
-    WebAddress->setTextFormat(Qt::PlainText);
-    WebAddress->setText(address);
+    if (url.isEmpty()) {
+        WebAddress->setTextFormat(Qt::PlainText);
+        WebAddress->setText(address);
+    } else {
+        WebAddress->setTextFormat(Qt::RichText);
+        WebAddress->setText(u"<a href=\"%1\">%2</a>"_s.arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                                                           address.toHtmlEscaped()));
+        WebAddress->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        connect(WebAddress, &QLabel::linkActivated, this, [url] { QDesktopServices::openUrl(url); });
+    }
     OKButton = new QPushButton(u"确  定"_s, this);
     OKButton->setObjectName(u"OKButton"_s);
 
