@@ -104,10 +104,13 @@ void TForm15::BitBtn1Click() {
     });
 }
 
-// Enter in the name box moves on to the password; Enter in the password box logs in.
+// Enter in the name box moves on to the password; Enter in the password box logs in; Enter on a
+// button presses it.
 bool TForm15::FormKeyDown(QKeyEvent& key) {
     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
         return false;
+    if (PressFocusedButton(this, key))
+        return true;
     if (ComboBox1->hasFocus() || (ComboBox1->lineEdit() && ComboBox1->lineEdit()->hasFocus())) {
         Edit1->setFocus();
         return true;

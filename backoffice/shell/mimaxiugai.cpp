@@ -45,7 +45,10 @@ void TForm17::showEvent(QShowEvent* event) {
     Edit3->setFocus();
 }
 
+// Enter in the new password moves on to 确定, and there presses it.
 bool TForm17::FormKeyDown(QKeyEvent& key) {
+    if (PressFocusedButton(this, key))
+        return true;
     if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) || !Edit3->hasFocus())
         return false;
     BitBtn1->setFocus();

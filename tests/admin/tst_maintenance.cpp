@@ -93,6 +93,19 @@ private slots:
         QCOMPARE(lines().at(1), QVariant(u"二"_s));
     }
 
+    void headerFooterEnterOnSetStores() {
+        TForm20 dialog(&fixture->form());
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        dialog.Edit4->setText(u"谢谢惠顾"_s);
+        dialog.Edit4->setFocus();
+        QTest::keyClick(dialog.Edit4, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), dialog.BitBtn1);
+        QTest::keyClick(dialog.BitBtn1, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(lines().at(3), QVariant(u"谢谢惠顾"_s));
+    }
+
     void lookupListsOpenMaximisedFromTheMenu() {
         TForm40* lists = openLookupLists();
         QVERIFY(lists);

@@ -178,6 +178,27 @@ private slots:
         QVERIFY(capture.shown.isEmpty());
     }
 
+    void enterOnFocusedButtonPressesIt_data() {
+        QTest::addColumn<bool>("onLogin");
+        QTest::newRow("登录") << true;
+        QTest::newRow("退出") << false;
+    }
+    void enterOnFocusedButtonPressesIt() {
+        QFETCH(bool, onLogin);
+        MessageCapture capture;
+        auto login = openLogin();
+        login->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(login.get()));
+        login->Edit1->setText(kAdminPassword);
+        QPushButton* button = onLogin ? login->BitBtn1 : login->BitBtn2;
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(login->Tag, onLogin ? 1 : 0);
+        QCOMPARE(login->result(), int(onLogin ? QDialog::Accepted : QDialog::Rejected));
+        QVERIFY(!login->isVisible());
+        QVERIFY(capture.shown.isEmpty());
+    }
+
     void lostConnectionEndsLogin() {
         auto goingAway = std::make_unique<ShellTest::ShellServer>();
         TSocketConnection lost;

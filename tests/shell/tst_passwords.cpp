@@ -146,6 +146,27 @@ private slots:
         QVERIFY(dialog->isVisible());
     }
 
+    void enterOnFocusedButtonPressesIt_data() {
+        QTest::addColumn<bool>("onConfirm");
+        QTest::newRow("确定 stores") << true;
+        QTest::newRow("退出 leaves") << false;
+    }
+    void enterOnFocusedButtonPressesIt() {
+        QFETCH(bool, onConfirm);
+        MessageCapture capture;
+        auto dialog = open(u"钱七"_qs);
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        fill(*dialog, u"abc"_qs, u"n"_qs, u"n"_qs);
+        QPushButton* button = onConfirm ? dialog->BitBtn1 : dialog->BitBtn2;
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(dialog->result(), int(onConfirm ? QDialog::Accepted : QDialog::Rejected));
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(capture.texts(), onConfirm ? QStringList{u"密码修改成功"_qs} : QStringList());
+        QVERIFY(storedIs(*server, u"钱七"_qs, onConfirm ? u"n"_qs : u"abc"_qs));
+    }
+
     void exitChangesNothing() {
         MessageCapture capture;
         auto dialog = open(u"钱七"_qs);
@@ -229,6 +250,21 @@ private slots:
         QTest::keyClick(dialog.Edit3, Qt::Key_Return);
         QVERIFY(dialog.BitBtn1->hasFocus());
         QVERIFY(dialog.isVisible());
+    }
+
+    void enterOnConfirmStores() {
+        server->setStoredPass(u"孙八"_qs, hashPassword(u"old"_qs));
+        selectOperator(u"孙八"_qs);
+        TForm17 dialog(operators.get());
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.Edit3->setText(u"viaenter"_qs);
+        dialog.Edit3->setFocus();
+        QTest::keyClick(dialog.Edit3, Qt::Key_Return);
+        QTest::keyClick(dialog.BitBtn1, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(storedIs(*server, u"孙八"_qs, u"viaenter"_qs));
     }
 
     void cancelChangesNothing() {

@@ -1,6 +1,7 @@
 #include "backoffice/shell/admin/baobiaosezhi.h"
 
 #include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/password/dialogform.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
@@ -78,9 +79,12 @@ void TForm20::FormActivate() {
     Edit1->setFocus();
 }
 
+// Enter walks the four lines to 设 置, and there presses it.
 bool TForm20::FormKeyDown(QKeyEvent& key) {
     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
         return false;
+    if (PressFocusedButton(this, key))
+        return true;
     const QList<QWidget*> order{Edit1, Edit2, Edit3, Edit4, BitBtn1};
     const qsizetype at = order.indexOf(focusWidget());
     if (at < 0 || at == order.size() - 1)

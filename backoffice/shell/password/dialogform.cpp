@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace Kavrel {
@@ -26,6 +27,16 @@ DialogButtons LayOutDialog(QDialog* dialog, const QList<QPair<QString, QWidget*>
     layout->addLayout(form);
     layout->addLayout(buttons);
     return result;
+}
+
+bool PressFocusedButton(QWidget* dialog, const QKeyEvent& key) {
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+        return false;
+    auto* button = qobject_cast<QAbstractButton*>(dialog->focusWidget());
+    if (!button || !button->isVisible() || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
 }
 
 } // namespace Kavrel

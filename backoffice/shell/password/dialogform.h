@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QString>
 
+class QKeyEvent;
+
 namespace Kavrel {
 
 struct DialogButtons {
@@ -18,5 +20,9 @@ struct DialogButtons {
 // Return: each dialog moves on with Return itself.
 DialogButtons LayOutDialog(QDialog* dialog, const QList<QPair<QString, QWidget*>>& rows,
                            const QString& okCaption, const QString& cancelCaption);
+
+// Enter on the dialog's focused button presses that button, as in any dialog of the system: the Enter
+// chains of the dialogs end on their 确定 button, and the next Enter confirms. True when pressed.
+bool PressFocusedButton(QWidget* dialog, const QKeyEvent& key);
 
 } // namespace Kavrel

@@ -74,10 +74,12 @@ void TForm19::showEvent(QShowEvent* event) {
     Edit2->setFocus();
 }
 
-// Enter walks old -> new -> confirmation -> 确定.
+// Enter walks old -> new -> confirmation -> 确定, and there presses it.
 bool TForm19::FormKeyDown(QKeyEvent& key) {
     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
         return false;
+    if (PressFocusedButton(this, key))
+        return true;
     if (Edit2->hasFocus())
         Edit3->setFocus();
     else if (Edit3->hasFocus())
