@@ -7,11 +7,12 @@
 
 namespace Sedran {
 
-// The goods list offers goods rows and category rows; either goes with every row filed under its name.
+// The goods list offers goods rows and category rows, and after a drill-down also extra-unit rows, some
+// of them marked with F2 on goods that have no goods row of that name; any of them goes with every row
+// filed under its name. Only a name that no row carries is an error.
 ProcedureResult deleteGoods(const SqlRunner& sql, const ProcParams& params) {
     const QString name = params.text(QStringLiteral("@oldminchen"));
-    if (!sql.scalar(QStringLiteral("SELECT 1 FROM kuchun WHERE fujia IS NULL AND 名称 = ? LIMIT 1"), {name})
-             .isValid())
+    if (!sql.scalar(QStringLiteral("SELECT 1 FROM kuchun WHERE 名称 = ? LIMIT 1"), {name}).isValid())
         throw Platform::DataError(QStringLiteral("商品“%1”不存在").arg(name));
     ProcedureResult result;
     result.rowsAffected = sql.runCount(QStringLiteral("DELETE FROM kuchun WHERE 名称 = ?"), {name});

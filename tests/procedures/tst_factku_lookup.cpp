@@ -157,6 +157,14 @@ private slots:
         call(db, QStringLiteral("Fact_ku"),
              {{"@oldminchen", QStringLiteral("饮料类")}, {"@dianliexin", "del"}}, false);
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM kuchun WHERE 名称 = '饮料类'")), 0);
+
+        // F2 on goods without a goods row of the same name leaves an extra-unit row of its own.
+        addExtraUnit(db, QStringLiteral("芬达"), QStringLiteral("箱"), 12, 0);
+        addStockRow(db, QStringLiteral("芬达"), QVariant(), 0);
+        call(db, QStringLiteral("Fact_ku"),
+             {{"@oldminchen", QStringLiteral("芬达") + blanks(34)}, {"@dianliexin", "del"}}, false);
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM kuchun WHERE 名称 = '芬达'")), 0);
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM fact_kuchun WHERE 名称 = '芬达'")), 0);
     }
 
     void baseFollowsTheSavedGoods_data() {
