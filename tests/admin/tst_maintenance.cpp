@@ -137,6 +137,26 @@ private slots:
         QCOMPARE(fixture->column(u"select count(*) from pinpai"_s).first().toInt(), 0);
     }
 
+    void refusedSaveKeepsTheListAndItsRows() {
+        fixture->sql(u"insert into dianwei (名称) values ('箱')"_s);
+        TForm40* lists = openLookupLists();
+        select(*lists, u"单位"_s);
+        lists->ClientDataSet1->Edit();
+        lists->ClientDataSet1->Fields().first()->SetAsString(u"件"_s);
+        lists->ClientDataSet1->Post();
+        fixture->sql(u"delete from dianwei"_s); // removed meanwhile elsewhere
+        Platform::MessageCapture capture;
+        capture.answers << Platform::IdYes;
+        select(*lists, u"品牌"_s);
+        QCOMPARE(capture.shown.size(), 2);
+        QCOMPARE(capture.texts().first(), u"数据已修改未保存。要保存吗?"_s);
+        QCOMPARE(capture.last().icon(), int(Platform::MbIconWarning));
+        QCOMPARE(lists->ClientDataSet1->CommandText, u"Select * from dianwei"_s);
+        QCOMPARE(lists->ClientDataSet1->ChangeCount(), 1);
+        QCOMPARE(lists->ClientDataSet1->Fields().first()->AsString(), u"件"_s);
+        QCOMPARE(lists->TreeView1->currentItem()->text(0), u"单位"_s);
+    }
+
     void eachListIsSavedToItsOwnTable() {
         TForm40* lists = openLookupLists();
         select(*lists, u"车号"_s);

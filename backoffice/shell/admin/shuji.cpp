@@ -10,6 +10,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -81,10 +82,13 @@ void TForm40::TreeView1Change(int list) {
     if (ClientDataSet1->Active()) {
         ClientDataSet1->CheckBrowseMode();
         if (ClientDataSet1->ChangeCount() > 0) {
-            if (Platform::questionBox(u"数据已修改未保存。要保存吗?"_s, Platform::kInfoTitle, this))
-                ClientDataSet1->ApplyUpdates(-1);
-            else
+            if (!Platform::questionBox(u"数据已修改未保存。要保存吗?"_s, Platform::kInfoTitle, this)) {
                 ClientDataSet1->CancelUpdates();
+            } else if (!Save()) {
+                // Rows the server refused are not dropped by the switch: the list stays to correct them.
+                ShowListInTree();
+                return;
+            }
         }
     }
     ClientDataSet1->Close();
@@ -111,8 +115,24 @@ void TForm40::SpeedButton3Click() {
     if (!ClientDataSet1->Active())
         return;
     ClientDataSet1->CheckBrowseMode();
-    if (ClientDataSet1->ApplyUpdates(-1) > 0)
-        Platform::warningBox(ClientDataSet1->UpdateErrors().first().message, Platform::kInfoTitle, this);
+    Save();
+}
+
+bool TForm40::Save() {
+    if (ClientDataSet1->ApplyUpdates(-1) == 0)
+        return true;
+    Platform::warningBox(ClientDataSet1->UpdateErrors().first().message, Platform::kInfoTitle, this);
+    return false;
+}
+
+void TForm40::ShowListInTree() {
+    const auto& lists = LookupLists();
+    const auto shown = std::find_if(lists.cbegin(), lists.cend(), [this](const LookupList& list) {
+        return list.commandText == ClientDataSet1->CommandText;
+    });
+    const QSignalBlocker quiet(TreeView1);
+    TreeView1->setCurrentItem(shown == lists.cend() ? nullptr
+                                                    : TreeView1->topLevelItem(int(shown - lists.cbegin())));
 }
 
 void TForm40::SpeedButton4Click() {

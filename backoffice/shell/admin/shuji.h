@@ -36,6 +36,12 @@ public slots:
     void SpeedButton2Click();
     void SpeedButton3Click();
     void SpeedButton4Click();
+
+private:
+    // Applies the list's changes; a refusal is shown and the refused rows stay unsent. True when stored.
+    bool Save();
+    // Marks the list that is shown in the tree again, without switching.
+    void ShowListInTree();
 };
 
 } // namespace Kavrel
