@@ -1,6 +1,7 @@
 // The main menu on a main window without a server: its items, the codes they write, how they open
 // windows (raise or create, the one-bill-window rule, modal dialogs) and the window menu.
 
+#include "backoffice/shell/menu/childwindows.h"
 #include "backoffice/shell/menu/menuitems.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "backoffice/shell/windowregistry.h"
@@ -301,6 +302,44 @@ private slots:
             QVERIFY(cascaded[i]->geometry().intersects(cascaded[i - 1]->geometry()));
             QVERIFY(cascaded[i]->y() > cascaded[i - 1]->y());
         }
+    }
+
+    void horizontalTiles_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<QRect>>("tiles");
+        QTest::newRow("one") << 1 << QList<QRect>{{0, 0, 900, 600}};
+        QTest::newRow("two, one above the other") << 2 << QList<QRect>{{0, 0, 900, 300}, {0, 300, 900, 300}};
+        QTest::newRow("three full-width rows")
+            << 3 << QList<QRect>{{0, 0, 900, 200}, {0, 200, 900, 200}, {0, 400, 900, 200}};
+        QTest::newRow("four in two columns")
+            << 4
+            << QList<QRect>{{0, 0, 450, 300}, {0, 300, 450, 300}, {450, 0, 450, 300}, {450, 300, 450, 300}};
+        QTest::newRow("five, the last column takes the rest") << 5
+                                                              << QList<QRect>{{0, 0, 450, 300},
+                                                                              {0, 300, 450, 300},
+                                                                              {450, 0, 450, 200},
+                                                                              {450, 200, 450, 200},
+                                                                              {450, 400, 450, 200}};
+    }
+    void horizontalTiles() {
+        QFETCH(int, count);
+        QTEST(HorizontalTiles(QRect(0, 0, 900, 600), count), "tiles");
+    }
+
+    // 层叠 lays the three children out as full-width rows, the active one on top.
+    void tileGivesFullWidthRows() {
+        openThreeChildren();
+        QWidget* active = f->activeChild();
+        f->menu->N50Click();
+        const int width = f->form->MdiArea->viewport()->width();
+        QSet<int> tops;
+        for (QMdiSubWindow* sub : f->form->MdiArea->subWindowList()) {
+            QCOMPARE(sub->x(), 0);
+            QCOMPARE(sub->width(), width);
+            tops.insert(sub->y());
+        }
+        QCOMPARE(tops.size(), 3);
+        QCOMPARE(f->frameOf(active)->y(), 0);
     }
 
     void minimiseAllAndArrangeIcons() {

@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <cmath>
 
 namespace Kavrel {
 
@@ -20,8 +21,41 @@ QList<QPointer<QMdiSubWindow>> oldestActiveFirst(QMdiArea& area) {
 
 } // namespace
 
+QList<QRect> HorizontalTiles(const QRect& space, int count) {
+    QList<QRect> tiles;
+    if (count <= 0)
+        return tiles;
+    const int columns = qMax(1, int(std::sqrt(double(count))));
+    const int width = space.width() / columns;
+    int rows = count / columns;
+    for (int column = 0; column < columns; ++column) {
+        if (column == columns - 1)
+            rows = count - tiles.size();
+        const int height = space.height() / rows;
+        for (int row = 0; row < rows; ++row)
+            tiles.append(QRect(space.x() + column * width, space.y() + row * height, width, height));
+    }
+    return tiles;
+}
+
 void TileChildren(QMdiArea& area) {
-    area.tileSubWindows();
+    QList<QMdiSubWindow*> subs;
+    int iconStrip = 0;
+    const QList<QMdiSubWindow*> history = area.subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto sub = history.crbegin(); sub != history.crend(); ++sub) {
+        if ((*sub)->isMinimized())
+            iconStrip = qMax(iconStrip, (*sub)->height());
+        else if ((*sub)->isVisible())
+            subs.append(*sub);
+    }
+    QRect space = area.viewport()->rect();
+    space.setBottom(space.bottom() - iconStrip);
+    const QList<QRect> tiles = HorizontalTiles(space, int(subs.size()));
+    for (int i = 0; i < subs.size(); ++i) {
+        if (subs[i]->isMaximized())
+            subs[i]->showNormal();
+        subs[i]->setGeometry(tiles[i]);
+    }
 }
 
 void CascadeChildren(QMdiArea& area) {
