@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QHash>
+#include <stdexcept>
 
 namespace Kavrel {
 
@@ -14,6 +15,7 @@ const WindowRegistration<TForm7> goodsList;
 const WindowRegistration<TForm5> customerList;
 const WindowRegistration<TForm34> memberLevels;
 const WindowRegistration<TForm54> orderInquiry;
+const WindowRegistration<TForm45> stockStatus;
 } // namespace
 
 TForm9::TForm9() {
@@ -59,6 +61,12 @@ TForm54::TForm54() {
     setWindowTitle(u"订单查询"_qs);
     auto* flag = new QWidget(this);
     flag->setObjectName(u"Button1"_qs);
+}
+
+TForm45::TForm45() {
+    WindowRegistry::Track(this);
+    setWindowTitle(u"库存状况"_qs);
+    throw std::runtime_error("服务器没有响应");
 }
 
 } // namespace Kavrel

@@ -52,6 +52,13 @@ public:
     TForm54();
 };
 
+// The stock status window (库存状况), here one whose building fails with a server error.
+class TForm45 : public QWidget {
+    Q_OBJECT
+public:
+    TForm45();
+};
+
 } // namespace Kavrel
 
 namespace MenuTest {

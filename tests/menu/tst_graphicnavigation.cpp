@@ -149,6 +149,27 @@ private slots:
         QTEST(nav->CurrentCategory(), "category");
     }
 
+    // An error while the window is built shows in the error box; nothing opens and the class's pointer
+    // stays empty.
+    void windowThatCannotBeBuiltShowsTheError() {
+        MessageCapture capture;
+        QTest::mouseClick(nav->Picture(u"Image3"_qs), Qt::LeftButton); // 库存状况
+        QCOMPARE(f->form->FormModeTag, 42);
+        QCOMPARE(capture.shown.size(), 1);
+        QCOMPARE(capture.last().kind, MessageKind::Error);
+        QCOMPARE(capture.last().text, u"服务器没有响应"_qs);
+        QVERIFY(!WindowRegistry::Current(u"TForm45"_qs));
+        QCOMPARE(f->children(), QList<QWidget*>{nav});
+    }
+
+    void disabledPictureIgnoresTheMouse() {
+        f->menu->SetItemEnabled(u"N2"_qs, false);
+        nav->FormActivate();
+        NavPicture* sales = nav->Picture(u"Image1"_qs);
+        moveMouse(sales, QPoint(10, 10));
+        QVERIFY(sales->Transparent());
+    }
+
     void bottomButtonRunsItsItem() {
         QTest::mouseClick(nav->Button(u"SpeedButton10"_qs), Qt::LeftButton);
         QCOMPARE(f->form->FormModeTag, 70); // 欠款追缴
