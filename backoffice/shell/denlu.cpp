@@ -30,7 +30,7 @@ TForm15::TForm15(Platform::TSocketConnection* connection, QWidget* parent)
     ComboBox1->setCurrentText(QString());
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setEchoMode(QLineEdit::Password);
+    ShowAsPassword(Edit1);
     const DialogButtons buttons =
         LayOutDialog(this, {{QStringLiteral("用户名称"), ComboBox1}, {QStringLiteral("用户密码"), Edit1}},
                      QStringLiteral("登录"), QStringLiteral("退出"));

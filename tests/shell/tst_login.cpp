@@ -62,6 +62,13 @@ private slots:
         QVERIFY(capture.shown.isEmpty());
     }
 
+    void passwordShowsStars() {
+        auto login = openLogin();
+        QTest::keyClicks(login->Edit1, u"ab c"_qs);
+        QCOMPARE(login->Edit1->text(), u"ab c"_qs);
+        QCOMPARE(login->Edit1->displayText(), u"****"_qs);
+    }
+
     void listReloadsOnlyAfterNameEmptied() {
         auto login = openLogin();
         login->ComboBox1->clear();

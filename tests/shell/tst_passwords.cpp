@@ -55,8 +55,11 @@ private slots:
         QCOMPARE(dialog->windowTitle(), u"修改密码"_qs);
         QCOMPARE(dialog->Edit1->text(), u"钱七"_qs);
         QVERIFY(dialog->Edit1->isReadOnly());
-        for (QLineEdit* edit : {dialog->Edit2, dialog->Edit3, dialog->Edit4})
+        for (QLineEdit* edit : {dialog->Edit2, dialog->Edit3, dialog->Edit4}) {
             QCOMPARE(edit->echoMode(), QLineEdit::Password);
+            edit->setText(u"xy"_qs);
+            QCOMPARE(edit->displayText(), u"**"_qs);
+        }
         QCOMPARE(dialog->BitBtn2->text(), u"退出"_qs);
         QCOMPARE(dialog->focusWidget(), dialog->Edit2);
         TForm19 till(u"钱七"_qs, connection.get(), nullptr, u"取消"_qs);

@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace Kavrel {
@@ -27,6 +28,11 @@ DialogButtons LayOutDialog(QDialog* dialog, const QList<QPair<QString, QWidget*>
     layout->addLayout(form);
     layout->addLayout(buttons);
     return result;
+}
+
+void ShowAsPassword(QLineEdit* edit) {
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setStyleSheet(QStringLiteral("lineedit-password-character: %1").arg(int(u'*')));
 }
 
 bool PressFocusedButton(QWidget* dialog, const QKeyEvent& key) {

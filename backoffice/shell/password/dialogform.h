@@ -8,6 +8,7 @@
 #include <QString>
 
 class QKeyEvent;
+class QLineEdit;
 
 namespace Kavrel {
 
@@ -20,6 +21,9 @@ struct DialogButtons {
 // Return: each dialog moves on with Return itself.
 DialogButtons LayOutDialog(QDialog* dialog, const QList<QPair<QString, QWidget*>>& rows,
                            const QString& okCaption, const QString& cancelCaption);
+
+// A password box: every typed character shows as "*".
+void ShowAsPassword(QLineEdit* edit);
 
 // Enter on the dialog's focused button presses that button, as in any dialog of the system: the Enter
 // chains of the dialogs end on their 确定 button, and the next Enter confirms. True when pressed.

@@ -18,7 +18,7 @@ namespace {
 QLineEdit* passwordBox(QWidget* parent, const QString& name) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setEchoMode(QLineEdit::Password);
+    ShowAsPassword(edit);
     return edit;
 }
 
