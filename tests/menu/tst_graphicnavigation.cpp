@@ -124,10 +124,26 @@ private slots:
         for (const NavButtonDef& def : NavBottomButtons())
             controls << def.button;
         QCOMPARE(controls.size(), 37);
-        for (const QString& control : controls) {
-            const QByteArray slot = (control + u"Click()"_qs).toLatin1();
+        QStringList handlers{u"Shape2MouseMove()"_qs};
+        for (const QString& control : controls)
+            handlers << control + u"Click()"_qs;
+        for (const NavPictureDef& def : NavPictures())
+            handlers << def.name + u"MouseMove()"_qs;
+        for (const QString& handler : handlers) {
+            const QByteArray slot = handler.toLatin1();
             QVERIFY2(nav->metaObject()->indexOfSlot(slot) >= 0, slot.constData());
         }
+    }
+
+    void hoverHandlers() {
+        nav->Image13MouseMove();
+        nav->Image24MouseMove();
+        QVERIFY(!nav->Picture(u"Image13"_qs)->Transparent());
+        QVERIFY(!nav->Picture(u"Image24"_qs)->Transparent());
+        QVERIFY(nav->Picture(u"Image1"_qs)->Transparent());
+        nav->Shape2MouseMove();
+        for (NavPicture* picture : nav->Pictures())
+            QVERIFY(picture->Transparent());
     }
 
     void handlersDoWhatTheirControlDoes_data() {

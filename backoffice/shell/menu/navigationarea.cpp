@@ -39,8 +39,8 @@ void NavigationArea::paintEvent(QPaintEvent*) {
 void NavigationArea::mouseMoveEvent(QMouseEvent* event) {
     QPainterPath ellipse;
     ellipse.addEllipse(Shape2());
-    if (ellipse.contains(event->position()) && onEllipseHover)
-        onEllipseHover();
+    if (ellipse.contains(event->position()))
+        emit ellipseMouseMoved();
     QWidget::mouseMoveEvent(event);
 }
 

@@ -4,7 +4,6 @@
 
 #include <QRect>
 #include <QWidget>
-#include <functional>
 
 namespace Kavrel {
 
@@ -17,7 +16,9 @@ public:
     QPoint Origin() const;
     QRect Shape2() const;
 
-    std::function<void()> onEllipseHover;
+signals:
+    // The mouse moves over the ellipse Shape2.
+    void ellipseMouseMoved();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -102,11 +102,11 @@ void TForm2::buildBands() {
         button->setGeometry(0, 12 + i * 46, 104, 40);
         m_categoryGroup->addButton(button);
         m_buttons.insert(def.button, button);
-        wireToHandler(button, QMetaMethod::fromSignal(&QToolButton::clicked));
+        wireToHandler(button, QMetaMethod::fromSignal(&QToolButton::clicked), "Click");
     }
 
     Panel3 = new NavigationArea(this);
-    Panel3->onEllipseHover = [this] { restoreTransparency(); };
+    connect(Panel3, &NavigationArea::ellipseMouseMoved, this, &TForm2::Shape2MouseMove);
 
     Panel4 = band(this, QStringLiteral("Panel4"), QStringLiteral("#025B7D"));
     Panel4->setStyleSheet(Panel4->styleSheet() + kBottomStyle);
@@ -120,7 +120,7 @@ void TForm2::buildBands() {
         button->setCursor(Qt::PointingHandCursor);
         row->addWidget(button);
         m_buttons.insert(def.button, button);
-        wireToHandler(button, QMetaMethod::fromSignal(&QToolButton::clicked));
+        wireToHandler(button, QMetaMethod::fromSignal(&QToolButton::clicked), "Click");
     }
     row->addStretch();
 }
@@ -130,7 +130,8 @@ void TForm2::buildPictures() {
         auto* picture = new NavPicture(def.name, def.artwork, def.position, Panel3);
         picture->move(def.position);
         m_pictures.append(picture);
-        wireToHandler(picture, QMetaMethod::fromSignal(&NavPicture::clicked));
+        wireToHandler(picture, QMetaMethod::fromSignal(&NavPicture::clicked), "Click");
+        wireToHandler(picture, QMetaMethod::fromSignal(&NavPicture::mouseMoved), "MouseMove");
     }
 }
 
@@ -164,11 +165,11 @@ void TForm2::PictureClick(const QString& name) {
     }
 }
 
-void TForm2::wireToHandler(QObject* control, const QMetaMethod& clicked) {
-    const QByteArray handler = control->objectName().toLatin1() + "Click()";
+void TForm2::wireToHandler(QObject* control, const QMetaMethod& signal, const char* event) {
+    const QByteArray handler = control->objectName().toLatin1() + event + "()";
     const int index = metaObject()->indexOfSlot(handler.constData());
     Q_ASSERT_X(index >= 0, "TForm2", handler.constData());
-    connect(control, clicked, this, metaObject()->method(index));
+    connect(control, signal, this, metaObject()->method(index));
 }
 
 void TForm2::controlClick(const QString& name) {
@@ -179,10 +180,17 @@ void TForm2::controlClick(const QString& name) {
     PictureClick(name);
 }
 
-// One handler per control; the trailing static_assert takes the semicolon after each use.
+// One click handler per control, and a mouse-move handler per picture; the trailing static_assert takes
+// the semicolon after each use.
 #define KV_NAV_HANDLER(control)                                                                              \
     void TForm2::control##Click() {                                                                          \
         controlClick(QStringLiteral(#control));                                                              \
+    }                                                                                                        \
+    static_assert(true)
+#define KV_NAV_PICTURE(picture)                                                                              \
+    KV_NAV_HANDLER(picture);                                                                                 \
+    void TForm2::picture##MouseMove() {                                                                      \
+        Picture(QStringLiteral(#picture))->SetTransparent(false);                                            \
     }                                                                                                        \
     static_assert(true)
 
@@ -196,33 +204,34 @@ KV_NAV_HANDLER(SpeedButton6);
 KV_NAV_HANDLER(SpeedButton7);
 KV_NAV_HANDLER(SpeedButton8);
 KV_NAV_HANDLER(SpeedButton10);
-KV_NAV_HANDLER(Image1);
-KV_NAV_HANDLER(Image2);
-KV_NAV_HANDLER(Image3);
-KV_NAV_HANDLER(Image4);
-KV_NAV_HANDLER(Image5);
-KV_NAV_HANDLER(Image6);
-KV_NAV_HANDLER(Image7);
-KV_NAV_HANDLER(Image8);
-KV_NAV_HANDLER(Image10);
-KV_NAV_HANDLER(Image11);
-KV_NAV_HANDLER(Image12);
-KV_NAV_HANDLER(Image13);
-KV_NAV_HANDLER(Image14);
-KV_NAV_HANDLER(Image15);
-KV_NAV_HANDLER(Image16);
-KV_NAV_HANDLER(Image17);
-KV_NAV_HANDLER(Image18);
-KV_NAV_HANDLER(Image19);
-KV_NAV_HANDLER(Image20);
-KV_NAV_HANDLER(Image21);
-KV_NAV_HANDLER(Image22);
-KV_NAV_HANDLER(Image23);
-KV_NAV_HANDLER(Image24);
-KV_NAV_HANDLER(Image25);
-KV_NAV_HANDLER(Image27);
-KV_NAV_HANDLER(Image28);
-KV_NAV_HANDLER(Image29);
+KV_NAV_PICTURE(Image1);
+KV_NAV_PICTURE(Image2);
+KV_NAV_PICTURE(Image3);
+KV_NAV_PICTURE(Image4);
+KV_NAV_PICTURE(Image5);
+KV_NAV_PICTURE(Image6);
+KV_NAV_PICTURE(Image7);
+KV_NAV_PICTURE(Image8);
+KV_NAV_PICTURE(Image10);
+KV_NAV_PICTURE(Image11);
+KV_NAV_PICTURE(Image12);
+KV_NAV_PICTURE(Image13);
+KV_NAV_PICTURE(Image14);
+KV_NAV_PICTURE(Image15);
+KV_NAV_PICTURE(Image16);
+KV_NAV_PICTURE(Image17);
+KV_NAV_PICTURE(Image18);
+KV_NAV_PICTURE(Image19);
+KV_NAV_PICTURE(Image20);
+KV_NAV_PICTURE(Image21);
+KV_NAV_PICTURE(Image22);
+KV_NAV_PICTURE(Image23);
+KV_NAV_PICTURE(Image24);
+KV_NAV_PICTURE(Image25);
+KV_NAV_PICTURE(Image27);
+KV_NAV_PICTURE(Image28);
+KV_NAV_PICTURE(Image29);
+#undef KV_NAV_PICTURE
 #undef KV_NAV_HANDLER
 
 void TForm2::runItem(const QString& component) {
@@ -245,7 +254,7 @@ void TForm2::FormActivate() {
     }
 }
 
-void TForm2::restoreTransparency() {
+void TForm2::Shape2MouseMove() {
     for (NavPicture* picture : m_pictures)
         picture->SetTransparent(true);
 }

@@ -82,6 +82,36 @@ public slots:
     void Image27Click();
     void Image28Click();
     void Image29Click();
+    // The hover: a picture the mouse moves over stops drawing transparently; the mouse on the ellipse
+    // makes every picture transparent again.
+    void Image1MouseMove();
+    void Image2MouseMove();
+    void Image3MouseMove();
+    void Image4MouseMove();
+    void Image5MouseMove();
+    void Image6MouseMove();
+    void Image7MouseMove();
+    void Image8MouseMove();
+    void Image10MouseMove();
+    void Image11MouseMove();
+    void Image12MouseMove();
+    void Image13MouseMove();
+    void Image14MouseMove();
+    void Image15MouseMove();
+    void Image16MouseMove();
+    void Image17MouseMove();
+    void Image18MouseMove();
+    void Image19MouseMove();
+    void Image20MouseMove();
+    void Image21MouseMove();
+    void Image22MouseMove();
+    void Image23MouseMove();
+    void Image24MouseMove();
+    void Image25MouseMove();
+    void Image27MouseMove();
+    void Image28MouseMove();
+    void Image29MouseMove();
+    void Shape2MouseMove();
     // The rights mirror.
     void FormActivate();
 
@@ -94,10 +124,8 @@ private:
     void runItem(const QString& component);
     // What a click on the control of that name does: a category button's step, or the item it runs.
     void controlClick(const QString& name);
-    // Wires the control's click to its handler (name + "Click").
-    void wireToHandler(QObject* control, const QMetaMethod& clicked);
-    // Every picture draws transparently again (the mouse is back on the ellipse).
-    void restoreTransparency();
+    // Wires the control's signal to its handler, the control's name followed by the event.
+    void wireToHandler(QObject* control, const QMetaMethod& signal, const char* event);
 
     QList<NavPicture*> m_pictures;
     QHash<QString, QToolButton*> m_buttons;

@@ -38,7 +38,7 @@ void NavPicture::paintEvent(QPaintEvent*) {
 }
 
 void NavPicture::mouseMoveEvent(QMouseEvent* event) {
-    SetTransparent(false);
+    emit mouseMoved();
     event->accept(); // the area beneath would make every picture transparent again
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// A task picture of the navigation window. It draws transparently until the mouse moves over it; then
-// its background shows, which highlights it, until the navigation window makes it transparent again.
-// A disabled picture looks the same but ignores the mouse.
+// A task picture of the navigation window. It draws transparently until the window, told that the mouse
+// moved over it, turns that off; then its background shows, which highlights it, until the window makes
+// it transparent again. A disabled picture looks the same but ignores the mouse.
 
 #include "backoffice/shell/menu/navartwork.h"
 
@@ -24,6 +24,8 @@ public:
 
 signals:
     void clicked();
+    // The mouse moves over the picture; the window then highlights it.
+    void mouseMoved();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
