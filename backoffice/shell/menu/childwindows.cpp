@@ -45,7 +45,7 @@ void TileChildren(QMdiArea& area) {
     for (auto sub = history.crbegin(); sub != history.crend(); ++sub) {
         if ((*sub)->isMinimized())
             iconStrip = qMax(iconStrip, (*sub)->height());
-        else if ((*sub)->isVisible())
+        else if (!(*sub)->isHidden())
             subs.append(*sub);
     }
     QRect space = area.viewport()->rect();
