@@ -218,6 +218,37 @@ private slots:
         QVERIFY(capture.shown.isEmpty());
     }
 
+    void okTakesTheCellBeingTyped_data() {
+        QTest::addColumn<bool>("byF6");
+        QTest::newRow("F6") << true;
+        QTest::newRow("确 定 clicked") << false;
+    }
+    void okTakesTheCellBeingTyped() {
+        QFETCH(bool, byF6);
+        Platform::MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& dlg = static_cast<TForm48&>(dialog);
+            QApplication::setActiveWindow(&dialog);
+            QVERIFY(rows(dialog).Locate(u"字段名"_s, u"地址"_s));
+            dlg.DBGrid2->setFocus();
+            dlg.DBGrid2->setSelectedField(u"宽度"_s);
+            dlg.DBGrid2->openEditor();
+            QWidget* editor = dlg.DBGrid2->currentEditor();
+            QVERIFY(editor);
+            editor->setFocus();
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, u"33"_s);
+            if (byF6)
+                QTest::keyClick(editor, Qt::Key_F6);
+            else
+                QTest::mouseClick(dlg.SpeedButton6, Qt::LeftButton);
+        };
+        ShowColumnSettings(staff.get(), 904);
+        QCOMPARE(stored(u"内部职员资料表"_s, u"地址"_s, u"宽度"_s).toInt(), 33);
+        QCOMPARE(staff->list->FieldByName(u"地址"_s)->DisplayWidth, 33);
+        QVERIFY(capture.shown.isEmpty());
+    }
+
     void cancelDiscards_data() {
         QTest::addColumn<bool>("byEscape");
         QTest::newRow("取 消") << false;

@@ -11,6 +11,7 @@
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
 
+#include <QAbstractItemDelegate>
 #include <QKeyEvent>
 #include <QToolBar>
 #include <QToolButton>
@@ -103,6 +104,9 @@ void TForm48::FormActivate() {
 }
 
 void TForm48::SpeedButton6Click() {
+    // A cell still being typed counts, as if it had been left.
+    if (QWidget* editor = DBGrid2->currentEditor())
+        emit DBGrid2->itemDelegate()->commitData(editor);
     ClientDataSet1->CheckBrowseMode();
     if (ClientDataSet1->ApplyUpdates(-1) > 0) {
         Platform::warningBox(u"字段设置未能全部保存: "_s + ClientDataSet1->UpdateErrors().first().message,
