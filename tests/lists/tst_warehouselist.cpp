@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -65,6 +67,21 @@ private slots:
         QVERIFY(!list->Edit1->isVisible());
         QVERIFY(!list->SpeedButton8->isVisible());
         QCOMPARE(list->ClientDataSet1->RecordCount(), 1);
+    }
+
+    void normalSizeCentredOnTheMainWindow() {
+        fx.form->resize(1024, 768);
+        fx.form->show();
+        list->SpeedButton7Click();
+        list = new TForm21;
+        fx.form->ShowChild(list);
+        auto* sub = qobject_cast<QMdiSubWindow*>(list->parentWidget());
+        QVERIFY(sub);
+        QVERIFY(!sub->isMaximized());
+        const QRect area = sub->mdiArea()->viewport()->rect();
+        QVERIFY(sub->width() < area.width());
+        QVERIFY(qAbs(sub->geometry().center().x() - area.center().x()) <= 1);
+        QVERIFY(qAbs(sub->geometry().center().y() - area.center().y()) <= 1);
     }
 
     void titleClickDoesNotSort() {

@@ -4,6 +4,9 @@
 #include "backoffice/masterdata/lists/plainlist.h"
 #include "backoffice/shell/windowregistry.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 namespace Kavrel {
 
 using namespace Qt::StringLiterals;
@@ -35,6 +38,17 @@ TForm21::TForm21(QWidget* parent) : MasterListWindow(parent) {
 
 void TForm21::SpeedButton6Click() {
     // The warehouse list's 打 印 has no action.
+}
+
+void TForm21::showEvent(QShowEvent* event) {
+    MasterListWindow::showEvent(event);
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (m_placed || !sub || !sub->mdiArea())
+        return;
+    m_placed = true;
+    QRect frame = sub->geometry();
+    frame.moveCenter(sub->mdiArea()->viewport()->rect().center());
+    sub->move(frame.topLeft());
 }
 
 QDialog* TForm21::CreateInputBox() {

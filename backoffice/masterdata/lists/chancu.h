@@ -1,6 +1,7 @@
 #pragma once
-// Unit Chancu: TForm21 "仓库资料", the warehouses (`chancu`). No search, no column settings, no printout;
-// the box posts into the list's change log and 保 存 sends it.
+// Unit Chancu: TForm21 "仓库资料", the warehouses (`chancu`), a window of normal size centred in the main
+// window. No search, no column settings, no printout; the box posts into the list's change log and 保 存
+// sends it.
 
 #include "backoffice/masterdata/common/masterlistwindow.h"
 
@@ -16,6 +17,10 @@ public:
 
 protected:
     QDialog* CreateInputBox() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_placed = false;
 };
 
 TForm21* Form21();
