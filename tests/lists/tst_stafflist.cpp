@@ -118,6 +118,30 @@ private slots:
                  u"1990-05-06"_qs);
     }
 
+    void emptyAmountsStoreNothing() {
+        QString salaryAfterRefusal = u"?"_qs;
+        boxSays(1, [&](TForm27& box) {
+            box.SetInputText(u"姓名"_qs, u"孙八"_qs);
+            QVERIFY(!box.Save()); // no code
+            salaryAfterRefusal = box.InputText(u"底薪"_qs);
+            box.SetInputText(u"编号"_qs, u"008"_qs);
+            box.SetInputText(u"津贴"_qs, u"200"_qs);
+            QVERIFY(box.Save());
+        });
+        QCOMPARE(salaryAfterRefusal, QString());
+        QVERIFY(fx.scalar(u"select 底薪 from yuangon where 姓名 = '孙八'"_qs).isNull());
+        QCOMPARE(fx.scalar(u"select 津贴 from yuangon where 姓名 = '孙八'"_qs).toDouble(), 200.0);
+
+        QVERIFY(list->ClientDataSet1->Locate(u"姓名"_qs, u"张三"_qs));
+        QString shown = u"?"_qs;
+        boxSays(2, [&](TForm27& box) {
+            shown = box.InputText(u"底薪"_qs);
+            QVERIFY(box.Save());
+        });
+        QCOMPARE(shown, QString());
+        QVERIFY(fx.scalar(u"select 底薪 from yuangon where 姓名 = '张三'"_qs).isNull());
+    }
+
     void nameTakenAndRequired_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");

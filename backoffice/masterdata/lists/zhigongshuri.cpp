@@ -68,6 +68,8 @@ bool IsDate(const BoxInput& input) {
     return input.kind == InputKind::Date;
 }
 
+const QStringList kAmounts{u"底薪"_s, u"津贴"_s};
+
 } // namespace
 
 TForm27::TForm27(MasterListWindow* list) : RecordInputBox(list) {
@@ -84,7 +86,24 @@ TForm27::TForm27(MasterListWindow* list) : RecordInputBox(list) {
     }
 }
 
+// The box's number check writes "0" into an empty amount before the row is written; an amount left empty
+// is stored as nothing all the same, and shows empty again when the save stops.
+bool TForm27::Save() {
+    m_emptyAmounts.clear();
+    for (const QString& field : kAmounts)
+        if (InputText(field).trimmed().isEmpty())
+            m_emptyAmounts.insert(field);
+    const bool saved = RecordInputBox::Save();
+    for (const QString& field : std::as_const(m_emptyAmounts))
+        if (!saved && InputText(field) == u"0"_s)
+            SetInputText(field, QString());
+    m_emptyAmounts.clear();
+    return saved;
+}
+
 QVariant TForm27::StoredValue(const BoxInput& input, const QString& text) const {
+    if (m_emptyAmounts.contains(input.field))
+        return QVariant();
     if (!IsDate(input))
         return RecordInputBox::StoredValue(input, text);
     // An untouched picker keeps what the row holds: nothing for a new row.
@@ -95,6 +114,8 @@ QVariant TForm27::StoredValue(const BoxInput& input, const QString& text) const 
 }
 
 QString TForm27::ShownText(const BoxInput& input, const Platform::Field& field) const {
+    if (kAmounts.contains(input.field) && field.IsNull())
+        return QString();
     if (!IsDate(input))
         return RecordInputBox::ShownText(input, field);
     const std::optional<QDateTime> date = ReadStaffDate(field.Value());

@@ -2,7 +2,7 @@
 // Unit Zhigongshuri: TForm27 "内部职员输入框", the staff box. The name must be free (asked of the server with
 // the name bound); code and name are required; every save is sent at once. A date picker the user did
 // not touch keeps what the row holds (nothing for a new row), and a stored date that is empty or unreadable
-// leaves its picker as it is.
+// leaves its picker as it is. 底薪 and 津贴 left empty store nothing, and nothing stored shows empty.
 
 #include "backoffice/masterdata/common/recordinputbox.h"
 
@@ -15,12 +15,16 @@ class TForm27 : public RecordInputBox {
 public:
     explicit TForm27(MasterListWindow* list);
 
+public slots:
+    bool Save() override;
+
 protected:
     QVariant StoredValue(const BoxInput& input, const QString& text) const override;
     QString ShownText(const BoxInput& input, const Platform::Field& field) const override;
 
 private:
     QSet<QString> m_touchedDates;
+    QSet<QString> m_emptyAmounts; // while saving: the amounts left empty
 };
 
 } // namespace Kavrel
