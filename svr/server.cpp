@@ -82,6 +82,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     FormCreate();
 }
 
+TForm1::~TForm1() {
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
 void TForm1::FormCreate() {
     if (QSystemTrayIcon::isSystemTrayAvailable())
         TrayIcon1->show();

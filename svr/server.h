@@ -21,6 +21,7 @@ class TForm1 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
     QLabel* Label1;
     QLabel* Label2;
@@ -53,6 +54,7 @@ private:
     bool m_activated = false;
 };
 
+// The server window while it exists, null before and after.
 extern TForm1* Form1;
 
 } // namespace Sedran

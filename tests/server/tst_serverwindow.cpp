@@ -1,5 +1,5 @@
-// The server window of a running server inside the test process: the connection counter, the caption,
-// the question before closing with clients; and the single-instance lock.
+// The server window: its design before it is shown; in a running server inside the test process the
+// connection counter, the caption, the question before closing with clients; and the single-instance lock.
 
 #include "platform/comreg/classobject.h"
 #include "platform/ui/messagecapture.h"
@@ -130,6 +130,29 @@ void TestServerWindow::closingWithoutClientsAsksNothing() {
     QVERIFY(capture.shown.isEmpty());
 }
 
+// The window on its own, before the program shows it: the design the server starts with.
+class TestServerWindowDesign : public QObject {
+    Q_OBJECT
+private slots:
+    void beforeActivation();
+};
+
+void TestServerWindowDesign::beforeActivation() {
+    {
+        TForm1 form;
+        QCOMPARE(Form1, &form);
+        QCOMPARE(form.windowTitle(), QStringLiteral("数据服务器"));
+        QCOMPARE(form.size(), QSize(345, 182));
+        QCOMPARE(form.findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("连接数量："));
+        QCOMPARE(form.findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"))->toolTip(),
+                 QStringLiteral("数据服务器"));
+        const QList<QAction*> items = form.findChild<QMenu*>(QStringLiteral("PopupMenu1"))->actions();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first()->text(), QStringLiteral("关闭数据服务器"));
+    }
+    QCOMPARE(Form1, nullptr);
+}
+
 class TestSingleInstance : public QObject {
     Q_OBJECT
 private slots:
@@ -149,6 +172,8 @@ void TestSingleInstance::secondHolderIsRefusedUntilTheFirstEnds() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int status = 0;
+    TestServerWindowDesign design;
+    status |= QTest::qExec(&design, argc, argv);
     TestServerWindow window;
     status |= QTest::qExec(&window, argc, argv);
     TestSingleInstance single;
