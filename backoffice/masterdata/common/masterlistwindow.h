@@ -115,12 +115,12 @@ public slots:
     // A window with searches, an add, a delete, a printout or a pick of its own overrides these.
     virtual void Search();
     virtual void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-    void SpeedButton4Click();
+    virtual void SpeedButton2Click();
+    virtual void SpeedButton3Click();
+    virtual void SpeedButton4Click();
     virtual void SpeedButton5Click();
     virtual void SpeedButton6Click();
-    void SpeedButton7Click();
+    virtual void SpeedButton7Click();
     void SpeedButton8Click();
     void Button2Click(); // ApplyColumnSettings, also called back by the column-settings dialog
     virtual void DBGrid1DblClick();
