@@ -69,6 +69,35 @@ private slots:
         QCOMPARE(list->ClientDataSet1->FieldByName(u"姓名"_s)->AsString(), u"张三"_s);
     }
 
+    void searchModes_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("名称 by name") << u"名称"_s << u"张"_s << QStringList{u"K01"_s};
+        QTest::newRow("名称 by pinyin") << u"名称"_s << u"ls"_s << QStringList{u"K02"_s};
+        QTest::newRow("名称 not by code") << u"名称"_s << u"K02"_s << QStringList();
+        QTest::newRow("编号") << u"编号"_s << u"K02"_s << QStringList{u"K02"_s};
+        QTest::newRow("编号名称 by telephone") << u"编号名称"_s << u"5550"_s << QStringList{u"K02"_s};
+        QTest::newRow("电话") << u"电话"_s << u"5550"_s << QStringList{u"K02"_s};
+        QTest::newRow("手机") << u"手机"_s << u"139"_s << QStringList{u"K01"_s};
+        QTest::newRow("手机 not by telephone") << u"手机"_s << u"5550"_s << QStringList();
+        QTest::newRow("typed mode lists all") << u"全部"_s << u"张"_s << QStringList{u"K01"_s, u"K02"_s};
+    }
+    void searchModes() {
+        QFETCH(QString, mode);
+        QFETCH(QString, text);
+        QFETCH(QStringList, codes);
+        fx.sql(u"update neibuzenyuan set 电话 = '0731-5550' where 编号 = 'K02'"_s);
+        fx.sql(u"update neibuzenyuan set 手机 = '13900001111' where 编号 = 'K01'"_s);
+        list->ComboBox1->setCurrentText(mode);
+        list->Edit1->setText(text);
+        QStringList found;
+        for (list->ClientDataSet1->First(); !list->ClientDataSet1->Eof(); list->ClientDataSet1->Next())
+            found << list->ClientDataSet1->FieldByName(u"编号"_s)->AsString();
+        found.sort();
+        QCOMPARE(found, codes);
+    }
+
     void addStoresTheClassAndKeepsTheTermsForTheNext() {
         MessageCapture capture;
         QStringList after;
