@@ -15,8 +15,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 using namespace Kavrel;
@@ -83,6 +86,16 @@ private slots:
         QCOMPARE(Form3(), list.data());
         QVERIFY(!list->ClientDataSet1->FieldByName(u"拼音码"_s)->Visible);
         QCOMPARE(list->DBGrid1->columnOfField(u"供应商单号"_s), -1);
+    }
+
+    void toolbarKeepsThePatternsOrder() {
+        QStringList captions;
+        QLayout* bar = list->Panel1->layout();
+        for (int i = 0; i < bar->count(); ++i)
+            if (auto* button = qobject_cast<QToolButton*>(bar->itemAt(i)->widget()))
+                captions << button->text();
+        QCOMPARE(captions, QStringList({u"新  增"_s, u"编  辑"_s, u"刷 新"_s, u"保 存"_s, u"删 除"_s,
+                                        u"字段设置"_s, u"打 印"_s, u"关闭"_s}));
     }
 
     void theMenuAndThePickersFindTheListByItsClass() {

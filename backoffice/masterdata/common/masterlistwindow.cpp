@@ -53,11 +53,11 @@ MasterListWindow::MasterListWindow(QWidget* parent) : QWidget(parent) {
     };
     button(SpeedButton1, "SpeedButton1", QStringLiteral("新  增"), &MasterListWindow::SpeedButton1Click);
     button(SpeedButton2, "SpeedButton2", QStringLiteral("编  辑"), &MasterListWindow::SpeedButton2Click);
-    button(SpeedButton5, "SpeedButton5", QStringLiteral("删 除"), &MasterListWindow::SpeedButton5Click);
-    button(SpeedButton3, "SpeedButton3", QStringLiteral("保 存"), &MasterListWindow::SpeedButton3Click);
     button(SpeedButton4, "SpeedButton4", QStringLiteral("刷 新"), &MasterListWindow::SpeedButton4Click);
-    button(SpeedButton6, "SpeedButton6", QStringLiteral("打 印"), &MasterListWindow::SpeedButton6Click);
+    button(SpeedButton3, "SpeedButton3", QStringLiteral("保 存"), &MasterListWindow::SpeedButton3Click);
+    button(SpeedButton5, "SpeedButton5", QStringLiteral("删 除"), &MasterListWindow::SpeedButton5Click);
     button(SpeedButton8, "SpeedButton8", QStringLiteral("字段设置"), &MasterListWindow::SpeedButton8Click);
+    button(SpeedButton6, "SpeedButton6", QStringLiteral("打 印"), &MasterListWindow::SpeedButton6Click);
     button(SpeedButton7, "SpeedButton7", QStringLiteral("关闭"), &MasterListWindow::SpeedButton7Click);
     bar->addStretch();
     ComboBox1 = new QComboBox(Panel1);
