@@ -157,6 +157,21 @@ private slots:
         QCOMPARE(lists->TreeView1->currentItem()->text(0), u"单位"_s);
     }
 
+    void saveTakesTheCellBeingTyped() {
+        TForm40* lists = openLookupLists();
+        select(*lists, u"品牌"_s);
+        QApplication::setActiveWindow(&fixture->form());
+        QTest::mouseClick(lists->SpeedButton1, Qt::LeftButton);
+        lists->DBGrid2->setFocus();
+        lists->DBGrid2->openEditor();
+        QWidget* editor = lists->DBGrid2->currentEditor();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, u"Giant"_s);
+        QTest::mouseClick(lists->SpeedButton3, Qt::LeftButton);
+        QCOMPARE(fixture->column(u"select 名称 from pinpai"_s), QVariantList{u"Giant"_s});
+        QCOMPARE(lists->ClientDataSet1->ChangeCount(), 0);
+    }
+
     void eachListIsSavedToItsOwnTable() {
         TForm40* lists = openLookupLists();
         select(*lists, u"车号"_s);
