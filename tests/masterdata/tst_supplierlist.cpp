@@ -364,6 +364,14 @@ private slots:
         QVERIFY(!list.isNull());
     }
 
+    void refreshReloadsTheLastSearchWhateverTheControlsHold() {
+        search(u"编号名称"_s, u"G00"_s);
+        addSupplier(u"G004"_s, u"后来的"_s, u"HLD"_s, {}, {});
+        list->ComboBox1->setCurrentText(u"手机"_s); // read by the next search, not by 刷 新
+        list->SpeedButton4Click();
+        QCOMPARE(codes(), QStringList({u"G001"_s, u"G002"_s, u"G003"_s, u"G004"_s}));
+    }
+
     void deleteAsksAndGoesOutWithTheNextSave() {
         QVERIFY(list->ClientDataSet1->Locate(u"供应商编号"_s, u"G003"_s));
         MessageCapture capture;

@@ -175,7 +175,14 @@ void MasterListWindow::SpeedButton4Click() {
         informationBox(QStringLiteral("数据已修改，请保存后再刷新。"), QStringLiteral("提示信息!"));
         return;
     }
-    Search();
+    Reload();
+}
+
+void MasterListWindow::Reload() {
+    if (ClientDataSet1->Active())
+        ClientDataSet1->Refresh();
+    else
+        ClientDataSet1->Open(); // the last search failed: its statement is tried again
 }
 
 void MasterListWindow::SpeedButton5Click() {

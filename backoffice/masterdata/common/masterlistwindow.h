@@ -11,7 +11,8 @@
 //   新  增 / 编  辑: Tag = 1 / 2 and the input box, modally (编辑 only with rows)
 //   删 除: "确实要删除此记录吗?" (yes/no) deletes the current row in the change log
 //   保 存: sends the change log; refused rows stay in it and their reasons are shown
-//   刷 新: reloads the last search; with pending changes "数据已修改，请保存后再刷新。" and nothing else
+//   刷 新: reloads the rows of the last search, whatever the selector and the search box hold now;
+//          with pending changes "数据已修改，请保存后再刷新。" and nothing else
 //   打 印: GridPrintout; 字段设置: the column-settings dialog; 关闭: closes, asking
 //   "数据已修改未保存退出吗?" while changes are pending.
 // Each change of the search text searches; Up and Down in it move the current row, Enter picks as a
@@ -107,6 +108,8 @@ public:
     TitleClickSort& Sort() { return *m_sort; }
     GridPrintout& Printout() { return *m_printout; }
     ColumnSettings& Columns() { return *m_columns; }
+    // Fetches the rows of the last search again (its statement and values, not the controls' text).
+    void Reload();
 
     Q_INVOKABLE bool FormCloseQuery();
     Q_INVOKABLE void FormClose();
