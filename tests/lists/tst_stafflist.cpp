@@ -84,6 +84,20 @@ private slots:
         QCOMPARE(list->ClientDataSet1->RecordCount(), rows);
     }
 
+    void refreshListsEveryoneWhateverTheSearch() {
+        list->Edit1->setText(u"李"_qs);
+        QCOMPARE(list->ClientDataSet1->RecordCount(), 1);
+        list->SpeedButton4Click();
+        QCOMPARE(list->ClientDataSet1->RecordCount(), 2);
+        QCOMPARE(list->Edit1->text(), u"李"_qs);
+
+        MessageCapture capture;
+        list->ClientDataSet1->Delete();
+        list->SpeedButton4Click();
+        QCOMPARE(capture.texts(), QStringList{u"数据已修改，请保存后再刷新。"_qs});
+        QCOMPARE(list->ClientDataSet1->RecordCount(), 1);
+    }
+
     void fullMobileAndUntouchedJoinDate() {
         const QStringList said = boxSays(1, [](TForm27& box) {
             box.SetInputText(u"编号"_qs, u"003"_qs);

@@ -81,6 +81,17 @@ TForm26::TForm26(QWidget* parent) : MasterListWindow(parent) {
     ComboBox1->hide();
 }
 
+void TForm26::SpeedButton4Click() {
+    if (ClientDataSet1->ChangeCount() > 0) {
+        MasterListWindow::SpeedButton4Click(); // refuses while deletions wait to be sent
+        return;
+    }
+    ClientDataSet1->Close();
+    ClientDataSet1->CommandText = u"select * from yuangon"_s;
+    ClientDataSet1->Params().clear();
+    ClientDataSet1->Open();
+}
+
 QDialog* TForm26::CreateInputBox() {
     return new TForm27(this);
 }

@@ -12,6 +12,7 @@ class TForm26 : public MasterListWindow {
     Q_OBJECT
 public:
     explicit TForm26(QWidget* parent = nullptr);
+    void SpeedButton4Click() override; // 刷 新: every staff member, whatever the search box holds
 
 protected:
     QDialog* CreateInputBox() override;
