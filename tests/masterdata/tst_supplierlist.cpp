@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -370,6 +371,31 @@ private slots:
         list->ComboBox1->setCurrentText(u"手机"_s); // read by the next search, not by 刷 新
         list->SpeedButton4Click();
         QCOMPARE(codes(), QStringList({u"G001"_s, u"G002"_s, u"G003"_s, u"G004"_s}));
+    }
+
+    void searchBoxTakesTheFocusOnEveryActivation() {
+        QPointer<QWidget> other = new QWidget;
+        other->setWindowTitle(u"别的窗口"_s);
+        fx.form->ShowChild(other);
+        fx.form->show();
+        QApplication::setActiveWindow(fx.form.get());
+        QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
+        for (QMdiSubWindow* sub : fx.form->MdiArea->subWindowList())
+            sub->showNormal(); // side by side, as after 层叠 or 平铺
+        QList<QWidget*> focused;
+        for (int round = 0; round < 2; ++round) { // the grid had the focus when the user left the list
+            fx.form->RaiseChild(list);
+            QCoreApplication::processEvents();
+            list->DBGrid1->setFocus();
+            fx.form->RaiseChild(other);
+            QCoreApplication::processEvents();
+            fx.form->RaiseChild(list);
+            QCoreApplication::processEvents();
+            focused << QApplication::focusWidget();
+        }
+        other->parentWidget()->close();
+        fx.form->hide();
+        QCOMPARE(focused, QList<QWidget*>({list->Edit1, list->Edit1}));
     }
 
     void deleteAsksAndGoesOutWithTheNextSave() {

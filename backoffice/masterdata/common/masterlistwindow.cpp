@@ -253,7 +253,16 @@ void MasterListWindow::closeEvent(QCloseEvent* event) {
 
 void MasterListWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        connect(sub, &QMdiSubWindow::aboutToActivate, this, &MasterListWindow::FormActivate,
+                Qt::UniqueConnection);
     Edit1->setFocus();
+}
+
+// The MDI frame gives the focus back to the child that had it last once the activation is done; the
+// search box takes it after that.
+void MasterListWindow::FormActivate() {
+    QMetaObject::invokeMethod(Edit1, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
 }
 
 bool MasterListWindow::eventFilter(QObject* watched, QEvent* event) {

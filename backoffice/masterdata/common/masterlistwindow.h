@@ -16,8 +16,8 @@
 //   打 印: GridPrintout; 字段设置: the column-settings dialog; 关闭: closes, asking
 //   "数据已修改未保存退出吗?" while changes are pending.
 // Each change of the search text searches; Up and Down in it move the current row, Enter picks as a
-// double-click does. A double-click picks when FormModeTag holds a code of the window's PickTable,
-// and otherwise edits the row.
+// double-click does. The search box takes the focus each time the window becomes the active one. A
+// double-click picks when FormModeTag holds a code of the window's PickTable, and otherwise edits the row.
 
 #include "backoffice/masterdata/common/gridprintout.h"
 #include "backoffice/masterdata/common/pickmode.h"
@@ -139,6 +139,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void FormActivate();
 
 private:
     MasterListConfig m_config;
