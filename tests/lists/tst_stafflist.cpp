@@ -176,6 +176,35 @@ private slots:
         QCOMPARE(said, QStringList{message});
     }
 
+    void editNameChecks_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unchanged") << u"张三"_qs << QString();
+        QTest::newRow("blanks around") << u" 张三 "_qs << QString();
+        QTest::newRow("another's name") << u"李四"_qs << u"职员名称已存在，请重输!"_qs;
+        QTest::newRow("a new name") << u"张山"_qs << QString();
+    }
+    void editNameChecks() {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QVERIFY(list->ClientDataSet1->Locate(u"姓名"_qs, u"张三"_qs));
+        const QStringList said = boxSays(2, [&](TForm27& box) {
+            box.SetInputText(u"姓名"_qs, name);
+            QCOMPARE(box.Save(), message.isEmpty());
+        });
+        QCOMPARE(said, message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    void twoStaffMayShareACode() {
+        const QStringList said = boxSays(1, [](TForm27& box) {
+            box.SetInputText(u"编号"_qs, u"001"_qs);
+            box.SetInputText(u"姓名"_qs, u"周九"_qs);
+            QVERIFY(box.Save());
+        });
+        QCOMPARE(said, QStringList());
+        QCOMPARE(fx.scalar(u"select count(*) from yuangon where 编号 = '001'"_qs).toInt(), 2);
+    }
+
     void controlsKeepTheirNames_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("control");
