@@ -20,6 +20,7 @@
 #include <QLayout>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -323,6 +324,26 @@ private slots:
         QCOMPARE(result, int(QDialog::Accepted));
         QVERIFY(capture.texts().isEmpty());
         QCOMPARE(fx.value(u"select 职务 from gonyinshan where 供应商编号 = 'G002'"_s).toString(), u"经理"_s);
+    }
+
+    void boxOpensInTheMiddleOfTheScreen() {
+        const QRect before = fx.form->geometry();
+        fx.form->setGeometry(20, 20, 420, 320);
+        fx.form->show();
+        MessageCapture capture;
+        QPoint middle, screenMiddle;
+        capture.onDialog = [&](QDialog& dialog) {
+            dialog.show();
+            middle = dialog.frameGeometry().center();
+            screenMiddle = dialog.screen()->availableGeometry().center();
+            QVERIFY(dialog.minimumSize() == dialog.maximumSize()); // fixed in size
+            dialog.reject();
+        };
+        list->SpeedButton2Click();
+        fx.form->hide();
+        fx.form->setGeometry(before);
+        QVERIFY2((middle - screenMiddle).manhattanLength() <= 2,
+                 qPrintable(u"%1,%2"_s.arg(middle.x()).arg(middle.y())));
     }
 
     void navigationDisablesAtTheEnds() {

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 
 namespace Kavrel {
 
@@ -226,8 +227,14 @@ void RecordInputBox::UpdateNavigation() {
     Button3->setEnabled(!List().Bof());
 }
 
+// The box stands in the middle of the screen, not of its list.
 void RecordInputBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (const QScreen* shown = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(shown->availableGeometry().center());
+        move(frame.topLeft());
+    }
     FocusFirst();
 }
 

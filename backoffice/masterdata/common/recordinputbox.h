@@ -10,6 +10,7 @@
 //              u"供应商名称已存在，请重输!"_s}},
 //            {{u"供应商编号"_s, u"供应商编号不能为空!"_s}, {u"供应商名称"_s, u"供应商名称不能为空!"_s}}});
 //
+// The box opens in the middle of the screen, fixed in size.
 // Keys: F6 saves (as 确定[F6] while it is enabled), Esc cancels, Enter moves along the chain and from
 // the last input to 确定[F6]. A change of the pinyin source input refills the pinyin input.
 // Save: number inputs (empty -> "0") must hold numbers; the duplicate checks (in edit mode only for a
