@@ -346,6 +346,39 @@ private slots:
                  qPrintable(u"%1,%2"_s.arg(middle.x()).arg(middle.y())));
     }
 
+    void editChecksTheNameOnlyWhenItChanged_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("unchanged") << u"新名"_s << u"新名"_s << QString() << u"新名"_s;
+        QTest::newRow("blanks around") << u"新名"_s << u"  新名  "_s << QString() << u"  新名"_s;
+        QTest::newRow("stored with a leading blank") << u" 新名"_s << u" 新名"_s << QString() << u" 新名"_s;
+        QTest::newRow("another's name")
+            << u"新名"_s << u"小明"_s << u"供应商名称已存在，请重输!"_s << u"新名"_s;
+        QTest::newRow("a new name") << u"新名"_s << u"更新名"_s << QString() << u"更新名"_s;
+    }
+    void editChecksTheNameOnlyWhenItChanged() {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, kept);
+        fx.sql(u"update gonyinshan set 供应商名称 = ? where 供应商编号 = 'G001'"_s, {stored});
+        search(u"编号"_s, u"G001"_s);
+        MessageCapture capture;
+        bool saved = false;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm4&>(dialog);
+            box.SetInputText(u"供应商名称"_s, typed);
+            saved = box.Save();
+            dialog.reject();
+        };
+        list->SpeedButton2Click();
+        QCOMPARE(capture.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(saved, message.isEmpty());
+        QCOMPARE(fx.value(u"select 供应商名称 from gonyinshan where 供应商编号 = 'G001'"_s).toString(), kept);
+    }
+
     void navigationDisablesAtTheEnds() {
         list->ClientDataSet1->First();
         MessageCapture capture;

@@ -264,7 +264,9 @@ bool RecordInputBox::CheckDuplicates() {
     const bool adding = Mode() != BoxMode::Edit;
     for (const DuplicateRule& rule : m_config.duplicates) {
         const QString text = InputText(rule.field);
-        if (!adding && text.trimmed() == List().FieldByName(rule.field)->AsString())
+        // A stored value that begins with blanks is still the row's own: comparing it untrimmed would
+        // find the row itself and refuse every edit of it.
+        if (!adding && text.trimmed() == List().FieldByName(rule.field)->AsString().trimmed())
             continue;
         if (rule.check->Exists(List().RemoteServer(), text)) {
             informationBox(rule.message, kTitle);
