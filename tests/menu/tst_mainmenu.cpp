@@ -342,6 +342,25 @@ private slots:
         QCOMPARE(f->frameOf(active)->y(), 0);
     }
 
+    // A maximised child is restored and takes its row; a minimised one keeps its strip at the bottom.
+    void tileRestoresMaximisedAndLeavesIcons() {
+        f->menu->N2Click();
+        ShowChildByCaption(*f->form, 22, u"客户资料"_qs, u"TForm5"_qs);
+        f->frameOf(f->child(u"客户资料"_qs))->showMinimized();
+        f->menu->N8Click(); // 商品资料 opens maximised
+        QMdiSubWindow* goods = f->frameOf(f->child(u"商品资料"_qs));
+        QVERIFY(goods->isMaximized());
+        f->menu->N50Click();
+        QMdiSubWindow* sales = f->frameOf(f->child(u"销售单"_qs));
+        QMdiSubWindow* customers = f->frameOf(f->child(u"客户资料"_qs));
+        QVERIFY(!goods->isMaximized());
+        QVERIFY(customers->isMinimized());
+        QCOMPARE(goods->geometry().top(), 0);
+        QCOMPARE(sales->geometry().top(), goods->geometry().bottom() + 1);
+        QCOMPARE(goods->width(), f->form->MdiArea->viewport()->width());
+        QVERIFY(sales->geometry().bottom() < f->form->MdiArea->viewport()->height() - customers->height());
+    }
+
     void minimiseAllAndArrangeIcons() {
         openThreeChildren();
         f->menu->N53Click();
