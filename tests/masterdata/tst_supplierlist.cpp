@@ -308,6 +308,64 @@ private slots:
         QCOMPARE(list->ClientDataSet1->ChangeCount(), 0);
     }
 
+    void boxPinyinFollowsTheName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("pinyin");
+        QTest::newRow("chinese") << u"北京"_s << u"BJ"_s;
+        QTest::newRow("latin and digits stay") << u"A4纸"_s << u"A4Z"_s;
+        QTest::newRow("full-width bracket first") << u"（北京）"_s << QString();
+        QTest::newRow("full-width bracket inside") << u"北京（东）"_s << u"BJ"_s;
+    }
+    void boxPinyinFollowsTheName() {
+        QFETCH(QString, name);
+        QFETCH(QString, pinyin);
+        MessageCapture capture;
+        QString shown;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm4&>(dialog);
+            box.SetInputText(u"拼音码"_s, u"旧码"_s);
+            for (const QChar c : name) // typed, as an input method would deliver it
+                QTest::sendKeyEvent(QTest::Click, box.Input(u"供应商名称"_s), Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
+            shown = box.InputText(u"拼音码"_s);
+            dialog.reject();
+        };
+        list->SpeedButton1Click();
+        QCOMPARE(shown, pinyin);
+    }
+
+    void enterWalksTheBoxInTheTableOrderAndEscCancels() {
+        MessageCapture capture;
+        QStringList walked;
+        int result = -1;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm4&>(dialog);
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QCOMPARE(dialog.focusWidget(), box.Input(u"供应商编号"_s));
+            for (int i = 0; i < 16; ++i) {
+                QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+                QWidget* focus = dialog.focusWidget();
+                if (focus == box.Button1) {
+                    walked << box.Button1->text();
+                    break;
+                }
+                for (const BoxInput& input : box.Config().inputs)
+                    if (box.Input(input.field) == focus)
+                        walked << input.label;
+            }
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Escape);
+            result = dialog.result();
+        };
+        list->SpeedButton1Click();
+        QCOMPARE(walked, QStringList({u"名称"_s, u"职务"_s, u"电话"_s, u"手机"_s, u"拼音码"_s, u"地址"_s,
+                                      u"店名"_s, u"邮编"_s, u"QQ"_s, u"Email"_s, u"开户行"_s, u"银行帐户"_s,
+                                      u"税务登记号"_s, u"营业执照号"_s, u"备注"_s, u"确定[F6]"_s}));
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(fx.value(u"select count(*) from gonyinshan"_s).toInt(), 3);
+    }
+
     void editSavesAndCloses() {
         QVERIFY(list->ClientDataSet1->Locate(u"供应商编号"_s, u"G002"_s));
         MessageCapture capture;
