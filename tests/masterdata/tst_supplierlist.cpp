@@ -8,6 +8,7 @@
 #include "masterfixture.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasetmodel.h"
+#include "platform/report/crosstab.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
@@ -18,6 +19,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
@@ -28,6 +30,46 @@ using namespace Kavrel;
 using Platform::IdNo;
 using Platform::IdYes;
 using Platform::MessageCapture;
+
+namespace Kavrel {
+
+// The windows that borrow the supplier list, as far as a pick sees them: their line edits by name.
+class PickAsker : public QWidget {
+public:
+    explicit PickAsker(const QStringList& edits) {
+        for (const QString& name : edits)
+            (new QLineEdit(this))->setObjectName(name);
+    }
+    QString text(const QString& edit) const { return findChild<QLineEdit*>(edit)->text(); }
+};
+
+class TForm24 : public PickAsker { // receipt and payment bill
+    Q_OBJECT
+public:
+    TForm24() : PickAsker({u"Edit1"_s, u"Edit4"_s, u"Edit6"_s}) { WindowRegistry::Track(this); }
+};
+class TForm25 : public PickAsker { // bill inquiry
+    Q_OBJECT
+public:
+    TForm25() : PickAsker({u"Edit1"_s}) { WindowRegistry::Track(this); }
+};
+class TForm28 : public PickAsker { // counterpart inquiry
+    Q_OBJECT
+public:
+    TForm28() : PickAsker({u"Edit1"_s}) { WindowRegistry::Track(this); }
+};
+class TForm32 : public PickAsker { // account detail
+    Q_OBJECT
+public:
+    TForm32() : PickAsker({u"Edit1"_s}) { WindowRegistry::Track(this); }
+};
+class TForm54 : public PickAsker { // order inquiry
+    Q_OBJECT
+public:
+    TForm54() : PickAsker({u"Edit1"_s}) { WindowRegistry::Track(this); }
+};
+
+} // namespace Kavrel
 
 class TestSupplierList : public QObject {
     Q_OBJECT
@@ -190,6 +232,27 @@ private slots:
         QCOMPARE(list->ClientDataSet1->IndexName(), u"供应商名称Index"_s);
     }
 
+    void printoutHasTheVisibleColumnsOfTheRowsShown() {
+        GridPrintout& printout = list->Printout();
+        QCOMPARE(printout.Config().title, u"供应商资料表"_s);
+        Platform::CrossTabData cells;
+        FillGridCrossTab(*list->ClientDataSet1, printout.Config(), cells);
+        QCOMPARE(cells.rowCount(), 3);
+        QCOMPARE(cells.columns().size(), 20);
+        for (const QString& hidden : {u"供应商单号"_s, u"本店名"_s, u"拼音码"_s})
+            QVERIFY(!cells.columns().contains(hidden));
+        QVERIFY(list->ClientDataSet1->Locate(u"供应商编号"_s, u"G001"_s));
+        const int row = list->ClientDataSet1->RecNo() - 1;
+        QCOMPARE(cells.cell(row, u"累计结欠"_s), u"1234.50"_s);
+        QCOMPARE(cells.cell(row, u"上欠数"_s), u"617.25"_s);
+        QCOMPARE(cells.cell(row, u"进货金额"_s), u"0.00"_s);
+        list->ClientDataSet1->FieldByName(u"电话号码"_s)->Visible = false; // as the column settings do
+        FillGridCrossTab(*list->ClientDataSet1, printout.Config(), cells);
+        QCOMPARE(cells.columns().size(), 19);
+        QVERIFY(!cells.columns().contains(u"联系电话"_s));
+        list->ClientDataSet1->FieldByName(u"电话号码"_s)->Visible = true;
+    }
+
     void pickWritesIntoTheBillWindowAndCloses() {
         auto bill = std::make_unique<TForm9>();
         bill->Edit2->setText(u"旧名称"_s);
@@ -201,6 +264,42 @@ private slots:
         processDeletes();
         QVERIFY(list.isNull());
         QCOMPARE(fx.form->FormModeTag, 11);
+    }
+
+    void everySupplierCodeWritesItsWindow_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("written"); // control=text
+        QTest::newRow("10 bill window")
+            << 10 << u"TForm9"_s << QStringList{u"Edit2=大华商贸"_s, u"Edit5=1234.50"_s};
+        QTest::newRow("13 receipt and payment")
+            << 13 << u"TForm24"_s << QStringList{u"Edit1=大华商贸"_s, u"Edit6=1234.50"_s, u"Edit4=617.25"_s};
+        QTest::newRow("361 bill inquiry") << 361 << u"TForm25"_s << QStringList{u"Edit1=大华商贸"_s};
+        QTest::newRow("461 counterpart inquiry") << 461 << u"TForm28"_s << QStringList{u"Edit1=大华商贸"_s};
+        QTest::newRow("321 account detail") << 321 << u"TForm32"_s << QStringList{u"Edit1=大华商贸"_s};
+        QTest::newRow("999 order inquiry") << 999 << u"TForm54"_s << QStringList{u"Edit1=大华商贸"_s};
+    }
+    void everySupplierCodeWritesItsWindow() {
+        QFETCH(int, code);
+        QFETCH(QString, window);
+        QFETCH(QStringList, written);
+        auto bill = std::make_unique<TForm9>();
+        TForm24 receipt;
+        TForm25 inquiry;
+        TForm28 counterpart;
+        TForm32 account;
+        TForm54 orders;
+        search(u"编号名称"_s, u"大华"_s);
+        fx.form->FormModeTag = code;
+        list->DBGrid1DblClick();
+        QWidget* asker = WindowRegistry::Current(window);
+        QVERIFY(asker);
+        for (const QString& pair : written) {
+            const QString control = pair.section(u'=', 0, 0);
+            QCOMPARE(asker->findChild<QLineEdit*>(control)->text(), pair.section(u'=', 1));
+        }
+        processDeletes();
+        QVERIFY(list.isNull());
     }
 
     void otherCodesEditTheRow() {
