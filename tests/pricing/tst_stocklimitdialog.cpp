@@ -105,6 +105,40 @@ private slots:
         dialog.Button1Click();
         QCOMPARE(stored(u"库存上限"_qs, u"可乐"_qs, u"仓库 is null"_qs), 300.0);
     }
+
+    void enterMovesToTheNextBox_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("库存上限") << u"Edit6"_qs << u"Edit7"_qs;
+        QTest::newRow("名称") << u"Edit2"_qs << u"Edit7"_qs;
+        QTest::newRow("库存下限") << u"Edit7"_qs << u"Button1"_qs;
+        QTest::newRow("编号") << u"Edit1"_qs << u"Button1"_qs;
+        QTest::newRow("库存数量") << u"Edit3"_qs << u"Button1"_qs;
+        QTest::newRow("进货均价") << u"Edit4"_qs << u"Button1"_qs;
+        QTest::newRow("库存金额") << u"Edit5"_qs << u"Button1"_qs;
+    }
+    void enterMovesToTheNextBox() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        TForm53 dialog(host.get());
+        dialog.show();
+        auto* start = dialog.findChild<QWidget*>(from);
+        start->setFocus();
+        QTest::keyClick(start, Qt::Key_Return);
+        QCOMPARE(dialog.focusWidget(), dialog.findChild<QWidget*>(to));
+    }
+
+    void enterOnOkWrites() {
+        TForm53 dialog(host.get());
+        dialog.show();
+        dialog.Edit6->setText(u"70"_qs);
+        dialog.Edit7->setText(u"7"_qs);
+        dialog.Edit7->setFocus();
+        QTest::keyClick(dialog.Edit7, Qt::Key_Return);
+        QTest::keyClick(dialog.Button1, Qt::Key_Return);
+        QCOMPARE(stored(u"库存上限"_qs, u"可乐"_qs, u"仓库 = '总仓'"_qs), 70.0);
+        QVERIFY(!dialog.Button1->isEnabled());
+    }
 };
 
 KV_GUI_TEST_MAIN(TestStockLimitDialog)

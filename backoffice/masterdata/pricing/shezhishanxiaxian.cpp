@@ -57,8 +57,6 @@ TForm53::TForm53(QWidget* owner) : QDialog(owner), ClientDataSet1(new ClientData
     form->addRow(buttons);
     setLayout(form);
     connect(ComboBox1, &QComboBox::textActivated, this, &TForm53::ComboBox1Change);
-    connect(Edit6, &QLineEdit::returnPressed, Edit7, qOverload<>(&QWidget::setFocus));
-    connect(Edit7, &QLineEdit::returnPressed, Button1, qOverload<>(&QWidget::setFocus));
 
     ClientDataSet1->setObjectName(u"ClientDataSet1"_s);
     if (ClientDataSet* rows = StockRows())
@@ -141,12 +139,25 @@ void TForm53::Button4Click() {
     Move(1);
 }
 
+// Enter goes from 库存上限 (and 名称) to 库存下限, from every other box to 确定, and on 确定 writes.
 void TForm53::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F6) {
         Button1Click();
         return;
     }
-    QDialog::keyPressEvent(event);
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    QWidget* focus = focusWidget();
+    if (focus == Button1)
+        Button1->click();
+    else if (focus == Edit2 || focus == Edit6)
+        Edit7->setFocus();
+    else if (focus == Edit1 || focus == Edit3 || focus == Edit4 || focus == Edit5 || focus == Edit7)
+        Button1->setFocus();
+    else
+        QDialog::keyPressEvent(event);
 }
 
 } // namespace Kavrel
