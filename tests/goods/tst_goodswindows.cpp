@@ -192,6 +192,32 @@ private slots:
         QCOMPARE(fx.value(u"select 单价 from kuchun where 名称 = '雪碧'"_s).toDouble(), 6.0);
     }
 
+    void enterMovesAlongTheGoodsBox_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("编号") << u"编号"_s << u"条码"_s;
+        QTest::newRow("名称") << u"名称"_s << u"类别"_s;
+        QTest::newRow("单位") << u"单位"_s << u"拼音码"_s;
+        QTest::newRow("拼音码 passes 规格 by") << u"拼音码"_s << u"型号"_s;
+        QTest::newRow("规格") << u"规格"_s << u"品牌名"_s;
+        QTest::newRow("品牌名") << u"品牌名"_s << u"型号"_s;
+        QTest::newRow("供应商") << u"供应商"_s << u"提成比率"_s;
+        QTest::newRow("销价4") << u"销价4"_s << u"会员价"_s;
+        QTest::newRow("会员价") << u"会员价"_s << u"图片路径"_s;
+        QTest::newRow("备注") << u"备注"_s << QString();
+    }
+    void enterMovesAlongTheGoodsBox() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        list->Tag = 1;
+        TForm8 box(list);
+        box.show();
+        box.Input(from)->setFocus();
+        QTest::keyClick(box.focusWidget(), Qt::Key_Return);
+        QWidget* expected = to.isEmpty() ? static_cast<QWidget*>(box.Button1) : box.Input(to);
+        QVERIFY(box.focusWidget() == expected || expected->isAncestorOf(box.focusWidget()));
+    }
+
     void addModeResetsForTheNextGoods() {
         list->Tag = 1;
         TForm8 box(list);

@@ -54,8 +54,9 @@ RecordBoxConfig GoodsBoxConfig(AppServer* server) {
     const auto number = [](const QString& label, const QString& field, const QString& initial = {}) {
         return BoxInput{label, field, InputKind::Number, {}, initial};
     };
-    BoxInput guige = text(u"规格"_s, u"规格"_s);
-    guige.inEnterChain = false;
+    // 规格 is reached by mouse or Tab only: Enter in 拼音码 passes it by, Enter in 规格 goes on to 品牌名.
+    BoxInput pinyin = text(u"拼音码"_s, u"拼音码"_s);
+    pinyin.enterGoesTo = u"型号"_s;
     RecordBoxConfig config;
     config.caption = u"商品资料输入框"_s;
     config.inputs = {
@@ -64,8 +65,8 @@ RecordBoxConfig GoodsBoxConfig(AppServer* server) {
         text(u"名称"_s, u"名称"_s),
         Choice(server, u"类别"_s, u"类别"_s, u"liebie"_s),
         Choice(server, u"单位"_s, u"单位"_s, u"dianwei"_s),
-        text(u"拼音码"_s, u"拼音码"_s),
-        guige,
+        pinyin,
+        text(u"规格"_s, u"规格"_s),
         Choice(server, u"品牌名"_s, u"品牌名"_s, u"pinpai"_s),
         text(u"型号"_s, u"型号"_s),
         text(u"厂商"_s, u"厂商"_s),
