@@ -233,9 +233,15 @@ private slots:
         box.SetInputText(u"名称"_s, u"芬达"_s);
         box.SetInputText(u"单价"_s, u"4"_s);
         box.SetInputText(u"单位"_s, u"听"_s);
+        box.SetInputText(u"类别"_s, u"饮料"_s);
+        box.SetInputText(u"产地"_s, u"上海"_s);
+        QCOMPARE(box.InputText(u"提成比率"_s), u"0"_s);
         box.Button1->click(); // 确定 saves the goods box's way
         QVERIFY(box.InputText(u"编号"_s).isEmpty());
         QVERIFY(box.InputText(u"单价"_s).isEmpty());
+        QVERIFY(box.InputText(u"类别"_s).isEmpty());
+        QVERIFY(box.InputText(u"提成比率"_s).isEmpty());
+        QCOMPARE(box.InputText(u"产地"_s), u"上海"_s);
         QCOMPARE(box.InputText(u"自负比例"_s), u"100"_s);
         QCOMPARE(box.InputText(u"单位"_s), u"听"_s);
         QCOMPARE(fx.value(u"select 单价 from kuchun where 名称 = '芬达'"_s).toDouble(), 4.0);

@@ -57,13 +57,16 @@ RecordBoxConfig GoodsBoxConfig(AppServer* server) {
     // 规格 is reached by mouse or Tab only: Enter in 拼音码 passes it by, Enter in 规格 goes on to 品牌名.
     BoxInput pinyin = text(u"拼音码"_s, u"拼音码"_s);
     pinyin.enterGoesTo = u"型号"_s;
+    // 类别 starts from the table's first row but, unlike the other lists, is cleared after an add.
+    BoxInput category = Choice(server, u"类别"_s, u"类别"_s, u"liebie"_s);
+    category.keepAfterAdd = false;
     RecordBoxConfig config;
     config.caption = u"商品资料输入框"_s;
     config.inputs = {
         text(u"编号"_s, u"编号"_s),
         text(u"条码"_s, u"条码"_s),
         text(u"名称"_s, u"名称"_s),
-        Choice(server, u"类别"_s, u"类别"_s, u"liebie"_s),
+        category,
         Choice(server, u"单位"_s, u"单位"_s, u"dianwei"_s),
         pinyin,
         text(u"规格"_s, u"规格"_s),
