@@ -123,6 +123,20 @@ private slots:
         QCOMPARE(fx.value(u"select count(*) from kuchun where 名称 = '可乐'"_s).toInt(), 0);
     }
 
+    void refreshIsSilentAndKeepsWaitingChanges() {
+        addRow(u"103"_s, u"芬达"_s, {}, {}, {});
+        MessageCapture capture;
+        list->SpeedButton4->click();
+        QCOMPARE(names(), (QStringList{u"饮料"_s, u"可乐"_s, u"雪碧"_s, u"芬达"_s}));
+        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"雪碧"_s));
+        list->ClientDataSet1->Edit();
+        list->ClientDataSet1->FieldByName(u"备注"_s)->SetAsString(u"待保存"_s);
+        list->ClientDataSet1->Post();
+        list->SpeedButton4->click();
+        QCOMPARE(capture.shown.size(), 0);
+        QCOMPARE(list->ClientDataSet1->ChangeCount(), 1);
+    }
+
     void f2RefusesRowsWithoutANamesakeGoodsRow() {
         MessageCapture capture;
         capture.answers << IdYes;

@@ -194,8 +194,12 @@ void TForm7::SpeedButton5Click() {
     if (messageBox(u"确实要删除此记录吗?"_s, u"提示信息"_s, 36) != IdYes)
         return;
     DeleteGoods(ClientDataSet1->RemoteServer(), ClientDataSet1->FieldByName(u"名称"_s)->AsString());
+    SpeedButton4Click();
+}
+
+void TForm7::SpeedButton4Click() {
     try {
-        ClientDataSet1->Refresh();
+        Reload();
     } catch (const DataError&) {
         // refused while cached changes wait; the next search shows the list as stored
     }

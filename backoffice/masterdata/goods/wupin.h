@@ -26,6 +26,7 @@ public:
 
     void Search() override;            // Edit1Change: its own statements
     void SpeedButton1Click() override; // 新 增: the menu of PopupMenu1
+    void SpeedButton4Click() override; // 刷 新: silently, whatever stops it
     void SpeedButton5Click() override; // 删 除: through Fact_ku "del"
     void DBGrid1DblClick() override;   // GoodsPick: a category row drills down
 
