@@ -76,8 +76,11 @@ void PictureStore::store(const QString& clientPath, const QByteArray& bytes) con
         return;
     if (bytes.isEmpty())
         throw DataError(QStringLiteral("没有要保存到 \"%1\" 的图片数据").arg(clientPath));
-    if (!QFileInfo(path).dir().exists())
-        throw DataError(QStringLiteral("无法创建图片文件 \"%1\": 文件夹不存在").arg(clientPath));
+    // A client names the file it picked on its own machine, so its folders rarely exist under the root yet;
+    // resolve() has checked that every existing part of the path stays inside the root.
+    const QString folder = QFileInfo(path).path();
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        throw DataError(QStringLiteral("无法创建图片文件夹 \"%1\"").arg(clientPath));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         if (QFileInfo::exists(path))

@@ -21,8 +21,8 @@ public:
     // The bytes of the picture file; throws Platform::DataError when it cannot be read.
     QByteArray load(const QString& clientPath) const;
 
-    // Writes a new picture file; a file that exists already is left as it is. Throws Platform::DataError
-    // when there are no bytes, the folder does not exist or the file cannot be written.
+    // Writes a new picture file, with its folders under the root; a file that exists already is left as it
+    // is. Throws Platform::DataError when there are no bytes or the folder or file cannot be created.
     void store(const QString& clientPath, const QByteArray& bytes) const;
 
 private:

@@ -37,7 +37,8 @@ private slots:
     void loadOfMissingFileFails();
     void storeWritesANewFile();
     void storeNeverOverwrites();
-    void storeIntoMissingFolderFails();
+    void storeCreatesItsFoldersInsideTheRoot();
+    void storeWhereAFileBlocksTheFolderFails();
     void storeWithoutBytesFails();
 
 private:
@@ -150,15 +151,23 @@ void TestPictureStore::storeNeverOverwrites() {
     QCOMPARE(readFile(m_root + QStringLiteral("/pic/a.jpg")), QByteArray("first"));
 }
 
-void TestPictureStore::storeIntoMissingFolderFails() {
+void TestPictureStore::storeCreatesItsFoldersInsideTheRoot() {
+    const PictureStore store(m_root);
+    store.store(QStringLiteral("c:\\Users\\店员\\图片\\a.jpg"), "bytes");
+    QCOMPARE(readFile(m_root + QStringLiteral("/Users/店员/图片/a.jpg")), QByteArray("bytes"));
+    QCOMPARE(store.load(QStringLiteral("c:\\Users\\店员\\图片\\a.jpg")), QByteArray("bytes"));
+}
+
+void TestPictureStore::storeWhereAFileBlocksTheFolderFails() {
+    writeFile(m_root + QStringLiteral("/pic/a.jpg"), "first");
     const PictureStore store(m_root);
     try {
-        store.store(QStringLiteral("d:\\nofolder\\a.jpg"), "bytes");
-        QFAIL("stored into a missing folder");
+        store.store(QStringLiteral("d:\\pic\\a.jpg\\b.jpg"), "bytes");
+        QFAIL("stored below a file");
     } catch (const Platform::DataError& e) {
-        QVERIFY(e.message().contains(QStringLiteral("文件夹不存在")));
+        QCOMPARE(e.message(), QStringLiteral("无法创建图片文件夹 \"d:\\pic\\a.jpg\\b.jpg\""));
     }
-    QVERIFY(!QFileInfo::exists(m_root + QStringLiteral("/nofolder")));
+    QCOMPARE(readFile(m_root + QStringLiteral("/pic/a.jpg")), QByteArray("first"));
 }
 
 void TestPictureStore::storeWithoutBytesFails() {

@@ -88,7 +88,7 @@ private slots:
     void showReturnsTheFileBytes();
     void sessionsNeverSeeEachOthersPicture();
     void storeWritesANewFileAndNeverOverwrites();
-    void storeIntoMissingFolderIsAnError();
+    void storeWhereNoFolderCanBeMadeIsAnError();
     void pathOutsideTheRootIsRefused();
     void showOfMissingFileIsAnError();
 
@@ -160,10 +160,12 @@ void TestPictureTransfer::storeWritesANewFileAndNeverOverwrites() {
     QCOMPARE(readFile(m_root + QStringLiteral("/pic/new.jpg")), QByteArray("stored picture"));
 }
 
-void TestPictureTransfer::storeIntoMissingFolderIsAnError() {
+void TestPictureTransfer::storeWhereNoFolderCanBeMadeIsAnError() {
+    writeFile(m_root + QStringLiteral("/pic/a.jpg"), "a file where the folder would go");
     auto client = m_server->connectClient();
-    const QString error = errorOfTransfer(*client, QString(), QStringLiteral("d:\\nofolder\\a.jpg"), "bytes");
-    QVERIFY2(error.contains(QStringLiteral("文件夹不存在")), qPrintable(error));
+    const QString error =
+        errorOfTransfer(*client, QString(), QStringLiteral("d:\\pic\\a.jpg\\b.jpg"), "bytes");
+    QVERIFY2(error.contains(QStringLiteral("无法创建图片文件夹")), qPrintable(error));
     // The session stays usable.
     QCOMPARE(transferRow(*client).rows.size(), 1);
 }
