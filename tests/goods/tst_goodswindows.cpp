@@ -313,7 +313,6 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(jpeg);
         out.close();
-        QVERIFY(QDir().mkpath(pictures.path() + local.path()));
         box.StorePictureFile(file);
         QCOMPARE(box.InputText(u"图片路径"_s), file);
         QFile stored(pictures.path() + file);
