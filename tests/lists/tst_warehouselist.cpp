@@ -122,6 +122,7 @@ private slots:
         QTest::newRow("quote in code") << u"0'2"_qs << u"东仓"_qs << QString();
         QTest::newRow("empty code") << u" "_qs << u"东仓"_qs << u"仓库编号不能为空!"_qs;
         QTest::newRow("empty name") << u"03"_qs << QString() << u"仓库名称不能为空!"_qs;
+        QTest::newRow("both empty") << QString() << QString() << u"仓库编号不能为空!"_qs;
     }
     void duplicateNameAndEmptyCode() {
         QFETCH(QString, code);
@@ -129,6 +130,33 @@ private slots:
         QFETCH(QString, message);
         const QStringList said = addThroughBox({{code, name}});
         QCOMPARE(said, message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    void editThroughBox_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unchanged") << u"01"_qs << QString();
+        QTest::newRow("another warehouse's code") << u"02"_qs << u"仓库编号已存在，请重输!"_qs;
+        QTest::newRow("a free code") << u"09"_qs << QString();
+    }
+    void editThroughBox() {
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        QVERIFY(fx.exec(u"insert into chancu (仓库编号, 仓库名称) values ('02', '分仓')"_qs));
+        list->SpeedButton4Click();
+        QVERIFY(list->ClientDataSet1->Locate(u"仓库编号"_qs, u"01"_qs));
+        MessageCapture capture;
+        bool saved = false;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm22&>(dialog);
+            QCOMPARE(box.InputText(u"仓库名称"_qs), u"总仓"_qs);
+            box.SetInputText(u"仓库编号"_qs, code);
+            saved = box.Save();
+        };
+        list->SpeedButton2Click();
+        QCOMPARE(saved, message.isEmpty());
+        QCOMPARE(capture.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(list->ClientDataSet1->ChangeCount(), message.isEmpty() ? 1 : 0);
     }
 
     void refusedRowShowsTheServersMessage() {
