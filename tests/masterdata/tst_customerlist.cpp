@@ -165,6 +165,21 @@ private slots:
         QCOMPARE(stored(u"销价类型"_s, u"K01"_s).toString(), u"销价2"_s);
     }
 
+    void enterOnTheGridActsAsADoubleClick() {
+        fx.form->FormModeTag = 22; // the menu's code: no pick, the box in edit mode
+        QVERIFY(list->ClientDataSet1->Locate(u"编号"_s, u"K02"_s));
+        MessageCapture capture;
+        QString shown;
+        capture.onDialog = [&](QDialog& dialog) {
+            shown = static_cast<TForm6&>(dialog).InputText(u"姓名"_s);
+            dialog.reject();
+        };
+        list->DBGrid1->setFocus();
+        QTest::keyClick(list->DBGrid1, Qt::Key_Return);
+        fx.form->FormModeTag = 0;
+        QCOMPARE(shown, u"李四"_s);
+    }
+
     void duplicateNameIsRefused() {
         MessageCapture capture;
         capture.onDialog = [&](QDialog& dialog) {
