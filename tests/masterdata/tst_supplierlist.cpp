@@ -142,6 +142,19 @@ private slots:
                                         u"字段设置"_s, u"打 印"_s, u"关闭"_s}));
     }
 
+    void aWindowMayArrangeItsToolbarOtherwise() {
+        list->ArrangeToolbar({list->SpeedButton7, list->SearchLabel, list->Edit1, list->SpeedButton4});
+        QList<QWidget*> shown;
+        QLayout* bar = list->Panel1->layout();
+        for (int i = 0; i < bar->count(); ++i)
+            if (QWidget* widget = bar->itemAt(i)->widget(); widget && widget->objectName() != u"ComboBox1"_s)
+                shown << widget;
+        QCOMPARE(shown.mid(0, 6),
+                 QList<QWidget*>({list->SpeedButton7, list->SearchLabel, list->Edit1, list->SpeedButton4,
+                                  list->SpeedButton1, list->SpeedButton2}));
+        QCOMPARE(shown.size(), 10);
+    }
+
     void theMenuAndThePickersFindTheListByItsClass() {
         QCOMPARE(OpenPickList(*fx.form, 361, u"供应商资料"_s, u"TForm3"_s), list.data()); // raised
         QCOMPARE(fx.form->FormModeTag, 361);

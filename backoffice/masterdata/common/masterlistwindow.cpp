@@ -185,6 +185,14 @@ void MasterListWindow::Reload() {
         ClientDataSet1->Open(); // the last search failed: its statement is tried again
 }
 
+void MasterListWindow::ArrangeToolbar(const QList<QWidget*>& order) {
+    auto* bar = static_cast<QBoxLayout*>(Panel1->layout());
+    for (int i = 0; i < order.size(); ++i) {
+        bar->removeWidget(order[i]);
+        bar->insertWidget(i, order[i]);
+    }
+}
+
 void MasterListWindow::SpeedButton5Click() {
     if (!ClientDataSet1->Active() || ClientDataSet1->IsEmpty())
         return;

@@ -110,6 +110,9 @@ public:
     ColumnSettings& Columns() { return *m_columns; }
     // Fetches the rows of the last search again (its statement and values, not the controls' text).
     void Reload();
+    // Puts these toolbar controls first, from left to right, for a window whose toolbar reads otherwise
+    // than the pattern's; the controls not named follow as they were.
+    void ArrangeToolbar(const QList<QWidget*>& order);
 
     Q_INVOKABLE bool FormCloseQuery();
     Q_INVOKABLE void FormClose();
