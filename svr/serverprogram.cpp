@@ -55,9 +55,14 @@ bool ServerProgram::start(const QString& classObjectName, QString* error) {
 void ServerProgram::attachDatabase() {
     // The start-up instance: its connection attaches the database and counts like a client's, but
     // serves none. A failure is only logged; the clients' requests report it.
-    const QSqlDatabase db = openConnection(m_settings.db, kStartupConnection);
-    if (!db.isOpen())
-        qWarning("sedran: database not attached: %s", qPrintable(db.lastError().text()));
+    QString problem = missingDatabase(m_settings.db);
+    if (problem.isEmpty()) {
+        const QSqlDatabase db = openConnection(m_settings.db, kStartupConnection);
+        if (!db.isOpen())
+            problem = db.lastError().text();
+    }
+    if (!problem.isEmpty())
+        qWarning("sedran: database not attached: %s", qPrintable(problem));
     m_form->ConnectionCounter(+1);
 }
 

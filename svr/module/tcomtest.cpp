@@ -94,6 +94,8 @@ void Tcomtest::ensureOpen() {
     m_db = QSqlDatabase();
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
+    if (const QString missing = missingDatabase(m_settings); !missing.isEmpty())
+        throw DataError(QStringLiteral("无法连接数据库: %1").arg(missing));
     m_db = openConnection(m_settings, m_connectionName);
     if (!m_db.isOpen()) {
         const QString reason = m_db.lastError().text().trimmed();

@@ -3,6 +3,7 @@
 #include "svr/schema/postgresdialect.h"
 #include "svr/schema/textorder.h"
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -72,6 +73,12 @@ DbSettings DbSettings::fromIni(const QString& iniPath) {
     if (s.pgPassword.isEmpty())
         s.pgPassword = qEnvironmentVariable("KV_PG_PASSWORD");
     return s;
+}
+
+QString missingDatabase(const DbSettings& settings) {
+    if (settings.kind != DbSettings::Kind::Sqlite || QFileInfo::exists(settings.sqliteFile))
+        return QString();
+    return QStringLiteral("数据库文件“%1”不存在，请先用 sedran-setup 建立数据库").arg(settings.sqliteFile);
 }
 
 QSqlDatabase openConnection(const DbSettings& settings, const QString& connectionName) {

@@ -28,4 +28,8 @@ struct DbSettings {
 // lastError() says why.
 QSqlDatabase openConnection(const DbSettings& settings, const QString& connectionName);
 
+// Opening an SQLite file that is not there would create an empty database without tables; the server asks
+// this first. Returns why the database is missing, or nothing when it is there (or not a file).
+QString missingDatabase(const DbSettings& settings);
+
 } // namespace Sedran

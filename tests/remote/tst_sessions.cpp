@@ -10,11 +10,13 @@
 #include "platform/remote/wireframe.h"
 #include "platform/remote/wiremessage.h"
 
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <map>
 
@@ -562,6 +564,21 @@ private slots:
                     a->fetch(QStringLiteral("DataSetProvider12"), std::nullopt, {});
                 }).startsWith(QStringLiteral("无法连接数据库")));
         QVERIFY(messageOf([&] { a->beginTransaction(); }).startsWith(QStringLiteral("无法连接数据库")));
+    }
+
+    // A missing database file is reported, not created empty behind the operator's back.
+    void aMissingDatabaseFileIsNotCreated() {
+        if (m_db->settings().kind != DbSettings::Kind::Sqlite)
+            QSKIP("a file of the embedded database");
+        QTemporaryDir dir;
+        DbSettings missing = m_db->settings();
+        missing.sqliteFile = dir.filePath(QStringLiteral("vkrjxc06.db"));
+        LiveServer server(missing);
+        auto a = server.connectClient();
+        QCOMPARE(messageOf([&] { a->fetch(QStringLiteral("DataSetProvider12"), std::nullopt, {}); }),
+                 QStringLiteral("无法连接数据库: 数据库文件“%1”不存在，请先用 sedran-setup 建立数据库")
+                     .arg(missing.sqliteFile));
+        QVERIFY(!QFileInfo::exists(missing.sqliteFile));
     }
 };
 
