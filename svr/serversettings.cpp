@@ -1,21 +1,24 @@
 #include "svr/serversettings.h"
 
+#include "platform/settings/inifile.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace Sedran {
 
 ServerSettings ServerSettings::load(const QString& iniPath) {
     ServerSettings settings;
-    QSettings ini(iniPath, QSettings::IniFormat);
-    settings.ip = ini.value(QStringLiteral("server/ip")).toString();
-    settings.user = ini.value(QStringLiteral("server/user")).toString();
+    Platform::IniFile ini(iniPath);
+    ini.load(); // an unreadable file leaves the defaults
+    settings.ip = ini.value(QStringLiteral("server"), QStringLiteral("ip"));
+    settings.user = ini.value(QStringLiteral("server"), QStringLiteral("user"));
     settings.db = DbSettings::fromIni(iniPath);
     // With an address set, [server] user names the database user unless [database] names one itself.
     if (settings.db.pgUser.isEmpty() && !settings.ip.isEmpty())
         settings.db.pgUser = settings.user;
-    const QString root = ini.value(QStringLiteral("pictures/root"), QStringLiteral("pictures")).toString();
+    const QString root =
+        ini.value(QStringLiteral("pictures"), QStringLiteral("root"), QStringLiteral("pictures"));
     settings.pictureRoot = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
     return settings;
 }

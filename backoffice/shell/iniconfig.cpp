@@ -1,6 +1,6 @@
 #include "backoffice/shell/iniconfig.h"
 
-#include "backoffice/shell/inifile.h"
+#include "platform/settings/inifile.h"
 
 #include <QDir>
 
@@ -12,13 +12,13 @@ const QString kSection = QStringLiteral("config");
 const QString kWritten = QStringLiteral("10");
 
 QString readConfig(const QString& key) {
-    IniFile ini(BackOfficeIniPath());
+    Platform::IniFile ini(BackOfficeIniPath());
     ini.load();
     return ini.value(kSection, key);
 }
 
 QString writeConfig(const QString& key, const QString& value) {
-    IniFile ini(BackOfficeIniPath());
+    Platform::IniFile ini(BackOfficeIniPath());
     if (ini.load()) {
         ini.setValue(kSection, key, value);
         ini.save();

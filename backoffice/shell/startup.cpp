@@ -1,9 +1,9 @@
 #include "backoffice/shell/startup.h"
 
-#include "backoffice/shell/inifile.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dispatcher/dispatchersettings.h"
 #include "platform/remote/socketconnection.h"
+#include "platform/settings/inifile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -24,7 +24,7 @@ StartupSettings StartupSettings::fromIni(const QString& iniPath, const QString& 
     const Platform::DispatcherSettings socket = Platform::DispatcherSettings::load(iniPath);
     settings.port = socket.port;
     settings.secret = socket.secret;
-    IniFile ini(iniPath);
+    Platform::IniFile ini(iniPath);
     ini.load();
     settings.fallbackHost = ini.value(QStringLiteral("socket"), QStringLiteral("fallback_host"));
     return settings;

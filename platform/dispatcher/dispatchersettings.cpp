@@ -1,6 +1,6 @@
 #include "platform/dispatcher/dispatchersettings.h"
 
-#include <QSettings>
+#include "platform/settings/inifile.h"
 
 namespace Platform {
 
@@ -16,17 +16,17 @@ quint16 portFrom(const QString& text, quint16 fallback) {
 
 DispatcherSettings DispatcherSettings::load(const QString& iniPath) {
     DispatcherSettings settings;
-    QSettings ini(iniPath, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("socket"));
-    settings.port = portFrom(ini.value(QStringLiteral("port")).toString(), settings.port);
-    const QString address = ini.value(QStringLiteral("address")).toString().trimmed();
+    IniFile ini(iniPath);
+    ini.load(); // an unreadable file leaves the defaults
+    const QString section = QStringLiteral("socket");
+    settings.port = portFrom(ini.value(section, QStringLiteral("port")), settings.port);
+    const QString address = ini.value(section, QStringLiteral("address"));
     if (!address.isEmpty())
         settings.address = QHostAddress(address);
-    settings.secret = ini.value(QStringLiteral("secret")).toString();
-    const int timeout = ini.value(QStringLiteral("activation_timeout")).toInt();
+    settings.secret = ini.value(section, QStringLiteral("secret"));
+    const int timeout = ini.value(section, QStringLiteral("activation_timeout")).toInt();
     if (timeout > 0)
         settings.activationTimeoutMs = timeout * 1000;
-    ini.endGroup();
 
     if (qEnvironmentVariableIsSet("KV_PORT"))
         settings.port = portFrom(qEnvironmentVariable("KV_PORT"), settings.port);

@@ -1,10 +1,11 @@
 #include "svr/schema/database.h"
 
+#include "platform/settings/inifile.h"
+
 #include "svr/schema/postgresdialect.h"
 #include "svr/schema/textorder.h"
 
 #include <QFileInfo>
-#include <QSettings>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -58,20 +59,18 @@ void configureSqliteOnce() {
 
 DbSettings DbSettings::fromIni(const QString& iniPath) {
     DbSettings s;
-    QSettings ini(iniPath, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("database"));
-    if (ini.value(QStringLiteral("driver"))
-            .toString()
+    Platform::IniFile ini(iniPath);
+    ini.load(); // an unreadable file leaves the defaults
+    const QString section = QStringLiteral("database");
+    if (ini.value(section, QStringLiteral("driver"))
             .compare(QLatin1String("postgres"), Qt::CaseInsensitive) == 0)
         s.kind = Kind::Postgres;
-    s.sqliteFile = ini.value(QStringLiteral("file"), s.sqliteFile).toString();
-    s.pgHost = ini.value(QStringLiteral("host"), s.pgHost).toString();
-    s.pgPort = ini.value(QStringLiteral("port"), s.pgPort).toInt();
-    s.pgDatabase = ini.value(QStringLiteral("name"), s.pgDatabase).toString();
-    s.pgUser = ini.value(QStringLiteral("user"), s.pgUser).toString();
-    s.pgPassword = ini.value(QStringLiteral("password")).toString();
-    if (s.pgPassword.isEmpty())
-        s.pgPassword = qEnvironmentVariable("KV_PG_PASSWORD");
+    s.sqliteFile = ini.value(section, QStringLiteral("file"), s.sqliteFile);
+    s.pgHost = ini.value(section, QStringLiteral("host"), s.pgHost);
+    s.pgPort = ini.value(section, QStringLiteral("port"), QString::number(s.pgPort)).toInt();
+    s.pgDatabase = ini.value(section, QStringLiteral("name"), s.pgDatabase);
+    s.pgUser = ini.value(section, QStringLiteral("user"), s.pgUser);
+    s.pgPassword = ini.value(section, QStringLiteral("password"), qEnvironmentVariable("KV_PG_PASSWORD"));
     return s;
 }
 

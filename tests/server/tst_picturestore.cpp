@@ -1,5 +1,6 @@
 #include "platform/dataset/dataerror.h"
 #include "svr/picturestore.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,22 +8,8 @@
 #include <QtTest>
 
 using namespace Sedran;
-
-namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
+using TestSupport::readFile;
+using TestSupport::writeFile;
 
 class TestPictureStore : public QObject {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "svr/picturetransfer.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,9 @@
 
 using namespace Sedran;
 using Platform::TSocketConnection;
+using TestSupport::readFile;
 using TestSupport::TempDatabase;
+using TestSupport::writeFile;
 
 Q_DECLARE_METATYPE(Sedran::DbSettings::Kind)
 
@@ -64,17 +67,6 @@ QString errorOfTransfer(TSocketConnection& client, const QString& code, const QS
         return e.message();
     }
     return QString();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

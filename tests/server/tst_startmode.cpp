@@ -1,10 +1,14 @@
 #include "svr/serversettings.h"
 #include "svr/startmode.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QSettings>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using TestSupport::writeFile;
 
 using namespace Sedran;
 
@@ -46,6 +50,7 @@ class TestServerSettings : public QObject {
 private slots:
     void defaultsWithoutFile();
     void serverSectionAndPictureRoot();
+    void handWrittenGbkFile();
 };
 
 void TestServerSettings::defaultsWithoutFile() {
@@ -77,6 +82,22 @@ void TestServerSettings::serverSectionAndPictureRoot() {
     QCOMPARE(settings.db.kind, DbSettings::Kind::Postgres);
     QCOMPARE(settings.db.pgUser, QStringLiteral("kv")); // the [server] user when [database] names none
     QCOMPARE(settings.pictureRoot, dir.filePath(QStringLiteral("tu")));
+}
+
+// Written by hand on a shop's computer: GBK, capitals, blanks around "=", a comment.
+void TestServerSettings::handWrittenGbkFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Server.ini"));
+    const QString text =
+        QStringLiteral("; 门店服务器\r\n[SERVER]\r\nIP = 192.168.1.5\r\n[Pictures]\r\nRoot = %1\r\n"
+                       "[Database]\r\nFile=门店数据.db\r\n")
+            .arg(dir.filePath(QStringLiteral("商品图片")));
+    QStringEncoder gbk("GBK");
+    writeFile(path, gbk.encode(text));
+    const ServerSettings settings = ServerSettings::load(path);
+    QCOMPARE(settings.ip, QStringLiteral("192.168.1.5"));
+    QCOMPARE(settings.pictureRoot, dir.filePath(QStringLiteral("商品图片")));
+    QCOMPARE(settings.db.sqliteFile, QStringLiteral("门店数据.db"));
 }
 
 int main(int argc, char** argv) {

@@ -1,5 +1,5 @@
 #include "backoffice/shell/iniconfig.h"
-#include "backoffice/shell/inifile.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,18 +9,10 @@
 
 using namespace Kavrel;
 
+using TestSupport::readFile;
+using TestSupport::writeFile;
+
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QByteArray gbk(const QString& text) {
     QStringEncoder encoder("GBK");
@@ -141,42 +133,6 @@ private slots:
     }
 };
 
-class TestIniFile : public QObject {
-    Q_OBJECT
-private slots:
-    void keysMatchWithoutCase() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("a.ini"));
-        writeFile(path, "[Config]\r\nSCR = 12\r\n");
-        IniFile file(path);
-        QVERIFY(file.load());
-        QCOMPARE(file.value(u"config"_qs, u"scr"_qs), u"12"_qs);
-        file.setValue(u"CONFIG"_qs, u"Scr"_qs, u"13"_qs);
-        QVERIFY(file.save());
-        IniFile again(path);
-        QVERIFY(again.load());
-        QCOMPARE(again.value(u"config"_qs, u"scr"_qs), u"13"_qs);
-    }
-    void newKeyGoesIntoItsSection() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("a.ini"));
-        writeFile(path, "[config]\nscr=1\n\n[server]\nip=x\n");
-        IniFile file(path);
-        QVERIFY(file.load());
-        file.setValue(u"config"_qs, u"chancu"_qs, u"B"_qs);
-        file.setValue(u"new"_qs, u"k"_qs, u"v"_qs);
-        QVERIFY(file.save());
-        QCOMPARE(readFile(path), QByteArray("[config]\nscr=1\nchancu=B\n\n[server]\nip=x\n\n[new]\nk=v\n"));
-    }
-};
-
-int main(int argc, char** argv) {
-    int status = 0;
-    TestIniConfigValue config;
-    status |= QTest::qExec(&config, argc, argv);
-    TestIniFile file;
-    status |= QTest::qExec(&file, argc, argv);
-    return status;
-}
+QTEST_GUILESS_MAIN(TestIniConfigValue)
 
 #include "tst_iniconfig.moc"

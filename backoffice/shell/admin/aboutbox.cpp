@@ -1,8 +1,8 @@
 #include "backoffice/shell/admin/aboutbox.h"
 
 #include "backoffice/shell/iniconfig.h"
-#include "backoffice/shell/inifile.h"
 #include "backoffice/shell/windowregistry.h"
+#include "platform/settings/inifile.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -25,7 +25,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text) {
 }
 
 QString webAddress() {
-    IniFile ini(BackOfficeIniPath());
+    Platform::IniFile ini(BackOfficeIniPath());
     ini.load();
     return ini.value(u"config"_s, u"web"_s).trimmed();
 }

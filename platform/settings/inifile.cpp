@@ -1,11 +1,11 @@
-#include "backoffice/shell/inifile.h"
+#include "platform/settings/inifile.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-namespace Kavrel {
+namespace Platform {
 
 namespace {
 
@@ -92,15 +92,14 @@ qsizetype IniFile::findKey(qsizetype sectionLine, const QString& key) const {
     return -1;
 }
 
-QString IniFile::value(const QString& section, const QString& key) const {
+QString IniFile::value(const QString& section, const QString& key, const QString& fallback) const {
     const qsizetype sectionLine = findSection(section);
-    if (sectionLine < 0)
-        return QString();
-    const qsizetype keyLine = findKey(sectionLine, key);
+    const qsizetype keyLine = sectionLine < 0 ? -1 : findKey(sectionLine, key);
     if (keyLine < 0)
-        return QString();
+        return fallback;
     const QString& line = m_lines[keyLine];
-    return line.mid(line.indexOf(u'=') + 1).trimmed();
+    const QString value = line.mid(line.indexOf(u'=') + 1).trimmed();
+    return value.isEmpty() ? fallback : value;
 }
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
@@ -127,4 +126,4 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
     m_lines.insert(insertAt, entry);
 }
 
-} // namespace Kavrel
+} // namespace Platform

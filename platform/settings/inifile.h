@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace Kavrel {
+namespace Platform {
 
 class IniFile {
 public:
@@ -18,7 +18,8 @@ public:
     bool save() const;
 
     // Sections and keys match without regard to case, as in the settings files of the old system.
-    QString value(const QString& section, const QString& key) const; // empty when missing
+    // The fallback when the key is missing or empty.
+    QString value(const QString& section, const QString& key, const QString& fallback = {}) const;
     void setValue(const QString& section, const QString& key, const QString& value);
 
 private:
@@ -30,4 +31,4 @@ private:
     bool m_gbk = false;
 };
 
-} // namespace Kavrel
+} // namespace Platform
