@@ -14,7 +14,9 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QToolButton>
 
 using namespace Kavrel;
 using Platform::MessageCapture;
@@ -55,6 +57,18 @@ private slots:
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         fx.form->FormModeTag = 0;
+    }
+
+    void toolbarHasTheSearchBoxBetweenTheButtons() {
+        QStringList order;
+        QLayout* bar = list->Panel1->layout();
+        for (int i = 0; i < bar->count(); ++i)
+            if (QWidget* w = bar->itemAt(i)->widget(); w && w->isVisibleTo(list))
+                order << (qobject_cast<QToolButton*>(w) ? qobject_cast<QToolButton*>(w)->text()
+                                                        : w->objectName());
+        QCOMPARE(order,
+                 (QStringList{u"新  增"_qs, u"编  辑"_qs, u"打 印"_qs, u"保 存"_qs, u"删 除"_qs, u"关闭"_qs,
+                              u"SearchLabel"_qs, u"Edit1"_qs, u"刷 新"_qs, u"字段设置"_qs}));
     }
 
     void searchBoxIsLabelledWithoutASelector() {

@@ -69,6 +69,7 @@ MasterListWindow::MasterListWindow(QWidget* parent) : QWidget(parent) {
     Edit1->setMinimumWidth(180);
     Edit1->installEventFilter(this);
     SearchLabel = new QLabel(Panel1);
+    SearchLabel->setObjectName(QStringLiteral("SearchLabel"));
     SearchLabel->setBuddy(Edit1);
     SearchLabel->hide();
     bar->addWidget(ComboBox1);

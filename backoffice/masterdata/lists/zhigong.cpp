@@ -8,6 +8,9 @@
 #include "platform/dataset/clientdataset.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 
 namespace Kavrel {
 
@@ -79,6 +82,9 @@ TForm26::TForm26(QWidget* parent) : MasterListWindow(parent) {
     Setup(StaffListConfig());
     ShowPlainRows(*this);
     ComboBox1->hide();
+    // The staff list's toolbar has the search box between the buttons, 刷 新 and 字段设置 after it.
+    ArrangeToolbar({SpeedButton1, SpeedButton2, SpeedButton6, SpeedButton3, SpeedButton5, SpeedButton7,
+                    SearchLabel, Edit1, SpeedButton4, SpeedButton8});
 }
 
 void TForm26::SpeedButton4Click() {
