@@ -49,10 +49,7 @@ class TestItemTypeList : public QObject {
             dialog.reject();
         };
         list->SpeedButton1Click();
-        QStringList said;
-        for (const auto& box : capture.shown)
-            said << box.text;
-        return said;
+        return capture.texts();
     }
     void openList() {
         list = new TForm30;

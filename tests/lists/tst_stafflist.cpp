@@ -33,10 +33,7 @@ class TestStaffList : public QObject {
             dialog.reject();
         };
         mode == 1 ? list->SpeedButton1Click() : list->SpeedButton2Click();
-        QStringList said;
-        for (const auto& box : capture.shown)
-            said << box.text;
-        return said;
+        return capture.texts();
     }
 
 private slots:

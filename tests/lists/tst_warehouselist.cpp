@@ -38,10 +38,7 @@ class TestWarehouseList : public QObject {
             dialog.reject();
         };
         list->SpeedButton1Click();
-        QStringList said;
-        for (const auto& box : capture.shown)
-            said << box.text;
-        return said;
+        return capture.texts();
     }
 
 private slots:
