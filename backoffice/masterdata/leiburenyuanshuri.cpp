@@ -3,7 +3,6 @@
 #include "backoffice/masterdata/common/masterlistwindow.h"
 #include "backoffice/masterdata/priceclass.h"
 #include "platform/dataset/clientdataset.h"
-#include "platform/ui/keypreview.h"
 
 #include <QCollator>
 #include <QKeyEvent>
@@ -74,6 +73,7 @@ RecordBoxConfig CustomerBoxConfig(std::function<QStringList()> salesmen) {
     config.pinyinFrom = u"姓名"_s;
     config.pinyinTo = u"拼音码"_s;
     config.afterEditSave = AfterEditSave::DisableSave;
+    config.f6SavesWhileDisabled = true;
     return config;
 }
 
@@ -81,12 +81,6 @@ TForm6::TForm6(MasterListWindow* list) : RecordInputBox(list) {
     setObjectName(u"Form6"_s);
     Platform::AppServer* server = list->ClientDataSet1->RemoteServer();
     Setup(CustomerBoxConfig([server] { return StaffNames(server); }));
-    new Platform::KeyPreview(this, [this](QKeyEvent& key) {
-        if (key.key() != Qt::Key_F6 || Button1->isEnabled())
-            return false;
-        Save();
-        return true;
-    });
 }
 
 QVariant TForm6::StoredValue(const BoxInput& input, const QString& text) const {

@@ -188,6 +188,8 @@ void RecordInputBox::SetInputText(const QString& field, const QString& text) {
 QVariant RecordInputBox::StoredValue(const BoxInput& input, const QString& text) const {
     switch (input.kind) {
     case InputKind::Number:
+        if (input.emptyIsNothing && text.trimmed().isEmpty())
+            return QVariant();
         return text.toDouble();
     case InputKind::Date:
         // A repayment date is a day: no time of day travels with it.
@@ -202,8 +204,11 @@ QVariant RecordInputBox::StoredValue(const BoxInput& input, const QString& text)
 QString RecordInputBox::ShownText(const BoxInput& input, const Field& field) const {
     if (input.kind == InputKind::Date)
         return field.IsNull() ? QString() : field.AsDateTime().date().toString(Qt::ISODate);
-    if (input.kind == InputKind::Number)
-        return field.IsNull() ? QStringLiteral("0") : QString::number(field.AsFloat(), 'g', 15);
+    if (input.kind == InputKind::Number) {
+        if (field.IsNull())
+            return input.emptyIsNothing ? QString() : QStringLiteral("0");
+        return QString::number(field.AsFloat(), 'g', 15);
+    }
     return field.AsString();
 }
 
@@ -247,8 +252,11 @@ bool RecordInputBox::CheckNumbers() {
     for (const Entry& entry : m_entries) {
         if (entry.input.kind != InputKind::Number)
             continue;
-        if (InputText(entry.input.field).trimmed().isEmpty())
+        if (InputText(entry.input.field).trimmed().isEmpty()) {
+            if (entry.input.emptyIsNothing)
+                continue;
             SetInputText(entry.input.field, QStringLiteral("0"));
+        }
         bool ok = false;
         InputText(entry.input.field).trimmed().toDouble(&ok);
         if (!ok) {
@@ -344,7 +352,7 @@ void RecordInputBox::Button4Click() {
 
 bool RecordInputBox::KeyDown(QKeyEvent& key) {
     if (key.key() == Qt::Key_F6) {
-        if (Button1->isEnabled())
+        if (Button1->isEnabled() || m_config.f6SavesWhileDisabled)
             Save();
         return true;
     }

@@ -54,6 +54,7 @@ struct BoxInput {
     bool inEnterChain = true;              // the date picker is not
     QString enterGoesTo;                   // the field Enter moves to instead of the next one
     QString note;                          // a label beside the input: a unit or a hint
+    bool emptyIsNothing = false;           // Number: left empty it stores nothing, and nothing shows empty
     std::function<QStringList()> dropDown; // Choice: the items, fetched each time the list drops down
 };
 
@@ -78,6 +79,7 @@ struct RecordBoxConfig {
     QString shopNameField = QStringLiteral("本店名"); // takes StatusNotePanel at each save; "" none
     bool sendAtOnce = true;
     AfterEditSave afterEditSave = AfterEditSave::Close;
+    bool f6SavesWhileDisabled = false; // F6 saves even after a save has disabled 确定[F6]
 };
 
 class RecordInputBox : public QDialog {

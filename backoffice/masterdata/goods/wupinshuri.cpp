@@ -96,6 +96,7 @@ RecordBoxConfig GoodsBoxConfig(AppServer* server) {
     config.shopNameField.clear();
     config.sendAtOnce = false;
     config.afterEditSave = AfterEditSave::DisableSave;
+    config.f6SavesWhileDisabled = true;
     return config;
 }
 
@@ -158,12 +159,8 @@ TForm8::TForm8(TForm7* list) : RecordInputBox(list) {
     connect(Button4, &QPushButton::clicked, this, [this] { LoadUnits(), SpeedButton3Click(); });
     connect(SpeedButton1, &QPushButton::clicked, this, &TForm8::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TForm8::SpeedButton2Click);
-    // F6 saves even while the button is disabled; F8 deletes a unit row.
+    // F8 deletes a unit row.
     new KeyPreview(this, [this](QKeyEvent& key) {
-        if (key.key() == Qt::Key_F6) {
-            BitBtn4Click();
-            return true;
-        }
         if (key.key() == Qt::Key_F8) {
             DeleteUnitRow();
             return true;

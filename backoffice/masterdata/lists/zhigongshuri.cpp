@@ -47,8 +47,12 @@ RecordBoxConfig StaffBoxConfig() {
             input.enterGoesTo = u"姓名"_s;
         config.inputs << input;
     }
-    config.inputs << BoxInput{u"底薪"_s, u"底薪"_s, InputKind::Number}
-                  << BoxInput{u"津贴"_s, u"津贴"_s, InputKind::Number} << BoxInput{u"备注"_s, u"备注"_s};
+    for (const QString& amount : {u"底薪"_s, u"津贴"_s}) {
+        BoxInput input{amount, amount, InputKind::Number};
+        input.emptyIsNothing = true;
+        config.inputs << input;
+    }
+    config.inputs << BoxInput{u"备注"_s, u"备注"_s};
     for (const QString& date : {u"生日"_s, u"入职日期"_s}) {
         // The pickers keep the dates just used for the next staff member.
         BoxInput input{date, date, InputKind::Date, {}, {}, true, false};
@@ -68,8 +72,6 @@ bool IsDate(const BoxInput& input) {
     return input.kind == InputKind::Date;
 }
 
-const QStringList kAmounts{u"底薪"_s, u"津贴"_s};
-
 } // namespace
 
 TForm27::TForm27(MasterListWindow* list) : RecordInputBox(list) {
@@ -86,24 +88,7 @@ TForm27::TForm27(MasterListWindow* list) : RecordInputBox(list) {
     }
 }
 
-// The box's number check writes "0" into an empty amount before the row is written; an amount left empty
-// is stored as nothing all the same, and shows empty again when the save stops.
-bool TForm27::Save() {
-    m_emptyAmounts.clear();
-    for (const QString& field : kAmounts)
-        if (InputText(field).trimmed().isEmpty())
-            m_emptyAmounts.insert(field);
-    const bool saved = RecordInputBox::Save();
-    for (const QString& field : std::as_const(m_emptyAmounts))
-        if (!saved && InputText(field) == u"0"_s)
-            SetInputText(field, QString());
-    m_emptyAmounts.clear();
-    return saved;
-}
-
 QVariant TForm27::StoredValue(const BoxInput& input, const QString& text) const {
-    if (m_emptyAmounts.contains(input.field))
-        return QVariant();
     if (!IsDate(input))
         return RecordInputBox::StoredValue(input, text);
     // An untouched picker keeps what the row holds: nothing for a new row.
@@ -114,8 +99,6 @@ QVariant TForm27::StoredValue(const BoxInput& input, const QString& text) const 
 }
 
 QString TForm27::ShownText(const BoxInput& input, const Platform::Field& field) const {
-    if (kAmounts.contains(input.field) && field.IsNull())
-        return QString();
     if (!IsDate(input))
         return RecordInputBox::ShownText(input, field);
     const std::optional<QDateTime> date = ReadStaffDate(field.Value());

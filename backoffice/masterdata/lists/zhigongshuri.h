@@ -15,16 +15,12 @@ class TForm27 : public RecordInputBox {
 public:
     explicit TForm27(MasterListWindow* list);
 
-public slots:
-    bool Save() override;
-
 protected:
     QVariant StoredValue(const BoxInput& input, const QString& text) const override;
     QString ShownText(const BoxInput& input, const Platform::Field& field) const override;
 
 private:
     QSet<QString> m_touchedDates;
-    QSet<QString> m_emptyAmounts; // while saving: the amounts left empty
 };
 
 } // namespace Kavrel
