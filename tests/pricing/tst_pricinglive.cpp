@@ -66,12 +66,12 @@ private slots:
         QCOMPARE(live.scalar(u"select 结束日期 from teshan"_qs).toString(), u"2026-03-31 09:00:00"_qs);
     }
 
-    void promotionTargetAppendedByGoodsPickAndSaved() {
+    void promotionTargetTypedAndSaved() {
         auto targets = dataSet(u"DataSetProvider48"_qs, u"select * from kehuchuxiao"_qs);
         targets->Open();
-        auto picked = goods();
-        AppendPromotionTarget(*targets, *picked);
-        targets->Edit();
+        targets->Append();
+        targets->FieldByName(u"商品名称"_qs)->SetAsString(u"可乐"_qs);
+        targets->FieldByName(u"单位"_qs)->SetAsString(u"瓶"_qs);
         targets->FieldByName(u"客户名称"_qs)->SetAsString(u"华联超市"_qs);
         targets->FieldByName(u"任务量"_qs)->SetAsFloat(500);
         targets->Post();

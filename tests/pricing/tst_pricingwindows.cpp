@@ -79,13 +79,13 @@ private slots:
         processDeletes();
     }
 
-    void promotionTargetPickedAndSaved() {
+    void promotionTargetTypedAndSaved() {
         auto* window = new TForm65;
         fx.form->ShowChild(window);
         QVERIFY(!window->SpeedButton8->isVisibleTo(window));
-        auto picked = goods();
-        window->GoodsPick(*picked);
-        window->ClientDataSet1->Edit();
+        window->SpeedButton1Click();
+        window->ClientDataSet1->FieldByName(u"商品名称"_qs)->SetAsString(u"可乐"_qs);
+        window->ClientDataSet1->FieldByName(u"单位"_qs)->SetAsString(u"瓶"_qs);
         window->ClientDataSet1->FieldByName(u"客户名称"_qs)->SetAsString(u"华联超市"_qs);
         window->ClientDataSet1->Post();
         window->SpeedButton3Click();

@@ -1,5 +1,5 @@
 #pragma once
-// What a goods pick appends to the special prices and to the customer promotion targets. The goods row
+// What a goods pick appends to the special prices. The goods row
 // is the goods list's current row (编号, 名称, 单价, 单位); the new row stays cached until 保存.
 
 #include <QDateTime>
@@ -14,8 +14,5 @@ namespace Kavrel {
 // days, the operator and now as 操作员 and 操作日期. 特价 and 备注 are left for the user.
 void AppendSpecialPrice(Platform::ClientDataSet& prices, const Platform::ClientDataSet& goods,
                         const QString& operatorName, const QDateTime& now);
-
-// Customer promotion targets (`kehuchuxiao`): the goods name and unit; the rest is typed in the grid.
-void AppendPromotionTarget(Platform::ClientDataSet& targets, const Platform::ClientDataSet& goods);
 
 } // namespace Kavrel

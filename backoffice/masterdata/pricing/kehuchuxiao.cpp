@@ -1,6 +1,5 @@
 #include "backoffice/masterdata/pricing/kehuchuxiao.h"
 
-#include "backoffice/masterdata/pricing/goodspicks.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 
@@ -34,10 +33,6 @@ TForm65::TForm65(QWidget* parent) : PriceGridWindow(parent) {
     WindowRegistry::Track(this);
     setObjectName(u"Form65"_s);
     Setup(PromotionTargetConfig());
-}
-
-void TForm65::GoodsPick(const Platform::ClientDataSet& goods) {
-    AppendPromotionTarget(*ClientDataSet1, goods);
 }
 
 void TForm65::SpeedButton1Click() {

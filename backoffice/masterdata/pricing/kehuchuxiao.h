@@ -1,6 +1,6 @@
 #pragma once
 // Unit Kehuchuxiao: TForm65 "客户促销配置", the customer promotion targets (`kehuchuxiao`). 新 增 appends an
-// empty row; GoodsPick appends a goods item's name and unit; no column settings.
+// empty row that is typed in the grid; no pick, no column settings.
 
 #include "backoffice/masterdata/pricing/pricegridwindow.h"
 
@@ -10,7 +10,6 @@ class TForm65 : public PriceGridWindow {
     Q_OBJECT
 public:
     explicit TForm65(QWidget* parent = nullptr);
-    void GoodsPick(const Platform::ClientDataSet& goods);
 
 public slots:
     void SpeedButton1Click() override;
