@@ -1,6 +1,7 @@
 #include "backoffice/masterdata/goods/goodssave.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/remote/clienttransaction.h"
 
 namespace Kavrel {
 
@@ -115,8 +116,8 @@ GoodsSaveOutcome SaveGoods(AppServer* server, ClientDataSet& list, ClientDataSet
     units.CheckBrowseMode();
     bool unitsSent = false;
     bool listSent = false;
-    server->beginTransaction();
     try {
+        ClientTransaction transaction(*server);
         if (units.ChangeCount() > 0 && units.ApplyUpdates(-1) > 0)
             throw DataError(RefusalOf(units));
         unitsSent = true;
@@ -133,10 +134,9 @@ GoodsSaveOutcome SaveGoods(AppServer* server, ClientDataSet& list, ClientDataSet
         if (list.ApplyUpdates(-1) > 0)
             throw DataError(RefusalOf(list));
         SaveGoodsBase(server, base);
-        server->commitTransaction();
+        transaction.commit();
     } catch (const DataError& e) {
-        server->rollbackTransaction();
-        // What the transaction held is gone again: the datasets show the stored rows.
+        // The transaction has been undone: the datasets show the stored rows again.
         if (listSent)
             ReloadStored(list);
         else

@@ -3,6 +3,7 @@
 #include "backoffice/shell/menu/menuitems.h"
 #include "backoffice/shell/menu/menurights.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/remote/clienttransaction.h"
 
 namespace Kavrel {
 
@@ -24,19 +25,6 @@ void openRightsOf(ClientDataSet& rights, const QString& name) {
 void applyOrThrow(ClientDataSet& data) {
     if (data.ApplyUpdates(-1) > 0)
         throw DataError(data.UpdateErrors().first().message);
-}
-
-// Begin/commit through the dataset's connection: both steps are stored, or neither.
-template <class Steps> void inOneTransaction(ClientDataSet& data, Steps steps) {
-    Platform::AppServer* server = data.RemoteServer();
-    server->beginTransaction();
-    try {
-        steps();
-        server->commitTransaction();
-    } catch (...) {
-        server->rollbackTransaction();
-        throw;
-    }
 }
 
 } // namespace
@@ -107,14 +95,17 @@ bool DeleteOperator(ClientDataSet& operators, ClientDataSet& rights) {
     const QString name = operators.FieldByName(u"姓名"_s)->AsString();
     if (name == kAdministratorName)
         return false;
-    inOneTransaction(operators, [&] {
+    {
+        // Both steps are stored, or neither.
+        Platform::ClientTransaction transaction(*operators.RemoteServer());
         openRightsOf(rights, name);
         while (!rights.IsEmpty())
             rights.Delete();
         applyOrThrow(rights);
         operators.Delete();
         applyOrThrow(operators);
-    });
+        transaction.commit();
+    }
     OpenOperators(operators);
     return true;
 }

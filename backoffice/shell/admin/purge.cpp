@@ -2,6 +2,7 @@
 
 #include "platform/dataset/appserver.h"
 #include "platform/dataset/dataerror.h"
+#include "platform/remote/clienttransaction.h"
 
 namespace Kavrel {
 
@@ -28,18 +29,13 @@ qint64 PurgeRows(Platform::AppServer& server, const QStringList& tables, const Q
         {QString(), Platform::FieldType::Text, to.toString(u"yyyy-MM-dd"_s) + u" 23:59:59"_s},
     };
     qint64 deleted = 0;
-    server.beginTransaction();
-    try {
-        for (const QString& table : tables)
-            deleted += server
-                           .execute(u"DataSetProvider30"_s,
-                                    u"Delete from %1 where 日期 >= ? and 日期 <= ?"_s.arg(table), range)
-                           .rowsAffected;
-        server.commitTransaction();
-    } catch (...) {
-        server.rollbackTransaction();
-        throw;
-    }
+    Platform::ClientTransaction transaction(server);
+    for (const QString& table : tables)
+        deleted += server
+                       .execute(u"DataSetProvider30"_s,
+                                u"Delete from %1 where 日期 >= ? and 日期 <= ?"_s.arg(table), range)
+                       .rowsAffected;
+    transaction.commit();
     return deleted;
 }
 

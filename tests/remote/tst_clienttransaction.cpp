@@ -1,0 +1,154 @@
+// The client's transaction guard against a live server: whatever way a save leaves the guard before its
+// commit, nothing of it stays stored and the session can begin again; a commit stores; a lost
+// connection makes the rollback quiet; a refused begin leaves the transaction already open alone.
+
+#include "platform/dataset/dataerror.h"
+#include "platform/remote/clienttransaction.h"
+#include "tests/support/liveserver.h"
+#include "tests/support/tempdatabase.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace Platform;
+using TestSupport::LiveServer;
+using TestSupport::TempDatabase;
+
+namespace {
+
+const QString kProvider = QStringLiteral("DataSetProvider30");
+
+enum class Leave { EarlyReturn, DataErrorThrown, OtherException, ExplicitRollback };
+
+void insertUnit(AppServer& server, const QString& name) {
+    server.execute(kProvider, QStringLiteral("insert into dianwei (名称) values (?)"),
+                   {Param{QString(), FieldType::Text, name}});
+}
+
+// A save that writes a row and then leaves its guard the given way.
+void saveAndLeave(AppServer& server, Leave leave) {
+    ClientTransaction transaction(server);
+    insertUnit(server, QStringLiteral("箱"));
+    switch (leave) {
+    case Leave::EarlyReturn:
+        return;
+    case Leave::DataErrorThrown:
+        throw DataError(QStringLiteral("保存失败"));
+    case Leave::OtherException:
+        throw std::bad_alloc();
+    case Leave::ExplicitRollback:
+        transaction.rollback();
+        insertUnit(server, QStringLiteral("袋")); // outside the transaction now: stored
+        return;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Leave)
+
+class ClientTransactionTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempDatabase> m_db;
+    std::unique_ptr<LiveServer> m_server;
+
+    QStringList units() {
+        QStringList names;
+        {
+            QSqlDatabase db = m_db->connect(QStringLiteral("direct"));
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("select 名称 from dianwei"));
+            while (q.next())
+                names << q.value(0).toString();
+        }
+        names.sort();
+        QSqlDatabase::removeDatabase(QStringLiteral("direct"));
+        return names;
+    }
+    void clearUnits() {
+        auto c = m_server->connectClient();
+        c->execute(kProvider, QStringLiteral("delete from dianwei"), {});
+    }
+
+private slots:
+    void initTestCase() {
+        m_db = TempDatabase::create(Sedran::DbSettings::Kind::Sqlite);
+        m_server = std::make_unique<LiveServer>(m_db->settings());
+        QVERIFY(m_server->isListening());
+    }
+    void init() { clearUnits(); }
+    void cleanupTestCase() {
+        m_server.reset();
+        m_db.reset();
+    }
+
+    void leavingBeforeCommitUndoesTheSave_data() {
+        QTest::addColumn<Leave>("leave");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("early return") << Leave::EarlyReturn << QStringList();
+        QTest::newRow("data error") << Leave::DataErrorThrown << QStringList();
+        QTest::newRow("other exception") << Leave::OtherException << QStringList();
+        QTest::newRow("rollback, then a write")
+            << Leave::ExplicitRollback << QStringList{QStringLiteral("袋")};
+    }
+    void leavingBeforeCommitUndoesTheSave() {
+        QFETCH(Leave, leave);
+        QFETCH(QStringList, stored);
+        auto client = m_server->connectClient();
+        try {
+            saveAndLeave(*client, leave);
+        } catch (...) {
+        }
+        QCOMPARE(units(), stored);
+        // Nothing stays open: the next save begins and commits.
+        ClientTransaction next(*client);
+        insertUnit(*client, QStringLiteral("个"));
+        next.commit();
+        QVERIFY(units().contains(QStringLiteral("个")));
+    }
+
+    void aCommitStoresAndTheGuardThenRollsNothingBack() {
+        auto client = m_server->connectClient();
+        auto other = m_server->connectClient();
+        {
+            ClientTransaction transaction(*client);
+            insertUnit(*client, QStringLiteral("箱"));
+            insertUnit(*client, QStringLiteral("袋"));
+            QCOMPARE(units(), QStringList());
+            transaction.commit();
+            QCOMPARE(units(), QStringList({QStringLiteral("箱"), QStringLiteral("袋")}));
+            // after the commit, a write of the same session stands on its own
+            insertUnit(*client, QStringLiteral("个"));
+        }
+        QCOMPARE(units().size(), 3);
+        QCOMPARE(other->fetch(kProvider, QStringLiteral("select 名称 from dianwei"), {}).rows.size(), 3);
+    }
+
+    void aRefusedBeginLeavesTheOpenTransactionAlone() {
+        auto client = m_server->connectClient();
+        ClientTransaction outer(*client);
+        insertUnit(*client, QStringLiteral("箱"));
+        try {
+            ClientTransaction inner(*client);
+            QFAIL("a second transaction on one session was accepted");
+        } catch (const DataError& e) {
+            QCOMPARE(e.message(), QStringLiteral("已经有一个未结束的事务"));
+        }
+        outer.commit();
+        QCOMPARE(units(), QStringList{QStringLiteral("箱")});
+    }
+
+    void aLostConnectionMakesTheRollbackQuiet() {
+        auto server = std::make_unique<LiveServer>(m_db->settings());
+        auto client = server->connectClient();
+        {
+            ClientTransaction transaction(*client);
+            insertUnit(*client, QStringLiteral("箱"));
+            server.reset(); // the server goes while the save is open
+        }
+        QCOMPARE(units(), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(ClientTransactionTest)
+#include "tst_clienttransaction.moc"
