@@ -1,41 +1,46 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the back office on the embedded SQLite database in run/.
-set -euo pipefail
+# KV_RUN_DIR names another folder to work in (created when missing).
+set -Eeuo pipefail
 cd "$(dirname "$0")"
-scripts/deps.sh
-scripts/build.sh
-mkdir -p run
-cd run
-bin=../build/bin
-if [ ! -f vkrjxc06.db ] && [ -x "$bin/sedran-setup" ]; then
-    "$bin/sedran-setup" --sqlite .
+here=$(pwd)
+source scripts/messages.sh
+message_prefix=run
+trap 'fail "stopped unexpectedly at line $LINENO: $BASH_COMMAND"' ERR
+
+scripts/deps.sh || fail "installing the packages failed (see above)"
+scripts/build.sh || fail "the build failed (see above)"
+bin=$here/build/bin
+for program in kavrel sockserver sedran sedran-setup; do
+    [ -x "$bin/$program" ] || fail "the build made no build/bin/$program; run scripts/build.sh and read its messages"
+done
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+    fail "no display: start it from a desktop session, or under a virtual display (xvfb-run ./run.sh)"
 fi
 
-# The dispatcher's port 211 needs privileges; without them run/Server.ini [socket] port names a free high
-# port, which the dispatcher and the clients read alike.
-socket_port() { sed -n '/^\[socket\]/,/^\[/s/^port[[:space:]]*=[[:space:]]*\([0-9]*\).*/\1/p' Server.ini 2>/dev/null | head -n 1; }
-port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-port=$(socket_port)
-if [ "$(id -u)" -ne 0 ] && [ "${port:-211}" -lt 1024 ]; then
-    port=$((20000 + RANDOM % 40000))
-    while port_in_use "$port"; do port=$((20000 + RANDOM % 40000)); done
-    touch Server.ini
-    if grep -q '^\[socket\]' Server.ini; then
-        sed -i '/^\[socket\]/,/^\[/{/^port[[:space:]]*=/d}' Server.ini
-        sed -i "s/^\[socket\]/[socket]\nport=$port/" Server.ini
-    else
-        printf '\n[socket]\nport=%s\n' "$port" >>Server.ini
-    fi
-    echo "the dispatcher listens on port $port (run/Server.ini [socket] port)"
+run_dir=${KV_RUN_DIR:-run}
+mkdir -p "$run_dir" || fail "cannot create the folder $run_dir; check its parent's permissions"
+cd "$run_dir" || fail "cannot enter the folder $run_dir"
+
+if [ ! -f vkrjxc06.db ]; then
+    say "creating the database $run_dir/vkrjxc06.db"
+    "$bin/sedran-setup" --sqlite . || fail "creating the database failed (see above); remove $run_dir/vkrjxc06.db if it was left half made, then run ./run.sh again"
 fi
+
+# The dispatcher's port 211 needs privileges; without them Server.ini [socket] port names a free high port,
+# which the dispatcher and the clients read alike.
+port=$("$here/scripts/inisetting.sh" Server.ini socket port) || fail "cannot read $run_dir/Server.ini"
+[[ ${port:-211} =~ ^[0-9]+$ ]] || fail "$run_dir/Server.ini [socket] port=$port is no port number; correct or remove it"
+if [ "$(id -u)" -ne 0 ] && [ "${port:-211}" -lt 1024 ]; then
+    privileged=${port:-211}
+    port=$("$here/scripts/freeport.sh") || fail "found no free port for the dispatcher"
+    "$here/scripts/inisetting.sh" Server.ini socket port "$port" ||
+        fail "cannot write $run_dir/Server.ini; check its permissions"
+    say "wrote [socket] port=$port into $run_dir/Server.ini: port $privileged needs root; the dispatcher and the clients read this one"
+fi
+say "the dispatcher listens on port ${port:-211}"
 
 # The dispatcher finds the data server through its class registration.
-if [ -x "$bin/sedran" ]; then
-    "$bin/sedran" -regserver
-fi
-for program in kavrel sedran; do
-    if [ -x "$bin/$program" ]; then
-        exec "$bin/$program" "$@"
-    fi
-done
-echo "nothing to start yet: build/bin holds no program" >&2
+"$bin/sedran" -regserver || fail "registering the data server failed (see above)"
+say "starting the back office; log in as 管理员"
+exec "$bin/kavrel" "$@"

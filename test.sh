@@ -3,16 +3,16 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
-scripts/deps.sh
-scripts/build.sh
-pgdir=$(mktemp -d /tmp/kv-pg.XXXXXX)
+source scripts/messages.sh
+message_prefix=test
+scripts/deps.sh || fail "installing the packages failed (see above)"
+scripts/build.sh || fail "the build failed (see above)"
+pgdir=$(mktemp -d /tmp/kv-pg.XXXXXX) || fail "cannot make a temporary folder for PostgreSQL"
 trap '"$root/scripts/pgcluster.sh" stop "$pgdir"' EXIT
-if pgenv=$(scripts/pgcluster.sh start "$pgdir"); then
-    set -a; eval "$pgenv"; set +a
-else
-    echo "PostgreSQL cluster did not start; see $pgdir" >&2
-    exit 1
-fi
+pgenv=$(scripts/pgcluster.sh start "$pgdir") || fail "the PostgreSQL test cluster did not start (see above)"
+set -a
+eval "$pgenv"
+set +a
 export QT_QPA_PLATFORM=offscreen
 cd build
 ctest --output-on-failure -j "$(nproc)" "$@"
