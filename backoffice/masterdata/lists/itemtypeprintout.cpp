@@ -1,5 +1,7 @@
 #include "backoffice/masterdata/lists/itemtypeprintout.h"
 
+#include "backoffice/shell/admin/reportheaderfooter.h"
+
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/reportdesign.h"
 
@@ -73,12 +75,7 @@ Platform::ReportDesign Design() {
 } // namespace
 
 QString ReadReportHeaderLine(Platform::AppServer* server) {
-    Platform::ClientDataSet header;
-    header.SetRemoteServer(server);
-    header.ProviderName = QStringLiteral("DataSetProvider12");
-    header.CommandText = QStringLiteral("Select * from baobiao");
-    header.Open();
-    return header.IsEmpty() ? QString() : header.FieldByName(QStringLiteral("A1"))->AsString();
+    return ReadReportHeaderFooter(server).first();
 }
 
 ItemTypePrintout::ItemTypePrintout(const Platform::ClientDataSet* list) {
