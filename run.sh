@@ -27,6 +27,13 @@ if [ ! -f vkrjxc06.db ]; then
     "$bin/sedran-setup" --sqlite . || fail "creating the database failed (see above); remove $run_dir/vkrjxc06.db if it was left half made, then run ./run.sh again"
 fi
 
+# The report templates become the shop's own once copied: the designer edits them there, so only the
+# missing ones are copied in.
+mkdir -p report || fail "cannot create the folder $run_dir/report"
+for template in "$here"/report/*.fr3; do
+    [ -e "report/${template##*/}" ] || cp "$template" report/ || fail "cannot copy ${template##*/} into $run_dir/report"
+done
+
 # The dispatcher's port 211 needs privileges; without them Server.ini [socket] port names a free high port,
 # which the dispatcher and the clients read alike.
 port=$("$here/scripts/inisetting.sh" Server.ini socket port) || fail "cannot read $run_dir/Server.ini"
