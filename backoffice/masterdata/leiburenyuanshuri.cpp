@@ -1,7 +1,7 @@
 #include "backoffice/masterdata/leiburenyuanshuri.h"
 
 #include "backoffice/masterdata/common/masterlistwindow.h"
-#include "backoffice/masterdata/priceclass.h"
+#include "backoffice/masterdata/core/priceclass.h"
 #include "platform/dataset/clientdataset.h"
 
 #include <QCollator>

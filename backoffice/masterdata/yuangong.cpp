@@ -1,7 +1,7 @@
 #include "backoffice/masterdata/yuangong.h"
 
+#include "backoffice/masterdata/core/priceclass.h"
 #include "backoffice/masterdata/leiburenyuanshuri.h"
-#include "backoffice/masterdata/priceclass.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 

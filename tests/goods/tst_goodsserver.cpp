@@ -1,10 +1,11 @@
 // The goods rules against a live server on SQLite and PostgreSQL: search and drill-down, deletion, the
 // goods save with its Fact_ku calls, extra units, and pictures stored and shown back.
 
-#include "backoffice/masterdata/goods/factkucalls.h"
-#include "backoffice/masterdata/goods/goodssave.h"
-#include "backoffice/masterdata/goods/goodssearch.h"
+#include "backoffice/masterdata/core/factku.h"
+#include "backoffice/masterdata/core/goodsqueries.h"
+#include "backoffice/masterdata/core/goodssave.h"
 #include "backoffice/masterdata/goods/picturetransfer.h"
+#include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "svr/picturetransfer.h"
 #include "tests/goods/recordingserver.h"
@@ -65,6 +66,8 @@ private slots:
     void init();
     void cleanup();
     void searchNeverListsExtraUnits();
+    void eachModeMatchesItsColumnsLiterally_data();
+    void eachModeMatchesItsColumnsLiterally();
     void categoryDrillDownShowsMembers();
     void deleteSendsNameWith34BlanksAndGoodsLeaves();
     void renameByBlanksSendsNoNameCheckAndBaseWithOldName();
@@ -141,7 +144,8 @@ void TestGoodsServer::insertGoods(const QString& code, const QString& name, cons
 }
 
 void TestGoodsServer::openList(const QString& mode, const QString& text) {
-    RunGoodsQuery(*m_list, GoodsSearchQuery(mode, text));
+    Platform::OpenQuery(
+        *m_list, BuildSearchQuery(u"kuchun"_s, GoodsSearchModes(), mode, text, UnknownMode::LastStatement));
 }
 
 void TestGoodsServer::searchNeverListsExtraUnits() {
@@ -154,6 +158,50 @@ void TestGoodsServer::searchNeverListsExtraUnits() {
     QCOMPARE(namesOf(*m_list), QStringList{u"雪碧"_s});
 }
 
+void TestGoodsServer::eachModeMatchesItsColumnsLiterally_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("names");
+    const QString first = u"可乐100%"_s, second = u"可乐1000"_s;
+    QTest::newRow("名称编号, _ in a code") << u"名称编号"_s << u"A_1"_s << QStringList{first};
+    QTest::newRow("编号, a lone _") << u"编号"_s << u"_"_s << QStringList{first};
+    QTest::newRow("名称, %") << u"名称"_s << u"100%"_s << QStringList{first};
+    QTest::newRow("名称, a category by its name") << u"名称"_s << u"饮"_s << QStringList{u"饮料"_s};
+    QTest::newRow("类别") << u"类别"_s << u"饮料"_s << QStringList{first};
+    QTest::newRow("品牌名, a quote") << u"品牌名"_s << u"O'N"_s << QStringList{first};
+    QTest::newRow("拼音码, any case") << u"拼音码"_s << u"kl2"_s << QStringList{second};
+    QTest::newRow("供应商, _") << u"供应商"_s << u"华丰_"_s << QStringList{first};
+    QTest::newRow("厂商, %") << u"厂商"_s << u"%厂"_s << QStringList{first};
+    QTest::newRow("名称编号, nothing like it") << u"名称编号"_s << u"'%_"_s << QStringList();
+}
+
+void TestGoodsServer::eachModeMatchesItsColumnsLiterally() {
+    QFETCH(QString, mode);
+    QFETCH(QString, text);
+    QFETCH(QStringList, names);
+    const auto row = [&](const QString& code, const QString& name, const QString& pinyin, const QString& kind,
+                         const QString& brand, const QString& supplier, const QString& maker,
+                         const QVariant& fujia) {
+        QSqlDatabase db = m_db->connect(u"goods-seed"_s);
+        QSqlQuery q(db);
+        q.prepare(u"insert into kuchun (编号, 名称, 拼音码, 类别, 品牌名, 供应商, 厂商, fujia) "
+                  "values (?, ?, ?, ?, ?, ?, ?, ?)"_s);
+        for (const QVariant& value : QVariantList{code, name, pinyin, kind, brand, supplier, maker, fujia})
+            q.addBindValue(value);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    };
+    const QVariant none(QMetaType(QMetaType::Bool));
+    row(u"A_1"_s, u"可乐100%"_s, u"KL"_s, u"饮料"_s, u"O'Neil"_s, u"华丰_食品"_s, u"百事%厂"_s, none);
+    row(u"A11"_s, u"可乐1000"_s, u"KL2"_s, u"饮品"_s, u"ONeil"_s, u"华丰X食品"_s, u"百事X厂"_s, none);
+    // the first goods item's extra unit matches every text above but is never listed
+    row(u"A_1"_s, u"可乐100%"_s, u"KL"_s, u"饮料"_s, u"O'Neil"_s, u"华丰_食品"_s, u"百事%厂"_s, true);
+    insertGoods(u"C1"_s, u"饮料"_s, {}, u"\\饮料"_s);
+    openList(mode, text);
+    QStringList listed = namesOf(*m_list);
+    listed.sort();
+    QCOMPARE(listed, names);
+}
+
 void TestGoodsServer::categoryDrillDownShowsMembers() {
     insertGoods(u"100"_s, u"饮料"_s, {}, u"\\饮料"_s);
     insertGoods(u"101"_s, u"可乐"_s, {}, {}, u"\\饮料"_s);
@@ -161,7 +209,7 @@ void TestGoodsServer::categoryDrillDownShowsMembers() {
     openList();
     QVERIFY(m_list->Locate(u"名称"_s, u"饮料"_s));
     const QString path = m_list->FieldByName(u"子路径"_s)->AsString();
-    RunGoodsQuery(*m_list, CategoryMembersQuery(path));
+    Platform::OpenQuery(*m_list, CategoryMembersQuery(path));
     QCOMPARE(namesOf(*m_list), QStringList{u"可乐"_s});
 }
 
@@ -223,6 +271,7 @@ void TestGoodsServer::addWithTwoExtraUnits() {
         SaveGoods(m_recorder.get(), *m_list, *m_units, textsFor(u"001"_s, u"可乐"_s), GoodsBoxMode::Add);
     QVERIFY2(outcome.saved, qPrintable(outcome.message));
     QCOMPARE(m_recorder->callsInMode(u"spedit"_s).size(), 1);
+    QVERIFY(m_recorder->callsInMode(u"base"_s).value(0).value(u"@oldminchen"_s).isNull());
     QStringList units = GoodsUnits(m_recorder.get(), u"可乐"_s);
     QCOMPARE(units.size(), 3);
     QCOMPARE(units.takeFirst(), u"瓶"_s);
@@ -247,6 +296,9 @@ void TestGoodsServer::duplicateNameStopsBeforeAnythingIsWritten() {
     QVERIFY(!outcome.saved);
     QCOMPARE(outcome.message, u"名称已存在!，请重输!"_s);
     QCOMPARE(outcome.focusField, u"名称"_s);
+    const auto check = m_recorder->callsInMode(u"spedit"_s);
+    QCOMPARE(check.size(), 1);
+    QCOMPARE(check[0].value(u"@minchen"_s).toString(), u"可乐"_s + QString(56, u' '));
     QVERIFY(m_recorder->callsInMode(u"base"_s).isEmpty());
     openList();
     QCOMPARE(m_list->RecordCount(), 1);

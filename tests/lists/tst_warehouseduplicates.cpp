@@ -1,7 +1,7 @@
 // The warehouse duplicate check against a live server: the list's unsent rows count, deleted rows free
 // their code, a row being edited does not count against itself, and a quote is only a character.
 
-#include "backoffice/masterdata/lists/valuetaken.h"
+#include "backoffice/masterdata/core/valuetaken.h"
 #include "platform/dataset/clientdataset.h"
 #include "tests/lists/livefixture.h"
 

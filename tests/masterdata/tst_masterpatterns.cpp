@@ -3,9 +3,9 @@
 
 #include "backoffice/masterdata/common/gridprintout.h"
 #include "backoffice/masterdata/common/pickmode.h"
-#include "backoffice/masterdata/common/searchquery.h"
 #include "backoffice/masterdata/common/titleclicksort.h"
-#include "backoffice/masterdata/priceclass.h"
+#include "backoffice/masterdata/core/priceclass.h"
+#include "backoffice/masterdata/core/searchquery.h"
 #include "billstandin.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/crosstab.h"
@@ -58,7 +58,7 @@ private slots:
     void searchBindsTheTextOncePerColumn() {
         const QList<SearchMode> modes{{u"编号名称"_s, {u"名称"_s, u"编号"_s}, 200, {}},
                                       {u"手机"_s, {u"手机"_s}, 0, u"编号"_s}};
-        SearchQuery q = BuildSearchQuery(u"gonyinshan"_s, modes, u"编号名称"_s, u"  o'k  "_s);
+        BoundQuery q = BuildSearchQuery(u"gonyinshan"_s, modes, u"编号名称"_s, u"  o'k  "_s);
         QVERIFY(!q.sql.contains(u"o'k"_s));
         QCOMPARE(q.values, QVariantList({u"%o'k%"_s, u"%o'k%"_s}));
         QVERIFY(q.sql.endsWith(u" limit 200"_s));

@@ -4,6 +4,7 @@
 #include "backoffice/shell/columns/columnsettings.h"
 #include "backoffice/shell/columns/zhiduanxianshi.h"
 #include "backoffice/shell/kavmain.h"
+#include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/colors.h"
@@ -138,18 +139,15 @@ void MasterListWindow::Setup(MasterListConfig config) {
     Search();
     Button2Click();
     connect(Edit1, &QLineEdit::textChanged, this, &MasterListWindow::Search);
+    if (m_config.searchOnModeChange)
+        connect(ComboBox1, &QComboBox::currentTextChanged, this, &MasterListWindow::Search);
 }
 
 void MasterListWindow::Search() {
     m_sort->Drop();
-    const SearchQuery query =
-        BuildSearchQuery(m_config.table, m_config.searchModes, ComboBox1->currentText(), Edit1->text());
-    ClientDataSet1->Close();
-    ClientDataSet1->CommandText = query.sql;
-    ClientDataSet1->Params().clear();
-    for (const QVariant& value : query.values)
-        ClientDataSet1->Params().append(Param{QString(), FieldType::Text, value});
-    ClientDataSet1->Open();
+    OpenQuery(*ClientDataSet1,
+              BuildSearchQuery(m_config.table, m_config.searchModes, ComboBox1->currentText(), Edit1->text(),
+                               m_config.unknownMode));
 }
 
 void MasterListWindow::ShowInputBox(int mode) {
@@ -198,7 +196,11 @@ void MasterListWindow::SpeedButton5Click() {
     if (!ClientDataSet1->Active() || ClientDataSet1->IsEmpty())
         return;
     if (messageBox(QStringLiteral("确实要删除此记录吗?"), kInfoTitle, 36) == IdYes)
-        ClientDataSet1->Delete();
+        DeleteCurrent();
+}
+
+void MasterListWindow::DeleteCurrent() {
+    ClientDataSet1->Delete();
 }
 
 void MasterListWindow::SpeedButton6Click() {

@@ -21,8 +21,8 @@
 
 #include "backoffice/masterdata/common/gridprintout.h"
 #include "backoffice/masterdata/common/pickmode.h"
-#include "backoffice/masterdata/common/searchquery.h"
 #include "backoffice/masterdata/common/titleclicksort.h"
+#include "backoffice/masterdata/core/searchquery.h"
 #include "backoffice/shell/columns/columnaliases.h"
 #include "platform/dataset/datapacket.h"
 
@@ -68,12 +68,14 @@ struct MasterListConfig {
     QString caption;
     QString provider;
     QString table;
-    QList<ListField> fields;       // grid order
-    QList<SearchMode> searchModes; // the selector's items; the first is selected at start
-    QString searchLabel;           // shown before the search box when set ("查询：")
-    ColumnAliases titleAliases;    // column title -> field, for sorting and the column settings
-    int columnSetupCode = 0;       // written into FormModeTag by 字段设置
-    QString columnTitle;           // 表名 of the window's `xianshi` rows
+    QList<ListField> fields;                        // grid order
+    QList<SearchMode> searchModes;                  // the selector's items; the first is selected at start
+    UnknownMode unknownMode = UnknownMode::AllRows; // what a typed selector text that is no item lists
+    bool searchOnModeChange = false;                // a change of the selector searches at once
+    QString searchLabel;                            // shown before the search box when set ("查询：")
+    ColumnAliases titleAliases; // column title -> field, for sorting and the column settings
+    int columnSetupCode = 0;    // written into FormModeTag by 字段设置
+    QString columnTitle;        // 表名 of the window's `xianshi` rows
     PrintoutConfig printout;
     PickTable picks;
     std::shared_ptr<SortState> sortState; // one per kind of window
@@ -134,6 +136,9 @@ public slots:
 
 protected:
     explicit MasterListWindow(QWidget* parent = nullptr);
+    // 删 除 after its question: the current row leaves in the change log. A list that deletes in
+    // another way (a procedure) overrides it.
+    virtual void DeleteCurrent();
     void Setup(MasterListConfig config);
     // A new input box for the mode in Tag; the window runs it modally and destroys it.
     virtual QDialog* CreateInputBox() = 0;

@@ -5,6 +5,7 @@
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/pinyin.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/numbertext.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
 
@@ -190,7 +191,7 @@ QVariant RecordInputBox::StoredValue(const BoxInput& input, const QString& text)
     case InputKind::Number:
         if (input.emptyIsNothing && text.trimmed().isEmpty())
             return QVariant();
-        return text.toDouble();
+        return ReadNumberText(text).value;
     case InputKind::Date:
         // A repayment date is a day: no time of day travels with it.
         return QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
@@ -248,52 +249,26 @@ void RecordInputBox::FocusFirst() {
         m_entries.first().widget->setFocus();
 }
 
-bool RecordInputBox::CheckNumbers() {
+// The record's rules: the configured checks, and every number input holds a number.
+bool RecordInputBox::Check() {
+    RecordRules rules{{}, m_config.duplicates, m_config.required};
+    RecordTexts texts;
     for (const Entry& entry : m_entries) {
-        if (entry.input.kind != InputKind::Number)
-            continue;
-        if (InputText(entry.input.field).trimmed().isEmpty()) {
-            if (entry.input.emptyIsNothing)
-                continue;
-            SetInputText(entry.input.field, QStringLiteral("0"));
-        }
-        bool ok = false;
-        InputText(entry.input.field).trimmed().toDouble(&ok);
-        if (!ok) {
-            informationBox(QStringLiteral("%1必须是数字!").arg(entry.input.label), kTitle);
-            entry.widget->setFocus();
-            return false;
-        }
+        texts.insert(entry.input.field, InputText(entry.input.field));
+        if (entry.input.kind == InputKind::Number)
+            rules.numbers.append({entry.input.field, entry.input.label, entry.input.emptyIsNothing});
     }
-    return true;
-}
-
-bool RecordInputBox::CheckDuplicates() {
-    const bool adding = Mode() != BoxMode::Edit;
-    for (const DuplicateRule& rule : m_config.duplicates) {
-        const QString text = InputText(rule.field);
-        // A stored value that begins with blanks is still the row's own: comparing it untrimmed would
-        // find the row itself and refuse every edit of it.
-        if (!adding && text.trimmed() == List().FieldByName(rule.field)->AsString().trimmed())
-            continue;
-        if (rule.check->Exists(List().RemoteServer(), text)) {
-            informationBox(rule.message, kTitle);
-            Input(rule.field)->setFocus();
-            return false;
-        }
+    const std::optional<CheckStop> stop =
+        CheckRecord(rules, texts, {List().RemoteServer(), &List(), Mode() == BoxMode::Edit});
+    for (const NumberRule& number : rules.numbers) {
+        if (InputText(number.field) != texts.value(number.field))
+            SetInputText(number.field, texts.value(number.field)); // an empty box reads "0"
     }
-    return true;
-}
-
-bool RecordInputBox::CheckRequired() {
-    for (const RequiredRule& rule : m_config.required) {
-        if (InputText(rule.field).trimmed().isEmpty()) {
-            informationBox(rule.message, kTitle);
-            Input(rule.field)->setFocus();
-            return false;
-        }
-    }
-    return true;
+    if (!stop)
+        return true;
+    informationBox(stop->message, kTitle);
+    Input(stop->field)->setFocus();
+    return false;
 }
 
 void RecordInputBox::WriteRow() {
@@ -316,7 +291,7 @@ void RecordInputBox::WriteRow() {
 }
 
 bool RecordInputBox::Save() {
-    if (!CheckNumbers() || !CheckDuplicates() || !CheckRequired())
+    if (!Check())
         return false;
     WriteRow();
     if (m_config.sendAtOnce && SendChanges(List()) > 0)

@@ -17,7 +17,7 @@
 // value that changed beyond blanks around it); the required inputs; then the row is written, posted
 // and, with sendAtOnce, the list's whole change log is sent. Messages are titled "提示信息!".
 
-#include "backoffice/masterdata/common/duplicatecheck.h"
+#include "backoffice/masterdata/core/recordrules.h"
 
 #include <QDialog>
 #include <QList>
@@ -37,7 +37,6 @@ namespace Kavrel {
 class MasterListWindow;
 
 enum class InputKind { Text, Number, Choice, Date };
-enum class BoxMode { Add = 1, Edit = 2, CopyAdd = 10 };
 enum class AfterEditSave { Close, DisableSave };
 
 struct BoxInput {
@@ -56,17 +55,6 @@ struct BoxInput {
     QString note;                          // a label beside the input: a unit or a hint
     bool emptyIsNothing = false;           // Number: left empty it stores nothing, and nothing shows empty
     std::function<QStringList()> dropDown; // Choice: the items, fetched each time the list drops down
-};
-
-struct DuplicateRule {
-    QString field; // whose input is checked
-    std::shared_ptr<DuplicateCheck> check;
-    QString message;
-};
-
-struct RequiredRule {
-    QString field;
-    QString message;
 };
 
 struct RecordBoxConfig {
@@ -127,9 +115,7 @@ private:
     void Load();
     void Reset();
     void UpdateNavigation();
-    bool CheckNumbers();
-    bool CheckDuplicates();
-    bool CheckRequired();
+    bool Check();
     void WriteRow();
     bool KeyDown(QKeyEvent& key);
     void FocusFirst();

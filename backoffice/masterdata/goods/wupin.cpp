@@ -1,12 +1,14 @@
 #include "backoffice/masterdata/goods/wupin.h"
 
-#include "backoffice/masterdata/goods/factkucalls.h"
-#include "backoffice/masterdata/goods/goodsrows.h"
-#include "backoffice/masterdata/goods/goodssearch.h"
+#include "backoffice/masterdata/common/sendchanges.h"
+#include "backoffice/masterdata/core/factku.h"
+#include "backoffice/masterdata/core/goodsqueries.h"
+#include "backoffice/masterdata/core/goodsrows.h"
 #include "backoffice/masterdata/goods/picturetransfer.h"
 #include "backoffice/masterdata/goods/wupinshuri.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/windowregistry.h"
+#include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/dbgrid.h"
@@ -93,8 +95,9 @@ MasterListConfig GoodsListConfig() {
     config.provider = u"DataSetProvider5"_s;
     config.table = u"kuchun"_s;
     config.fields = goodsFields();
-    for (const QString& mode : GoodsSearchModes())
-        config.searchModes.append({mode, {mode == u"名称编号"_s ? u"名称"_s : mode}, 0, {}});
+    config.searchModes = GoodsSearchModes();
+    config.unknownMode = UnknownMode::LastStatement;
+    config.searchOnModeChange = true;
     config.titleAliases = {
         {u"零售价"_s, u"单价"_s}, {u"批发"_s, u"销价1"_s}, {u"商场"_s, u"销价2"_s}, {u"分店"_s, u"销价3"_s}};
     config.columnSetupCode = 905;
@@ -119,8 +122,6 @@ TForm7::TForm7(QWidget* parent) : MasterListWindow(parent) {
             return category ? colorFromValue(kCategoryRowColor) : QColor();
         },
         true);
-
-    connect(ComboBox1, &QComboBox::currentTextChanged, this, &TForm7::Search);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(u"PopupMenu1"_s);
@@ -156,24 +157,10 @@ TForm7::TForm7(QWidget* parent) : MasterListWindow(parent) {
 
 TForm7::~TForm7() = default;
 
-// The goods list searches with statements of its own: they leave extra-unit rows out.
-void TForm7::Search() {
-    Sort().Drop();
-    const GoodsQuery query = GoodsSearchQuery(ComboBox1->currentText(), Edit1->text());
-    if (query.sql.isEmpty()) {
-        ClientDataSet1->Close();
-        ClientDataSet1->CommandText.clear();
-        ClientDataSet1->Params().clear();
-        ClientDataSet1->Open();
-        return;
-    }
-    RunGoodsQuery(*ClientDataSet1, query);
-}
-
 void TForm7::SpeedButton9Click() {
     const QString path = ClientDataSet1->FieldByName(u"子路径"_s)->AsString();
     if (!path.trimmed().isEmpty())
-        RunGoodsQuery(*ClientDataSet1, CategoryMembersQuery(path));
+        OpenQuery(*ClientDataSet1, CategoryMembersQuery(path));
 }
 
 void TForm7::DBGrid1DblClick() {
@@ -188,13 +175,11 @@ void TForm7::DBGrid1DblClick() {
     MasterListWindow::DBGrid1DblClick();
 }
 
-void TForm7::SpeedButton5Click() {
-    if (!ClientDataSet1->Active() || ClientDataSet1->IsEmpty())
-        return;
-    if (messageBox(u"确实要删除此记录吗?"_s, u"提示信息"_s, 36) != IdYes)
-        return;
+// The goods item goes at once with its extra units; the list then shows what is stored, or says why it
+// cannot while changes wait to be saved.
+void TForm7::DeleteCurrent() {
     DeleteGoods(ClientDataSet1->RemoteServer(), ClientDataSet1->FieldByName(u"名称"_s)->AsString());
-    SpeedButton4Click();
+    MasterListWindow::SpeedButton4Click();
 }
 
 void TForm7::SpeedButton4Click() {
@@ -217,7 +202,7 @@ void TForm7::MarkExtraUnit() {
         GoodsRowKindOf(ClientDataSet1->FieldByName(u"fujia"_s)->Value(),
                        ClientDataSet1->FieldByName(u"子路径"_s)->AsString()) == GoodsRowKind::Goods;
     if (goodsRow)
-        RunGoodsQuery(namesakes, GoodsRowsNamedQuery(name));
+        OpenQuery(namesakes, GoodsRowsNamedQuery(name));
     if (!goodsRow || namesakes.RecordCount() < 2) {
         informationBox(u"只有与另一商品同名的商品记录才能加入多单位!"_s);
         return;
@@ -227,7 +212,7 @@ void TForm7::MarkExtraUnit() {
     ClientDataSet1->Edit();
     ClientDataSet1->FieldByName(u"fujia"_s)->SetAsBoolean(true);
     ClientDataSet1->Post();
-    ClientDataSet1->ApplyUpdates(-1);
+    SendChanges(*ClientDataSet1);
 }
 
 void TForm7::Button3Click() {

@@ -24,10 +24,8 @@ public:
     QLabel* Label1;    // "右键显示图片"
     QMenu* PopupMenu1; // 空白新增 / 复制新增
 
-    void Search() override;            // Edit1Change: its own statements
     void SpeedButton1Click() override; // 新 增: the menu of PopupMenu1
     void SpeedButton4Click() override; // 刷 新: silently, whatever stops it
-    void SpeedButton5Click() override; // 删 除: through Fact_ku "del"
     void DBGrid1DblClick() override;   // GoodsPick: a category row drills down
 
 public slots:
@@ -37,6 +35,7 @@ public slots:
 
 protected:
     QDialog* CreateInputBox() override;
+    void DeleteCurrent() override; // through Fact_ku "del"
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

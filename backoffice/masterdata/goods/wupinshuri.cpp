@@ -1,6 +1,6 @@
 #include "backoffice/masterdata/goods/wupinshuri.h"
 
-#include "backoffice/masterdata/goods/goodssave.h"
+#include "backoffice/masterdata/core/goodssave.h"
 #include "backoffice/masterdata/goods/picturetransfer.h"
 #include "backoffice/masterdata/goods/wupin.h"
 #include "platform/dataset/clientdataset.h"

@@ -1,6 +1,6 @@
 #include "backoffice/masterdata/lists/shouzhileixinshuri.h"
 
-#include "backoffice/masterdata/lists/listduplicatecheck.h"
+#include "backoffice/masterdata/core/duplicatecheck.h"
 
 namespace Kavrel {
 
@@ -12,9 +12,8 @@ TForm31::TForm31(MasterListWindow* list) : RecordInputBox(list) {
     RecordBoxConfig config;
     config.caption = u"收支类型输入框"_s;
     config.inputs = {{code, code}, {name, name}, {u"备注"_s, u"备注"_s}};
-    config.duplicates = {
-        {code, std::make_shared<ListDuplicateCheck>(this, code), u"项目编号已存在，请重输!"_s},
-        {name, std::make_shared<ListDuplicateCheck>(this, name), u"项目名称已存在，请重输!"_s}};
+    config.duplicates = {{code, std::make_shared<ListDuplicateCheck>(code), u"项目编号已存在，请重输!"_s},
+                         {name, std::make_shared<ListDuplicateCheck>(name), u"项目名称已存在，请重输!"_s}};
     config.required = {{code, u"项目编号不能为空!"_s}, {name, u"项目名称不能为空!"_s}};
     config.shopNameField.clear();
     config.sendAtOnce = true;

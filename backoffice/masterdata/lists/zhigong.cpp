@@ -5,6 +5,7 @@
 #include "backoffice/shell/admin/operators.h"
 #include "backoffice/shell/admin/qianxian.h"
 #include "backoffice/shell/windowregistry.h"
+#include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 
 #include <QComboBox>
@@ -92,10 +93,7 @@ void TForm26::SpeedButton4Click() {
         MasterListWindow::SpeedButton4Click(); // refuses while deletions wait to be sent
         return;
     }
-    ClientDataSet1->Close();
-    ClientDataSet1->CommandText = u"select * from yuangon"_s;
-    ClientDataSet1->Params().clear();
-    ClientDataSet1->Open();
+    Platform::OpenQuery(*ClientDataSet1, {u"select * from yuangon"_s, {}});
 }
 
 QDialog* TForm26::CreateInputBox() {

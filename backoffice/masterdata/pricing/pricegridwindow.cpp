@@ -1,10 +1,11 @@
 #include "backoffice/masterdata/pricing/pricegridwindow.h"
 
-#include "backoffice/masterdata/common/searchquery.h"
 #include "backoffice/masterdata/common/sendchanges.h"
+#include "backoffice/masterdata/core/searchquery.h"
 #include "backoffice/shell/columns/columnsettings.h"
 #include "backoffice/shell/columns/zhiduanxianshi.h"
 #include "backoffice/shell/kavmain.h"
+#include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
@@ -74,14 +75,8 @@ void PriceGridWindow::Setup(PriceGridConfig config) {
 
 void PriceGridWindow::Search() {
     const QString mode = QStringLiteral("编号名称");
-    const SearchQuery query =
-        BuildSearchQuery(m_config.table, {{mode, m_config.searchColumns, 0, {}}}, mode, Edit1->text());
-    ClientDataSet1->Close();
-    ClientDataSet1->CommandText = query.sql;
-    ClientDataSet1->Params().clear();
-    for (const QVariant& value : query.values)
-        ClientDataSet1->Params().append(Platform::Param{QString(), Platform::FieldType::Text, value});
-    ClientDataSet1->Open();
+    OpenQuery(*ClientDataSet1,
+              BuildSearchQuery(m_config.table, {{mode, m_config.searchColumns, 0, {}}}, mode, Edit1->text()));
 }
 
 void PriceGridWindow::SpeedButton2Click() {

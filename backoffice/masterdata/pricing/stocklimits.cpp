@@ -2,8 +2,7 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/formatfloat.h"
-
-#include <cmath>
+#include "platform/dataset/numbertext.h"
 
 namespace Kavrel {
 
@@ -29,9 +28,8 @@ QString Text(Platform::ClientDataSet& rows, const QString& field) {
 } // namespace
 
 std::optional<double> ReadLimit(const QString& typed) {
-    bool ok = false;
-    const double value = typed.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
+    const Platform::NumberText number = Platform::ReadNumberText(typed);
+    return number.isNumber() ? std::optional(number.value) : std::nullopt;
 }
 
 StockFigures ReadStockFigures(Platform::ClientDataSet& command, const QString& name,

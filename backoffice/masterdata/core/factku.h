@@ -1,7 +1,8 @@
 #pragma once
-// The goods upkeep calls of the stored procedure Fact_ku (DataSetProvider33). Each call starts from the
-// procedure's declared parameters without values, so a parameter it does not set reaches the procedure
-// as NULL; texts carry the run of trailing blanks the procedure has always been sent.
+// The client calls of the stored procedure Fact_ku (DataSetProvider33), built here and nowhere else.
+// Each call starts from the procedure's declared parameters without values, so a parameter it does not
+// set reaches the procedure as NULL; texts carry the run of trailing blanks the procedure has always
+// been sent.
 
 #include "platform/dataset/datapacket.h"
 
@@ -30,14 +31,17 @@ struct GoodsBaseValues {
 // A number box's value: nullopt when it is empty (blanks only); throws DataError when it holds no number.
 std::optional<double> NumberBoxValue(const QString& text);
 
+// A name check of a box: `mode` ("gyedit", "khedit", "spedit"), the name followed by `blanks` blanks.
+QList<Platform::Param> NameCheckParams(const QString& mode, const QString& name, int blanks);
 QList<Platform::Param> DeleteGoodsParams(const QString& name);    // "del", name + 34 blanks
 QList<Platform::Param> GoodsNameParams(const QString& name);      // "spedit", name + 56 blanks
 QList<Platform::Param> GoodsBaseParams(const GoodsBaseValues& v); // "base", texts + 74 blanks
 QList<Platform::Param> GoodsUnitsParams(const QString& name);     // "dianweishu"
 
 // The calls; each throws DataError with the server's message when it is refused.
+// True when the procedure returns a row for the name check.
+bool NameTaken(Platform::AppServer* server, const QString& mode, const QString& name, int blanks);
 void DeleteGoods(Platform::AppServer* server, const QString& name);
-bool GoodsNameExists(Platform::AppServer* server, const QString& name);
 void SaveGoodsBase(Platform::AppServer* server, const GoodsBaseValues& values);
 // The units of a goods item, its own unit first.
 QStringList GoodsUnits(Platform::AppServer* server, const QString& name);

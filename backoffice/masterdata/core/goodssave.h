@@ -1,10 +1,11 @@
 #pragma once
-// The save of the goods box, without the box: checks, then the cached unit rows, the goods row through
-// the goods list's dataset and Fact_ku "base", in one server transaction. The first refused step stops
-// the save, undoes what the transaction holds and names the server's reason; number boxes are checked
-// before anything is touched.
+// The save of the goods box, without the box: the checks (GoodsRecordRules), then the cached unit rows,
+// the goods row through the goods list's dataset and Fact_ku "base", in one server transaction. The
+// first refused step stops the save, undoes what the transaction holds and names the server's reason;
+// the checks run before anything is touched.
 
-#include "backoffice/masterdata/goods/factkucalls.h"
+#include "backoffice/masterdata/core/factku.h"
+#include "backoffice/masterdata/core/recordrules.h"
 
 #include <QHash>
 
@@ -14,15 +15,18 @@ class ClientDataSet;
 
 namespace Kavrel {
 
-enum class GoodsBoxMode { Add = 1, Edit = 2, CopyAdd = 10 };
+using GoodsBoxMode = BoxMode;
 
 // The box's texts by kuchun field (编号, 名称, 单价, ..., 自动调价 as "是"/"否").
-using GoodsTexts = QHash<QString, QString>;
+using GoodsTexts = RecordTexts;
 
 // The fields the box writes, in the order of its inputs.
 const QStringList& GoodsBoxFields();
 // Those of them that hold numbers.
 bool IsGoodsNumberField(const QString& field);
+// The checks of a goods item: numbers (empty stores nothing), the name through Fact_ku "spedit" (name
+// + 56 blanks), 编号 and 名称 required.
+const RecordRules& GoodsRecordRules();
 
 GoodsBaseValues BaseValuesOf(const GoodsTexts& texts, const std::optional<QString>& oldName);
 
@@ -36,7 +40,11 @@ struct GoodsSaveOutcome {
 // Unit rows get the goods item's 编号 and 名称, fujia true and a discount of 0 unless above 0.
 void PrepareUnitRow(Platform::ClientDataSet& units, const QString& code, const QString& name);
 
+// The checks, then StoreGoods.
 GoodsSaveOutcome SaveGoods(Platform::AppServer* server, Platform::ClientDataSet& list,
                            Platform::ClientDataSet& units, const GoodsTexts& texts, GoodsBoxMode mode);
+// The writing steps alone, for a box that has run the checks.
+GoodsSaveOutcome StoreGoods(Platform::AppServer* server, Platform::ClientDataSet& list,
+                            Platform::ClientDataSet& units, const GoodsTexts& texts, GoodsBoxMode mode);
 
 } // namespace Kavrel

@@ -1,4 +1,4 @@
-#include "backoffice/masterdata/goods/goodsrows.h"
+#include "backoffice/masterdata/core/goodsrows.h"
 
 namespace Kavrel {
 

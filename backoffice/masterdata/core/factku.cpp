@@ -1,6 +1,7 @@
-#include "backoffice/masterdata/goods/factkucalls.h"
+#include "backoffice/masterdata/core/factku.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/numbertext.h"
 
 namespace Kavrel {
 
@@ -58,14 +59,17 @@ QList<Param> FactKuParams() {
 }
 
 std::optional<double> NumberBoxValue(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    if (!ok)
-        throw DataError(u"'%1' 不是有效的数字"_s.arg(trimmed));
-    return value;
+    const NumberText number = ReadNumberText(text);
+    if (number.isInvalid())
+        throw DataError(u"'%1' 不是有效的数字"_s.arg(text.trimmed()));
+    return number.isNumber() ? std::optional(number.value) : std::nullopt;
+}
+
+QList<Param> NameCheckParams(const QString& mode, const QString& name, int blanks) {
+    QList<Param> params = FactKuParams();
+    Set(params, u"@minchen"_s, Padded(name, blanks));
+    Set(params, u"@dianliexin"_s, mode);
+    return params;
 }
 
 QList<Param> DeleteGoodsParams(const QString& name) {
@@ -76,10 +80,7 @@ QList<Param> DeleteGoodsParams(const QString& name) {
 }
 
 QList<Param> GoodsNameParams(const QString& name) {
-    QList<Param> params = FactKuParams();
-    Set(params, u"@minchen"_s, Padded(name, 56));
-    Set(params, u"@dianliexin"_s, u"spedit"_s);
-    return params;
+    return NameCheckParams(u"spedit"_s, name, 56);
 }
 
 QList<Param> GoodsBaseParams(const GoodsBaseValues& v) {
@@ -124,9 +125,9 @@ void DeleteGoods(AppServer* server, const QString& name) {
     Bind(procedure, server, DeleteGoodsParams(name)).Execute();
 }
 
-bool GoodsNameExists(AppServer* server, const QString& name) {
+bool NameTaken(AppServer* server, const QString& mode, const QString& name, int blanks) {
     ClientDataSet procedure;
-    Bind(procedure, server, GoodsNameParams(name)).Open();
+    Bind(procedure, server, NameCheckParams(mode, name, blanks)).Open();
     return !procedure.IsEmpty();
 }
 

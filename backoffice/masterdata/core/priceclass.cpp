@@ -1,4 +1,4 @@
-#include "backoffice/masterdata/priceclass.h"
+#include "backoffice/masterdata/core/priceclass.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "backoffice/masterdata/goods/goodssave.h"
+#include "backoffice/masterdata/core/goodssave.h"
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/clienttransaction.h"
@@ -9,9 +9,6 @@ using namespace Platform;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QStringList kNumberFields{u"提成比率"_s, u"参考进价"_s, u"单价"_s,   u"销价1"_s,   u"销价2"_s,
-                                u"销价3"_s,    u"销价4"_s,    u"会员价"_s, u"自负比例"_s};
 
 QString RefusalOf(const ClientDataSet& data) {
     return data.UpdateErrors().isEmpty() ? u"保存失败"_s : data.UpdateErrors().first().message;
@@ -47,7 +44,8 @@ const QStringList& GoodsBoxFields() {
 }
 
 bool IsGoodsNumberField(const QString& field) {
-    return kNumberFields.contains(field);
+    const QList<NumberRule>& numbers = GoodsRecordRules().numbers;
+    return std::any_of(numbers.begin(), numbers.end(), [&](const NumberRule& n) { return n.field == field; });
 }
 
 GoodsBaseValues BaseValuesOf(const GoodsTexts& t, const std::optional<QString>& oldName) {
@@ -84,35 +82,41 @@ void PrepareUnitRow(ClientDataSet& units, const QString& code, const QString& na
         discount->SetAsFloat(0);
 }
 
+const RecordRules& GoodsRecordRules() {
+    static const RecordRules rules = [] {
+        RecordRules r;
+        const std::pair<QString, QString> numbers[] = {
+            {u"提成比率"_s, u"提成比率(%)"_s}, {u"参考进价"_s, u"参考进价"_s},
+            {u"单价"_s, u"零售价"_s},          {u"销价1"_s, u"销价1"_s},
+            {u"销价2"_s, u"销价2"_s},          {u"销价3"_s, u"销价3"_s},
+            {u"销价4"_s, u"销价4"_s},          {u"会员价"_s, u"会员价"_s},
+            {u"自负比例"_s, u"自负比例"_s}};
+        for (const auto& [field, label] : numbers)
+            r.numbers.append({field, label, true});
+        r.duplicates = {{u"名称"_s, std::make_shared<ProcedureDuplicateCheck>(u"spedit"_s, 56),
+                         u"名称已存在!，请重输!"_s}};
+        r.required = {{u"编号"_s, u"编号不能为空!"_s}, {u"名称"_s, u"名称不能为空!"_s}};
+        return r;
+    }();
+    return rules;
+}
+
 GoodsSaveOutcome SaveGoods(AppServer* server, ClientDataSet& list, ClientDataSet& units,
                            const GoodsTexts& texts, GoodsBoxMode mode) {
+    GoodsTexts checked = texts;
+    if (const auto stop =
+            CheckRecord(GoodsRecordRules(), checked, {server, &list, mode == GoodsBoxMode::Edit}))
+        return {false, stop->message, stop->field, true};
+    return StoreGoods(server, list, units, checked, mode);
+}
+
+GoodsSaveOutcome StoreGoods(AppServer* server, ClientDataSet& list, ClientDataSet& units,
+                            const GoodsTexts& texts, GoodsBoxMode mode) {
     GoodsSaveOutcome outcome;
-    const QString name = texts.value(u"名称"_s);
     const std::optional<QString> oldName =
         mode == GoodsBoxMode::Edit ? std::optional<QString>(list.FieldByName(u"名称"_s)->AsString())
                                    : std::nullopt;
-    GoodsBaseValues base;
-    try {
-        for (const QString& field : kNumberFields)
-            NumberBoxValue(texts.value(field));
-        base = BaseValuesOf(texts, oldName);
-    } catch (const DataError& e) {
-        outcome.message = e.message();
-        return outcome;
-    }
-    const auto stop = [&](const QString& message, const QString& field) {
-        outcome.message = message;
-        outcome.focusField = field;
-        outcome.checkStop = true;
-        return outcome;
-    };
-    if ((!oldName || name.trimmed() != oldName->trimmed()) && GoodsNameExists(server, name))
-        return stop(u"名称已存在!，请重输!"_s, u"名称"_s);
-    if (texts.value(u"编号"_s).trimmed().isEmpty())
-        return stop(u"编号不能为空!"_s, u"编号"_s);
-    if (name.trimmed().isEmpty())
-        return stop(u"名称不能为空!"_s, u"名称"_s);
-
+    const GoodsBaseValues base = BaseValuesOf(texts, oldName);
     units.CheckBrowseMode();
     bool unitsSent = false;
     bool listSent = false;

@@ -1,4 +1,4 @@
-#include "backoffice/masterdata/lists/valuetaken.h"
+#include "backoffice/masterdata/core/valuetaken.h"
 
 #include "platform/dataset/clientdataset.h"
 

@@ -1,0 +1,35 @@
+#include "backoffice/masterdata/core/recordrules.h"
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/numbertext.h"
+
+namespace Kavrel {
+
+using namespace Platform;
+
+std::optional<CheckStop> CheckRecord(const RecordRules& rules, RecordTexts& texts,
+                                     const CheckContext& context) {
+    for (const NumberRule& rule : rules.numbers) {
+        const NumberText number = ReadNumberText(texts.value(rule.field));
+        if (number.isEmpty() && !rule.emptyIsNothing)
+            texts[rule.field] = QStringLiteral("0");
+        else if (number.isInvalid())
+            return CheckStop{QStringLiteral("%1必须是数字!").arg(rule.label), rule.field};
+    }
+    for (const DuplicateRule& rule : rules.duplicates) {
+        const QString text = texts.value(rule.field);
+        // A stored value that begins with blanks is still the row's own: comparing it untrimmed would
+        // find the row itself and refuse every edit of it.
+        if (context.editing && text.trimmed() == context.list->FieldByName(rule.field)->AsString().trimmed())
+            continue;
+        if (rule.check->Exists(context, text))
+            return CheckStop{rule.message, rule.field};
+    }
+    for (const RequiredRule& rule : rules.required) {
+        if (texts.value(rule.field).trimmed().isEmpty())
+            return CheckStop{rule.message, rule.field};
+    }
+    return std::nullopt;
+}
+
+} // namespace Kavrel

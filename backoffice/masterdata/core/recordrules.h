@@ -1,0 +1,54 @@
+#pragma once
+// The checks a record passes before it is written, without a window: number boxes hold numbers, no
+// other record has the value of a unique field, required fields are filled. A record box runs them on
+// its inputs; a save without a box (the goods save) runs the same.
+
+#include "backoffice/masterdata/core/duplicatecheck.h"
+
+#include <QHash>
+#include <QList>
+#include <optional>
+
+namespace Kavrel {
+
+// What a record box does: add, edit the list's current row, or add from a copy of the current row.
+enum class BoxMode { Add = 1, Edit = 2, CopyAdd = 10 };
+
+struct NumberRule {
+    QString field;
+    QString label;               // named in the message
+    bool emptyIsNothing = false; // left empty it stores nothing; otherwise empty reads as "0"
+};
+
+struct DuplicateRule {
+    QString field; // whose text is checked
+    std::shared_ptr<DuplicateCheck> check;
+    QString message;
+};
+
+struct RequiredRule {
+    QString field;
+    QString message;
+};
+
+struct RecordRules {
+    QList<NumberRule> numbers;
+    QList<DuplicateRule> duplicates;
+    QList<RequiredRule> required;
+};
+
+// A record's texts by field.
+using RecordTexts = QHash<QString, QString>;
+
+struct CheckStop {
+    QString message; // shown titled "提示信息!"
+    QString field;   // the input to return to
+};
+
+// Runs the rules in order: numbers, duplicates, required. A number field left empty that reads as "0"
+// gets "0" in texts. In edit mode a unique field whose text equals the current row's value beyond
+// blanks around it is not checked. Throws DataError when the server cannot answer a check.
+std::optional<CheckStop> CheckRecord(const RecordRules& rules, RecordTexts& texts,
+                                     const CheckContext& context);
+
+} // namespace Kavrel

@@ -1,0 +1,58 @@
+#include "platform/dataset/boundquery.h"
+
+#include "platform/dataset/clientdataset.h"
+
+namespace Platform {
+
+namespace {
+
+FieldType typeOf(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return FieldType::Bool;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return FieldType::Int;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Float;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    default:
+        return FieldType::Text;
+    }
+}
+
+void bind(ClientDataSet& dataSet, const BoundQuery& query) {
+    dataSet.CommandText = query.sql;
+    dataSet.Params() = BoundParams(query.values);
+}
+
+} // namespace
+
+QList<Param> BoundParams(const QVariantList& values) {
+    QList<Param> params;
+    params.reserve(values.size());
+    for (const QVariant& value : values)
+        params.append(Param{QString(), typeOf(value), value});
+    return params;
+}
+
+void OpenQuery(ClientDataSet& dataSet, const BoundQuery& query) {
+    dataSet.Close();
+    bind(dataSet, query);
+    dataSet.Open();
+}
+
+void ExecuteQuery(ClientDataSet& dataSet, const BoundQuery& query) {
+    dataSet.Close();
+    bind(dataSet, query);
+    dataSet.Execute();
+}
+
+} // namespace Platform
