@@ -16,12 +16,19 @@ struct ColumnDef {
     int size = 0; // text width in GBK bytes
 };
 
+// A unique index, over the rows that the condition selects (all rows when it is empty).
+struct UniqueIndex {
+    QStringList columns;
+    QString where;
+};
+
 struct TableDef {
     QString name;
     QList<ColumnDef> columns;
     QStringList keyColumns;           // natural key, indexed
     bool keepsInsertionOrder = false; // read back in the order written (qian, shanchaxin)
     QList<QStringList> otherIndexes;  // further lookup keys (kuchun 编号, kehuchaxin 日期 + 收支类型)
+    QList<UniqueIndex> uniqueIndexes; // one totals row per bill number (shanchaxin, shanding)
 
     const ColumnDef* findColumn(const QString& column) const; // case-insensitive
 };

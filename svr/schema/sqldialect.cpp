@@ -37,6 +37,14 @@ QStringList SqlDialect::createTable(const TableDef& table) const {
                           .arg(table.name)
                           .arg(i + 1)
                           .arg(indexes[i].join(QStringLiteral(", ")));
+    for (qsizetype i = 0; i < table.uniqueIndexes.size(); ++i) {
+        const UniqueIndex& u = table.uniqueIndexes.at(i);
+        statements << QStringLiteral("create unique index ux_%1_%2 on %1 (%3)%4")
+                          .arg(table.name)
+                          .arg(i + 1)
+                          .arg(u.columns.join(QStringLiteral(", ")),
+                               u.where.isEmpty() ? QString() : QStringLiteral(" where ") + u.where);
+    }
     statements += writeRules(table);
     return statements;
 }

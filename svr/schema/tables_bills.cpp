@@ -33,6 +33,12 @@ QList<ColumnDef> billLineColumns() {
     };
 }
 
+// The last line of a bill carries its totals: one such row per bill number.
+TableDef withOneTotalsRowPerBill(TableDef t) {
+    t.uniqueIndexes.append({{u"单据号"_s}, u"合计金额 is not null"_s});
+    return t;
+}
+
 QList<ColumnDef> orderLineColumns() {
     QList<ColumnDef> columns = billLineColumns();
     columns.append({{u"状态"_s, F::Text, 10}, {u"行号"_s, F::Int, 0}});
@@ -42,8 +48,9 @@ QList<ColumnDef> orderLineColumns() {
 
 QList<TableDef> billTables() {
     return {
-        table(u"shanchaxin"_s, billLineColumns(), {u"单据号"_s}, {}, Order::Insertion),
-        table(u"shanding"_s, orderLineColumns(), {u"单据号"_s, u"行号"_s}),
+        withOneTotalsRowPerBill(
+            table(u"shanchaxin"_s, billLineColumns(), {u"单据号"_s}, {}, Order::Insertion)),
+        withOneTotalsRowPerBill(table(u"shanding"_s, orderLineColumns(), {u"单据号"_s, u"行号"_s})),
         table(u"linchu"_s,
               {
                   {u"编号"_s, F::Text, 20},      {u"条码"_s, F::Text, 20},
