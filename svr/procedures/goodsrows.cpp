@@ -2,6 +2,9 @@
 
 #include "platform/dataset/dataerror.h"
 #include "svr/procedures/sqlrunner.h"
+#include "svr/procedures/stockrule.h"
+
+#include <functional>
 
 namespace Sedran {
 
@@ -47,13 +50,13 @@ GoodsFigures loadGoods(const SqlRunner& sql, const QString& name) {
     return figures;
 }
 
-void ensureStockRow(const SqlRunner& sql, const QString& name, const std::optional<QString>& warehouse) {
+bool ensureStockRow(const SqlRunner& sql, const QString& name, const std::optional<QString>& warehouse) {
     const QString where = factRowsWhere() + QStringLiteral(" AND ") + warehouseWhere(warehouse);
     const QVariantList keys = nameAndWarehouse(name, warehouse);
     if (sql.scalar(QStringLiteral("SELECT 1 FROM fact_kuchun WHERE ") + where + QStringLiteral(" LIMIT 1"),
                    keys)
             .isValid())
-        return;
+        return false;
     const QString columns = QString::fromUtf8(kCopiedColumns);
     sql.run(QStringLiteral(
                 "INSERT INTO fact_kuchun (%1, 库存数量, 仓库) SELECT %1, 0, CAST(? AS TEXT) FROM kuchun "
@@ -71,15 +74,59 @@ void ensureStockRow(const SqlRunner& sql, const QString& name, const std::option
         values.append(keys);
         sql.run(QStringLiteral("UPDATE fact_kuchun SET 辅助单位 = ?, 辅助数量 = ? WHERE ") + where, values);
     }
+    return true;
 }
 
-void addToStockRow(const SqlRunner& sql, const QString& name, const std::optional<QString>& warehouse,
-                   double change) {
-    QVariantList values{change};
-    values.append(nameAndWarehouse(name, warehouse));
-    sql.run(QStringLiteral("UPDATE fact_kuchun SET 库存数量 = coalesce(库存数量, 0) + ? WHERE ") +
-                factRowsWhere() + QStringLiteral(" AND ") + warehouseWhere(warehouse),
-            values);
+namespace {
+// "coalesce(column, 0) + CASE WHEN <row 1> THEN ? WHEN <row 2> THEN ? ... END" with its values. The
+// values are cast: PostgreSQL would read a bare parameter in CASE as text.
+void addChange(QStringList& sets, QVariantList& values, const QString& column, const char* type,
+               const QList<StockMove>& moves, const std::function<QVariant(double)>& amount) {
+    QString cases;
+    for (const StockMove& m : moves) {
+        cases += QStringLiteral(" WHEN %1 THEN CAST(? AS %2)")
+                     .arg(warehouseWhere(m.warehouse), QLatin1String(type));
+        if (m.warehouse)
+            values << *m.warehouse;
+        values << amount(m.change);
+    }
+    sets << QStringLiteral("%1 = coalesce(%1, 0) + CASE%2 END").arg(column, cases);
+}
+
+qint64 addToExistingRows(const SqlRunner& sql, const QString& name, const QList<StockMove>& moves,
+                         const QString& sizeColumn) {
+    QStringList sets;
+    QVariantList values;
+    addChange(sets, values, QStringLiteral("库存数量"), "double precision", moves,
+              [](double c) { return QVariant(c); });
+    if (!sizeColumn.isEmpty())
+        addChange(sets, values, sizeColumn, "integer", moves,
+                  [](double c) { return QVariant(wholePairs(c)); });
+    values << name;
+    QStringList rows;
+    for (const StockMove& m : moves) {
+        rows << warehouseWhere(m.warehouse);
+        if (m.warehouse)
+            values << *m.warehouse;
+    }
+    return sql.runCount(
+        QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2 AND (%3)")
+            .arg(sets.join(QStringLiteral(", ")), factRowsWhere(), rows.join(QStringLiteral(" OR "))),
+        values);
+}
+} // namespace
+
+void addToStockRows(const SqlRunner& sql, const QString& name, const QList<StockMove>& moves,
+                    const QString& sizeColumn) {
+    if (addToExistingRows(sql, name, moves, sizeColumn) >= moves.size())
+        return;
+    // Some row was missing: the rows that were there have their change, the new ones get theirs.
+    QList<StockMove> made;
+    for (const StockMove& m : moves)
+        if (ensureStockRow(sql, name, m.warehouse))
+            made.append(m);
+    if (!made.isEmpty())
+        addToExistingRows(sql, name, made, sizeColumn);
 }
 
 } // namespace Sedran

@@ -23,11 +23,18 @@ struct GoodsFigures {
 GoodsFigures loadGoods(const SqlRunner& sql, const QString& name);
 
 // Creates the stock row of the goods in the warehouse (no value: the all-warehouse row) from the goods
-// row when it is missing.
-void ensureStockRow(const SqlRunner& sql, const QString& name, const std::optional<QString>& warehouse);
+// row when it is missing; true when it made one.
+bool ensureStockRow(const SqlRunner& sql, const QString& name, const std::optional<QString>& warehouse);
 
-// Adds change to the stock row of the warehouse (no value: the all-warehouse row).
-void addToStockRow(const SqlRunner& sql, const QString& name, const std::optional<QString>& warehouse,
-                   double change);
+// A change of stock in one warehouse (no value: the all-warehouse row).
+struct StockMove {
+    std::optional<QString> warehouse;
+    double change = 0;
+};
+
+// Adds each change to its stock row, and to the size column when one is named (码34 .. 码44); the rows
+// that are missing are made first. One statement when every row exists.
+void addToStockRows(const SqlRunner& sql, const QString& name, const QList<StockMove>& moves,
+                    const QString& sizeColumn = QString());
 
 } // namespace Sedran

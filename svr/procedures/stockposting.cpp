@@ -5,63 +5,114 @@
 #include "svr/procedures/sqlrunner.h"
 #include "svr/procedures/stockrule.h"
 
+#include <cmath>
+
 namespace Sedran {
 
 namespace {
 
-// The goods row, its extra-unit rows and the all-warehouse row follow every movement; the warehouse row
-// follows when the line names a warehouse.
-void moveStock(const SqlRunner& sql, const QString& name, const QString& warehouse, double change) {
-    sql.run(QStringLiteral("UPDATE kuchun SET kushulian = coalesce(kushulian, 0) + ? WHERE ") +
-                goodsRowsWhere(),
-            {change, name});
-    ensureStockRow(sql, name, std::nullopt);
-    addToStockRow(sql, name, std::nullopt, change);
-    if (!warehouse.isEmpty()) {
-        ensureStockRow(sql, name, warehouse);
-        addToStockRow(sql, name, warehouse, change);
+// The size column a line moves besides the quantity (码34 .. 码44); empty for a line without a size.
+QString sizeColumn(const ProcParams& params) {
+    const auto size = params.number(QStringLiteral("@mashu"));
+    if (!size || *size != std::trunc(*size) || *size < 34 || *size > 44)
+        return {};
+    return QStringLiteral("码%1").arg(qint64(*size));
+}
+
+// The prices a line leaves on the goods: 最近进价 and the weighted 进货均价 of a purchase (prices of the
+// base unit), 最近销价 of a sale. A free line keeps the latest price.
+struct PriceSets {
+    QStringList goodsRows; // kuchun: 最近销价 is the price of the row's own unit
+    QStringList stockRows; // fact_kuchun
+    QVariantList values;   // the same values for both
+};
+
+PriceSets pricesOf(const StockRule& rule, const std::optional<double>& price, const GoodsFigures& before,
+                   double quantity) {
+    PriceSets p;
+    if (!price)
+        return p;
+    if (rule.purchase) {
+        if (*price > 0) {
+            p.goodsRows << QStringLiteral("最近进价 = ?");
+            p.values << roundMoney(*price);
+        }
+        p.goodsRows << QStringLiteral("进货均价 = ?");
+        p.values << roundMoney(weightedAveragePrice(before.stock, before.average, quantity, *price));
+        p.stockRows = p.goodsRows;
+    } else if (rule.sale && *price > 0) {
+        p.goodsRows << QStringLiteral(
+            "最近销价 = ? * (CASE WHEN fujia IS NOT NULL AND 库存数量 > 0 THEN 库存数量 ELSE 1 END)");
+        p.stockRows << QStringLiteral("最近销价 = ?");
+        p.values << roundMoney(*price);
     }
+    return p;
 }
 
-// 最近进价 and 进货均价 are prices of the base unit on every row of the goods.
-void keepPurchasePrices(const SqlRunner& sql, const QString& name, const GoodsFigures& before,
-                        double quantity, double price) {
-    const double average = roundMoney(weightedAveragePrice(before.stock, before.average, quantity, price));
-    const double latest = roundMoney(price);
-    const QString set =
-        price > 0 ? QStringLiteral("最近进价 = ?, 进货均价 = ?") : QStringLiteral("进货均价 = ?");
-    QVariantList values;
-    if (price > 0)
-        values.append(latest);
-    values.append(average);
-    values.append(name);
-    sql.run(QStringLiteral("UPDATE kuchun SET %1 WHERE %2").arg(set, goodsRowsWhere()), values);
-    sql.run(QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2").arg(set, factRowsWhere()), values);
+// The goods row and its extra-unit rows follow the movement and take the prices; false when no row
+// carries the goods.
+bool moveGoodsRows(const SqlRunner& sql, const QString& name, double change, const QString& size,
+                   const PriceSets& prices) {
+    QStringList sets{QStringLiteral("kushulian = coalesce(kushulian, 0) + ?")};
+    QVariantList values{change};
+    if (!size.isEmpty()) {
+        sets << QStringLiteral("%1 = coalesce(%1, 0) + ?").arg(size);
+        values << wholePairs(change);
+    }
+    sets += prices.goodsRows;
+    values += prices.values;
+    values << name;
+    return sql.runCount(QStringLiteral("UPDATE kuchun SET %1 WHERE %2")
+                            .arg(sets.join(QStringLiteral(", ")), goodsRowsWhere()),
+                        values) > 0;
 }
 
-// 最近销价 is the price of the row's own unit: an extra-unit row holds it for its number of base units.
-void keepSalesPrice(const SqlRunner& sql, const QString& name, double price) {
-    if (price <= 0)
+void keepPricesOnStockRows(const SqlRunner& sql, const QString& name, const PriceSets& prices) {
+    if (prices.stockRows.isEmpty())
         return;
-    sql.run(QStringLiteral("UPDATE kuchun SET 最近销价 = ? * (CASE WHEN fujia IS NOT NULL AND 库存数量 > 0 "
-                           "THEN 库存数量 ELSE 1 END) WHERE ") +
-                goodsRowsWhere(),
-            {roundMoney(price), name});
-    sql.run(QStringLiteral("UPDATE fact_kuchun SET 最近销价 = ? WHERE ") + factRowsWhere(),
-            {roundMoney(price), name});
+    QVariantList values = prices.values;
+    values << name;
+    sql.run(QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2")
+                .arg(prices.stockRows.join(QStringLiteral(", ")), factRowsWhere()),
+            values);
 }
 
-void transfer(const SqlRunner& sql, const ProcParams& params, const QString& name, double quantity) {
+// A stock posting of a bill line: the goods rows, then the stock rows of the warehouses it moves.
+void moveStock(const SqlRunner& sql, const ProcParams& params, const QString& name, const StockRule& rule) {
+    StockLine line;
+    line.quantity = params.number(QStringLiteral("@shulian"), 0);
+    line.factor = params.number(QStringLiteral("@xiaojie1"), 0);
+    line.bookQuantity = params.number(QStringLiteral("@xiaojie2"), 0);
+    const std::optional<double> price = params.number(QStringLiteral("@dianjie"));
+    const QString size = sizeColumn(params);
+    const double change = stockChange(rule, line);
+    // Only a purchase needs the figures from before: its average weighs the stock on hand.
+    const GoodsFigures before = rule.purchase && price ? loadGoods(sql, name) : GoodsFigures{};
+    const PriceSets prices = pricesOf(rule, price, before, line.quantity);
+    if (!moveGoodsRows(sql, name, change, size, prices)) {
+        // A repair order names its repair items beside the goods: they carry no stock.
+        if (rule.repair)
+            return;
+        throw Platform::DataError(QStringLiteral("商品“%1”不存在").arg(name));
+    }
+    QList<StockMove> moves{{std::nullopt, change}};
+    const QString warehouse = params.text(QStringLiteral("@chanku"));
+    if (!warehouse.isEmpty())
+        moves.append({warehouse, change});
+    addToStockRows(sql, name, moves, size);
+    keepPricesOnStockRows(sql, name, prices);
+}
+
+void transfer(const SqlRunner& sql, const ProcParams& params, const QString& name) {
     const QString from = params.text(QStringLiteral("@chanku"));
     const QString to = params.text(QStringLiteral("@chandi"));
     if (from.isEmpty() || to.isEmpty())
         throw Platform::DataError(QStringLiteral("调拔单需要调出仓库和调入仓库"));
+    loadGoods(sql, name);
     if (from.compare(to, Qt::CaseInsensitive) == 0)
         return;
-    ensureStockRow(sql, name, from);
-    ensureStockRow(sql, name, to);
-    addToStockRow(sql, name, from, -quantity);
-    addToStockRow(sql, name, to, quantity);
+    const double quantity = params.number(QStringLiteral("@shulian"), 0);
+    addToStockRows(sql, name, {{from, -quantity}, {to, quantity}}, sizeColumn(params));
 }
 
 // A parameter that is not sent keeps the price it would set.
@@ -79,7 +130,8 @@ void adjustPrices(const SqlRunner& sql, const ProcParams& params, const QString&
     }
     values.append(name);
     const QString set = sets.join(QStringLiteral(", "));
-    sql.run(QStringLiteral("UPDATE kuchun SET %1 WHERE %2").arg(set, goodsRowWhere()), values);
+    if (sql.runCount(QStringLiteral("UPDATE kuchun SET %1 WHERE %2").arg(set, goodsRowWhere()), values) == 0)
+        throw Platform::DataError(QStringLiteral("商品“%1”不存在").arg(name));
     sql.run(QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2").arg(set, factRowsWhere()), values);
 }
 
@@ -90,27 +142,15 @@ ProcedureResult postStockLine(const SqlRunner& sql, const ProcParams& params) {
     const QString name = params.text(QStringLiteral("@minchen"));
     if (name.isEmpty())
         throw Platform::DataError(QStringLiteral("Fact_ku: 缺少商品名称"));
-    const GoodsFigures before = loadGoods(sql, name);
-    StockLine line;
-    line.quantity = params.number(QStringLiteral("@shulian"), 0);
-    line.factor = params.number(QStringLiteral("@xiaojie1"), 0);
-    line.bookQuantity = params.number(QStringLiteral("@xiaojie2"), 0);
-
     switch (rule.movement) {
     case StockMovement::PriceAdjustment:
         adjustPrices(sql, params, name);
         break;
     case StockMovement::Transfer:
-        transfer(sql, params, name, line.quantity);
+        transfer(sql, params, name);
         break;
     default:
-        moveStock(sql, name, params.text(QStringLiteral("@chanku")), stockChange(rule, line));
-        if (const auto price = params.number(QStringLiteral("@dianjie"))) {
-            if (rule.purchase)
-                keepPurchasePrices(sql, name, before, line.quantity, *price);
-            if (rule.sale)
-                keepSalesPrice(sql, name, *price);
-        }
+        moveStock(sql, params, name, rule);
         break;
     }
     ProcedureResult result;

@@ -14,7 +14,7 @@ std::optional<StockRule> stockRuleFor(const QString& billType) {
         {QStringLiteral("Pos退货"), {StockMovement::In, false, false}},
         {QStringLiteral("销售单"), {StockMovement::Out, false, true}},
         {QStringLiteral("批发销售单"), {StockMovement::Out, false, true}},
-        {QStringLiteral("维修单"), {StockMovement::Out, false, true}},
+        {QStringLiteral("维修单"), {StockMovement::Out, false, true, true}},
         {QStringLiteral("Pos销售"), {StockMovement::Out, false, true}},
         {QStringLiteral("进货退货单"), {StockMovement::Out, false, false}},
         {QStringLiteral("报损单"), {StockMovement::Out, false, false}},
@@ -48,6 +48,10 @@ double weightedAveragePrice(double stock, double average, double quantity, doubl
         return average;
     const double onHand = std::max(stock, 0.0);
     return (onHand * average + quantity * price) / (onHand + quantity);
+}
+
+qint64 wholePairs(double change) {
+    return std::llround(change);
 }
 
 double roundMoney(double value) {

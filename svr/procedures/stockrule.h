@@ -12,6 +12,7 @@ struct StockRule {
     StockMovement movement = StockMovement::In;
     bool purchase = false; // keeps 最近进价 and the weighted 进货均价
     bool sale = false;     // keeps 最近销价
+    bool repair = false;   // a repair order: a line that names no goods is a repair item without stock
 };
 
 // The rule of a bill type ("进货单", "Pos销售", ...); none for a text that is no posting bill type.
@@ -31,6 +32,9 @@ double stockChange(const StockRule& rule, const StockLine& line);
 // The average purchase price after buying quantity at price, weighted over the stock on hand that is not
 // negative; a non-positive quantity leaves the average as it was.
 double weightedAveragePrice(double stock, double average, double quantity, double price);
+
+// The change of a size column (码34 .. 码44), which counts whole pairs.
+qint64 wholePairs(double change);
 
 // Rounded to the four decimals of a money column.
 double roundMoney(double value);

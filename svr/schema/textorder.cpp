@@ -57,9 +57,12 @@ int compareAsciiNoCase(QByteArrayView a, QByteArrayView b) {
 }
 
 // GBK bytes of the case-folded text; a character that GBK lacks sorts after all of GBK by its code point.
+// The key of a text is the keys of its characters one after the other.
 QByteArray sortKey(const QString& text) {
     const QString folded = text.toCaseFolded();
-    QStringEncoder gbk("GBK");
+    // Opening a converter costs far more than a comparison: each thread keeps one.
+    thread_local QStringEncoder gbk("GBK");
+    gbk.resetState();
     QByteArray key = gbk.encode(folded);
     if (!gbk.hasError())
         return key;
@@ -93,6 +96,19 @@ int compareUtf8(QByteArrayView a, QByteArrayView b) {
         bFull = b.toByteArray() + " 00:00:00";
         b = bFull;
     }
+    // Equal bytes are equal texts, and a common start of whole characters orders nothing: an index
+    // lookup then compares only what differs.
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype same = 0;
+    while (same < n && a[same] == b[same])
+        ++same;
+    if (same == a.size() && same == b.size())
+        return 0;
+    if (same < n)
+        while (same > 0 && (uchar(a[same]) & 0xc0) == 0x80)
+            --same;
+    a = a.sliced(same);
+    b = b.sliced(same);
     if (isAscii(a) && isAscii(b))
         return compareAsciiNoCase(a, b);
     return compareBytes(sortKey(QString::fromUtf8(a)), sortKey(QString::fromUtf8(b)));

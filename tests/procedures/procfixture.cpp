@@ -61,7 +61,7 @@ QStringList declared(const QString& procedure) {
                 "@xiaojie1",     "@xiaojie2",   "@xiaojie3",   "@xiaojie4", "@huiyuanjie", "@guige",
                 "@shanxian",     "@xiaxian",    "@pinyinma",   "@pinpai",   "@tiaoma",     "@chanku",
                 "@shulian",      "@dianliexin", "@oldminchen", "@xinhao",   "@chanshan",   "@tupianlujin",
-                "@gonyinshan",   "@chandi"};
+                "@gonyinshan",   "@chandi",     "@mashu"};
     if (p == QLatin1String("pilianluri"))
         return {"@RETURN_VALUE", "@kahao1",      "@kahao2",  "@minchen", "@jinhe",
                 "@lurishijian",  "@chaominchen", "@kairiqi", "@jieriqi", "@jiange",

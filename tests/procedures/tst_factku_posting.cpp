@@ -280,6 +280,71 @@ private slots:
         QCOMPARE(warehouseStock(db, kStore).toDouble(), 6.0);
     }
 
+    void sizeColumnsMoveWithTheStock_data() {
+        addDatabaseColumn();
+        QTest::addColumn<QString>("billType");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QVariantList>("size38"); // goods row, 主仓, 分仓, all warehouses
+        addDatabaseRows("purchase", [](QTestData& r) {
+            r << QStringLiteral("进货单") << 38 << QVariantList{7, 7, QVariant(), 7};
+        });
+        addDatabaseRows("sale", [](QTestData& r) {
+            r << QStringLiteral("销售单") << 38 << QVariantList{-2, -2, QVariant(), -2};
+        });
+        addDatabaseRows("transfer", [](QTestData& r) {
+            r << QStringLiteral("调拔单") << 38 << QVariantList{QVariant(), -2, 2, QVariant()};
+        });
+        addDatabaseRows("no such size", [](QTestData& r) {
+            r << QStringLiteral("销售单") << 45
+              << QVariantList{QVariant(), QVariant(), QVariant(), QVariant()};
+        });
+    }
+    void sizeColumnsMoveWithTheStock() {
+        QFETCH(QString, database);
+        QFETCH(QString, billType);
+        QFETCH(int, size);
+        QFETCH(QVariantList, size38);
+        PROC_DB(dbs, database);
+        addCola(db);
+        addStockRow(db, kGoods, QStringLiteral("分仓"), 0);
+        const bool purchase = billType == QStringLiteral("进货单");
+        QVariantMap line = billLine(billType, purchase ? 7 : 2);
+        line[QStringLiteral("@mashu")] = size;
+        line[QStringLiteral("@chandi")] = QStringLiteral("分仓");
+        call(db, QStringLiteral("Fact_ku"), line, false);
+        const QVariantList found{
+            scalar(db, QStringLiteral("SELECT 码38 FROM kuchun WHERE fujia IS NULL")),
+            scalar(db, QStringLiteral("SELECT 码38 FROM fact_kuchun WHERE 仓库 = ?"), {kStore}),
+            scalar(db, QStringLiteral("SELECT 码38 FROM fact_kuchun WHERE 仓库 = '分仓'")),
+            scalar(db, QStringLiteral("SELECT 码38 FROM fact_kuchun WHERE 仓库 IS NULL"))};
+        for (int i = 0; i < found.size(); ++i) {
+            QCOMPARE(found[i].isNull(), size38[i].isNull());
+            if (!found[i].isNull())
+                QCOMPARE(found[i].toInt(), size38[i].toInt());
+        }
+    }
+
+    // A repair order lists repair items beside its parts: an item that is no goods moves nothing.
+    void repairItemMovesNoStock_data() {
+        addDatabaseColumn();
+        addDatabaseRows("repair", [](QTestData&) {});
+    }
+    void repairItemMovesNoStock() {
+        QFETCH(QString, database);
+        PROC_DB(dbs, database);
+        addCola(db);
+        QVariantMap line = billLine(QStringLiteral("维修单"), 1);
+        line[QStringLiteral("@minchen")] = QStringLiteral("更换轮胎");
+        call(db, QStringLiteral("Fact_ku"), line, false);
+        QCOMPARE(
+            scalar(db, QStringLiteral("SELECT count(*) FROM fact_kuchun WHERE 名称 = '更换轮胎'")).toInt(),
+            0);
+        QCOMPARE(goodsStock(db, false), 10.0);
+        line[QStringLiteral("@minchen")] = kGoods;
+        call(db, QStringLiteral("Fact_ku"), line, false);
+        QCOMPARE(goodsStock(db, false), 9.0);
+    }
+
     void unknownGoodsOrModeIsRefused_data() {
         addDatabaseColumn();
         QTest::addColumn<QString>("goods");

@@ -28,6 +28,9 @@ void TestTextOrder::compare_data() {
     QTest::newRow("li before zhang") << QStringLiteral("李四") << QStringLiteral("张三") << -1;
     QTest::newRow("zhang before zhao") << QStringLiteral("张三") << QStringLiteral("赵六") << -1;
     QTest::newRow("wang before zhang") << QStringLiteral("王五") << QStringLiteral("张三") << -1;
+    QTest::newRow("same start, then chinese") << QStringLiteral("张三丰") << QStringLiteral("张三李") << -1;
+    QTest::newRow("same start, then case") << QStringLiteral("可乐Coke") << QStringLiteral("可乐cola") << -1;
+    QTest::newRow("same leading bytes, other character") << QStringLiteral("张") << QStringLiteral("弓") << 1;
     QTest::newRow("chinese with blanks") << QStringLiteral("张三  ") << QStringLiteral("张三") << 0;
     QTest::newRow("full-width case") << QStringLiteral("ＡＢ") << QStringLiteral("ａｂ") << 0;
     QTest::newRow("bare date is midnight")
