@@ -22,9 +22,11 @@ struct Column {
 
 class Applier {
 public:
-    Applier(QSqlDatabase& db, const QString& table, const QList<FieldDef>& fields, const ColumnLookup& lookup)
-        : m_db(db), m_table(table), m_dialect(SqlDialect::of(db)) {
-        const QSqlRecord record = db.record(table);
+    Applier(QSqlDatabase& db, const QString& table, const QList<FieldDef>& fields, const ColumnLookup& lookup,
+            StatementCache* statements)
+        : m_db(db), m_statements(statements ? *statements : m_ownStatements), m_table(table),
+          m_dialect(SqlDialect::of(db)) {
+        const QSqlRecord& record = m_statements.record(db, table);
         for (int i = 0; i < fields.size(); ++i) {
             const QString& name = fields.at(i).name;
             for (int c = 0; c < record.count(); ++c) {
@@ -57,18 +59,21 @@ private:
         return index < values.size() ? values.at(index) : QVariant();
     }
 
-    // A text over its declared width fails its row instead of being cut; only trailing blanks, which
-    // the stored value never keeps, are dropped to make it fit.
+    // The stored value never keeps trailing blanks: they are dropped here, so that the database's own
+    // clean-up finds nothing to rewrite. A text still over its declared width fails its row instead of
+    // being cut.
     QVariant bindValue(const Column& c, const QVariant& value) const {
         QVariant v = toBindValue(value, c.info.type, c.name);
-        if (c.info.type != FieldType::Text || c.info.size <= 0 || v.isNull())
+        if (c.info.type != FieldType::Text || v.isNull())
             return v;
         QString text = v.toString();
-        if (gbkLength(text) <= c.info.size)
+        if (!text.endsWith(u' ') && (c.info.size <= 0 || gbkLength(text) <= c.info.size))
             return v;
-        while (text.endsWith(u' ') && gbkLength(text) > c.info.size)
-            text.chop(1);
-        if (gbkLength(text) > c.info.size)
+        qsizetype end = text.size();
+        while (end > 0 && text.at(end - 1) == u' ')
+            --end;
+        text.truncate(end);
+        if (c.info.size > 0 && gbkLength(text) > c.info.size)
             throw DataError(QStringLiteral("字段“%1”的内容过长: 最多 %2 个字节 (%3 个汉字), 现有 %4 个字节")
                                 .arg(c.name)
                                 .arg(c.info.size)
@@ -153,7 +158,8 @@ private:
     }
 
     QSqlDatabase& m_db;
-    StatementCache m_statements;
+    StatementCache m_ownStatements;
+    StatementCache& m_statements;
     QString m_table;
     SqlDialect m_dialect;
     QList<Column> m_columns;
@@ -163,9 +169,23 @@ private:
 
 ApplyOutcome applyChanges(QSqlDatabase& db, const QString& table, int maxErrors,
                           const QList<FieldDef>& fields, const QList<Change>& changes,
-                          const ColumnLookup& lookup) {
-    Applier applier(db, table, fields, lookup);
+                          const ColumnLookup& lookup, StatementCache* statements) {
+    Applier applier(db, table, fields, lookup, statements);
     ApplyOutcome outcome;
+    if (maxErrors == 0) {
+        // The first failure aborts the packet, which the caller rolls back whole: the rows need no
+        // savepoints of their own (on PostgreSQL each would cost two more round trips).
+        for (int i = 0; i < changes.size(); ++i) {
+            try {
+                applier.apply(changes.at(i));
+            } catch (const DataError& e) {
+                outcome.failed.append({i, e.message()});
+                outcome.aborted = true;
+                break;
+            }
+        }
+        return outcome;
+    }
     for (int i = 0; i < changes.size(); ++i) {
         TransactionGuard row(db, true);
         try {

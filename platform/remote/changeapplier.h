@@ -2,9 +2,11 @@
 // Applies a change packet to one table, row by row, inside the caller's transaction. A modified or
 // deleted row is found by its original values and exactly one stored row changes; a row that cannot be
 // found fails with "Record not found or changed by another user"; any other failing row fails with the
-// database's message. Each row runs under its own savepoint, so a failing row leaves no trace.
+// database's message. Each row runs under its own savepoint, so a failing row leaves no trace; with
+// maxErrors 0 the first failure aborts, and the caller rolls the packet back.
 
 #include "platform/remote/fieldvalues.h"
+#include "platform/remote/statementcache.h"
 
 #include <QSqlDatabase>
 
@@ -18,9 +20,10 @@ struct ApplyOutcome {
 };
 
 // `table` must name a table of the database (the caller checks it); packet fields that are no column
-// of it (calculated or joined fields) are left out. maxErrors -1: no limit.
+// of it (calculated or joined fields) are left out. maxErrors -1: no limit. A session passes its statement
+// cache, so that the next packet of the same shape is not prepared again.
 ApplyOutcome applyChanges(QSqlDatabase& db, const QString& table, int maxErrors,
                           const QList<FieldDef>& fields, const QList<Change>& changes,
-                          const ColumnLookup& lookup);
+                          const ColumnLookup& lookup, StatementCache* statements = nullptr);
 
 } // namespace Platform

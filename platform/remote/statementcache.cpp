@@ -19,4 +19,11 @@ QSqlQuery& StatementCache::prepared(const QSqlDatabase& db, const QString& sql) 
     return *query;
 }
 
+const QSqlRecord& StatementCache::record(const QSqlDatabase& db, const QString& table) {
+    auto found = m_records.find(table);
+    if (found == m_records.end())
+        found = m_records.insert(table, db.record(table));
+    return *found;
+}
+
 } // namespace Platform

@@ -219,7 +219,7 @@ QList<Platform::ApplyFailure> Tcomtest::apply(const Wire::Request& request) {
 
     TransactionGuard guard(m_db, m_inTransaction);
     const Platform::ApplyOutcome outcome = Platform::applyChanges(
-        m_db, table, request.maxErrors, request.fields, request.changes, declaredColumn);
+        m_db, table, request.maxErrors, request.fields, request.changes, declaredColumn, &m_statements);
     if (outcome.aborted) {
         guard.rollback();
         QList<Platform::ApplyFailure> failed = outcome.failed;

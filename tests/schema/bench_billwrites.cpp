@@ -1,5 +1,9 @@
-// Time to write the 50 lines of one bill into shanchaxin, with the write-time clean-up of each database.
+// Time to write the 50 lines of one bill into shanchaxin, with the write-time clean-up of each database:
+// by plain statements, and through the server's apply path, which is how a bill's lines arrive.
 
+#include "platform/remote/changeapplier.h"
+#include "platform/remote/heaptuning.h"
+#include "svr/schema/schema.h"
 #include "testdatabases.h"
 
 #include <QSqlError>
@@ -10,6 +14,7 @@ class BenchBillWrites : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { Platform::keepFreedMemoryForRequests(); } // as the server runs
     void fiftyLines_data();
     void fiftyLines();
 
@@ -20,27 +25,49 @@ private:
 void BenchBillWrites::fiftyLines_data() {
     QTest::addColumn<QString>("database");
     QTest::addColumn<bool>("needsCleanup");
+    QTest::addColumn<bool>("applied");
     for (const QString& kind : TestDatabases::kinds()) {
         // Values as a bill usually brings them, and values that the write-time clean-up must trim and round.
-        QTest::addRow("%s: clean values", qPrintable(kind)) << kind << false;
-        QTest::addRow("%s: trailing blanks, long fractions", qPrintable(kind)) << kind << true;
+        for (const bool applied : {false, true}) {
+            const char* path = applied ? "apply" : "statements";
+            QTest::addRow("%s, %s: clean values", qPrintable(kind), path) << kind << false << applied;
+            QTest::addRow("%s, %s: trailing blanks, long fractions", qPrintable(kind), path)
+                << kind << true << applied;
+        }
     }
 }
 
 void BenchBillWrites::fiftyLines() {
     QFETCH(QString, database);
     QFETCH(bool, needsCleanup);
+    QFETCH(bool, applied);
     SKIP_UNLESS_AVAILABLE(database);
     QSqlDatabase db = m_dbs.db(database);
+    const QStringList columns{
+        QStringLiteral("单据号"), QStringLiteral("日期"),     QStringLiteral("编号"),
+        QStringLiteral("名称"),   QStringLiteral("单位"),     QStringLiteral("数量"),
+        QStringLiteral("单价"),   QStringLiteral("折扣"),     QStringLiteral("金额"),
+        QStringLiteral("操作员"), QStringLiteral("单据类型"), QStringLiteral("往来单位"),
+        QStringLiteral("仓库"),   QStringLiteral("选中"),     QStringLiteral("优惠金额"),
+        QStringLiteral("F3"),     QStringLiteral("F4"),       QStringLiteral("备注")};
+    const Sedran::TableDef* table = Sedran::Schema::findTable(QStringLiteral("shanchaxin"));
+    QList<Platform::FieldDef> fields;
+    for (const QString& name : columns)
+        fields.append({name, table->findColumn(name)->type, table->findColumn(name)->size});
+    const Platform::ColumnLookup lookup = [](const QString& t,
+                                             const QString& column) -> std::optional<Platform::ColumnInfo> {
+        const Sedran::ColumnDef* c = Sedran::Schema::findTable(t)->findColumn(column);
+        if (!c)
+            return std::nullopt;
+        return Platform::ColumnInfo{c->type, c->size, c->name, false};
+    };
     int bill = 0;
     QBENCHMARK {
         QVERIFY(db.transaction());
         QSqlQuery q(db);
-        q.prepare(QStringLiteral(
-            "insert into shanchaxin (单据号, 日期, 编号, 名称, 单位, 数量, 单价, 折扣, 金额, 操作员, "
-            "单据类型, "
-            "往来单位, 仓库, 选中, 优惠金额, F3, F4, 备注) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?, ?, ?, ?)"));
+        q.prepare(QStringLiteral("insert into shanchaxin (%1) values (%2)")
+                      .arg(columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u',')));
+        QList<Platform::Change> changes;
         ++bill;
         for (int line = 0; line < 50; ++line) {
             const QVariantList values{
@@ -62,9 +89,18 @@ void BenchBillWrites::fiftyLines() {
                 QStringLiteral("7.00"),
                 needsCleanup ? 12.345678 : 12.34,
                 QString()};
+            if (applied) {
+                changes.append({Platform::ChangeKind::Insert, {}, values});
+                continue;
+            }
             for (const QVariant& v : values)
                 q.addBindValue(v);
             QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        if (applied) {
+            const Platform::ApplyOutcome outcome =
+                Platform::applyChanges(db, QStringLiteral("shanchaxin"), 0, fields, changes, lookup);
+            QVERIFY2(outcome.failed.isEmpty(), qPrintable(outcome.failed.value(0).message));
         }
         QVERIFY(db.commit());
     }
