@@ -1,0 +1,54 @@
+#include "backoffice/bills/core/postingnumbers.h"
+
+#include "backoffice/bills/core/partnerbalance.h"
+#include "platform/dataset/dataerror.h"
+
+namespace Kavrel {
+
+BillNumbers takeBillNumbers(PostingSql& sql, const BillHeader& header, const PostingRule& rule) {
+    BillNumbers numbers{header.billNumber, std::nullopt};
+    const bool keepsNumber = header.reopenedOrder && rule.branch == SaveBranch::Order;
+    const bool counts = !rule.counter.isEmpty() && !keepsNumber;
+    const std::optional<PartnerTable> partner = partnerTableFor(header.partnerKind);
+    const QString name = header.partner.trimmed();
+    if (keepsNumber && partner)
+        numbers.partnerNumber = header.partnerNumber;
+
+    if (counts &&
+        sql.execute(Providers::kCounters,
+                    QStringLiteral("update baobiao set %1 = coalesce(%1, 0) + 1").arg(rule.counter)) == 0)
+        throw Platform::DataError(QStringLiteral("单据计数器 baobiao 没有记录"));
+    const bool advances = partner && !keepsNumber && rule.advancesPartnerNumber;
+    if (advances)
+        sql.execute(partner->provider,
+                    QStringLiteral("update %1 set %2 = coalesce(%2, 0) + 1 where %3 = ?")
+                        .arg(partner->table, partner->numberColumn, partner->nameColumn),
+                    {name});
+
+    // Both values in one request; a partner without a row reads as 0.
+    QStringList reads;
+    QVariantList values;
+    if (counts)
+        reads << QStringLiteral("(select %1 from baobiao limit 1)").arg(rule.counter);
+    if (partner && !keepsNumber) {
+        reads << QStringLiteral("(select %1 from %2 where %3 = ? limit 1)")
+                     .arg(partner->numberColumn, partner->table, partner->nameColumn);
+        values << name;
+    }
+    if (reads.isEmpty())
+        return numbers;
+    const QVariantList row = sql.firstRow(
+        Providers::kCounters, QStringLiteral("select ") + reads.join(QStringLiteral(", ")), values);
+    int column = 0;
+    if (counts)
+        numbers.billNumber =
+            billNumberText(header.billDate.date(), rule.prefix, row.value(column++).toLongLong());
+    if (partner && !keepsNumber) {
+        const int stored = row.value(column).toInt();
+        // A bill that does not advance the number shows the next one; with no row that is 1.
+        numbers.partnerNumber = advances && !row.value(column).isNull() ? stored : stored + 1;
+    }
+    return numbers;
+}
+
+} // namespace Kavrel

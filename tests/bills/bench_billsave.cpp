@@ -1,0 +1,337 @@
+// The save of a 20-line sales bill end to end: the client's requests over loopback through the socket
+// dispatcher to the data server (sockserver and sedran as installed), on SQLite and PostgreSQL; beside it
+// the same rows written straight into the database in one transaction. Prints median, p99 and worst.
+
+#include "backoffice/bills/core/billsave.h"
+#include "platform/remote/socketconnection.h"
+#include "tests/support/tempdatabase.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace Kavrel;
+using Sedran::DbSettings;
+
+Q_DECLARE_METATYPE(Sedran::DbSettings::Kind)
+
+namespace {
+
+constexpr int kLines = 20;
+constexpr int kBills = 300;
+constexpr int kWarmUp = 20;
+const QString kCustomer = QStringLiteral("零售客户");
+
+QString program(const QString& name) {
+    return QDir(qEnvironmentVariable("KV_BIN_DIR", QStringLiteral(KV_BUILD_BIN_DIR))).filePath(name);
+}
+
+QString goodsName(int i) {
+    return QStringLiteral("商品%1").arg(i, 3, 10, QLatin1Char('0'));
+}
+
+BillDocument makeBill() {
+    BillDocument b;
+    b.header.billType = QStringLiteral("销售单");
+    b.header.partnerKind = QStringLiteral("客户");
+    b.header.partner = kCustomer;
+    b.header.billDate = QDateTime::currentDateTime();
+    b.header.warehouse = QStringLiteral("主仓");
+    b.header.operatorName = QStringLiteral("管理员");
+    for (int i = 0; i < kLines; ++i) {
+        BillLine line;
+        line.code = QStringLiteral("C%1").arg(i);
+        line.name = goodsName(i);
+        line.unit = QStringLiteral("瓶");
+        line.quantity = 2;
+        line.price = 3.5;
+        line.amount = 7;
+        b.lines << line;
+        b.header.total += line.amount;
+    }
+    b.header.received = b.header.total;
+    return b;
+}
+
+void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+}
+
+struct Figures {
+    double median = 0;
+    double p99 = 0;
+    double worst = 0;
+};
+
+Figures figuresOf(QList<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    return {ms.at(ms.size() / 2), ms.at(qMin(ms.size() - 1, int(ms.size() * 0.99))), ms.last()};
+}
+
+// Counts the requests a save sends and the time each kind takes.
+class CountingServer : public Platform::AppServer {
+public:
+    explicit CountingServer(Platform::AppServer& target) : m_target(target) {}
+    int requests = 0;
+    QMap<QString, double> msByKind;
+
+    template <typename F> auto timed(const QString& kind, F&& f) {
+        ++requests;
+        QElapsedTimer timer;
+        timer.start();
+        struct Add {
+            QMap<QString, double>& map;
+            const QString& kind;
+            QElapsedTimer& timer;
+            ~Add() { map[kind] += timer.nsecsElapsed() / 1e6; }
+        } add{msByKind, kind, timer};
+        return f();
+    }
+
+    Platform::DataPacket fetch(const QString& provider, const std::optional<QString>& sql,
+                               const QList<Platform::Param>& params) override {
+        return timed(QStringLiteral("fetch"), [&] { return m_target.fetch(provider, sql, params); });
+    }
+    QList<Platform::ApplyFailure> apply(const QString& provider, const QString& sql, int maxErrors,
+                                        const QList<Platform::FieldDef>& fields,
+                                        const QList<Platform::Change>& changes) override {
+        return timed(QStringLiteral("apply"),
+                     [&] { return m_target.apply(provider, sql, maxErrors, fields, changes); });
+    }
+    Platform::ExecuteResult execute(const QString& provider, const std::optional<QString>& sql,
+                                    const QList<Platform::Param>& params) override {
+        const QString kind =
+            sql == QLatin1String("Fact_ku") ? QStringLiteral("Fact_ku") : QStringLiteral("execute");
+        return timed(kind, [&] { return m_target.execute(provider, sql, params); });
+    }
+    void beginTransaction() override {
+        timed(QStringLiteral("begin"), [&] { m_target.beginTransaction(); });
+    }
+    void commitTransaction() override {
+        timed(QStringLiteral("commit"), [&] { m_target.commitTransaction(); });
+    }
+    void rollbackTransaction() override { m_target.rollbackTransaction(); }
+
+private:
+    Platform::AppServer& m_target;
+};
+
+// The rows the save writes, straight into the database in one transaction.
+class DirectWrites {
+public:
+    explicit DirectWrites(QSqlDatabase db) : m_db(db) {}
+
+    void write(int bill) {
+        if (!m_db.transaction())
+            qFatal("begin: %s", qPrintable(m_db.lastError().text()));
+        run(QStringLiteral("update baobiao set i1 = coalesce(i1, 0) + 1"));
+        run(QStringLiteral("update neibuzenyuan set 客户单号 = coalesce(客户单号, 0) + 1 where 姓名 = ?"),
+            {kCustomer});
+        for (int i = 0; i < kLines; ++i) {
+            run(QStringLiteral("update kuchun set kushulian = coalesce(kushulian, 0) - 2, 最近销价 = 3.5 "
+                               "where 名称 = ?"),
+                {goodsName(i)});
+            run(QStringLiteral(
+                    "update fact_kuchun set 库存数量 = coalesce(库存数量, 0) - 2 where 名称 = ? and "
+                    "(仓库 is null or 仓库 = '主仓')"),
+                {goodsName(i)});
+        }
+        run(QStringLiteral("update neibuzenyuan set F1 = F1 + 140, F3 = F3 + 140, F4 = F5 where 姓名 = ?"),
+            {kCustomer});
+        run(QStringLiteral(
+                "insert into kehumin (此单金额, 此单实收, 单据编号, 客户名称, 日期, 单据类型) values "
+                "(140, 140, ?, ?, '2024-05-07 10:00:00', '销售单')"),
+            {QStringLiteral("D%1").arg(bill), kCustomer});
+        for (int i = 0; i < kLines; ++i)
+            run(QStringLiteral(
+                    "insert into shanchaxin (单据号, 日期, 编号, 名称, 单位, 数量, 单价, 金额, 操作员, "
+                    "单据类型, 往来单位, 仓库, 合计金额) values (?, '2024-05-07 10:00:00', ?, ?, '瓶', 2, "
+                    "3.5, 7, '管理员', '销售单', ?, '主仓', ?)"),
+                {QStringLiteral("D%1").arg(bill), QStringLiteral("C%1").arg(i), goodsName(i), kCustomer,
+                 i == kLines - 1 ? QVariant(140.0) : QVariant(QMetaType::fromType<double>())});
+        run(QStringLiteral(
+                "update kehuchaxin set 销售金额 = 销售金额 + 140, 实收 = 实收 + 140 where 往来单位 = ? "
+                "and 日期 = '2024-05-07'"),
+            {kCustomer});
+        if (!m_db.commit())
+            qFatal("commit: %s", qPrintable(m_db.lastError().text()));
+    }
+
+private:
+    void run(const QString& sql, const QVariantList& values = {}) {
+        auto it = m_queries.find(sql);
+        if (it == m_queries.end()) {
+            auto q = std::make_shared<QSqlQuery>(m_db);
+            if (!q->prepare(sql))
+                qFatal("%s: %s", qPrintable(sql), qPrintable(q->lastError().text()));
+            it = m_queries.insert(sql, q);
+        }
+        QSqlQuery& q = **it;
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values.at(i));
+        if (!q.exec())
+            qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    }
+
+    QSqlDatabase m_db;
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_queries;
+};
+
+} // namespace
+
+class BenchBillSave : public QObject {
+    Q_OBJECT
+private slots:
+    void twentyLineBill_data() {
+        QTest::addColumn<DbSettings::Kind>("kind");
+        QTest::newRow("sqlite") << DbSettings::Kind::Sqlite;
+        if (TestSupport::postgresAvailable())
+            QTest::newRow("postgres") << DbSettings::Kind::Postgres;
+    }
+
+    void twentyLineBill() {
+        QFETCH(DbSettings::Kind, kind);
+        auto database = TestSupport::TempDatabase::create(kind);
+        const DbSettings s = database->settings();
+        QTemporaryDir dir;
+        {
+            QFile ini(dir.filePath(QStringLiteral("Server.ini")));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            QTextStream out(&ini);
+            out << "[database]\n";
+            if (kind == DbSettings::Kind::Sqlite)
+                out << "driver=sqlite\nfile=" << s.sqliteFile << "\n";
+            else
+                out << "driver=postgres\nhost=" << s.pgHost << "\nport=" << s.pgPort
+                    << "\nname=" << s.pgDatabase << "\nuser=" << s.pgUser << "\n";
+        }
+        {
+            const QString connection = QStringLiteral("bench-seed");
+            QSqlDatabase db = database->connect(connection);
+            exec(db,
+                 QStringLiteral(
+                     "insert into neibuzenyuan (姓名, F1, F2, F3, F4, F5, 客户单号) values (?, 0, 0, "
+                     "0, 0, 0, 0)"),
+                 {kCustomer});
+            exec(db,
+                 QStringLiteral(
+                     "insert into kehuchaxin (日期, 往来单位, 销售金额, 实收) values ('2024-05-07', "
+                     "?, 0, 0)"),
+                 {kCustomer});
+            for (int i = 0; i < 500; ++i) {
+                exec(db,
+                     QStringLiteral(
+                         "insert into kuchun (编号, 名称, 单位, kushulian) values (?, ?, '瓶', 1000000)"),
+                     {QStringLiteral("C%1").arg(i), goodsName(i)});
+                exec(db,
+                     QStringLiteral(
+                         "insert into fact_kuchun (编号, 名称, 单位, 库存数量) values (?, ?, '瓶', 1000000)"),
+                     {QStringLiteral("C%1").arg(i), goodsName(i)});
+                exec(db,
+                     QStringLiteral(
+                         "insert into fact_kuchun (编号, 名称, 单位, 库存数量, 仓库) values (?, ?, '瓶', "
+                         "1000000, '主仓')"),
+                     {QStringLiteral("C%1").arg(i), goodsName(i)});
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bench-seed"));
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KV_CLASS_REGISTRY"), dir.filePath(QStringLiteral("classes.json")));
+        env.insert(
+            QStringLiteral("KV_LOCAL_NAME_SUFFIX"),
+            QStringLiteral("bench-billsave-%1-%2").arg(QCoreApplication::applicationPid()).arg(int(kind)));
+        QProcess reg;
+        reg.setWorkingDirectory(dir.path());
+        reg.setProcessEnvironment(env);
+        reg.start(program(QStringLiteral("sedran")), {QStringLiteral("-regserver")});
+        QVERIFY(reg.waitForFinished(15000) && reg.exitCode() == 0);
+
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const quint16 port = probe.serverPort();
+        probe.close();
+        env.insert(QStringLiteral("KV_PORT"), QString::number(port));
+        QProcess dispatcher;
+        dispatcher.setWorkingDirectory(dir.path());
+        dispatcher.setProcessEnvironment(env);
+        dispatcher.start(program(QStringLiteral("sockserver")), {});
+        QVERIFY(
+            QTest::qWaitFor([&] { return dispatcher.readAllStandardOutput().contains("listening"); }, 5000));
+
+        QList<double> saves, direct, requests;
+        int requestsPerSave = 0;
+        QMap<QString, double> msByKind;
+        {
+            Platform::TSocketConnection client;
+            client.Port = port;
+            client.Open();
+            CountingServer counting(client);
+            for (int i = 0; i < kWarmUp + kBills; ++i) {
+                BillDocument b = makeBill();
+                counting.requests = 0;
+                QElapsedTimer timer;
+                timer.start();
+                const SaveOutcome outcome = saveBill(counting, b, true);
+                const double ms = timer.nsecsElapsed() / 1e6;
+                QVERIFY2(outcome.status == SaveStatus::Saved, qPrintable(outcome.message));
+                requestsPerSave = counting.requests;
+                if (i >= kWarmUp)
+                    saves << ms;
+            }
+            msByKind = counting.msByKind;
+            // One request that the database answers at once: what each of the save's requests costs at least.
+            for (int i = 0; i < kWarmUp + kBills; ++i) {
+                QElapsedTimer timer;
+                timer.start();
+                client.fetch(QStringLiteral("DataSetProvider12"), QStringLiteral("select i1 from baobiao"),
+                             {});
+                if (i >= kWarmUp)
+                    requests << timer.nsecsElapsed() / 1e6;
+            }
+        }
+        {
+            QSqlDatabase db = database->connect(QStringLiteral("bench-direct"));
+            DirectWrites writes(db);
+            for (int i = 0; i < kWarmUp + kBills; ++i) {
+                QElapsedTimer timer;
+                timer.start();
+                writes.write(i);
+                if (i >= kWarmUp)
+                    direct << timer.nsecsElapsed() / 1e6;
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bench-direct"));
+        dispatcher.terminate();
+        dispatcher.waitForFinished(5000);
+
+        const Figures a = figuresOf(saves);
+        const Figures b = figuresOf(direct);
+        const Figures r = figuresOf(requests);
+        qInfo("%s, %d-line sales bill, %d bills:", QTest::currentDataTag(), kLines, kBills);
+        qInfo("  save through the dispatcher (%d requests): median %.2f ms, p99 %.2f ms, worst %.2f ms",
+              requestsPerSave, a.median, a.p99, a.worst);
+        qInfo("  same rows written directly: median %.2f ms, p99 %.2f ms, worst %.2f ms", b.median, b.p99,
+              b.worst);
+        qInfo("  one request through the dispatcher: median %.3f ms, p99 %.3f ms", r.median, r.p99);
+        QStringList split;
+        for (auto it = msByKind.cbegin(); it != msByKind.cend(); ++it)
+            split << QStringLiteral("%1 %2").arg(it.key()).arg(it.value() / (kWarmUp + kBills), 0, 'f', 2);
+        qInfo("  mean ms per save by request: %s", qPrintable(split.join(QStringLiteral(", "))));
+    }
+};
+
+QTEST_GUILESS_MAIN(BenchBillSave)
+#include "bench_billsave.moc"

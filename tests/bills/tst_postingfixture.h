@@ -1,0 +1,63 @@
+#pragma once
+// A live data server on a fresh database (SQLite, and PostgreSQL when the test cluster runs) for the save
+// tests, with rows of goods, partners and cards to save against, and reads of what a save stored.
+
+#include "backoffice/bills/core/billdocument.h"
+#include "platform/remote/socketconnection.h"
+#include "svr/schema/database.h"
+#include "tests/support/liveserver.h"
+#include "tests/support/tempdatabase.h"
+
+#include <QSqlDatabase>
+#include <QTest>
+
+namespace PostingTest {
+
+// The database column of a data-driven test class: "sqlite", and "postgres" when a cluster is set.
+void addDatabaseRows();
+
+class LiveDatabase {
+public:
+    // Makes the database and server of the kind on first use, empties the tables a save writes otherwise.
+    void prepare(Sedran::DbSettings::Kind kind);
+    void tearDown();
+
+    Platform::TSocketConnection& client() { return *m_client; }
+    std::unique_ptr<Platform::TSocketConnection> connectClient() { return m_server->connectClient(); }
+    QSqlDatabase db() const;
+
+    // Rows to save against.
+    void addGoods(const QString& name, const QString& unit, double stock, const QString& warehouse,
+                  double warehouseStock);
+    void addExtraUnit(const QString& name, const QString& unit, double factor);
+    void addCustomer(const QString& name, double f3, double f5);
+    void addSupplier(const QString& name, double f3, double f5);
+    void addLevel(const QString& name, double spending, double points);
+    void addCard(const QString& number, const QString& level, int points, const QString& holder);
+    void setCounter(const QString& column, int value);
+
+    // Reading back.
+    QVariant value(const QString& sql, const QVariantList& values = {}) const;
+    QList<QVariantList> rows(const QString& sql, const QVariantList& values = {}) const;
+    int count(const QString& table, const QString& where = QString(), const QVariantList& values = {}) const;
+    void exec(const QString& sql, const QVariantList& values = {}) const;
+
+private:
+    std::optional<Sedran::DbSettings::Kind> m_kind;
+    std::unique_ptr<TestSupport::TempDatabase> m_db;
+    std::unique_ptr<TestSupport::LiveServer> m_server;
+    std::unique_ptr<Platform::TSocketConnection> m_client;
+    QString m_connection;
+};
+
+// A bill line of goods in its base unit, or in an extra unit of `factor` base units.
+Kavrel::BillLine goodsLine(const QString& name, double quantity, double price, double factor = 0,
+                           const QString& unit = QStringLiteral("瓶"));
+
+// A bill of the type with the partner, dated 2024-05-07, in 主仓, taken in full (amount taken = total).
+Kavrel::BillDocument bill(const QString& billType, const QString& partnerKind, const QString& partner,
+                          const QList<Kavrel::BillLine>& lines);
+
+} // namespace PostingTest
+
+Q_DECLARE_METATYPE(Sedran::DbSettings::Kind)
