@@ -1,0 +1,29 @@
+#include "backoffice/shell/password/logincheck.h"
+
+#include "backoffice/shell/password/operatorpassword.h"
+#include "backoffice/shell/password/trimblanks.h"
+#include "platform/dataset/clientdataset.h"
+
+namespace Kavrel {
+
+LoginResult CheckLogin(Platform::ClientDataSet& operators, const QString& typedName,
+                       const QString& typedPassword) {
+    operators.Close();
+    operators.CommandText = QStringLiteral("select * From chaozhuoyuan where 姓名 = ?");
+    operators.Params() = {Platform::Param{QString(), Platform::FieldType::Text, typedName}};
+    operators.Open();
+    if (operators.IsEmpty())
+        return {LoginOutcome::UnknownName, QString()};
+    const QString typed = TrimBlanks(typedPassword);
+    bool needsRehash = false;
+    if (!OperatorPasswordMatches(typed, operators.FieldByName(QStringLiteral("Pass"))->AsString(),
+                                 &needsRehash))
+        return {LoginOutcome::WrongPassword, QString()};
+    const QString storedName = operators.FieldByName(QStringLiteral("姓名"))->AsString();
+    // A refused upgrade is tried again at the next login; it never keeps the operator out.
+    if (needsRehash)
+        StoreOperatorPassword(operators, typed);
+    return {LoginOutcome::LoggedIn, storedName};
+}
+
+} // namespace Kavrel
