@@ -12,17 +12,12 @@
 
 namespace Kavrel {
 
-void TDropDownComboBox::showPopup() {
-    emit DropDown();
-    QComboBox::showPopup();
-}
-
 TForm15::TForm15(Platform::TSocketConnection* connection, QWidget* parent)
     : QDialog(parent), m_connection(connection) {
     setObjectName(QStringLiteral("Form15"));
     setWindowTitle(QStringLiteral("用户登录(后台)"));
 
-    ComboBox1 = new TDropDownComboBox(this);
+    ComboBox1 = new Platform::DropDownComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
@@ -50,7 +45,7 @@ TForm15::TForm15(Platform::TSocketConnection* connection, QWidget* parent)
     ClientDataSet2->SetRemoteServer(connection);
     ClientDataSet2->ProviderName = QStringLiteral("DataSetProvider1");
 
-    connect(ComboBox1, &TDropDownComboBox::DropDown, this, &TForm15::ComboBox1DropDown);
+    connect(ComboBox1, &Platform::DropDownComboBox::DropDown, this, &TForm15::ComboBox1DropDown);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm15::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     new Platform::KeyPreview(this, [this](QKeyEvent& key) { return FormKeyDown(key); });

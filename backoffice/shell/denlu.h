@@ -2,7 +2,8 @@
 // Unit Denlu: the back-office login "用户登录(后台)", shown once while the program starts. Closing it
 // without a successful login ends the program.
 
-#include <QComboBox>
+#include "platform/ui/dropdowncombobox.h"
+
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,16 +15,6 @@ class TSocketConnection;
 
 namespace Kavrel {
 
-// A combo box that says when its list is about to drop down, so that the list can be loaded first.
-class TDropDownComboBox : public QComboBox {
-    Q_OBJECT
-public:
-    using QComboBox::QComboBox;
-    void showPopup() override;
-signals:
-    void DropDown();
-};
-
 class TForm15 : public QDialog {
     Q_OBJECT
 public:
@@ -32,7 +23,7 @@ public:
     int Tag = 0; // 1 after a successful login
     QString LoggedInName() const { return m_loggedInName; }
 
-    TDropDownComboBox* ComboBox1;            // 用户名称
+    Platform::DropDownComboBox* ComboBox1;   // 用户名称
     QLineEdit* Edit1;                        // 用户密码
     QPushButton* BitBtn1;                    // 登录
     QPushButton* BitBtn2;                    // 退出

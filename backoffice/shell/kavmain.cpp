@@ -5,6 +5,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/statuspanels.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
@@ -53,15 +54,7 @@ TForm1::TForm1(const StartupSettings& settings, QWidget* parent) : QMainWindow(p
 
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    const int widths[3] = {75, 80, 50};
-    for (int i = 0; i < 3; ++i) {
-        m_panels[i] = new QLabel(StatusBar1);
-        m_panels[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
-        m_panels[i]->setMinimumWidth(widths[i]);
-        m_panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        StatusBar1->addWidget(m_panels[i], i == 2 ? 1 : 0);
-    }
+    m_panels = Platform::AddStatusPanels(StatusBar1, {75, 80, 50});
     m_panels[0]->setText(QStringLiteral("当前操作员："));
 
     Button1 = new QPushButton(QStringLiteral("2009072700034"), this);

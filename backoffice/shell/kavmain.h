@@ -82,7 +82,7 @@ protected:
 
 private:
     StartupSettings m_settings;
-    QLabel* m_panels[3];
+    QList<QLabel*> m_panels; // the status bar's three panels
 };
 
 // A static object in a library's source registers an extension of the main window:

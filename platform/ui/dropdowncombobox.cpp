@@ -1,0 +1,10 @@
+#include "platform/ui/dropdowncombobox.h"
+
+namespace Platform {
+
+void DropDownComboBox::showPopup() {
+    emit DropDown();
+    QComboBox::showPopup();
+}
+
+} // namespace Platform
