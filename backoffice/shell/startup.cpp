@@ -1,8 +1,6 @@
 #include "backoffice/shell/startup.h"
 
-#include "platform/dataset/clientdataset.h"
 #include "platform/dispatcher/dispatchersettings.h"
-#include "platform/remote/socketconnection.h"
 #include "platform/settings/inifile.h"
 
 #include <QDeadlineTimer>
@@ -52,20 +50,6 @@ void EnsureDispatcher(const StartupSettings& settings) {
         if (IsListening(settings.host, settings.port, 200))
             return;
         QThread::msleep(100);
-    }
-}
-
-bool ConnectAndTest(Platform::TSocketConnection& connection, Platform::ClientDataSet& testDataSet,
-                    const QString& host) {
-    try {
-        connection.Close();
-        connection.Host = host;
-        testDataSet.Close();
-        connection.Open();
-        testDataSet.Open();
-        return true;
-    } catch (const std::exception&) {
-        return false;
     }
 }
 

@@ -2,12 +2,9 @@
 // The start-up steps of the back office before anyone logs in: make sure the socket dispatcher runs,
 // then reach the data server at the local address or, failing that, at the fallback address.
 
-#include <QString>
+#include "platform/remote/connectiontest.h"
 
-namespace Platform {
-class ClientDataSet;
-class TSocketConnection;
-} // namespace Platform
+#include <QString>
 
 namespace Kavrel {
 
@@ -31,8 +28,7 @@ bool IsListening(const QString& host, int port, int timeoutMs);
 // A dispatcher that cannot be started is not reported: the connection test that follows fails.
 void EnsureDispatcher(const StartupSettings& settings);
 
-// Connects to the host and opens the test dataset over it; false on any error (nothing is shown).
-bool ConnectAndTest(Platform::TSocketConnection& connection, Platform::ClientDataSet& testDataSet,
-                    const QString& host);
+// The connection test (platform/remote/connectiontest.h).
+using Platform::ConnectAndTest;
 
 } // namespace Kavrel
