@@ -12,17 +12,11 @@ const QString kSection = QStringLiteral("config");
 const QString kWritten = QStringLiteral("10");
 
 QString readConfig(const QString& key) {
-    Platform::IniFile ini(BackOfficeIniPath());
-    ini.load();
-    return ini.value(kSection, key);
+    return Platform::IniFile::readValue(BackOfficeIniPath(), kSection, key);
 }
 
 QString writeConfig(const QString& key, const QString& value) {
-    Platform::IniFile ini(BackOfficeIniPath());
-    if (ini.load()) {
-        ini.setValue(kSection, key, value);
-        ini.save();
-    }
+    Platform::IniFile::storeValue(BackOfficeIniPath(), kSection, key, value);
     return kWritten;
 }
 

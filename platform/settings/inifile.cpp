@@ -126,4 +126,18 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
     m_lines.insert(insertAt, entry);
 }
 
+QString IniFile::readValue(const QString& path, const QString& section, const QString& key) {
+    IniFile ini(path);
+    return ini.load() ? ini.value(section, key) : QString();
+}
+
+bool IniFile::storeValue(const QString& path, const QString& section, const QString& key,
+                         const QString& value) {
+    IniFile ini(path);
+    if (!ini.load())
+        return false;
+    ini.setValue(section, key, value);
+    return ini.save();
+}
+
 } // namespace Platform

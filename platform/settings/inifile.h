@@ -22,6 +22,13 @@ public:
     QString value(const QString& section, const QString& key, const QString& fallback = {}) const;
     void setValue(const QString& section, const QString& key, const QString& value);
 
+    // One value read from a file ("" when the file is missing or cannot be read, or the key is absent).
+    static QString readValue(const QString& path, const QString& section, const QString& key);
+    // One value stored into a file, which is created with its section when missing. A file that exists but
+    // cannot be read is left as it is: its other lines would be lost. False when nothing was stored.
+    static bool storeValue(const QString& path, const QString& section, const QString& key,
+                           const QString& value);
+
 private:
     qsizetype findSection(const QString& section) const; // line index of the header, -1 when absent
     qsizetype findKey(qsizetype sectionLine, const QString& key) const;

@@ -60,6 +60,19 @@ private slots:
         QVERIFY(file.save());
         QCOMPARE(readFile(path), QByteArray("[config]\nscr=1\nchancu=B\n\n[server]\nip=x\n\n[new]\nk=v\n"));
     }
+
+    void oneValueAtATime() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Pos.ini"));
+        QCOMPARE(IniFile::readValue(path, u"config"_qs, u"scr"_qs), QString());
+        QVERIFY(IniFile::storeValue(path, u"config"_qs, u"scr"_qs, u"800"_qs));
+        QCOMPARE(IniFile::readValue(path, u"CONFIG"_qs, u"SCR"_qs), u"800"_qs);
+        // A file that exists but cannot be read is left alone.
+        const QString folder = dir.filePath(QStringLiteral("folder.ini"));
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(!IniFile::storeValue(folder, u"config"_qs, u"scr"_qs, u"1"_qs));
+        QCOMPARE(IniFile::readValue(folder, u"config"_qs, u"scr"_qs), QString());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIniFile)
