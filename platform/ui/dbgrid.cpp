@@ -239,6 +239,16 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
         emit columnEntered(current.column());
 }
 
+// An always-shown editor opens as the current cell moves, and an opened editor takes the focus: only while
+// the focus is in the grid, so that a row the window moves by code never pulls the focus from the
+// window's other controls.
+bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    QWidget* focus = QApplication::focusWidget();
+    if (trigger == CurrentChanged && !(focus && (focus == this || isAncestorOf(focus))))
+        return false;
+    return QTableView::edit(index, trigger, event);
+}
+
 void DBGrid::followDataSet(int row) {
     if (!m_model || row < 0 || row >= m_model->rowCount() || m_model->columnCount() == 0)
         return;

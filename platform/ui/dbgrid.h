@@ -68,6 +68,7 @@ public:
 
     // Opens the current cell's editor, as typing into it would (VCL EditorMode := true).
     void openEditor();
+    using QTableView::edit;
     QWidget* currentEditor() const;
     // Opens (true) or closes (false) the current cell's pick list; opens the cell editor first.
     void sendPickKey(bool open);
@@ -84,6 +85,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override; // rows and columns follow the grid's font
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
     friend class DBGridDelegate;

@@ -123,6 +123,24 @@ private slots:
         QVERIFY(f.data.ChangeCount() == 0);
     }
 
+    void rowsMovedByCodeLeaveTheFocusWhereItIs() {
+        GridFixture f;
+        QVERIFY(f.shown());
+        f.grid->setAlwaysShowEditor(true);
+        f.other->setFocus();
+        f.data.Last();
+        f.data.Append();
+        f.data.FieldByName(QStringLiteral("编号"))->SetAsString(QStringLiteral("0099"));
+        f.data.Post();
+        QVERIFY(f.other->hasFocus());
+        QVERIFY(!f.grid->currentEditor());
+        // In the grid the editor follows the rows the window moves.
+        f.grid->setFocus();
+        f.data.First();
+        QVERIFY(f.grid->currentEditor());
+        QCOMPARE(f.grid->currentIndex().row(), 0);
+    }
+
     void pickListOpensAndTakesAValue() {
         GridFixture f;
         QVERIFY(f.shown());
