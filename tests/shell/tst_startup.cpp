@@ -3,6 +3,7 @@
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
+#include "tests/support/ports.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,13 +14,6 @@ using namespace Kavrel;
 using namespace Platform;
 
 namespace {
-
-// A loopback port on which nothing listens.
-int deadPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 // A stand-in dispatcher that only leaves a mark that it was started.
 QString writeMarkingProgram(const QTemporaryDir& dir) {
@@ -41,7 +35,7 @@ private slots:
 
     void unreachableServerShowsOneMessageAndNoLogin() {
         StartupSettings settings;
-        settings.port = deadPort();
+        settings.port = TestSupport::deadPort();
         settings.fallbackHost = QStringLiteral("127.0.0.1");
         TForm1 form(settings);
         MessageCapture capture;
@@ -58,7 +52,7 @@ private slots:
     void dispatcherStartedWhenNothingListens() {
         QTemporaryDir dir;
         StartupSettings settings;
-        settings.port = deadPort();
+        settings.port = TestSupport::deadPort();
         settings.dispatcherProgram = writeMarkingProgram(dir);
         settings.dispatcherWaitMs = 300; // the stand-in never listens: the whole wait passes
         EnsureDispatcher(settings);
@@ -79,7 +73,7 @@ private slots:
 
     void missingDispatcherIsNotReported() {
         StartupSettings settings;
-        settings.port = deadPort();
+        settings.port = TestSupport::deadPort();
         settings.dispatcherProgram = QStringLiteral("/nonexistent/sockserver");
         MessageCapture capture;
         EnsureDispatcher(settings);
