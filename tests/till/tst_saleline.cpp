@@ -1,0 +1,78 @@
+// The till's line arithmetic and bill numbers, without a window or a server.
+
+#include "till/core/billnumber.h"
+#include "till/core/saleline.h"
+
+#include <QTest>
+
+using namespace Tolvin;
+
+class TestSaleLine : public QObject {
+    Q_OBJECT
+private slots:
+    void lineFigures_data() {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("cost");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("unitFactor");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<bool>("isReturn");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("grossProfit");
+        QTest::addColumn<double>("baseQuantity");
+        QTest::newRow("no discount: full price")
+            << 3.0 << 4.0 << 10.0 << 0.0 << 0.0 << false << 30.0 << 18.0 << 3.0;
+        QTest::newRow("discount 90") << 2.0 << 5.0 << 10.0 << 0.0 << 90.0 << false << 18.0 << 8.0 << 2.0;
+        QTest::newRow("no cost: no profit at the full price")
+            << 2.0 << 0.0 << 7.5 << 0.0 << 0.0 << false << 15.0 << 0.0 << 2.0;
+        QTest::newRow("no cost, discounted: the discount is lost")
+            << 1.0 << 0.0 << 10.0 << 0.0 << 80.0 << false << 8.0 << -2.0 << 1.0;
+        // A box of 4 at 36 costing 24 the box: 2 boxes.
+        QTest::newRow("extra unit") << 2.0 << 24.0 << 36.0 << 4.0 << 0.0 << false << 72.0 << 24.0 << 8.0;
+        QTest::newRow("return: the margin given back")
+            << 2.0 << 5.0 << 10.0 << 0.0 << 90.0 << true << 18.0 << -8.0 << 2.0;
+        QTest::newRow("return in an extra unit")
+            << 1.0 << 24.0 << 36.0 << 4.0 << 0.0 << true << 36.0 << -12.0 << 4.0;
+        QTest::newRow("negative quantity")
+            << -1.0 << 4.0 << 10.0 << 0.0 << 0.0 << false << -10.0 << -6.0 << -1.0;
+    }
+    void lineFigures() {
+        QFETCH(double, quantity);
+        QFETCH(double, cost);
+        QFETCH(double, price);
+        QFETCH(double, unitFactor);
+        QFETCH(double, discount);
+        QFETCH(bool, isReturn);
+        QFETCH(double, amount);
+        QFETCH(double, grossProfit);
+        QFETCH(double, baseQuantity);
+        const SaleLineFigures figures =
+            ComputeSaleLine({quantity, cost, price, unitFactor, discount}, isReturn);
+        QCOMPARE(figures.amount, amount);
+        QCOMPARE(figures.grossProfit, grossProfit);
+        QCOMPARE(figures.baseQuantity, baseQuantity);
+    }
+
+    void billNumbers_data() {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("isReturn");
+        QTest::addColumn<qint64>("counter");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("sale") << QDate(2024, 3, 7) << false << qint64(41) << u"20240307SX00042"_qs;
+        QTest::newRow("first sale") << QDate(2024, 12, 31) << false << qint64(0) << u"20241231SX00001"_qs;
+        QTest::newRow("return") << QDate(2025, 1, 2) << true << qint64(9) << u"20250102ST00010"_qs;
+        QTest::newRow("six digits written whole")
+            << QDate(2024, 3, 7) << false << qint64(99999) << u"20240307SX100000"_qs;
+    }
+    void billNumbers() {
+        QFETCH(QDate, date);
+        QFETCH(bool, isReturn);
+        QFETCH(qint64, counter);
+        QFETCH(QString, number);
+        QCOMPARE(TillBillNumber(date, isReturn, counter), number);
+        QCOMPARE(BillCounterColumn(isReturn), isReturn ? u"i15"_qs : u"i14"_qs);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSaleLine)
+#include "tst_saleline.moc"

@@ -1,0 +1,35 @@
+#include "till/core/billnumber.h"
+
+#include "platform/dataset/clientdataset.h"
+
+namespace Tolvin {
+
+using Platform::ClientDataSet;
+
+QString TillBillNumber(const QDate& date, bool isReturn, qint64 storedCounter) {
+    return date.toString(QStringLiteral("yyyyMMdd")) +
+           (isReturn ? QStringLiteral("ST") : QStringLiteral("SX")) +
+           QStringLiteral("%1").arg(storedCounter + 1, 5, 10, QLatin1Char('0'));
+}
+
+QString BillCounterColumn(bool isReturn) {
+    return isReturn ? QStringLiteral("i15") : QStringLiteral("i14");
+}
+
+BillNumberPreview MakeBillNumber(ClientDataSet& settings, ClientDataSet& customers, const QDate& date,
+                                 bool isReturn, const QString& customerName) {
+    settings.Close();
+    settings.CommandText = QStringLiteral("Select * from baobiao");
+    settings.Params().clear();
+    settings.Open();
+    const qint64 counter = settings.FieldByName(BillCounterColumn(isReturn))->AsInteger();
+
+    customers.Close();
+    customers.CommandText = QStringLiteral("select * From neibuzenyuan where 姓名 = ?");
+    customers.Params() = {Platform::Param{QString(), Platform::FieldType::Text, customerName.trimmed()}};
+    customers.Open();
+    const qint64 running = customers.FieldByName(QStringLiteral("客户单号"))->AsInteger();
+    return {TillBillNumber(date, isReturn, counter), QString::number(running + 1)};
+}
+
+} // namespace Tolvin

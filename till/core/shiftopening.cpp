@@ -1,0 +1,60 @@
+#include "till/core/shiftopening.h"
+
+#include "platform/dataset/clientdataset.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace Tolvin {
+
+using Platform::ClientDataSet;
+using Platform::FieldType;
+
+namespace {
+
+// A refused row must not pass for an opened shift: the server's reason reaches the cashier.
+void storeOrThrow(ClientDataSet& shifts) {
+    if (shifts.ApplyUpdates(-1) == 0)
+        return;
+    const QString message = shifts.UpdateErrors().constFirst().message;
+    shifts.CancelUpdates();
+    throw Platform::DataError(message);
+}
+
+} // namespace
+
+bool OpenShift(ClientDataSet& shifts, const QString& operatorName, const QDateTime& now) {
+    shifts.Close();
+    shifts.CommandText = QStringLiteral("Select * from vipminxi where 操作员 = ? and 交班 = 0");
+    shifts.Params() = {Platform::Param{QString(), FieldType::Text, operatorName}};
+    shifts.Open();
+    if (!shifts.IsEmpty())
+        return false;
+    // Whole seconds, as the column keeps them, so that the cash update finds the row again.
+    const QDateTime moment = now.addMSecs(-now.time().msec());
+    shifts.Append();
+    shifts.FieldByName(QStringLiteral("日期"))->SetAsDateTime(moment);
+    shifts.FieldByName(QStringLiteral("操作员"))->SetAsString(operatorName);
+    shifts.FieldByName(QStringLiteral("备注"))->SetAsString(QStringLiteral("开始登录"));
+    shifts.FieldByName(QStringLiteral("交班"))->SetAsBoolean(false);
+    shifts.Post();
+    storeOrThrow(shifts);
+    return true;
+}
+
+void StoreOpeningCash(ClientDataSet& shifts, double amount) {
+    shifts.Edit();
+    shifts.FieldByName(QStringLiteral("登录金额"))->SetAsFloat(amount);
+    shifts.Post();
+    storeOrThrow(shifts);
+}
+
+std::optional<double> ReadCashAmount(const QString& text) {
+    bool ok = false;
+    const double amount = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(amount))
+        return std::nullopt;
+    return amount;
+}
+
+} // namespace Tolvin
