@@ -1,0 +1,266 @@
+// The cashier's login: the offered names, every outcome of the password check, the shift opened once,
+// the opening-cash dialog, and the ways the dialog ends without a login. Runs on SQLite, and again on
+// PostgreSQL when the test cluster runs: the name lookup and the open-shift query are the database's.
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/application.h"
+#include "platform/ui/messagecapture.h"
+#include "tests/till/tillserver.h"
+#include "till/denlu.h"
+#include "till/pos.h"
+#include "till/qianxian.h"
+
+#include <QTest>
+
+using namespace Tolvin;
+using namespace Platform;
+using TillTest::kCashierPassword;
+
+namespace {
+
+// Answers the opening-cash dialog with an amount, typed as a cashier types it.
+std::function<void(QDialog&)> typeOpeningCash(const QString& typed) {
+    return [typed](QDialog& dialog) {
+        auto& cash = static_cast<TForm3&>(dialog);
+        cash.Edit1->clear();
+        QTest::keyClicks(cash.Edit1, typed);
+        QTest::mouseClick(cash.SpeedButton1, Qt::LeftButton);
+    };
+}
+
+} // namespace
+
+class TestTillLogin : public QObject {
+    Q_OBJECT
+    Sedran::DbSettings::Kind m_kind;
+    std::unique_ptr<TillTest::TillServer> m_server;
+    std::unique_ptr<TForm1> m_main;
+
+    int shiftRows(const QString& name) {
+        return m_server->scalar(u"select count(*) from vipminxi where 操作员 = ? and 交班 = 0"_qs, {name})
+            .toInt();
+    }
+
+    // Logs in through the dialog; the opening-cash dialog, if any, gets `cash`.
+    std::unique_ptr<TForm15> logIn(MessageCapture& capture, const QString& name, const QString& password,
+                                   const QString& cash = u"0"_qs) {
+        capture.onDialog = typeOpeningCash(cash);
+        auto login = std::make_unique<TForm15>(*m_main);
+        login->show();
+        login->ComboBox1->setCurrentText(name);
+        login->Edit1->setText(password);
+        QTest::mouseClick(login->BitBtn1, Qt::LeftButton);
+        return login;
+    }
+
+public:
+    explicit TestTillLogin(Sedran::DbSettings::Kind kind) : m_kind(kind) {}
+
+private slots:
+    void initTestCase() {
+        m_server = std::make_unique<TillTest::TillServer>(m_kind);
+        m_main = m_server->connectedMainWindow();
+        QVERIFY(m_main);
+    }
+    void cleanupTestCase() {
+        m_main.reset();
+        m_server.reset();
+    }
+
+    void offersFrontDeskOperatorsWithEmptyName() {
+        TForm15 login(*m_main);
+        login.show();
+        QCOMPARE(login.windowTitle(), u"用户登录(前台)"_qs);
+        QStringList names;
+        for (int i = 0; i < login.ComboBox1->count(); ++i)
+            names << login.ComboBox1->itemText(i);
+        QCOMPARE(names, (QStringList{u"收银员"_qs, u"张三"_qs, u"空码"_qs, u"留白"_qs}));
+        QCOMPARE(login.ComboBox1->currentText(), QString());
+        QCOMPARE(login.Edit1->echoMode(), QLineEdit::Password);
+        // With a name typed the list is left alone.
+        login.ComboBox1->clear();
+        login.ComboBox1->setCurrentText(u"张"_qs);
+        login.ComboBox1DropDown();
+        QCOMPARE(login.ComboBox1->count(), 0);
+    }
+
+    void outcomes_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message"); // empty: logged in
+        QTest::newRow("cashier") << u"收银员"_qs << kCashierPassword << QString();
+        QTest::newRow("typed blanks are trimmed") << u"收银员"_qs << u"  1234 "_qs << QString();
+        QTest::newRow("back-office operator typed by hand") << u"经理"_qs << u"jl"_qs << QString();
+        QTest::newRow("no password, empty box") << u"空码"_qs << QString() << QString();
+        QTest::newRow("wrong password") << u"收银员"_qs << u"4321"_qs << u"密码输入有误！请确认。"_qs;
+        QTest::newRow("no password refuses text") << u"空码"_qs << u"x"_qs << u"密码输入有误！请确认。"_qs;
+        QTest::newRow("stored blanks never match")
+            << u"留白"_qs << u" pad "_qs << u"密码输入有误！请确认。"_qs;
+        QTest::newRow("unknown name") << u"李四"_qs << u"1234"_qs << u"用户名不存在！请确认。"_qs;
+        QTest::newRow("name is bound, not spliced")
+            << u"x' or '1'='1"_qs << u"1234"_qs << u"用户名不存在！请确认。"_qs;
+    }
+    void outcomes() {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        m_main->SetCurrentOperator(QString());
+        MessageCapture capture;
+        auto login = logIn(capture, name, password);
+        if (message.isEmpty()) {
+            QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+            QCOMPARE(login->Tag, 1);
+            QCOMPARE(login->result(), int(QDialog::Accepted));
+            QCOMPARE(m_main->CurrentOperator(), name);
+            QCOMPARE(m_main->ClientDataSet3->FieldByName(u"姓名"_qs)->AsString(), name); // TillOperatorRow
+            QCOMPARE(shiftRows(name), 1);
+            return;
+        }
+        QCOMPARE(capture.texts(), QStringList{message});
+        QCOMPARE(capture.last().title, u"提示信息"_qs);
+        QCOMPARE(capture.last().icon(), int(MbIconInformation));
+        QCOMPARE(login->Tag, 0);
+        QVERIFY(login->isVisible());
+        QCOMPARE(m_main->CurrentOperator(), QString());
+        QVERIFY(capture.dialogs.isEmpty());
+        if (message == u"用户名不存在！请确认。") {
+            QCOMPARE(login->ComboBox1->currentText(), name);
+            QVERIFY(login->ComboBox1->hasFocus() || login->ComboBox1->lineEdit()->hasFocus());
+        } else {
+            QCOMPARE(login->Edit1->text(), QString());
+            QVERIFY(login->Edit1->hasFocus());
+        }
+    }
+
+    void shiftOpenedOnceAndNotTwice() {
+        const QString cashier = u"张三"_qs;
+        QCOMPARE(shiftRows(cashier), 0);
+        MessageCapture capture;
+        logIn(capture, cashier, u"zs"_qs, u"250.5"_qs);
+        QCOMPARE(capture.dialogs, QStringList{u"Form3"_qs});
+        QCOMPARE(shiftRows(cashier), 1);
+        QCOMPARE(m_server->scalar(u"select 登录金额 from vipminxi where 操作员 = ?"_qs, {cashier}).toDouble(),
+                 250.5);
+        QCOMPARE(m_server->scalar(u"select 备注 from vipminxi where 操作员 = ?"_qs, {cashier}).toString(),
+                 u"开始登录"_qs);
+        QVERIFY(m_server->scalar(u"select 日期 from vipminxi where 操作员 = ?"_qs, {cashier}).isValid());
+
+        // Again, as after a restart of the till or on a second till: the open shift is found.
+        capture.clear();
+        auto again = logIn(capture, cashier, u"zs"_qs);
+        QCOMPARE(again->Tag, 1);
+        QVERIFY(capture.dialogs.isEmpty());
+        QCOMPARE(shiftRows(cashier), 1);
+
+        // After the hand-over closed the shift, the next login opens a new one.
+        QVERIFY(m_server->exec(u"update vipminxi set 交班 = 1 where 操作员 = ?"_qs, {cashier}));
+        capture.clear();
+        logIn(capture, cashier, u"zs"_qs, u"80"_qs);
+        QCOMPARE(capture.dialogs, QStringList{u"Form3"_qs});
+        QCOMPARE(shiftRows(cashier), 1);
+        QCOMPARE(m_server->scalar(u"select count(*) from vipminxi where 操作员 = ?"_qs, {cashier}).toInt(),
+                 2);
+    }
+
+    void openingCashBox() {
+        m_server->exec(u"update vipminxi set 交班 = 1"_qs);
+        MessageCapture capture;
+        QString typed;
+        QString shownAfterBadAmount;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& cash = static_cast<TForm3&>(dialog);
+            QCOMPARE(cash.Edit1->text(), u"0"_qs);
+            QVERIFY(cash.windowFlags() & Qt::FramelessWindowHint);
+            cash.Edit1->clear();
+            QTest::keyClicks(cash.Edit1, u"1.a2-b."_qs); // letters and signs do not pass
+            typed = cash.Edit1->text();
+            QTest::keyClick(cash.Edit1, Qt::Key_Escape); // no cancel command
+            QVERIFY(cash.isVisible());
+            QTest::keyClick(cash.Edit1, Qt::Key_Return);
+            shownAfterBadAmount = capture.shown.isEmpty() ? QString() : capture.last().text;
+            QVERIFY(cash.isVisible()); // "1.2." is no amount: the dialog stays for correction
+            QTest::keyClick(cash.Edit1, Qt::Key_Backspace);
+            QTest::keyClick(cash.Edit1, Qt::Key_Return);
+        };
+        auto login = std::make_unique<TForm15>(*m_main);
+        login->show();
+        login->ComboBox1->setCurrentText(u"收银员"_qs);
+        login->Edit1->setText(kCashierPassword);
+        login->BitBtn1Click();
+        QCOMPARE(typed, u"1.2."_qs);
+        QVERIFY(shownAfterBadAmount.contains(u"1.2."_qs));
+        QCOMPARE(
+            m_server
+                ->scalar(u"select 登录金额 from vipminxi where 操作员 = ? and 交班 = 0"_qs, {u"收银员"_qs})
+                .toDouble(),
+            1.2);
+    }
+
+    void openingCashKeptEmptyWhenClosedWithoutConfirming() {
+        m_server->exec(u"update vipminxi set 交班 = 1"_qs);
+        MessageCapture capture; // the dialog is closed without 确 定
+        auto login = std::make_unique<TForm15>(*m_main);
+        login->show();
+        login->ComboBox1->setCurrentText(u"收银员"_qs);
+        login->Edit1->setText(kCashierPassword);
+        login->BitBtn1Click();
+        QCOMPARE(login->Tag, 1);
+        QVERIFY(
+            m_server
+                ->scalar(u"select 登录金额 from vipminxi where 操作员 = ? and 交班 = 0"_qs, {u"收银员"_qs})
+                .isNull());
+    }
+
+    void enterMovesToPasswordThenLogsIn() {
+        MessageCapture capture;
+        TForm15 login(*m_main);
+        login.show();
+        login.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&login));
+        login.ComboBox1->setFocus();
+        login.ComboBox1->setCurrentText(u"收银员"_qs); // typed Chinese arrives through an input method
+        QTest::keyClick(login.ComboBox1->lineEdit(), Qt::Key_Return);
+        QVERIFY(login.Edit1->hasFocus());
+        QCOMPARE(login.Tag, 0);
+        QTest::keyClicks(login.Edit1, kCashierPassword);
+        QTest::keyClick(login.Edit1, Qt::Key_Return);
+        QCOMPARE(login.Tag, 1);
+        QVERIFY(capture.shown.isEmpty());
+    }
+
+    void quitAndCloseBoxLogNobodyIn_data() {
+        QTest::addColumn<bool>("quitButton");
+        QTest::newRow("退出") << true;
+        QTest::newRow("close box") << false;
+    }
+    void quitAndCloseBoxLogNobodyIn() {
+        QFETCH(bool, quitButton);
+        MessageCapture capture;
+        capture.onDialog = [quitButton](QDialog& dialog) {
+            auto& login = static_cast<TForm15&>(dialog);
+            login.ComboBox1->setCurrentText(u"收银员"_qs);
+            login.Edit1->setText(u"wrong"_qs);
+            login.BitBtn1Click();
+            if (quitButton)
+                QTest::mouseClick(login.BitBtn2, Qt::LeftButton);
+            else
+                login.close();
+        };
+        QVERIFY(!m_main->RunLogin());
+        QCOMPARE(capture.dialogs, QStringList{u"Form15"_qs});
+    }
+};
+
+int main(int argc, char** argv) {
+    Platform::Application app(argc, argv);
+    int status = 0;
+    TestTillLogin onSqlite(Sedran::DbSettings::Kind::Sqlite);
+    status |= QTest::qExec(&onSqlite, argc, argv);
+    if (TestSupport::postgresAvailable()) {
+        TestTillLogin onPostgres(Sedran::DbSettings::Kind::Postgres);
+        status |= QTest::qExec(&onPostgres, argc, argv);
+    }
+    return status;
+}
+
+#include "tst_tilllogin.moc"

@@ -1,0 +1,211 @@
+// The till's main window: the connection test, the start with its login, the close question by
+// FormModeTag, the fixed size, the login after a hand-over, the password change and the hover effect.
+
+#include "backoffice/shell/password/xiugaimima.h"
+#include "platform/security/passwordhash.h"
+#include "platform/ui/messagecapture.h"
+#include "platform/ui/testmain.h"
+#include "tests/support/ports.h"
+#include "tests/till/tillserver.h"
+#include "till/denlu.h"
+#include "till/menupicture.h"
+#include "till/pos.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Tolvin;
+using namespace Platform;
+
+namespace {
+
+// Answers a login dialog as a cashier would; any other dialog is left to close.
+std::function<void(QDialog&)> logInAs(const QString& name, const QString& password) {
+    return [name, password](QDialog& dialog) {
+        auto* login = qobject_cast<TForm15*>(&dialog);
+        if (!login)
+            return;
+        login->ComboBox1->setCurrentText(name);
+        login->Edit1->setText(password);
+        login->BitBtn1Click();
+    };
+}
+
+} // namespace
+
+class TestTillStart : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TillTest::TillServer> m_server;
+
+private slots:
+    void initTestCase() { m_server = std::make_unique<TillTest::TillServer>(); }
+    void cleanupTestCase() { m_server.reset(); }
+
+    void noDispatcherShowsOneMessageAndNoLogin() {
+        TillConnectionSettings settings;
+        settings.port = TestSupport::deadPort();
+        TForm1 form(settings);
+        MessageCapture capture;
+        QVERIFY(!form.FormCreate());
+        QCOMPARE(capture.texts(), QStringList{u"连接数据库失败!"_qs});
+        QCOMPARE(capture.last().title, u"提示信息"_qs);
+        QCOMPARE(capture.last().icon(), int(MbIconWarning));
+        QVERIFY(capture.dialogs.isEmpty());
+        QVERIFY(!form.isVisible());
+    }
+
+    void startLogsTheCashierIn() {
+        TForm1 form(m_server->settings());
+        QCOMPARE(form.windowTitle(), u"Venkor进销存管理系统(前台)"_qs);
+        QCOMPARE(form.Tag, int(NoMode));
+        MessageCapture capture;
+        capture.onDialog = logInAs(u"收银员"_qs, TillTest::kCashierPassword);
+        QVERIFY(form.FormCreate());
+        QCOMPARE(capture.dialogs.first(), u"Form15"_qs);
+        QCOMPARE(form.CurrentOperator(), u"收银员"_qs);
+        QVERIFY(capture.shown.isEmpty());
+    }
+
+    void loginClosedAtStartEndsTheProgram() {
+        TForm1 form(m_server->settings());
+        MessageCapture capture; // the login is closed without a login
+        QVERIFY(!form.FormCreate());
+        QCOMPARE(capture.dialogs, QStringList{u"Form15"_qs});
+        QVERIFY(form.CurrentOperator().isEmpty());
+    }
+
+    void closeQuestionFollowsTag_data() {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("at start") << int(NoMode) << true;
+        QTest::newRow("after the sale window") << int(SaleMode) << false;
+        QTest::newRow("after the return window") << int(ReturnMode) << true;
+        QTest::newRow("after a hand-over") << int(HandoverPending) << true;
+    }
+    void closeQuestionFollowsTag() {
+        QFETCH(int, tag);
+        QFETCH(bool, asks);
+        auto form = m_server->connectedMainWindow();
+        form->show();
+        form->Tag = tag;
+        MessageCapture capture;
+        capture.answers << IdNo;
+        QTest::mouseClick(form->Image12, Qt::LeftButton);
+        QCOMPARE(form->isVisible(), asks);
+        if (!asks) {
+            QVERIFY(capture.shown.isEmpty());
+            return;
+        }
+        QCOMPARE(capture.texts(), QStringList{u"确实要退出系统吗?"_qs});
+        QCOMPARE(capture.last().flags, 36);
+        capture.answers << IdYes;
+        form->close();
+        QVERIFY(!form->isVisible());
+    }
+
+    void sizeIsFixed() {
+        auto form = m_server->connectedMainWindow();
+        form->show();
+        QCOMPARE(form->size(), QSize(649, 480));
+        form->resize(900, 700);
+        QCOMPARE(form->size(), QSize(649, 480));
+    }
+
+    void saleAndReturnPicturesSetTheMode_data() {
+        QTest::addColumn<bool>("returnPicture");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("sale") << false << int(SaleMode) << u"Pos销售"_qs;
+        QTest::newRow("return") << true << int(ReturnMode) << u"Pos退货"_qs;
+    }
+    void saleAndReturnPicturesSetTheMode() {
+        QFETCH(bool, returnPicture);
+        QFETCH(int, tag);
+        QFETCH(QString, caption);
+        QTemporaryDir dir; // the sale window keeps its settings in the working directory
+        const QString start = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        auto form = m_server->connectedMainWindow();
+        MessageCapture capture;
+        QString shownCaption;
+        capture.onDialog = [&](QDialog& dialog) { shownCaption = dialog.windowTitle(); };
+        QTest::mouseClick(returnPicture ? form->Image2 : form->Image1, Qt::LeftButton);
+        QDir::setCurrent(start);
+        QCOMPARE(capture.dialogs, QStringList{u"Form9"_qs});
+        QCOMPARE(shownCaption, caption);
+        QCOMPARE(form->Tag, tag);
+        QVERIFY(form->findChildren<QDialog*>().isEmpty()); // destroyed when it closed
+    }
+
+    void handoverLeadsToTheNextLogin() {
+        auto form = m_server->connectedMainWindow();
+        form->SetCurrentOperator(u"收银员"_qs);
+        MessageCapture capture;
+        // A hand-over window closed without handing over leaves Tag at 888: no login.
+        QTest::mouseClick(form->Image3, Qt::LeftButton);
+        QCOMPARE(form->Tag, int(HandoverPending));
+        QVERIFY(!capture.dialogs.contains(u"Form15"_qs));
+
+        // Carried out, the next cashier logs in and Tag goes back to 888.
+        form->Tag = HandoverDone;
+        capture.onDialog = logInAs(u"张三"_qs, u"zs"_qs);
+        form->LoginAfterHandover();
+        QCOMPARE(capture.dialogs.first(), u"Form15"_qs);
+        QCOMPARE(form->CurrentOperator(), u"张三"_qs);
+        QCOMPARE(form->Tag, int(HandoverPending));
+        QVERIFY(!form->Terminating());
+
+        // A login closed without success there ends the program.
+        form->Tag = HandoverDone;
+        capture.onDialog = {};
+        form->LoginAfterHandover();
+        QVERIFY(form->Terminating());
+    }
+
+    void passwordPictureChangesTheCurrentOperatorsPassword() {
+        auto form = m_server->connectedMainWindow();
+        form->SetCurrentOperator(u"张三"_qs);
+        MessageCapture capture;
+        capture.onDialog = [](QDialog& dialog) {
+            auto& change = static_cast<Kavrel::TForm19&>(dialog);
+            QCOMPARE(change.Edit1->text(), u"张三"_qs);
+            QCOMPARE(change.BitBtn2->text(), u"取消"_qs);
+            change.Edit2->setText(u"zs"_qs);
+            change.Edit3->setText(u"new"_qs);
+            change.Edit4->setText(u"new"_qs);
+            change.BitBtn1Click();
+        };
+        QTest::mouseClick(form->Image10, Qt::LeftButton);
+        QCOMPARE(capture.dialogs, QStringList{u"Form19"_qs});
+        QCOMPARE(capture.texts(), QStringList{u"密码修改成功"_qs});
+        // The till and the back office accept the same passwords: the new one logs in at the till.
+        capture.clear();
+        capture.onDialog = logInAs(u"张三"_qs, u"new"_qs);
+        QVERIFY(form->RunLogin());
+        m_server->exec(u"update chaozhuoyuan set Pass = ? where 姓名 = ?"_qs,
+                       {Platform::hashPassword(u"zs"_qs), u"张三"_qs});
+    }
+
+    void hoverDrawsThePictureOpaque() {
+        auto form = m_server->connectedMainWindow();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(form->Image1->Transparent());
+        const auto moveOver = [](QWidget* widget, QPoint at) {
+            QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(widget, &move);
+        };
+        moveOver(form->Image1, form->Image1->rect().center());
+        QVERIFY(!form->Image1->Transparent());
+        QVERIFY(form->Image2->Transparent());
+        QVERIFY(form->grab().save(QDir::current().filePath(u"till_mainwindow.png"_qs)));
+        moveOver(form->Panel1, QPoint(2, 2));
+        QVERIFY(form->Image1->Transparent());
+    }
+};
+
+KV_GUI_TEST_MAIN(TestTillStart)
+#include "tst_tillstart.moc"

@@ -1,0 +1,123 @@
+#include "till/denlu.h"
+
+#include "backoffice/shell/password/dialogform.h"
+#include "backoffice/shell/password/logincheck.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/remote/socketconnection.h"
+#include "platform/ui/application.h"
+#include "platform/ui/keypreview.h"
+#include "platform/ui/messagebox.h"
+#include "till/core/shiftopening.h"
+#include "till/core/tilllookups.h"
+#include "till/pos.h"
+#include "till/qianxian.h"
+
+#include <QKeyEvent>
+
+namespace Tolvin {
+
+TForm15::TForm15(TForm1& mainWindow) : QDialog(&mainWindow), m_main(mainWindow) {
+    setObjectName(QStringLiteral("Form15"));
+    setWindowTitle(QStringLiteral("用户登录(前台)"));
+
+    ComboBox1 = new Platform::DropDownComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Kavrel::ShowAsPassword(Edit1);
+    const Kavrel::DialogButtons buttons = Kavrel::LayOutDialog(
+        this, {{QStringLiteral("用户名称"), ComboBox1}, {QStringLiteral("用户密码"), Edit1}},
+        QStringLiteral("登录"), QStringLiteral("退出"));
+    BitBtn1 = buttons.ok;
+    BitBtn2 = buttons.cancel;
+
+    ClientDataSet2 = new Platform::ClientDataSet(this);
+    ClientDataSet2->setObjectName(QStringLiteral("ClientDataSet2"));
+    ClientDataSet2->SetRemoteServer(m_main.SocketConnection1);
+    ClientDataSet2->ProviderName = QStringLiteral("DataSetProvider29");
+
+    connect(ComboBox1, &Platform::DropDownComboBox::DropDown, this, &TForm15::ComboBox1DropDown);
+    connect(BitBtn1, &QPushButton::clicked, this,
+            [this] { Platform::runGuarded([this] { BitBtn1Click(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm15::BitBtn2Click);
+    new Platform::KeyPreview(this, [this](QKeyEvent& key) { return FormKeyDown(key); });
+}
+
+void TForm15::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ComboBox1DropDown();
+}
+
+void TForm15::ComboBox1DropDown() {
+    if (!m_main.SocketConnection1->Connected() || !ComboBox1->currentText().isEmpty())
+        return;
+    QStringList names;
+    try {
+        names = FrontDeskOperatorNames(*m_main.ClientDataSet3);
+    } catch (const std::exception&) {
+        return; // the cashier types his name instead
+    }
+    ComboBox1->clear();
+    ComboBox1->addItems(names);
+    ComboBox1->setCurrentText(QString());
+}
+
+void TForm15::BitBtn1Click() {
+    const Kavrel::LoginResult result =
+        Kavrel::CheckLogin(*m_main.ClientDataSet3, ComboBox1->currentText(), Edit1->text());
+    switch (result.outcome) {
+    case Kavrel::LoginOutcome::UnknownName:
+        Platform::informationBox(QStringLiteral("用户名不存在！请确认。"), Platform::kInfoTitle, this);
+        ComboBox1->setFocus();
+        return;
+    case Kavrel::LoginOutcome::WrongPassword:
+        Platform::informationBox(QStringLiteral("密码输入有误！请确认。"), Platform::kInfoTitle, this);
+        Edit1->clear();
+        Edit1->setFocus();
+        return;
+    case Kavrel::LoginOutcome::LoggedIn:
+        break;
+    }
+    // The login counts once the shift is open: a shift row the server refused keeps the dialog open.
+    const bool newShift = OpenShift(*ClientDataSet2, result.storedName, QDateTime::currentDateTime());
+    Tag = 1;
+    m_main.SetCurrentOperator(result.storedName);
+    if (newShift) {
+        TForm3 openingCash(this);
+        Platform::execDialog(openingCash);
+    }
+    accept();
+}
+
+void TForm15::BitBtn2Click() {
+    Tag = 0;
+    reject();
+}
+
+bool TForm15::FormKeyDown(QKeyEvent& key) {
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+        return false;
+    if (Kavrel::PressFocusedButton(this, key))
+        return true;
+    if (ComboBox1->hasFocus() || (ComboBox1->lineEdit() && ComboBox1->lineEdit()->hasFocus())) {
+        ComboBox1KeyPress();
+        return true;
+    }
+    if (Edit1->hasFocus()) {
+        Edit1KeyPress();
+        return true;
+    }
+    return false;
+}
+
+void TForm15::ComboBox1KeyPress() {
+    Edit1->setFocus();
+}
+
+void TForm15::Edit1KeyPress() {
+    Platform::runGuarded([this] { BitBtn1Click(); });
+}
+
+} // namespace Tolvin

@@ -1,0 +1,455 @@
+#include "till/poskaidan.h"
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/formatfloat.h"
+#include "platform/remote/socketconnection.h"
+#include "platform/ui/application.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/formats.h"
+#include "platform/ui/keypreview.h"
+#include "platform/ui/messagebox.h"
+#include "till/core/billnumber.h"
+#include "till/core/saledatasets.h"
+#include "till/core/salekeys.h"
+#include "till/core/saleline.h"
+#include "till/core/tillconfig.h"
+#include "till/core/tilllookups.h"
+#include "till/pos.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace Tolvin {
+
+namespace {
+
+const QString kZero = QStringLiteral("0");
+const QString kMoney = QStringLiteral("0.00");
+const QString kWarehouseTarget = QStringLiteral("仓库");
+
+QFont songti(int pixels) {
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+QLabel* label(const QString& text, const char* name, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QLineEdit* edit(const char* name, QWidget* parent, bool readOnly, const QString& text = QString()) {
+    auto* e = new QLineEdit(text, parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+QToolButton* speedButton(const QString& caption, const char* name, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setMinimumSize(96, 40);
+    return b;
+}
+
+Platform::ClientDataSet* dataSet(QObject* owner, const char* name, Platform::AppServer* server,
+                                 int provider) {
+    auto* data = new Platform::ClientDataSet(owner);
+    data->setObjectName(QString::fromLatin1(name));
+    data->SetRemoteServer(server);
+    data->ProviderName = QStringLiteral("DataSetProvider%1").arg(provider);
+    return data;
+}
+
+void setCaptionColour(QToolButton* button, const QColor& colour) {
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, colour);
+    button->setPalette(palette);
+}
+
+} // namespace
+
+TForm9::TForm9(TForm1& mainWindow)
+    : QDialog(&mainWindow), m_main(mainWindow), m_return(mainWindow.Tag == ReturnMode) {
+    setObjectName(QStringLiteral("Form9"));
+    setFont(songti(13));
+    setSizeGripEnabled(false);
+
+    Platform::AppServer* server = m_main.SocketConnection1;
+    ClientDataSet1 = dataSet(this, "ClientDataSet1", server, 6);
+    ClientDataSet2 = dataSet(this, "ClientDataSet2", server, 5);
+    ClientDataSet8 = dataSet(this, "ClientDataSet8", server, 12);
+    ClientDataSet10 = dataSet(this, "ClientDataSet10", server, 7);
+    ClientDataSet19 = dataSet(this, "ClientDataSet19", server, 26);
+    ClientDataSet21 = dataSet(this, "ClientDataSet21", server, 27);
+    ClientDataSet25 = dataSet(this, "ClientDataSet25", server, 14);
+    DeclareSaleLines(*ClientDataSet1, m_return);
+    ClientDataSet1->CommandText = QStringLiteral("select * from linchu");
+    ClientDataSet1->OnCalcFields = [this](Platform::ClientDataSet& lines) {
+        CalculateSaleLine(lines, m_return);
+    };
+    ClientDataSet1->AfterPost = [this](Platform::ClientDataSet&) { Edit4Click(); };
+    ClientDataSet1->AfterDelete = [this](Platform::ClientDataSet&) { Edit4Click(); };
+    DeclareGoodsList(*ClientDataSet2);
+    ClientDataSet2->OnCalcFields = [](Platform::ClientDataSet& goods) { CalculateGoodsStock(goods); };
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* top = new QWidget(this);
+    BuildTopBand(top);
+    layout->addWidget(top);
+    BuildMiddleBand();
+    layout->addWidget(Splitter2, 1);
+    layout->addWidget(BuildBottomBand());
+
+    connect(Edit2, &QLineEdit::textChanged, this, &TForm9::Edit2Change);
+    connect(ComboBox1, &Platform::DropDownComboBox::DropDown, this, &TForm9::ComboBox1DropDown);
+    connect(SpeedButton4, &QToolButton::clicked, this, &TForm9::SpeedButton4Click);
+    connect(SpeedButton5, &QToolButton::clicked, this, &TForm9::SpeedButton5Click);
+    connect(DBGrid1, &Platform::DBGrid::exited, this, &TForm9::DBGrid1Exit);
+    for (QLineEdit* clickable : {Edit1, Edit8, Edit4})
+        clickable->installEventFilter(this);
+    new Platform::KeyPreview(
+        this, [this](QKeyEvent& key) { return FormKeyDown(key); },
+        [this](QKeyEvent& key) { return FormKeyPress(key); });
+
+    FormCreate();
+}
+
+TForm9::~TForm9() = default;
+
+void TForm9::BuildTopBand(QWidget* band) {
+    auto* row = new QHBoxLayout(band);
+    row->setContentsMargins(0, 0, 0, 0);
+    Edit2 = edit("Edit2", band, true);
+    DateTimePicker1 = new QDateEdit(band);
+    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setDisplayFormat(Platform::kShortDateFormat);
+    DateTimePicker1->setCalendarPopup(true);
+    Edit1 = edit("Edit1", band, true);
+    Edit8 = edit("Edit8", band, true);
+    ComboBox1 = new Platform::DropDownComboBox(band);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setMinimumWidth(120);
+    Edit3 = edit("Edit3", band, false);
+    SpeedButton9 = speedButton(QStringLiteral("客户"), "SpeedButton9", band);
+    SpeedButton9->hide();
+    row->addWidget(label(QStringLiteral("对应客户："), "Label1", band));
+    row->addWidget(Edit2, 2);
+    row->addWidget(label(QStringLiteral("日期："), "Label2", band));
+    row->addWidget(DateTimePicker1);
+    row->addWidget(label(QStringLiteral("单号："), "Label3", band));
+    row->addWidget(Edit1, 2);
+    row->addWidget(label(QStringLiteral("客户单号："), "Label8", band));
+    row->addWidget(Edit8, 1);
+    row->addWidget(label(QStringLiteral("仓库"), "Label11", band));
+    row->addWidget(ComboBox1, 1);
+    row->addWidget(label(QStringLiteral("编号名称查询(F12)："), "Label15", band));
+    row->addWidget(Edit3, 2);
+}
+
+void TForm9::BuildMiddleBand() {
+    Splitter2 = new QSplitter(Qt::Horizontal, this);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    Splitter2->setHandleWidth(2);
+    Splitter2->setChildrenCollapsible(false);
+    Panel2 = new QWidget(Splitter2);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel3 = new QWidget(Splitter2);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setMinimumWidth(1);
+    Splitter2->addWidget(Panel2);
+    Splitter2->addWidget(Panel3);
+    // A wider window widens the lines; the goods list keeps the width the cashier gave it.
+    Splitter2->setStretchFactor(0, 1);
+    Splitter2->setStretchFactor(1, 0);
+
+    DBGrid1 = new Platform::DBGrid(Panel2);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setFont(songti(20));
+    DBGrid1->setAlwaysShowEditor(true);
+    QPalette lines = DBGrid1->palette();
+    lines.setColor(QPalette::Base, Platform::colorFromValue(15790320));
+    DBGrid1->setPalette(lines);
+    const QString fixedCells = QStringLiteral("QHeaderView::section { background-color: %1; color: blue; }")
+                                   .arg(Platform::colorFromValue(15132390).name());
+    DBGrid1->horizontalHeader()->setStyleSheet(fixedCells);
+    DBGrid1->verticalHeader()->setStyleSheet(fixedCells);
+    // DBGrid1DrawColumnCell: the first, third, ... line is tinted.
+    DBGrid1->setRowColor(Platform::oddRowShading(Platform::colorFromValue(13752523)));
+    DBGrid1->setDataSet(ClientDataSet1);
+    auto* left = new QVBoxLayout(Panel2);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->addWidget(DBGrid1);
+
+    DBGrid2 = new Platform::DBGrid(Panel3);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setFont(songti(12));
+    DBGrid2->setReadOnly(true);
+    DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid2->setDataSet(ClientDataSet2);
+    auto* right = new QVBoxLayout(Panel3);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->addWidget(DBGrid2);
+}
+
+QWidget* TForm9::BuildBottomBand() {
+    auto* band = new QWidget(this);
+    auto* column = new QVBoxLayout(band);
+    column->setContentsMargins(0, 0, 0, 0);
+    Label12 =
+        label(QStringLiteral("提示：F2条码 F3卡号 F4客户来款 F5会员信息 F6打印 F7赠送礼品 F8删除 Page Up挂单 "
+                             "Page Down取单 End 开钱箱 F11 保存 Home 打印"),
+              "Label12", band);
+    Label12->setStyleSheet(QStringLiteral("color: navy;"));
+    column->addWidget(Label12);
+
+    auto* fields = new QGridLayout();
+    column->addLayout(fields);
+    Label4 = label(QStringLiteral("合计数量"), "Label4", band);
+    Label5 = label(QStringLiteral("应收金额"), "Label5", band);
+    Label7 = label(QStringLiteral("实收金额"), "Label7", band);
+    Label13 = label(QStringLiteral("客户来款"), "Label13", band);
+    Label14 = label(QStringLiteral("找零"), "Label14", band);
+    Label9 = label(QStringLiteral("卡号"), "Label9", band);
+    Label10 = label(QStringLiteral("条码"), "Label10", band);
+    Label6 = label(QStringLiteral("累计结欠"), "Label6", band);
+    Edit4 = edit("Edit4", band, true, kZero);
+    Edit6 = edit("Edit6", band, true, kZero);
+    Edit7 = edit("Edit7", band, true, kZero);
+    Edit13 = edit("Edit13", band, false, kZero);
+    Edit14 = edit("Edit14", band, true, kZero);
+    Edit9 = edit("Edit9", band, false);
+    Edit10 = edit("Edit10", band, false);
+    Edit5 = edit("Edit5", band, true);
+    Label6->hide();
+    Edit5->hide();
+    const QList<QPair<QLabel*, QLineEdit*>> large = {{Label4, Edit4},   {Label5, Edit6},   {Label7, Edit7},
+                                                     {Label13, Edit13}, {Label14, Edit14}, {Label9, Edit9},
+                                                     {Label10, Edit10}};
+    for (qsizetype i = 0; i < large.size(); ++i) {
+        for (QWidget* w : {static_cast<QWidget*>(large[i].first), static_cast<QWidget*>(large[i].second)}) {
+            w->setFont(songti(29));
+            w->setStyleSheet(QStringLiteral("color: blue;"));
+        }
+        const int row = i < 5 ? 0 : 1;
+        const int col = int(i < 5 ? i : i - 5) * 2;
+        fields->addWidget(large[i].first, row, col);
+        fields->addWidget(large[i].second, row, col + 1);
+    }
+
+    SpeedButton1 = speedButton(QStringLiteral("保存"), "SpeedButton1", band);
+    SpeedButton3 = speedButton(QStringLiteral(" Pos打印"), "SpeedButton3", band);
+    SpeedButton5 = speedButton(QStringLiteral("新单"), "SpeedButton5", band);
+    SpeedButton4 = speedButton(QStringLiteral("关闭"), "SpeedButton4", band);
+    auto* buttons = new QHBoxLayout();
+    for (QToolButton* button : {SpeedButton1, SpeedButton3, SpeedButton5, SpeedButton4})
+        buttons->addWidget(button);
+    fields->addLayout(buttons, 1, 4, 1, 6);
+    fields->addWidget(Label6, 1, 10);
+    fields->addWidget(Edit5, 1, 11);
+
+    Button11 = new QPushButton(QStringLiteral("赠送礼品积分"), band);
+    Button11->setObjectName(QStringLiteral("Button11"));
+    Button11->setAutoDefault(false);
+    Button11->hide();
+    return band;
+}
+
+void TForm9::FormCreate() {
+    ComboBox1DropDown();
+    DateTimePicker1->setDate(QDate::currentDate());
+    ClientDataSet1->Open();
+    setWindowTitle(m_return ? kReturnCaption : kSaleCaption);
+    Label7->setText(m_return ? QStringLiteral("实付金额") : QStringLiteral("实收金额"));
+}
+
+void TForm9::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    FormActivate();
+}
+
+void TForm9::FormActivate() {
+    ComboBox1->setCurrentText(TillConfigValue(QStringLiteral("getchancumin"), kWarehouseTarget));
+    ClientDataSet19->Close();
+    ClientDataSet19->CommandText = QStringLiteral("Select * from vipdenji where 等级名称 = '********'");
+    ClientDataSet19->Open();
+    Edit9->setFocus();
+    // The lines take the whole width but a strip for the goods list, which the cashier widens with the
+    // splitter or the first search widens; the width kept at closing is therefore not restored.
+    Splitter2->setSizes({width() - 10, 10});
+    if (m_return) {
+        for (QWidget* tender : {static_cast<QWidget*>(Label13), static_cast<QWidget*>(Edit13),
+                                static_cast<QWidget*>(Label14), static_cast<QWidget*>(Edit14)})
+            tender->hide();
+        Label5->setText(QStringLiteral("应付金额"));
+        Edit7->setReadOnly(false);
+        Edit7->setStyleSheet(QStringLiteral("color: blue; background-color: white;"));
+    }
+    Edit10->setFocus();
+}
+
+void TForm9::Edit2Change() {
+    ClientDataSet1->Close();
+    ClientDataSet1->Open();
+    // The save freezes the lists' display; a new sale lets them follow their rows again.
+    for (Platform::ClientDataSet* data : {ClientDataSet1, ClientDataSet2}) {
+        while (data->ControlsDisabled())
+            data->EnableControls();
+    }
+    for (QWidget* input :
+         {static_cast<QWidget*>(DBGrid1), static_cast<QWidget*>(DBGrid2), static_cast<QWidget*>(SpeedButton1),
+          static_cast<QWidget*>(Edit3), static_cast<QWidget*>(Edit7), static_cast<QWidget*>(Edit13)})
+        input->setEnabled(true);
+    setCaptionColour(SpeedButton3, Qt::blue);
+    for (QLineEdit* figure : {Edit13, Edit14, Edit7, Edit4, Edit6})
+        figure->setText(kZero);
+    MakeBillNumber();
+}
+
+void TForm9::MakeBillNumber() {
+    const BillNumberPreview preview = Tolvin::MakeBillNumber(
+        *ClientDataSet8, *ClientDataSet10, DateTimePicker1->date(), m_return, Edit2->text());
+    Edit1->setText(preview.billNumber);
+    Edit8->setText(preview.customerNumber);
+}
+
+void TForm9::Edit1Click() {
+    MakeBillNumber();
+}
+
+void TForm9::Edit4Click() {
+    const SaleTotals totals = SumSaleLines(*ClientDataSet1);
+    Edit4->setText(Platform::formatFloat(kMoney, totals.quantity));
+    Edit6->setText(Platform::formatFloat(kMoney, totals.amount));
+    Button11->setText(Platform::formatFloat(kMoney, totals.points));
+    if (m_return)
+        Edit7->setText(Platform::formatFloat(kMoney, totals.amount));
+}
+
+void TForm9::ComboBox1DropDown() {
+    const QStringList names = WarehouseNames(*ClientDataSet25);
+    ComboBox1->clear();
+    ComboBox1->addItems(names);
+    ComboBox1->setCurrentText(names.value(0));
+}
+
+void TForm9::DBGrid1Exit() {
+    if (ClientDataSet1->IsEmpty())
+        return;
+    ClientDataSet1->Edit();
+    ClientDataSet1->Post();
+}
+
+bool TForm9::FormKeyDown(QKeyEvent& key) {
+    switch (SaleKeyAction(key.key())) {
+    case SaleKey::None:
+        return false;
+    case SaleKey::FocusCode:
+        Edit10->setFocus();
+        break;
+    case SaleKey::FocusCard:
+        Edit9->setFocus();
+        break;
+    case SaleKey::FocusTender:
+        Edit13->setFocus();
+        break;
+    case SaleKey::FocusSearch:
+        Edit3->setFocus();
+        break;
+    case SaleKey::DeleteLine:
+        DeleteCurrentLine();
+        break;
+    case SaleKey::Gifts:
+        ShowGifts();
+        break;
+    case SaleKey::Suspend:
+    case SaleKey::Recall:
+    case SaleKey::Print:
+    case SaleKey::OpenDrawer:
+    case SaleKey::MemberInfo:
+    case SaleKey::Save:
+        // Taken from the focused control; suspended sales, printing, the drawer, registration and the
+        // save answer them.
+        break;
+    }
+    return true;
+}
+
+bool TForm9::FormKeyPress(QKeyEvent& key) {
+    // After a save, Enter anywhere starts the next sale; the focused control then has the key as well.
+    if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && !SpeedButton1->isEnabled()) {
+        SpeedButton5Click();
+        Edit10->setFocus();
+    }
+    return false;
+}
+
+void TForm9::DeleteCurrentLine() {
+    if (ClientDataSet1->IsEmpty())
+        return;
+    if (Platform::questionBox(QStringLiteral("确实要删除此记录吗?"), Platform::kInfoTitle, this))
+        ClientDataSet1->Delete();
+}
+
+void TForm9::ShowGifts() {
+    if (m_return)
+        return;
+    // The gift dataset holds the gifts that the member's points reach; the gift window offers them.
+    if (ClientDataSet21->Active() && !ClientDataSet21->IsEmpty())
+        return;
+    Platform::informationBox(QStringLiteral("该会员没有待赠送礼品。"), Platform::kInfoTitle, this);
+}
+
+void TForm9::SpeedButton5Click() {
+    Edit2->clear();
+    Edit2->setText(QStringLiteral("零售客户"));
+    Edit9->clear();
+}
+
+void TForm9::SpeedButton4Click() {
+    close();
+}
+
+void TForm9::keyPressEvent(QKeyEvent* event) {
+    // The window has no cancel command: Escape closes nothing.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TForm9::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == Edit1 || watched == Edit8)
+            Platform::runGuarded([this] { Edit1Click(); });
+        else if (watched == Edit4)
+            Platform::runGuarded([this] { Edit4Click(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm9::done(int result) {
+    FormClose();
+    QDialog::done(result);
+}
+
+void TForm9::FormClose() {
+    TillConfigValue(QString::number(Panel2->width()), QString());
+    TillConfigValue(ComboBox1->currentText(), kWarehouseTarget);
+}
+
+} // namespace Tolvin

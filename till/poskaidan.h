@@ -1,0 +1,119 @@
+#pragma once
+// Unit Poskaidan: the sale window, full screen and modal over the main window, in one of two modes that
+// the main window's Tag gives at creation: a sale (caption "Pos销售") or a return ("Pos退货"); the
+// caption is the bill type the postings store. It holds the sale's lines with their calculated amounts,
+// the totals, the key map, the warehouse list, and starts a new sale whenever the customer changes.
+//
+// Places for what follows: goods entry fills the goods list (ClientDataSet2) and adds lines; the member
+// card drives the customer box (Edit2); the save and the print hang on 保存 and " Pos打印" and their keys
+// (F11, Home, F6, End); suspend and recall on Page Up and Page Down; registration on F5.
+
+#include "platform/ui/dropdowncombobox.h"
+
+#include <QDateEdit>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+
+class QKeyEvent;
+
+namespace Platform {
+class ClientDataSet;
+class DBGrid;
+} // namespace Platform
+
+namespace Tolvin {
+
+class TForm1;
+
+class TForm9 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm9(TForm1& mainWindow);
+    ~TForm9() override;
+
+    bool IsReturn() const { return m_return; }
+
+    // top band
+    QLineEdit* Edit2;                      // 对应客户: a change starts a new sale
+    QDateEdit* DateTimePicker1;            // 日期
+    QLineEdit* Edit1;                      // 单号 (a click shows a fresh number)
+    QLineEdit* Edit8;                      // 客户单号 (likewise)
+    Platform::DropDownComboBox* ComboBox1; // 仓库
+    QLineEdit* Edit3;                      // 编号名称查询(F12)
+    QToolButton* SpeedButton9;             // hidden: the partner kind, always "客户"
+    // middle band
+    QSplitter* Splitter2;
+    QWidget* Panel2;           // the line grid's panel
+    QWidget* Panel3;           // the goods list's panel
+    Platform::DBGrid* DBGrid1; // the lines
+    Platform::DBGrid* DBGrid2; // the goods list
+    // bottom band
+    QLabel* Label12;           // the key hint
+    QLabel* Label4;            // 合计数量
+    QLabel* Label5;            // 应收金额 / 应付金额
+    QLabel* Label7;            // 实收金额 / 实付金额
+    QLabel* Label9;            // 卡号
+    QLabel* Label10;           // 条码
+    QLabel* Label13;           // 客户来款
+    QLabel* Label14;           // 找零
+    QLabel* Label6;            // 累计结欠, hidden
+    QLineEdit* Edit4;          // total quantity (a click recomputes the totals)
+    QLineEdit* Edit6;          // total amount, the amount due
+    QLineEdit* Edit7;          // amount taken (sale) or paid out (return, typed)
+    QLineEdit* Edit9;          // member card
+    QLineEdit* Edit10;         // code or barcode
+    QLineEdit* Edit13;         // tender (sales only)
+    QLineEdit* Edit14;         // change (sales only)
+    QLineEdit* Edit5;          // the customer's balance after posting, hidden
+    QToolButton* SpeedButton1; // 保存: enabled while the sale on screen is unsaved
+    QToolButton* SpeedButton3; // " Pos打印": blue while the sale on screen is unprinted
+    QToolButton* SpeedButton5; // 新单
+    QToolButton* SpeedButton4; // 关闭
+    QPushButton* Button11;     // hidden: the gift points of the lines, as its caption
+    // datasets
+    Platform::ClientDataSet* ClientDataSet1;  // the sale's lines (layout of linchu; never applied)
+    Platform::ClientDataSet* ClientDataSet2;  // the goods list (kuchun)
+    Platform::ClientDataSet* ClientDataSet8;  // baobiao: the bill counters
+    Platform::ClientDataSet* ClientDataSet10; // neibuzenyuan: the customer of the sale
+    Platform::ClientDataSet* ClientDataSet19; // vipdenji: the level of the sale's card
+    Platform::ClientDataSet* ClientDataSet21; // liping: the gifts on offer to the member
+    Platform::ClientDataSet* ClientDataSet25; // chancu: the warehouses
+
+public slots:
+    void Edit2Change();       // a new sale
+    void Edit4Click();        // the totals
+    void Edit1Click();        // a fresh bill number (clicks on Edit1 and Edit8)
+    void ComboBox1DropDown(); // the warehouse list; the first warehouse goes into the box
+    void SpeedButton4Click(); // 关闭
+    void SpeedButton5Click(); // 新单: the retail customer, no card
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
+
+private:
+    void BuildTopBand(QWidget* band);
+    void BuildMiddleBand();
+    QWidget* BuildBottomBand();
+    void FormCreate();
+    void FormActivate();
+    void FormClose();
+    bool FormKeyDown(QKeyEvent& key);
+    bool FormKeyPress(QKeyEvent& key);
+    void DBGrid1Exit();
+    void DeleteCurrentLine(); // F8
+    void ShowGifts();         // F7
+    void MakeBillNumber();
+
+    TForm1& m_main;
+    bool m_return;
+    bool m_shown = false;
+};
+
+} // namespace Tolvin
