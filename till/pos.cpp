@@ -30,7 +30,7 @@ TForm1::TForm1(const TillConnectionSettings& settings, QWidget* parent)
     : QMainWindow(parent), m_settings(settings) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Venkor进销存管理系统(前台)"));
-    // Never resized: not by dragging, not by maximising.
+    // FormCanResize: every change of size is refused, by dragging or by maximising.
     setFixedSize(649, 480);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 

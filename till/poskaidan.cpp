@@ -60,11 +60,11 @@ QToolButton* speedButton(const QString& caption, const char* name, QWidget* pare
 }
 
 Platform::ClientDataSet* dataSet(QObject* owner, const char* name, Platform::AppServer* server,
-                                 int provider) {
+                                 const char* provider) {
     auto* data = new Platform::ClientDataSet(owner);
     data->setObjectName(QString::fromLatin1(name));
     data->SetRemoteServer(server);
-    data->ProviderName = QStringLiteral("DataSetProvider%1").arg(provider);
+    data->ProviderName = QString::fromLatin1(provider);
     return data;
 }
 
@@ -83,15 +83,16 @@ TForm9::TForm9(TForm1& mainWindow)
     setSizeGripEnabled(false);
 
     Platform::AppServer* server = m_main.SocketConnection1;
-    ClientDataSet1 = dataSet(this, "ClientDataSet1", server, 6);
-    ClientDataSet2 = dataSet(this, "ClientDataSet2", server, 5);
-    ClientDataSet8 = dataSet(this, "ClientDataSet8", server, 12);
-    ClientDataSet10 = dataSet(this, "ClientDataSet10", server, 7);
-    ClientDataSet19 = dataSet(this, "ClientDataSet19", server, 26);
-    ClientDataSet21 = dataSet(this, "ClientDataSet21", server, 27);
-    ClientDataSet25 = dataSet(this, "ClientDataSet25", server, 14);
+    ClientDataSet1 = dataSet(this, "ClientDataSet1", server, "DataSetProvider6");
+    ClientDataSet2 = dataSet(this, "ClientDataSet2", server, "DataSetProvider5");
+    ClientDataSet8 = dataSet(this, "ClientDataSet8", server, "DataSetProvider12");
+    ClientDataSet10 = dataSet(this, "ClientDataSet10", server, "DataSetProvider7");
+    ClientDataSet19 = dataSet(this, "ClientDataSet19", server, "DataSetProvider26");
+    ClientDataSet21 = dataSet(this, "ClientDataSet21", server, "DataSetProvider27");
+    ClientDataSet25 = dataSet(this, "ClientDataSet25", server, "DataSetProvider14");
     DeclareSaleLines(*ClientDataSet1, m_return);
     ClientDataSet1->CommandText = QStringLiteral("select * from linchu");
+    // ClientDataSet1CalcFields; ClientDataSet1AfterPost and ClientDataSet1AfterDelete run the totals.
     ClientDataSet1->OnCalcFields = [this](Platform::ClientDataSet& lines) {
         CalculateSaleLine(lines, m_return);
     };
