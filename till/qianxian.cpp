@@ -1,6 +1,7 @@
 #include "till/qianxian.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/numbertext.h"
 #include "platform/ui/application.h"
 #include "platform/ui/keypreview.h"
 #include "till/core/shiftopening.h"
@@ -46,10 +47,10 @@ bool TForm3::Edit1KeyPress(QKeyEvent& key) {
 }
 
 void TForm3::SpeedButton1Click() {
-    const std::optional<double> amount = ReadCashAmount(Edit1->text());
-    if (!amount)
+    const Platform::NumberText amount = Platform::ReadNumberText(Edit1->text());
+    if (!amount.isNumber())
         throw Platform::DataError(QStringLiteral("'%1' 不是有效的数值").arg(Edit1->text()));
-    StoreOpeningCash(*m_login->ClientDataSet2, *amount);
+    StoreOpeningCash(*m_login->ClientDataSet2, amount.value);
     accept();
 }
 

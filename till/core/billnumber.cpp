@@ -1,5 +1,6 @@
 #include "till/core/billnumber.h"
 
+#include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 
 namespace Tolvin {
@@ -18,16 +19,11 @@ QString BillCounterColumn(bool isReturn) {
 
 BillNumberPreview MakeBillNumber(ClientDataSet& settings, ClientDataSet& customers, const QDate& date,
                                  bool isReturn, const QString& customerName) {
-    settings.Close();
-    settings.CommandText = QStringLiteral("Select * from baobiao");
-    settings.Params().clear();
-    settings.Open();
+    Platform::OpenQuery(settings, {QStringLiteral("Select * from baobiao"), {}});
     const qint64 counter = settings.FieldByName(BillCounterColumn(isReturn))->AsInteger();
 
-    customers.Close();
-    customers.CommandText = QStringLiteral("select * From neibuzenyuan where 姓名 = ?");
-    customers.Params() = {Platform::Param{QString(), Platform::FieldType::Text, customerName.trimmed()}};
-    customers.Open();
+    Platform::OpenQuery(
+        customers, {QStringLiteral("select * From neibuzenyuan where 姓名 = ?"), {customerName.trimmed()}});
     const qint64 running = customers.FieldByName(QStringLiteral("客户单号"))->AsInteger();
     return {TillBillNumber(date, isReturn, counter), QString::number(running + 1)};
 }

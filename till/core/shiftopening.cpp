@@ -1,14 +1,11 @@
 #include "till/core/shiftopening.h"
 
+#include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
-
-#include <QLocale>
-#include <cmath>
 
 namespace Tolvin {
 
 using Platform::ClientDataSet;
-using Platform::FieldType;
 
 namespace {
 
@@ -24,10 +21,8 @@ void storeOrThrow(ClientDataSet& shifts) {
 } // namespace
 
 bool OpenShift(ClientDataSet& shifts, const QString& operatorName, const QDateTime& now) {
-    shifts.Close();
-    shifts.CommandText = QStringLiteral("Select * from vipminxi where 操作员 = ? and 交班 = 0");
-    shifts.Params() = {Platform::Param{QString(), FieldType::Text, operatorName}};
-    shifts.Open();
+    Platform::OpenQuery(
+        shifts, {QStringLiteral("Select * from vipminxi where 操作员 = ? and 交班 = 0"), {operatorName}});
     if (!shifts.IsEmpty())
         return false;
     // Whole seconds, as the column keeps them, so that the cash update finds the row again.
@@ -47,14 +42,6 @@ void StoreOpeningCash(ClientDataSet& shifts, double amount) {
     shifts.FieldByName(QStringLiteral("登录金额"))->SetAsFloat(amount);
     shifts.Post();
     storeOrThrow(shifts);
-}
-
-std::optional<double> ReadCashAmount(const QString& text) {
-    bool ok = false;
-    const double amount = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(amount))
-        return std::nullopt;
-    return amount;
 }
 
 } // namespace Tolvin

@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <optional>
 
 namespace Platform {
 class ClientDataSet;
@@ -21,9 +20,5 @@ bool OpenShift(Platform::ClientDataSet& shifts, const QString& operatorName, con
 
 // Writes the opening cash into the shift row just opened and stores it; a refusal throws as above.
 void StoreOpeningCash(Platform::ClientDataSet& shifts, double amount);
-
-// The amount typed into the opening-cash box: a plain decimal number; none for anything else ("",
-// "1..2").
-std::optional<double> ReadCashAmount(const QString& text);
 
 } // namespace Tolvin

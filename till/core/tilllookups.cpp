@@ -1,5 +1,6 @@
 #include "till/core/tilllookups.h"
 
+#include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 
 namespace Tolvin {
@@ -9,10 +10,7 @@ using Platform::ClientDataSet;
 namespace {
 
 QStringList columnOf(ClientDataSet& data, const QString& sql, const QString& column) {
-    data.Close();
-    data.CommandText = sql;
-    data.Params().clear();
-    data.Open();
+    Platform::OpenQuery(data, {sql, {}});
     QStringList values;
     for (data.First(); !data.Eof(); data.Next())
         values.append(data.FieldByName(column)->AsString());
