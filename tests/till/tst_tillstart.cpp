@@ -6,6 +6,7 @@
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
 #include "tests/support/ports.h"
+#include "tests/support/testfiles.h"
 #include "tests/till/tillserver.h"
 #include "till/denlu.h"
 #include "till/menupicture.h"
@@ -54,6 +55,24 @@ private slots:
         QCOMPARE(capture.last().icon(), int(MbIconWarning));
         QVERIFY(capture.dialogs.isEmpty());
         QVERIFY(!form.isVisible());
+    }
+
+    void connectionSettingsAreTheDispatchers() {
+        QTemporaryDir dir;
+        const QString start = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        TestSupport::writeFile(dir.filePath(u"Server.ini"_qs),
+                               "[socket]\nport=23456\naddress=10.0.0.5\nsecret=s3\n[config]\nscr=1\n");
+        qunsetenv("KV_PORT");
+        const TillConnectionSettings fromFile = TillConnectionSettings::fromSocketSettings();
+        qputenv("KV_PORT", "24680");
+        const TillConnectionSettings fromEnvironment = TillConnectionSettings::fromSocketSettings();
+        qunsetenv("KV_PORT");
+        QVERIFY(QDir::setCurrent(start));
+        QCOMPARE(fromFile.port, 23456);
+        QCOMPARE(fromFile.secret, u"s3"_qs);
+        QCOMPARE(fromFile.host, u"127.0.0.1"_qs); // always the local address, whatever the dispatcher binds
+        QCOMPARE(fromEnvironment.port, 24680);
     }
 
     void startLogsTheCashierIn() {
