@@ -70,23 +70,27 @@ QString SqliteDialect::columnType(const ColumnDef& c) const {
     return QStringLiteral("text");
 }
 
+// An update fires the clean-up only when it sets one of the columns that may need it: the stock and
+// counter updates, which set numbers only, run no trigger at all.
 QStringList SqliteDialect::writeRules(const TableDef& table) const {
-    QStringList needed, assignments;
+    QStringList columns, needed, assignments;
     for (const ColumnDef& c : table.columns) {
         const Cleanup cleanup = cleanupFor(c);
         if (cleanup.needed.isEmpty())
             continue;
+        columns << c.name;
         needed << cleanup.needed;
         assignments << cleanup.assignment;
     }
     if (needed.isEmpty())
         return {};
     QStringList statements;
-    for (const char* event : {"insert", "update"}) {
-        statements << QStringLiteral("create trigger kv_clean_%1_%2 after %2 on %1 for each row when %3 "
-                                     "begin update %1 set %4 where rowid = NEW.rowid; end")
-                          .arg(table.name, QLatin1String(event), needed.join(QStringLiteral(" or ")),
-                               assignments.join(QStringLiteral(", ")));
+    for (const QString& event :
+         {QStringLiteral("insert"), QStringLiteral("update of ") + columns.join(QStringLiteral(", "))}) {
+        statements << QStringLiteral("create trigger kv_clean_%1_%2 after %3 on %1 for each row when %4 "
+                                     "begin update %1 set %5 where rowid = NEW.rowid; end")
+                          .arg(table.name, event.section(u' ', 0, 0), event,
+                               needed.join(QStringLiteral(" or ")), assignments.join(QStringLiteral(", ")));
     }
     return statements;
 }
