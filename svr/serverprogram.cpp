@@ -19,7 +19,8 @@ namespace Sedran {
 
 namespace {
 const QString kStartupConnection = QStringLiteral("comtest");
-}
+constexpr int kDepartingServerWaitMs = 10000;
+} // namespace
 
 ServerProgram::ServerProgram(StartMode mode, const ServerSettings& settings, QObject* parent)
     : QObject(parent), m_mode(mode), m_settings(settings) {}
@@ -71,10 +72,14 @@ void ServerProgram::onSessionCount(int count) {
     m_clients = count;
     m_form->ConnectionCounter(delta);
     // A client arriving while the last one leaves keeps the server: the count is looked at again first.
+    // The class object is withdrawn before the end, so that an object requested in between is refused
+    // (its connection closes unanswered) and the dispatcher starts a new server for it.
     if (m_mode == StartMode::Automation && count == 0 && delta < 0)
         QTimer::singleShot(0, this, [this] {
-            if (m_clients == 0)
-                QCoreApplication::quit();
+            if (m_clients != 0)
+                return;
+            m_classObject.close();
+            QCoreApplication::quit();
         });
 }
 
@@ -100,7 +105,9 @@ int runServer() {
 
     const QString name = Platform::classObjectName(kComtestClsid);
     SingleInstance instance(name);
-    if (!instance.acquire()) {
+    // Started for a client, the lock may still be held by a server that has just withdrawn its class
+    // object and is ending: that one is waited for.
+    if (!instance.acquire(mode == StartMode::Automation ? kDepartingServerWaitMs : 0)) {
         Platform::informationBox(QStringLiteral("数据服务器已运行"), QStringLiteral("提示信息"));
         return 0;
     }

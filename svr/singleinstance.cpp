@@ -9,8 +9,8 @@ SingleInstance::SingleInstance(const QString& name)
     m_lock.setStaleLockTime(0);
 }
 
-bool SingleInstance::acquire() {
-    return m_lock.tryLock(0);
+bool SingleInstance::acquire(int waitMs) {
+    return m_lock.tryLock(waitMs);
 }
 
 } // namespace Sedran

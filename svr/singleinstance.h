@@ -10,8 +10,8 @@ namespace Sedran {
 class SingleInstance {
 public:
     explicit SingleInstance(const QString& name);
-    // False when another server holds the lock.
-    bool acquire();
+    // False when another server holds the lock for longer than waitMs.
+    bool acquire(int waitMs = 0);
 
 private:
     QLockFile m_lock;

@@ -1,119 +1,196 @@
 #include "platform/dispatcher/clientlink.h"
 
 #include "platform/comreg/classregistry.h"
+#include "platform/dataset/dataerror.h"
 #include "platform/dispatcher/hellocheck.h"
-#include "platform/remote/wireframe.h"
 #include "platform/remote/wiremessage.h"
 
-#include <QCborValue>
 #include <QLocalSocket>
 #include <QTcpSocket>
-#include <QtEndian>
 
 namespace Platform {
+
+namespace {
+
+// Moves what one side sent to the other while the other's unsent bytes stay within the window.
+void pass(QIODevice& from, QIODevice& to) {
+    const qint64 room = ClientLink::kRelayWindow - to.bytesToWrite();
+    if (room > 0 && from.bytesAvailable() > 0)
+        to.write(from.read(room));
+}
+
+} // namespace
 
 ClientLink::ClientLink(QTcpSocket* client, const DispatcherSettings& settings, ClassActivator& activator,
                        QObject* parent)
     : QObject(parent), m_client(client), m_settings(settings), m_activator(activator) {
     m_client->setParent(this);
+    // Bytes beyond the window stay with the sender (TCP holds it back) until the relay can take them.
+    m_client->setReadBufferSize(kRelayWindow);
     connect(m_client, &QTcpSocket::readyRead, this, &ClientLink::onClientData);
+    connect(m_client, &QTcpSocket::bytesWritten, this, &ClientLink::relay);
     connect(m_client, &QTcpSocket::disconnected, this, &ClientLink::onOneClosed);
-    m_helloTimer.setSingleShot(true);
-    connect(&m_helloTimer, &QTimer::timeout, this,
-            [this] { refuse(0, QStringLiteral("%1 秒内没有收到 hello").arg(kHelloTimeoutMs / 1000)); });
-    m_helloTimer.start(kHelloTimeoutMs);
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        refuse(m_state == State::AwaitHello
+                   ? QStringLiteral("%1 秒内没有收到 hello").arg(kHelloTimeoutMs / 1000)
+                   : QStringLiteral("数据服务器 %1 没有响应").arg(m_class.progId));
+    });
+    m_timer.start(kHelloTimeoutMs);
 }
 
 void ClientLink::onClientData() {
-    const QByteArray bytes = m_client->readAll();
-    if (m_state == State::Relaying) {
-        m_server->write(bytes);
-        return;
-    }
-    if (m_state == State::Closing)
-        return;
-    m_pending.append(bytes);
     if (m_state == State::AwaitHello)
         takeHello();
+    else if (m_state == State::Relaying)
+        relay();
+    // Otherwise what follows the hello waits in the socket until the relay starts.
 }
 
 void ClientLink::takeHello() {
-    if (m_pending.size() < 4)
-        return;
-    const quint32 length = qFromBigEndian<quint32>(m_pending.constData());
-    if (qsizetype(length) > kMaxHelloSize) {
-        refuse(0, QStringLiteral("hello 消息过长 (%1 字节)").arg(length));
-        return;
-    }
-    if (m_pending.size() < 4 + qsizetype(length))
-        return;
-    m_helloTimer.stop();
-    const QCborValue hello = QCborValue::fromCbor(m_pending.mid(4, length));
-    m_pending.remove(0, 4 + length);
-    if (!hello.isMap()) {
-        refuse(0, QStringLiteral("hello 不是有效的 CBOR 映射"));
+    m_pending.append(m_client->read(4 + kMaxHelloSize - m_pending.size()));
+    const HelloFrame frame = helloFrame(m_pending);
+    if (!frame.error.isEmpty()) {
+        refuse(frame.error);
         return;
     }
+    if (!frame.complete)
+        return;
+    m_timer.stop();
+    m_pending.remove(0, frame.size);
     ClassRegistry registry;
     QString error;
     if (!registry.load(&error)) {
-        refuse(0, QStringLiteral("无法读取类注册表: %1").arg(error));
+        refuse(QStringLiteral("无法读取类注册表: %1").arg(error));
         return;
     }
-    const HelloOutcome outcome = checkHello(hello.toMap(), m_settings, registry);
+    const HelloOutcome outcome = checkHello(frame.body, m_settings, registry);
+    m_helloId = outcome.id;
     if (!outcome.cls) {
-        refuse(outcome.id, outcome.error);
+        refuse(outcome.error);
         return;
     }
-    m_state = State::Activating;
-    const QString progId = outcome.cls->progId;
-    const qint64 id = outcome.id;
-    m_activator.activate(*outcome.cls, this, [this, progId, id](QLocalSocket* server, const QString& error) {
-        onActivated(server, error, progId, id);
-    });
+    m_class = *outcome.cls;
+    activate();
 }
 
-void ClientLink::onActivated(QLocalSocket* server, const QString& error, const QString& progId, qint64 id) {
+void ClientLink::activate() {
+    m_state = State::Activating;
+    ++m_attempts;
+    m_activator.activate(m_class, this,
+                         [this](QLocalSocket* server, const QString& error) { onActivated(server, error); });
+}
+
+void ClientLink::onActivated(QLocalSocket* server, const QString& error) {
     if (!server) {
-        refuse(id, error);
+        refuse(error);
         return;
     }
-    m_server = server;
     server->setParent(this);
     if (m_state != State::Activating) {
         // The client left while the server was starting: the new object is released at once.
         server->disconnectFromServer();
         return;
     }
-    connect(server, &QLocalSocket::readyRead, this, [this] {
-        if (m_client->state() == QAbstractSocket::ConnectedState)
-            m_client->write(m_server->readAll());
-    });
-    connect(server, &QLocalSocket::disconnected, this, &ClientLink::onOneClosed);
+    m_server = server;
+    server->setReadBufferSize(kRelayWindow);
+    connect(server, &QLocalSocket::readyRead, this, &ClientLink::onServerData);
+    connect(server, &QLocalSocket::bytesWritten, this, &ClientLink::relay);
+    connect(server, &QLocalSocket::disconnected, this,
+            [this] { m_state == State::Confirming ? onServerClosedEarly() : onOneClosed(); });
+    m_state = State::Confirming;
+    m_confirmation = Wire::FrameReader();
+    Wire::Request hello;
+    hello.id = 1;
+    hello.op = Wire::Op::Hello;
+    hello.server = m_class.progId;
+    hello.guid = m_class.clsid;
+    server->write(Wire::encodeFrame(Wire::encodeRequest(hello)));
+    m_timer.start(m_settings.activationTimeoutMs);
+}
+
+void ClientLink::onServerData() {
+    if (m_state == State::Relaying) {
+        relay();
+        return;
+    }
+    if (m_state != State::Confirming)
+        return;
+    m_confirmation.append(m_server->readAll());
+    const auto body = m_confirmation.next();
+    if (!body) {
+        if (m_confirmation.broken())
+            refuse(QStringLiteral("数据服务器 %1 的应答无效").arg(m_class.progId));
+        return;
+    }
     Wire::Response answer;
-    answer.id = id;
-    answer.server = progId;
+    try {
+        answer = Wire::decodeResponse(*body);
+    } catch (const DataError& e) {
+        refuse(e.message());
+        return;
+    }
+    if (!answer.ok) {
+        refuse(answer.error);
+        return;
+    }
+    startRelay();
+}
+
+void ClientLink::onServerClosedEarly() {
+    m_timer.stop();
+    QLocalSocket* gone = m_server;
+    m_server = nullptr;
+    gone->disconnect(this);
+    gone->deleteLater();
+    if (m_attempts >= kActivationAttempts) {
+        refuse(QStringLiteral("数据服务器 %1 没有响应").arg(m_class.progId));
+        return;
+    }
+    activate();
+}
+
+void ClientLink::startRelay() {
+    m_timer.stop();
+    Wire::Response answer;
+    answer.id = m_helloId;
+    answer.server = m_class.progId;
     answer.version = QStringLiteral(KV_VERSION);
     m_client->write(Wire::encodeFrame(Wire::encodeResponse(answer, Wire::Op::Hello)));
     m_state = State::Relaying;
     if (!m_pending.isEmpty())
-        server->write(std::exchange(m_pending, QByteArray()));
-    if (server->bytesAvailable() > 0)
-        m_client->write(server->readAll());
+        m_server->write(std::exchange(m_pending, QByteArray()));
+    relay();
 }
 
-void ClientLink::refuse(qint64 id, const QString& message) {
+// A side that sends faster than the other takes waits in its socket instead of filling this process.
+void ClientLink::relay() {
+    if (m_state != State::Relaying || !m_server)
+        return;
+    pass(*m_client, *m_server);
+    pass(*m_server, *m_client);
+}
+
+void ClientLink::refuse(const QString& message) {
     if (m_state == State::Closing)
         return;
-    m_client->write(
-        Wire::encodeFrame(Wire::encodeResponse(Wire::Response::failure(id, message), Wire::Op::Hello)));
+    if (m_client->state() == QAbstractSocket::ConnectedState)
+        m_client->write(Wire::encodeFrame(
+            Wire::encodeResponse(Wire::Response::failure(m_helloId, message), Wire::Op::Hello)));
     closeBoth();
 }
 
 void ClientLink::closeBoth() {
     m_state = State::Closing;
-    m_helloTimer.stop();
+    m_timer.stop();
     m_pending.clear();
+    // A peer that reads nothing would keep a graceful close waiting for ever.
+    QTimer::singleShot(kHelloTimeoutMs, this, [this] {
+        m_client->abort();
+        if (m_server)
+            m_server->abort();
+        onOneClosed();
+    });
     if (m_server && m_server->state() != QLocalSocket::UnconnectedState)
         m_server->disconnectFromServer();
     if (m_client->state() != QAbstractSocket::UnconnectedState)
@@ -123,9 +200,13 @@ void ClientLink::closeBoth() {
 
 void ClientLink::onOneClosed() {
     if (m_state != State::Closing) {
-        if (m_server && m_server->bytesAvailable() > 0 &&
-            m_client->state() == QAbstractSocket::ConnectedState)
-            m_client->write(m_server->readAll());
+        // What the closing side sent last still reaches the other.
+        if (m_state == State::Relaying && m_server) {
+            if (m_client->state() == QAbstractSocket::ConnectedState)
+                m_client->write(m_server->readAll());
+            if (m_server->state() == QLocalSocket::ConnectedState)
+                m_server->write(m_client->readAll());
+        }
         closeBoth();
         return;
     }

@@ -1,10 +1,16 @@
 #pragma once
-// One client of the dispatcher: reads its hello, activates the server object it asks for, answers the
-// hello, then relays the bytes both ways unchanged. Either side closing closes the other; the link deletes
-// itself once both are closed.
+// One client of the dispatcher: reads its hello, activates the server object it asks for, makes sure that
+// object serves (it answers a hello of the dispatcher's own), answers the client's hello, then relays the
+// bytes both ways unchanged. Either side closing closes the other; the link deletes itself once both are
+// closed.
+//
+// A server that is ending after its last client withdraws its class object first; an object requested
+// just before that closes without answering, and the link asks for a new one (which starts a new
+// server), so that a client that was given a session is always served.
 
 #include "platform/comreg/classactivator.h"
 #include "platform/dispatcher/dispatchersettings.h"
+#include "platform/remote/wireframe.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -19,20 +25,27 @@ namespace Platform {
 class ClientLink : public QObject {
     Q_OBJECT
 public:
-    // A hello larger than this is refused before anything else is read.
-    static constexpr qsizetype kMaxHelloSize = 64 * 1024;
     static constexpr int kHelloTimeoutMs = 30000;
+    // Server objects that close before answering are asked for again this many times in all.
+    static constexpr int kActivationAttempts = 5;
+    // Bytes waiting for the slower side before the link stops reading from the faster one.
+    static constexpr qint64 kRelayWindow = 1024 * 1024;
 
     ClientLink(QTcpSocket* client, const DispatcherSettings& settings, ClassActivator& activator,
                QObject* parent = nullptr);
 
 private:
-    enum class State { AwaitHello, Activating, Relaying, Closing };
+    enum class State { AwaitHello, Activating, Confirming, Relaying, Closing };
 
     void onClientData();
     void takeHello();
-    void onActivated(QLocalSocket* server, const QString& error, const QString& progId, qint64 id);
-    void refuse(qint64 id, const QString& message);
+    void activate();
+    void onActivated(QLocalSocket* server, const QString& error);
+    void onServerData();
+    void onServerClosedEarly();
+    void startRelay();
+    void relay();
+    void refuse(const QString& message);
     void closeBoth();
     void onOneClosed();
 
@@ -41,8 +54,12 @@ private:
     const DispatcherSettings& m_settings;
     ClassActivator& m_activator;
     State m_state = State::AwaitHello;
-    QByteArray m_pending; // client bytes not yet relayed
-    QTimer m_helloTimer;
+    QByteArray m_pending; // client bytes read before the relay started
+    qint64 m_helloId = 0;
+    RegisteredClass m_class;
+    int m_attempts = 0;
+    Wire::FrameReader m_confirmation; // the server object's answer to the dispatcher's hello
+    QTimer m_timer;                   // the hello, then the server object's answer, must come in time
 };
 
 } // namespace Platform

@@ -3,6 +3,8 @@
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/wiremessage.h"
 
+#include <QtEndian>
+
 namespace Platform {
 
 bool sameSecret(const QString& given, const QString& expected) {
@@ -14,17 +16,33 @@ bool sameSecret(const QString& given, const QString& expected) {
     return diff == 0;
 }
 
-HelloOutcome checkHello(const QCborMap& message, const DispatcherSettings& settings,
+HelloFrame helloFrame(QByteArrayView pending) {
+    HelloFrame frame;
+    if (pending.size() < 4)
+        return frame;
+    const quint32 length = qFromBigEndian<quint32>(pending.data());
+    if (length > quint32(kMaxHelloSize)) {
+        frame.error = QStringLiteral("hello 消息过长 (%1 字节)").arg(length);
+        return frame;
+    }
+    if (pending.size() - 4 < qsizetype(length))
+        return frame;
+    frame.complete = true;
+    frame.size = 4 + qsizetype(length);
+    frame.body = pending.sliced(4, length).toByteArray();
+    return frame;
+}
+
+HelloOutcome checkHello(QByteArrayView body, const DispatcherSettings& settings,
                         const ClassRegistry& registry) {
     HelloOutcome outcome;
     Wire::Request request;
     try {
-        request = Wire::decodeRequest(message);
+        request = Wire::decodeRequest(body, &outcome.id);
     } catch (const DataError& error) {
         outcome.error = error.message();
         return outcome;
     }
-    outcome.id = request.id;
     if (request.op != Wire::Op::Hello) {
         outcome.error = QStringLiteral("连接必须以 hello 开始, 收到的是 %1").arg(Wire::opName(request.op));
         return outcome;

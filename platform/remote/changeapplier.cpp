@@ -4,6 +4,7 @@
 #include "platform/remote/sqldialect.h"
 #include "platform/remote/statementcache.h"
 #include "platform/remote/transactionguard.h"
+#include "platform/remote/widthcheck.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -59,27 +60,13 @@ private:
         return index < values.size() ? values.at(index) : QVariant();
     }
 
-    // The stored value never keeps trailing blanks: they are dropped here, so that the database's own
-    // clean-up finds nothing to rewrite. A text still over its declared width fails its row instead of
-    // being cut.
+    // Trailing blanks go here, so that the database's own clean-up finds nothing to rewrite; a text still
+    // over its declared width fails its row instead of being cut.
     QVariant bindValue(const Column& c, const QVariant& value) const {
-        QVariant v = toBindValue(value, c.info.type, c.name);
+        const QVariant v = toBindValue(value, c.info.type, c.name);
         if (c.info.type != FieldType::Text || v.isNull())
             return v;
-        QString text = v.toString();
-        if (!text.endsWith(u' ') && (c.info.size <= 0 || gbkLength(text) <= c.info.size))
-            return v;
-        qsizetype end = text.size();
-        while (end > 0 && text.at(end - 1) == u' ')
-            --end;
-        text.truncate(end);
-        if (c.info.size > 0 && gbkLength(text) > c.info.size)
-            throw DataError(QStringLiteral("字段“%1”的内容过长: 最多 %2 个字节 (%3 个汉字), 现有 %4 个字节")
-                                .arg(c.name)
-                                .arg(c.info.size)
-                                .arg(c.info.size / 2)
-                                .arg(gbkLength(text)));
-        return text;
+        return fitDeclaredWidth(v.toString(), c.info, c.name);
     }
 
     // The stored row with these original values; blobs take no part in finding it.

@@ -63,8 +63,10 @@ FetchResult fetchRows(QSqlQuery& q, const QString& sql, const QList<Param>& para
     return result;
 }
 
-qint64 executeSql(QSqlQuery& q, const QString& sql, const QList<Param>& params) {
+qint64 executeSql(QSqlQuery& q, const QString& sql, const QList<Param>& params, const CheckedWrite* widths) {
     run(q, sql, params);
+    if (widths)
+        return checkWrittenRows(q, *widths);
     const qint64 rows = q.numRowsAffected();
     q.finish();
     return rows;

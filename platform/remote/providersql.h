@@ -3,6 +3,7 @@
 // definitions, and execute a statement. Values bind to the '?' placeholders in order.
 
 #include "platform/remote/fieldvalues.h"
+#include "platform/remote/widthcheck.h"
 
 #include <QSqlQuery>
 
@@ -19,7 +20,9 @@ struct FetchResult {
 FetchResult fetchRows(QSqlQuery& query, const QString& sql, const QList<Param>& params,
                       const ColumnLookup& lookup);
 
-// Returns the number of rows changed.
-qint64 executeSql(QSqlQuery& query, const QString& sql, const QList<Param>& params);
+// Returns the number of rows changed. With `widths`, `sql` is its statement, and the texts written are
+// checked (the caller's transaction or savepoint undoes the statement when they do not fit).
+qint64 executeSql(QSqlQuery& query, const QString& sql, const QList<Param>& params,
+                  const CheckedWrite* widths = nullptr);
 
 } // namespace Platform

@@ -17,23 +17,23 @@ RequestServer::~RequestServer() = default;
 void RequestServer::serve() {
     m_reader->append(m_device->readAll());
     while (const auto body = m_reader->next()) {
-        const auto message = Wire::parseMap(*body);
-        if (!message) {
+        Wire::Op op = Wire::Op::Hello;
+        if (!Wire::isCborMap(*body)) {
             emit protocolError(QStringLiteral("收到的消息不是有效的 CBOR 映射"));
             return;
         }
-        Wire::Op op = Wire::Op::Hello;
-        const Wire::Response response = answer(*message, op);
+        const Wire::Response response = answer(*body, op);
         m_device->write(Wire::encodeFrame(Wire::encodeResponse(response, op)));
     }
     if (m_reader->broken())
         emit protocolError(m_reader->error());
 }
 
-Wire::Response RequestServer::answer(const QCborMap& message, Wire::Op& op) {
-    const qint64 id = message.value(QStringLiteral("id")).toInteger();
+// A map that is no valid request is refused with its id where it could be read; the session goes on.
+Wire::Response RequestServer::answer(const QByteArray& body, Wire::Op& op) {
+    qint64 id = 0;
     try {
-        const Wire::Request request = Wire::decodeRequest(message);
+        const Wire::Request request = Wire::decodeRequest(body, &id);
         op = request.op;
         Wire::Response response = m_handler->handle(request);
         response.id = id;

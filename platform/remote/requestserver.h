@@ -36,7 +36,7 @@ signals:
     void protocolError(const QString& message);
 
 private:
-    Wire::Response answer(const QCborMap& message, Wire::Op& op);
+    Wire::Response answer(const QByteArray& body, Wire::Op& op);
 
     QIODevice* m_device;
     Wire::RequestHandler* m_handler;

@@ -13,8 +13,8 @@ SqlTokens tokenizeSql(const QString& sql) {
     const qsizetype n = sql.size();
     bool statementHasToken = false;
     qsizetype i = 0;
-    auto add = [&](SqlToken::Kind kind, const QString& text) {
-        result.tokens.append({kind, text, i});
+    auto add = [&](SqlToken::Kind kind, const QString& text, qsizetype end) {
+        result.tokens.append({kind, text, i, end});
         statementHasToken = true;
     };
     while (i < n) {
@@ -52,7 +52,7 @@ SqlTokens tokenizeSql(const QString& sql) {
                 result.unterminated = true;
                 break;
             }
-            add(c == u'\'' ? SqlToken::Literal : SqlToken::QuotedName, text);
+            add(c == u'\'' ? SqlToken::Literal : SqlToken::QuotedName, text, j + 1);
             i = j + 1;
         } else if (c == u';') {
             if (statementHasToken)
@@ -60,22 +60,22 @@ SqlTokens tokenizeSql(const QString& sql) {
             statementHasToken = false;
             ++i;
         } else if (c == u'?') {
-            add(SqlToken::Parameter, QStringLiteral("?"));
+            add(SqlToken::Parameter, QStringLiteral("?"), i + 1);
             ++i;
         } else if (c.isDigit()) {
             qsizetype j = i;
             while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == u'.'))
                 ++j;
-            add(SqlToken::Number, sql.mid(i, j - i));
+            add(SqlToken::Number, sql.mid(i, j - i), j);
             i = j;
         } else if (isWordChar(c)) {
             qsizetype j = i;
             while (j < n && isWordChar(sql.at(j)))
                 ++j;
-            add(SqlToken::Word, sql.mid(i, j - i).toLower());
+            add(SqlToken::Word, sql.mid(i, j - i).toLower(), j);
             i = j;
         } else {
-            add(SqlToken::Symbol, QString(c));
+            add(SqlToken::Symbol, QString(c), i + 1);
             ++i;
         }
     }

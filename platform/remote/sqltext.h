@@ -12,6 +12,7 @@ struct SqlToken {
     Kind kind;
     QString text;      // words lower-cased; quoted names without their quotes
     qsizetype pos = 0; // where the token starts in the text
+    qsizetype end = 0; // just after it (after the closing quote of a literal or quoted name)
 };
 
 struct SqlTokens {

@@ -5,7 +5,10 @@
 
 #include <QCborArray>
 #include <QDateTime>
+#include <algorithm>
 #include <array>
+#include <limits>
+#include <optional>
 
 namespace Platform::Wire {
 
@@ -37,34 +40,12 @@ QCborArray encodeValues(const QVariantList& values) {
     return array;
 }
 
-QVariantList decodeValues(const QCborValue& value) {
-    QVariantList values;
-    const QCborArray array = value.toArray();
-    values.reserve(array.size());
-    for (const QCborValue& v : array)
-        values.append(decodeValue(v));
-    return values;
-}
-
 QCborArray encodeFields(const QList<FieldDef>& fields) {
     QCborArray array;
     for (const FieldDef& f : fields)
         array.append(
             QCborMap{{key("name"), f.name}, {key("type"), fieldTypeName(f.type)}, {key("size"), f.size}});
     return array;
-}
-
-QList<FieldDef> decodeFields(const QCborValue& value) {
-    QList<FieldDef> fields;
-    for (const QCborValue& v : value.toArray()) {
-        const QCborMap m = v.toMap();
-        FieldDef f;
-        f.name = m.value(key("name")).toString();
-        f.type = fieldTypeFromName(m.value(key("type")).toString());
-        f.size = int(m.value(key("size")).toInteger());
-        fields.append(f);
-    }
-    return fields;
 }
 
 // Named parameters travel as {"name", "type", "value"}, placeholder values as plain values.
@@ -96,24 +77,6 @@ FieldType typeOfValue(const QVariant& v) {
     }
 }
 
-QList<Param> decodeParams(const QCborValue& value) {
-    QList<Param> params;
-    for (const QCborValue& v : value.toArray()) {
-        Param p;
-        if (v.isMap()) {
-            const QCborMap m = v.toMap();
-            p.name = m.value(key("name")).toString();
-            p.type = fieldTypeFromName(m.value(key("type")).toString());
-            p.value = decodeValue(m.value(key("value")));
-        } else {
-            p.value = decodeValue(v);
-            p.type = typeOfValue(p.value);
-        }
-        params.append(p);
-    }
-    return params;
-}
-
 QCborArray encodeChanges(const QList<Change>& changes) {
     QCborArray array;
     for (const Change& c : changes) {
@@ -126,28 +89,6 @@ QCborArray encodeChanges(const QList<Change>& changes) {
         array.append(m);
     }
     return array;
-}
-
-QList<Change> decodeChanges(const QCborValue& value) {
-    QList<Change> changes;
-    for (const QCborValue& v : value.toArray()) {
-        const QCborMap m = v.toMap();
-        const QString kindName = m.value(key("kind")).toString();
-        Change c;
-        bool known = false;
-        for (const auto& [kind, name] : kKinds) {
-            if (kindName == key(name)) {
-                c.kind = kind;
-                known = true;
-            }
-        }
-        if (!known)
-            malformed(QStringLiteral("未知的修改类型 \"%1\"").arg(kindName));
-        c.oldValues = decodeValues(m.value(key("old")));
-        c.newValues = decodeValues(m.value(key("new")));
-        changes.append(c);
-    }
-    return changes;
 }
 
 } // namespace
@@ -256,44 +197,6 @@ QCborMap encodeRequest(const Request& r) {
     return m;
 }
 
-Request decodeRequest(const QCborMap& m) {
-    Request r;
-    r.id = m.value(key("id")).toInteger();
-    const QString name = m.value(key("op")).toString();
-    const auto op = opFromName(name);
-    if (!op)
-        malformed(QStringLiteral("未知的操作 \"%1\"").arg(name));
-    r.op = *op;
-    switch (r.op) {
-    case Op::Hello:
-        r.server = m.value(key("server")).toString();
-        r.guid = m.value(key("guid")).toString();
-        r.secret = m.value(key("secret")).toString();
-        break;
-    case Op::Fetch:
-    case Op::Execute:
-    case Op::Apply:
-        r.provider = m.value(key("provider")).toString();
-        if (r.provider.isEmpty())
-            malformed(QStringLiteral("缺少 provider"));
-        if (m.value(key("sql")).isString())
-            r.sql = m.value(key("sql")).toString();
-        r.params = decodeParams(m.value(key("params")));
-        if (r.op == Op::Apply) {
-            const QCborValue maxErrors = m.value(key("maxErrors"));
-            r.maxErrors = maxErrors.isInteger() ? int(maxErrors.toInteger()) : -1;
-            r.fields = decodeFields(m.value(key("fields")));
-            r.changes = decodeChanges(m.value(key("changes")));
-        }
-        break;
-    case Op::Begin:
-    case Op::Commit:
-    case Op::Rollback:
-        break;
-    }
-    return r;
-}
-
 namespace {
 
 // A value that encodeValue has brought to one of the protocol's plain kinds.
@@ -383,7 +286,7 @@ void writeParams(CborOutput& w, const QList<Param>& params) {
 // The parts of an answer that are lists of values, field definitions or parameters.
 class Reader : public CborInput {
 public:
-    explicit Reader(const QByteArray& bytes) : CborInput(bytes, QStringLiteral("收到的应答格式错误")) {}
+    Reader(QByteArrayView bytes, const QString& failure) : CborInput(bytes, failure) {}
 
     QVariantList values() {
         QVariantList list;
@@ -436,6 +339,134 @@ public:
     }
 };
 
+// A request as another program may send it: keys in any order, unknown keys passed over, and every
+// known key of the type the protocol gives it. A key of the wrong type is remembered and the rest of
+// the map still read, so that the refusal can carry the request's id.
+class RequestReader : public Reader {
+public:
+    explicit RequestReader(QByteArrayView body)
+        : Reader(body, QStringLiteral("请求格式错误: 不是完整的 CBOR 映射")) {}
+
+    Request read(qint64* id) {
+        Request r;
+        QString opText;
+        bool hasSql = false;
+        map([&](const QString& k) {
+            if (k == u"id") {
+                if (isInteger())
+                    r.id = integer();
+                else
+                    wrongType(k, QStringLiteral("整数"));
+                if (id)
+                    *id = r.id;
+            } else if (k == u"op") {
+                opText = textOf(k);
+            } else if (k == u"server") {
+                r.server = textOf(k);
+            } else if (k == u"guid") {
+                r.guid = textOf(k);
+            } else if (k == u"secret") {
+                r.secret = textOf(k);
+            } else if (k == u"provider") {
+                r.provider = textOf(k);
+            } else if (k == u"sql") {
+                hasSql = kind() != Kind::Null;
+                r.sql = hasSql ? textOf(k) : (skip(), QString());
+            } else if (k == u"params") {
+                if (orNull(k, Kind::Array))
+                    r.params = params();
+            } else if (k == u"maxErrors") {
+                if (kind() == Kind::Null)
+                    skip();
+                else if (isInteger())
+                    r.maxErrors = int(std::clamp<qint64>(integer(), -1, std::numeric_limits<int>::max()));
+                else
+                    wrongType(k, QStringLiteral("整数"));
+            } else if (k == u"fields") {
+                if (orNull(k, Kind::Array))
+                    r.fields = fields();
+            } else if (k == u"changes") {
+                if (orNull(k, Kind::Array))
+                    r.changes = changes();
+            } else {
+                skip();
+            }
+        });
+        if (!atEnd())
+            fail();
+        if (!hasSql)
+            r.sql.reset();
+        if (!m_problem.isEmpty())
+            malformed(m_problem);
+        const auto op = opFromName(opText);
+        if (!op)
+            malformed(QStringLiteral("未知的操作 \"%1\"").arg(opText));
+        r.op = *op;
+        if ((r.op == Op::Fetch || r.op == Op::Execute || r.op == Op::Apply) && r.provider.isEmpty())
+            malformed(QStringLiteral("缺少 provider"));
+        return r;
+    }
+
+private:
+    bool isInteger() const { return kind() == Kind::Unsigned || kind() == Kind::Negative; }
+
+    void wrongType(const QString& k, const QString& expected) {
+        if (m_problem.isEmpty())
+            m_problem = QStringLiteral("\"%1\" 应为%2").arg(k, expected);
+        skip();
+    }
+
+    QString textOf(const QString& k) {
+        if (kind() == Kind::Text)
+            return text();
+        wrongType(k, QStringLiteral("文本"));
+        return QString();
+    }
+
+    // True when the value is of the expected kind; null stands for an absent key.
+    bool orNull(const QString& k, Kind expected) {
+        if (kind() == expected)
+            return true;
+        if (kind() == Kind::Null)
+            skip();
+        else
+            wrongType(k, QStringLiteral("数组"));
+        return false;
+    }
+
+    QList<Change> changes() {
+        QList<Change> list;
+        array([&] {
+            if (kind() != Kind::Map)
+                malformed(QStringLiteral("\"changes\" 的元素应为映射"));
+            Change c;
+            std::optional<ChangeKind> changeKind;
+            map([&](const QString& k) {
+                if (k == u"kind") {
+                    const QString name = kind() == Kind::Text ? text() : QString();
+                    for (const auto& [ck, n] : kKinds)
+                        if (name == key(n))
+                            changeKind = ck;
+                    if (!changeKind)
+                        malformed(QStringLiteral("未知的修改类型 \"%1\"").arg(name));
+                } else if (k == u"old") {
+                    c.oldValues = values();
+                } else if (k == u"new") {
+                    c.newValues = values();
+                } else {
+                    skip();
+                }
+            });
+            if (!changeKind)
+                malformed(QStringLiteral("修改缺少 kind"));
+            c.kind = *changeKind;
+            list.append(c);
+        });
+        return list;
+    }
+
+    QString m_problem;
+};
 } // namespace
 
 RowEncoder::RowEncoder() : m_writer(m_bytes) {
@@ -449,6 +480,26 @@ void RowEncoder::add(const QVariant& value) {
 QByteArray RowEncoder::finish() {
     m_writer.end();
     return m_bytes;
+}
+
+Request decodeRequest(QByteArrayView body, qint64* id) {
+    return RequestReader(body).read(id);
+}
+
+Request decodeRequest(const QCborMap& map) {
+    return decodeRequest(QCborValue(map).toCbor());
+}
+
+bool isCborMap(QByteArrayView body) {
+    CborInput in(body, QString());
+    try {
+        if (in.kind() != CborInput::Kind::Map)
+            return false;
+        in.skip();
+    } catch (const DataError&) {
+        return false;
+    }
+    return in.atEnd();
 }
 
 QByteArray encodeResponse(const Response& r, Op op) {
@@ -515,7 +566,7 @@ QByteArray encodeResponse(const Response& r, Op op) {
 }
 
 Response decodeResponse(const QByteArray& body) {
-    Reader in(body);
+    Reader in(body, QStringLiteral("收到的应答格式错误"));
     Response r;
     r.ok = false;
     in.map([&](const QString& key) {

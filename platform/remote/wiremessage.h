@@ -5,6 +5,7 @@
 #include "platform/dataset/datapacket.h"
 #include "platform/remote/cboroutput.h"
 
+#include <QByteArrayView>
 #include <QCborMap>
 #include <QCborValue>
 #include <optional>
@@ -57,8 +58,13 @@ QCborValue encodeValue(const QVariant& value);
 QVariant decodeValue(const QCborValue& value);
 
 QCborMap encodeRequest(const Request& request);
-// Throws DataError naming what is wrong with a malformed request.
+// Reads the body of one request frame with the bounded reader: every known key must have the protocol's
+// type, unknown keys are passed over. Throws DataError naming what is wrong; *id receives the request's
+// id as soon as it is read, so that a refusal can carry it.
+Request decodeRequest(QByteArrayView body, qint64* id = nullptr);
 Request decodeRequest(const QCborMap& map);
+// True when the body is one whole CBOR map, whatever it holds.
+bool isCborMap(QByteArrayView body);
 
 // Writes a fetch's rows straight into their wire form while the query is read, so that a large
 // result is not held as values first.

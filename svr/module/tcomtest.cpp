@@ -6,8 +6,10 @@
 #include "platform/remote/sqldialect.h"
 #include "platform/remote/sqltext.h"
 #include "platform/remote/transactionguard.h"
+#include "platform/remote/widthcheck.h"
 #include "svr/module/catalogue.h"
 #include "svr/module/sqlsafety.h"
+#include "svr/procedures/declaredcolumn.h"
 #include "svr/procedures/procedure.h"
 #include "svr/schema/schema.h"
 
@@ -22,18 +24,6 @@ using Platform::TransactionGuard;
 namespace Wire = Platform::Wire;
 
 namespace {
-
-std::optional<Platform::ColumnInfo> declaredColumn(const QString& table, const QString& column) {
-    const TableDef* t = Schema::findTable(table);
-    if (!t)
-        return std::nullopt;
-    if (column.compare(QLatin1String(Schema::insertionOrderColumn), Qt::CaseInsensitive) == 0)
-        return Platform::ColumnInfo{Platform::FieldType::Int, 0, column, true};
-    const ColumnDef* c = t->findColumn(column);
-    if (!c)
-        return std::nullopt;
-    return Platform::ColumnInfo{c->type, c->size, c->name, false};
-}
 
 // PostgreSQL returns rows in no particular order; a table whose readers rely on the order of writing
 // is read in that order unless the query sets its own.
@@ -202,8 +192,17 @@ Platform::ExecuteResult Tcomtest::execute(const Wire::Request& request) {
         return result;
     }
     checkClientSql(text, SqlUse::Execute);
-    result.rowsAffected = insideTransaction(
-        [&] { return Platform::executeSql(m_statements.prepared(m_db, text), text, request.params); });
+    const auto widths = Platform::checkedWrite(text, Platform::tokenizeSql(text), m_db, declaredColumn);
+    if (!widths) {
+        result.rowsAffected = insideTransaction(
+            [&] { return Platform::executeSql(m_statements.prepared(m_db, text), text, request.params); });
+        return result;
+    }
+    // The texts are checked after the statement ran, so it runs inside a transaction of its own.
+    TransactionGuard guard(m_db, m_inTransaction);
+    result.rowsAffected =
+        Platform::executeSql(m_statements.prepared(m_db, widths->sql), widths->sql, request.params, &*widths);
+    guard.commit();
     return result;
 }
 

@@ -1,6 +1,8 @@
 #include "svr/procedures/sqlrunner.h"
 
 #include "platform/dataset/dataerror.h"
+#include "platform/remote/widthcheck.h"
+#include "svr/procedures/declaredcolumn.h"
 #include "svr/schema/schema.h"
 
 #include <QDateTime>
@@ -17,15 +19,23 @@
 namespace Sedran {
 
 namespace {
+// A statement prepared for the connection; a write of declared-width texts is prepared with the RETURNING
+// clause that its check reads.
+struct Prepared {
+    std::unique_ptr<QSqlQuery> query;
+    std::optional<Platform::CheckedWrite> widths;
+    qint64 written = 0; // rows the last run of a checked write wrote
+};
+
 // Prepared statements of one connection, kept for the connection's life: preparing an update of kuchun
 // compiles its clean-up trigger, and PostgreSQL prepares on the server, so a bill of many lines would
 // spend most of its time preparing. A connection lives on one thread; its driver's end drops its entries.
 struct PreparedStatements {
     QPointer<QSqlDriver> driver;
-    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> queries;
+    std::unordered_map<QString, Prepared> queries;
 };
 
-std::unordered_map<QString, std::unique_ptr<QSqlQuery>>& preparedQueries(const QSqlDatabase& db) {
+std::unordered_map<QString, Prepared>& preparedQueries(const QSqlDatabase& db) {
     thread_local std::list<PreparedStatements> cache;
     QSqlDriver* const driver = db.driver();
     cache.remove_if([](const PreparedStatements& p) { return p.driver.isNull(); });
@@ -35,49 +45,64 @@ std::unordered_map<QString, std::unique_ptr<QSqlQuery>>& preparedQueries(const Q
     return it->queries;
 }
 
-std::unique_ptr<QSqlQuery> prepare(const QSqlDatabase& db, const QString& sql) {
-    auto query = std::make_unique<QSqlQuery>(db);
-    query->setForwardOnly(true);
-    if (!query->prepare(sql))
-        throw Platform::DataError(query->lastError().text());
-    return query;
+Prepared prepare(const QSqlDatabase& db, const QString& sql) {
+    Prepared prepared;
+    prepared.widths = Platform::checkedWrite(sql, Platform::tokenizeSql(sql), db, declaredColumn);
+    prepared.query = std::make_unique<QSqlQuery>(db);
+    prepared.query->setForwardOnly(true);
+    if (!prepared.query->prepare(prepared.widths ? prepared.widths->sql : sql))
+        throw Platform::DataError(prepared.query->lastError().text());
+    return prepared;
 }
 
-bool execute(QSqlQuery& query, const QVariantList& values) {
+// False when the database refused the statement; throws when a text it wrote is too long.
+bool execute(Prepared& prepared, const QVariantList& values) {
     for (qsizetype i = 0; i < values.size(); ++i)
-        query.bindValue(int(i), values.at(i));
-    return query.exec();
+        prepared.query->bindValue(int(i), values.at(i));
+    if (!prepared.query->exec())
+        return false;
+    if (prepared.widths)
+        prepared.written = Platform::checkWrittenRows(*prepared.query, *prepared.widths);
+    return true;
+}
+
+Prepared& runPrepared(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
+    auto& queries = preparedQueries(db);
+    auto cached = queries.find(sql);
+    if (cached == queries.end()) {
+        Prepared fresh = prepare(db, sql);
+        if (!execute(fresh, values))
+            throw Platform::DataError(fresh.query->lastError().text());
+        return queries.emplace(sql, std::move(fresh)).first->second;
+    }
+    if (execute(cached->second, values))
+        return cached->second;
+    // A statement prepared before the connection was opened again is gone: prepare it once more. When
+    // that fails too, the first message is the one that tells why.
+    const QString message = cached->second.query->lastError().text();
+    queries.erase(cached);
+    Prepared fresh;
+    try {
+        fresh = prepare(db, sql);
+    } catch (const Platform::DataError&) {
+        throw Platform::DataError(message);
+    }
+    if (!execute(fresh, values))
+        throw Platform::DataError(message);
+    return queries.emplace(sql, std::move(fresh)).first->second;
 }
 } // namespace
 
 QSqlQuery& SqlRunner::run(const QString& sql, const QVariantList& values) const {
-    auto& queries = preparedQueries(m_db);
-    auto cached = queries.find(sql);
-    if (cached == queries.end()) {
-        auto query = prepare(m_db, sql);
-        if (!execute(*query, values))
-            throw Platform::DataError(query->lastError().text());
-        return *queries.emplace(sql, std::move(query)).first->second;
-    }
-    if (execute(*cached->second, values))
-        return *cached->second;
-    // A statement prepared before the connection was opened again is gone: prepare it once more. When
-    // that fails too, the first message is the one that tells why.
-    const QString message = cached->second->lastError().text();
-    queries.erase(cached);
-    try {
-        auto fresh = prepare(m_db, sql);
-        if (execute(*fresh, values))
-            return *queries.emplace(sql, std::move(fresh)).first->second;
-    } catch (const Platform::DataError&) {
-    }
-    throw Platform::DataError(message);
+    return *runPrepared(m_db, sql, values).query;
 }
 
 qint64 SqlRunner::runCount(const QString& sql, const QVariantList& values) const {
-    QSqlQuery& query = run(sql, values);
-    const qint64 count = query.numRowsAffected();
-    query.finish();
+    Prepared& prepared = runPrepared(m_db, sql, values);
+    if (prepared.widths)
+        return prepared.written;
+    const qint64 count = prepared.query->numRowsAffected();
+    prepared.query->finish();
     return count;
 }
 

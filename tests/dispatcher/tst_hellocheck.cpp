@@ -1,6 +1,9 @@
 #include "platform/dispatcher/dispatchersettings.h"
 #include "platform/dispatcher/hellocheck.h"
 #include "platform/remote/wiremessage.h"
+#include "tests/dispatcher/malformedhellos.h"
+
+#include <QCborArray>
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -27,7 +30,7 @@ ClassRegistry registryWithClasses() {
     return registry;
 }
 
-QCborMap hello(const QString& server, const QString& guid, const QString& secret = QString()) {
+QCborMap helloMap(const QString& server, const QString& guid, const QString& secret = QString()) {
     Wire::Request request;
     request.id = 7;
     request.op = Wire::Op::Hello;
@@ -35,6 +38,19 @@ QCborMap hello(const QString& server, const QString& guid, const QString& secret
     request.guid = guid;
     request.secret = secret;
     return Wire::encodeRequest(request);
+}
+
+QByteArray body(const QCborMap& map) {
+    return QCborValue(map).toCbor();
+}
+
+QByteArray hello(const QString& server, const QString& guid, const QString& secret = QString()) {
+    return body(helloMap(server, guid, secret));
+}
+
+// Refused with a message, or taken as the hello of the one registered socket class.
+bool refusedOrTheRegisteredClass(const HelloOutcome& outcome) {
+    return outcome.cls ? outcome.cls->clsid == kClsid && outcome.error.isEmpty() : !outcome.error.isEmpty();
 }
 
 } // namespace
@@ -48,6 +64,12 @@ private slots:
     void refuses();
     void secretBeyondLoopback_data();
     void secretBeyondLoopback();
+    void keysOfTheWrongTypeAreRefused_data();
+    void keysOfTheWrongTypeAreRefused();
+    void malformedFirstFramesAreRefused_data();
+    void malformedFirstFramesAreRefused();
+    void everyTruncatedHelloIsRefused();
+    void mutatedHellosNeverPassAsAnotherClass();
 };
 
 void TestHelloCheck::acceptsRegisteredSocketClass_data() {
@@ -69,7 +91,7 @@ void TestHelloCheck::acceptsRegisteredSocketClass() {
 }
 
 void TestHelloCheck::refuses_data() {
-    QTest::addColumn<QCborMap>("message");
+    QTest::addColumn<QByteArray>("message");
     QTest::addColumn<QString>("reason");
     QTest::newRow("unknown class") << hello(QString(),
                                             QStringLiteral("{99999999-0000-0000-0000-000000000000}"))
@@ -82,12 +104,13 @@ void TestHelloCheck::refuses_data() {
     QCborMap fetch{{QStringLiteral("op"), QStringLiteral("fetch")},
                    {QStringLiteral("id"), 1},
                    {QStringLiteral("provider"), QStringLiteral("DataSetProvider1")}};
-    QTest::newRow("not a hello") << fetch << QStringLiteral("hello");
-    QTest::newRow("no operation") << QCborMap{{QStringLiteral("id"), 1}} << QStringLiteral("未知的操作");
+    QTest::newRow("not a hello") << body(fetch) << QStringLiteral("hello");
+    QTest::newRow("no operation") << body(QCborMap{{QStringLiteral("id"), 1}})
+                                  << QStringLiteral("未知的操作");
 }
 
 void TestHelloCheck::refuses() {
-    QFETCH(QCborMap, message);
+    QFETCH(QByteArray, message);
     QFETCH(QString, reason);
     const HelloOutcome outcome = checkHello(message, DispatcherSettings(), registryWithClasses());
     QVERIFY(!outcome.cls);
@@ -174,6 +197,71 @@ void TestDispatcherSettings::environmentOverridesPort() {
     QCOMPARE(settings.secret, QStringLiteral("from-env"));
     qputenv("KV_PORT", "not a port");
     QCOMPARE(DispatcherSettings::load(path).port, 40211);
+}
+
+void TestHelloCheck::keysOfTheWrongTypeAreRefused_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QCborValue>("value");
+    QTest::newRow("id as text") << QStringLiteral("id") << QCborValue(QStringLiteral("7"));
+    QTest::newRow("op as a number") << QStringLiteral("op") << QCborValue(1);
+    QTest::newRow("server as a number") << QStringLiteral("server") << QCborValue(42);
+    QTest::newRow("guid as bytes") << QStringLiteral("guid") << QCborValue(kClsid.toUtf8());
+    QTest::newRow("secret as an array") << QStringLiteral("secret") << QCborValue(QCborArray{1, 2});
+    QTest::newRow("guid as a map") << QStringLiteral("guid") << QCborValue(QCborMap{{1, 2}});
+}
+
+void TestHelloCheck::keysOfTheWrongTypeAreRefused() {
+    QFETCH(QString, key);
+    QFETCH(QCborValue, value);
+    QCborMap message = helloMap(QStringLiteral("Sedran.comtest"), kClsid);
+    message.insert(key, value);
+    const HelloOutcome outcome = checkHello(body(message), DispatcherSettings(), registryWithClasses());
+    QVERIFY(!outcome.cls);
+    QVERIFY2(outcome.error.contains(QStringLiteral("\"%1\"").arg(key)), qPrintable(outcome.error));
+}
+
+void TestHelloCheck::malformedFirstFramesAreRefused_data() {
+    QTest::addColumn<QByteArray>("frame");
+    for (const auto& [name, frame] : MalformedHellos::frameClasses(kClsid))
+        QTest::newRow(name.constData()) << frame;
+}
+
+void TestHelloCheck::malformedFirstFramesAreRefused() {
+    QFETCH(QByteArray, frame);
+    const HelloFrame first = helloFrame(frame);
+    QVERIFY(first.complete);
+    QCOMPARE(first.size, frame.size());
+    const HelloOutcome outcome = checkHello(first.body, DispatcherSettings(), registryWithClasses());
+    QVERIFY(!outcome.cls);
+    QVERIFY(!outcome.error.isEmpty());
+}
+
+void TestHelloCheck::everyTruncatedHelloIsRefused() {
+    const QByteArray whole = hello(QStringLiteral("Sedran.comtest"), kClsid);
+    QVERIFY(checkHello(whole, DispatcherSettings(), registryWithClasses()).cls);
+    const QByteArray announced = MalformedHellos::withPrefix(whole, quint32(whole.size()));
+    for (qsizetype kept = 0; kept < whole.size(); ++kept) {
+        const HelloOutcome outcome =
+            checkHello(whole.left(kept), DispatcherSettings(), registryWithClasses());
+        QVERIFY2(!outcome.cls && !outcome.error.isEmpty(), qPrintable(QString::number(kept)));
+        // With the length of the whole announced, the frame is not complete yet.
+        QVERIFY(!helloFrame(announced.left(4 + kept)).complete);
+    }
+}
+
+void TestHelloCheck::mutatedHellosNeverPassAsAnotherClass() {
+    const QByteArray whole = hello(QStringLiteral("Sedran.comtest"), kClsid);
+    const ClassRegistry registry = registryWithClasses();
+    for (qsizetype at = 0; at < whole.size(); ++at) {
+        QByteArray flipped = whole;
+        flipped[at] = char(flipped[at] ^ 0xff);
+        QByteArray inserted = whole;
+        inserted.insert(at, char(0xff));
+        const QByteArray deleted = whole.left(at) + whole.mid(at + 1);
+        for (const QByteArray& mutated : {flipped, inserted, deleted})
+            QVERIFY2(refusedOrTheRegisteredClass(checkHello(mutated, DispatcherSettings(), registry)),
+                     qPrintable(mutated.toHex()));
+    }
 }
 
 int main(int argc, char** argv) {

@@ -3,6 +3,7 @@
 #include "platform/comreg/classregistry.h"
 #include "platform/comreg/serverclass.h"
 #include "platform/remote/wiremessage.h"
+#include "tests/dispatcher/malformedhellos.h"
 
 #include <QFile>
 #include <QProcess>
@@ -111,6 +112,8 @@ private slots:
     void answersHelloThenRelaysBothWays();
     void refusesWithAClearMessage_data();
     void refusesWithAClearMessage();
+    void anObjectClosingUnansweredIsAskedForAgain();
+    void malformedFirstFramesEndOnlyTheirConnection();
     void clientClosingClosesTheServerObject();
     void serverClosingClosesTheClient();
     void secretRequiredBeyondLoopback();
@@ -120,6 +123,7 @@ private slots:
 
 private:
     bool startDispatcher(const QMap<QString, QVariant>& socketSettings = {});
+    bool echoes(Client& client, const QByteArray& bytes);
     QProcessEnvironment environment() const;
     QString fakeLog() const;
 
@@ -127,9 +131,11 @@ private:
     QProcess m_dispatcher;
     quint16 m_port = 0;
     int m_round = 0;
+    int m_drop = 0; // connections the stand-in server closes unanswered
 };
 
 void TestSockServer::init() {
+    m_drop = 0;
     m_dir = std::make_unique<QTemporaryDir>();
     ++m_round;
     ClassRegistry registry(m_dir->filePath(QStringLiteral("classes.json")));
@@ -163,6 +169,7 @@ QProcessEnvironment TestSockServer::environment() const {
     env.insert(QStringLiteral("FAKE_SERVER_LOG"), fakeLog());
     env.insert(QStringLiteral("KV_PORT"), QString::number(m_port));
     env.remove(QStringLiteral("KV_SOCKET_SECRET"));
+    env.insert(QStringLiteral("FAKE_SERVER_DROP"), QString::number(m_drop));
     return env;
 }
 
@@ -238,6 +245,60 @@ void TestSockServer::refusesWithAClearMessage() {
     QVERIFY2(text(*answer, "error").contains(reason), qPrintable(text(*answer, "error")));
     QVERIFY(client.waitClosed());
     QVERIFY(!QFile::exists(fakeLog()));
+}
+
+bool TestSockServer::echoes(Client& client, const QByteArray& bytes) {
+    client.socket.write(bytes);
+    return client.readBytes(bytes.size()) == bytes;
+}
+
+// A server that is ending closes the object it was asked for without a word: the client still gets its
+// session, from an object asked for again.
+void TestSockServer::anObjectClosingUnansweredIsAskedForAgain() {
+    m_drop = 2;
+    QVERIFY(startDispatcher());
+    Client client;
+    QVERIFY(client.connectTo(m_port));
+    client.socket.write(helloFrame(kClsid));
+    const auto answer = client.nextMessage();
+    QVERIFY(answer);
+    QVERIFY2(isOk(*answer), qPrintable(text(*answer, "error")));
+    QVERIFY(echoes(client, "first request"));
+    QFile log(fakeLog());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.readAll().count("dropped"), 2);
+}
+
+// Frames that once ended the dispatcher, each a few times on a connection of its own, while two clients
+// are relayed: only the sender's connection ends.
+void TestSockServer::malformedFirstFramesEndOnlyTheirConnection() {
+    QVERIFY(startDispatcher());
+    Client first;
+    Client second;
+    for (Client* client : {&first, &second}) {
+        QVERIFY(client->connectTo(m_port));
+        client->socket.write(helloFrame(kClsid));
+        const auto answer = client->nextMessage();
+        QVERIFY(answer && isOk(*answer));
+    }
+    MalformedHellos::Cases cases = MalformedHellos::frameClasses(kClsid);
+    const QByteArray whole = MalformedHellos::helloBody(kClsid);
+    // The length of the whole announced, then the sender gives up.
+    cases.append({"hello cut short under its whole length",
+                  MalformedHellos::withPrefix(whole.left(whole.size() / 2), quint32(whole.size()))});
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& [name, frame] : std::as_const(cases)) {
+            Client hostile;
+            QVERIFY(hostile.connectTo(m_port));
+            hostile.socket.write(frame);
+            const auto answer = hostile.nextMessage(500);
+            QVERIFY2(!answer || !isOk(*answer), name.constData());
+            hostile.socket.abort();
+        }
+        QVERIFY(echoes(first, "still here " + QByteArray::number(round)));
+        QVERIFY(echoes(second, "and here " + QByteArray::number(round)));
+    }
+    QCOMPARE(m_dispatcher.state(), QProcess::Running);
 }
 
 void TestSockServer::clientClosingClosesTheServerObject() {

@@ -4,6 +4,8 @@
 
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/changeapplier.h"
+#include "platform/remote/transactionguard.h"
+#include "svr/procedures/sqlrunner.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
 
@@ -450,6 +452,79 @@ private slots:
         QCOMPARE(messageOf([&] { a->fetch(QStringLiteral("DataSetProvider46"), std::nullopt, {}); }),
                  QStringLiteral("数据服务器没有名为 DataSetProvider46 的数据提供者"));
         QVERIFY(a->fetch(QStringLiteral("dataSetProvider12"), std::nullopt, {}).rows.size() >= 1);
+    }
+
+    // apply, execute (whatever computes the value) and the procedures' own writes refuse alike a text over
+    // its column's declared width (dianwei 名称: 20 bytes), and store nothing.
+    void everyWritePathRefusesAnOverlongText_data() {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QVariantList>("values");
+        const QString longText(10000, u'x');
+        QTest::newRow("apply") << QString() << QVariantList{longText};
+        QTest::newRow("insert, bound")
+            << QStringLiteral("insert into dianwei (名称) values (?)") << QVariantList{longText};
+        QTest::newRow("update, bound")
+            << QStringLiteral("update dianwei set 名称 = ? where 名称 = '个'") << QVariantList{longText};
+        QTest::newRow("insert, literal")
+            << QStringLiteral("insert into dianwei (名称) values ('%1')").arg(longText) << QVariantList();
+        QTest::newRow("update, computed")
+            << QStringLiteral("update dianwei d set 名称 = ? || substr(?, 1) -- x;")
+            << QVariantList{longText, longText};
+        QTest::newRow("insert after with")
+            << QStringLiteral("with v as (select ? as n) insert into dianwei (名称) select n from v")
+            << QVariantList{longText};
+        QTest::newRow("insert, every column")
+            << QStringLiteral("insert into dianwei values (?)") << QVariantList{longText};
+        QTest::newRow("procedure") << QStringLiteral("procedure") << QVariantList{longText};
+    }
+    void everyWritePathRefusesAnOverlongText() {
+        QFETCH(QString, statement);
+        QFETCH(QVariantList, values);
+        setUnits({QStringLiteral("个")});
+        const QString expected =
+            QStringLiteral("字段“名称”的内容过长: 最多 20 个字节 (10 个汉字), 现有 10000 个字节");
+        auto a = m_server->connectClient();
+        if (statement.isEmpty()) {
+            const QList<ApplyFailure> failed = a->apply(kAnySql, QStringLiteral("select * from dianwei"), -1,
+                                                        unitFields(), {insertOf(values)});
+            QCOMPARE(failed.size(), 1);
+            QCOMPARE(failed[0].message, expected);
+        } else if (statement == u"procedure") {
+            Sedran::SqlRunner runner(m_direct);
+            TransactionGuard guard(m_direct, false);
+            QCOMPARE(messageOf([&] { runner.run(QStringLiteral("UPDATE dianwei SET 名称 = ?"), values); }),
+                     expected);
+        } else {
+            QList<Param> params;
+            for (const QVariant& v : std::as_const(values))
+                params.append(Param{QString(), FieldType::Text, v});
+            QCOMPARE(messageOf([&] { a->execute(kAnySql, statement, params); }), expected);
+            // inside the session's transaction only the statement is undone
+            a->beginTransaction();
+            QCOMPARE(messageOf([&] { a->execute(kAnySql, statement, params); }), expected);
+            a->execute(kAnySql, QStringLiteral("insert into dianwei (名称) values (?)"),
+                       {Param{QString(), FieldType::Text, QStringLiteral("盒")}});
+            a->commitTransaction();
+            QCOMPARE(units(), QStringList({QStringLiteral("个"), QStringLiteral("盒")}));
+            return;
+        }
+        QCOMPARE(units(), QStringList{QStringLiteral("个")});
+    }
+
+    // What fits once its trailing blanks are dropped is stored, on every path alike; rows are counted.
+    void trailingBlanksMakeATextFit() {
+        setUnits({QStringLiteral("个")});
+        auto a = m_server->connectClient();
+        const QString padded = QStringLiteral("盒") + QString(40, u' ');
+        QCOMPARE(a->execute(kAnySql, QStringLiteral("update dianwei set 名称 = ?"),
+                            {Param{QString(), FieldType::Text, padded}})
+                     .rowsAffected,
+                 1);
+        QCOMPARE(units(), QStringList{QStringLiteral("盒")});
+        QVERIFY(
+            a->apply(kAnySql, QStringLiteral("select * from dianwei"), -1, unitFields(), {insertOf({padded})})
+                .isEmpty());
+        QCOMPARE(units(), QStringList({QStringLiteral("盒"), QStringLiteral("盒")}));
     }
 
     void hooksRunOnTheSessionsConnection() {

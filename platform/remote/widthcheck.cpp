@@ -1,0 +1,293 @@
+#include "platform/remote/widthcheck.h"
+
+#include "platform/dataset/dataerror.h"
+#include "platform/remote/sqldialect.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace Platform {
+
+namespace {
+
+using Tokens = QList<SqlToken>;
+
+bool isWord(const Tokens& t, qsizetype i, QStringView word) {
+    return i >= 0 && i < t.size() && t.at(i).kind == SqlToken::Word && t.at(i).text == word;
+}
+
+bool isSymbol(const Tokens& t, qsizetype i, QChar symbol) {
+    return i >= 0 && i < t.size() && t.at(i).kind == SqlToken::Symbol && t.at(i).text.front() == symbol;
+}
+
+bool isName(const Tokens& t, qsizetype i) {
+    return i < t.size() && (t.at(i).kind == SqlToken::Word || t.at(i).kind == SqlToken::QuotedName);
+}
+
+[[noreturn]] void uncheckable() {
+    throw DataError(QStringLiteral("无法检查该SQL语句写入的文本长度: 请用单独的 INSERT 或 UPDATE 语句写入"));
+}
+
+// The index just after the parenthesised group that starts at i.
+qsizetype afterGroup(const Tokens& t, qsizetype i) {
+    int depth = 0;
+    for (; i < t.size(); ++i) {
+        if (isSymbol(t, i, u'('))
+            ++depth;
+        else if (isSymbol(t, i, u')') && --depth == 0)
+            return i + 1;
+    }
+    return t.size();
+}
+
+// A name that may be qualified ("schema.table"); i moves past it. Returns the index of its last part,
+// or -1 when no name starts at i.
+qsizetype qualifiedName(const Tokens& t, qsizetype& i) {
+    if (!isName(t, i))
+        return -1;
+    qsizetype last = i++;
+    while (isSymbol(t, i, u'.') && isName(t, i + 1)) {
+        last = i + 1;
+        i += 2;
+    }
+    return last;
+}
+
+// Where the main INSERT, UPDATE, ... of the statement starts, after a WITH list; -1 for a WITH of
+// another shape.
+qsizetype mainVerb(const Tokens& t) {
+    if (!isWord(t, 0, u"with"))
+        return 0;
+    qsizetype i = isWord(t, 1, u"recursive") ? 2 : 1;
+    for (;;) {
+        if (!isName(t, i))
+            return -1;
+        ++i;
+        if (isSymbol(t, i, u'('))
+            i = afterGroup(t, i);
+        if (!isWord(t, i, u"as"))
+            return -1;
+        ++i;
+        if (isWord(t, i, u"not"))
+            ++i;
+        if (isWord(t, i, u"materialized"))
+            ++i;
+        if (!isSymbol(t, i, u'('))
+            return -1;
+        i = afterGroup(t, i);
+        if (!isSymbol(t, i, u','))
+            return i;
+        ++i;
+    }
+}
+
+bool endsAssignments(const Tokens& t, qsizetype i) {
+    static const QStringList kClauses{QStringLiteral("from"), QStringLiteral("where"),
+                                      QStringLiteral("returning"), QStringLiteral("order"),
+                                      QStringLiteral("limit")};
+    return t.at(i).kind == SqlToken::Word && kClauses.contains(t.at(i).text);
+}
+
+// The columns that "a = ..., (b, c) = ..." assigns, from i on (just after SET).
+QList<qsizetype> assignedColumns(const Tokens& t, qsizetype i) {
+    QList<qsizetype> columns;
+    while (i < t.size()) {
+        if (isSymbol(t, i, u'(')) {
+            const qsizetype end = afterGroup(t, i);
+            for (qsizetype k = i + 1; k + 1 < end; ++k)
+                if (isName(t, k))
+                    columns << k;
+            i = end;
+        } else {
+            const qsizetype name = qualifiedName(t, i);
+            if (name < 0)
+                uncheckable();
+            columns << name;
+        }
+        int depth = 0;
+        for (; i < t.size(); ++i) {
+            if (isSymbol(t, i, u'('))
+                ++depth;
+            else if (isSymbol(t, i, u')'))
+                --depth;
+            else if (depth == 0 && (isSymbol(t, i, u',') || endsAssignments(t, i)))
+                break;
+        }
+        if (!isSymbol(t, i, u','))
+            break;
+        ++i;
+    }
+    return columns;
+}
+
+// The index of the first top-level word `word` from i on, or -1.
+qsizetype topLevelWord(const Tokens& t, qsizetype i, QStringView word) {
+    int depth = 0;
+    for (; i < t.size(); ++i) {
+        if (isSymbol(t, i, u'('))
+            ++depth;
+        else if (isSymbol(t, i, u')'))
+            --depth;
+        else if (depth == 0 && isWord(t, i, word))
+            return i;
+    }
+    return -1;
+}
+
+struct Target {
+    QString table;
+    QString qualifier; // how RETURNING names the table; empty: no need
+    QList<qsizetype> columns;
+    bool everyColumn = false;
+};
+
+Target insertTarget(const Tokens& t, qsizetype i) {
+    Target target;
+    if (isWord(t, i, u"or"))
+        i += 2;
+    if (!isWord(t, i, u"into"))
+        uncheckable();
+    ++i;
+    const qsizetype table = qualifiedName(t, i);
+    if (table < 0)
+        uncheckable();
+    target.table = t.at(table).text;
+    if (isWord(t, i, u"as"))
+        i += 2;
+    if (isSymbol(t, i, u'(') && !isWord(t, i + 1, u"select") && !isWord(t, i + 1, u"with")) {
+        const qsizetype end = afterGroup(t, i);
+        for (qsizetype k = i + 1; k + 1 < end; ++k)
+            if (isName(t, k))
+                target.columns << k;
+        i = end;
+    } else {
+        target.everyColumn = true;
+    }
+    // An upsert's update writes its own columns.
+    const qsizetype doUpdate = topLevelWord(t, i, u"do");
+    if (doUpdate >= 0 && isWord(t, doUpdate + 1, u"update") && isWord(t, doUpdate + 2, u"set"))
+        target.columns << assignedColumns(t, doUpdate + 3);
+    return target;
+}
+
+Target updateTarget(const QString& sql, const Tokens& t, qsizetype i) {
+    Target target;
+    if (isWord(t, i, u"or"))
+        i += 2;
+    if (isWord(t, i, u"only"))
+        ++i;
+    const qsizetype table = qualifiedName(t, i);
+    if (table < 0)
+        uncheckable();
+    target.table = t.at(table).text;
+    qsizetype named = table;
+    if (isSymbol(t, i, u'*'))
+        ++i;
+    if (isWord(t, i, u"as"))
+        ++i;
+    if (isName(t, i) && !isWord(t, i, u"set") && !isWord(t, i, u"indexed") && !isWord(t, i, u"not"))
+        named = i;
+    target.qualifier = sql.mid(t.at(named).pos, t.at(named).end - t.at(named).pos);
+    const qsizetype set = topLevelWord(t, i, u"set");
+    if (set < 0)
+        uncheckable();
+    target.columns = assignedColumns(t, set + 1);
+    return target;
+}
+
+} // namespace
+
+QString fitDeclaredWidth(const QString& text, const ColumnInfo& column, const QString& fieldName) {
+    if (column.type != FieldType::Text)
+        return text;
+    qsizetype kept = text.size();
+    while (kept > 0 && text.at(kept - 1) == u' ')
+        --kept;
+    const QString stored = text.left(kept);
+    if (column.size > 0 && gbkLength(stored) > column.size)
+        throw DataError(QStringLiteral("字段“%1”的内容过长: 最多 %2 个字节 (%3 个汉字), 现有 %4 个字节")
+                            .arg(fieldName)
+                            .arg(column.size)
+                            .arg(column.size / 2)
+                            .arg(gbkLength(stored)));
+    return stored;
+}
+
+std::optional<CheckedWrite> checkedWrite(const QString& sql, const SqlTokens& tokens, const QSqlDatabase& db,
+                                         const ColumnLookup& lookup) {
+    const Tokens& t = tokens.tokens;
+    if (t.isEmpty())
+        return std::nullopt;
+    for (qsizetype i = 1; i < t.size(); ++i) {
+        const bool writes = isWord(t, i, u"insert") || isWord(t, i, u"update") || isWord(t, i, u"merge");
+        if (writes && isSymbol(t, i - 1, u'('))
+            uncheckable(); // a write inside a WITH
+    }
+    const qsizetype verb = mainVerb(t);
+    if (verb < 0) {
+        if (topLevelWord(t, 0, u"insert") >= 0 || topLevelWord(t, 0, u"update") >= 0)
+            uncheckable();
+        return std::nullopt;
+    }
+    if (isWord(t, verb, u"merge"))
+        uncheckable();
+    Target target;
+    if (isWord(t, verb, u"insert"))
+        target = insertTarget(t, verb + 1);
+    else if (isWord(t, verb, u"update"))
+        target = updateTarget(sql, t, verb + 1);
+    else
+        return std::nullopt;
+
+    QStringList names;
+    for (const qsizetype c : std::as_const(target.columns))
+        names << t.at(c).text;
+    if (target.everyColumn) {
+        const QSqlRecord record = db.record(target.table);
+        for (int c = 0; c < record.count(); ++c)
+            names << record.fieldName(c);
+    }
+    CheckedWrite write;
+    QStringList items;
+    for (const QString& name : std::as_const(names)) {
+        const std::optional<ColumnInfo> info = lookup(target.table, name);
+        if (!info || info->type != FieldType::Text || info->size <= 0 || info->hidden)
+            continue;
+        ColumnInfo column = *info;
+        if (column.name.isEmpty())
+            column.name = name;
+        if (std::any_of(write.columns.cbegin(), write.columns.cend(), [&](const ColumnInfo& c) {
+                return c.name.compare(column.name, Qt::CaseInsensitive) == 0;
+            }))
+            continue;
+        items << (target.qualifier.isEmpty() ? column.name : target.qualifier + u'.' + column.name);
+        write.columns << column;
+    }
+    if (write.columns.isEmpty())
+        return std::nullopt;
+    // Comments and a closing ';' after the last token are left out.
+    const QString statement = sql.left(t.last().end);
+    const bool ownReturning = topLevelWord(t, verb, u"returning") >= 0;
+    write.sql = statement + (ownReturning ? QStringLiteral(", ") : QStringLiteral(" RETURNING ")) +
+                items.join(QStringLiteral(", "));
+    return write;
+}
+
+qint64 checkWrittenRows(QSqlQuery& query, const CheckedWrite& write) {
+    const int first = query.record().count() - int(write.columns.size());
+    qint64 rows = 0;
+    while (query.next()) {
+        ++rows;
+        for (int c = 0; c < write.columns.size(); ++c) {
+            const QVariant value = query.value(first + c);
+            if (!value.isNull())
+                fitDeclaredWidth(value.toString(), write.columns.at(c), write.columns.at(c).name);
+        }
+    }
+    if (query.lastError().isValid())
+        throw DataError(databaseMessage(query));
+    query.finish();
+    return rows;
+}
+
+} // namespace Platform

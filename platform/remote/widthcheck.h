@@ -1,0 +1,36 @@
+#pragma once
+// Declared text widths (GBK bytes), checked alike on every write path through one routine,
+// fitDeclaredWidth. Apply checks each value before it binds it. A statement that a client executes, or
+// that a stored procedure runs, may compute what it writes, so it runs with a RETURNING clause over the
+// declared-width text columns it writes, and what the database is about to store is checked before
+// the statement's transaction or savepoint is committed.
+
+#include "platform/remote/fieldvalues.h"
+#include "platform/remote/sqltext.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace Platform {
+
+// The text as the column stores it: without trailing blanks, which a stored value never keeps. Throws
+// DataError "字段“…”的内容过长: …" when that is longer than the column's declared width.
+QString fitDeclaredWidth(const QString& text, const ColumnInfo& column, const QString& fieldName);
+
+// An INSERT or UPDATE (also after WITH) that writes text columns with a declared width.
+struct CheckedWrite {
+    QString sql;               // the statement with RETURNING over those columns, after any items of its own
+    QList<ColumnInfo> columns; // in RETURNING order; name is the column's name
+};
+
+// Nothing when the statement writes no such column (or is no INSERT or UPDATE). Throws DataError for
+// an INSERT or UPDATE nested inside the statement, whose values could not be checked. `db` names the
+// columns of a table that an INSERT gives no column list for.
+std::optional<CheckedWrite> checkedWrite(const QString& sql, const SqlTokens& tokens, const QSqlDatabase& db,
+                                         const ColumnLookup& lookup);
+
+// Reads the rows that the executed statement returned and checks every written text; then the statement
+// is finished. Returns the number of rows written.
+qint64 checkWrittenRows(QSqlQuery& query, const CheckedWrite& write);
+
+} // namespace Platform
