@@ -3,6 +3,7 @@
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/sqldialect.h"
 
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -136,7 +137,7 @@ qsizetype topLevelWord(const Tokens& t, qsizetype i, QStringView word) {
 
 struct Target {
     QString table;
-    QString qualifier; // how RETURNING names the table; empty: no need
+    QString qualifier; // how the statement names the table (its alias, if any); empty for an INSERT
     QList<qsizetype> columns;
     bool everyColumn = false;
 };
@@ -249,6 +250,10 @@ std::optional<CheckedWrite> checkedWrite(const QString& sql, const SqlTokens& to
     }
     CheckedWrite write;
     QStringList items;
+    // PostgreSQL would find an unqualified name of an UPDATE ... FROM ambiguous; SQLite's RETURNING sees
+    // only the written table and knows it by no alias.
+    const bool qualify =
+        !target.qualifier.isEmpty() && SqlDialect::of(db).kind() == SqlDialect::Kind::Postgres;
     for (const QString& name : std::as_const(names)) {
         const std::optional<ColumnInfo> info = lookup(target.table, name);
         if (!info || info->type != FieldType::Text || info->size <= 0 || info->hidden)
@@ -260,7 +265,7 @@ std::optional<CheckedWrite> checkedWrite(const QString& sql, const SqlTokens& to
                 return c.name.compare(column.name, Qt::CaseInsensitive) == 0;
             }))
             continue;
-        items << (target.qualifier.isEmpty() ? column.name : target.qualifier + u'.' + column.name);
+        items << (qualify ? target.qualifier + u'.' + column.name : column.name);
         write.columns << column;
     }
     if (write.columns.isEmpty())
@@ -276,6 +281,8 @@ std::optional<CheckedWrite> checkedWrite(const QString& sql, const SqlTokens& to
 qint64 checkWrittenRows(QSqlQuery& query, const CheckedWrite& write) {
     const int first = query.record().count() - int(write.columns.size());
     qint64 rows = 0;
+    // A statement left in progress would keep the savepoint that undoes it from being rolled back.
+    const auto finished = qScopeGuard([&] { query.finish(); });
     while (query.next()) {
         ++rows;
         for (int c = 0; c < write.columns.size(); ++c) {
@@ -286,7 +293,6 @@ qint64 checkWrittenRows(QSqlQuery& query, const CheckedWrite& write) {
     }
     if (query.lastError().isValid())
         throw DataError(databaseMessage(query));
-    query.finish();
     return rows;
 }
 

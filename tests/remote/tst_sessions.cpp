@@ -468,8 +468,8 @@ private slots:
         QTest::newRow("insert, literal")
             << QStringLiteral("insert into dianwei (名称) values ('%1')").arg(longText) << QVariantList();
         QTest::newRow("update, computed")
-            << QStringLiteral("update dianwei d set 名称 = ? || substr(?, 1) -- x;")
-            << QVariantList{longText, longText};
+            << QStringLiteral("update dianwei as d set 名称 = ? || substr(?, 1) -- x;")
+            << QVariantList{longText.left(4000), longText.left(6000)};
         QTest::newRow("insert after with")
             << QStringLiteral("with v as (select ? as n) insert into dianwei (名称) select n from v")
             << QVariantList{longText};
