@@ -24,6 +24,17 @@ public:
     // A statement or a procedure call without rows; returns output parameters.
     virtual ExecuteResult execute(const QString& provider, const std::optional<QString>& sql,
                                   const QList<Param>& params) = 0;
+    // The same statement or procedure once per parameter list, each its own request, run in order. A
+    // connection may send them all before it waits for the answers, so that they cost one round trip;
+    // the first failure is thrown once the requests are answered, and whether the later ones ran is
+    // left open (a caller inside a transaction rolls it back).
+    virtual QList<ExecuteResult> executeEach(const QString& provider, const std::optional<QString>& sql,
+                                             const QList<QList<Param>>& calls) {
+        QList<ExecuteResult> results;
+        for (const QList<Param>& params : calls)
+            results.append(execute(provider, sql, params));
+        return results;
+    }
 
     virtual void beginTransaction() = 0;
     virtual void commitTransaction() = 0;

@@ -6,6 +6,8 @@
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
+#include <vector>
 
 namespace Platform {
 
@@ -81,7 +83,7 @@ void TSocketConnection::Open() {
     hello.server = ServerName;
     hello.guid = ServerGUID;
     hello.secret = Secret;
-    const Wire::Response answer = roundTrip(hello);
+    const Wire::Response answer = roundTrips({hello}).constFirst();
     if (!answer.ok) {
         Close();
         throw DataError(answer.error);
@@ -146,25 +148,41 @@ void TSocketConnection::onReadyRead() {
         onLost(QStringLiteral("收到数据服务器的无效消息, 连接已断开"));
 }
 
-Wire::Response TSocketConnection::roundTrip(Wire::Request request) {
-    request.id = m_nextId++;
-    Pending pending;
-    m_pending.insert(request.id, &pending);
-    m_socket->write(Wire::encodeFrame(Wire::encodeRequest(request)));
+// The requests go out together and are answered in order; the answers are awaited together.
+QList<Wire::Response> TSocketConnection::roundTrips(QList<Wire::Request> requests) {
+    std::vector<Pending> pending(size_t(requests.size()));
+    QByteArray frames;
+    for (qsizetype i = 0; i < requests.size(); ++i) {
+        requests[i].id = m_nextId++;
+        m_pending.insert(requests[i].id, &pending[size_t(i)]);
+        frames += Wire::encodeFrame(Wire::encodeRequest(requests[i]));
+    }
+    m_socket->write(frames);
 
+    const auto answered = [&] {
+        return std::all_of(pending.cbegin(), pending.cend(),
+                           [](const Pending& p) { return p.response.has_value(); });
+    };
     bool timedOut = false;
     {
         TimedLoop wait;
-        pending.loop = &wait.loop;
+        for (Pending& p : pending)
+            p.loop = &wait.loop;
         wait.timer.start(Timeout);
-        while (!pending.response && m_open && !wait.timedOut)
+        while (!answered() && m_open && !wait.timedOut)
             wait.loop.exec(QEventLoop::ExcludeUserInputEvents);
-        pending.loop = nullptr;
+        for (Pending& p : pending)
+            p.loop = nullptr;
         timedOut = wait.timedOut;
     }
-    m_pending.remove(request.id);
-    if (pending.response)
-        return *pending.response;
+    for (const Wire::Request& r : requests)
+        m_pending.remove(r.id);
+    if (answered()) {
+        QList<Wire::Response> responses;
+        for (Pending& p : pending)
+            responses.append(std::move(*p.response));
+        return responses;
+    }
     if (timedOut) {
         // The answer may still come; the session's state is unknown, so the connection is given up.
         const QString message =
@@ -175,17 +193,22 @@ Wire::Response TSocketConnection::roundTrip(Wire::Request request) {
     throw DataError(m_lostMessage.isEmpty() ? kClosed : m_lostMessage);
 }
 
-Wire::Response TSocketConnection::call(Wire::Request request) {
+QList<Wire::Response> TSocketConnection::callAll(QList<Wire::Request> requests) {
     if (!m_open) {
         // A lost connection is not reopened behind the caller's back: a transaction it held is gone.
         if (!m_lostMessage.isEmpty())
             throw DataError(m_lostMessage);
         Open();
     }
-    Wire::Response response = roundTrip(std::move(request));
-    if (!response.ok)
-        throw DataError(response.error);
-    return response;
+    QList<Wire::Response> responses = roundTrips(std::move(requests));
+    for (const Wire::Response& response : std::as_const(responses))
+        if (!response.ok)
+            throw DataError(response.error);
+    return responses;
+}
+
+Wire::Response TSocketConnection::call(Wire::Request request) {
+    return callAll({std::move(request)}).constFirst();
 }
 
 DataPacket TSocketConnection::fetch(const QString& provider, const std::optional<QString>& sql,
@@ -218,6 +241,24 @@ ExecuteResult TSocketConnection::execute(const QString& provider, const std::opt
     r.sql = sql;
     r.params = params;
     return call(std::move(r)).result;
+}
+
+QList<ExecuteResult> TSocketConnection::executeEach(const QString& provider,
+                                                    const std::optional<QString>& sql,
+                                                    const QList<QList<Param>>& calls) {
+    QList<Wire::Request> requests;
+    for (const QList<Param>& params : calls) {
+        Wire::Request r;
+        r.op = Wire::Op::Execute;
+        r.provider = provider;
+        r.sql = sql;
+        r.params = params;
+        requests.append(std::move(r));
+    }
+    QList<ExecuteResult> results;
+    for (const Wire::Response& response : callAll(std::move(requests)))
+        results.append(response.result);
+    return results;
 }
 
 void TSocketConnection::beginTransaction() {

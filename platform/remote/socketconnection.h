@@ -46,6 +46,9 @@ public:
                               const QList<FieldDef>& fields, const QList<Change>& changes) override;
     ExecuteResult execute(const QString& provider, const std::optional<QString>& sql,
                           const QList<Param>& params) override;
+    // Sends every request before it waits for the answers.
+    QList<ExecuteResult> executeEach(const QString& provider, const std::optional<QString>& sql,
+                                     const QList<QList<Param>>& calls) override;
     void beginTransaction() override;
     void commitTransaction() override;
     void rollbackTransaction() override;
@@ -60,7 +63,8 @@ private:
     };
 
     Wire::Response call(Wire::Request request);
-    Wire::Response roundTrip(Wire::Request request);
+    QList<Wire::Response> callAll(QList<Wire::Request> requests);
+    QList<Wire::Response> roundTrips(QList<Wire::Request> requests);
     void onReadyRead();
     void onLost(const QString& message);
     void dropSocket();

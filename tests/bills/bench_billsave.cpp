@@ -116,6 +116,11 @@ public:
             sql == QLatin1String("Fact_ku") ? QStringLiteral("Fact_ku") : QStringLiteral("execute");
         return timed(kind, [&] { return m_target.execute(provider, sql, params); });
     }
+    QList<Platform::ExecuteResult> executeEach(const QString& provider, const std::optional<QString>& sql,
+                                               const QList<QList<Platform::Param>>& calls) override {
+        requests += int(calls.size()) - 1;
+        return timed(QStringLiteral("Fact_ku"), [&] { return m_target.executeEach(provider, sql, calls); });
+    }
     void beginTransaction() override {
         timed(QStringLiteral("begin"), [&] { m_target.beginTransaction(); });
     }

@@ -167,6 +167,60 @@ private slots:
         QVERIFY(!c.Connected());
     }
 
+    // The server answers only once all three requests are in: a client that waited for each answer before
+    // sending the next would time out. The answers come back in order; a failing one is thrown once all
+    // are in, and the connection goes on.
+    void executeEachSendsEverythingBeforeWaiting() {
+        QList<QCborMap> held;
+        ScriptedServer server([&held](const QCborMap& r, QTcpSocket* socket) {
+            if (isHello(r))
+                return ok(r);
+            held.append(r);
+            if (held.size() < 3)
+                return QCborMap();
+            for (const QCborMap& request : std::as_const(held)) {
+                const QString value = request.value(QStringLiteral("params"))
+                                          .toArray()
+                                          .at(0)
+                                          .toMap()
+                                          .value(QStringLiteral("value"))
+                                          .toString();
+                QCborMap m = ok(request);
+                m.insert(QStringLiteral("rowsAffected"), value.size());
+                if (value == u"bad") {
+                    m.insert(QStringLiteral("ok"), false);
+                    m.insert(QStringLiteral("error"), QStringLiteral("第二行出错"));
+                }
+                socket->write(Wire::encodeFrame(m));
+            }
+            held.clear();
+            return QCborMap();
+        });
+        TSocketConnection c;
+        c.Port = server.serverPort();
+        c.Timeout = 2000;
+        c.Open();
+        const auto calls = [](std::initializer_list<const char*> values) {
+            QList<QList<Param>> list;
+            for (const char* v : values)
+                list.append({Param{QStringLiteral("@minchen"), FieldType::Text, QString::fromUtf8(v)}});
+            return list;
+        };
+        const QString provider = QStringLiteral("DataSetProvider33");
+        const QList<ExecuteResult> results =
+            c.executeEach(provider, QStringLiteral("Fact_ku"), calls({"a", "bb", "ccc"}));
+        QCOMPARE(results.size(), 3);
+        QCOMPARE(results[0].rowsAffected, 1);
+        QCOMPARE(results[2].rowsAffected, 3);
+
+        QCOMPARE(messageOf([&] {
+                     c.executeEach(provider, QStringLiteral("Fact_ku"), calls({"a", "bad", "c"}));
+                 }),
+                 QStringLiteral("第二行出错"));
+        QVERIFY(c.Connected());
+        QCOMPARE(c.executeEach(provider, QStringLiteral("Fact_ku"), calls({"d", "e", "f"})).size(), 3);
+    }
+
     // Answers arriving while another call waits (a timer fired a second request) reach their own callers.
     void nestedCallsGetTheirOwnAnswers() {
         ScriptedServer server([](const QCborMap& r, QTcpSocket*) {

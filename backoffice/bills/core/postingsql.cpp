@@ -65,4 +65,10 @@ void PostingSql::call(const QString& provider, const QString& procedure, const Q
     m_server.execute(provider, procedure, params);
 }
 
+void PostingSql::callEach(const QString& provider, const QString& procedure,
+                          const QList<QList<Param>>& calls) {
+    if (!calls.isEmpty())
+        m_server.executeEach(provider, procedure, calls);
+}
+
 } // namespace Kavrel

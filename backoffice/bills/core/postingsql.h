@@ -50,6 +50,9 @@ public:
     void append(const QString& provider, const RowsToAppend& rows);
     // A stored procedure with its parameters.
     void call(const QString& provider, const QString& procedure, const QList<Platform::Param>& params);
+    // The procedure once per parameter list, all sent before the answers are awaited.
+    void callEach(const QString& provider, const QString& procedure,
+                  const QList<QList<Platform::Param>>& calls);
 
 private:
     Platform::AppServer& m_server;

@@ -41,10 +41,13 @@ QList<Param> stockParams(const BillLine& line, const BillHeader& header, const P
     return params;
 }
 
+// One request per line, sent together: a long bill waits for one round trip, not one per line.
 void postStockMovement(PostingSql& sql, const BillDocument& bill, const PostingRule& rule) {
+    QList<QList<Param>> calls;
     for (const BillLine& line : bill.lines)
         if (line.named())
-            sql.call(Providers::kStock, QStringLiteral("Fact_ku"), stockParams(line, bill.header, rule));
+            calls.append(stockParams(line, bill.header, rule));
+    sql.callEach(Providers::kStock, QStringLiteral("Fact_ku"), calls);
 }
 
 } // namespace Kavrel

@@ -1,6 +1,6 @@
 #pragma once
-// PostStockMovement: one Fact_ku call per named line, with the bill type (or the type whose stock rule
-// the bill follows) as the mode. All stock arithmetic happens in the database.
+// PostStockMovement: one Fact_ku call per named line, in grid order, with the bill type (or the type whose
+// stock rule the bill follows) as the mode. All stock arithmetic happens in the database.
 
 #include "backoffice/bills/core/billdocument.h"
 #include "backoffice/bills/core/postingrules.h"
