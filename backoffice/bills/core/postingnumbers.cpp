@@ -1,5 +1,6 @@
 #include "backoffice/bills/core/postingnumbers.h"
 
+#include "backoffice/bills/core/billnumber.h"
 #include "backoffice/bills/core/partnerbalance.h"
 #include "platform/dataset/dataerror.h"
 
@@ -26,19 +27,11 @@ BillNumbers takeBillNumbers(PostingSql& sql, const BillHeader& header, const Pos
                     {name});
 
     // Both values in one request; a partner without a row reads as 0.
-    QStringList reads;
-    QVariantList values;
-    if (counts)
-        reads << QStringLiteral("(select %1 from baobiao limit 1)").arg(rule.counter);
-    if (partner && !keepsNumber) {
-        reads << QStringLiteral("(select %1 from %2 where %3 = ? limit 1)")
-                     .arg(partner->numberColumn, partner->table, partner->nameColumn);
-        values << name;
-    }
-    if (reads.isEmpty())
+    const NumberSources sources{counts ? rule.counter : QString(), keepsNumber ? std::nullopt : partner};
+    const std::optional<Platform::BoundQuery> read = numberSourcesQuery(sources, name);
+    if (!read)
         return numbers;
-    const QVariantList row = sql.firstRow(
-        Providers::kCounters, QStringLiteral("select ") + reads.join(QStringLiteral(", ")), values);
+    const QVariantList row = sql.firstRow(Providers::kCounters, read->sql, read->values);
     int column = 0;
     if (counts)
         numbers.billNumber =

@@ -78,8 +78,11 @@ const PostingRule* postingRuleFor(const QString& billType) {
 }
 
 QString billNumberText(const QDate& date, const QString& prefix, qint64 counter) {
-    return date.toString(QStringLiteral("yyyyMMdd")) + prefix +
-           QStringLiteral("%1").arg(counter, 5, 10, QLatin1Char('0'));
+    return date.toString(QStringLiteral("yyyyMMdd")) + prefix + billCounterText(counter);
+}
+
+QString billCounterText(qint64 counter) {
+    return QStringLiteral("%1").arg(counter, 5, 10, QLatin1Char('0'));
 }
 
 } // namespace Kavrel

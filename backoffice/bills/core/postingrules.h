@@ -56,5 +56,7 @@ const PostingRule* postingRuleFor(const QString& billType);
 // BillNumber: the date as eight digits, the prefix, the counter zero-padded to five digits (six digits
 // or more written in full): 20240507XS00012.
 QString billNumberText(const QDate& date, const QString& prefix, qint64 counter);
+// The counter part of a bill number: "00012", "100000".
+QString billCounterText(qint64 counter);
 
 } // namespace Kavrel
