@@ -2,6 +2,8 @@
 
 #include "platform/dataset/clientdataset.h"
 
+#include <algorithm>
+
 namespace Platform {
 
 ClientDataSetSource::ClientDataSetSource(const ClientDataSet* dataSet) : m_dataSet(dataSet) {}
@@ -13,6 +15,18 @@ void ClientDataSetSource::hideFields(const QStringList& fieldNames) {
 
 void ClientDataSetSource::renameField(const QString& fieldName, const QString& templateName) {
     m_renamed.insert(fieldName.toLower(), templateName);
+}
+
+void ClientDataSetSource::offerOnly(const QList<std::pair<QString, QString>>& fields) {
+    for (const Field* field : m_dataSet->Fields()) {
+        const auto named = std::find_if(fields.begin(), fields.end(), [&](const auto& entry) {
+            return entry.first.compare(field->FieldName(), Qt::CaseInsensitive) == 0;
+        });
+        if (named == fields.end())
+            m_hidden.append(field->FieldName().toLower());
+        else if (named->second != named->first)
+            renameField(field->FieldName(), named->second);
+    }
 }
 
 QList<const Field*> ClientDataSetSource::offered() const {

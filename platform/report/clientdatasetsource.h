@@ -15,6 +15,9 @@ public:
 
     void hideFields(const QStringList& fieldNames);
     void renameField(const QString& fieldName, const QString& templateName);
+    // Offers only the fields named first in the pairs, each under the template name that follows it; every
+    // other field of the dataset is hidden.
+    void offerOnly(const QList<std::pair<QString, QString>>& fields);
 
     int rowCount() const override;
     QStringList fieldNames() const override;

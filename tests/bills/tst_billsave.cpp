@@ -5,6 +5,7 @@
 #include "backoffice/bills/core/billsave.h"
 #include "platform/dataset/dataerror.h"
 #include "tests/bills/tst_postingfixture.h"
+#include "tests/support/forwardingserver.h"
 
 #include <QSet>
 #include <QThread>
@@ -20,33 +21,20 @@ const QString kSupplier = QStringLiteral("甲供应商");
 const QString kCola = QStringLiteral("可乐");
 const QString kSprite = QStringLiteral("雪碧");
 
-// Passes every request on, and fails the given call of Fact_ku as a server error would.
-class FailingServer : public Platform::AppServer {
+// Fails the given call of Fact_ku as a server error would; everything else goes through.
+class FailingServer : public TestSupport::ForwardingServer {
 public:
     FailingServer(Platform::AppServer& target, int failingStockCall)
-        : m_target(target), m_failAt(failingStockCall) {}
+        : ForwardingServer(target), m_failAt(failingStockCall) {}
 
-    Platform::DataPacket fetch(const QString& provider, const std::optional<QString>& sql,
-                               const QList<Platform::Param>& params) override {
-        return m_target.fetch(provider, sql, params);
-    }
-    QList<Platform::ApplyFailure> apply(const QString& provider, const QString& sql, int maxErrors,
-                                        const QList<Platform::FieldDef>& fields,
-                                        const QList<Platform::Change>& changes) override {
-        return m_target.apply(provider, sql, maxErrors, fields, changes);
-    }
     Platform::ExecuteResult execute(const QString& provider, const std::optional<QString>& sql,
                                     const QList<Platform::Param>& params) override {
         if (sql == QLatin1String("Fact_ku") && ++m_stockCalls == m_failAt)
             throw Platform::DataError(QStringLiteral("连接中断"));
-        return m_target.execute(provider, sql, params);
+        return ForwardingServer::execute(provider, sql, params);
     }
-    void beginTransaction() override { m_target.beginTransaction(); }
-    void commitTransaction() override { m_target.commitTransaction(); }
-    void rollbackTransaction() override { m_target.rollbackTransaction(); }
 
 private:
-    Platform::AppServer& m_target;
     int m_failAt;
     int m_stockCalls = 0;
 };

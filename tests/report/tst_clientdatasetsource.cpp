@@ -44,6 +44,20 @@ private slots:
         QCOMPARE(source.displayText(0, 0), QStringLiteral("1"));
     }
 
+    void offersOnlyTheNamedFields() {
+        ClientDataSet dataSet;
+        dataSet.LoadPacket(linesPacket());
+        ClientDataSetSource source(&dataSet);
+        source.offerOnly({{QStringLiteral("客户"), QStringLiteral("客户名称")},
+                          {QStringLiteral("行号"), QStringLiteral("行号")},
+                          {QStringLiteral("单价"), QStringLiteral("jinhe")},
+                          {QStringLiteral("不在数据集"), QStringLiteral("x")}});
+        // In the dataset's order, whatever the order of the pairs; names compare without case.
+        QCOMPARE(source.fieldNames(),
+                 QStringList({QStringLiteral("行号"), QStringLiteral("jinhe"), QStringLiteral("客户名称")}));
+        QCOMPARE(source.value(2, 1).toDouble(), 6.125);
+    }
+
     void closedDataSetHasNoRows() {
         ClientDataSet dataSet;
         ClientDataSetSource source(&dataSet);

@@ -34,20 +34,20 @@ QString noSuchPartnerMessage(const PartnerTable& table) {
                                                         : QStringLiteral("供应商名不存在，请重输。");
 }
 
-PartnerBalances postPartnerBalance(PostingSql& sql, PartnerLedger ledger, BalanceRule rule,
-                                   const QString& partner, double due, double taken) {
+namespace {
+
+// The balance columns set by `moves` (with its values), F4 to the old F5 and F5 moved by `change`, in one
+// statement, so that every right-hand side reads the old values; then the balances as stored.
+PartnerBalances moveBalances(PostingSql& sql, PartnerLedger ledger, const QString& partner,
+                             const QString& moves, QVariantList values, double change) {
     const PartnerTable t = *partnerTableFor(ledger);
     const QString name = partner.trimmed();
-    // One statement reads every old value: F4 takes the F5 from before the change.
-    const QString moves = rule == BalanceRule::Sale
-                              ? QStringLiteral("F1 = coalesce(F1, 0) + ?, F3 = coalesce(F3, 0) + ?")
-                              : QStringLiteral("F2 = coalesce(F2, 0) + ?, F3 = coalesce(F3, 0) - ?");
-    const double change = rule == BalanceRule::Sale ? due - taken : taken - due;
+    values << roundCents(change) << name;
     const qint64 changed = sql.execute(
         t.provider,
         QStringLiteral("update %1 set %2, F4 = coalesce(F5, 0), F5 = coalesce(F5, 0) + ? where %3 = ?")
             .arg(t.table, moves, t.nameColumn),
-        {due, taken, roundCents(change), name});
+        values);
     if (changed == 0)
         throw Platform::DataError(noSuchPartnerMessage(t));
     const QVariantList row = sql.firstRow(
@@ -57,16 +57,39 @@ PartnerBalances postPartnerBalance(PostingSql& sql, PartnerLedger ledger, Balanc
                            row.value(3).toDouble(), row.value(4).toDouble()};
 }
 
+} // namespace
+
+PartnerBalances postPartnerBalance(PostingSql& sql, PartnerLedger ledger, BalanceRule rule,
+                                   const QString& partner, double due, double taken) {
+    const QString moves = rule == BalanceRule::Sale
+                              ? QStringLiteral("F1 = coalesce(F1, 0) + ?, F3 = coalesce(F3, 0) + ?")
+                              : QStringLiteral("F2 = coalesce(F2, 0) + ?, F3 = coalesce(F3, 0) - ?");
+    const double change = rule == BalanceRule::Sale ? due - taken : taken - due;
+    return moveBalances(sql, ledger, partner, moves, {due, taken}, change);
+}
+
+PartnerBalances postPartnerPayment(PostingSql& sql, PartnerLedger ledger, const QString& partner,
+                                   double paid) {
+    const double amount = roundCents(paid);
+    return moveBalances(sql, ledger, partner, QStringLiteral("F3 = coalesce(F3, 0) + ?"), {amount}, -amount);
+}
+
 PartnerBalances postPartnerLedger(PostingSql& sql, const BillHeader& header, const PostingRule& rule,
                                   const QString& billNumber) {
     const double due = roundCents(header.total);
     const double taken = roundCents(header.received);
     const PartnerBalances b = postPartnerBalance(sql, rule.ledger, rule.balance, header.partner, due, taken);
-    const bool customer = rule.ledger == PartnerLedger::Customer;
-    RowsToAppend ledger;
-    ledger.table = customer ? QStringLiteral("kehumin") : QStringLiteral("gonyinshanmin");
+    appendLedgerRow(sql, rule.ledger, header, billNumber, due, taken, b);
+    return b;
+}
+
+void appendLedgerRow(PostingSql& sql, PartnerLedger ledger, const BillHeader& header,
+                     const QString& billNumber, double amount, double taken, const PartnerBalances& after) {
+    const bool customer = ledger == PartnerLedger::Customer;
+    RowsToAppend row;
+    row.table = customer ? QStringLiteral("kehumin") : QStringLiteral("gonyinshanmin");
     const auto column = [&](const char* customerColumn, const char* supplierColumn, FieldType type) {
-        ledger.addField(QString::fromUtf8(customer ? customerColumn : supplierColumn), type);
+        row.addField(QString::fromUtf8(customer ? customerColumn : supplierColumn), type);
     };
     column("此单金额", "此单金额", FieldType::Float);
     column("此单实收", "此单实付", FieldType::Float);
@@ -80,11 +103,10 @@ PartnerBalances postPartnerLedger(PostingSql& sql, const BillHeader& header, con
     column("实收金额", "实付金额", FieldType::Float);
     column("F4", "F4", FieldType::Float);
     column("单据类型", "单据类型", FieldType::Text);
-    ledger.rows.append({due, taken, billNumber, header.partner, billDateText(header.billDate),
-                        QString::number(header.partnerNumber), b.f5, b.f1, b.f2, b.f3, b.f4,
-                        header.billType});
-    sql.append(customer ? Providers::kCustomerLedger : Providers::kSupplierLedger, ledger);
-    return b;
+    row.rows.append({amount, taken, billNumber, header.partner, billDateText(header.billDate),
+                     QString::number(header.partnerNumber), after.f5, after.f1, after.f2, after.f3, after.f4,
+                     header.billType});
+    sql.append(customer ? Providers::kCustomerLedger : Providers::kSupplierLedger, row);
 }
 
 } // namespace Kavrel

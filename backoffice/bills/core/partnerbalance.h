@@ -37,8 +37,20 @@ QString noSuchPartnerMessage(const PartnerTable& table);
 PartnerBalances postPartnerBalance(PostingSql& sql, PartnerLedger ledger, BalanceRule rule,
                                    const QString& partner, double due, double taken);
 
+// A receipt or a payment: `paid` added to F3 and taken from F5, F4 becoming the old F5; F1 and F2 stay.
+// A receipt or payment the other way round passes `paid` negative. Returns the balances as stored;
+// throws DataError when the partner has no row (none is made).
+PartnerBalances postPartnerPayment(PostingSql& sql, PartnerLedger ledger, const QString& partner,
+                                   double paid);
+
 // PostCustomerLedger / PostSupplierLedger: the balances, then one ledger row with the balances after it.
 PartnerBalances postPartnerLedger(PostingSql& sql, const BillHeader& header, const PostingRule& rule,
                                   const QString& billNumber);
+
+// The ledger row of one posting (kehumin or gonyinshanmin): the bill's amount (此单金额) and what was paid
+// with it (此单实收, 此单实付), the bill's number, partner, date, running number and type, and the balances
+// as they stand after the posting. Receipts and payments append theirs through it as well.
+void appendLedgerRow(PostingSql& sql, PartnerLedger ledger, const BillHeader& header,
+                     const QString& billNumber, double amount, double taken, const PartnerBalances& after);
 
 } // namespace Kavrel

@@ -34,38 +34,56 @@ QString addedTo(const QString& column) {
 } // namespace
 
 void postDaySums(PostingSql& sql, const BillHeader& header, DaySums sums) {
-    const QString partner = header.partner.trimmed();
-    if (sums == DaySums::None || partner.isEmpty())
+    if (sums == DaySums::None)
         return;
-    const QString day = billDayText(header.billDate);
     const auto [dueColumn, takenColumn] = columnsOf(sums);
-    const double due = roundCents(header.total);
-    const double taken = roundCents(header.received);
-    if (!dueColumn.isEmpty()) {
-        const qint64 changed =
-            sql.execute(Providers::kDaySums,
-                        QStringLiteral("update kehuchaxin set %1, %2 where 往来单位 = ? and 日期 = ?")
-                            .arg(addedTo(dueColumn), addedTo(takenColumn)),
-                        {due, taken, partner, day});
-        if (changed > 0)
+    QList<std::pair<QString, double>> amounts;
+    if (!dueColumn.isEmpty())
+        amounts = {{dueColumn, roundCents(header.total)}, {takenColumn, roundCents(header.received)}};
+    addToDayRow(sql,
+                {billDayText(header.billDate),
+                 QStringLiteral("往来单位"),
+                 header.partner,
+                 {{QStringLiteral("客户类型"), header.partnerKind}}},
+                amounts);
+}
+
+void addToDayRow(PostingSql& sql, const DayRow& dayRow, const QList<std::pair<QString, double>>& amounts) {
+    const QString key = dayRow.key.trimmed();
+    if (key.isEmpty())
+        return;
+    const QString where = QStringLiteral(" where %1 = ? and 日期 = ?").arg(dayRow.keyColumn);
+    if (!amounts.isEmpty()) {
+        QStringList sets;
+        QVariantList values;
+        for (const auto& [column, amount] : amounts) {
+            sets << addedTo(column);
+            values << roundCents(amount);
+        }
+        values << key << dayRow.day;
+        if (sql.execute(Providers::kDaySums,
+                        QStringLiteral("update kehuchaxin set ") + sets.join(QStringLiteral(", ")) + where,
+                        values) > 0)
             return;
-    } else if (!sql.firstRow(
-                       Providers::kDaySums,
-                       QStringLiteral("select 日期 from kehuchaxin where 往来单位 = ? and 日期 = ? limit 1"),
-                       {partner, day})
+    } else if (!sql.firstRow(Providers::kDaySums,
+                             QStringLiteral("select 日期 from kehuchaxin") + where +
+                                 QStringLiteral(" limit 1"),
+                             {key, dayRow.day})
                     .isEmpty()) {
         return;
     }
     RowsToAppend row;
     row.table = QStringLiteral("kehuchaxin");
     row.addField(QStringLiteral("日期"), FieldType::Text);
-    row.addField(QStringLiteral("往来单位"), FieldType::Text);
-    row.addField(QStringLiteral("客户类型"), FieldType::Text);
-    QVariantList values{day, header.partner, header.partnerKind};
-    if (!dueColumn.isEmpty()) {
-        row.addField(dueColumn, FieldType::Float);
-        row.addField(takenColumn, FieldType::Float);
-        values << due << taken;
+    row.addField(dayRow.keyColumn, FieldType::Text);
+    QVariantList values{dayRow.day, dayRow.key};
+    for (const auto& [column, value] : dayRow.newRowColumns) {
+        row.addField(column, FieldType::Text);
+        values << value;
+    }
+    for (const auto& [column, amount] : amounts) {
+        row.addField(column, FieldType::Float);
+        values << roundCents(amount);
     }
     row.rows.append(values);
     sql.append(Providers::kDaySums, row);

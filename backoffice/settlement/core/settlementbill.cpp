@@ -1,0 +1,20 @@
+#include "backoffice/settlement/core/settlementbill.h"
+
+#include "backoffice/bills/core/postingvalues.h"
+#include "platform/dataset/formatfloat.h"
+
+namespace Kavrel {
+
+double settlementTotal(const QList<SettlementLine>& lines) {
+    double total = 0;
+    for (const SettlementLine& line : lines)
+        total += line.amount.toDouble();
+    return roundCents(total);
+}
+
+QString amountText(double amount) {
+    const double cents = roundCents(amount);
+    return Platform::formatFloat(QStringLiteral("0.00"), cents == 0 ? 0.0 : cents); // never "-0.00"
+}
+
+} // namespace Kavrel

@@ -1,0 +1,141 @@
+#include "backoffice/settlement/core/settlementsave.h"
+
+#include "backoffice/bills/core/partnerbalance.h"
+#include "backoffice/bills/core/postingdaysums.h"
+#include "backoffice/bills/core/postingnumbers.h"
+#include "backoffice/bills/core/postingvalues.h"
+#include "platform/dataset/dataerror.h"
+#include "platform/remote/clienttransaction.h"
+
+namespace Kavrel {
+
+using Platform::FieldType;
+
+namespace {
+
+QVariant textOrNull(const QString& text) {
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+PartnerLedger ledgerOf(const QString& kind) {
+    return kind == kCustomerKind ? PartnerLedger::Customer : PartnerLedger::Supplier;
+}
+
+// The bill as the shared postings take it: type, kind, partner, date and running number.
+BillHeader headerOf(const SettlementBill& bill) {
+    BillHeader header;
+    header.billType = bill.type->caption;
+    header.partnerKind = bill.partnerKind;
+    header.partner = bill.partner;
+    header.billDate = bill.billDate;
+    header.partnerNumber = bill.partnerNumber;
+    return header;
+}
+
+void appendLines(PostingSql& sql, const SettlementBill& bill) {
+    const SettlementLineTable& table = settlementLineTable(bill.type->family);
+    const bool partner = table.storesPartnerKind;
+    RowsToAppend rows;
+    rows.table = table.table;
+    for (const QString& column :
+         {QStringLiteral("日期"), QStringLiteral("单号"), QStringLiteral("客户单号"), table.itemColumn})
+        rows.addField(column, FieldType::Text);
+    rows.addField(QStringLiteral("金额"), FieldType::Float);
+    for (const QString& column :
+         {QStringLiteral("备注"), QStringLiteral("客户名"), QStringLiteral("单据类型")})
+        rows.addField(column, FieldType::Text);
+    if (partner)
+        rows.addField(QStringLiteral("客户类型"), FieldType::Text);
+    const QString date = billDateText(bill.billDate);
+    const QVariant partnerNumber = partner ? QVariant(QString::number(bill.partnerNumber)) : QVariant();
+    for (const SettlementLine& line : bill.lines) {
+        QVariantList values{date,
+                            bill.billNumber,
+                            partnerNumber,
+                            textOrNull(line.item),
+                            line.amount.isNull() ? QVariant() : QVariant(line.amount.toDouble()),
+                            textOrNull(line.remark),
+                            bill.partner,
+                            bill.type->caption};
+        if (partner)
+            values << bill.partnerKind;
+        rows.rows.append(values);
+    }
+    sql.append(table.provider, rows);
+}
+
+// PostCustomerPayment / PostSupplierPayment: a receipt from a customer and a payment to a supplier
+// lower the balance and raise the received (paid) total; the two reverse bills do the opposite.
+void postPartner(PostingSql& sql, SettlementBill& bill, double total) {
+    const PartnerLedger ledger = ledgerOf(bill.partnerKind);
+    const bool settles = bill.type->incoming == (bill.partnerKind == kCustomerKind);
+    const PartnerBalances after = postPartnerPayment(sql, ledger, bill.partner, settles ? total : -total);
+    appendLedgerRow(sql, ledger, headerOf(bill), bill.billNumber, total, total, after);
+    bill.previousBalance = after.f4;
+    bill.balance = after.f5;
+}
+
+void addToDay(PostingSql& sql, const SettlementBill& bill, double total) {
+    const bool partner = bill.type->family == SettlementFamily::Partner;
+    DayRow row{billDayText(bill.billDate),
+               partner ? QStringLiteral("往来单位") : QStringLiteral("收支类型"),
+               bill.partner,
+               {}};
+    if (partner)
+        row.newRowColumns = {{QStringLiteral("客户类型"), bill.partnerKind}};
+    addToDayRow(sql, row, {{bill.type->dayColumn, total}});
+}
+
+bool isNoSuchPartner(const QString& message) {
+    for (const QString& kind : {kCustomerKind, kSupplierKind})
+        if (message == noSuchPartnerMessage(*partnerTableFor(kind)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<SettlementOutcome> checkSettlement(const SettlementBill& bill, bool saveEnabled) {
+    const bool partner = bill.type->family == SettlementFamily::Partner;
+    if (bill.partner.trimmed().isEmpty())
+        return SettlementOutcome{SettlementStatus::Refused, partner ? QStringLiteral("请选择往来单位")
+                                                                    : QStringLiteral("请选择收支类型")};
+    if (bill.lines.isEmpty() || amountText(settlementTotal(bill.lines)) == QLatin1String("0.00") ||
+        !saveEnabled)
+        return SettlementOutcome{};
+    if (partner && !isPartnerKind(bill.partnerKind))
+        return SettlementOutcome{SettlementStatus::Stopped, QString(), true};
+    return std::nullopt;
+}
+
+SettlementOutcome saveSettlement(Platform::AppServer& server, SettlementBill& bill, bool saveEnabled) {
+    if (std::optional<SettlementOutcome> stop = checkSettlement(bill, saveEnabled))
+        return *stop;
+    SettlementBill saved = bill;
+    if (saved.type->family != SettlementFamily::Partner)
+        saved.partnerKind.clear();
+    const double total = settlementTotal(saved.lines);
+    PostingSql sql(server);
+    try {
+        Platform::ClientTransaction transaction(server);
+        PostingRule numbering;
+        numbering.billType = saved.type->caption;
+        numbering.prefix = saved.type->prefix;
+        numbering.counter = saved.type->counter;
+        const BillNumbers numbers = takeBillNumbers(sql, headerOf(saved), numbering);
+        saved.billNumber = numbers.billNumber;
+        saved.partnerNumber = numbers.partnerNumber.value_or(0);
+        appendLines(sql, saved);
+        if (saved.type->family == SettlementFamily::Partner)
+            postPartner(sql, saved, total);
+        addToDay(sql, saved, total);
+        transaction.commit();
+    } catch (const Platform::DataError& e) {
+        return {isNoSuchPartner(e.message()) ? SettlementStatus::Refused : SettlementStatus::Failed,
+                e.message()};
+    }
+    bill = saved;
+    return {SettlementStatus::Saved, QString()};
+}
+
+} // namespace Kavrel

@@ -1,0 +1,346 @@
+// The receipt and payment bill (TForm24) and the income and expense bill (TForm23) on a live server,
+// opened from the main menu: captions and labels per menu item, the kind box, partners and types picked
+// from their lists, lines and total, the save and the lock that follows it, and screenshots.
+
+#include "backoffice/masterdata/linchu.h"
+#include "backoffice/masterdata/lists/shouzhileixin.h"
+#include "backoffice/masterdata/yuangong.h"
+#include "backoffice/settlement/shoukuan.h"
+#include "backoffice/settlement/shouri.h"
+#include "backoffice/shell/menu/menuitems.h"
+#include "backoffice/shell/menu/windowdispatch.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dropdowncombobox.h"
+#include "platform/ui/messagecapture.h"
+#include "platform/ui/testmain.h"
+#include "tests/masterdata/masterfixture.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace Kavrel;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kCustomer = u"张三"_s;
+const QString kOtherCustomer = u"李四"_s;
+const QString kSupplier = u"甲供应商"_s;
+
+QStringList gridTitles(const Platform::DBGrid& grid) {
+    QStringList titles;
+    for (int c = 0; c < grid.model()->columnCount(); ++c)
+        titles << grid.model()->headerData(c, Qt::Horizontal).toString();
+    return titles;
+}
+
+void addLine(Platform::ClientDataSet& lines, const QString& itemField, const QString& item, double amount) {
+    lines.Append();
+    lines.FieldByName(itemField)->SetValue(item);
+    lines.FieldByName(u"金额"_s)->SetValue(amount);
+    lines.Post();
+}
+
+} // namespace
+
+class TestSettlementWindow : public QObject {
+    Q_OBJECT
+    MasterFixture fixture;
+
+    // The window of a menu item, as the menu opens it.
+    template <class T> T* open(const QString& component) {
+        OpenMenuItem(*fixture.form, *FindMenuItem(component));
+        auto* window = qobject_cast<T*>(fixture.form->MdiArea->activeSubWindow()->widget());
+        if (window)
+            window->SetReportDirectory(qEnvironmentVariable("KV_SOURCE_DIR"));
+        return window;
+    }
+    // Picks the row of that name in the list the window's partner button opened.
+    template <class List> void pick(List* list, const QString& field, const QString& name) {
+        QVERIFY(list);
+        QVERIFY(list->ClientDataSet1->Locate(field, name));
+        list->DBGrid1DblClick();
+    }
+    void pickCustomer(TForm24& bill, const QString& name) {
+        bill.SpeedButton9Click();
+        pick(Form5(), u"姓名"_s, name);
+    }
+    void save(SettlementWindow& bill) { bill.SpeedButton1Click(); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(fixture.start(u"settlement-window"_s));
+        fixture.form->SetCurrentOperator(u"管理员"_s);
+        fixture.form->show();
+        fixture.sql(
+            u"insert into neibuzenyuan (姓名, F3, F4, F5, 客户单号, 电话) values (?, 500, 250, 300, 4, ?)"_s,
+            {kCustomer, u"0731-1234"_s});
+        fixture.sql(u"insert into neibuzenyuan (姓名, F3, F4, F5, 客户单号) values (?, 0, 0, 80, 0)"_s,
+                    {kOtherCustomer});
+        fixture.sql(u"insert into gonyinshan (供应商名称, F3, F4, F5, 供应商单号) values (?, 0, 0, 900, 9)"_s,
+                    {kSupplier});
+        for (const QString& staff : {u"王五"_s, u"赵六"_s, u"钱七"_s})
+            fixture.sql(u"insert into yuangon (姓名) values (?)"_s, {staff});
+        fixture.sql(
+            u"insert into shouzhileixin (项目编号, 项目名称) values ('01', '房租'), ('02', '水电费')"_s);
+    }
+    void cleanup() { fixture.form->MdiArea->closeAllSubWindows(); }
+    void cleanupTestCase() { fixture.stop(); }
+
+    void opensAsTheMenuSays_data() {
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("numberLabel");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("收款单") << "N28"
+                                << "收款单"
+                                << "客户"
+                                << "客户单号" << QStringList{"行号", "收款项目", "金额", "备注"};
+        QTest::newRow("付款单") << "N29"
+                                << "付款单"
+                                << "供应商"
+                                << "供应商单号" << QStringList{"行号", "付款项目", "金额", "备注"};
+        QTest::newRow("收入单") << "N40"
+                                << "收入单"
+                                << ""
+                                << "单据号：" << QStringList{"行号", "收入项目", "金额", "备注"};
+        QTest::newRow("费用单") << "N41"
+                                << "费用单"
+                                << ""
+                                << "单据号：" << QStringList{"行号", "费用项目", "金额", "备注"};
+    }
+    void opensAsTheMenuSays() {
+        QFETCH(QString, component);
+        QFETCH(QString, caption);
+        QFETCH(QString, kind);
+        QFETCH(QString, numberLabel);
+        QFETCH(QStringList, titles);
+        auto* bill = open<SettlementWindow>(component);
+        QVERIFY(bill);
+        QCOMPARE(bill->windowTitle(), caption);
+        QCOMPARE(gridTitles(*bill->DBGrid1), titles);
+        QCOMPARE(bill->ComboBox6->currentText(), u"管理员"_s);
+        QStringList staff;
+        for (int i = 0; i < bill->ComboBox6->count(); ++i)
+            staff << bill->ComboBox6->itemText(i);
+        QStringList sorted = staff;
+        sorted.sort();
+        QCOMPARE(staff.size(), 3);
+        QCOMPARE(staff, sorted);
+        QVERIFY(bill->DateTimePicker1->dateTime().secsTo(QDateTime::currentDateTime()) < 60);
+        QCOMPARE(bill->Edit5->text(), u"0.00"_s);
+        if (auto* receipt = qobject_cast<TForm24*>(bill)) {
+            QCOMPARE(receipt->ComboBox1->currentText(), kind);
+            QCOMPARE(receipt->Label2->text(), numberLabel);
+            QCOMPARE(Form24(), receipt);
+        } else {
+            QCOMPARE(bill->Label1->text(), numberLabel);
+            QCOMPARE(Form23(), bill);
+        }
+        // The menu item raises the open window instead of opening another.
+        OpenMenuItem(*fixture.form, *FindMenuItem(component));
+        QCOMPARE(fixture.form->MdiArea->subWindowList().size(), 1);
+    }
+
+    void kindChangesLabels_data() {
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("numberLabel");
+        QTest::addColumn<QString>("itemTitle");
+        QTest::newRow("payment to a customer keeps its title") << "N29"
+                                                               << "客户"
+                                                               << "客户单号"
+                                                               << "付款项目";
+        QTest::newRow("receipt from a supplier") << "N28"
+                                                 << "供应商"
+                                                 << "供应商单号"
+                                                 << "付款项目";
+        QTest::newRow("typed text changes nothing") << "N28"
+                                                    << "往来"
+                                                    << "客户单号"
+                                                    << "收款项目";
+    }
+    void kindChangesLabels() {
+        QFETCH(QString, component);
+        QFETCH(QString, kind);
+        QFETCH(QString, numberLabel);
+        QFETCH(QString, itemTitle);
+        auto* bill = open<TForm24>(component);
+        bill->ComboBox1->setCurrentText(kind);
+        QCOMPARE(bill->Label2->text(), numberLabel);
+        QCOMPARE(gridTitles(*bill->DBGrid1).value(1), itemTitle);
+    }
+
+    void partnerPickStartsABill() {
+        auto* bill = open<TForm24>(u"N28"_s);
+        addLine(*bill->ClientDataSet1, u"收款项目"_s, u"先打的行"_s, 9);
+        pickCustomer(*bill, kCustomer);
+        QCOMPARE(bill->Edit1->text(), kCustomer);
+        QCOMPARE(bill->Edit6->text(), u"300.00"_s);
+        QCOMPARE(bill->Edit4->text(), u"250.00"_s);
+        QCOMPARE(bill->Edit3->text(), u"5"_s);
+        QCOMPARE(bill->Edit2->text(), bill->DateTimePicker1->date().toString(u"yyyyMMdd"_s) + u"SK00001"_s);
+        QVERIFY(bill->ClientDataSet1->IsEmpty()); // lines typed before the partner are dropped
+        QCOMPARE(bill->Edit5->text(), u"0.00"_s);
+        QTRY_VERIFY(!Form5()); // the list closed
+        QVERIFY(bill->SpeedButton1->isEnabled());
+    }
+
+    void partnerButtonFollowsTheKind() {
+        auto* bill = open<TForm24>(u"N29"_s);
+        bill->SpeedButton9Click();
+        QVERIFY(Form3());
+        pick(Form3(), u"供应商名称"_s, kSupplier);
+        QCOMPARE(bill->Edit1->text(), kSupplier);
+        QCOMPARE(bill->Edit6->text(), u"900.00"_s);
+        QCOMPARE(bill->Edit3->text(), u"10"_s);
+        const int windows = fixture.form->MdiArea->subWindowList().size();
+        bill->ComboBox1->setCurrentText(u"往来"_s);
+        bill->SpeedButton9Click();
+        QCOMPARE(fixture.form->MdiArea->subWindowList().size(),
+                 windows); // no list for a text that is no kind
+    }
+
+    void saveLocksTheBill() {
+        auto* bill = open<TForm24>(u"N28"_s);
+        pickCustomer(*bill, kCustomer);
+        addLine(*bill->ClientDataSet1, u"收款项目"_s, u"货款"_s, 60);
+        addLine(*bill->ClientDataSet1, u"收款项目"_s, u"运费"_s, 40);
+        QCOMPARE(bill->Edit5->text(), u"100.00"_s);
+        QCOMPARE(bill->ClientDataSet1->FieldByName(u"行号"_s)->AsInteger(), 2);
+        const QString number = bill->Edit2->text();
+        save(*bill);
+
+        QVERIFY(!bill->SpeedButton1->isEnabled());
+        QVERIFY(!bill->DBGrid1->isEnabled());
+        QVERIFY(!bill->ComboBox1->isEnabled());
+        QVERIFY(bill->SpeedButton3->isEnabled() && bill->SpeedButton9->isEnabled());
+        QCOMPARE(bill->Edit2->text(), number);
+        QCOMPARE(bill->Edit4->text(), u"300.00"_s);
+        QCOMPARE(bill->Edit6->text(), u"200.00"_s);
+        QCOMPARE(bill->Button4->text(), u"壹佰零拾零元零角零分"_s);
+        QCOMPARE(fixture.value(u"select F5 from neibuzenyuan where 姓名 = ?"_s, {kCustomer}).toDouble(),
+                 200.0);
+        QCOMPARE(fixture.value(u"select count(*) from shoukuan where 单号 = ?"_s, {number}).toInt(), 2);
+        bill->ClientDataSet1->First();
+        QCOMPARE(bill->ClientDataSet1->FieldByName(u"单号"_s)->AsString(), number);
+        QCOMPARE(bill->ClientDataSet1->ChangeCount(), 0);
+
+        // The same partner again leaves the saved bill locked; another one starts a new bill.
+        bill->Edit1->setText(kCustomer);
+        QVERIFY(!bill->SpeedButton1->isEnabled());
+        QCOMPARE(bill->ClientDataSet1->RecordCount(), 2);
+        pickCustomer(*bill, kOtherCustomer);
+        QVERIFY(bill->SpeedButton1->isEnabled() && bill->DBGrid1->isEnabled() &&
+                bill->ComboBox1->isEnabled());
+        QVERIFY(bill->ClientDataSet1->IsEmpty());
+        QVERIFY(bill->Edit2->text().endsWith(u"SK00002"_s));
+        fixture.sql(u"delete from shoukuan"_s);
+    }
+
+    void refusalsShowOneMessage_data() {
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("receipt") << "N28"
+                                 << "请选择往来单位";
+        QTest::newRow("expense") << "N41"
+                                 << "请选择收支类型";
+    }
+    void refusalsShowOneMessage() {
+        QFETCH(QString, component);
+        QFETCH(QString, message);
+        auto* bill = open<SettlementWindow>(component);
+        Platform::MessageCapture capture;
+        save(*bill);
+        QCOMPARE(capture.shown.size(), 1);
+        QCOMPARE(capture.last().text, message);
+        QCOMPARE(capture.last().title, u"提示信息"_s);
+        QCOMPARE(capture.last().flags, 64);
+    }
+
+    void silentRefusals() {
+        auto* bill = open<TForm24>(u"N28"_s);
+        pickCustomer(*bill, kCustomer);
+        Platform::MessageCapture capture;
+        // Leaving an empty grid adds one blank line; a total of 0.00 is not saved.
+        bill->DBGrid1Exit();
+        QCOMPARE(bill->ClientDataSet1->RecordCount(), 1);
+        QVERIFY(bill->ClientDataSet1->FieldByName(u"行号"_s)->IsNull());
+        addLine(*bill->ClientDataSet1, u"收款项目"_s, u"加"_s, 5);
+        addLine(*bill->ClientDataSet1, u"收款项目"_s, u"减"_s, -5);
+        save(*bill);
+        QVERIFY(bill->SpeedButton1->isEnabled());
+        addLine(*bill->ClientDataSet1, u"收款项目"_s, u"货款"_s, 10);
+        bill->ComboBox1->setCurrentText(u"往来"_s);
+        save(*bill);
+        QVERIFY(bill->SpeedButton1->isEnabled());
+        QVERIFY(capture.shown.isEmpty());
+        QCOMPARE(fixture.value(u"select count(*) from shoukuan"_s).toInt(), 0);
+    }
+
+    void kindSwitchedAfterThePickIsRefused() {
+        auto* bill = open<TForm24>(u"N28"_s);
+        pickCustomer(*bill, kCustomer);
+        addLine(*bill->ClientDataSet1, u"收款项目"_s, u"货款"_s, 10);
+        bill->ComboBox1->setCurrentText(u"供应商"_s);
+        Platform::MessageCapture capture;
+        save(*bill);
+        QCOMPARE(capture.last().text, u"供应商名不存在，请重输。"_s);
+        QVERIFY(bill->SpeedButton1->isEnabled());
+        QCOMPARE(fixture.value(u"select count(*) from gonyinshan"_s).toInt(), 1);
+        QCOMPARE(fixture.value(u"select count(*) from shoukuan"_s).toInt(), 0);
+    }
+
+    void incomeBillPicksItsType() {
+        auto* bill = open<TForm23>(u"N40"_s);
+        bill->SpeedButton9Click();
+        pick(Form30(), u"项目名称"_s, u"房租"_s);
+        QCOMPARE(bill->Edit1->text(), u"房租"_s);
+        QVERIFY(bill->Edit2->text().endsWith(u"SR00001"_s));
+        addLine(*bill->ClientDataSet1, u"收入项目"_s, u"三月房租"_s, 1500);
+        save(*bill);
+        QVERIFY(!bill->SpeedButton1->isEnabled());
+        QCOMPARE(fixture.value(u"select 收入 from kehuchaxin where 收支类型 = ?"_s, {u"房租"_s}).toDouble(),
+                 1500.0);
+        QCOMPARE(fixture.value(u"select 单据类型 from shouri"_s).toString(), u"收入单"_s);
+        fixture.sql(u"delete from shouri"_s);
+        fixture.sql(u"delete from kehuchaxin"_s);
+    }
+
+    void partnerListsCloseWithTheBill() {
+        auto* bill = open<TForm24>(u"N28"_s);
+        bill->SpeedButton9Click();
+        bill->SpeedButton9Click(); // every click another list
+        QCOMPARE(fixture.form->MdiArea->subWindowList().size(), 3);
+        bill->SpeedButton4Click();
+        QTRY_COMPARE(fixture.form->MdiArea->subWindowList().size(), 0);
+        QTRY_VERIFY(!Form24());
+    }
+
+    void screenshots_data() {
+        QTest::addColumn<QString>("component");
+        QTest::newRow("receipt") << "N28";
+        QTest::newRow("expense") << "N41";
+    }
+    void screenshots() {
+        QFETCH(QString, component);
+        auto* bill = open<SettlementWindow>(component);
+        bill->Edit1->setText(component == u"N28"_s ? kCustomer : u"水电费"_s);
+        const QString item = component == u"N28"_s ? u"收款项目"_s : u"收入项目"_s;
+        addLine(*bill->ClientDataSet1, item, u"三月货款"_s, 1234.5);
+        addLine(*bill->ClientDataSet1, item, u"运费"_s, 66);
+        fixture.form->resize(1100, 600);
+        QVERIFY(fixture.form->grab().save(QCoreApplication::applicationDirPath() +
+                                          u"/settlement-%1.png"_s.arg(bill->windowTitle())));
+    }
+};
+
+KV_GUI_TEST_MAIN(TestSettlementWindow)
+#include "tst_settlementwindow.moc"
