@@ -5,6 +5,7 @@
 #include "backoffice/settlement/core/settlementsave.h"
 #include "platform/dataset/dataerror.h"
 #include "tests/bills/tst_postingfixture.h"
+#include "tests/support/forwardingserver.h"
 
 using namespace Kavrel;
 using namespace PostingTest;
@@ -17,33 +18,21 @@ namespace {
 const QString kCustomer = QStringLiteral("张三");
 const QString kSupplier = QStringLiteral("甲供应商");
 
-// Passes every request on, and refuses the rows sent through one provider as a server would.
-class RefusingServer : public Platform::AppServer {
+// Refuses the rows sent through one provider, as a server would; everything else goes through.
+class RefusingServer : public TestSupport::ForwardingServer {
 public:
     RefusingServer(Platform::AppServer& target, const QString& provider)
-        : m_target(target), m_provider(provider) {}
+        : ForwardingServer(target), m_provider(provider) {}
 
-    Platform::DataPacket fetch(const QString& provider, const std::optional<QString>& sql,
-                               const QList<Platform::Param>& params) override {
-        return m_target.fetch(provider, sql, params);
-    }
     QList<Platform::ApplyFailure> apply(const QString& provider, const QString& sql, int maxErrors,
                                         const QList<Platform::FieldDef>& fields,
                                         const QList<Platform::Change>& changes) override {
         if (provider == m_provider)
             throw Platform::DataError(QStringLiteral("连接中断"));
-        return m_target.apply(provider, sql, maxErrors, fields, changes);
+        return ForwardingServer::apply(provider, sql, maxErrors, fields, changes);
     }
-    Platform::ExecuteResult execute(const QString& provider, const std::optional<QString>& sql,
-                                    const QList<Platform::Param>& params) override {
-        return m_target.execute(provider, sql, params);
-    }
-    void beginTransaction() override { m_target.beginTransaction(); }
-    void commitTransaction() override { m_target.commitTransaction(); }
-    void rollbackTransaction() override { m_target.rollbackTransaction(); }
 
 private:
-    Platform::AppServer& m_target;
     QString m_provider;
 };
 
