@@ -280,6 +280,10 @@ private slots:
             Report report;
             QVERIFY2(report.LoadFromFile(folder.filePath(file)), qPrintable(file + report.ErrorString()));
             report.SetDataSet(QStringLiteral("frxDBDataset1"), goods(3));
+            // The settlement bills print their title from the variable "title", as their windows give it.
+            report.OnGetValue = [&report](const QString& name) {
+                return name == QLatin1String("title") ? QVariant(report.Design().name) : QVariant();
+            };
             QVERIFY(report.PrepareReport());
             QCOMPARE(report.PageCount(), 1);
             QVERIFY2(report.Prepared().pageText(0).contains(report.Design().name), qPrintable(file));
