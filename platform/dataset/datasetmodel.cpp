@@ -70,6 +70,13 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
                 return color;
         }
         return {};
+    case Qt::ToolTipRole:
+        if (rowToolTip) {
+            const QString tip = rowToolTip(index.row());
+            if (!tip.isEmpty())
+                return tip;
+        }
+        return {};
     default:
         return {};
     }

@@ -26,6 +26,8 @@ public:
 
     // Background colour per row, e.g. the shading of odd or flagged rows; returns an invalid QColor for none.
     std::function<QColor(int row)> rowColor;
+    // Tooltip per row, e.g. why the server refused it; "" for none.
+    std::function<QString(int row)> rowToolTip;
 
     int currentRow() const;
 public slots:

@@ -42,6 +42,7 @@ void DBGrid::setDataSet(ClientDataSet* dataSet) {
     m_model = dataSet ? new DataSetModel(dataSet, this) : nullptr;
     if (m_model) {
         m_model->rowColor = m_rowColor;
+        m_model->rowToolTip = m_rowToolTip;
         connect(m_model, &DataSetModel::currentRowChanged, this, &DBGrid::followDataSet);
         connect(m_model, &DataSetModel::errorOccurred, this,
                 [this](const QString& message) { errorBox(message, this); });
@@ -138,6 +139,12 @@ void DBGrid::setRowColor(std::function<QColor(int)> rowColor, bool shadeSelected
     if (m_model)
         m_model->rowColor = m_rowColor;
     viewport()->update();
+}
+
+void DBGrid::setRowToolTip(std::function<QString(int)> rowToolTip) {
+    m_rowToolTip = std::move(rowToolTip);
+    if (m_model)
+        m_model->rowToolTip = m_rowToolTip;
 }
 
 void DBGrid::openEditor() {

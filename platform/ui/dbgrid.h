@@ -65,6 +65,8 @@ public:
     // With shadeSelected the colour shows on selected rows too, in place of the selection colour.
     void setRowColor(std::function<QColor(int row)> rowColor, bool shadeSelected = false);
     bool shadesSelected() const { return m_shadeSelected; }
+    // Per-row tooltip (0-based row of the dataset's view); "" shows none.
+    void setRowToolTip(std::function<QString(int row)> rowToolTip);
 
     // Opens the current cell's editor, as typing into it would (VCL EditorMode := true).
     void openEditor();
@@ -102,6 +104,7 @@ private:
     QHash<QString, QStringList> m_pickLists; // by field name, lower case
     QSet<QString> m_readOnlyColumns;         // field names, lower case
     std::function<QColor(int)> m_rowColor;
+    std::function<QString(int)> m_rowToolTip;
     bool m_readOnly = false;
     bool m_confirmDelete = true;
     bool m_cancelOnExit = true;

@@ -2,8 +2,8 @@
 // on demand by sockserver, the main window in this process, the login, the menu, a list window and an
 // input box that saves through the whole path; the server ends when its last client leaves.
 
-#include "backoffice/masterdata/gonyinshanshuri.h"
-#include "backoffice/masterdata/linchu.h"
+#include "backoffice/masterdata/partners/gonyinshanshuri.h"
+#include "backoffice/masterdata/partners/linchu.h"
 #include "backoffice/shell/denlu.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/menu/mainmenu.h"

@@ -168,9 +168,8 @@ private slots:
         QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"可乐"_s));
         GoodsTests::RecordingServer recorder(list->ClientDataSet1->RemoteServer());
         list->ClientDataSet1->SetRemoteServer(&recorder);
-        list->Tag = 2;
         {
-            TForm8 box(list);
+            TForm8 box({list, list->ClientDataSet1, BoxMode::Edit});
             QCOMPARE(box.InputText(u"名称"_s), u"可乐"_s);
             QCOMPARE(box.ClientDataSet2->RecordCount(), 1);
             box.SetInputText(u"名称"_s, u"可乐 "_s);
@@ -192,9 +191,8 @@ private slots:
         QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"雪碧"_s));
         GoodsTests::RecordingServer recorder(list->ClientDataSet1->RemoteServer());
         list->ClientDataSet1->SetRemoteServer(&recorder);
-        list->Tag = 2;
         {
-            TForm8 box(list);
+            TForm8 box({list, list->ClientDataSet1, BoxMode::Edit});
             box.show();
             box.SetInputText(u"单价"_s, u"6"_s);
             QTest::keyClick(box.Input(u"编号"_s), Qt::Key_F6);
@@ -223,8 +221,7 @@ private slots:
     void enterMovesAlongTheGoodsBox() {
         QFETCH(QString, from);
         QFETCH(QString, to);
-        list->Tag = 1;
-        TForm8 box(list);
+        TForm8 box({list, list->ClientDataSet1, BoxMode::Add});
         box.show();
         box.Input(from)->setFocus();
         QTest::keyClick(box.focusWidget(), Qt::Key_Return);
@@ -233,14 +230,14 @@ private slots:
     }
 
     void addModeResetsForTheNextGoods() {
-        list->Tag = 1;
-        TForm8 box(list);
+        TForm8 box({list, list->ClientDataSet1, BoxMode::Add});
         QCOMPARE(box.Button1->text(), u"新增"_s);
         QVERIFY(box.Input(u"自负比例"_s)->isHidden());
         QCOMPARE(box.InputText(u"自动调价"_s), u"否"_s);
         box.SpeedButton1->click();
         QCOMPARE(box.width(), 1052);
         QCOMPARE(box.SpeedButton1->text(), u"<"_s);
+        box.grab().save(QCoreApplication::applicationDirPath() + u"/goodsbox.png"_s);
         box.SpeedButton1->click();
         QCOMPARE(box.width(), 642);
         box.SetInputText(u"编号"_s, u"103"_s);
@@ -263,8 +260,7 @@ private slots:
 
     void copyAddStartsWithoutUnitsAndRefusesTheUnchangedName() {
         QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"可乐"_s));
-        list->Tag = 10;
-        TForm8 box(list);
+        TForm8 box({list, list->ClientDataSet1, BoxMode::CopyAdd});
         QCOMPARE(box.InputText(u"名称"_s), u"可乐"_s);
         QCOMPARE(box.ClientDataSet2->RecordCount(), 0);
         MessageCapture capture;
@@ -279,8 +275,7 @@ private slots:
 
     void unitRowWithTheGoodsOwnUnitIsDropped() {
         QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"雪碧"_s));
-        list->Tag = 2;
-        TForm8 box(list);
+        TForm8 box({list, list->ClientDataSet1, BoxMode::Edit});
         box.SetInputText(u"单位"_s, u"瓶"_s);
         MessageCapture capture;
         box.ClientDataSet2->Append();
@@ -305,8 +300,7 @@ private slots:
     }
 
     void storedPictureFileIsShownBackInTheBox() {
-        list->Tag = 1;
-        TForm8 box(list);
+        TForm8 box({list, list->ClientDataSet1, BoxMode::Add});
         QTemporaryDir local;
         const QString file = local.filePath(u"a.jpg"_s);
         QFile out(file);

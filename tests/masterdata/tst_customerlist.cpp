@@ -1,8 +1,8 @@
 // The customer list TForm5 and its box TForm6 against a live server: the price class column and its
 // round trip, what the box keeps after an add, number inputs, the salesman list and the printout.
 
-#include "backoffice/masterdata/leiburenyuanshuri.h"
-#include "backoffice/masterdata/yuangong.h"
+#include "backoffice/masterdata/partners/leiburenyuanshuri.h"
+#include "backoffice/masterdata/partners/yuangong.h"
 #include "masterfixture.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/crosstab.h"

@@ -2,8 +2,8 @@
 // shading, title sorting, picks into the bill window, the box's checks, saves and the list's toolbar.
 
 #include "backoffice/masterdata/common/pickmode.h"
-#include "backoffice/masterdata/gonyinshanshuri.h"
-#include "backoffice/masterdata/linchu.h"
+#include "backoffice/masterdata/partners/gonyinshanshuri.h"
+#include "backoffice/masterdata/partners/linchu.h"
 #include "billstandin.h"
 #include "masterfixture.h"
 #include "platform/dataset/clientdataset.h"
@@ -587,6 +587,38 @@ private slots:
         QCOMPARE(capture.last().flags, 36);
         processDeletes();
         QVERIFY(!list.isNull());
+    }
+
+    void refusedRowIsTintedWithTheServersReasonUntilStored() {
+        fx.form->resize(1000, 500);
+        QVERIFY(list->ClientDataSet1->Locate(u"供应商编号"_s, u"G003"_s));
+        const int row = list->ClientDataSet1->RecNo() - 1;
+        fx.sql(u"delete from gonyinshan where 供应商编号 = 'G003'"_s);
+        list->ClientDataSet1->Edit();
+        list->ClientDataSet1->FieldByName(u"职务"_s)->SetAsString(u"采购"_s);
+        list->ClientDataSet1->Post();
+        MessageCapture capture;
+        list->SpeedButton3Click();
+        const QString reason = capture.last().text.section(u'\n', 1);
+        QVERIFY(!reason.isEmpty());
+        QAbstractItemModel* grid = list->DBGrid1->model();
+        const auto cell = [&](int r, Qt::ItemDataRole role) { return grid->index(r, 1).data(role); };
+        QCOMPARE(cell(row, Qt::ToolTipRole).toString(), reason);
+        const QColor tint = cell(row, Qt::BackgroundRole).value<QColor>();
+        QVERIFY(tint.isValid());
+        for (int other = 0; other < grid->rowCount(); ++other) {
+            if (other == row)
+                continue;
+            QVERIFY(!cell(other, Qt::ToolTipRole).isValid());
+            QVERIFY(cell(other, Qt::BackgroundRole).value<QColor>() != tint);
+        }
+        list->grab().save(QCoreApplication::applicationDirPath() + u"/supplierrefused.png"_s);
+
+        addSupplier(u"G003"_s, u"小明"_s, u"XM"_s, u"555-2"_s, u"13811113333"_s); // back on the server
+        list->SpeedButton3Click();
+        QCOMPARE(list->ClientDataSet1->ChangeCount(), 0);
+        QVERIFY(!cell(row, Qt::ToolTipRole).isValid());
+        QVERIFY(cell(row, Qt::BackgroundRole).value<QColor>() != tint);
     }
 
     void refreshReloadsTheLastSearchWhateverTheControlsHold() {

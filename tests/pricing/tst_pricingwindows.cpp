@@ -12,6 +12,9 @@
 #include "platform/ui/testmain.h"
 #include "tests/lists/windowfixture.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -100,6 +103,33 @@ private slots:
         QCOMPARE(capture.shown.size(), 1);
         QCOMPARE(capture.last().text, u"数据已修改未保存退出吗?"_qs);
         processDeletes();
+    }
+
+    void editedInPlaceWithTheirOwnToolbar() {
+        const std::function<MasterListWindow*()> windows[] = {[] { return new TForm44; },
+                                                              [] { return new TForm65; }};
+        for (const auto& create : windows) {
+            MasterListWindow* window = create();
+            fx.form->ShowChild(window);
+            QStringList captions;
+            QLayout* bar = window->Panel1->layout();
+            for (int i = 0; i < bar->count(); ++i)
+                if (auto* button = qobject_cast<QToolButton*>(bar->itemAt(i)->widget());
+                    button && button->isVisibleTo(window))
+                    captions << button->text();
+            QStringList expected{u"新 增"_qs, u"编 辑"_qs, u"删 除"_qs,    u"保 存"_qs,
+                                 u"刷 新"_qs, u"打 印"_qs, u"字段设置"_qs, u"关闭"_qs};
+            if (window->objectName() == u"Form65"_qs)
+                expected.removeOne(u"字段设置"_qs);
+            QCOMPARE(captions, expected);
+            QVERIFY(!window->DBGrid1->isReadOnly());
+            QVERIFY(!window->ComboBox1->isVisibleTo(window));
+            QCOMPARE(window->SearchLabel->text(), u"编号名称"_qs);
+            window->grab().save(QCoreApplication::applicationDirPath() + u"/"_qs + window->objectName() +
+                                u".png"_qs);
+            window->SpeedButton7Click();
+            processDeletes();
+        }
     }
 
     void priceRuleGrid() {

@@ -2,7 +2,7 @@
 // and the print header, the title A1 + "[收款单]", the whole amount in words, the save before the first
 // print, the header's widths, the designer, a missing template, and a bill rendered to PDF.
 
-#include "backoffice/masterdata/yuangong.h"
+#include "backoffice/masterdata/partners/yuangong.h"
 #include "backoffice/settlement/shoukuan.h"
 #include "backoffice/settlement/shouri.h"
 #include "backoffice/shell/menu/menuitems.h"

@@ -234,6 +234,19 @@ private slots:
         QCOMPARE(f.cellBackground(0, "编号") == shade, shadeSelected);
     }
 
+    void rowToolTipsStayAcrossANewDataSet() {
+        GridFixture f;
+        f.grid->setRowToolTip([](int row) { return row == 1 ? QStringLiteral("编号重复") : QString(); });
+        ClientDataSet other;
+        other.LoadPacket(lines(3));
+        for (ClientDataSet* data : {&f.data, &other}) {
+            f.grid->setDataSet(data);
+            QCOMPARE(f.grid->model()->index(1, 2).data(Qt::ToolTipRole).toString(),
+                     QStringLiteral("编号重复"));
+            QVERIFY(!f.grid->model()->index(0, 2).data(Qt::ToolTipRole).isValid());
+        }
+    }
+
     void downOnTheLastRowAddsARowThatLeavingDropsWhileUntouched() {
         GridFixture f;
         QVERIFY(f.shown());

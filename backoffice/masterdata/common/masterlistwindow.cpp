@@ -1,5 +1,6 @@
 #include "backoffice/masterdata/common/masterlistwindow.h"
 
+#include "backoffice/masterdata/common/recordinputbox.h"
 #include "backoffice/masterdata/common/sendchanges.h"
 #include "backoffice/shell/columns/columnsettings.h"
 #include "backoffice/shell/columns/zhiduanxianshi.h"
@@ -21,12 +22,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace Kavrel {
 
 using namespace Platform;
+
+namespace {
+
+// Rows the server refused stand out from any shading.
+constexpr QColor kRefusedRowColor(255, 190, 190);
+
+} // namespace
 
 MasterListWindow::MasterListWindow(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -79,13 +88,12 @@ MasterListWindow::MasterListWindow(QWidget* parent) : QWidget(parent) {
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setStyleSheet(
         QStringLiteral("QTableView { background: rgb(240,240,240); }"
                        "QHeaderView::section { background: rgb(230,230,230); color: blue; }"));
     connect(DBGrid1, &QTableView::doubleClicked, this, &MasterListWindow::DBGrid1DblClick);
-    connect(DBGrid1, &DBGrid::titleClicked, this, &MasterListWindow::DBGrid1TitleClick);
+    // The refused rows' places hold until the rows are fetched, sorted or filtered again.
+    connect(ClientDataSet1, &ClientDataSet::dataReset, this, [this] { m_refused.clear(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -105,6 +113,10 @@ void AddListFields(ClientDataSet& dataSet, const QList<ListField>& fields) {
     }
 }
 
+QColor ShadeOddRows(const ClientDataSet&, int row) {
+    return row % 2 == 0 ? colorFromValue(kRowShadeValue) : QColor();
+}
+
 MasterListWindow::~MasterListWindow() = default;
 
 void MasterListWindow::Setup(MasterListConfig config) {
@@ -118,10 +130,30 @@ void MasterListWindow::Setup(MasterListConfig config) {
         m_config.sortState = std::make_shared<SortState>();
     m_sort = std::make_unique<TitleClickSort>(ClientDataSet1, m_config.sortState, m_config.titleAliases);
     m_printout = new GridPrintout(this, ClientDataSet1, m_config.printout);
-    m_columns = new ColumnSettings(this, m_config.columnTitle, ClientDataSet1, m_config.titleAliases);
+    if (!m_config.columnTitle.isEmpty())
+        m_columns = new ColumnSettings(this, m_config.columnTitle, ClientDataSet1, m_config.titleAliases);
+    SpeedButton8->setVisible(m_config.columnSetupCode != 0);
+    if (m_config.titleSorts)
+        connect(DBGrid1, &DBGrid::titleClicked, this, &MasterListWindow::DBGrid1TitleClick);
 
     DBGrid1->setDataSet(ClientDataSet1);
-    DBGrid1->setRowColor(oddRowShading(), m_config.shadeSelected);
+    DBGrid1->setReadOnly(!m_config.editInPlace);
+    DBGrid1->setSelectionBehavior(m_config.editInPlace ? QAbstractItemView::SelectItems
+                                                       : QAbstractItemView::SelectRows);
+    DBGrid1->setRowColor(
+        [this](int row) {
+            if (m_refused.contains(row))
+                return kRefusedRowColor;
+            return m_config.rowColor ? m_config.rowColor(*ClientDataSet1, row) : QColor();
+        },
+        m_config.shadeSelected);
+    DBGrid1->setRowToolTip([this](int row) { return m_refused.value(row); });
+    if (m_config.editInPlace) {
+        SpeedButton1->setText(QStringLiteral("新 增"));
+        SpeedButton2->setText(QStringLiteral("编 辑"));
+        ArrangeToolbar({SpeedButton1, SpeedButton2, SpeedButton5, SpeedButton3, SpeedButton4, SpeedButton6,
+                        SpeedButton8, SpeedButton7});
+    }
     if (m_config.enterOnGridPicks) {
         DBGrid1->OnKeyDown = [this](QKeyEvent& key) {
             if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
@@ -132,6 +164,8 @@ void MasterListWindow::Setup(MasterListConfig config) {
     }
     SearchLabel->setText(m_config.searchLabel);
     SearchLabel->setVisible(!m_config.searchLabel.isEmpty());
+    Edit1->setVisible(!m_config.searchModes.isEmpty());
+    ComboBox1->setVisible(m_config.searchModes.size() > 1);
     for (const SearchMode& mode : m_config.searchModes)
         ComboBox1->addItem(mode.name);
     if (!m_config.searchModes.isEmpty())
@@ -150,31 +184,70 @@ void MasterListWindow::Search() {
                                m_config.unknownMode));
 }
 
+QDialog* MasterListWindow::CreateInputBox(const BoxTarget&) {
+    return nullptr;
+}
+
 void MasterListWindow::ShowInputBox(int mode) {
     Tag = mode;
-    std::unique_ptr<QDialog> box(CreateInputBox());
-    execDialog(*box);
+    std::unique_ptr<QDialog> box(CreateInputBox({this, ClientDataSet1, BoxMode(mode)}));
+    if (box)
+        execDialog(*box);
+}
+
+QSplitter* MasterListWindow::PlaceBesideGrid(QWidget* panel) {
+    auto* splitter = new QSplitter(this);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    layout()->replaceWidget(DBGrid1, splitter);
+    splitter->addWidget(DBGrid1);
+    splitter->addWidget(panel);
+    return splitter;
 }
 
 void MasterListWindow::SpeedButton1Click() {
-    ShowInputBox(1);
+    if (m_config.editInPlace)
+        ClientDataSet1->Append();
+    else
+        ShowInputBox(1);
 }
 
 void MasterListWindow::SpeedButton2Click() {
-    if (ClientDataSet1->Active() && !ClientDataSet1->IsEmpty())
+    if (!ClientDataSet1->Active() || ClientDataSet1->IsEmpty())
+        return;
+    if (m_config.editInPlace)
+        ClientDataSet1->Edit();
+    else
         ShowInputBox(2);
 }
 
 void MasterListWindow::SpeedButton3Click() {
-    SendChanges(*ClientDataSet1);
+    SendChangeLog();
+}
+
+int MasterListWindow::SendChangeLog() {
+    ClientDataSet1->CheckBrowseMode();
+    const int refused = SendChanges(*ClientDataSet1);
+    MarkRefusedRows();
+    return refused;
+}
+
+void MasterListWindow::MarkRefusedRows() {
+    m_refused.clear();
+    for (const UpdateError& error : ClientDataSet1->UpdateErrors()) {
+        if (error.recNo > 0) // a refused deletion has no row to mark
+            m_refused.insert(error.recNo - 1, error.message);
+    }
+    DBGrid1->viewport()->update();
 }
 
 void MasterListWindow::SpeedButton4Click() {
-    if (ClientDataSet1->ChangeCount() > 0) {
+    ClientDataSet1->CheckBrowseMode();
+    if (ClientDataSet1->ChangeCount() == 0)
+        Reload();
+    else if (m_config.editInPlace)
+        SendChangeLog();
+    else
         informationBox(QStringLiteral("数据已修改，请保存后再刷新。"), QStringLiteral("提示信息!"));
-        return;
-    }
-    Reload();
 }
 
 void MasterListWindow::Reload() {
@@ -219,14 +292,16 @@ void MasterListWindow::SpeedButton8Click() {
 }
 
 void MasterListWindow::Button2Click() {
-    m_columns->Apply();
+    if (m_columns)
+        m_columns->Apply();
 }
 
 void MasterListWindow::DBGrid1DblClick() {
     const int code = Form1() ? Form1()->FormModeTag : 0;
     switch (RunPick(m_config.picks, code, *ClientDataSet1)) {
     case PickResult::NotAPick:
-        SpeedButton2Click();
+        if (!m_config.editInPlace)
+            SpeedButton2Click();
         break;
     case PickResult::Done:
         SpeedButton7Click();
@@ -241,6 +316,7 @@ void MasterListWindow::DBGrid1TitleClick(int, const QString& title) {
 }
 
 bool MasterListWindow::FormCloseQuery() {
+    ClientDataSet1->CheckBrowseMode();
     if (ClientDataSet1->ChangeCount() == 0)
         return true;
     return messageBox(QStringLiteral("数据已修改未保存退出吗?"), kInfoTitle, 36) == IdYes;

@@ -3,14 +3,15 @@
 //
 //     class TForm3 : public MasterListWindow {           // 供应商资料
 //         TForm3() { WindowRegistry::Track(this); Setup(SupplierListConfig()); }
-//         QDialog* CreateInputBox() override { return new TForm4(this); }
+//         QDialog* CreateInputBox(const BoxTarget& target) override { return new TForm4(target); }
 //     };
 //
 // Setup builds the toolbar, search box, field selector and read-only grid over ClientDataSet1 with the
 // persistent fields, runs the first search and applies the column settings. The toolbar:
 //   新  增 / 编  辑: Tag = 1 / 2 and the input box, modally (编辑 only with rows)
-//   删 除: "确实要删除此记录吗?" (yes/no) deletes the current row in the change log
-//   保 存: sends the change log; refused rows stay in it and their reasons are shown
+//   删 除: "确实要删除此记录吗?" (yes/no), then DeleteCurrent: the current row leaves in the change log
+//   保 存: sends the change log; refused rows stay in it, tinted in the grid with the server's reason as
+//          their tooltip, and the reasons are shown
 //   刷 新: reloads the rows of the last search, whatever the selector and the search box hold now;
 //          with pending changes "数据已修改，请保存后再刷新。" and nothing else
 //   打 印: GridPrintout; 字段设置: the column-settings dialog; 关闭: closes, asking
@@ -18,6 +19,16 @@
 // Each change of the search text searches; Up and Down in it move the current row, Enter picks as a
 // double-click does. The search box takes the focus each time the window becomes the active one. A
 // double-click picks when FormModeTag holds a code of the window's PickTable, and otherwise edits the row.
+// The search box shows when the window has search modes, the field selector when it has more than one,
+// 字段设置 when it has a ColumnSetupCode.
+//
+// A list edited in place (editInPlace) has no input box: its grid takes typing, 新 增 appends an empty row,
+// 编 辑 puts the current row in edit state, 刷 新 sends waiting changes instead of reloading, and a
+// double-click that is no pick does nothing. Its toolbar reads 新 增, 编 辑, 删 除, 保 存, 刷 新, 打 印,
+// 字段设置, 关闭.
+//
+// What a window adds beyond its configuration: the toolbar slots and Search are virtual, DeleteCurrent
+// deletes in another way (a procedure), PlaceBesideGrid puts a panel right of the grid.
 
 #include "backoffice/masterdata/common/gridprintout.h"
 #include "backoffice/masterdata/common/pickmode.h"
@@ -26,6 +37,8 @@
 #include "backoffice/shell/columns/columnaliases.h"
 #include "platform/dataset/datapacket.h"
 
+#include <QColor>
+#include <QHash>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -35,6 +48,7 @@ class QDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QSplitter;
 class QToolButton;
 
 namespace Platform {
@@ -45,6 +59,7 @@ class DBGrid;
 namespace Kavrel {
 
 class ColumnSettings;
+struct BoxTarget;
 
 struct ListField {
     ListField(QString name, QString label, Platform::FieldType type = Platform::FieldType::Text,
@@ -64,6 +79,9 @@ struct ListField {
 // Declares the persistent fields of a list's dataset from its field table.
 void AddListFields(Platform::ClientDataSet& dataSet, const QList<ListField>& fields);
 
+// The lists' row shading: the rows with an odd record number (row index 0, 2, ...).
+QColor ShadeOddRows(const Platform::ClientDataSet& rows, int row);
+
 struct MasterListConfig {
     QString caption;
     QString provider;
@@ -79,8 +97,13 @@ struct MasterListConfig {
     PrintoutConfig printout;
     PickTable picks;
     std::shared_ptr<SortState> sortState; // one per kind of window
-    bool shadeSelected = true;            // shaded rows keep their colour when selected
-    bool enterOnGridPicks = false;        // Enter on the grid acts as a double-click
+    bool titleSorts = true;               // a click on a column title sorts (TitleClickSort)
+    // The colour of a row (0-based in the dataset's view), an invalid colour for the grid's own; nullptr
+    // shades nothing.
+    std::function<QColor(const Platform::ClientDataSet&, int row)> rowColor = ShadeOddRows;
+    bool shadeSelected = true;     // shaded rows keep their colour when selected
+    bool enterOnGridPicks = false; // Enter on the grid acts as a double-click
+    bool editInPlace = false;      // the grid is edited in place; no input box
     std::function<void(Platform::ClientDataSet&)> calcFields;
 };
 
@@ -109,9 +132,12 @@ public:
     const MasterListConfig& Config() const { return m_config; }
     TitleClickSort& Sort() { return *m_sort; }
     GridPrintout& Printout() { return *m_printout; }
-    ColumnSettings& Columns() { return *m_columns; }
+    ColumnSettings* Columns() { return m_columns; } // null without a columnTitle
     // Fetches the rows of the last search again (its statement and values, not the controls' text).
     void Reload();
+    // Sends the change log as 保 存 does: returns the number of refused rows, which stay in the log and
+    // are tinted in the grid with the server's reason as their tooltip until the next send or reload.
+    int SendChangeLog();
     // Puts these toolbar controls first, from left to right, for a window whose toolbar reads otherwise
     // than the pattern's; the controls not named follow as they were.
     void ArrangeToolbar(const QList<QWidget*>& order);
@@ -140,9 +166,13 @@ protected:
     // another way (a procedure) overrides it.
     virtual void DeleteCurrent();
     void Setup(MasterListConfig config);
-    // A new input box for the mode in Tag; the window runs it modally and destroys it.
-    virtual QDialog* CreateInputBox() = 0;
+    // A new input box on this list's dataset in the target's mode; the window runs it modally and
+    // destroys it. A list edited in place has none.
+    virtual QDialog* CreateInputBox(const BoxTarget& target);
+    // Writes the mode into Tag and runs the input box.
     void ShowInputBox(int mode);
+    // Puts a panel right of the grid, behind a splitter (Splitter1), which it returns.
+    QSplitter* PlaceBesideGrid(QWidget* panel);
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -152,10 +182,13 @@ private slots:
     void FormActivate();
 
 private:
+    void MarkRefusedRows();
+
     MasterListConfig m_config;
     std::unique_ptr<TitleClickSort> m_sort;
     GridPrintout* m_printout = nullptr;
     ColumnSettings* m_columns = nullptr;
+    QHash<int, QString> m_refused; // row of the view -> the server's reason
     bool m_closed = false;
 };
 

@@ -1,6 +1,5 @@
 #include "backoffice/masterdata/common/recordinputbox.h"
 
-#include "backoffice/masterdata/common/masterlistwindow.h"
 #include "backoffice/masterdata/common/sendchanges.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/pinyin.h"
@@ -74,7 +73,8 @@ QWidget* makeInput(const BoxInput& input, QWidget* parent) {
 
 } // namespace
 
-RecordInputBox::RecordInputBox(MasterListWindow* list) : QDialog(list), m_list(list) {
+RecordInputBox::RecordInputBox(const BoxTarget& target)
+    : QDialog(target.owner), m_rows(target.rows), m_mode(target.mode) {
     setModal(true);
     setAutoFillBackground(true);
     QPalette sky = palette();
@@ -99,15 +99,30 @@ RecordInputBox::RecordInputBox(MasterListWindow* list) : QDialog(list), m_list(l
 void RecordInputBox::Setup(RecordBoxConfig config) {
     m_config = std::move(config);
     setWindowTitle(m_config.caption);
-    auto* grid = new QGridLayout(this);
+    auto* outer = new QHBoxLayout(this);
+    auto* main = new QVBoxLayout;
+    auto* grid = new QGridLayout;
+    m_below = new QVBoxLayout;
+    m_beside = new QVBoxLayout;
+    main->addLayout(grid);
+    main->addLayout(m_below);
+    outer->addLayout(main);
+    outer->addLayout(m_beside);
+    // Hidden inputs keep their places, so the shown ones stand where they would with them shown.
     const int rows = int((m_config.inputs.size() + 1) / 2);
     for (int i = 0; i < m_config.inputs.size(); ++i) {
-        const BoxInput& input = m_config.inputs[i];
+        BoxInput& input = m_config.inputs[i];
+        if (input.hidden)
+            input.inEnterChain = false;
         QWidget* widget = makeInput(input, this);
-        widget->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+        widget->setObjectName(input.name.isEmpty() ? QStringLiteral("Edit%1").arg(i + 1) : input.name);
         widget->setMinimumWidth(180);
         auto* label = new QLabel(input.label, this);
         label->setBuddy(widget);
+        if (input.hidden) {
+            widget->hide();
+            label->hide();
+        }
         const int row = i % rows, column = (i / rows) * 2;
         grid->addWidget(label, row, column, Qt::AlignRight);
         if (input.note.isEmpty()) {
@@ -131,10 +146,8 @@ void RecordInputBox::Setup(RecordBoxConfig config) {
                     [this](const QString& text) { SetInputText(m_config.pinyinTo, PinyinCode(text)); });
     }
     if (Mode() == BoxMode::Add) {
-        Reset();
         for (const Entry& entry : m_entries)
-            if (entry.input.keepAfterAdd)
-                SetInputText(entry.input.field, entry.input.initial);
+            SetInputText(entry.input.field, entry.input.initial);
         Button3->setEnabled(false);
         Button4->setEnabled(false);
     } else {
@@ -142,15 +155,16 @@ void RecordInputBox::Setup(RecordBoxConfig config) {
         Button3->setEnabled(Mode() == BoxMode::Edit);
         Button4->setEnabled(Mode() == BoxMode::Edit);
     }
-    setFixedSize(sizeHint());
+    if (!m_config.resizable)
+        setFixedSize(sizeHint());
 }
 
 BoxMode RecordInputBox::Mode() const {
-    return BoxMode(m_list->Tag);
+    return m_mode;
 }
 
 ClientDataSet& RecordInputBox::List() const {
-    return *m_list->ClientDataSet1;
+    return *m_rows;
 }
 
 const RecordInputBox::Entry* RecordInputBox::EntryOf(const QString& field) const {
@@ -224,7 +238,7 @@ void RecordInputBox::Load() {
 void RecordInputBox::Reset() {
     for (const Entry& entry : m_entries) {
         if (!entry.input.keepAfterAdd)
-            SetInputText(entry.input.field, entry.input.initial);
+            SetInputText(entry.input.field, entry.input.emptyAfterAdd ? QString() : entry.input.initial);
     }
 }
 
@@ -290,14 +304,17 @@ void RecordInputBox::WriteRow() {
     }
 }
 
-bool RecordInputBox::Save() {
-    if (!Check())
-        return false;
+bool RecordInputBox::Store() {
     WriteRow();
-    if (m_config.sendAtOnce && SendChanges(List()) > 0)
+    return !(m_config.sendAtOnce && SendChanges(List()) > 0);
+}
+
+bool RecordInputBox::Save() {
+    if (!Check() || !Store())
         return false;
     if (Mode() != BoxMode::Edit) {
-        Reset();
+        if (Mode() == BoxMode::Add)
+            Reset();
         FocusFirst();
     } else if (m_config.afterEditSave == AfterEditSave::Close) {
         accept();
@@ -312,17 +329,19 @@ void RecordInputBox::Button2Click() {
 }
 
 void RecordInputBox::Button3Click() {
-    Button1->setEnabled(true);
-    List().Prior();
-    Load();
-    UpdateNavigation();
+    Navigate(&ClientDataSet::Prior);
 }
 
 void RecordInputBox::Button4Click() {
+    Navigate(&ClientDataSet::Next);
+}
+
+void RecordInputBox::Navigate(void (ClientDataSet::*move)()) {
     Button1->setEnabled(true);
-    List().Next();
+    (List().*move)();
     Load();
     UpdateNavigation();
+    emit navigated();
 }
 
 bool RecordInputBox::KeyDown(QKeyEvent& key) {

@@ -1,7 +1,8 @@
 #pragma once
-// RecordInputBox: the modal dialog in which a master record is added or edited. It works on its list
-// window's dataset and current row and reads its mode from the list's Tag (1 add, 2 edit, 10 add from
-// a copy of the current row). A box is configuration plus, where needed, its own value conversions:
+// RecordInputBox: the modal dialog in which a master record is added or edited. Whoever opens it gives it
+// a BoxTarget: the owning window, the dataset whose current row it adds to or edits (a list window's
+// ClientDataSet1) and the mode (add, edit, add from a copy of the current row). A box is configuration
+// plus, where needed, its own value conversions:
 //
 //     Setup({u"供应商资料输入框"_s,
 //            {{u"编号"_s, u"供应商编号"_s}, {u"名称"_s, u"供应商名称"_s}, ...},           // Enter chain
@@ -10,12 +11,17 @@
 //              u"供应商名称已存在，请重输!"_s}},
 //            {{u"供应商编号"_s, u"供应商编号不能为空!"_s}, {u"供应商名称"_s, u"供应商名称不能为空!"_s}}});
 //
-// The box opens in the middle of the screen, fixed in size.
+// The box opens in the middle of the screen, fixed in size unless resizable.
 // Keys: F6 saves (as 确定[F6] while it is enabled), Esc cancels, Enter moves along the chain and from
 // the last input to 确定[F6]. A change of the pinyin source input refills the pinyin input.
 // Save: number inputs (empty -> "0") must hold numbers; the duplicate checks (in edit mode only for a
-// value that changed beyond blanks around it); the required inputs; then the row is written, posted
-// and, with sendAtOnce, the list's whole change log is sent. Messages are titled "提示信息!".
+// value that changed beyond blanks around it); the required inputs; then Store: the row is written,
+// posted and, with sendAtOnce, the list's whole change log is sent. After a save in add mode the inputs
+// start again for the next record (Reset); a copy-add keeps them. Messages are titled "提示信息!".
+//
+// What a box adds beyond its configuration: Store (a save of its own after the checks), StoredValue and
+// ShownText (value conversions), KeyDown (keys of its own, after the box's), the areas below and beside
+// the inputs for widgets of its own, and the navigated signal after 上一记录 / 下一记录.
 
 #include "backoffice/masterdata/core/recordrules.h"
 
@@ -25,7 +31,9 @@
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
 class QPushButton;
+class QVBoxLayout;
 
 namespace Platform {
 class ClientDataSet;
@@ -34,7 +42,12 @@ class Field;
 
 namespace Kavrel {
 
-class MasterListWindow;
+// What a box works on, from whoever opens it.
+struct BoxTarget {
+    QWidget* owner = nullptr;
+    Platform::ClientDataSet* rows = nullptr; // the current row is the one edited or copied
+    BoxMode mode = BoxMode::Add;
+};
 
 enum class InputKind { Text, Number, Choice, Date };
 enum class AfterEditSave { Close, DisableSave };
@@ -53,6 +66,9 @@ struct BoxInput {
     bool inEnterChain = true;              // the date picker is not
     QString enterGoesTo;                   // the field Enter moves to instead of the next one
     QString note;                          // a label beside the input: a unit or a hint
+    QString name;                          // the control's objectName; "" : EditN by its place
+    bool hidden = false;                   // loaded and written but never shown (nor in the Enter chain)
+    bool emptyAfterAdd = false;            // after a save in add mode it empties instead of taking initial
     bool emptyIsNothing = false;           // Number: left empty it stores nothing, and nothing shows empty
     std::function<QStringList()> dropDown; // Choice: the items, fetched each time the list drops down
 };
@@ -68,6 +84,7 @@ struct RecordBoxConfig {
     bool sendAtOnce = true;
     AfterEditSave afterEditSave = AfterEditSave::Close;
     bool f6SavesWhileDisabled = false; // F6 saves even after a save has disabled 确定[F6]
+    bool resizable = false;            // the box keeps no fixed size
 };
 
 class RecordInputBox : public QDialog {
@@ -86,18 +103,32 @@ public:
     QString InputText(const QString& field) const;
     void SetInputText(const QString& field, const QString& text);
 
+signals:
+    // 上一记录 or 下一记录 moved the list's current row and the inputs show it.
+    void navigated();
+
 public slots:
-    // 确定[F6]; false when a check stopped it or the server refused the row. A box that saves in its own
-    // way overrides it.
-    virtual bool Save();
+    // 确定[F6]: the checks, then Store; false when a check stopped it or the server refused the row.
+    bool Save();
     void Button2Click();
     void Button3Click();
     void Button4Click();
 
 protected:
-    explicit RecordInputBox(MasterListWindow* list);
+    explicit RecordInputBox(const BoxTarget& target);
     // Builds the inputs and loads them for the mode.
     void Setup(RecordBoxConfig config);
+    // Writes the checked inputs: by default into the list's row, posted and, with sendAtOnce, sent. False
+    // when the server refused it.
+    virtual bool Store();
+    // After a save in add mode: every input not kept takes its initial text again (or empties).
+    void Reset();
+    // Keys the box takes before its inputs; true takes the key. A box with keys of its own overrides it
+    // and hands on the others.
+    virtual bool KeyDown(QKeyEvent& key);
+    // Areas for a box's own widgets: below the inputs and buttons, and right of all of them.
+    QVBoxLayout* AreaBelow() const { return m_below; }
+    QVBoxLayout* AreaBeside() const { return m_beside; }
 
     // The value written into the field for the input's text (numbers and dates converted).
     virtual QVariant StoredValue(const BoxInput& input, const QString& text) const;
@@ -113,16 +144,18 @@ private:
     };
     const Entry* EntryOf(const QString& field) const;
     void Load();
-    void Reset();
     void UpdateNavigation();
     bool Check();
     void WriteRow();
-    bool KeyDown(QKeyEvent& key);
     void FocusFirst();
+    void Navigate(void (Platform::ClientDataSet::*move)());
 
-    MasterListWindow* m_list;
+    Platform::ClientDataSet* m_rows;
+    BoxMode m_mode;
     RecordBoxConfig m_config;
     QList<Entry> m_entries;
+    QVBoxLayout* m_below = nullptr;
+    QVBoxLayout* m_beside = nullptr;
 };
 
 } // namespace Kavrel

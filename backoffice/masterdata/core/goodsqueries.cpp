@@ -23,6 +23,12 @@ BoundQuery CategoryMembersQuery(const QString& childPath) {
     return {u"select * from kuchun where 母路径 = ?"_s, {childPath}};
 }
 
+BoundQuery ExtraUnitsQuery(const std::optional<QString>& name) {
+    if (!name)
+        return {u"select * from kuchun where 名称 = '******'"_s, {}};
+    return {u"select * from kuchun where 名称 = ? and fujia = '1'"_s, {*name}};
+}
+
 BoundQuery GoodsRowsNamedQuery(const QString& name) {
     return {u"select * from kuchun where fujia is null and (子路径 is null or 子路径 = '') and 名称 = ?"_s,
             {name}};

@@ -4,6 +4,8 @@
 
 #include "backoffice/masterdata/core/searchquery.h"
 
+#include <optional>
+
 namespace Kavrel {
 
 // The field choices in the order the selector offers them; the first is the initial one. 名称编号 and
@@ -15,5 +17,8 @@ BoundQuery CategoryMembersQuery(const QString& childPath);
 
 // The goods rows of a name (not its extra units, not categories).
 BoundQuery GoodsRowsNamedQuery(const QString& name);
+
+// The extra-unit rows of a goods item by its name; nullopt: no rows, for a goods item not yet stored.
+BoundQuery ExtraUnitsQuery(const std::optional<QString>& name);
 
 } // namespace Kavrel

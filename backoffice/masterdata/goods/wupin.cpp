@@ -1,6 +1,5 @@
 #include "backoffice/masterdata/goods/wupin.h"
 
-#include "backoffice/masterdata/common/sendchanges.h"
 #include "backoffice/masterdata/core/factku.h"
 #include "backoffice/masterdata/core/goodsqueries.h"
 #include "backoffice/masterdata/core/goodsrows.h"
@@ -74,6 +73,13 @@ QList<ListField> goodsFields() {
     return fields;
 }
 
+// Category rows stand out in the list.
+QColor categoryRowColor(const ClientDataSet& goods, int row) {
+    const int childPath = goods.FieldByName(u"子路径"_s)->Index();
+    const bool category = !goods.ValueAt(row, childPath).toString().trimmed().isEmpty();
+    return category ? colorFromValue(kCategoryRowColor) : QColor();
+}
+
 // The gift window (66) and the promotion-price window (76) get the goods as a new row of their list.
 PickAction appendTo(const QString& windowClass, bool withPrice) {
     PickAction action;
@@ -106,6 +112,7 @@ MasterListConfig GoodsListConfig() {
         u"商品资料表"_s, {u"零售价"_s, u"销价1"_s, u"销价2"_s, u"销价3"_s, u"销价4"_s, u"会员价"_s}, false};
     config.picks = {{66, appendTo(u"TForm35"_s, false)}, {76, appendTo(u"TForm44"_s, true)}};
     config.sortState = sortState;
+    config.rowColor = categoryRowColor;
     return config;
 }
 
@@ -114,14 +121,6 @@ TForm7::TForm7(QWidget* parent) : MasterListWindow(parent) {
     setObjectName(u"Form7"_s);
     Setup(GoodsListConfig());
     m_pictures = std::make_unique<PictureTransfer>(ClientDataSet1->RemoteServer());
-
-    DBGrid1->setRowColor(
-        [this](int row) {
-            const int child = ClientDataSet1->FieldByName(u"子路径"_s)->Index();
-            const bool category = !ClientDataSet1->ValueAt(row, child).toString().trimmed().isEmpty();
-            return category ? colorFromValue(kCategoryRowColor) : QColor();
-        },
-        true);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(u"PopupMenu1"_s);
@@ -146,13 +145,9 @@ TForm7::TForm7(QWidget* parent) : MasterListWindow(parent) {
     paneLayout->addStretch();
     ScrollBox1->setWidget(pane);
     ScrollBox1->setWidgetResizable(true);
-    auto* splitter = new QSplitter(this);
-    splitter->setObjectName(u"Splitter1"_s);
-    layout()->replaceWidget(DBGrid1, splitter);
-    splitter->addWidget(DBGrid1);
-    splitter->addWidget(ScrollBox1);
-    splitter->setStretchFactor(0, 4);
-    splitter->setStretchFactor(1, 1);
+    Splitter1 = PlaceBesideGrid(ScrollBox1);
+    Splitter1->setStretchFactor(0, 4);
+    Splitter1->setStretchFactor(1, 1);
 }
 
 TForm7::~TForm7() = default;
@@ -212,7 +207,7 @@ void TForm7::MarkExtraUnit() {
     ClientDataSet1->Edit();
     ClientDataSet1->FieldByName(u"fujia"_s)->SetAsBoolean(true);
     ClientDataSet1->Post();
-    SendChanges(*ClientDataSet1);
+    SendChangeLog();
 }
 
 void TForm7::Button3Click() {
@@ -227,18 +222,17 @@ void TForm7::Button3Click() {
     Image1->show();
     Label1->hide();
     // The panel widens to the picture, as far as the grid keeps half the width.
-    auto* splitter = findChild<QSplitter*>(u"Splitter1"_s);
-    const int total = splitter->width();
+    const int total = Splitter1->width();
     const int panel = std::min(Image1->pixmap().width() + 40, total / 2);
-    splitter->setSizes({total - panel, panel});
+    Splitter1->setSizes({total - panel, panel});
 }
 
 void TForm7::SpeedButton1Click() {
     PopupMenu1->popup(QCursor::pos());
 }
 
-QDialog* TForm7::CreateInputBox() {
-    return new TForm8(this);
+QDialog* TForm7::CreateInputBox(const BoxTarget& target) {
+    return new TForm8(target);
 }
 
 bool TForm7::eventFilter(QObject* watched, QEvent* event) {

@@ -8,6 +8,7 @@
 class QLabel;
 class QMenu;
 class QScrollArea;
+class QSplitter;
 
 namespace Kavrel {
 
@@ -19,6 +20,7 @@ public:
     explicit TForm7(QWidget* parent = nullptr);
     ~TForm7() override;
 
+    QSplitter* Splitter1;    // between the grid and the picture panel
     QScrollArea* ScrollBox1; // the picture panel
     QLabel* Image1;
     QLabel* Label1;    // "右键显示图片"
@@ -34,7 +36,7 @@ public slots:
     void Button3Click();      // the current row's picture
 
 protected:
-    QDialog* CreateInputBox() override;
+    QDialog* CreateInputBox(const BoxTarget& target) override;
     void DeleteCurrent() override; // through Fact_ku "del"
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,7 +1,8 @@
 #pragma once
 // Unit Wupinshuri: TForm8 "商品资料输入框", the goods box: add (1), copy-add (10) and edit (2) of one goods
 // item with its extra units (the grid "多单位设置(F8删除)") and its picture. The inputs, the Enter chain,
-// navigation and the pinyin code come from RecordInputBox; the save is the goods save of goodssave.h.
+// the checks, navigation and the pinyin code come from RecordInputBox; after the checks the goods save of
+// goodssave.h stores the unit rows, the goods row and the procedure's "base" call in one transaction.
 
 #include "backoffice/masterdata/common/recordinputbox.h"
 
@@ -15,12 +16,11 @@ class DBGrid;
 namespace Kavrel {
 
 class PictureTransfer;
-class TForm7;
 
 class TForm8 : public RecordInputBox {
     Q_OBJECT
 public:
-    explicit TForm8(TForm7* list);
+    explicit TForm8(const BoxTarget& target);
     ~TForm8() override;
 
     Platform::ClientDataSet* ClientDataSet2; // the extra units
@@ -29,20 +29,21 @@ public:
     QPushButton* SpeedButton2; // 打开
     QLabel* Image1;
 
-    bool Save() override { return BitBtn4Click(); }
-
 public slots:
-    bool BitBtn4Click();      // 确定[F6] / 新增
-    void SpeedButton1Click(); // the picture panel
-    void SpeedButton2Click(); // choose and store a picture
-    void SpeedButton3Click(); // fetch the picture of 图片路径
+    bool BitBtn4Click() { return Save(); } // 确定[F6] / 新增
+    void SpeedButton1Click();              // the picture panel
+    void SpeedButton2Click();              // choose and store a picture
+    void SpeedButton3Click();              // fetch the picture of 图片路径
     // Stores the picture file and shows it; throws DataError when it is no picture or is refused.
     void StorePictureFile(const QString& file);
+
+protected:
+    bool Store() override;
+    bool KeyDown(QKeyEvent& key) override; // F8 deletes a unit row
 
 private:
     void LoadUnits();
     void DeleteUnitRow();
-    void AfterSave();
     void ShowPicture(const QByteArray& bytes);
 
     std::unique_ptr<PictureTransfer> m_pictures;

@@ -1,7 +1,6 @@
 #include "backoffice/masterdata/lists/chancu.h"
 
 #include "backoffice/masterdata/lists/chancushuri.h"
-#include "backoffice/masterdata/lists/plainlist.h"
 #include "backoffice/shell/windowregistry.h"
 
 #include <QMdiArea>
@@ -24,6 +23,8 @@ MasterListConfig WarehouseListConfig() {
     config.table = u"chancu"_s;
     for (const QString& name : {u"仓库编号"_s, u"仓库名称"_s, u"地址"_s, u"备注"_s})
         config.fields << ListField{name, name, Platform::FieldType::Text, 50, 20};
+    config.rowColor = nullptr; // the warehouses keep the server's order, unshaded
+    config.titleSorts = false;
     config.shadeSelected = false;
     return config;
 }
@@ -33,7 +34,6 @@ TForm21::TForm21(QWidget* parent) : MasterListWindow(parent) {
     setObjectName(u"Form21"_s);
     Setup(WarehouseListConfig());
     setWindowState(Qt::WindowNoState);
-    ShowPlainList(*this);
 }
 
 void TForm21::SpeedButton6Click() {
@@ -51,8 +51,8 @@ void TForm21::showEvent(QShowEvent* event) {
     sub->move(frame.topLeft());
 }
 
-QDialog* TForm21::CreateInputBox() {
-    return new TForm22(this);
+QDialog* TForm21::CreateInputBox(const BoxTarget& target) {
+    return new TForm22(target);
 }
 
 TForm21* Form21() {

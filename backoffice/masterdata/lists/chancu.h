@@ -16,7 +16,7 @@ public:
     void SpeedButton6Click() override; // 打 印: no action
 
 protected:
-    QDialog* CreateInputBox() override;
+    QDialog* CreateInputBox(const BoxTarget& target) override;
     void showEvent(QShowEvent* event) override;
 
 private:

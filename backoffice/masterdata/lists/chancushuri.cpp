@@ -8,7 +8,7 @@ namespace Kavrel {
 
 using namespace Qt::StringLiterals;
 
-TForm22::TForm22(MasterListWindow* list) : RecordInputBox(list) {
+TForm22::TForm22(const BoxTarget& target) : RecordInputBox(target) {
     setObjectName(u"Form22"_s);
     const QString code = u"仓库编号"_s, name = u"仓库名称"_s;
     RecordBoxConfig config;

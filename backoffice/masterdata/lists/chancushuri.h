@@ -9,7 +9,7 @@ namespace Kavrel {
 class TForm22 : public RecordInputBox {
     Q_OBJECT
 public:
-    explicit TForm22(MasterListWindow* list);
+    explicit TForm22(const BoxTarget& target);
 };
 
 } // namespace Kavrel

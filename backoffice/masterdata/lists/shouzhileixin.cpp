@@ -1,7 +1,6 @@
 #include "backoffice/masterdata/lists/shouzhileixin.h"
 
 #include "backoffice/masterdata/lists/itemtypeprintout.h"
-#include "backoffice/masterdata/lists/plainlist.h"
 #include "backoffice/masterdata/lists/shouzhileixinshuri.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
@@ -26,6 +25,8 @@ MasterListConfig ItemTypeListConfig() {
     for (const QString& name : {u"项目编号"_s, u"项目名称"_s, u"备注"_s})
         config.fields << ListField{name, name, Platform::FieldType::Text, 20, 20};
     config.picks = {{kPickItemType, {u"TForm23"_s, {{u"Edit1"_s, u"项目名称"_s}}, {}}}};
+    config.rowColor = nullptr; // the types keep the server's order, unshaded
+    config.titleSorts = false;
     config.shadeSelected = false;
     return config;
 }
@@ -35,7 +36,6 @@ TForm30::TForm30(QWidget* parent) : MasterListWindow(parent) {
     setObjectName(u"Form30"_s);
     Setup(ItemTypeListConfig());
     m_printout = std::make_unique<ItemTypePrintout>(ClientDataSet1);
-    ShowPlainList(*this);
 }
 
 TForm30::~TForm30() = default;
@@ -50,8 +50,8 @@ void TForm30::SpeedButton6Click() {
     ClientDataSet1->EnableControls();
 }
 
-QDialog* TForm30::CreateInputBox() {
-    return new TForm31(this);
+QDialog* TForm30::CreateInputBox(const BoxTarget& target) {
+    return new TForm31(target);
 }
 
 TForm30* Form30() {

@@ -22,7 +22,7 @@ public:
     void SpeedButton6Click() override; // 打 印: its own printout
 
 protected:
-    QDialog* CreateInputBox() override;
+    QDialog* CreateInputBox(const BoxTarget& target) override;
 
 private:
     std::unique_ptr<ItemTypePrintout> m_printout;

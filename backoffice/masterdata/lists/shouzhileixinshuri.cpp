@@ -6,7 +6,7 @@ namespace Kavrel {
 
 using namespace Qt::StringLiterals;
 
-TForm31::TForm31(MasterListWindow* list) : RecordInputBox(list) {
+TForm31::TForm31(const BoxTarget& target) : RecordInputBox(target) {
     setObjectName(u"Form31"_s);
     const QString code = u"项目编号"_s, name = u"项目名称"_s;
     RecordBoxConfig config;

@@ -9,7 +9,7 @@ namespace Kavrel {
 class TForm31 : public RecordInputBox {
     Q_OBJECT
 public:
-    explicit TForm31(MasterListWindow* list);
+    explicit TForm31(const BoxTarget& target);
 };
 
 } // namespace Kavrel

@@ -1,6 +1,5 @@
 #include "backoffice/masterdata/lists/zhigong.h"
 
-#include "backoffice/masterdata/lists/plainlist.h"
 #include "backoffice/masterdata/lists/zhigongshuri.h"
 #include "backoffice/shell/admin/operators.h"
 #include "backoffice/shell/admin/qianxian.h"
@@ -8,7 +7,6 @@
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -73,6 +71,8 @@ MasterListConfig StaffListConfig() {
     config.columnTitle = u"内部职员资料表"_s;
     config.printout = {u"内部职员资料表"_s, {}, false};
     config.picks = {{kPickBackOfficeOperator, toRightsEditor()}, {kPickTillOperator, toRightsEditor()}};
+    config.rowColor = nullptr; // the staff keep the server's order, unshaded
+    config.titleSorts = false;
     config.shadeSelected = false;
     return config;
 }
@@ -81,8 +81,6 @@ TForm26::TForm26(QWidget* parent) : MasterListWindow(parent) {
     WindowRegistry::Track(this);
     setObjectName(u"Form26"_s);
     Setup(StaffListConfig());
-    ShowPlainRows(*this);
-    ComboBox1->hide();
     // The staff list's toolbar has the search box between the buttons, 刷 新 and 字段设置 after it.
     ArrangeToolbar({SpeedButton1, SpeedButton2, SpeedButton6, SpeedButton3, SpeedButton5, SpeedButton7,
                     SearchLabel, Edit1, SpeedButton4, SpeedButton8});
@@ -96,8 +94,8 @@ void TForm26::SpeedButton4Click() {
     Platform::OpenQuery(*ClientDataSet1, {u"select * from yuangon"_s, {}});
 }
 
-QDialog* TForm26::CreateInputBox() {
-    return new TForm27(this);
+QDialog* TForm26::CreateInputBox(const BoxTarget& target) {
+    return new TForm27(target);
 }
 
 TForm26* Form26() {

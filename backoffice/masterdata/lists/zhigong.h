@@ -15,7 +15,7 @@ public:
     void SpeedButton4Click() override; // 刷 新: every staff member, whatever the search box holds
 
 protected:
-    QDialog* CreateInputBox() override;
+    QDialog* CreateInputBox(const BoxTarget& target) override;
 };
 
 TForm26* Form26();

@@ -4,6 +4,7 @@
 #include "platform/dataset/clientdataset.h"
 
 #include <QDateEdit>
+#include <QHash>
 
 namespace Kavrel {
 
@@ -12,26 +13,26 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The controls keep the names of the staff form, whose numbering has gaps where the pickers sit.
-const QList<std::pair<QString, QString>>& controlNames() {
-    static const QList<std::pair<QString, QString>> names{{u"编号"_s, u"Edit1"_s},
-                                                          {u"姓名"_s, u"Edit2"_s},
-                                                          {u"职务"_s, u"Edit3"_s},
-                                                          {u"电话"_s, u"Edit4"_s},
-                                                          {u"手机"_s, u"Edit5"_s},
-                                                          {u"地址"_s, u"Edit6"_s},
-                                                          {u"QQ"_s, u"Edit7"_s},
-                                                          {u"Email"_s, u"Edit8"_s},
-                                                          {u"部门"_s, u"Edit9"_s},
-                                                          {u"帮组"_s, u"Edit10"_s},
-                                                          {u"生日"_s, u"DateTimePicker1"_s},
-                                                          {u"籍贯"_s, u"Edit12"_s},
-                                                          {u"学历"_s, u"Edit13"_s},
-                                                          {u"身份证号"_s, u"Edit14"_s},
-                                                          {u"入职日期"_s, u"DateTimePicker2"_s},
-                                                          {u"工资帐户"_s, u"Edit16"_s},
-                                                          {u"底薪"_s, u"Edit17"_s},
-                                                          {u"津贴"_s, u"Edit18"_s},
-                                                          {u"备注"_s, u"Edit19"_s}};
+const QHash<QString, QString>& controlNames() {
+    static const QHash<QString, QString> names{{u"编号"_s, u"Edit1"_s},
+                                               {u"姓名"_s, u"Edit2"_s},
+                                               {u"职务"_s, u"Edit3"_s},
+                                               {u"电话"_s, u"Edit4"_s},
+                                               {u"手机"_s, u"Edit5"_s},
+                                               {u"地址"_s, u"Edit6"_s},
+                                               {u"QQ"_s, u"Edit7"_s},
+                                               {u"Email"_s, u"Edit8"_s},
+                                               {u"部门"_s, u"Edit9"_s},
+                                               {u"帮组"_s, u"Edit10"_s},
+                                               {u"生日"_s, u"DateTimePicker1"_s},
+                                               {u"籍贯"_s, u"Edit12"_s},
+                                               {u"学历"_s, u"Edit13"_s},
+                                               {u"身份证号"_s, u"Edit14"_s},
+                                               {u"入职日期"_s, u"DateTimePicker2"_s},
+                                               {u"工资帐户"_s, u"Edit16"_s},
+                                               {u"底薪"_s, u"Edit17"_s},
+                                               {u"津贴"_s, u"Edit18"_s},
+                                               {u"备注"_s, u"Edit19"_s}};
     return names;
 }
 
@@ -58,6 +59,8 @@ RecordBoxConfig StaffBoxConfig() {
         BoxInput input{date, date, InputKind::Date, {}, {}, true, false};
         config.inputs << input;
     }
+    for (BoxInput& input : config.inputs)
+        input.name = controlNames().value(input.field);
     config.duplicates = {{u"姓名"_s,
                           std::make_shared<QueryDuplicateCheck>(u"DataSetProvider7"_s,
                                                                 u"select 姓名 from yuangon where 姓名 = ?"_s),
@@ -74,11 +77,9 @@ bool IsDate(const BoxInput& input) {
 
 } // namespace
 
-TForm27::TForm27(MasterListWindow* list) : RecordInputBox(list) {
+TForm27::TForm27(const BoxTarget& target) : RecordInputBox(target) {
     setObjectName(u"Form27"_s);
     Setup(StaffBoxConfig());
-    for (const auto& [field, name] : controlNames())
-        Input(field)->setObjectName(name);
     for (const QString& field : {u"生日"_s, u"入职日期"_s}) {
         auto* picker = qobject_cast<QDateEdit*>(Input(field));
         connect(picker, &QDateEdit::dateChanged, this, [this, picker, field] {

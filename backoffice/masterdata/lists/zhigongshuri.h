@@ -13,7 +13,7 @@ namespace Kavrel {
 class TForm27 : public RecordInputBox {
     Q_OBJECT
 public:
-    explicit TForm27(MasterListWindow* list);
+    explicit TForm27(const BoxTarget& target);
 
 protected:
     QVariant StoredValue(const BoxInput& input, const QString& text) const override;

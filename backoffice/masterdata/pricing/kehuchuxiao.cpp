@@ -12,8 +12,8 @@ namespace {
 
 const WindowRegistration<TForm65> registration;
 
-PriceGridConfig PromotionTargetConfig() {
-    PriceGridConfig config;
+MasterListConfig PromotionTargetConfig() {
+    MasterListConfig config;
     config.caption = u"客户促销配置"_s;
     config.provider = u"DataSetProvider48"_s;
     config.table = u"kehuchuxiao"_s;
@@ -22,21 +22,21 @@ PriceGridConfig PromotionTargetConfig() {
                      {u"单位"_s, {}, FieldType::Text, 50},     {u"任务量"_s, {}, FieldType::Money, 0},
                      {u"成交量"_s, {}, FieldType::Money, 0},   {u"状态"_s, {}, FieldType::Text, 10},
                      {u"备注"_s, {}, FieldType::Text, 50}};
-    config.searchColumns = {u"商品名称"_s};
+    config.searchModes = {{u"编号名称"_s, {u"商品名称"_s}}};
+    config.searchLabel = u"编号名称"_s;
     config.printout = {u"客户促销配置表"_s, {}, false};
+    config.editInPlace = true;
+    config.rowColor = nullptr;
+    config.titleSorts = false;
     return config;
 }
 
 } // namespace
 
-TForm65::TForm65(QWidget* parent) : PriceGridWindow(parent) {
+TForm65::TForm65(QWidget* parent) : MasterListWindow(parent) {
     WindowRegistry::Track(this);
     setObjectName(u"Form65"_s);
     Setup(PromotionTargetConfig());
-}
-
-void TForm65::SpeedButton1Click() {
-    ClientDataSet1->Append();
 }
 
 TForm65* Form65() {

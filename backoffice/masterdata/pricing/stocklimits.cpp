@@ -1,5 +1,6 @@
 #include "backoffice/masterdata/pricing/stocklimits.h"
 
+#include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/formatfloat.h"
 #include "platform/dataset/numbertext.h"
@@ -8,17 +9,16 @@ namespace Kavrel {
 
 namespace {
 
-Platform::Param Bound(const QVariant& value, Platform::FieldType type = Platform::FieldType::Text) {
-    return {QString(), type, value, Platform::ParamDirection::Input};
-}
-
-// The row condition and its values: 仓库 is null for all warehouses together.
-QString RowCondition(const QString& name, const QString& warehouse, QList<Platform::Param>& params) {
-    params << Bound(name);
-    if (warehouse == kAllWarehouses)
-        return QStringLiteral(" where 名称 = ? and 仓库 is null");
-    params << Bound(warehouse);
-    return QStringLiteral(" where 名称 = ? and 仓库 = ?");
+// The statement's row condition and its values: 仓库 is null for all warehouses together.
+Platform::BoundQuery OnStockRow(Platform::BoundQuery query, const QString& name, const QString& warehouse) {
+    query.values << name;
+    if (warehouse == kAllWarehouses) {
+        query.sql += QStringLiteral(" where 名称 = ? and 仓库 is null");
+        return query;
+    }
+    query.values << warehouse;
+    query.sql += QStringLiteral(" where 名称 = ? and 仓库 = ?");
+    return query;
 }
 
 QString Text(Platform::ClientDataSet& rows, const QString& field) {
@@ -34,12 +34,8 @@ std::optional<double> ReadLimit(const QString& typed) {
 
 StockFigures ReadStockFigures(Platform::ClientDataSet& command, const QString& name,
                               const QString& warehouse) {
-    QList<Platform::Param> params;
-    const QString condition = RowCondition(name, warehouse, params);
-    command.Close();
-    command.CommandText = QStringLiteral("Select * from fact_kuchun") + condition;
-    command.Params() = params;
-    command.Open();
+    Platform::OpenQuery(command,
+                        OnStockRow({QStringLiteral("Select * from fact_kuchun"), {}}, name, warehouse));
     StockFigures figures{Text(command, QStringLiteral("库存数量")),
                          Text(command, QStringLiteral("进货均价")),
                          {},
@@ -61,13 +57,10 @@ QString WriteStockLimits(Platform::ClientDataSet& command, const QString& upper,
     const std::optional<double> lowerValue = ReadLimit(lower);
     if (!lowerValue)
         return QStringLiteral("库存下限必须是数字!");
-    QList<Platform::Param> params{Bound(*upperValue, Platform::FieldType::Float),
-                                  Bound(*lowerValue, Platform::FieldType::Float)};
-    const QString condition = RowCondition(name, warehouse, params);
-    command.Close();
-    command.CommandText = QStringLiteral("Update fact_kuchun set 库存上限 = ?, 库存下限 = ?") + condition;
-    command.Params() = params;
-    command.Execute();
+    Platform::ExecuteQuery(command,
+                           OnStockRow({QStringLiteral("Update fact_kuchun set 库存上限 = ?, 库存下限 = ?"),
+                                       {*upperValue, *lowerValue}},
+                                      name, warehouse));
     return {};
 }
 

@@ -14,8 +14,8 @@ namespace {
 
 const WindowRegistration<TForm44> registration;
 
-PriceGridConfig SpecialPriceConfig() {
-    PriceGridConfig config;
+MasterListConfig SpecialPriceConfig() {
+    MasterListConfig config;
     config.caption = u"促销特价商品"_s;
     config.provider = u"DataSetProvider31"_s;
     config.table = u"teshan"_s;
@@ -24,16 +24,20 @@ PriceGridConfig SpecialPriceConfig() {
                      {u"特价"_s, {}, FieldType::Float, 0},        {u"开始日期"_s, {}, FieldType::DateTime, 0},
                      {u"结束日期"_s, {}, FieldType::DateTime, 0}, {u"操作员"_s, {}, FieldType::Text, 20},
                      {u"操作日期"_s, {}, FieldType::DateTime, 0}, {u"备注"_s, {}, FieldType::Text, 50}};
-    config.searchColumns = {u"商品编号"_s, u"商品名称"_s};
+    config.searchModes = {{u"编号名称"_s, {u"商品编号"_s, u"商品名称"_s}}};
+    config.searchLabel = u"编号名称"_s;
     config.printout = {u"促销特价商品表"_s, {u"原单价"_s}, false};
     config.columnTitle = u"促销特价商品表"_s;
     config.columnSetupCode = 911;
+    config.editInPlace = true;
+    config.rowColor = nullptr;
+    config.titleSorts = false;
     return config;
 }
 
 } // namespace
 
-TForm44::TForm44(QWidget* parent) : PriceGridWindow(parent) {
+TForm44::TForm44(QWidget* parent) : MasterListWindow(parent) {
     WindowRegistry::Track(this);
     setObjectName(u"Form44"_s);
     Setup(SpecialPriceConfig());

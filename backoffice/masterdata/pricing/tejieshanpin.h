@@ -2,13 +2,14 @@
 // Unit Tejieshanpin: TForm44 "促销特价商品", the special prices (`teshan`). 新 增 borrows the goods list
 // under PickCode 76; the goods list's pick calls GoodsPick with its current row.
 
-#include "backoffice/masterdata/pricing/pricegridwindow.h"
+#include "backoffice/masterdata/common/masterlistwindow.h"
 
 namespace Kavrel {
 
 constexpr int kPickSpecialPrice = 76;
 
-class TForm44 : public PriceGridWindow {
+// A list edited in place.
+class TForm44 : public MasterListWindow {
     Q_OBJECT
 public:
     explicit TForm44(QWidget* parent = nullptr);

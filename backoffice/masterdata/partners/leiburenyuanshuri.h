@@ -10,7 +10,7 @@ namespace Kavrel {
 class TForm6 : public RecordInputBox {
     Q_OBJECT
 public:
-    explicit TForm6(MasterListWindow* list);
+    explicit TForm6(const BoxTarget& target);
 
 protected:
     QVariant StoredValue(const BoxInput& input, const QString& text) const override;

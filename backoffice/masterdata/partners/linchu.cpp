@@ -1,6 +1,6 @@
-#include "backoffice/masterdata/linchu.h"
+#include "backoffice/masterdata/partners/linchu.h"
 
-#include "backoffice/masterdata/gonyinshanshuri.h"
+#include "backoffice/masterdata/partners/gonyinshanshuri.h"
 #include "backoffice/shell/windowregistry.h"
 
 namespace Kavrel {
@@ -100,8 +100,8 @@ TForm3::TForm3(QWidget* parent) : MasterListWindow(parent) {
     Setup(SupplierListConfig());
 }
 
-QDialog* TForm3::CreateInputBox() {
-    return new TForm4(this);
+QDialog* TForm3::CreateInputBox(const BoxTarget& target) {
+    return new TForm4(target);
 }
 
 TForm3* Form3() {

@@ -11,7 +11,7 @@ public:
     explicit TForm3(QWidget* parent = nullptr);
 
 protected:
-    QDialog* CreateInputBox() override;
+    QDialog* CreateInputBox(const BoxTarget& target) override;
 };
 
 // The configuration of the supplier list: fields, search modes, titles, printout and PickTable.

@@ -1,7 +1,7 @@
-#include "backoffice/masterdata/yuangong.h"
+#include "backoffice/masterdata/partners/yuangong.h"
 
 #include "backoffice/masterdata/core/priceclass.h"
-#include "backoffice/masterdata/leiburenyuanshuri.h"
+#include "backoffice/masterdata/partners/leiburenyuanshuri.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 
@@ -116,8 +116,8 @@ TForm5::TForm5(QWidget* parent) : MasterListWindow(parent) {
     Setup(CustomerListConfig());
 }
 
-QDialog* TForm5::CreateInputBox() {
-    return new TForm6(this);
+QDialog* TForm5::CreateInputBox(const BoxTarget& target) {
+    return new TForm6(target);
 }
 
 TForm5* Form5() {

@@ -1,7 +1,8 @@
-#include "backoffice/masterdata/leiburenyuanshuri.h"
+#include "backoffice/masterdata/partners/leiburenyuanshuri.h"
 
-#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/masterdata/core/columnvalues.h"
 #include "backoffice/masterdata/core/priceclass.h"
+#include "backoffice/masterdata/partners/partnerinputs.h"
 #include "platform/dataset/clientdataset.h"
 
 #include <QCollator>
@@ -17,15 +18,7 @@ const QString kPriceClass = u"销价类型"_s;
 }
 
 QStringList StaffNames(Platform::AppServer* server) {
-    Platform::ClientDataSet staff;
-    staff.SetRemoteServer(server);
-    staff.ProviderName = u"DataSetProvider18"_s;
-    staff.CommandText = u"Select * from yuangon"_s;
-    staff.Open();
-    QStringList names;
-    const Platform::Field* name = staff.FieldByName(u"姓名"_s);
-    for (staff.First(); !staff.Eof(); staff.Next())
-        names << name->AsString();
+    QStringList names = ColumnValues(server, u"DataSetProvider18"_s, {u"Select * from yuangon"_s, {}}, u"姓名"_s);
     QCollator collator(QLocale::Chinese);
     std::sort(names.begin(), names.end(), collator);
     return names;
@@ -44,29 +37,9 @@ RecordBoxConfig CustomerBoxConfig(std::function<QStringList()> salesmen) {
     discount.note = u"%(设为零无折扣)"_s;
     BoxInput credit{u"信用额度"_s, u"信用额度"_s, InputKind::Number, {}, u"0"_s, true};
     BoxInput deadline{u"收款期限"_s, u"huankuanriqi"_s, InputKind::Date, {}, {}, true, false};
-    config.inputs = {
-        {u"编号"_s, u"编号"_s},
-        {u"名称"_s, u"姓名"_s},
-        {u"职务"_s, u"职务"_s},
-        {u"电话"_s, u"电话"_s},
-        {u"手机"_s, u"手机"_s},
-        {u"拼音码"_s, u"拼音码"_s},
-        {u"地址"_s, u"地址"_s},
-        {u"店名"_s, u"店名"_s},
-        {u"邮编"_s, u"邮编"_s},
-        {u"QQ"_s, u"QQ"_s},
-        {u"Email"_s, u"Email"_s},
-        {u"开户行"_s, u"开户行"_s},
-        salesman,
-        {u"银行帐户"_s, u"银行帐户"_s},
-        {u"税务登记号"_s, u"税务登记号"_s},
-        {u"营业执照号"_s, u"营业执照号"_s},
-        {u"备注"_s, u"备注"_s},
-        priceClass,
-        discount,
-        credit,
-        deadline,
-    };
+    config.inputs = PartnerInputs(u"编号"_s, u"姓名"_s, u"电话"_s);
+    config.inputs.insert(kAfterBankInput, salesman);
+    config.inputs << priceClass << discount << credit << deadline;
     config.duplicates = {
         {u"姓名"_s, std::make_shared<ProcedureDuplicateCheck>(u"khedit"_s), u"客户名称已存在!，请重输!"_s}};
     config.required = {{u"编号"_s, u"客户编号不能为空!"_s}, {u"姓名"_s, u"客户名称不能为空!"_s}};
@@ -77,9 +50,9 @@ RecordBoxConfig CustomerBoxConfig(std::function<QStringList()> salesmen) {
     return config;
 }
 
-TForm6::TForm6(MasterListWindow* list) : RecordInputBox(list) {
+TForm6::TForm6(const BoxTarget& target) : RecordInputBox(target) {
     setObjectName(u"Form6"_s);
-    Platform::AppServer* server = list->ClientDataSet1->RemoteServer();
+    Platform::AppServer* server = target.rows->RemoteServer();
     Setup(CustomerBoxConfig([server] { return StaffNames(server); }));
 }
 

@@ -8,7 +8,7 @@ namespace Kavrel {
 class TForm4 : public RecordInputBox {
     Q_OBJECT
 public:
-    explicit TForm4(MasterListWindow* list);
+    explicit TForm4(const BoxTarget& target);
 };
 
 RecordBoxConfig SupplierBoxConfig();

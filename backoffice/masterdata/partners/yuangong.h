@@ -12,7 +12,7 @@ public:
     explicit TForm5(QWidget* parent = nullptr);
 
 protected:
-    QDialog* CreateInputBox() override;
+    QDialog* CreateInputBox(const BoxTarget& target) override;
 };
 
 MasterListConfig CustomerListConfig();
