@@ -204,6 +204,18 @@ private slots:
         QCOMPARE(fx.value(u"select 单价 from kuchun where 名称 = '雪碧'"_s).toDouble(), 6.0);
     }
 
+    void navigationLoadsTheUnitsOfEachGoodsItem() {
+        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"可乐"_s));
+        TForm8 box({list, list->ClientDataSet1, BoxMode::Edit});
+        QCOMPARE(box.ClientDataSet2->RecordCount(), 1);
+        box.Button4Click();
+        QCOMPARE(box.InputText(u"名称"_s), u"雪碧"_s);
+        QCOMPARE(box.ClientDataSet2->RecordCount(), 0);
+        box.Button3Click();
+        QCOMPARE(box.InputText(u"名称"_s), u"可乐"_s);
+        QCOMPARE(box.ClientDataSet2->RecordCount(), 1);
+    }
+
     void enterMovesAlongTheGoodsBox_data() {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
