@@ -2,8 +2,8 @@
 // opened from the main menu: captions and labels per menu item, the kind box, partners and types picked
 // from their lists, lines and total, the save and the lock that follows it, and screenshots.
 
-#include "backoffice/masterdata/partners/linchu.h"
 #include "backoffice/masterdata/lists/shouzhileixin.h"
+#include "backoffice/masterdata/partners/linchu.h"
 #include "backoffice/masterdata/partners/yuangong.h"
 #include "backoffice/settlement/shoukuan.h"
 #include "backoffice/settlement/shouri.h"
