@@ -4,13 +4,17 @@
 #include "platform/dataset/fieldvalue.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Platform {
 
 ClientDataSet::ClientDataSet(QObject* parent) : QObject(parent), d(std::make_unique<Private>(this)) {}
 
 ClientDataSet::~ClientDataSet() {
-    qDeleteAll(m_fields);
+    // Views drop their columns now, while the fields exist: QObject::destroyed comes after they are freed.
+    const QList<Field*> fields = std::exchange(m_fields, {});
+    emit dataReset();
+    qDeleteAll(fields);
 }
 
 // --- fields

@@ -397,6 +397,34 @@ private slots:
         QCOMPARE(spy.size(), 1);
     }
 
+    // A window deletes its datasets after its grids or before them, as its children happen to lie: the grid
+    // still reads its current column's field while the dataset goes, so the fields must exist then.
+    void aGridSeesItsDataSetGoWhileTheFieldsExist() {
+        QWidget window;
+        auto* grid = new DBGrid(&window);
+        auto* data = new ClientDataSet(&window);
+        data->LoadPacket(lines(3));
+        grid->setDataSet(data);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        grid->setCurrentIndex(grid->model()->index(1, 1));
+        auto* model = qobject_cast<DataSetModel*>(grid->model());
+        QVERIFY(model);
+        int resets = 0;
+        bool dataSetSeen = false;
+        QString columnSeen;
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [&] {
+            if (resets++ > 0)
+                return;
+            dataSetSeen = model->dataSet() != nullptr;
+            columnSeen = grid->selectedField() ? grid->selectedField()->FieldName() : QString();
+        });
+        delete data;
+        QVERIFY(dataSetSeen);
+        QCOMPARE(columnSeen, QStringLiteral("名称"));
+        QCOMPARE(grid->model()->columnCount(), 0);
+    }
+
 private:
     // The grid with its drop-down list over it, as a person would see it.
     static void saveScreenshot(QWidget* grid, QComboBox* combo) {
