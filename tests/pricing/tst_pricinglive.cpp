@@ -1,7 +1,7 @@
 // The pricing tables against a live server: goods picks appended and saved, the price rule's first
 // row, and the stock limits written for one row and refused for a malformed value.
 
-#include "backoffice/masterdata/pricing/goodspicks.h"
+#include "backoffice/masterdata/core/pickedgoods.h"
 #include "backoffice/masterdata/pricing/pricerule.h"
 #include "backoffice/masterdata/pricing/stocklimits.h"
 #include "platform/dataset/clientdataset.h"

@@ -10,24 +10,6 @@
 
 namespace Kavrel {
 
-void AppendPickedGoods(Platform::ClientDataSet& rows, const Platform::ClientDataSet& goods, bool withPrice,
-                       const QString& operatorName, const QDateTime& now) {
-    rows.Append();
-    rows.FieldByName(QStringLiteral("商品编号"))
-        ->SetValue(goods.FieldByName(QStringLiteral("编号"))->Value());
-    rows.FieldByName(QStringLiteral("商品名称"))
-        ->SetValue(goods.FieldByName(QStringLiteral("名称"))->Value());
-    if (withPrice)
-        rows.FieldByName(QStringLiteral("原单价"))
-            ->SetValue(goods.FieldByName(QStringLiteral("单价"))->Value());
-    rows.FieldByName(QStringLiteral("数量"))->SetValue(1.0);
-    rows.FieldByName(QStringLiteral("开始日期"))->SetValue(now);
-    rows.FieldByName(QStringLiteral("结束日期"))->SetValue(now.addDays(30));
-    rows.FieldByName(QStringLiteral("操作员"))->SetValue(operatorName);
-    rows.FieldByName(QStringLiteral("操作日期"))->SetValue(now);
-    rows.Post();
-}
-
 PickResult RunPick(const PickTable& table, int code, Platform::ClientDataSet& list) {
     const auto entry = table.constFind(code);
     if (entry == table.constEnd())

@@ -11,7 +11,6 @@
 // An entry may instead (or as well) run code of its own on the asking window (goods appended to a
 // promotion, a staff member to the rights editor) through `apply`.
 
-#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -51,12 +50,6 @@ enum class PickResult {
     Done,     // written: the list closes
     Refused   // the asking window or one of its controls is gone, or the list is empty: nothing written
 };
-
-// A goods pick into a gift or special-price list (`liping`, `teshan`): appends the goods row's code and
-// name (and with withPrice its retail price as 原单价), 数量 1, valid from now for 30 days, with the operator
-// and now as 操作员 and 操作日期; the row stays cached until the asking window sends it.
-void AppendPickedGoods(Platform::ClientDataSet& rows, const Platform::ClientDataSet& goods, bool withPrice,
-                       const QString& operatorName, const QDateTime& now);
 
 // Writes the list's current row into the asking window of the code.
 PickResult RunPick(const PickTable& table, int code, Platform::ClientDataSet& list);

@@ -3,6 +3,7 @@
 #include "backoffice/masterdata/core/factku.h"
 #include "backoffice/masterdata/core/goodsqueries.h"
 #include "backoffice/masterdata/core/goodsrows.h"
+#include "backoffice/masterdata/core/pickedgoods.h"
 #include "backoffice/masterdata/goods/picturetransfer.h"
 #include "backoffice/masterdata/goods/wupinshuri.h"
 #include "backoffice/shell/kavmain.h"
@@ -161,9 +162,7 @@ void TForm7::SpeedButton9Click() {
 void TForm7::DBGrid1DblClick() {
     if (!ClientDataSet1->Active() || ClientDataSet1->IsEmpty())
         return;
-    const Field* fujia = ClientDataSet1->FieldByName(u"fujia"_s);
-    if (GoodsRowKindOf(fujia->Value(), ClientDataSet1->FieldByName(u"子路径"_s)->AsString()) ==
-        GoodsRowKind::Category) {
+    if (CurrentRowKind(*ClientDataSet1) == GoodsRowKind::Category) {
         SpeedButton9Click();
         return;
     }
@@ -188,17 +187,7 @@ void TForm7::SpeedButton4Click() {
 void TForm7::MarkExtraUnit() {
     if (!ClientDataSet1->Active() || ClientDataSet1->IsEmpty())
         return;
-    // Only a goods row that has a namesake goods row can become that goods item's extra unit.
-    const QString name = ClientDataSet1->FieldByName(u"名称"_s)->AsString();
-    ClientDataSet namesakes;
-    namesakes.SetRemoteServer(ClientDataSet1->RemoteServer());
-    namesakes.ProviderName = u"DataSetProvider30"_s;
-    const bool goodsRow =
-        GoodsRowKindOf(ClientDataSet1->FieldByName(u"fujia"_s)->Value(),
-                       ClientDataSet1->FieldByName(u"子路径"_s)->AsString()) == GoodsRowKind::Goods;
-    if (goodsRow)
-        OpenQuery(namesakes, GoodsRowsNamedQuery(name));
-    if (!goodsRow || namesakes.RecordCount() < 2) {
+    if (!MayBecomeExtraUnit(*ClientDataSet1)) {
         informationBox(u"只有与另一商品同名的商品记录才能加入多单位!"_s);
         return;
     }

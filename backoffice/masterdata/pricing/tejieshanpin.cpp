@@ -1,7 +1,7 @@
 #include "backoffice/masterdata/pricing/tejieshanpin.h"
 
 #include "backoffice/masterdata/common/pickmode.h"
-#include "backoffice/masterdata/pricing/goodspicks.h"
+#include "backoffice/masterdata/core/pickedgoods.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/windowregistry.h"
 
