@@ -1,5 +1,6 @@
 #include "backoffice/masterdata/pricing/kehuchuxiao.h"
 
+#include "backoffice/masterdata/pricing/pricelist.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 
@@ -13,21 +14,14 @@ namespace {
 const WindowRegistration<TForm65> registration;
 
 MasterListConfig PromotionTargetConfig() {
-    MasterListConfig config;
-    config.caption = u"客户促销配置"_s;
-    config.provider = u"DataSetProvider48"_s;
-    config.table = u"kehuchuxiao"_s;
+    MasterListConfig config =
+        PriceListConfig(u"客户促销配置"_s, u"DataSetProvider48"_s, u"kehuchuxiao"_s, {u"商品名称"_s});
     config.fields = {{u"开始时间"_s, {}, FieldType::Text, 20}, {u"结束时间"_s, {}, FieldType::Text, 20},
                      {u"客户名称"_s, {}, FieldType::Text, 30}, {u"商品名称"_s, {}, FieldType::Text, 50},
                      {u"单位"_s, {}, FieldType::Text, 50},     {u"任务量"_s, {}, FieldType::Money, 0},
                      {u"成交量"_s, {}, FieldType::Money, 0},   {u"状态"_s, {}, FieldType::Text, 10},
                      {u"备注"_s, {}, FieldType::Text, 50}};
-    config.searchModes = {{u"编号名称"_s, {u"商品名称"_s}}};
-    config.searchLabel = u"编号名称"_s;
     config.printout = {u"客户促销配置表"_s, {}, false};
-    config.editInPlace = true;
-    config.rowColor = nullptr;
-    config.titleSorts = false;
     return config;
 }
 

@@ -2,6 +2,7 @@
 
 #include "backoffice/masterdata/common/pickmode.h"
 #include "backoffice/masterdata/core/pickedgoods.h"
+#include "backoffice/masterdata/pricing/pricelist.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/windowregistry.h"
 
@@ -15,23 +16,16 @@ namespace {
 const WindowRegistration<TForm44> registration;
 
 MasterListConfig SpecialPriceConfig() {
-    MasterListConfig config;
-    config.caption = u"促销特价商品"_s;
-    config.provider = u"DataSetProvider31"_s;
-    config.table = u"teshan"_s;
+    MasterListConfig config = PriceListConfig(u"促销特价商品"_s, u"DataSetProvider31"_s, u"teshan"_s,
+                                              {u"商品编号"_s, u"商品名称"_s});
     config.fields = {{u"商品编号"_s, {}, FieldType::Text, 20},    {u"商品名称"_s, {}, FieldType::Text, 40},
                      {u"数量"_s, {}, FieldType::Float, 0},        {u"原单价"_s, {}, FieldType::Float, 0},
                      {u"特价"_s, {}, FieldType::Float, 0},        {u"开始日期"_s, {}, FieldType::DateTime, 0},
                      {u"结束日期"_s, {}, FieldType::DateTime, 0}, {u"操作员"_s, {}, FieldType::Text, 20},
                      {u"操作日期"_s, {}, FieldType::DateTime, 0}, {u"备注"_s, {}, FieldType::Text, 50}};
-    config.searchModes = {{u"编号名称"_s, {u"商品编号"_s, u"商品名称"_s}}};
-    config.searchLabel = u"编号名称"_s;
     config.printout = {u"促销特价商品表"_s, {u"原单价"_s}, false};
     config.columnTitle = u"促销特价商品表"_s;
     config.columnSetupCode = 911;
-    config.editInPlace = true;
-    config.rowColor = nullptr;
-    config.titleSorts = false;
     return config;
 }
 
