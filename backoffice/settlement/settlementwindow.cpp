@@ -18,6 +18,7 @@
 #include <QCursor>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -102,12 +103,25 @@ SettlementWindow::SettlementWindow(SettlementFamily family)
 
     DBGrid1 = named(new DBGrid(this), "DBGrid1");
     DBGrid1->setAlwaysShowEditor(true);
+    // Typing into an empty grid starts the first line, as Down does.
+    DBGrid1->OnKeyDown = [this](QKeyEvent& key) {
+        if (!ClientDataSet1->Active() || !ClientDataSet1->IsEmpty() || key.text().trimmed().isEmpty() ||
+            (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        ClientDataSet1->Append();
+        DBGrid1->setSelectedField(settlementLineTable(m_type->family).itemColumn);
+        DBGrid1->openEditor();
+        if (auto* editor = qobject_cast<QLineEdit*>(DBGrid1->currentEditor()))
+            editor->insert(key.text());
+        return true;
+    };
     connect(DBGrid1, &DBGrid::exited, this, &SettlementWindow::DBGrid1Exit);
 
     Label7 = named(new QLabel(QStringLiteral("合计金额："), this), "Label7");
     Edit5 = named(new QLineEdit(QStringLiteral("0.00"), this), "Edit5");
     Edit5->setReadOnly(true);
     Edit5->setAlignment(Qt::AlignRight);
+    Edit5->setMaximumWidth(160);
     Edit5->installEventFilter(this);
     Label7->setBuddy(Edit5);
     Label16 = named(new QLabel(QStringLiteral("操作员"), this), "Label16");
@@ -242,6 +256,8 @@ void SettlementWindow::Edit1Change() {
     SetEntryEnabled(true);
     Edit5->setText(QStringLiteral("0.00"));
     MakeSettlementNumber();
+    if (Form1())
+        Form1()->RaiseChild(this); // the pick list that wrote the name is still the active window
     DBGrid1->setFocus();
     PartnerChosen();
 }

@@ -56,8 +56,10 @@ TForm24::TForm24() : SettlementWindow(SettlementFamily::Partner) {
     Edit6 = readOnlyBox(this, "Edit6", QStringLiteral("0.00"));
     Label4 = label(this, "Label4", QStringLiteral("累计结欠："), Edit6);
     Label1->setText(QStringLiteral("单号"));
-    for (QLineEdit* amount : {Edit4, Edit6})
+    for (QLineEdit* amount : {Edit4, Edit6}) {
         amount->setAlignment(Qt::AlignRight);
+        amount->setMaximumWidth(160);
+    }
 
     TopBand()->insertWidget(0, ComboBox1);
     TotalBand()->addWidget(Label3);

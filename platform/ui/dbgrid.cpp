@@ -256,6 +256,17 @@ bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) 
     return QTableView::edit(index, trigger, event);
 }
 
+// While the view resets itself its current cell moves on its own (a hidden editor hands the focus on as
+// Tab does); those moves must not move the dataset, which would drop a row just appended.
+void DBGrid::reset() {
+    {
+        const QScopedValueRollback<bool> resetting(m_followingDataSet, true);
+        QTableView::reset();
+    }
+    if (m_model)
+        followDataSet(m_model->currentRow());
+}
+
 void DBGrid::followDataSet(int row) {
     if (!m_model || row < 0 || row >= m_model->rowCount() || m_model->columnCount() == 0)
         return;

@@ -89,6 +89,9 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
+protected slots:
+    void reset() override;
+
 private:
     friend class DBGridDelegate;
     bool handleKey(QKeyEvent& event); // OnKeyDown, Down, Ctrl+Delete; true when the key was taken

@@ -16,6 +16,7 @@
 #include "platform/ui/testmain.h"
 #include "tests/masterdata/masterfixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -242,6 +243,36 @@ private slots:
                 bill->ComboBox1->isEnabled());
         QVERIFY(bill->ClientDataSet1->IsEmpty());
         QVERIFY(bill->Edit2->text().endsWith(u"SK00002"_s));
+        fixture.sql(u"delete from shoukuan"_s);
+    }
+
+    void linesTypedIntoTheGrid() {
+        auto* bill = open<TForm24>(u"N28"_s);
+        QVERIFY(QTest::qWaitForWindowActive(fixture.form.get()));
+        pickCustomer(*bill, kCustomer);
+        QTRY_VERIFY(bill->DBGrid1->hasFocus() || bill->DBGrid1->isAncestorOf(QApplication::focusWidget()));
+        // As a person types: the first key opens the cell's editor, Tab moves on, Down starts a new line.
+        QTest::keyClicks(bill->DBGrid1, u"g"_s);
+        const auto focused = [] { return QApplication::focusWidget(); };
+        QTest::keyClicks(focused(), u"oods"_s);
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QTest::keyClicks(focused(), u"12.5"_s);
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QTest::keyClicks(focused(), u"cash"_s);
+        QTest::keyClick(focused(), Qt::Key_Down);
+        bill->DBGrid1->setSelectedField(u"收款项目"_s);
+        QTest::keyClicks(focused(), u"freight"_s);
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QTest::keyClicks(focused(), u"0.25"_s);
+        QTest::mouseClick(bill->Edit5, Qt::LeftButton); // leaving the grid posts the line; the click totals
+        QCOMPARE(bill->ClientDataSet1->State(), Platform::DataSetState::Browse);
+        QCOMPARE(bill->ClientDataSet1->RecordCount(), 2);
+        QCOMPARE(bill->Edit5->text(), u"12.75"_s);
+        bill->ClientDataSet1->First();
+        QCOMPARE(bill->ClientDataSet1->FieldByName(u"收款项目"_s)->AsString(), u"goods"_s);
+        QCOMPARE(bill->ClientDataSet1->FieldByName(u"备注"_s)->AsString(), u"cash"_s);
+        save(*bill);
+        QCOMPARE(fixture.value(u"select sum(金额) from shoukuan"_s).toDouble(), 12.75);
         fixture.sql(u"delete from shoukuan"_s);
     }
 

@@ -200,6 +200,25 @@ private slots:
         QCOMPARE(f.data.FieldByName(QStringLiteral("追踪"))->AsString(), QStringLiteral("是"));
     }
 
+    void downInTheLastRowsEditorKeepsTheNewRows() {
+        GridFixture f(1);
+        QVERIFY(f.shown());
+        f.grid->setAlwaysShowEditor(true);
+        f.goTo(0, "名称");
+        for (const char* name : {"甲", "乙"}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // a new row, its editor open
+            auto* editor = qobject_cast<QLineEdit*>(f.grid->currentEditor());
+            QVERIFY(editor);
+            editor->insert(QString::fromUtf8(name));
+        }
+        f.other->setFocus();
+        QCOMPARE(f.data.RecordCount(), 3);
+        f.data.Last();
+        QCOMPARE(f.data.FieldByName(QStringLiteral("名称"))->AsString(), QStringLiteral("乙"));
+        f.data.Prior();
+        QCOMPARE(f.data.FieldByName(QStringLiteral("名称"))->AsString(), QStringLiteral("甲"));
+    }
+
     void readOnlyColumnOpensNoEditor() {
         GridFixture f;
         QVERIFY(f.shown());
