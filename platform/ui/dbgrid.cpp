@@ -159,6 +159,11 @@ QWidget* DBGrid::currentEditor() const {
     return state() == EditingState ? static_cast<DBGridDelegate*>(itemDelegate())->currentEditor() : nullptr;
 }
 
+void DBGrid::commitEditor() {
+    if (QWidget* editor = currentEditor())
+        commitData(editor);
+}
+
 void DBGrid::sendPickKey(bool open) {
     if (open)
         openEditor();

@@ -72,6 +72,9 @@ public:
     void openEditor();
     using QTableView::edit;
     QWidget* currentEditor() const;
+    // Writes what the open cell editor holds into its field, as Enter in it would; for a window that
+    // takes Enter before the grid sees it. The editor stays open.
+    void commitEditor();
     // Opens (true) or closes (false) the current cell's pick list; opens the cell editor first.
     void sendPickKey(bool open);
 

@@ -306,6 +306,54 @@ private slots:
         QCOMPARE(f.quantityChanges, 1);
     }
 
+    void windowTakingEnterWritesTheCellFirst() {
+        GridFixture f;
+        QVERIFY(f.shown());
+        f.grid->OnKeyDown = [&f](QKeyEvent& key) {
+            if (key.key() != Qt::Key_Return)
+                return false;
+            f.grid->commitEditor();
+            f.other->setFocus();
+            return true;
+        };
+        f.goTo(1, "领取数量");
+        f.type(QStringLiteral("7"));
+        QTest::keyClick(f.grid->currentEditor(), Qt::Key_Return);
+        QCOMPARE(f.quantityChanges, 1);
+        QCOMPARE(f.data.FieldByName(QStringLiteral("领取数量"))->AsFloat(), 7.0);
+        QVERIFY(f.other->hasFocus());
+    }
+
+    void gridOutlivingItsDataSetShowsNothing() {
+        QWidget window;
+        auto* grid = new DBGrid(&window);
+        auto* data = new ClientDataSet(&window);
+        data->LoadPacket(lines(3));
+        grid->setDataSet(data);
+        window.show();
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(1, 1));
+        QCOMPARE(grid->selectedField()->FieldName(), QStringLiteral("名称"));
+        delete data; // as a window's children go: a dataset made before its grid goes first
+        QCOMPARE(grid->model()->columnCount(), 0);
+        QVERIFY(!grid->selectedField());
+    }
+
+    void rowAppendedByCodeWhileTheEditorHasTheFocusStays() {
+        GridFixture f;
+        QVERIFY(f.shown());
+        f.grid->setAlwaysShowEditor(true);
+        f.goTo(1, "名称");
+        QVERIFY(f.grid->currentEditor());
+        f.data.Append();
+        QCOMPARE(f.data.State(), DataSetState::Insert);
+        f.data.FieldByName(QStringLiteral("名称"))->SetAsString(QStringLiteral("新行"));
+        f.data.Post();
+        QCOMPARE(f.data.RecordCount(), 7);
+        QCOMPARE(f.data.RecNo(), 7);
+        QVERIFY(f.grid->hasFocus() || f.grid->isAncestorOf(QApplication::focusWidget()));
+    }
+
     void ctrlDeleteAsksAndDeletesOnlyOnYes() {
         MessageCapture capture;
         GridFixture f;

@@ -1,0 +1,231 @@
+#include "backoffice/bills/linwupin.h"
+
+#include "backoffice/masterdata/common/titleclicksort.h"
+#include "backoffice/bills/core/billgoods.h"
+#include "backoffice/shell/columns/columnsettings.h"
+#include "backoffice/shell/iniconfig.h"
+#include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/windowregistry.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dropdowncombobox.h"
+#include "platform/ui/keypreview.h"
+#include "platform/ui/messagebox.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <algorithm>
+
+namespace Kavrel {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const WindowRegistration<TForm9> registration;
+
+constexpr int kDesignPanelWidth = 633;
+const QString kWarehouseKey = u"仓库"_s;
+
+} // namespace
+
+TForm9* Form9() {
+    return WindowRegistry::Current<TForm9>();
+}
+
+TForm9::TForm9() {
+    WindowRegistry::Track(this);
+    setWindowState(Qt::WindowMaximized);
+    BuildForm();
+    m_columns = new ColumnSettings(this, u"销售"_s, ClientDataSet1, BillLineColumnAliases());
+    m_sortState = std::make_shared<SortState>();
+    m_sort = std::make_unique<TitleClickSort>(ClientDataSet2, m_sortState, BillGoodsTitleAliases());
+    ConnectHandlers();
+    FormCreate();
+}
+
+TForm9::~TForm9() = default;
+
+void TForm9::FormCreate() {
+    ReopenLines();
+    ComboBox1DropDown();
+    bool numeric = false;
+    const int width = IniConfigValue(u"getwidth"_s, {}).toInt(&numeric);
+    // A missing or unreadable width gives the line panel its design width.
+    m_panelWidth = numeric && width > 0 ? width : kDesignPanelWidth;
+    Splitter2->setSizes({m_panelWidth, std::max(1, this->width() - m_panelWidth)});
+    const QString decimals = IniConfigValue(u"读取单价小数"_s, {});
+    if (!decimals.isEmpty())
+        ComboBox4->setCurrentText(decimals);
+    const QString warehouse = IniConfigValue(u"getchancumin"_s, kWarehouseKey);
+    if (!warehouse.isEmpty())
+        ComboBox1->setCurrentText(warehouse);
+    Edit2->setEnabled(true);
+    ComboBox8DropDown();
+    ComboBox6->setCurrentText(Form1() ? Form1()->CurrentOperator() : QString());
+    DateTimePicker1->setDateTime(QDateTime::currentDateTime());
+    DateTimePicker2->setDateTime(QDateTime::currentDateTime());
+    for (QWidget* shown : QList<QWidget*>{Label4, Label7,
+                           Label8, Edit8,
+                           Edit5, Edit7,
+                           Label19, DateTimePicker2})
+        shown->setVisible(true);
+    ClientDataSet1->FieldByName(u"名称"_s)->DisplayLabel = u"名称"_s;
+    const BillType* type = BillTypeForCode(Form1() ? Form1()->FormModeTag : 0);
+    if (type) {
+        ApplyBillType(*type);
+    } else {
+        Label18->hide();
+        ComboBox7->hide();
+        m_lines->SetBillType(nullptr);
+    }
+    DBGrid1->refreshColumns();
+}
+
+void TForm9::ApplyBillType(const BillType& type) {
+    m_lines->SetBillType(&type);
+    Label18->setVisible(type.targetWarehouse);
+    ComboBox7->setVisible(type.targetWarehouse);
+    CheckBox1->setVisible(type.priceAdjustment);
+    if (!type.delivererLabel.isEmpty())
+        Label13->setText(type.delivererLabel);
+    if (!type.partnerless) {
+        SpeedButton9->setText(type.partnerKind);
+        Label7->setText(type.paidLabel);
+        Label8->setText(type.partnerNumberLabel);
+        setWindowTitle(type.caption);
+        return;
+    }
+    // The partnerless types carry their word as the partner; writing it starts the bill and numbers it.
+    Edit2->setEnabled(false);
+    ShowGroupA(false);
+    setWindowTitle(type.caption);
+    SpeedButton9->setText(type.partnerKind);
+    if (Edit2->text() == type.partnerKind)
+        Edit2Change();
+    else
+        Edit2->setText(type.partnerKind);
+    SpeedButton9->setEnabled(false);
+}
+
+void TForm9::ShowGroupA(bool shown) {
+    for (QWidget* w : QList<QWidget*>{Label4, Edit5, Label7,
+                       Edit7, Label8, Label17,
+                       Edit12, Edit8, Label20,
+                       ComboBox8, Label19,
+                       DateTimePicker2})
+        w->setVisible(shown);
+}
+
+void TForm9::ReopenLines() {
+    ClientDataSet1->Close();
+    ClientDataSet1->Open();
+    DBGrid1->setPickList(u"追踪"_s, {kTracked, kNotTracked});
+    DBGrid1->setPickList(u"赠品"_s, {kTracked, kNotTracked});
+    DBGrid1->setPickList(u"单位"_s, {u"个"_s});
+}
+
+void TForm9::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub)
+        return;
+    connect(sub, &QMdiSubWindow::aboutToActivate, this, &TForm9::FormActivate, Qt::UniqueConnection);
+    // A window shown as the active one was activated before it could hear of it.
+    if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub && !m_activated)
+        FormActivate();
+}
+
+void TForm9::FormActivate() {
+    m_activated = true;
+    Button12Click();
+    if (!SpeedButton1->isEnabled())
+        return;
+    QMetaObject::invokeMethod(Edit3, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+    ComboBox4Change();
+    Edit3Change();
+}
+
+void TForm9::Button12Click() {
+    m_columns->SetTitle(ColumnSettingsKey(windowTitle()));
+    m_columns->Apply();
+    DBGrid1->refreshColumns();
+}
+
+void TForm9::ComboBox4Change() {
+    bool numeric = false;
+    const int decimals = ComboBox4->currentText().trimmed().toInt(&numeric);
+    if (!numeric) {
+        Platform::informationBox(u"单价小数必须是整数。"_s);
+        return;
+    }
+    if (decimals >= 2 && decimals <= 5) {
+        ClientDataSet1->FieldByName(u"单价"_s)->DisplayFormat = u"0."_s + QString(decimals, u'0');
+        ClientDataSet1->NotifyFieldsChanged();
+    }
+    IniConfigValue(u"单价小数"_s, ComboBox4->currentText().trimmed());
+}
+
+bool TForm9::FormCloseQuery() {
+    if (ClientDataSet1->ChangeCount() == 0 || Edit2->text().trimmed().isEmpty() || !SpeedButton1->isEnabled())
+        return true;
+    return Platform::messageBox(u"单据未保存退出吗?"_s, u"提示信息"_s, 36) == Platform::IdYes;
+}
+
+void TForm9::FormClose() {
+    m_closed = true;
+    m_sort->Drop();
+    m_orderEdit = false;
+    IniConfigValue(QString::number(m_panelWidth), {});
+    IniConfigValue(ComboBox1->currentText(), kWarehouseKey);
+}
+
+void TForm9::closeEvent(QCloseEvent* event) {
+    if (!m_closed && !FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    if (!m_closed)
+        FormClose();
+    event->accept();
+}
+
+void TForm9::SpeedButton4Click() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+bool TForm9::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto& key = *static_cast<QKeyEvent*>(event);
+        if (watched == Edit3 || watched == Edit9)
+            return GoodsKey(watched, key);
+        if (watched == Edit2 || watched == Edit7 || watched == Edit12)
+            return HeaderKey(watched, key);
+    }
+    if (watched == Edit12 && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        Edit12Exit(false);
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm9::ConnectHandlers() {
+    new Platform::KeyPreview(this, [this](QKeyEvent& key) { return FormKeyDown(key); });
+    connect(Splitter2, &QSplitter::splitterMoved, this, [this](int position) { m_panelWidth = position; });
+    connect(ComboBox4, &QComboBox::currentTextChanged, this, &TForm9::ComboBox4Change);
+    connect(SpeedButton4, &QToolButton::clicked, this, &TForm9::SpeedButton4Click);
+    connect(SpeedButton5, &QToolButton::clicked, this, &TForm9::SpeedButton5Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm9::SpeedButton1Click);
+    connect(SpeedButton10, &QToolButton::clicked, this, &TForm9::SpeedButton10Click);
+    connect(SpeedButton9, &QToolButton::clicked, this, &TForm9::SpeedButton9Click);
+    ConnectHeader();
+    ConnectLines();
+    ConnectGoods();
+}
+
+} // namespace Kavrel

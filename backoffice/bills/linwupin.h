@@ -1,0 +1,207 @@
+#pragma once
+// Unit Linwupin: TForm9, the one bill window for every trade bill. Whoever opens it writes a BillTypeCode
+// into FormModeTag first; set-up (FormCreate) shapes the window for that type (billtypes.h) and writes
+// the type's name into the caption, by which everything after decides. The window holds the lines of the
+// bill being edited (never applied), the goods list they are picked from with the stock per warehouse,
+// the header boxes and the footer totals; 保存 hands the bill to saveBill (core/billsave.h).
+//
+// Its rules live in core/: the line record and its reactions (billlines.h), the arithmetic
+// (linearithmetic.h), the goods list and its searches (billgoods.h), what a goods row writes into a line
+// (goodsline.h). The window wires them to its controls, split over these files:
+//   linwupin.cpp         set-up, activation, column settings, decimals, closing
+//   linwupinform.cpp     the controls and datasets, as the form lays them out
+//   linwupinheader.cpp   the partner box and its reset, the drop-down list, the header lists and boxes
+//   linwupinlines.cpp    the line grid, the totals, the window's keys, deleting a line
+//   linwupingoods.cpp    the goods search, the stock list, sorting, the barcode, adding a line
+//   linwupinsave.cpp     the bill number and 保存
+
+#include "backoffice/bills/core/billdocument.h"
+#include "backoffice/bills/core/billlines.h"
+#include "backoffice/bills/core/billtypes.h"
+#include "platform/ui/dropdowncombobox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <QWidget>
+#include <memory>
+
+class QKeyEvent;
+
+namespace Platform {
+class ClientDataSet;
+class DBGrid;
+} // namespace Platform
+
+namespace Kavrel {
+
+class ColumnSettings;
+class TitleClickSort;
+struct SortState;
+
+// FormModeTag codes the bill window reads besides the BillTypeCodes.
+inline constexpr int kViewOnlyBillMode = 99;
+inline constexpr int kNewBillMode = 88;
+
+class TForm9 : public QWidget {
+    Q_OBJECT
+public:
+    TForm9();
+    ~TForm9() override;
+
+    // The bill type of the caption; nullptr while the window is untyped.
+    const BillType* Type() const { return m_lines->Type(); }
+    BillLines& Lines() { return *m_lines; }
+    // The bill as the header boxes and the lines show it now.
+    BillDocument Document() const;
+
+    // header
+    QWidget* Panel1;
+    QToolButton* SpeedButton9;  // partner button 客户(F2) / 供应商(F2) / the type's word
+    QLineEdit* Edit2;           // partner: a change starts a new bill
+    QLineEdit* Edit1;           // 单号, read-only
+    QLabel* Label8;             // 客户单号 / 供应商单号
+    QLineEdit* Edit8;           // the partner's running number, read-only
+    QDateTimeEdit* DateTimePicker1; // 录单日期
+    QToolButton* SpeedButton13; // 会员卡号(F4)
+    QLineEdit* Edit11;          // card number
+    Platform::DropDownComboBox* ComboBox1; // 仓库
+    QLabel* Label18;            // 调拔到仓库
+    Platform::DropDownComboBox* ComboBox7; // target warehouse
+    QLabel* Label20;            // 车号
+    Platform::DropDownComboBox* ComboBox8;
+    QLineEdit* Edit9;           // 条码
+    QComboBox* ComboBox4;       // 单价小数
+    QToolButton* SpeedButton10; // 删除(F8)
+    QComboBox* ComboBox5;       // search mode
+    QLineEdit* Edit3;           // 查询(F9): the goods search
+    QLabel* Label19;            // 收款日期
+    QDateTimeEdit* DateTimePicker2;
+    QCheckBox* CheckBox1;       // 全选 (调价单)
+    QToolButton* SpeedButton12; // 车牌号码(F3), never shown
+    QLineEdit* Edit10;          // car plate, never shown
+    QToolButton* SpeedButton11; // 增加(F3), never shown
+    QToolButton* SpeedButton15; // 导出, never shown
+    // middle
+    QSplitter* Splitter2;
+    QWidget* Panel2;            // the line panel; its width is kept in the settings file
+    Platform::DBGrid* DBGrid1;  // the lines
+    QWidget* Panel3;
+    Platform::DBGrid* DBGrid2;  // the goods list
+    Platform::DBGrid* DBGrid4;  // stock per warehouse of the current goods
+    Platform::DBGrid* DBGrid3;  // the partner drop-down list
+    // lower panel
+    Platform::DropDownComboBox* ComboBox2; // 业务员
+    QLabel* Label13;            // 送货人 / 提货人 / 维修人
+    Platform::DropDownComboBox* ComboBox3;
+    Platform::DropDownComboBox* ComboBox6; // 操作员
+    QLabel* Label17;            // 优惠金额
+    QLineEdit* Edit12;
+    QToolButton* SpeedButton6;  // 前单
+    QToolButton* SpeedButton7;  // 后单
+    QToolButton* SpeedButton5;  // 新单
+    QToolButton* SpeedButton8;  // 相关单据
+    // footer
+    QLineEdit* Edit4;           // 合计数量
+    QLineEdit* Edit6;           // 合计金额
+    QLabel* Label4;             // 累计结欠
+    QLineEdit* Edit5;
+    QLabel* Label7;             // 实收金额 / 实付金额
+    QLineEdit* Edit7;
+    QToolButton* SpeedButton1;  // 保存
+    QToolButton* SpeedButton14; // 设置
+    QToolButton* SpeedButton3;  // 打印
+    QToolButton* SpeedButton4;  // 关闭
+    QPushButton* Button14;      // hidden: ImportedOrderNumber, "无订单号" when none
+
+    Platform::ClientDataSet* ClientDataSet1;  // the lines (linchu, never applied)
+    Platform::ClientDataSet* ClientDataSet2;  // the goods list (kuchun)
+    Platform::ClientDataSet* ClientDataSet26; // stock per warehouse (fact_kuchun)
+    Platform::ClientDataSet* ClientDataSet8;  // the stored counter and running number
+    Platform::ClientDataSet* ClientDataSet10; // customer search list
+    Platform::ClientDataSet* ClientDataSet11; // supplier search list
+    Platform::ClientDataSet* ClientDataSet18; // warehouses (chancu)
+    Platform::ClientDataSet* ClientDataSet20; // staff (yuangon)
+    Platform::ClientDataSet* ClientDataSet24; // the quantity breakdown's parts (linchu, never applied)
+    Platform::ClientDataSet* ClientDataSet25; // car numbers (chehao)
+
+    Q_INVOKABLE bool FormCloseQuery();
+    Q_INVOKABLE void FormClose();
+
+public slots:
+    void FormCreate();    // set-up by the BillTypeCode in FormModeTag; also run to re-type the window
+    void FormActivate();
+    void Button12Click(); // ApplyColumnSettings; the column-settings dialog calls it back
+    void ComboBox4Change();
+    void SpeedButton4Click(); // 关闭
+    void SpeedButton5Click(); // 新单
+    void SpeedButton1Click(); // 保存
+    void SpeedButton10Click(); // 删除(F8)
+    void SpeedButton9Click();  // the partner button
+    void Edit2Change();        // header reset
+    void Edit4Click();         // UpdateBillTotals
+    void Edit3Change();        // goods search
+    void DBGrid2DblClick();    // add-line routine
+    void DBGrid2TitleClick(int column, const QString& title);
+    void ComboBox1DropDown();  // warehouse lists
+    void ComboBox8DropDown();  // car numbers
+    void MakeBillNumber();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildForm();
+    QWidget* BuildHeader();
+    QWidget* BuildLowerPanel();
+    QWidget* BuildFooter();
+    void BuildMiddle();
+    void ConnectHandlers();
+    void ConnectHeader();
+    void ConnectLines();
+    void ConnectGoods();
+
+    void ApplyBillType(const BillType& type);
+    void ShowGroupA(bool shown);
+    void LockBill();
+    void EnableInputs(bool enabled);
+    void ReopenLines();
+    void SearchPartners();
+    Platform::ClientDataSet* PartnerList() const; // the customer or supplier search list, by the partner kind
+    bool HeaderKey(QObject* box, QKeyEvent& key);
+    bool GoodsKey(QObject* box, QKeyEvent& key);
+    void Edit12Exit(bool tell);
+    void FillStaffList(QComboBox* box);
+    void ShowDropDown(bool shown);
+    void PickFromDropDown();
+    bool FormKeyDown(QKeyEvent& key);
+    bool DBGrid1KeyDown(QKeyEvent& key);
+    void DBGrid1ColEnter();
+    void DBGrid1Exit();
+    void Edit9KeyPress();
+    void ClientDataSet2AfterScroll();
+    void CodeTyped(const QString& code);
+    void ShowGoodsQuery();
+    bool UpdateBillTotals();
+
+    std::unique_ptr<BillLines> m_lines;
+    ColumnSettings* m_columns = nullptr;
+    std::shared_ptr<SortState> m_sortState;
+    std::unique_ptr<TitleClickSort> m_sort;
+    int m_panelWidth = 0;    // the line panel's width, kept in the settings file
+    bool m_orderEdit = false; // OrderEditFlag: a stored order keeps its number
+    bool m_closed = false;
+    bool m_activated = false; // activated at least once
+};
+
+// The bill window while one is open, else null.
+TForm9* Form9();
+
+} // namespace Kavrel

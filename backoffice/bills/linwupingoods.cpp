@@ -1,0 +1,133 @@
+// The goods beside the lines: the search as the text is typed, the stock per warehouse of the current
+// goods, sorting by a column title, the barcode box, a typed goods code, and adding the current goods
+// as a line.
+
+#include "backoffice/bills/core/billgoods.h"
+#include "backoffice/bills/core/goodsline.h"
+#include "backoffice/bills/dangcuancha.h"
+#include "backoffice/bills/linwupin.h"
+#include "backoffice/masterdata/common/titleclicksort.h"
+#include "platform/dataset/boundquery.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messagebox.h"
+
+#include <QKeyEvent>
+
+namespace Kavrel {
+
+using namespace Qt::StringLiterals;
+using Platform::ClientDataSet;
+using Platform::OpenQuery;
+
+void TForm9::ConnectGoods() {
+    connect(Edit3, &QLineEdit::textChanged, this, &TForm9::Edit3Change);
+    connect(DBGrid2, &QAbstractItemView::doubleClicked, this, &TForm9::DBGrid2DblClick);
+    connect(DBGrid2, &Platform::DBGrid::titleClicked, this, &TForm9::DBGrid2TitleClick);
+    DBGrid2->OnKeyDown = [this](QKeyEvent& key) {
+        if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+            return false;
+        DBGrid2DblClick();
+        return true;
+    };
+    // The stock follows the current goods, also onto the first row of a new search.
+    ClientDataSet2->AfterScroll = [this](ClientDataSet&) { ClientDataSet2AfterScroll(); };
+    ClientDataSet2->AfterOpen = [this](ClientDataSet&) { ClientDataSet2AfterScroll(); };
+    for (QLineEdit* box : {Edit3, Edit9})
+        box->installEventFilter(this);
+}
+
+void TForm9::Edit3Change() {
+    m_sort->Drop();
+    ShowDropDown(false);
+    OpenQuery(*ClientDataSet2, BillGoodsSearch(ComboBox5->currentText(), Edit3->text()));
+}
+
+// Up and Down in the search box move the goods list; Enter adds the current goods.
+bool TForm9::GoodsKey(QObject* box, QKeyEvent& key) {
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    if (box == Edit9) {
+        if (enter)
+            Edit9KeyPress();
+        return enter;
+    }
+    switch (key.key()) {
+    case Qt::Key_Up:
+        ClientDataSet2->Prior();
+        return true;
+    case Qt::Key_Down:
+        ClientDataSet2->Next();
+        return true;
+    default:
+        if (enter)
+            DBGrid2DblClick();
+        return enter;
+    }
+}
+
+void TForm9::ClientDataSet2AfterScroll() {
+    if (windowTitle() == kPriceAdjustmentCaption)
+        return;
+    OpenQuery(*ClientDataSet26, StockOfGoods(ClientDataSet2->FieldByName(u"名称"_s)->AsString()));
+}
+
+void TForm9::DBGrid2TitleClick(int, const QString& title) {
+    m_sort->TitleClick(title);
+}
+
+void TForm9::Edit9KeyPress() {
+    OpenQuery(*ClientDataSet2, GoodsByBarcode(Edit9->text()));
+    switch (ClientDataSet2->RecordCount()) {
+    case 0:
+        Platform::informationBox(u"条码不存在。"_s);
+        Edit9->setFocus();
+        break;
+    case 1:
+        DBGrid2DblClick();
+        Edit9->clear();
+        Edit9->setFocus();
+        break;
+    default:
+        // Several goods share the barcode: the goods list shows them for a pick.
+        if (Panel3->width() < 10) {
+            m_panelWidth = width() / 2;
+            Splitter2->setSizes({m_panelWidth, width() - m_panelWidth});
+        }
+        break;
+    }
+}
+
+// A goods code typed into a line brings that goods into the line.
+void TForm9::CodeTyped(const QString& code) {
+    OpenQuery(*ClientDataSet2, GoodsByCode(code));
+    if (ClientDataSet2->IsEmpty()) {
+        Platform::informationBox(u"编号不存在。"_s);
+        return;
+    }
+    const FlagScope guard(m_lines->codeChangeGuard, true);
+    DBGrid2DblClick();
+}
+
+// The add-line routine: the current goods into the current empty line or a new one.
+void TForm9::DBGrid2DblClick() {
+    if (!ClientDataSet2->Active() || ClientDataSet2->IsEmpty())
+        return;
+    if (Edit2->text().trimmed().isEmpty()) {
+        Platform::informationBox(u"请选择往来单位!"_s, u"提示信息!"_s);
+        Edit2->setFocus();
+        return;
+    }
+    const AddedLine added = AddGoodsLine(*m_lines, *ClientDataSet2);
+    if (added.belowCost)
+        Platform::informationBox(u"销售价低于最近进价!"_s, u"提示信息!"_s);
+    DBGrid1->setFocus();
+    const bool priced = ClientDataSet1->FieldByName(u"领取数量"_s)->Visible;
+    DBGrid1->setSelectedField(priced ? u"领取数量"_s : u"开单价"_s);
+}
+
+void TForm9::ShowGoodsQuery() {
+    TForm66 query(this);
+    Platform::execDialog(query);
+}
+
+} // namespace Kavrel

@@ -1,0 +1,238 @@
+// The bill header: the partner box, whose every change starts a new bill, its drop-down list of
+// customers or suppliers, the partner button's pick lists, the warehouse, staff and car lists, and the
+// key filters of the paid amount and the discount amount.
+
+#include "backoffice/bills/linwupin.h"
+#include "backoffice/masterdata/common/pickmode.h"
+#include "backoffice/masterdata/core/searchquery.h"
+#include "backoffice/shell/kavmain.h"
+#include "platform/dataset/boundquery.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dropdowncombobox.h"
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace Kavrel {
+
+using namespace Qt::StringLiterals;
+using Platform::ClientDataSet;
+using Platform::OpenQuery;
+
+namespace {
+
+const QString kCustomer = u"客户"_s;
+const QString kSupplier = u"供应商"_s;
+const QString kZeroMoney = u"0.00"_s;
+
+// A text's rows of a list, first to last.
+QStringList columnValues(ClientDataSet& data, const QString& field) {
+    QStringList values;
+    for (data.First(); !data.Eof(); data.Next())
+        values << data.FieldByName(field)->AsString();
+    return values;
+}
+
+// Refills a box's list and keeps what the box shows.
+void refill(QComboBox* box, const QStringList& items) {
+    const QString shown = box->currentText();
+    box->clear();
+    box->addItems(items);
+    box->setCurrentText(shown);
+}
+
+bool isNumberKey(const QKeyEvent& key) {
+    const QString text = key.text();
+    if (key.key() == Qt::Key_Backspace || text.isEmpty())
+        return true; // editing keys and keys that type nothing
+    return text == u"-"_s || text == u"."_s || (text.size() == 1 && text[0].isDigit());
+}
+
+} // namespace
+
+void TForm9::ConnectHeader() {
+    connect(Edit2, &QLineEdit::textChanged, this, &TForm9::Edit2Change);
+    connect(ComboBox1, &Platform::DropDownComboBox::DropDown, this, &TForm9::ComboBox1DropDown);
+    connect(ComboBox8, &Platform::DropDownComboBox::DropDown, this, &TForm9::ComboBox8DropDown);
+    for (Platform::DropDownComboBox* staff : {ComboBox2, ComboBox3})
+        connect(staff, &Platform::DropDownComboBox::DropDown, this, [this, staff] { FillStaffList(staff); });
+    connect(DBGrid3, &QAbstractItemView::doubleClicked, this, &TForm9::PickFromDropDown);
+    connect(DBGrid3, &QAbstractItemView::clicked, this, &TForm9::PickFromDropDown);
+    DBGrid3->OnKeyDown = [this](QKeyEvent& key) {
+        if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+            return false;
+        PickFromDropDown();
+        return true;
+    };
+    // The list closes when the work moves on to the dates, the lines or the goods.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (QWidget* w : QList<QWidget*>{DateTimePicker1, DateTimePicker2,
+                           DBGrid1, DBGrid2,
+                           Edit3, ComboBox5})
+            if (now && (now == w || w->isAncestorOf(now)))
+                ShowDropDown(false);
+    });
+    // The operator is the one logged in; the box only shows it.
+    ComboBox6->setEnabled(false);
+    for (QLineEdit* box : {Edit2, Edit7, Edit12})
+        box->installEventFilter(this);
+}
+
+// Header reset: a change of the partner starts a new bill, except while a stored bill is viewed.
+void TForm9::Edit2Change() {
+    if (Form1() && Form1()->FormModeTag == kViewOnlyBillMode)
+        return;
+    DBGrid1->setReadOnly(false);
+    DBGrid2->setEnabled(true);
+    if (!SpeedButton1->isEnabled()) {
+        ReopenLines();
+        Button14->setText(kNoImportedOrder);
+    }
+    EnableInputs(true);
+    DateTimePicker1->setDateTime(QDateTime::currentDateTime());
+    DateTimePicker2->setDateTime(QDateTime::currentDateTime());
+    for (QLineEdit* box : {Edit4, Edit6, Edit5, Edit7})
+        box->setText(kZeroMoney);
+    for (QLineEdit* box : {Edit10, Edit11, Edit12})
+        box->clear();
+    for (QComboBox* box : QList<QComboBox*>{ComboBox2, ComboBox3,
+                           ComboBox8})
+        box->setCurrentText(QString());
+    UpdateBillTotals();
+    MakeBillNumber();
+    SearchPartners();
+}
+
+void TForm9::EnableInputs(bool enabled) {
+    for (QWidget* w : QList<QWidget*>{SpeedButton1, SpeedButton9, Edit2,
+          Edit1, Edit3, Edit7,
+          Edit9, ComboBox2, ComboBox3,
+          DateTimePicker1, DateTimePicker2,
+          Edit4, SpeedButton10, SpeedButton11,
+          ComboBox1, ComboBox7, SpeedButton13,
+          Edit11, SpeedButton12})
+        w->setEnabled(enabled);
+}
+
+// The customers or suppliers whose code, name or pinyin contain the partner box's text.
+void TForm9::SearchPartners() {
+    const QString kind = SpeedButton9->text();
+    const QString pattern = ContainsPattern(Edit2->text());
+    if (kind == kCustomer) {
+        OpenQuery(*ClientDataSet10,
+                  {u"select * from neibuzenyuan where %1 or %2 or %3 order by 姓名"_s.arg(
+                       ContainsTest(u"编号"_s), ContainsTest(u"姓名"_s), ContainsTest(u"拼音码"_s)),
+                   {pattern, pattern, pattern}});
+        for (Platform::Field* field : ClientDataSet10->Fields())
+            field->Visible = field->FieldName() == u"编号"_s || field->FieldName() == u"姓名"_s;
+        DBGrid3->setDataSet(ClientDataSet10);
+        ClientDataSet10->First();
+        ComboBox2->setCurrentText(ClientDataSet10->IsEmpty()
+                                      ? QString()
+                                      : ClientDataSet10->FieldByName(u"业务员"_s)->AsString());
+    } else if (kind == kSupplier) {
+        OpenQuery(*ClientDataSet11, {u"select * from gonyinshan where %1 or %2 or %3"_s.arg(
+                                         ContainsTest(u"供应商编号"_s), ContainsTest(u"供应商名称"_s),
+                                         ContainsTest(u"拼音码"_s)),
+                                     {pattern, pattern, pattern}});
+        static const QStringList shown{u"供应商编号"_s, u"供应商名称"_s, u"F1"_s, u"F2"_s,
+                                       u"F3"_s,         u"F4"_s,         u"F5"_s};
+        for (Platform::Field* field : ClientDataSet11->Fields())
+            field->Visible = shown.contains(field->FieldName());
+        DBGrid3->setDataSet(ClientDataSet11);
+    }
+    DBGrid3->refreshColumns();
+}
+
+ClientDataSet* TForm9::PartnerList() const {
+    const QString kind = SpeedButton9->text();
+    return kind == kCustomer ? ClientDataSet10 : kind == kSupplier ? ClientDataSet11 : nullptr;
+}
+
+void TForm9::ShowDropDown(bool shown) {
+    if (!shown || !PartnerList()) {
+        DBGrid3->hide();
+        return;
+    }
+    DBGrid3->move(Edit2->mapTo(this, QPoint(0, Edit2->height())));
+    DBGrid3->raise();
+    DBGrid3->show();
+}
+
+void TForm9::PickFromDropDown() {
+    ClientDataSet* list = PartnerList();
+    if (!list || !list->Active() || list->IsEmpty())
+        return;
+    const QString name =
+        list->FieldByName(list == ClientDataSet10 ? u"姓名"_s : u"供应商名称"_s)->AsString();
+    ShowDropDown(false);
+    Edit2->setText(name);
+    Edit3->setFocus();
+}
+
+void TForm9::SpeedButton9Click() {
+    if (!Form1())
+        return;
+    if (SpeedButton9->text() == kCustomer)
+        OpenPickList(*Form1(), 10, u"客户资料"_s, u"TForm5"_s, true);
+    else if (SpeedButton9->text() == kSupplier)
+        OpenPickList(*Form1(), 11, u"供应商资料"_s, u"TForm3"_s, true);
+}
+
+void TForm9::ComboBox1DropDown() {
+    OpenQuery(*ClientDataSet18, {u"select * from chancu"_s, {}});
+    const QStringList names = columnValues(*ClientDataSet18, u"仓库名称"_s);
+    for (QComboBox* box : QList<QComboBox*>{ComboBox1, ComboBox7}) {
+        box->clear();
+        box->addItems(names);
+    }
+    ComboBox1->setCurrentText(names.value(0));
+    ComboBox7->setCurrentText(names.isEmpty() ? QString() : names.last());
+}
+
+void TForm9::FillStaffList(QComboBox* box) {
+    OpenQuery(*ClientDataSet20, {u"select * from yuangon"_s, {}});
+    refill(box, columnValues(*ClientDataSet20, u"姓名"_s));
+}
+
+void TForm9::ComboBox8DropDown() {
+    OpenQuery(*ClientDataSet25, {u"select * from chehao"_s, {}});
+    refill(ComboBox8, columnValues(*ClientDataSet25, u"车号"_s));
+}
+
+// The partner box's keys drive its drop-down list; the amount boxes take numbers only.
+bool TForm9::HeaderKey(QObject* box, QKeyEvent& key) {
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    if (box == Edit2) {
+        ClientDataSet* list = PartnerList();
+        if (list && list->Active() && (key.key() == Qt::Key_Up || key.key() == Qt::Key_Down)) {
+            key.key() == Qt::Key_Up ? list->Prior() : list->Next();
+            return true;
+        }
+        if (enter) {
+            PickFromDropDown();
+            return true;
+        }
+        if (!key.text().isEmpty())
+            ShowDropDown(true);
+        return false;
+    }
+    if (box == Edit12 && enter) {
+        Edit12Exit(true);
+        return true;
+    }
+    return !enter && !isNumberKey(key);
+}
+
+// Leaving the discount amount, or Enter in it: empty counts as 0, and the totals follow. A text that is
+// no number keeps the totals as they were; Enter says why.
+void TForm9::Edit12Exit(bool tell) {
+    if (Edit12->text().trimmed().isEmpty())
+        Edit12->setText(u"0"_s);
+    if (!UpdateBillTotals() && tell)
+        Platform::informationBox(u"优惠金额输入不正确，请重输。"_s);
+}
+
+} // namespace Kavrel

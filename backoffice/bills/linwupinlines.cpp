@@ -1,0 +1,139 @@
+// The line grid and the window's keys: what Enter does in each column, leaving the grid, deleting a
+// line, the totals after every change of the lines, and the function keys of the window.
+
+#include "backoffice/bills/core/linearithmetic.h"
+#include "backoffice/bills/linwupin.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messagebox.h"
+
+#include <QKeyEvent>
+
+namespace Kavrel {
+
+using namespace Qt::StringLiterals;
+using Platform::ClientDataSet;
+
+namespace {
+
+bool isEnter(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
+// Columns whose cell opens its pick list as soon as it is entered.
+bool picksFromList(const QString& label) {
+    return label == u"价格追踪"_s || label == u"赠品"_s || label == u"单位"_s;
+}
+
+} // namespace
+
+void TForm9::ConnectLines() {
+    m_lines->hooks.codeTyped = [this](const QString& code) { CodeTyped(code); };
+    m_lines->hooks.sizeRefused = [this] {
+        Platform::plainBox(u"码数输入不正确"_s, this);
+        if (Platform::Field* fifth = DBGrid1->columnField(4))
+            DBGrid1->setSelectedField(fifth->FieldName());
+    };
+    ClientDataSet1->AfterPost = [this](ClientDataSet&) { UpdateBillTotals(); };
+    ClientDataSet1->AfterDelete = [this](ClientDataSet&) { UpdateBillTotals(); };
+    DBGrid1->OnKeyDown = [this](QKeyEvent& key) { return DBGrid1KeyDown(key); };
+    connect(DBGrid1, &Platform::DBGrid::columnEntered, this, &TForm9::DBGrid1ColEnter);
+    connect(DBGrid1, &Platform::DBGrid::exited, this, &TForm9::DBGrid1Exit);
+}
+
+// UpdateBillTotals: 合计数量, then 合计金额 and 实收金额 less the discount amount; false (the totals keep
+// what they showed) while the discount amount is not a number.
+bool TForm9::UpdateBillTotals() {
+    if (windowTitle() == kPriceAdjustmentCaption)
+        return true;
+    const LineSums sums = SumBillLines(*ClientDataSet1);
+    if (Edit12->text().trimmed().isEmpty())
+        Edit12->setText(u"0"_s);
+    const std::optional<BillTotalsText> totals = BillTotals(sums, Edit12->text());
+    if (!totals)
+        return false;
+    Edit4->setText(totals->quantity);
+    Edit12->setText(totals->discount);
+    Edit6->setText(totals->amount);
+    Edit7->setText(totals->amount);
+    return true;
+}
+
+void TForm9::Edit4Click() {
+    UpdateBillTotals();
+}
+
+void TForm9::DBGrid1ColEnter() {
+    Platform::Field* field = DBGrid1->selectedField();
+    if (field && picksFromList(field->Label()) && !DBGrid1->isReadOnly())
+        DBGrid1->sendPickKey(true);
+}
+
+bool TForm9::DBGrid1KeyDown(QKeyEvent& key) {
+    if (!isEnter(key))
+        return false;
+    Platform::Field* field = DBGrid1->selectedField();
+    const QString label = field ? field->Label() : QString();
+    if (picksFromList(label)) {
+        DBGrid1->sendPickKey(true);
+        return true;
+    }
+    // Enter finishes the cell: the line is posted on the way to the search box; after a goods code the
+    // quantity of that line comes next.
+    DBGrid1->commitEditor();
+    Edit3->setFocus();
+    if (label == u"编号"_s) {
+        DBGrid1->setFocus();
+        DBGrid1->setSelectedField(u"领取数量"_s);
+    }
+    return true;
+}
+
+// Leaving the grid posts the line being edited; an empty grid gets one empty line.
+void TForm9::DBGrid1Exit() {
+    if (!ClientDataSet1->Active() || DBGrid1->isReadOnly())
+        return;
+    if (ClientDataSet1->State() == Platform::DataSetState::Browse) {
+        if (ClientDataSet1->IsEmpty())
+            ClientDataSet1->Append();
+        else
+            ClientDataSet1->Edit();
+    }
+    ClientDataSet1->Post();
+}
+
+void TForm9::SpeedButton10Click() {
+    if (ClientDataSet1->IsEmpty())
+        return;
+    if (Platform::questionBox(u"确实要删除此记录吗?"_s))
+        ClientDataSet1->Delete();
+}
+
+bool TForm9::FormKeyDown(QKeyEvent& key) {
+    switch (key.key()) {
+    case Qt::Key_F2:
+        SpeedButton9Click();
+        return true;
+    case Qt::Key_F3:
+        Edit2->setFocus();
+        return true;
+    case Qt::Key_F4:
+        SpeedButton13->click();
+        return true;
+    case Qt::Key_F6:
+        ShowGoodsQuery();
+        return true;
+    case Qt::Key_F8:
+        SpeedButton10Click();
+        return true;
+    case Qt::Key_F9:
+    case Qt::Key_F11:
+    case Qt::Key_F12:
+        Edit3->setFocus();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace Kavrel

@@ -1,0 +1,143 @@
+// The bill number shown before the save, the bill as the save takes it, 保存 and 新单.
+
+#include "backoffice/bills/core/billnumber.h"
+#include "backoffice/bills/core/billsave.h"
+#include "backoffice/bills/linwupin.h"
+#include "backoffice/shell/kavmain.h"
+#include "platform/dataset/boundquery.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/formatfloat.h"
+#include "platform/dataset/numbertext.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messagebox.h"
+
+namespace Kavrel {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+double boxNumber(const QLineEdit* box) {
+    return Platform::ReadNumberText(box->text()).value;
+}
+
+} // namespace
+
+// MakeBillNumber: the number the bill will most likely get and the partner's next running number. The
+// save takes the real ones inside its transaction.
+void TForm9::MakeBillNumber() {
+    if (m_orderEdit)
+        return;
+    const QString caption = windowTitle();
+    const NumberSources sources = numberSourcesFor(caption, SpeedButton9->text());
+    const std::optional<Platform::BoundQuery> query = numberSourcesQuery(sources, Edit2->text());
+    if (!query)
+        return;
+    Platform::OpenQuery(*ClientDataSet8, *query);
+    QVariantList stored;
+    for (int column = 0; column < ClientDataSet8->FieldCount(); ++column)
+        stored << ClientDataSet8->ValueAt(0, column);
+    const ShownNumbers shown = nextNumbers(caption, sources, DateTimePicker1->date(), stored);
+    if (shown.billNumber)
+        Edit1->setText(*shown.billNumber);
+    if (shown.partnerNumber)
+        Edit8->setText(QString::number(*shown.partnerNumber));
+}
+
+BillDocument TForm9::Document() const {
+    BillDocument bill;
+    BillHeader& h = bill.header;
+    h.billType = windowTitle();
+    h.partnerKind = SpeedButton9->text();
+    h.partner = Edit2->text();
+    h.billDate = DateTimePicker1->dateTime();
+    h.collectionDate = DateTimePicker2->dateTime();
+    h.warehouse = ComboBox1->currentText();
+    h.targetWarehouse = ComboBox7->currentText();
+    h.salesman = ComboBox2->currentText();
+    h.deliverer = ComboBox3->currentText();
+    h.operatorName = Form1() ? Form1()->CurrentOperator() : QString();
+    h.carNumber = ComboBox8->currentText();
+    h.carPlate = Edit10->text();
+    h.cardNumber = Edit11->text().trimmed();
+    h.totalQuantity = boxNumber(Edit4);
+    h.total = boxNumber(Edit6);
+    h.discountAmount = boxNumber(Edit12);
+    h.received = boxNumber(Edit7);
+    h.balance = boxNumber(Edit5);
+    h.reopenedOrder = m_orderEdit;
+    h.billNumber = Edit1->text();
+    h.importedOrder = Button14->text();
+    bill.lines = ReadBillLines(*ClientDataSet1);
+    return bill;
+}
+
+void TForm9::SpeedButton1Click() {
+    ShowDropDown(false);
+    // An untyped window has nothing to save.
+    if (!Type() || !Form1())
+        return;
+    if (!UpdateBillTotals()) {
+        Platform::informationBox(u"优惠金额输入不正确，请重输。"_s);
+        Edit12->setFocus();
+        return;
+    }
+    BillDocument bill = Document();
+    const SaveOutcome outcome =
+        saveBill(*Form1()->SocketConnection1, bill, SpeedButton1->isEnabled(), [this](BillDocument& posted) {
+            SpeedButton1->setEnabled(false);
+            if (ClientDataSet1->State() != Platform::DataSetState::Browse)
+                ClientDataSet1->Post();
+            UpdateBillTotals();
+            posted = Document();
+        });
+    switch (outcome.status) {
+    case SaveStatus::Saved:
+        Edit1->setText(bill.header.billNumber);
+        if (bill.header.partnerNumber > 0)
+            Edit8->setText(QString::number(bill.header.partnerNumber));
+        Edit5->setText(Platform::formatFloat(u"0.00"_s, bill.header.balance));
+        Button14->setText(kNoImportedOrder);
+        m_orderEdit = false;
+        LockBill();
+        break;
+    case SaveStatus::Stopped:
+        break;
+    case SaveStatus::Refused:
+        Platform::informationBox(outcome.message);
+        (outcome.focus == SaveFocus::Card ? Edit11 : Edit2)->setFocus();
+        break;
+    case SaveStatus::Failed:
+        Platform::errorBox(outcome.message);
+        SpeedButton1->setEnabled(true);
+        MakeBillNumber();
+        break;
+    }
+}
+
+// A saved bill stays on screen, locked, until a new bill is started.
+void TForm9::LockBill() {
+    DBGrid1->setReadOnly(true);
+    DBGrid2->setEnabled(false);
+    for (QWidget* w : QList<QWidget*>{SpeedButton1, Edit3,
+                       SpeedButton10, SpeedButton11,
+                       Edit7, SpeedButton13,
+                       SpeedButton12, Edit11,
+                       ComboBox1, ComboBox7,
+                       Edit2})
+        w->setEnabled(false);
+}
+
+// 新单: a new bill of the window's type, without lines.
+void TForm9::SpeedButton5Click() {
+    if (Form1())
+        Form1()->FormModeTag = kNewBillMode;
+    Edit2Change();
+    DBGrid1->setReadOnly(false);
+    DBGrid2->setEnabled(true);
+    ReopenLines();
+    m_orderEdit = false;
+    Button14->setText(kNoImportedOrder);
+}
+
+} // namespace Kavrel

@@ -1,0 +1,459 @@
+// The bill window TForm9 against a live server: set-up per bill type, lines added from the goods list,
+// by barcode and by a typed code, the totals, the save, the keys, closing and what it keeps in the
+// settings file, the goods query and the quantity breakdown, and a screenshot of a sales bill.
+
+#include "backoffice/bills/dangcuancha.h"
+#include "backoffice/bills/fuzhukuan.h"
+#include "backoffice/bills/linwupin.h"
+#include "backoffice/shell/iniconfig.h"
+#include "backoffice/shell/menu/windowdispatch.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dropdowncombobox.h"
+#include "platform/ui/messagecapture.h"
+#include "platform/ui/testmain.h"
+#include "tests/masterdata/masterfixture.h"
+
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+using namespace Kavrel;
+using Platform::ClientDataSet;
+using Platform::IdNo;
+using Platform::IdYes;
+using Platform::MessageCapture;
+
+class TestBillWindow : public QObject {
+    Q_OBJECT
+    MasterFixture fx;
+    QTemporaryDir workDir;
+    QString startDir;
+    QPointer<TForm9> window;
+
+    void addGoods(const QString& code, const QString& name, const QString& unit, const QString& barcode,
+                  double lastSale, double lastPurchase, const QVariant& factor = {},
+                  const QString& category = u"饮料"_s) {
+        fx.sql(u"insert into kuchun (编号, 名称, 单位, 条码, 类别, 拼音码, 最近销价, 最近进价, 进货均价, 单价, "
+               "kushulian, 库存数量, fujia) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+               {code, name, unit, barcode, category, code, lastSale, lastPurchase, lastPurchase + 0.5, lastSale,
+                30.0, factor, factor.isNull() ? QVariant(QMetaType(QMetaType::Bool)) : QVariant(true)});
+    }
+    TForm9* open(int code) {
+        fx.form->FormModeTag = code;
+        window = qobject_cast<TForm9*>(CreateChild(*fx.form, u"TForm9"_s)); // as the menu opens it
+        return window;
+    }
+    ClientDataSet& lines() { return *window->ClientDataSet1; }
+    QString lineText(int row, const QString& field) {
+        lines().SetRecNo(row);
+        return lines().FieldByName(field)->DisplayText();
+    }
+    // Finds the goods of that name in the list and adds them as a line.
+    void addLine(const QString& name) {
+        window->Edit3->setText(name);
+        QVERIFY(window->ClientDataSet2->Locate(u"名称"_s, name));
+        window->DBGrid2DblClick();
+    }
+    void setQuantity(double quantity) {
+        if (lines().State() == Platform::DataSetState::Browse)
+            lines().Edit();
+        lines().FieldByName(u"领取数量"_s)->SetAsFloat(quantity);
+        lines().Post();
+    }
+
+private slots:
+    void initTestCase() {
+        startDir = QDir::currentPath();
+        QDir::setCurrent(workDir.path()); // the settings file the window keeps is written here
+        QVERIFY(fx.start(u"billwindow"_s));
+        fx.form->SetCurrentOperator(u"管理员"_s);
+        fx.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
+        fx.sql(u"delete from chancu"_s);
+        for (const QString& name : {u"总仓"_s, u"分仓"_s})
+            fx.sql(u"insert into chancu (仓库名称) values (?)"_s, {name});
+        fx.sql(u"insert into neibuzenyuan (编号, 姓名, 拼音码, 业务员, 客户单号, F5) values ('K1', '张三', 'zs', "
+               "'李四', 4, 0)"_s);
+        fx.sql(u"insert into gonyinshan (供应商编号, 供应商名称, 拼音码, 供应商单号) values ('G1', '可口公司', "
+               "'kk', 0)"_s);
+    }
+    void cleanupTestCase() {
+        fx.stop();
+        QDir::setCurrent(startDir);
+    }
+    void init() {
+        fx.sql(u"delete from kuchun"_s);
+        fx.sql(u"delete from shanchaxin"_s);
+        fx.sql(u"update baobiao set i1 = 11, i8 = 0, i9 = 0"_s);
+        addGoods(u"101"_s, u"可乐"_s, u"瓶"_s, u"6901"_s, 3.5, 2.0);
+        addGoods(u"102"_s, u"雪碧"_s, u"瓶"_s, u"6902"_s, 3.0, 2.0);
+        addGoods(u"103"_s, u"芬达"_s, u"瓶"_s, u"6902"_s, 3.0, 2.0);
+        addGoods(u"101"_s, u"可乐"_s, u"箱"_s, u"6911"_s, 40.0, 2.0, 12.0);
+        addGoods(u"104"_s, u"O'K 饼干"_s, u"包"_s, u"6904"_s, 5.0, 6.0, {}, u"零食"_s);
+        fx.sql(u"insert into kuchun (编号, 名称, 子路径) values ('100', '饮料', '\\饮料')"_s);
+    }
+    void cleanup() {
+        if (window) {
+            lines().CancelUpdates();
+            window->FormClose();
+            delete window->parentWidget();
+        }
+        fx.form->FormModeTag = 0;
+    }
+
+    void setUpPerBillType_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("partnerButton");
+        QTest::addColumn<QString>("paidLabel"); // empty: group A hidden
+        QTest::addColumn<QString>("number");    // the number shown at set-up
+        QTest::addColumn<bool>("targetWarehouse");
+        const QString today = QDate::currentDate().toString(u"yyyyMMdd"_s);
+        QTest::newRow("1") << 1 << u"销售单"_s << u"客户"_s << u"实收金额"_s << QString() << false;
+        QTest::newRow("73") << 73 << u"批发销售单"_s << u"客户"_s << u"实付金额"_s << QString() << false;
+        QTest::newRow("82") << 82 << u"进货单"_s << u"供应商"_s << u"实付金额"_s << QString() << false;
+        QTest::newRow("83") << 83 << u"销售退货单"_s << u"客户"_s << u"实付金额"_s << QString() << false;
+        QTest::newRow("84") << 84 << u"进货退货单"_s << u"供应商"_s << u"实收金额"_s << QString() << false;
+        QTest::newRow("7") << 7 << u"报损单"_s << u"报损"_s << QString() << today + u"BS00001"_s << false;
+        QTest::newRow("9") << 9 << u"盘点单"_s << u"盘点"_s << QString() << today + u"PD00001"_s << false;
+        QTest::newRow("109") << 109 << u"调拔单"_s << u"调拔"_s << QString() << today + u"PD00001"_s << true;
+        QTest::newRow("77") << 77 << u"调价单"_s << u"调价"_s << QString() << QString() << false;
+        QTest::newRow("81") << 81 << QString() << u"客户(F2)"_s << u"实收金额"_s << QString() << false;
+    }
+    void setUpPerBillType() {
+        QFETCH(int, code);
+        QFETCH(QString, caption);
+        QFETCH(QString, partnerButton);
+        QFETCH(QString, paidLabel);
+        QFETCH(bool, targetWarehouse);
+        TForm9* bill = open(code);
+        QCOMPARE(bill->windowTitle(), caption);
+        QCOMPARE(bill->SpeedButton9->text(), partnerButton);
+        QCOMPARE(bill->Label7->isVisibleTo(bill), !paidLabel.isEmpty());
+        QCOMPARE(bill->Edit12->isVisibleTo(bill), !paidLabel.isEmpty());
+        if (!paidLabel.isEmpty())
+            QCOMPARE(bill->Label7->text(), paidLabel);
+        QTEST(bill->Edit1->text(), "number");
+        QCOMPARE(bill->ComboBox7->isVisibleTo(bill), targetWarehouse);
+        QCOMPARE(bill->CheckBox1->isVisibleTo(bill), code == 77);
+        const bool partnerless = paidLabel.isEmpty();
+        QCOMPARE(bill->Edit2->text(), partnerless ? partnerButton : QString());
+        QCOMPARE(bill->SpeedButton9->isEnabled(), !partnerless);
+        QCOMPARE(bill->ComboBox1->currentText(), u"总仓"_s);
+        QCOMPARE(bill->ComboBox6->currentText(), u"管理员"_s);
+    }
+
+    void salesBillFromGoodsToSave() {
+        MessageCapture capture;
+        TForm9* bill = open(1);
+        bill->Edit2->setText(u"张三"_s);
+        const QString today = QDate::currentDate().toString(u"yyyyMMdd"_s);
+        QCOMPARE(bill->Edit1->text(), today + u"XS00012"_s);
+        QCOMPARE(bill->Edit8->text(), u"5"_s);
+        QCOMPARE(bill->ComboBox2->currentText(), u"李四"_s); // the customer's salesman
+        addLine(u"可乐"_s);
+        setQuantity(4);
+        addLine(u"雪碧"_s);
+        QCOMPARE(lines().RecordCount(), 2);
+        QCOMPARE(lineText(1, u"金额"_s), u"14.00"_s);
+        QCOMPARE(lineText(2, u"单价"_s), u"3.00"_s);
+        QCOMPARE(lineText(2, u"行号"_s), u"2"_s);
+        QCOMPARE(bill->Edit4->text(), u"5.00"_s);
+        QCOMPARE(bill->Edit6->text(), u"17.00"_s);
+        bill->Edit12->setText(u"2"_s);
+        bill->Edit4Click();
+        QCOMPARE(bill->Edit6->text(), u"15.00"_s);
+        QCOMPARE(bill->Edit7->text(), u"15.00"_s);
+        QCOMPARE(bill->Edit12->text(), u"2.00"_s);
+
+        bill->SpeedButton1Click();
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.shown.isEmpty() ? QString() : capture.last().text));
+        QCOMPARE(fx.value(u"select count(*) from shanchaxin where 单据号 = ?"_s, {today + u"XS00012"_s}).toInt(), 2);
+        QCOMPARE(fx.value(u"select 合计金额 from shanchaxin where 名称 = '雪碧'"_s).toDouble(), 15.0);
+        QCOMPARE(fx.value(u"select i1 from baobiao"_s).toInt(), 12);
+        QCOMPARE(bill->Edit5->text(), u"0.00"_s); // received in full: nothing owed
+        QCOMPARE(fx.value(u"select 客户单号 from neibuzenyuan where 姓名 = '张三'"_s).toInt(), 5);
+        QVERIFY(!bill->SpeedButton1->isEnabled());
+        QVERIFY(bill->DBGrid1->isReadOnly());
+        // A second click stores nothing more.
+        bill->SpeedButton1Click();
+        QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), 2);
+        // 新单 starts the next bill of the type, without lines.
+        bill->SpeedButton5Click();
+        QVERIFY(bill->SpeedButton1->isEnabled());
+        QCOMPARE(lines().RecordCount(), 0);
+        QCOMPARE(bill->Edit1->text(), today + u"XS00013"_s);
+    }
+
+    void addingNeedsAPartnerAndWarnsBelowCost() {
+        MessageCapture capture;
+        TForm9* bill = open(1);
+        bill->Edit3->setText(u"饼干"_s);
+        bill->DBGrid2DblClick();
+        QCOMPARE(capture.last().text, u"请选择往来单位!"_s);
+        QCOMPARE(capture.last().title, u"提示信息!"_s);
+        QCOMPARE(lines().RecordCount(), 0);
+        bill->Edit2->setText(u"张三"_s);
+        addLine(u"O'K 饼干"_s);
+        QCOMPARE(capture.last().text, u"销售价低于最近进价!"_s);
+        QCOMPARE(lines().RecordCount(), 1); // the line stays
+    }
+
+    void goodsSearchPerMode_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("names");
+        const QStringList all{u"可乐"_s, u"雪碧"_s, u"芬达"_s, u"可乐"_s, u"O'K 饼干"_s};
+        QTest::newRow("empty lists all but categories") << u"编号名称"_s << u"  "_s << all;
+        QTest::newRow("code or name") << u"编号名称"_s << u"10"_s
+                                      << QStringList{u"可乐"_s, u"可乐"_s, u"雪碧"_s, u"芬达"_s, u"O'K 饼干"_s};
+        QTest::newRow("a quote") << u"名称"_s << u"o'k"_s << QStringList{u"O'K 饼干"_s};
+        QTest::newRow("name never a category") << u"名称"_s << u"饮料"_s << QStringList();
+        QTest::newRow("code") << u"编号"_s << u"102"_s << QStringList{u"雪碧"_s};
+        QTest::newRow("category leaves packets out") << u"类别"_s << u"零食"_s << QStringList();
+        QTest::newRow("pinyin") << u"拼音码"_s << u"103"_s << QStringList{u"芬达"_s};
+        QTest::newRow("percent matches itself") << u"名称"_s << u"%"_s << QStringList();
+    }
+    void goodsSearchPerMode() {
+        QFETCH(QString, mode);
+        QFETCH(QString, text);
+        TForm9* bill = open(1);
+        bill->ComboBox5->setCurrentText(mode);
+        bill->Edit3->setText(text);
+        QStringList names;
+        ClientDataSet& goods = *bill->ClientDataSet2;
+        for (goods.First(); !goods.Eof(); goods.Next())
+            names << goods.FieldByName(u"名称"_s)->AsString();
+        QTEST(names, "names");
+    }
+
+    void stockFollowsTheGoodsRowAndExtraUnitsCountInTheirUnit() {
+        TForm9* bill = open(1);
+        bill->Edit3->setText(QString());
+        ClientDataSet& goods = *bill->ClientDataSet2;
+        ClientDataSet& stock = *bill->ClientDataSet26;
+        const auto stockNames = [&stock] {
+            QSet<QString> names;
+            for (stock.First(); !stock.Eof(); stock.Next())
+                names << stock.FieldByName(u"名称"_s)->AsString();
+            return names;
+        };
+        QVERIFY(goods.Locate(u"单位"_s, u"箱"_s));
+        QCOMPARE(goods.FieldByName(u"kuchun"_s)->DisplayText(), u"2.50"_s); // 30 bottles in boxes of 12
+        QCOMPARE(stockNames(), QSet<QString>{u"可乐"_s});
+        QVERIFY(goods.Locate(u"名称"_s, u"雪碧"_s));
+        QCOMPARE(goods.FieldByName(u"kuchun"_s)->DisplayText(), u"30.00"_s);
+        QCOMPARE(stockNames(), QSet<QString>{u"雪碧"_s});
+    }
+
+    void barcodeWithNoneOneOrSeveralGoods() {
+        MessageCapture capture;
+        TForm9* bill = open(1);
+        bill->Edit2->setText(u"张三"_s);
+        bill->Edit9->setText(u"0000"_s);
+        QTest::keyClick(bill->Edit9, Qt::Key_Return);
+        QCOMPARE(capture.last().text, u"条码不存在。"_s);
+        QCOMPARE(lines().RecordCount(), 0);
+        bill->Splitter2->setSizes({bill->width(), 0});
+        bill->Edit9->setText(u"6902"_s);
+        QTest::keyClick(bill->Edit9, Qt::Key_Return);
+        QCOMPARE(lines().RecordCount(), 0); // two goods share it: the list shows them
+        QCOMPARE(bill->ClientDataSet2->RecordCount(), 2);
+        QVERIFY(bill->Panel3->width() >= 10);
+        bill->Edit9->setText(u" 6901 "_s);
+        QTest::keyClick(bill->Edit9, Qt::Key_Return);
+        QCOMPARE(lines().RecordCount(), 1);
+        QCOMPARE(lineText(1, u"名称"_s), u"可乐"_s);
+        QVERIFY(bill->Edit9->text().isEmpty());
+    }
+
+    void typedCodeFillsTheLine() {
+        MessageCapture capture;
+        TForm9* bill = open(2);
+        bill->Edit2->setText(u"可口公司"_s);
+        lines().Append();
+        lines().FieldByName(u"编号"_s)->SetAsString(u"102"_s);
+        QCOMPARE(lines().RecordCount(), 1);
+        QCOMPARE(lineText(1, u"名称"_s), u"雪碧"_s);
+        QCOMPARE(lineText(1, u"单价"_s), u"2.00"_s); // a purchase takes the latest purchase price
+        lines().Append();
+        lines().FieldByName(u"编号"_s)->SetAsString(u"999"_s);
+        QCOMPARE(capture.last().text, u"编号不存在。"_s);
+        QVERIFY(!window->Lines().codeChangeGuard);
+    }
+
+    void extraUnitPricedPerUnit() {
+        TForm9* bill = open(2);
+        bill->Edit2->setText(u"可口公司"_s);
+        bill->Edit3->setText(u"可乐"_s);
+        QVERIFY(bill->ClientDataSet2->Locate(u"单位"_s, u"箱"_s));
+        bill->DBGrid2DblClick();
+        QCOMPARE(lineText(1, u"单价"_s), u"24.00"_s); // 12 × 2.00
+        QCOMPARE(lines().FieldByName(u"附加数量"_s)->AsFloat(), 12.0);
+        QCOMPARE(lines().FieldByName(u"进货均价"_s)->AsFloat(), 30.0);
+    }
+
+    void stockTakingCountsTheBook() {
+        TForm9* bill = open(9);
+        addLine(u"雪碧"_s);
+        QCOMPARE(lines().FieldByName(u"帐面数量"_s)->AsFloat(), 30.0);
+        QCOMPARE(lines().FieldByName(u"领取数量"_s)->AsFloat(), 30.0);
+        QCOMPARE(bill->Edit4->text(), u"30.00"_s);
+    }
+
+    void priceAdjustmentShowsNoTotals() {
+        TForm9* bill = open(77);
+        addLine(u"可乐"_s);
+        QCOMPARE(bill->Edit4->text(), u"0.00"_s);
+        QCOMPARE(lines().FieldByName(u"开单价"_s)->AsFloat(), 0.0);
+        QCOMPARE(lineText(1, u"单价"_s), u"3.50"_s);
+    }
+
+    void deleteAsksFirst() {
+        MessageCapture capture;
+        TForm9* bill = open(1);
+        bill->Edit2->setText(u"张三"_s);
+        addLine(u"可乐"_s);
+        capture.answers << IdNo << IdYes;
+        bill->Edit3->setFocus();
+        QTest::keyClick(bill->Edit3, Qt::Key_F8);
+        QCOMPARE(lines().RecordCount(), 1);
+        QCOMPARE(capture.last().text, u"确实要删除此记录吗?"_s);
+        bill->SpeedButton10->click();
+        QCOMPARE(lines().RecordCount(), 0);
+        QCOMPARE(bill->Edit6->text(), u"0.00"_s);
+    }
+
+    void enterInTheCodeColumnLandsOnTheQuantity() {
+        TForm9* bill = open(1);
+        bill->Edit2->setText(u"张三"_s);
+        QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
+        lines().Append();
+        bill->DBGrid1->setFocus();
+        bill->DBGrid1->setSelectedField(u"编号"_s);
+        QTest::keyClicks(bill->DBGrid1->currentEditor() ? bill->DBGrid1->currentEditor() : bill->DBGrid1,
+                         u"101"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(lineText(1, u"名称"_s), u"可乐"_s);
+        QCOMPARE(bill->DBGrid1->selectedField()->FieldName(), u"领取数量"_s);
+        bill->DBGrid1->setSelectedField(u"备注"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(bill->Edit3->hasFocus());
+    }
+
+    void discountThatIsNoNumberKeepsTheTotals() {
+        MessageCapture capture;
+        TForm9* bill = open(1);
+        bill->Edit2->setText(u"张三"_s);
+        addLine(u"可乐"_s);
+        bill->Edit12->setText(u"1.2.3"_s);
+        QTest::keyClick(bill->Edit12, Qt::Key_Return);
+        QCOMPARE(capture.last().text, u"优惠金额输入不正确，请重输。"_s);
+        QCOMPARE(bill->Edit6->text(), u"3.50"_s);
+        bill->SpeedButton1Click();
+        QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), 0);
+        QVERIFY(bill->SpeedButton1->isEnabled());
+        QTest::keyClick(bill->Edit12, Qt::Key_A); // the box takes numbers only
+        QCOMPARE(bill->Edit12->text(), u"1.2.3"_s);
+    }
+
+    void untypedWindowSavesNothing() {
+        MessageCapture capture;
+        TForm9* bill = open(81);
+        bill->Edit2->setText(u"张三"_s);
+        addLine(u"可乐"_s);
+        bill->SpeedButton1Click();
+        QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), 0);
+    }
+
+    void closingAsksOnlyForUnsavedLines() {
+        MessageCapture capture;
+        TForm9* bill = open(1);
+        QVERIFY(bill->FormCloseQuery()); // empty
+        bill->Edit2->setText(u"张三"_s);
+        addLine(u"可乐"_s);
+        capture.answers << IdNo;
+        QVERIFY(!bill->FormCloseQuery());
+        QCOMPARE(capture.last().text, u"单据未保存退出吗?"_s);
+        QCOMPARE(capture.last().flags, 36);
+        bill->Edit2->setText(u"  "_s);
+        QVERIFY(bill->FormCloseQuery()); // no partner: nothing to lose
+    }
+
+    void panelWidthAndWarehouseKeptForTheNextWindow() {
+        TForm9* bill = open(1);
+        bill->ComboBox1->setCurrentText(u"分仓"_s);
+        bill->Splitter2->setSizes({400, bill->width() - 400});
+        emit bill->Splitter2->splitterMoved(400, 1);
+        bill->ComboBox4->setCurrentText(u"3"_s);
+        QCOMPARE(bill->ClientDataSet1->FieldByName(u"单价"_s)->DisplayFormat, u"0.000"_s);
+        bill->ComboBox4->setCurrentText(u"1"_s); // not a format: kept
+        QCOMPARE(bill->ClientDataSet1->FieldByName(u"单价"_s)->DisplayFormat, u"0.000"_s);
+        bill->SpeedButton4Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window.isNull());
+        QCOMPARE(IniConfigValue(u"getwidth"_s, {}), u"400"_s);
+        TForm9* next = open(1);
+        QCOMPARE(next->ComboBox1->currentText(), u"分仓"_s);
+        QCOMPARE(next->ComboBox4->currentText(), u"1"_s);
+    }
+
+    void goodsQueryAddsToTheBill() {
+        TForm9* bill = open(1);
+        bill->Edit2->setText(u"张三"_s);
+        TForm66 query(bill);
+        query.show();
+        query.Edit3->setText(u"雪碧"_s);
+        QCOMPARE(bill->Edit3->text(), u"雪碧"_s);
+        QCOMPARE(bill->ClientDataSet2->RecordCount(), 1);
+        QTest::keyClick(query.DBGrid2, Qt::Key_Return);
+        QTest::keyClick(query.DBGrid2, Qt::Key_Return);
+        QCOMPARE(lines().RecordCount(), 2);
+        QVERIFY(query.isVisible());
+        QTest::keyClick(query.Edit3, Qt::Key_Return);
+        QCOMPARE(lines().RecordCount(), 3);
+        QVERIFY(!query.isVisible());
+    }
+
+    void quantityBreakdownIntoTheCurrentLine() {
+        MessageCapture capture;
+        TForm9* bill = open(1);
+        bill->Edit2->setText(u"张三"_s);
+        addLine(u"可乐"_s);
+        TForm60 breakdown(bill);
+        breakdown.show();
+        ClientDataSet& parts = *bill->ClientDataSet24;
+        for (double part : {2.0, 1.5, 0.0, 3.0}) {
+            parts.Append();
+            parts.FieldByName(u"领取数量"_s)->SetAsFloat(part);
+            parts.Post();
+        }
+        breakdown.SpeedButton6->click();
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.shown.value(0).text));
+        QCOMPARE(lines().FieldByName(u"领取数量"_s)->AsFloat(), 6.5);
+        QCOMPARE(lines().FieldByName(u"备注"_s)->AsString(), u"2.0/1.5/3.0/"_s);
+        QCOMPARE(lineText(1, u"金额"_s), u"22.75"_s);
+        QCOMPARE(bill->Edit4->text(), u"6.50"_s);
+    }
+
+    void screenshotOfASalesBill() {
+        fx.form->resize(1280, 720);
+        TForm9* bill = open(1);
+        bill->Edit2->setText(u"张三"_s);
+        addLine(u"可乐"_s);
+        setQuantity(6);
+        addLine(u"雪碧"_s);
+        addLine(u"芬达"_s);
+        setQuantity(2.5);
+        bill->Edit3->setText(QString());
+        bill->Splitter2->setSizes({700, bill->width() - 700});
+        QVERIFY(bill->ClientDataSet26->RecordCount() > 0); // the stock of the first goods
+        QVERIFY(bill->grab().save(QDir(startDir).filePath(u"billwindow.png"_s)));
+        QCOMPARE(bill->Edit6->text(), u"31.50"_s);
+    }
+};
+
+KV_GUI_TEST_MAIN(TestBillWindow)
+#include "tst_billwindow.moc"
