@@ -1,7 +1,7 @@
 #include "backoffice/bills/linwupin.h"
 
-#include "backoffice/masterdata/common/titleclicksort.h"
 #include "backoffice/bills/core/billgoods.h"
+#include "backoffice/masterdata/common/titleclicksort.h"
 #include "backoffice/shell/columns/columnsettings.h"
 #include "backoffice/shell/iniconfig.h"
 #include "backoffice/shell/kavmain.h"
@@ -67,10 +67,8 @@ void TForm9::FormCreate() {
     ComboBox6->setCurrentText(Form1() ? Form1()->CurrentOperator() : QString());
     DateTimePicker1->setDateTime(QDateTime::currentDateTime());
     DateTimePicker2->setDateTime(QDateTime::currentDateTime());
-    for (QWidget* shown : QList<QWidget*>{Label4, Label7,
-                           Label8, Edit8,
-                           Edit5, Edit7,
-                           Label19, DateTimePicker2})
+    for (QWidget* shown :
+         QList<QWidget*>{Label4, Label7, Label8, Edit8, Edit5, Edit7, Label19, DateTimePicker2})
         shown->setVisible(true);
     ClientDataSet1->FieldByName(u"名称"_s)->DisplayLabel = u"名称"_s;
     const BillType* type = BillTypeForCode(Form1() ? Form1()->FormModeTag : 0);
@@ -111,11 +109,8 @@ void TForm9::ApplyBillType(const BillType& type) {
 }
 
 void TForm9::ShowGroupA(bool shown) {
-    for (QWidget* w : QList<QWidget*>{Label4, Edit5, Label7,
-                       Edit7, Label8, Label17,
-                       Edit12, Edit8, Label20,
-                       ComboBox8, Label19,
-                       DateTimePicker2})
+    for (QWidget* w : QList<QWidget*>{Label4, Edit5, Label7, Edit7, Label8, Label17, Edit12, Edit8, Label20,
+                                      ComboBox8, Label19, DateTimePicker2})
         w->setVisible(shown);
 }
 

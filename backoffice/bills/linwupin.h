@@ -62,18 +62,18 @@ public:
 
     // header
     QWidget* Panel1;
-    QToolButton* SpeedButton9;  // partner button 客户(F2) / 供应商(F2) / the type's word
-    QLineEdit* Edit2;           // partner: a change starts a new bill
-    QLineEdit* Edit1;           // 单号, read-only
-    QLabel* Label8;             // 客户单号 / 供应商单号
-    QLineEdit* Edit8;           // the partner's running number, read-only
-    QDateTimeEdit* DateTimePicker1; // 录单日期
-    QToolButton* SpeedButton13; // 会员卡号(F4)
-    QLineEdit* Edit11;          // card number
+    QToolButton* SpeedButton9;             // partner button 客户(F2) / 供应商(F2) / the type's word
+    QLineEdit* Edit2;                      // partner: a change starts a new bill
+    QLineEdit* Edit1;                      // 单号, read-only
+    QLabel* Label8;                        // 客户单号 / 供应商单号
+    QLineEdit* Edit8;                      // the partner's running number, read-only
+    QDateTimeEdit* DateTimePicker1;        // 录单日期
+    QToolButton* SpeedButton13;            // 会员卡号(F4)
+    QLineEdit* Edit11;                     // card number
     Platform::DropDownComboBox* ComboBox1; // 仓库
-    QLabel* Label18;            // 调拔到仓库
+    QLabel* Label18;                       // 调拔到仓库
     Platform::DropDownComboBox* ComboBox7; // target warehouse
-    QLabel* Label20;            // 车号
+    QLabel* Label20;                       // 车号
     Platform::DropDownComboBox* ComboBox8;
     QLineEdit* Edit9;           // 条码
     QComboBox* ComboBox4;       // 单价小数
@@ -89,29 +89,29 @@ public:
     QToolButton* SpeedButton15; // 导出, never shown
     // middle
     QSplitter* Splitter2;
-    QWidget* Panel2;            // the line panel; its width is kept in the settings file
-    Platform::DBGrid* DBGrid1;  // the lines
+    QWidget* Panel2;           // the line panel; its width is kept in the settings file
+    Platform::DBGrid* DBGrid1; // the lines
     QWidget* Panel3;
-    Platform::DBGrid* DBGrid2;  // the goods list
-    Platform::DBGrid* DBGrid4;  // stock per warehouse of the current goods
-    Platform::DBGrid* DBGrid3;  // the partner drop-down list
+    Platform::DBGrid* DBGrid2; // the goods list
+    Platform::DBGrid* DBGrid4; // stock per warehouse of the current goods
+    Platform::DBGrid* DBGrid3; // the partner drop-down list
     // lower panel
     Platform::DropDownComboBox* ComboBox2; // 业务员
-    QLabel* Label13;            // 送货人 / 提货人 / 维修人
+    QLabel* Label13;                       // 送货人 / 提货人 / 维修人
     Platform::DropDownComboBox* ComboBox3;
     Platform::DropDownComboBox* ComboBox6; // 操作员
-    QLabel* Label17;            // 优惠金额
+    QLabel* Label17;                       // 优惠金额
     QLineEdit* Edit12;
-    QToolButton* SpeedButton6;  // 前单
-    QToolButton* SpeedButton7;  // 后单
-    QToolButton* SpeedButton5;  // 新单
-    QToolButton* SpeedButton8;  // 相关单据
+    QToolButton* SpeedButton6; // 前单
+    QToolButton* SpeedButton7; // 后单
+    QToolButton* SpeedButton5; // 新单
+    QToolButton* SpeedButton8; // 相关单据
     // footer
-    QLineEdit* Edit4;           // 合计数量
-    QLineEdit* Edit6;           // 合计金额
-    QLabel* Label4;             // 累计结欠
+    QLineEdit* Edit4; // 合计数量
+    QLineEdit* Edit6; // 合计金额
+    QLabel* Label4;   // 累计结欠
     QLineEdit* Edit5;
-    QLabel* Label7;             // 实收金额 / 实付金额
+    QLabel* Label7; // 实收金额 / 实付金额
     QLineEdit* Edit7;
     QToolButton* SpeedButton1;  // 保存
     QToolButton* SpeedButton14; // 设置
@@ -134,13 +134,13 @@ public:
     Q_INVOKABLE void FormClose();
 
 public slots:
-    void FormCreate();    // set-up by the BillTypeCode in FormModeTag; also run to re-type the window
+    void FormCreate(); // set-up by the BillTypeCode in FormModeTag; also run to re-type the window
     void FormActivate();
     void Button12Click(); // ApplyColumnSettings; the column-settings dialog calls it back
     void ComboBox4Change();
-    void SpeedButton4Click(); // 关闭
-    void SpeedButton5Click(); // 新单
-    void SpeedButton1Click(); // 保存
+    void SpeedButton4Click();  // 关闭
+    void SpeedButton5Click();  // 新单
+    void SpeedButton1Click();  // 保存
     void SpeedButton10Click(); // 删除(F8)
     void SpeedButton9Click();  // the partner button
     void Edit2Change();        // header reset
@@ -148,8 +148,8 @@ public slots:
     void Edit3Change();        // goods search
     void DBGrid2DblClick();    // add-line routine
     void DBGrid2TitleClick(int column, const QString& title);
-    void ComboBox1DropDown();  // warehouse lists
-    void ComboBox8DropDown();  // car numbers
+    void ComboBox1DropDown(); // warehouse lists
+    void ComboBox8DropDown(); // car numbers
     void MakeBillNumber();
 
 protected:
@@ -162,6 +162,8 @@ private:
     QWidget* BuildHeader();
     QWidget* BuildLowerPanel();
     QWidget* BuildFooter();
+    QWidget* Bar(const char* name, int height, const QList<std::pair<QWidget*, QWidget*>>& boxes,
+                 const QList<QToolButton*>& buttons);
     void BuildMiddle();
     void ConnectHandlers();
     void ConnectHeader();
@@ -195,7 +197,7 @@ private:
     ColumnSettings* m_columns = nullptr;
     std::shared_ptr<SortState> m_sortState;
     std::unique_ptr<TitleClickSort> m_sort;
-    int m_panelWidth = 0;    // the line panel's width, kept in the settings file
+    int m_panelWidth = 0;     // the line panel's width, kept in the settings file
     bool m_orderEdit = false; // OrderEditFlag: a stored order keeps its number
     bool m_closed = false;
     bool m_activated = false; // activated at least once

@@ -215,11 +215,8 @@ QWidget* TForm9::BuildHeader() {
     Edit3->setMinimumWidth(200);
     Edit8->setMinimumWidth(60);
     g->setColumnStretch(11, 1);
-    for (QWidget* hidden : QList<QWidget*>{Label18, ComboBox7,
-                            Label19, DateTimePicker2,
-                            CheckBox1, SpeedButton12,
-                            Edit10, SpeedButton11,
-                            SpeedButton15})
+    for (QWidget* hidden : QList<QWidget*>{Label18, ComboBox7, Label19, DateTimePicker2, CheckBox1,
+                                           SpeedButton12, Edit10, SpeedButton11, SpeedButton15})
         hidden->hide();
     return Panel1;
 }
@@ -251,75 +248,70 @@ void TForm9::BuildMiddle() {
     Splitter2->setStretchFactor(1, 1);
 }
 
-QWidget* TForm9::BuildLowerPanel() {
-    auto* panel7 = named<QWidget>("Panel7", this);
-    paint(panel7);
-    panel7->setFixedHeight(41);
-    auto* row = new QHBoxLayout(panel7);
+// A painted bar of the form with one row of controls: (label, control) pairs, a stretch, the buttons.
+QWidget* TForm9::Bar(const char* name, int height, const QList<std::pair<QWidget*, QWidget*>>& boxes,
+                     const QList<QToolButton*>& buttons) {
+    auto* panel = named<QWidget>(name, this);
+    paint(panel);
+    panel->setFixedHeight(height);
+    auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(4, 2, 4, 2);
-    ComboBox2 = dropDown("ComboBox2", panel7);
-    Label13 = label(u"送货人"_s, panel7, "Label13");
-    ComboBox3 = dropDown("ComboBox3", panel7);
-    ComboBox6 = dropDown("ComboBox6", panel7);
-    Label17 = label(u"优惠金额"_s, panel7, "Label17");
-    Edit12 = lineEdit("Edit12", panel7);
-    Edit12->setText(u"0"_s);
-    Edit12->setFixedWidth(90);
-    SpeedButton6 = speedButton(u"前单"_s, "SpeedButton6", panel7);
-    SpeedButton7 = speedButton(u"后单"_s, "SpeedButton7", panel7);
-    SpeedButton5 = speedButton(u"新单"_s, "SpeedButton5", panel7);
-    SpeedButton8 = speedButton(u"相关单据"_s, "SpeedButton8", panel7);
-    row->addWidget(label(u"业务员"_s, panel7));
-    row->addWidget(ComboBox2);
-    row->addWidget(Label13);
-    row->addWidget(ComboBox3);
-    row->addWidget(label(u"操作员"_s, panel7));
-    row->addWidget(ComboBox6);
-    row->addWidget(Label17);
-    row->addWidget(Edit12);
+    for (const auto& [caption, box] : boxes) {
+        caption->setParent(panel);
+        box->setParent(panel);
+        row->addWidget(caption);
+        row->addWidget(box);
+    }
     row->addStretch(1);
-    for (QToolButton* button : {SpeedButton6, SpeedButton7, SpeedButton5, SpeedButton8})
-        row->addWidget(button);
-    return panel7;
-}
-
-QWidget* TForm9::BuildFooter() {
-    auto* panel4 = named<QWidget>("Panel4", this);
-    paint(panel4);
-    auto* panel6 = named<QWidget>("Panel6", panel4);
-    panel4->setFixedHeight(46);
-    auto* outer = new QHBoxLayout(panel4);
-    outer->setContentsMargins(4, 2, 4, 2);
-    outer->addWidget(panel6);
-    auto* row = new QHBoxLayout(panel6);
-    row->setContentsMargins(0, 0, 0, 0);
-    Edit4 = lineEdit("Edit4", panel6, true);
-    Edit6 = lineEdit("Edit6", panel6, true);
-    Label4 = label(u"累计结欠"_s, panel6, "Label4");
-    Edit5 = lineEdit("Edit5", panel6, true);
-    Label7 = label(u"实收金额"_s, panel6, "Label7");
-    Edit7 = lineEdit("Edit7", panel6);
-    Edit7->setText(u"0"_s);
-    for (QLineEdit* box : {Edit4, Edit6, Edit5, Edit7})
-        box->setFixedWidth(100);
-    SpeedButton1 = speedButton(u"保存"_s, "SpeedButton1", panel6);
-    SpeedButton14 = speedButton(u"设置"_s, "SpeedButton14", panel6);
-    SpeedButton3 = speedButton(u"打印"_s, "SpeedButton3", panel6);
-    SpeedButton4 = speedButton(u"关闭"_s, "SpeedButton4", panel6);
-    row->addWidget(label(u"合计数量"_s, panel6));
-    row->addWidget(Edit4);
-    row->addWidget(label(u"合计金额"_s, panel6));
-    row->addWidget(Edit6);
-    row->addWidget(Label4);
-    row->addWidget(Edit5);
-    row->addWidget(Label7);
-    row->addWidget(Edit7);
-    row->addStretch(1);
-    for (QToolButton* button : {SpeedButton1, SpeedButton14, SpeedButton3, SpeedButton4}) {
+    for (QToolButton* button : buttons) {
+        button->setParent(panel);
         button->setMinimumWidth(64);
         row->addWidget(button);
     }
-    return panel4;
+    return panel;
+}
+
+QWidget* TForm9::BuildLowerPanel() {
+    ComboBox2 = dropDown("ComboBox2", this);
+    Label13 = label(u"送货人"_s, this, "Label13");
+    ComboBox3 = dropDown("ComboBox3", this);
+    ComboBox6 = dropDown("ComboBox6", this);
+    Label17 = label(u"优惠金额"_s, this, "Label17");
+    Edit12 = lineEdit("Edit12", this);
+    Edit12->setText(u"0"_s);
+    Edit12->setFixedWidth(90);
+    SpeedButton6 = speedButton(u"前单"_s, "SpeedButton6", this);
+    SpeedButton7 = speedButton(u"后单"_s, "SpeedButton7", this);
+    SpeedButton5 = speedButton(u"新单"_s, "SpeedButton5", this);
+    SpeedButton8 = speedButton(u"相关单据"_s, "SpeedButton8", this);
+    return Bar("Panel7", 41,
+               {{label(u"业务员"_s, this), ComboBox2},
+                {Label13, ComboBox3},
+                {label(u"操作员"_s, this), ComboBox6},
+                {Label17, Edit12}},
+               {SpeedButton6, SpeedButton7, SpeedButton5, SpeedButton8});
+}
+
+QWidget* TForm9::BuildFooter() {
+    Edit4 = lineEdit("Edit4", this, true);
+    Edit6 = lineEdit("Edit6", this, true);
+    Label4 = label(u"累计结欠"_s, this, "Label4");
+    Edit5 = lineEdit("Edit5", this, true);
+    Label7 = label(u"实收金额"_s, this, "Label7");
+    Edit7 = lineEdit("Edit7", this);
+    Edit7->setText(u"0"_s);
+    for (QLineEdit* box : {Edit4, Edit6, Edit5, Edit7})
+        box->setFixedWidth(100);
+    SpeedButton1 = speedButton(u"保存"_s, "SpeedButton1", this);
+    SpeedButton14 = speedButton(u"设置"_s, "SpeedButton14", this);
+    SpeedButton3 = speedButton(u"打印"_s, "SpeedButton3", this);
+    SpeedButton4 = speedButton(u"关闭"_s, "SpeedButton4", this);
+    return Bar("Panel4", 46,
+               {{label(u"合计数量"_s, this), Edit4},
+                {label(u"合计金额"_s, this), Edit6},
+                {Label4, Edit5},
+                {Label7, Edit7}},
+               {SpeedButton1, SpeedButton14, SpeedButton3, SpeedButton4});
 }
 
 } // namespace Kavrel

@@ -68,9 +68,8 @@ void TForm9::ConnectHeader() {
     };
     // The list closes when the work moves on to the dates, the lines or the goods.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        for (QWidget* w : QList<QWidget*>{DateTimePicker1, DateTimePicker2,
-                           DBGrid1, DBGrid2,
-                           Edit3, ComboBox5})
+        for (QWidget* w :
+             QList<QWidget*>{DateTimePicker1, DateTimePicker2, DBGrid1, DBGrid2, Edit3, ComboBox5})
             if (now && (now == w || w->isAncestorOf(now)))
                 ShowDropDown(false);
     });
@@ -97,8 +96,7 @@ void TForm9::Edit2Change() {
         box->setText(kZeroMoney);
     for (QLineEdit* box : {Edit10, Edit11, Edit12})
         box->clear();
-    for (QComboBox* box : QList<QComboBox*>{ComboBox2, ComboBox3,
-                           ComboBox8})
+    for (QComboBox* box : QList<QComboBox*>{ComboBox2, ComboBox3, ComboBox8})
         box->setCurrentText(QString());
     UpdateBillTotals();
     MakeBillNumber();
@@ -106,13 +104,10 @@ void TForm9::Edit2Change() {
 }
 
 void TForm9::EnableInputs(bool enabled) {
-    for (QWidget* w : QList<QWidget*>{SpeedButton1, SpeedButton9, Edit2,
-          Edit1, Edit3, Edit7,
-          Edit9, ComboBox2, ComboBox3,
-          DateTimePicker1, DateTimePicker2,
-          Edit4, SpeedButton10, SpeedButton11,
-          ComboBox1, ComboBox7, SpeedButton13,
-          Edit11, SpeedButton12})
+    for (QWidget* w :
+         QList<QWidget*>{SpeedButton1, SpeedButton9, Edit2, Edit1, Edit3, Edit7, Edit9, ComboBox2, ComboBox3,
+                         DateTimePicker1, DateTimePicker2, Edit4, SpeedButton10, SpeedButton11, ComboBox1,
+                         ComboBox7, SpeedButton13, Edit11, SpeedButton12})
         w->setEnabled(enabled);
 }
 
@@ -129,9 +124,8 @@ void TForm9::SearchPartners() {
             field->Visible = field->FieldName() == u"编号"_s || field->FieldName() == u"姓名"_s;
         DBGrid3->setDataSet(ClientDataSet10);
         ClientDataSet10->First();
-        ComboBox2->setCurrentText(ClientDataSet10->IsEmpty()
-                                      ? QString()
-                                      : ClientDataSet10->FieldByName(u"业务员"_s)->AsString());
+        ComboBox2->setCurrentText(
+            ClientDataSet10->IsEmpty() ? QString() : ClientDataSet10->FieldByName(u"业务员"_s)->AsString());
     } else if (kind == kSupplier) {
         OpenQuery(*ClientDataSet11, {u"select * from gonyinshan where %1 or %2 or %3"_s.arg(
                                          ContainsTest(u"供应商编号"_s), ContainsTest(u"供应商名称"_s),
@@ -165,8 +159,7 @@ void TForm9::PickFromDropDown() {
     ClientDataSet* list = PartnerList();
     if (!list || !list->Active() || list->IsEmpty())
         return;
-    const QString name =
-        list->FieldByName(list == ClientDataSet10 ? u"姓名"_s : u"供应商名称"_s)->AsString();
+    const QString name = list->FieldByName(list == ClientDataSet10 ? u"姓名"_s : u"供应商名称"_s)->AsString();
     ShowDropDown(false);
     Edit2->setText(name);
     Edit3->setFocus();

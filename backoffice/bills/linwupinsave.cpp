@@ -119,12 +119,8 @@ void TForm9::SpeedButton1Click() {
 void TForm9::LockBill() {
     DBGrid1->setReadOnly(true);
     DBGrid2->setEnabled(false);
-    for (QWidget* w : QList<QWidget*>{SpeedButton1, Edit3,
-                       SpeedButton10, SpeedButton11,
-                       Edit7, SpeedButton13,
-                       SpeedButton12, Edit11,
-                       ComboBox1, ComboBox7,
-                       Edit2})
+    for (QWidget* w : QList<QWidget*>{SpeedButton1, Edit3, SpeedButton10, SpeedButton11, Edit7, SpeedButton13,
+                                      SpeedButton12, Edit11, ComboBox1, ComboBox7, Edit2})
         w->setEnabled(false);
 }
 

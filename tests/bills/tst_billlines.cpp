@@ -43,12 +43,13 @@ private slots:
         QTest::addColumn<QString>("delivererLabel");
         QTest::addColumn<QString>("columnKey");
         QTest::addColumn<QString>("report");
-        const auto row = [](int code, const char* caption, const char* kind, const char* quantity, const char* paid,
-                            const char* number, const char* deliverer, const char* key, const char* report) {
+        const auto row = [](int code, const char* caption, const char* kind, const char* quantity,
+                            const char* paid, const char* number, const char* deliverer, const char* key,
+                            const char* report) {
             QTest::addRow("%d %s", code, caption)
-                << code << QString::fromUtf8(caption) << QString::fromUtf8(kind) << QString::fromUtf8(quantity)
-                << QString::fromUtf8(paid) << QString::fromUtf8(number) << QString::fromUtf8(deliverer)
-                << QString::fromUtf8(key) << QString::fromUtf8(report);
+                << code << QString::fromUtf8(caption) << QString::fromUtf8(kind)
+                << QString::fromUtf8(quantity) << QString::fromUtf8(paid) << QString::fromUtf8(number)
+                << QString::fromUtf8(deliverer) << QString::fromUtf8(key) << QString::fromUtf8(report);
         };
         row(1, "销售单", "客户", "销售数量", "实收金额", "客户单号", "送货人", "销售", "xiao.fr3");
         row(73, "批发销售单", "客户", "销售数量", "实付金额", "客户单号", "送货人", "销售", "pixiao.fr3");
@@ -58,8 +59,10 @@ private slots:
         row(83, "销售退货单", "客户", "销退数量", "实付金额", "客户单号", "", "销售", "xiaotui.fr3");
         row(2, "进货单", "供应商", "进货数量", "实付金额", "供应商单号", "提货人", "进货", "jinhuo.fr3");
         row(82, "进货单", "供应商", "进货数量", "实付金额", "供应商单号", "提货人", "进货", "jinhuo.fr3");
-        row(101, "进货待定价单", "供应商", "进货数量", "实付金额", "供应商单号", "提货人", "进货", "jintai.fr3");
-        row(102, "进货定价单", "供应商", "进货数量", "实付金额", "供应商单号", "提货人", "进货", "jinding.fr3");
+        row(101, "进货待定价单", "供应商", "进货数量", "实付金额", "供应商单号", "提货人", "进货",
+            "jintai.fr3");
+        row(102, "进货定价单", "供应商", "进货数量", "实付金额", "供应商单号", "提货人", "进货",
+            "jinding.fr3");
         row(71, "采购订单", "供应商", "进货数量", "实付金额", "供应商单号", "提货人", "进货", "caigou.fr3");
         row(4, "进货退货单", "供应商", "进退数量", "实收金额", "供应商单号", "", "进货", "jintui.fr3");
         row(84, "进货退货单", "供应商", "进退数量", "实收金额", "供应商单号", "", "进货", "jintui.fr3");
@@ -156,7 +159,7 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<double>("factor");
         QTest::addColumn<QVariant>("profit");
-        QTest::newRow("sale") << u"销售单"_s << 0.0 << QVariant(4.0);        // (12 - 10) × 2
+        QTest::newRow("sale") << u"销售单"_s << 0.0 << QVariant(4.0); // (12 - 10) × 2
         QTest::newRow("repair") << u"维修单"_s << 0.0 << QVariant(4.0);
         QTest::newRow("return below cost") << u"销售退货单"_s << 0.0 << QVariant(-4.0);
         QTest::newRow("sale in a unit of 4") << u"销售单"_s << 4.0 << QVariant(4.0);
@@ -213,9 +216,9 @@ private slots:
             const FlagScope filling(l.lines.lineFill, LineFill::Filling);
             l.set(u"单位"_s, u"瓶"_s);
         }
-        l.set(u"单价"_s, 3.0);  // not tracked
+        l.set(u"单价"_s, 3.0); // not tracked
         l.set(u"追踪"_s, kTracked);
-        l.set(u"单价"_s, 4.0);  // tracked
+        l.set(u"单价"_s, 4.0); // tracked
         QCOMPARE(calls, (QStringList{u"code 101"_s, u"name"_s, u"unit"_s, u"track"_s, u"track"_s}));
         QVERIFY(!l.lines.codeChangeGuard);
         QCOMPARE(l.lines.lineFill, LineFill::Idle);
@@ -286,14 +289,14 @@ private slots:
         QTest::addColumn<QString>("quantityText");
         QTest::addColumn<QString>("discountText");
         QTest::addColumn<QString>("amountText");
-        QTest::newRow("blank discount") << QList<double>{10.5, 0.25} << u"  "_s << u"2.00"_s << u"0.00"_s
-                                        << u"10.75"_s;
-        QTest::newRow("less discount") << QList<double>{10.5, 0.25} << u"1.5"_s << u"2.00"_s << u"1.50"_s
-                                       << u"9.25"_s;
-        QTest::newRow("cents add exactly") << QList<double>{0.1, 0.2} << u"0"_s << u"2.00"_s << u"0.00"_s
-                                           << u"0.30"_s;
-        QTest::newRow("a half cent rounds up") << QList<double>{1.005} << u""_s << u"1.00"_s << u"0.00"_s
-                                               << u"1.01"_s;
+        QTest::newRow("blank discount")
+            << QList<double>{10.5, 0.25} << u"  "_s << u"2.00"_s << u"0.00"_s << u"10.75"_s;
+        QTest::newRow("less discount")
+            << QList<double>{10.5, 0.25} << u"1.5"_s << u"2.00"_s << u"1.50"_s << u"9.25"_s;
+        QTest::newRow("cents add exactly")
+            << QList<double>{0.1, 0.2} << u"0"_s << u"2.00"_s << u"0.00"_s << u"0.30"_s;
+        QTest::newRow("a half cent rounds up")
+            << QList<double>{1.005} << u""_s << u"1.00"_s << u"0.00"_s << u"1.01"_s;
     }
     void totals() {
         QFETCH(QList<double>, amounts);

@@ -35,10 +35,11 @@ class TestBillWindow : public QObject {
     void addGoods(const QString& code, const QString& name, const QString& unit, const QString& barcode,
                   double lastSale, double lastPurchase, const QVariant& factor = {},
                   const QString& category = u"饮料"_s) {
-        fx.sql(u"insert into kuchun (编号, 名称, 单位, 条码, 类别, 拼音码, 最近销价, 最近进价, 进货均价, 单价, "
-               "kushulian, 库存数量, fujia) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-               {code, name, unit, barcode, category, code, lastSale, lastPurchase, lastPurchase + 0.5, lastSale,
-                30.0, factor, factor.isNull() ? QVariant(QMetaType(QMetaType::Bool)) : QVariant(true)});
+        fx.sql(
+            u"insert into kuchun (编号, 名称, 单位, 条码, 类别, 拼音码, 最近销价, 最近进价, 进货均价, 单价, "
+            "kushulian, 库存数量, fujia) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+            {code, name, unit, barcode, category, code, lastSale, lastPurchase, lastPurchase + 0.5, lastSale,
+             30.0, factor, factor.isNull() ? QVariant(QMetaType(QMetaType::Bool)) : QVariant(true)});
     }
     TForm9* open(int code) {
         fx.form->FormModeTag = code;
@@ -74,10 +75,12 @@ private slots:
         fx.sql(u"delete from chancu"_s);
         for (const QString& name : {u"总仓"_s, u"分仓"_s})
             fx.sql(u"insert into chancu (仓库名称) values (?)"_s, {name});
-        fx.sql(u"insert into neibuzenyuan (编号, 姓名, 拼音码, 业务员, 客户单号, F5) values ('K1', '张三', 'zs', "
+        fx.sql(u"insert into neibuzenyuan (编号, 姓名, 拼音码, 业务员, 客户单号, F5) values ('K1', '张三', "
+               u"'zs', "
                "'李四', 4, 0)"_s);
-        fx.sql(u"insert into gonyinshan (供应商编号, 供应商名称, 拼音码, 供应商单号) values ('G1', '可口公司', "
-               "'kk', 0)"_s);
+        fx.sql(
+            u"insert into gonyinshan (供应商编号, 供应商名称, 拼音码, 供应商单号) values ('G1', '可口公司', "
+            "'kk', 0)"_s);
     }
     void cleanupTestCase() {
         fx.stop();
@@ -169,8 +172,11 @@ private slots:
         QCOMPARE(bill->Edit12->text(), u"2.00"_s);
 
         bill->SpeedButton1Click();
-        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.shown.isEmpty() ? QString() : capture.last().text));
-        QCOMPARE(fx.value(u"select count(*) from shanchaxin where 单据号 = ?"_s, {today + u"XS00012"_s}).toInt(), 2);
+        QVERIFY2(capture.shown.isEmpty(),
+                 qPrintable(capture.shown.isEmpty() ? QString() : capture.last().text));
+        QCOMPARE(
+            fx.value(u"select count(*) from shanchaxin where 单据号 = ?"_s, {today + u"XS00012"_s}).toInt(),
+            2);
         QCOMPARE(fx.value(u"select 合计金额 from shanchaxin where 名称 = '雪碧'"_s).toDouble(), 15.0);
         QCOMPARE(fx.value(u"select i1 from baobiao"_s).toInt(), 12);
         QCOMPARE(bill->Edit5->text(), u"0.00"_s); // received in full: nothing owed
@@ -207,8 +213,9 @@ private slots:
         QTest::addColumn<QStringList>("names");
         const QStringList all{u"可乐"_s, u"雪碧"_s, u"芬达"_s, u"可乐"_s, u"O'K 饼干"_s};
         QTest::newRow("empty lists all but categories") << u"编号名称"_s << u"  "_s << all;
-        QTest::newRow("code or name") << u"编号名称"_s << u"10"_s
-                                      << QStringList{u"可乐"_s, u"可乐"_s, u"雪碧"_s, u"芬达"_s, u"O'K 饼干"_s};
+        QTest::newRow("code or name")
+            << u"编号名称"_s << u"10"_s
+            << QStringList{u"可乐"_s, u"可乐"_s, u"雪碧"_s, u"芬达"_s, u"O'K 饼干"_s};
         QTest::newRow("a quote") << u"名称"_s << u"o'k"_s << QStringList{u"O'K 饼干"_s};
         QTest::newRow("name never a category") << u"名称"_s << u"饮料"_s << QStringList();
         QTest::newRow("code") << u"编号"_s << u"102"_s << QStringList{u"雪碧"_s};

@@ -1,6 +1,7 @@
 #include "backoffice/bills/core/billgoods.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/declarefields.h"
 
 namespace Kavrel {
 
@@ -17,8 +18,8 @@ const QString kNotCategory = u"(子路径 is null or 子路径 = '')"_s;
 struct GoodsMode {
     QString name;
     QStringList columns;
-    bool byCode = false;      // ordered by 编号
-    bool notPackets = false;  // rows in the unit 包 are left out
+    bool byCode = false;     // ordered by 编号
+    bool notPackets = false; // rows in the unit 包 are left out
 };
 
 const QList<GoodsMode>& goodsModes() {
@@ -53,75 +54,52 @@ QString limited(const QString& sql) {
 } // namespace
 
 void DeclareBillGoods(ClientDataSet& goods) {
-    struct Spec {
-        const char16_t* name;
-        FieldType type;
-        int size = 0;
-        int shown = 0; // width in characters; 0: hidden
-        const char16_t* label = nullptr;
-        const char16_t* format = nullptr;
-        FieldKind kind = FieldKind::Data;
-    };
     constexpr auto T = FieldType::Text;
     constexpr auto M = FieldType::Money;
     constexpr auto F = FieldType::Float;
-    static const QList<Spec> specs{
-        {u"kuchun", F, 0, 8, u"库存数量", u"0.00", FieldKind::Calculated},
-        {u"kushulian", F, 0, 0, nullptr, u"0.00"},
-        {u"库存数量", M},
-        {u"单位", T, 10, 4},
-        {u"单价", M, 0, 8, u"零售价", u"0.00"},
-        {u"销价1", M, 0, 8, u"批发", u"0.00"},
-        {u"销价2", M, 0, 8, u"商场", u"0.00"},
-        {u"销价3", M, 0, 8, u"分店", u"0.00"},
-        {u"销价4", M, 0, 8, nullptr, u"0.00"},
-        {u"参考进价", M, 0, 8, nullptr, u"0.000"},
-        {u"规格", T, 20},
-        {u"是否消耗品", FieldType::Bool},
-        {u"进货均价", M},
-        {u"最近进价", M},
-        {u"最近销价", M, 0, 8, nullptr, u"0.00"},
-        {u"产地", T, 50},
-        {u"备注", T, 80},
-        {u"选中", FieldType::Bool},
-        {u"子路径", T, 120},
-        {u"路径", T, 120},
-        {u"会员价", F, 0, 8, nullptr, u"0.000"},
-        {u"品牌名", T, 20},
-        {u"类别", T, 20},
-        {u"条码", T, 20},
-        {u"dianweizhekou", F, 0, 0, u"单位折扣"},
-        {u"提成比率", M},
-        {u"自动调价", FieldType::Bool},
-        {u"fujia", FieldType::Bool},
-    };
     goods.ClearFields();
-    const auto add = [&goods](const Spec& spec) {
-        Platform::Field* field = goods.AddField(QString::fromUtf16(spec.name), spec.type, spec.size, spec.kind);
-        field->Visible = spec.shown > 0;
-        field->DisplayWidth = spec.shown;
-        if (spec.label)
-            field->DisplayLabel = QString::fromUtf16(spec.label);
-        if (spec.format)
-            field->DisplayFormat = QString::fromUtf16(spec.format);
-    };
-    add({u"编号", T, 20, 8});
-    add({u"名称", T, 50, 16});
+    Platform::DeclareFields(goods, {{u"编号", T, 20, 8}, {u"名称", T, 50, 16}});
     for (int size = 34; size <= 44; ++size)
         goods.AddField(u"码%1"_s.arg(size), FieldType::Int)->Visible = false;
-    for (const Spec& spec : specs)
-        add(spec);
+    Platform::DeclareFields(goods, {
+                                       {u"kuchun", F, 0, 8, u"库存数量", u"0.00", FieldKind::Calculated},
+                                       {u"kushulian", F, 0, 0, nullptr, u"0.00"},
+                                       {u"库存数量", M},
+                                       {u"单位", T, 10, 4},
+                                       {u"单价", M, 0, 8, u"零售价", u"0.00"},
+                                       {u"销价1", M, 0, 8, u"批发", u"0.00"},
+                                       {u"销价2", M, 0, 8, u"商场", u"0.00"},
+                                       {u"销价3", M, 0, 8, u"分店", u"0.00"},
+                                       {u"销价4", M, 0, 8, nullptr, u"0.00"},
+                                       {u"参考进价", M, 0, 8, nullptr, u"0.000"},
+                                       {u"规格", T, 20},
+                                       {u"是否消耗品", FieldType::Bool},
+                                       {u"进货均价", M},
+                                       {u"最近进价", M},
+                                       {u"最近销价", M, 0, 8, nullptr, u"0.00"},
+                                       {u"产地", T, 50},
+                                       {u"备注", T, 80},
+                                       {u"选中", FieldType::Bool},
+                                       {u"子路径", T, 120},
+                                       {u"路径", T, 120},
+                                       {u"会员价", F, 0, 8, nullptr, u"0.000"},
+                                       {u"品牌名", T, 20},
+                                       {u"类别", T, 20},
+                                       {u"条码", T, 20},
+                                       {u"dianweizhekou", F, 0, 0, u"单位折扣"},
+                                       {u"提成比率", M},
+                                       {u"自动调价", FieldType::Bool},
+                                       {u"fujia", FieldType::Bool},
+                                   });
     goods.OnCalcFields = [](ClientDataSet& data) { CalculateBillGoodsStock(data); };
 }
 
 void DeclareBillStock(ClientDataSet& stock) {
     stock.ClearFields();
-    stock.AddField(u"仓库"_s, FieldType::Text, 50)->DisplayWidth = 12;
-    stock.AddField(u"名称"_s, FieldType::Text, 60)->DisplayWidth = 16;
-    Platform::Field* quantity = stock.AddField(u"库存数量"_s, FieldType::Float);
-    quantity->DisplayWidth = 10;
-    quantity->DisplayFormat = u"0.00"_s;
-    stock.AddField(u"单位"_s, FieldType::Text, 10)->DisplayWidth = 4;
+    Platform::DeclareFields(stock, {{u"仓库", FieldType::Text, 50, 12},
+                                    {u"名称", FieldType::Text, 60, 16},
+                                    {u"库存数量", FieldType::Float, 0, 10, nullptr, u"0.00"},
+                                    {u"单位", FieldType::Text, 10, 4}});
 }
 
 void CalculateBillGoodsStock(ClientDataSet& goods) {

@@ -2,6 +2,7 @@
 
 #include "backoffice/bills/core/linearithmetic.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/declarefields.h"
 
 namespace Kavrel {
 
@@ -13,45 +14,33 @@ using Platform::FieldType;
 
 namespace {
 
-const QString kMoney = u"0.00"_s;
-
-struct LineField {
-    const char16_t* name;
-    FieldType type;
-    int size = 0;
-    bool shown = false;
-    const char16_t* label = nullptr;
-    const char16_t* format = nullptr;
-    FieldKind kind = FieldKind::Data;
-};
-
 // The line record in its order; "decimal" fields are money (four fraction digits).
-const QList<LineField>& lineFields() {
+const QList<Platform::FieldDecl>& lineFields() {
     constexpr auto T = FieldType::Text;
     constexpr auto F = FieldType::Float;
     constexpr auto M = FieldType::Money;
     constexpr auto C = FieldKind::Calculated;
-    static const QList<LineField> fields{
-        {u"行号", FieldType::Int, 0, true, nullptr, nullptr, C},
-        {u"编号", T, 20, true},
+    static const QList<Platform::FieldDecl> fields{
+        {u"行号", FieldType::Int, 0, 4, nullptr, nullptr, C},
+        {u"编号", T, 20, 10},
         {u"条码", T, 20},
-        {u"名称", T, 50, true},
+        {u"名称", T, 50, 20},
         {u"品牌名", T, 50},
-        {u"规格", T, 20, true},
-        {u"单位", T, 10, true},
-        {u"领取数量", F, 0, true},
-        {u"优惠金额", M, 0, false, u"进价", u"0.00"},
-        {u"单价", F, 0, true, nullptr, u"0.00"},
+        {u"规格", T, 20, 8},
+        {u"单位", T, 10, 4},
+        {u"领取数量", F, 0, 8},
+        {u"优惠金额", M, 0, 0, u"进价", u"0.00"},
+        {u"单价", F, 0, 8, nullptr, u"0.00"},
         {u"码数", FieldType::Int},
-        {u"开单价", M, 0, false, u"销价1", u"0.00"},
-        {u"开单金额", M, 0, false, u"销价2", u"0.00"},
-        {u"零售价", M, 0, false, u"销价3", u"0.00"},
-        {u"批发价", M, 0, false, u"销价4", u"0.00"},
-        {u"库存数量", M, 0, false, u"会员价", u"0.00"},
-        {u"帐面数量", F, 0, false, nullptr, u"0.00"},
-        {u"dianweidianjie", F, 0, false, u"单位单价", u"0.00", C},
+        {u"开单价", M, 0, 0, u"销价1", u"0.00"},
+        {u"开单金额", M, 0, 0, u"销价2", u"0.00"},
+        {u"零售价", M, 0, 0, u"销价3", u"0.00"},
+        {u"批发价", M, 0, 0, u"销价4", u"0.00"},
+        {u"库存数量", M, 0, 0, u"会员价", u"0.00"},
+        {u"帐面数量", F, 0, 0, nullptr, u"0.00"},
+        {u"dianweidianjie", F, 0, 0, u"单位单价", u"0.00", C},
         {u"折扣", F},
-        {u"金额", M, 0, true, nullptr, u"0.00"},
+        {u"金额", M, 0, 10, nullptr, u"0.00"},
         {u"物品完整性", T, 30},
         {u"是否消耗品", FieldType::Bool},
         {u"产地", T, 50},
@@ -60,18 +49,18 @@ const QList<LineField>& lineFields() {
         {u"领取日期", T, 20},
         {u"操作员", T, 20},
         {u"单号", T, 20},
-        {u"追踪", T, 4, true, u"价格追踪"},
-        {u"进货均价", F, 0, false, nullptr, u"0.00"},
-        {u"毛利", F, 0, false, nullptr, u"0.00", C},
+        {u"追踪", T, 4, 6, u"价格追踪"},
+        {u"进货均价", F, 0, 0, nullptr, u"0.00"},
+        {u"毛利", F, 0, 0, nullptr, u"0.00", C},
         {u"路径", T, 50},
         {u"附加数量", F},
-        {u"dianjie", F, 0, false, nullptr, nullptr, C},
-        {u"shulian", F, 0, false, nullptr, nullptr, C},
-        {u"dianweizhekou", F, 0, false, u"单位折扣", u"0.00"},
-        {u"赠品", FieldType::Bool, 0, true, nullptr, u"是;否"},
+        {u"dianjie", F, 0, 0, nullptr, nullptr, C},
+        {u"shulian", F, 0, 0, nullptr, nullptr, C},
+        {u"dianweizhekou", F, 0, 0, u"单位折扣", u"0.00"},
+        {u"赠品", FieldType::Bool, 0, 4, nullptr, u"是;否"},
         {u"提成比率", M},
-        {u"备注", T, 80, true},
-        {u"a3", T, 20, false, u"类别"},
+        {u"备注", T, 80, 20},
+        {u"a3", T, 20, 0, u"类别"},
         {u"类别", T, 50},
     };
     return fields;
@@ -90,13 +79,9 @@ void editLine(ClientDataSet& lines) {
 
 QList<BillLine> ReadBillLines(ClientDataSet& lines) {
     QList<BillLine> result;
-    if (!lines.Active() || lines.IsEmpty())
-        return result;
     const auto text = [&lines](const QString& field) { return lines.FieldByName(field)->AsString(); };
     const auto value = [&lines](const QString& field) { return number(lines, field); };
-    const ClientDataSet::Bookmark current = lines.GetBookmark();
-    lines.DisableControls();
-    for (lines.First(); !lines.Eof(); lines.Next()) {
+    Platform::ForEachRow(lines, [&] {
         BillLine line;
         line.code = text(u"编号"_s);
         line.barcode = text(u"条码"_s);
@@ -127,18 +112,23 @@ QList<BillLine> ReadBillLines(ClientDataSet& lines) {
         line.salesPrice4 = value(u"批发价"_s);
         line.memberPrice = value(u"库存数量"_s);
         result.append(line);
-    }
-    if (lines.BookmarkValid(current))
-        lines.GotoBookmark(current);
-    lines.EnableControls();
+    });
     return result;
 }
 
 QHash<QString, QString> BillLineColumnAliases() {
-    return {{u"维修项目及配件"_s, u"名称"_s}, {u"数量"_s, u"领取数量"_s},      {u"实际数量"_s, u"领取数量"_s},
-            {u"调拔数量"_s, u"领取数量"_s},     {u"单位单价"_s, u"dianweidianjie"_s}, {u"价格追踪"_s, u"追踪"_s},
-            {u"零售价"_s, u"单价"_s},           {u"销价1"_s, u"开单价"_s},           {u"销价2"_s, u"开单金额"_s},
-            {u"销价3"_s, u"零售价"_s},          {u"销价4"_s, u"批发价"_s},           {u"会员价"_s, u"库存数量"_s}};
+    return {{u"维修项目及配件"_s, u"名称"_s},
+            {u"数量"_s, u"领取数量"_s},
+            {u"实际数量"_s, u"领取数量"_s},
+            {u"调拔数量"_s, u"领取数量"_s},
+            {u"单位单价"_s, u"dianweidianjie"_s},
+            {u"价格追踪"_s, u"追踪"_s},
+            {u"零售价"_s, u"单价"_s},
+            {u"销价1"_s, u"开单价"_s},
+            {u"销价2"_s, u"开单金额"_s},
+            {u"销价3"_s, u"零售价"_s},
+            {u"销价4"_s, u"批发价"_s},
+            {u"会员价"_s, u"库存数量"_s}};
 }
 
 bool ValidSize(const QVariant& size) {
@@ -149,15 +139,7 @@ bool ValidSize(const QVariant& size) {
 
 BillLines::BillLines(ClientDataSet& lines) : m_lines(lines) {
     m_lines.ClearFields();
-    for (const LineField& spec : lineFields()) {
-        Field* field = m_lines.AddField(QString::fromUtf16(spec.name), spec.type, spec.size, spec.kind);
-        field->Visible = spec.shown;
-        if (spec.label)
-            field->DisplayLabel = QString::fromUtf16(spec.label);
-        if (spec.format)
-            field->DisplayFormat = QString::fromUtf16(spec.format);
-    }
-    m_lines.FieldByName(u"行号"_s)->DisplayWidth = 4;
+    Platform::DeclareFields(m_lines, lineFields());
     m_lines.OnCalcFields = [this](ClientDataSet& data) {
         CalculateBillLine(data, m_type ? m_type->profit : ProfitKind::None);
     };
@@ -242,7 +224,8 @@ void BillLines::SetBillType(const BillType* type) {
         for (const QString& field : {u"领取数量"_s, u"金额"_s, u"赠品"_s})
             m_lines.FieldByName(field)->Visible = false;
         m_lines.FieldByName(u"单价"_s)->DisplayLabel = u"零售价"_s;
-        for (const QString& field : {u"开单价"_s, u"开单金额"_s, u"零售价"_s, u"批发价"_s, u"库存数量"_s, u"优惠金额"_s})
+        for (const QString& field :
+             {u"开单价"_s, u"开单金额"_s, u"零售价"_s, u"批发价"_s, u"库存数量"_s, u"优惠金额"_s})
             m_lines.FieldByName(field)->Visible = true;
     }
     m_lines.NotifyFieldsChanged();

@@ -44,7 +44,7 @@ struct BillLineHooks {
     std::function<void()> nameChanged;                  // 名称: ReadTrackedPrice
     std::function<void()> trackedPriceChanged;          // WriteTrackedPrice: 追踪, or 单价 while tracked
     std::function<void()> unitChanged;                  // 单位, while unit changes may re-price
-    std::function<void()> sizeRefused;                  // 码数 outside 34..44; the line's edit was cancelled
+    std::function<void()> sizeRefused; // 码数 outside 34..44; the line's edit was cancelled
 };
 
 inline const QString kTracked = QStringLiteral("是");
@@ -66,9 +66,9 @@ public:
     void CalcLineAmount(int mode);
 
     BillLineHooks hooks;
-    bool codeChangeGuard = false;   // CodeChangeGuard: 编号 changes look nothing up
-    bool unitChangeEnabled = true;  // UnitChangeEnabled: off while a stored bill is loaded
-    bool amountEntryGuard = false;  // AmountEntryGuard: the amount is being written by the arithmetic
+    bool codeChangeGuard = false;  // CodeChangeGuard: 编号 changes look nothing up
+    bool unitChangeEnabled = true; // UnitChangeEnabled: off while a stored bill is loaded
+    bool amountEntryGuard = false; // AmountEntryGuard: the amount is being written by the arithmetic
     LineFill lineFill = LineFill::Idle;
 
 private:

@@ -22,16 +22,16 @@ enum class LinePriceSource {
 enum class ProfitKind { None, Sale, Return };
 
 struct BillType {
-    QList<int> codes;          // BillTypeCodes that set the window up as this type
-    QString caption;           // the type name: the window's caption and the stored 单据类型
-    QString partnerKind;       // caption of the partner button: 客户, 供应商, or the type's word
-    bool partnerless = false;  // 报损, 调拔, 盘点, 调价: the partner box holds the word, group A hidden
-    QString quantityLabel;     // label of the line field 领取数量
-    QString paidLabel;         // Label7 of the paid amount; empty for partnerless types
+    QList<int> codes;         // BillTypeCodes that set the window up as this type
+    QString caption;          // the type name: the window's caption and the stored 单据类型
+    QString partnerKind;      // caption of the partner button: 客户, 供应商, or the type's word
+    bool partnerless = false; // 报损, 调拔, 盘点, 调价: the partner box holds the word, group A hidden
+    QString quantityLabel;    // label of the line field 领取数量
+    QString paidLabel;        // Label7 of the paid amount; empty for partnerless types
     QString partnerNumberLabel; // Label8 of the partner's running number
-    QString delivererLabel;    // Label13 of the second staff box; empty leaves it as it is
-    QString columnKey;         // 表名 of the column settings in xianshi
-    QString reportTemplate;    // the template file under "report"
+    QString delivererLabel;     // Label13 of the second staff box; empty leaves it as it is
+    QString columnKey;          // 表名 of the column settings in xianshi
+    QString reportTemplate;     // the template file under "report"
     LinePriceSource priceSource = LinePriceSource::None;
     ProfitKind profit = ProfitKind::None;
     bool warnBelowCost = false;   // a sale price below the latest purchase price warns

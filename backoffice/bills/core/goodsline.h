@@ -19,8 +19,8 @@ class BillLines;
 
 // The sale price the price rules chose, with what they write besides.
 struct RulePrice {
-    double price = 0;              // 0: none, the goods' latest sale price is taken
-    std::optional<QString> remark; // 备注 of a special price ("特价商品,原价" + the retail price)
+    double price = 0;                 // 0: none, the goods' latest sale price is taken
+    std::optional<QString> remark;    // 备注 of a special price ("特价商品,原价" + the retail price)
     std::optional<QVariant> discount; // 折扣 of the line (the level's, or the customer's); none: untouched
 };
 

@@ -1,6 +1,7 @@
 #include "backoffice/bills/core/linearithmetic.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/declarefields.h"
 #include "platform/dataset/formatfloat.h"
 #include "platform/dataset/numbertext.h"
 
@@ -70,17 +71,10 @@ void CalculateBillLine(ClientDataSet& lines, ProfitKind profit) {
 
 LineSums SumBillLines(ClientDataSet& lines) {
     LineSums sums;
-    if (!lines.Active() || lines.IsEmpty())
-        return sums;
-    const ClientDataSet::Bookmark current = lines.GetBookmark();
-    lines.DisableControls();
-    for (lines.First(); !lines.Eof(); lines.Next()) {
+    Platform::ForEachRow(lines, [&] {
         sums.quantity += number(lines, u"领取数量"_s);
         sums.amount += number(lines, u"金额"_s);
-    }
-    if (lines.BookmarkValid(current))
-        lines.GotoBookmark(current);
-    lines.EnableControls();
+    });
     return sums;
 }
 
