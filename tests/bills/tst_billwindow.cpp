@@ -456,6 +456,7 @@ private slots:
         setQuantity(2.5);
         bill->Edit3->setText(QString());
         bill->Splitter2->setSizes({700, bill->width() - 700});
+        bill->DBGrid1->setSelectedField(u"行号"_s);
         QVERIFY(bill->ClientDataSet26->RecordCount() > 0); // the stock of the first goods
         QVERIFY(bill->grab().save(QDir(startDir).filePath(u"billwindow.png"_s)));
         QCOMPARE(bill->Edit6->text(), u"31.50"_s);
