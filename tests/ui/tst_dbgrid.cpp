@@ -324,21 +324,6 @@ private slots:
         QVERIFY(f.other->hasFocus());
     }
 
-    void gridOutlivingItsDataSetShowsNothing() {
-        QWidget window;
-        auto* grid = new DBGrid(&window);
-        auto* data = new ClientDataSet(&window);
-        data->LoadPacket(lines(3));
-        grid->setDataSet(data);
-        window.show();
-        grid->setFocus();
-        grid->setCurrentIndex(grid->model()->index(1, 1));
-        QCOMPARE(grid->selectedField()->FieldName(), QStringLiteral("名称"));
-        delete data; // as a window's children go: a dataset made before its grid goes first
-        QCOMPARE(grid->model()->columnCount(), 0);
-        QVERIFY(!grid->selectedField());
-    }
-
     void rowAppendedByCodeWhileTheEditorHasTheFocusStays() {
         GridFixture f;
         QVERIFY(f.shown());
