@@ -1,5 +1,6 @@
 #include "backoffice/bills/linwupin.h"
 
+#include "backoffice/bills/billprint.h"
 #include "backoffice/bills/core/billgoods.h"
 #include "backoffice/masterdata/common/titleclicksort.h"
 #include "backoffice/shell/columns/columnsettings.h"
@@ -201,11 +202,18 @@ bool TForm9::eventFilter(QObject* watched, QEvent* event) {
             return GoodsKey(watched, key);
         if (watched == Edit2 || watched == Edit7 || watched == Edit12)
             return HeaderKey(watched, key);
+        if (watched == Edit11)
+            return CardKey(key);
     }
-    if (watched == Edit12 && event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+    // Leaving a box for another control of the window, not for a message or another window, nor as the
+    // window closes.
+    const bool left = event->type() == QEvent::FocusOut && !m_closed &&
+                      static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+                      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+    if (left && watched == Edit12)
         Edit12Exit(false);
+    if (left && watched == Edit11)
+        Edit11Exit();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -221,6 +229,29 @@ void TForm9::ConnectHandlers() {
     ConnectHeader();
     ConnectLines();
     ConnectGoods();
+    ConnectRecall();
+    ConnectCard();
+    ConnectPrint();
+}
+
+// 打印 and the 设置 menu print the bill through the template of its type.
+void TForm9::ConnectPrint() {
+    BillPrintHooks hooks;
+    hooks.templateFile = [this] { return Type() ? Type()->reportTemplate : QString(); };
+    hooks.partner = [this] { return Edit2->text(); };
+    hooks.editable = [this] { return SpeedButton1->isEnabled(); };
+    hooks.save = [this] { SpeedButton1Click(); };
+    hooks.header = [this] { return Document().header; };
+    hooks.partnerRow = [this] { return PartnerRow(); };
+    hooks.setButtonsEnabled = [this](bool enabled) {
+        for (QToolButton* button : {SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6, SpeedButton7,
+                                    SpeedButton8, SpeedButton14})
+            button->setEnabled(enabled);
+    };
+    hooks.applyColumnSettings = [this] { Button12Click(); };
+    m_print = new BillPrint(this, ClientDataSet1, ClientDataSet28, std::move(hooks));
+    connect(SpeedButton3, &QToolButton::clicked, m_print, &BillPrint::SpeedButton3Click);
+    connect(SpeedButton14, &QToolButton::clicked, m_print, &BillPrint::SpeedButton14Click);
 }
 
 } // namespace Kavrel

@@ -14,10 +14,14 @@
 //   linwupinlines.cpp    the line grid, the totals, the window's keys, deleting a line
 //   linwupingoods.cpp    the goods search, the stock list, sorting, the barcode, adding a line
 //   linwupinsave.cpp     the bill number and 保存
+//   linwupinrecall.cpp   前单 and 后单, loading a stored bill or order, 相关单据
+//   linwupincard.cpp     the member card box and its level
 
 #include "backoffice/bills/core/billdocument.h"
 #include "backoffice/bills/core/billlines.h"
+#include "backoffice/bills/core/billrecall.h"
 #include "backoffice/bills/core/billtypes.h"
+#include "backoffice/bills/core/printheader.h"
 #include "platform/ui/dropdowncombobox.h"
 
 #include <QCheckBox>
@@ -32,6 +36,7 @@
 #include <memory>
 
 class QKeyEvent;
+class QMenu;
 
 namespace Platform {
 class ClientDataSet;
@@ -40,6 +45,7 @@ class DBGrid;
 
 namespace Kavrel {
 
+class BillPrint;
 class ColumnSettings;
 class TitleClickSort;
 struct SortState;
@@ -59,6 +65,14 @@ public:
     BillLines& Lines() { return *m_lines; }
     // The bill as the header boxes and the lines show it now.
     BillDocument Document() const;
+    BillPrint& Print() { return *m_print; }
+
+    // LoadStoredBill: the stored bill or order whose number Edit1 shows, by the recall mode's text
+    // ("引入查看单据", "原始凭证", "新单引入单据", "订单查询"); the inquiries call it. storedType changes
+    // nothing.
+    void LoadStoredBill(const QString& mode, const QString& storedType);
+    // StepBillNumber: Edit1 one bill back (-1) or on (+1), within the numbers issued.
+    void StepBillNumber(int step);
 
     // header
     QWidget* Panel1;
@@ -118,11 +132,16 @@ public:
     QToolButton* SpeedButton3;  // 打印
     QToolButton* SpeedButton4;  // 关闭
     QPushButton* Button14;      // hidden: ImportedOrderNumber, "无订单号" when none
+    QMenu* PopupMenu2;          // 相关单据: 新单引入单据, 引入查看单据, 引入订单
 
     Platform::ClientDataSet* ClientDataSet1;  // the lines (linchu, never applied)
     Platform::ClientDataSet* ClientDataSet2;  // the goods list (kuchun)
     Platform::ClientDataSet* ClientDataSet26; // stock per warehouse (fact_kuchun)
     Platform::ClientDataSet* ClientDataSet8;  // the stored counter and running number
+    Platform::ClientDataSet* ClientDataSet4;  // the member card entered (vipcard)
+    Platform::ClientDataSet* ClientDataSet5;  // its level (vipdenji)
+    Platform::ClientDataSet* ClientDataSet13; // the stored rows a recall loads (shanchaxin, shanding)
+    Platform::ClientDataSet* ClientDataSet28; // the print header record (baobiaotemp)
     Platform::ClientDataSet* ClientDataSet10; // customer search list
     Platform::ClientDataSet* ClientDataSet11; // supplier search list
     Platform::ClientDataSet* ClientDataSet18; // warehouses (chancu)
@@ -151,6 +170,11 @@ public slots:
     void ComboBox1DropDown(); // warehouse lists
     void ComboBox8DropDown(); // car numbers
     void MakeBillNumber();
+    void SpeedButton6Click();  // 前单
+    void SpeedButton7Click();  // 后单
+    void SpeedButton8Click();  // 相关单据
+    void Edit11Change();       // the card and its level
+    void SpeedButton13Click(); // 会员卡号(F4): the card list
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -169,6 +193,15 @@ private:
     void ConnectHeader();
     void ConnectLines();
     void ConnectGoods();
+    void ConnectRecall();
+    void ConnectCard();
+    void LockForViewing();
+    void LoadStoredRow(RecallMode mode);
+    void Edit11Exit();
+    bool CardKey(QKeyEvent& key);
+    void TakeCardCustomer();
+    void ConnectPrint();
+    PrintPartnerRow PartnerRow();
 
     void ApplyBillType(const BillType& type);
     void ShowGroupA(bool shown);
@@ -197,6 +230,7 @@ private:
     ColumnSettings* m_columns = nullptr;
     std::shared_ptr<SortState> m_sortState;
     std::unique_ptr<TitleClickSort> m_sort;
+    BillPrint* m_print = nullptr;
     int m_panelWidth = 0;     // the line panel's width, kept in the settings file
     bool m_orderEdit = false; // OrderEditFlag: a stored order keeps its number
     bool m_closed = false;

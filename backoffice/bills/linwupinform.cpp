@@ -109,6 +109,10 @@ void TForm9::BuildForm() {
     ClientDataSet26 = dataSet(this, "ClientDataSet26", "DataSetProvider30");
     DeclareBillStock(*ClientDataSet26);
     ClientDataSet8 = dataSet(this, "ClientDataSet8", "DataSetProvider12");
+    ClientDataSet4 = dataSet(this, "ClientDataSet4", "DataSetProvider28");
+    ClientDataSet5 = dataSet(this, "ClientDataSet5", "DataSetProvider26");
+    ClientDataSet13 = dataSet(this, "ClientDataSet13", "DataSetProvider17");
+    ClientDataSet28 = dataSet(this, "ClientDataSet28", "DataSetProvider49");
     ClientDataSet10 = dataSet(this, "ClientDataSet10", "DataSetProvider7");
     ClientDataSet11 = dataSet(this, "ClientDataSet11", "DataSetProvider3");
     ClientDataSet18 = dataSet(this, "ClientDataSet18", "DataSetProvider14");

@@ -145,6 +145,21 @@ ClientDataSet* TForm9::PartnerList() const {
     return kind == kCustomer ? ClientDataSet10 : kind == kSupplier ? ClientDataSet11 : nullptr;
 }
 
+// The partner's row for the print: the balance before this bill and the phone.
+PrintPartnerRow TForm9::PartnerRow() {
+    ClientDataSet* list = PartnerList();
+    if (!list)
+        return {};
+    const bool customer = list == ClientDataSet10;
+    OpenQuery(*list, {customer ? u"select * from neibuzenyuan where 姓名 = ?"_s
+                               : u"select * from gonyinshan where 供应商名称 = ?"_s,
+                      {Edit2->text().trimmed()}});
+    if (list->IsEmpty())
+        return {};
+    return {list->FieldByName(u"F4"_s)->Value(),
+            list->FieldByName(customer ? u"电话"_s : u"电话号码"_s)->AsString()};
+}
+
 void TForm9::ShowDropDown(bool shown) {
     if (!shown || !PartnerList()) {
         DBGrid3->hide();

@@ -2,6 +2,7 @@
 // by barcode and by a typed code, the totals, the save, the keys, closing and what it keeps in the
 // settings file, the goods query and the quantity breakdown, and a screenshot of a sales bill.
 
+#include "backoffice/bills/billprint.h"
 #include "backoffice/bills/dangcuancha.h"
 #include "backoffice/bills/fuzhukuan.h"
 #include "backoffice/bills/linwupin.h"
@@ -90,6 +91,7 @@ private slots:
         fx.sql(u"delete from kuchun"_s);
         fx.sql(u"delete from shanchaxin"_s);
         fx.sql(u"update baobiao set i1 = 11, i8 = 0, i9 = 0"_s);
+        fx.form->FormModeTag = 0;
         addGoods(u"101"_s, u"可乐"_s, u"瓶"_s, u"6901"_s, 3.5, 2.0);
         addGoods(u"102"_s, u"雪碧"_s, u"瓶"_s, u"6902"_s, 3.0, 2.0);
         addGoods(u"103"_s, u"芬达"_s, u"瓶"_s, u"6902"_s, 3.0, 2.0);
@@ -443,6 +445,138 @@ private slots:
         QCOMPARE(lines().FieldByName(u"备注"_s)->AsString(), u"2.0/1.5/3.0/"_s);
         QCOMPARE(lineText(1, u"金额"_s), u"22.75"_s);
         QCOMPARE(bill->Edit4->text(), u"6.50"_s);
+    }
+
+    // A 销售单 to 张三 with one line of 可乐, stored through the window; its number.
+    QString saveSale(TForm9* bill, double quantity = 2) {
+        bill->Edit2->setText(u"张三"_s);
+        addLine(u"可乐"_s);
+        setQuantity(quantity);
+        bill->SpeedButton1Click();
+        return bill->Edit1->text();
+    }
+
+    void previousBillIsShownLockedAndNewBillUnlocks() {
+        MessageCapture capture;
+        TForm9* bill = open(1);
+        const QString first = saveSale(bill, 2);
+        bill->SpeedButton5Click();
+        const QString second = saveSale(bill, 3);
+        QCOMPARE(second.right(5), u"00013"_s);
+        bill->SpeedButton5Click();
+        bill->SpeedButton6Click(); // 前单 from the new bill's number
+        QCOMPARE(bill->Edit1->text(), second);
+        QCOMPARE(lineText(1, u"领取数量"_s), u"3"_s);
+        QCOMPARE(fx.form->FormModeTag, kViewOnlyBillMode);
+        QVERIFY(!bill->SpeedButton1->isEnabled());
+        QVERIFY(!bill->Edit2->isEnabled());
+        QVERIFY(bill->DBGrid1->isReadOnly());
+        QVERIFY(!bill->SpeedButton7->isEnabled()); // the last bill issued
+        bill->SpeedButton6Click();
+        QCOMPARE(bill->Edit1->text(), first);
+        QCOMPARE(lineText(1, u"领取数量"_s), u"2"_s);
+        QCOMPARE(bill->Edit6->text(), u"7.00"_s);
+        QVERIFY(bill->SpeedButton7->isEnabled());
+        bill->Edit2->setText(u"李"_s); // a view stays a view
+        QCOMPARE(lines().RecordCount(), 1);
+        bill->SpeedButton5Click();
+        QVERIFY(bill->SpeedButton1->isEnabled());
+        QVERIFY(bill->Edit2->isEnabled());
+        QCOMPARE(lines().RecordCount(), 0);
+        QVERIFY(capture.shown.isEmpty());
+    }
+
+    void previousWithoutAnyBillShowsNothing() {
+        fx.sql(u"update baobiao set i1 = 0"_s);
+        TForm9* bill = open(1);
+        bill->Edit2->setText(u"张三"_s);
+        QVERIFY(bill->Edit1->text().endsWith(u"XS00001"_s));
+        bill->SpeedButton6Click();
+        QVERIFY(bill->Edit1->text().endsWith(u"XS00000"_s));
+        QCOMPARE(lines().RecordCount(), 0);
+        QVERIFY(!bill->SpeedButton1->isEnabled());
+    }
+
+    void storedBillFoundByItsLongNumberAndCopiedIntoANewBill() {
+        MessageCapture capture;
+        fx.sql(u"update baobiao set i1 = 99999"_s);
+        TForm9* bill = open(1);
+        const QString stored = saveSale(bill, 5);
+        QVERIFY(stored.endsWith(u"XS100000"_s));
+        bill->SpeedButton5Click();
+        const QString fresh = bill->Edit1->text();
+        QVERIFY(fresh.endsWith(u"XS100001"_s));
+        bill->Edit1->setText(stored);
+        bill->LoadStoredBill(u"新单引入单据"_s, u"销售单"_s);
+        QCOMPARE(lines().RecordCount(), 1);
+        QCOMPARE(lineText(1, u"领取数量"_s), u"5"_s);
+        QCOMPARE(bill->Edit1->text(), fresh); // a new bill: a new number
+        QCOMPARE(bill->Edit2->text(), u"张三"_s);
+        QVERIFY(bill->SpeedButton1->isEnabled());
+        QVERIFY(!bill->Lines().codeChangeGuard);
+        QVERIFY(bill->Lines().unitChangeEnabled);
+    }
+
+    void orderReopenedInItsWindowKeepsItsNumber() {
+        MessageCapture capture;
+        fx.sql(u"delete from shanding"_s);
+        fx.sql(u"update baobiao set i3 = 4"_s);
+        TForm9* bill = open(72);
+        bill->Edit2->setText(u"张三"_s);
+        addLine(u"雪碧"_s);
+        bill->SpeedButton1Click();
+        const QString order = bill->Edit1->text();
+        QCOMPARE(fx.value(u"select count(*) from shanding where 单据号 = ?"_s, {order}).toInt(), 1);
+        bill->SpeedButton5Click();
+        bill->Edit1->setText(order);
+        bill->Button14->setText(order);
+        bill->LoadStoredBill(u"订单查询"_s, u"销售订单"_s);
+        QCOMPARE(bill->Edit1->text(), order);
+        QVERIFY(!bill->Edit2->isEnabled());
+        addLine(u"芬达"_s);
+        bill->SpeedButton1Click();
+        QCOMPARE(bill->Edit1->text(), order);
+        QCOMPARE(fx.value(u"select count(*) from shanding where 单据号 = ?"_s, {order}).toInt(), 2);
+        QCOMPARE(fx.value(u"select i3 from baobiao"_s).toInt(), 5);
+    }
+
+    void cardBringsItsCustomerAndLevel() {
+        MessageCapture capture;
+        fx.sql(u"delete from vipcard"_s);
+        fx.sql(u"delete from vipdenji"_s);
+        fx.sql(u"insert into vipdenji (等级名称, 折扣率) values ('金卡', 95)"_s);
+        fx.sql(u"insert into vipcard (卡号, 卡状态, 卡等级, 对应客户) values ('8001', '已开通', '金卡', "
+               u"'张三'), "
+               "('8002', '未开通', '金卡', '张三')"_s);
+        TForm9* bill = open(1);
+        bill->Edit11->setText(u"8001"_s);
+        QTest::keyClick(bill->Edit11, Qt::Key_Return);
+        QCOMPARE(bill->Edit2->text(), u"张三"_s);
+        QCOMPARE(bill->Edit11->text(), u"8001"_s); // the card stays with the bill
+        QCOMPARE(bill->ClientDataSet5->FieldByName(u"折扣率"_s)->AsFloat(), 95.0);
+        QVERIFY(capture.shown.isEmpty());
+        bill->Edit11->setText(u"8002"_s);
+        QTest::keyClick(bill->Edit11, Qt::Key_Return);
+        QCOMPARE(capture.last().text, u"该卡未开通，请在会员登记开通。"_s);
+        bill->Edit11->setText(u"9999"_s);
+        QTest::keyClick(bill->Edit11, Qt::Key_Return);
+        QCOMPARE(capture.last().text, u"卡号不存在。"_s);
+        QVERIFY(bill->ClientDataSet5->IsEmpty()); // no card, no level
+        QTest::keyClick(bill->Edit11, Qt::Key_A);
+        QCOMPARE(bill->Edit11->text(), u"9999"_s);
+    }
+
+    void printNeedsAPrinterAndATemplateOfTheType() {
+        MessageCapture capture;
+        TForm9* bill = open(1);
+        QVERIFY(bill->Print().TemplatePath().endsWith(u"report/xiao.fr3"_s));
+        bill->Print().PrinterInstalled = [] { return false; };
+        bill->Edit2->setText(u"张三"_s);
+        addLine(u"可乐"_s);
+        bill->SpeedButton3->click();
+        QCOMPARE(capture.last().text, u"系统没有安装打印机!"_s);
+        QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), 0);
+        QVERIFY(bill->SpeedButton1->isEnabled());
     }
 
     void screenshotOfASalesBill() {
