@@ -1,6 +1,7 @@
 // The bill window's rules without widgets: the bill types as set-up reads them, the line arithmetic and
 // the reactions of the line fields, the totals of the footer and the quantity breakdown.
 
+#include "backoffice/bills/core/billgoods.h"
 #include "backoffice/bills/core/billlines.h"
 #include "backoffice/bills/core/billtypes.h"
 #include "backoffice/bills/core/linearithmetic.h"
@@ -321,6 +322,15 @@ private slots:
     void totalsRefuseADiscountThatIsNoNumber() {
         QVERIFY(!BillTotals({1, 2}, u"1.2.3"_s));
         QVERIFY(!BillTotals({1, 2}, u"-"_s));
+    }
+
+    void goodsSearchIsBoundAndLimited() {
+        const Platform::BoundQuery byName = BillGoodsSearch(u"名称"_s, u" o'k "_s);
+        QVERIFY(byName.sql.endsWith(u"limit 500"_s));
+        QVERIFY(!byName.sql.contains(u"o'k"_s));
+        QCOMPARE(byName.values, (QVariantList{u"%o'k%"_s, u"%o'k%"_s}));
+        QCOMPARE(BillGoodsSearch(u"没有的方式"_s, u"x"_s).sql, BillGoodsSearch(u"编号"_s, QString()).sql);
+        QVERIFY(BillGoodsSearch(u"类别"_s, u"x"_s).sql.contains(u"'包'"_s));
     }
 
     void quantityBreakdown_data() {

@@ -579,6 +579,35 @@ private slots:
         QVERIFY(bill->SpeedButton1->isEnabled());
     }
 
+    void retypedWindowChangesOnlyWhatTheNewTypeNames() {
+        TForm9* bill = open(7);
+        QVERIFY(!bill->Edit12->isVisibleTo(bill));
+        fx.form->FormModeTag = 1;
+        bill->FormCreate();
+        QCOMPARE(bill->windowTitle(), u"销售单"_s);
+        QCOMPARE(bill->SpeedButton9->text(), u"客户"_s);
+        QVERIFY(!bill->Edit12->isVisibleTo(bill)); // the discount and car boxes stay hidden
+        QVERIFY(bill->Edit5->isVisibleTo(bill));   // the balance is shown again
+        QVERIFY(!bill->SpeedButton9->isEnabled()); // until 新单
+        bill->SpeedButton5Click();
+        QVERIFY(bill->SpeedButton9->isEnabled());
+    }
+
+    void titleClicksSortTheGoodsBothWays() {
+        TForm9* bill = open(1);
+        bill->Edit3->setText(QString());
+        ClientDataSet& goods = *bill->ClientDataSet2;
+        const int column = bill->DBGrid2->columnOfField(u"单价"_s);
+        bill->DBGrid2TitleClick(column, u"零售价"_s);
+        goods.First();
+        QCOMPARE(goods.FieldByName(u"单价"_s)->AsFloat(), 3.0);
+        bill->DBGrid2TitleClick(column, u"零售价"_s);
+        goods.First();
+        QCOMPARE(goods.FieldByName(u"单价"_s)->AsFloat(), 40.0);
+        bill->Edit3->setText(u"1"_s); // a search drops the order
+        QVERIFY(goods.IndexName().isEmpty());
+    }
+
     void screenshotOfASalesBill() {
         fx.form->resize(1280, 720);
         TForm9* bill = open(1);
