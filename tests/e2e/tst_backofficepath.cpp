@@ -8,25 +8,16 @@
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/menu/mainmenu.h"
 #include "backoffice/shell/menu/menuitems.h"
-#include "platform/comreg/classobject.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
-#include "svr/comtestclass.h"
+#include "tests/e2e/installation.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QMdiSubWindow>
-#include <QProcess>
-#include <QTcpServer>
-#include <QTemporaryDir>
-
-#include <csignal>
-#include <sys/types.h>
 
 using namespace Qt::StringLiterals;
 using namespace Kavrel;
@@ -35,51 +26,6 @@ using namespace Platform;
 namespace {
 
 const QString kPassword = u"e2e-Pass-7731"_s;
-
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-// The programs of this build, also when the test is run by hand without KV_BIN_DIR.
-QString program(const QString& name) {
-    return QDir(qEnvironmentVariable("KV_BIN_DIR", QStringLiteral(KV_BUILD_BIN_DIR))).filePath(name);
-}
-
-// A process that has exited but is not reaped yet (its parent is whoever adopted the detached server)
-// counts as ended.
-bool processRuns(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const qsizetype afterName = line.lastIndexOf(')');
-    return afterName < 0 || line.mid(afterName + 2, 1) != "Z";
-}
-
-// The data server of this test's installation while it runs (its single-instance lock names it), else 0.
-qint64 runningServer() {
-    const QString lockPath = QDir::tempPath() + QLatin1Char('/') + classObjectName(Sedran::kComtestClsid) +
-                             QStringLiteral(".lock");
-    QLockFile lock(lockPath);
-    qint64 pid = 0;
-    QString host, application;
-    if (!lock.getLockInfo(&pid, &host, &application))
-        return 0;
-    return processRuns(pid) ? pid : 0;
-}
-
-bool serverEnds(qint64 pid, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (processRuns(pid)) {
-        if (timer.hasExpired(ms))
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
 
 // Fills the login as the person would and presses 登录.
 void answerLogin(QDialog& dialog, const QString& password) {
@@ -93,93 +39,48 @@ void answerLogin(QDialog& dialog, const QString& password) {
 
 class TestBackOfficePath : public QObject {
     Q_OBJECT
-    QTemporaryDir dir;
+    std::unique_ptr<E2e::Installation> installation;
     QString previousDir;
-    QProcess dispatcher;
-    quint16 port = 0;
     qint64 serverPid = 0;
 
     StartupSettings settings() const {
         StartupSettings s;
         s.host = u"127.0.0.1"_s;
-        s.port = port;
+        s.port = installation->port();
         return s; // no dispatcher program: the test runs its own
-    }
-
-    bool run(const QString& name, const QStringList& arguments, const QProcessEnvironment& env) {
-        QProcess process;
-        process.setWorkingDirectory(dir.path());
-        process.setProcessEnvironment(env);
-        process.start(program(name), arguments);
-        if (!process.waitForFinished(15000) || process.exitStatus() != QProcess::NormalExit ||
-            process.exitCode() != 0) {
-            qWarning("%s: %s%s", qPrintable(name), process.readAllStandardOutput().constData(),
-                     process.readAllStandardError().constData());
-            return false;
-        }
-        return true;
     }
 
     // Waits for the server that the window's connection made the dispatcher start.
     void noteServer() {
-        serverPid = runningServer();
+        serverPid = installation->runningServer();
         QVERIFY2(serverPid != 0, "no sedran runs for the connected window");
     }
 
     void expectServerEnds() {
         QVERIFY(serverPid != 0);
-        QVERIFY2(serverEnds(serverPid, 5000), "sedran /Automation still runs after its last client left");
+        QVERIFY2(E2e::processEnds(serverPid, 5000),
+                 "sedran /Automation still runs after its last client left");
         serverPid = 0;
     }
 
 private slots:
     void initTestCase() {
-        QVERIFY(dir.isValid());
-        qunsetenv("KV_PORT");
-        qputenv("KV_CLASS_REGISTRY", dir.filePath(u"classes.json"_s).toUtf8());
-        qputenv("KV_LOCAL_NAME_SUFFIX",
-                QByteArray("tst-e2e-") + QByteArray::number(QCoreApplication::applicationPid()));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(u"KV_SOCKET_SECRET"_s);
-
-        QProcessEnvironment setupEnv = env;
+        installation = std::make_unique<E2e::Installation>();
+        QProcessEnvironment setupEnv = installation->environment();
         setupEnv.insert(u"KV_ADMIN_PASSWORD"_s, kPassword);
-        QVERIFY(run(u"sedran-setup"_s, {u"--sqlite"_s, u"."_s}, setupEnv));
-        QVERIFY(QFileInfo::exists(dir.filePath(u"vkrjxc06.db"_s)));
-        QVERIFY(run(u"sedran"_s, {u"-regserver"_s}, env));
-        QVERIFY(QFileInfo::exists(dir.filePath(u"classes.json"_s)));
-
-        port = freePort();
-        env.insert(u"KV_PORT"_s, QString::number(port));
-        dispatcher.setWorkingDirectory(dir.path());
-        dispatcher.setProcessEnvironment(env);
-        dispatcher.start(program(u"sockserver"_s), {});
-        QVERIFY(dispatcher.waitForStarted(5000));
-        QByteArray said;
-        QElapsedTimer timer;
-        timer.start();
-        while (!said.contains("listening") && !timer.hasExpired(5000)) {
-            dispatcher.waitForReadyRead(200);
-            said += dispatcher.readAllStandardOutput();
-            QVERIFY2(dispatcher.state() == QProcess::Running, dispatcher.readAllStandardError().constData());
-        }
-        QVERIFY2(said.contains("listening"), said.constData());
+        QVERIFY(installation->run(u"sedran-setup"_s, {u"--sqlite"_s, u"."_s}, setupEnv));
+        QVERIFY(QFileInfo::exists(installation->filePath(u"vkrjxc06.db"_s)));
+        QVERIFY(installation->registerServer());
+        QVERIFY(installation->startDispatcher());
 
         // The windows read Server.ini and their settings files from the working directory.
         previousDir = QDir::currentPath();
-        QDir::setCurrent(dir.path());
+        QDir::setCurrent(installation->path());
     }
 
     void cleanupTestCase() {
         QDir::setCurrent(previousDir);
-        if (serverPid != 0 && runningServer() == serverPid)
-            ::kill(pid_t(serverPid), SIGTERM);
-        if (dispatcher.state() != QProcess::NotRunning) {
-            dispatcher.terminate();
-            if (!dispatcher.waitForFinished(3000))
-                dispatcher.kill();
-            dispatcher.waitForFinished(3000);
-        }
+        installation.reset();
     }
 
     void wrongPasswordEndsTheStartUp() {

@@ -1,0 +1,154 @@
+#include "tests/e2e/installation.h"
+
+#include "platform/comreg/classobject.h"
+#include "platform/settings/inifile.h"
+#include "svr/comtestclass.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLockFile>
+#include <QTcpServer>
+#include <QTest>
+
+#include <csignal>
+#include <sys/types.h>
+
+using namespace Qt::StringLiterals;
+
+namespace E2e {
+
+namespace {
+
+quint16 freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+} // namespace
+
+QString program(const QString& name) {
+    return QDir(qEnvironmentVariable("KV_BIN_DIR", QStringLiteral(KV_BUILD_BIN_DIR))).filePath(name);
+}
+
+bool processRuns(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype afterName = line.lastIndexOf(')');
+    return afterName < 0 || line.mid(afterName + 2, 1) != "Z";
+}
+
+bool processEnds(qint64 pid, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (processRuns(pid)) {
+        if (timer.hasExpired(ms))
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+Installation::Installation() {
+    static int count = 0;
+    qunsetenv("KV_PORT");
+    qputenv("KV_CLASS_REGISTRY", filePath(u"classes.json"_s).toUtf8());
+    qputenv("KV_LOCAL_NAME_SUFFIX",
+            QStringLiteral("tst-e2e-%1-%2").arg(QCoreApplication::applicationPid()).arg(++count).toUtf8());
+}
+
+Installation::~Installation() {
+    if (const qint64 server = runningServer())
+        ::kill(pid_t(server), SIGTERM);
+    stopDispatcher();
+}
+
+QProcessEnvironment Installation::environment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(u"KV_SOCKET_SECRET"_s);
+    if (m_port != 0)
+        env.insert(u"KV_PORT"_s, QString::number(m_port));
+    return env;
+}
+
+bool Installation::run(const QString& name, const QStringList& arguments,
+                       const QProcessEnvironment& env) const {
+    QProcess process;
+    process.setWorkingDirectory(path());
+    process.setProcessEnvironment(env);
+    process.start(program(name), arguments);
+    if (!process.waitForFinished(15000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        qWarning("%s: %s%s", qPrintable(name), process.readAllStandardOutput().constData(),
+                 process.readAllStandardError().constData());
+        return false;
+    }
+    return true;
+}
+
+void Installation::useDatabase(const Sedran::DbSettings& settings) const {
+    Platform::IniFile ini(filePath(u"Server.ini"_s));
+    ini.load();
+    const QString section = u"database"_s;
+    if (settings.kind == Sedran::DbSettings::Kind::Sqlite) {
+        ini.setValue(section, u"driver"_s, u"sqlite"_s);
+        ini.setValue(section, u"file"_s, settings.sqliteFile);
+    } else {
+        ini.setValue(section, u"driver"_s, u"postgres"_s);
+        ini.setValue(section, u"host"_s, settings.pgHost);
+        ini.setValue(section, u"port"_s, QString::number(settings.pgPort));
+        ini.setValue(section, u"name"_s, settings.pgDatabase);
+        ini.setValue(section, u"user"_s, settings.pgUser);
+    }
+    ini.save();
+}
+
+bool Installation::registerServer() const {
+    return run(u"sedran"_s, {u"-regserver"_s}, environment()) && QFile::exists(filePath(u"classes.json"_s));
+}
+
+bool Installation::startDispatcher() {
+    m_port = freePort();
+    m_dispatcher.setWorkingDirectory(path());
+    m_dispatcher.setProcessEnvironment(environment());
+    m_dispatcher.start(program(u"sockserver"_s), {});
+    if (!m_dispatcher.waitForStarted(5000))
+        return false;
+    QByteArray said;
+    QElapsedTimer timer;
+    timer.start();
+    while (!said.contains("listening") && !timer.hasExpired(5000) &&
+           m_dispatcher.state() == QProcess::Running) {
+        m_dispatcher.waitForReadyRead(200);
+        said += m_dispatcher.readAllStandardOutput();
+    }
+    if (!said.contains("listening"))
+        qWarning("sockserver: %s%s", said.constData(), m_dispatcher.readAllStandardError().constData());
+    return said.contains("listening");
+}
+
+void Installation::stopDispatcher() {
+    if (m_dispatcher.state() == QProcess::NotRunning)
+        return;
+    m_dispatcher.terminate();
+    if (!m_dispatcher.waitForFinished(3000))
+        m_dispatcher.kill();
+    m_dispatcher.waitForFinished(3000);
+}
+
+qint64 Installation::runningServer() const {
+    const QString lockPath = QDir::tempPath() + QLatin1Char('/') +
+                             Platform::classObjectName(Sedran::kComtestClsid) + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    qint64 pid = 0;
+    QString host, application;
+    if (!lock.getLockInfo(&pid, &host, &application))
+        return 0;
+    return processRuns(pid) ? pid : 0;
+}
+
+} // namespace E2e
