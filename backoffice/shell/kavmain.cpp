@@ -65,6 +65,16 @@ TForm1::TForm1(const StartupSettings& settings, QWidget* parent) : QMainWindow(p
     SocketConnection1->setObjectName(QStringLiteral("SocketConnection1"));
     SocketConnection1->Port = settings.port;
     SocketConnection1->Secret = settings.secret;
+    // A connection that breaks while no request waits on it is told at once, in the program's words; a
+    // request that was waiting shows the same words as its error. Nothing stored is touched, and the
+    // windows keep what they have not sent.
+    connect(
+        SocketConnection1, &Platform::TSocketConnection::connectionLost, this,
+        [this](const QString& message, bool idle) {
+            if (idle)
+                Platform::warningBox(message, Platform::kInfoTitle, this);
+        },
+        Qt::QueuedConnection);
 
     ClientDataSet1 = new Platform::ClientDataSet(this);
     ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));

@@ -4,6 +4,7 @@
 #include "platform/remote/wireframe.h"
 
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
@@ -123,6 +124,7 @@ void TSocketConnection::onLost(const QString& message) {
             p->loop->quit();
     dropSocket();
     emit connectedChanged(false);
+    emit connectionLost(message, m_pending.isEmpty());
 }
 
 void TSocketConnection::onReadyRead() {
@@ -157,6 +159,11 @@ QList<Wire::Response> TSocketConnection::roundTrips(QList<Wire::Request> request
         m_pending.insert(requests[i].id, &pending[size_t(i)]);
         frames += Wire::encodeFrame(Wire::encodeRequest(requests[i]));
     }
+    // Waiting until the end, also while a time-out gives the connection up: that loss is this call's.
+    const auto forget = qScopeGuard([&] {
+        for (const Wire::Request& r : std::as_const(requests))
+            m_pending.remove(r.id);
+    });
     m_socket->write(frames);
 
     const auto answered = [&] {
@@ -175,8 +182,6 @@ QList<Wire::Response> TSocketConnection::roundTrips(QList<Wire::Request> request
             p.loop = nullptr;
         timedOut = wait.timedOut;
     }
-    for (const Wire::Request& r : requests)
-        m_pending.remove(r.id);
     if (answered()) {
         QList<Wire::Response> responses;
         for (Pending& p : pending)

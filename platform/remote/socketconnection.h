@@ -55,6 +55,10 @@ public:
 
 signals:
     void connectedChanged(bool connected);
+    // The connection broke (the dispatcher or the server went away, a broken answer, a time-out). A
+    // request that was waiting reports the message itself, as its error; idle tells that none was, so
+    // that the program says it on its own.
+    void connectionLost(const QString& message, bool idle);
 
 private:
     struct Pending {

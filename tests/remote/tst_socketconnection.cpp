@@ -5,6 +5,7 @@
 #include "platform/remote/socketconnection.h"
 #include "platform/remote/wireframe.h"
 
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -143,9 +144,12 @@ private slots:
         TSocketConnection c;
         c.Port = server.serverPort();
         c.Open();
+        QSignalSpy losses(&c, &TSocketConnection::connectionLost);
         const QString lost = QStringLiteral("与数据服务器的连接已断开");
         QCOMPARE(messageOf([&] { c.beginTransaction(); }), lost);
         QVERIFY(!c.Connected());
+        QCOMPARE(losses.size(), 1);
+        QCOMPARE(losses.first(), (QVariantList{lost, false})); // the call reported it
         const qsizetype sent = server.received.size();
         QCOMPARE(messageOf([&] { c.commitTransaction(); }), lost);
         QCOMPARE(server.received.size(), sent);
@@ -159,12 +163,35 @@ private slots:
         c.Port = server.serverPort();
         c.Timeout = 300;
         c.Open();
+        QSignalSpy losses(&c, &TSocketConnection::connectionLost);
         QElapsedTimer t;
         t.start();
-        QCOMPARE(messageOf([&] { c.rollbackTransaction(); }),
-                 QStringLiteral("数据服务器在 0.3 秒内没有响应, 连接已断开"));
+        const QString message = QStringLiteral("数据服务器在 0.3 秒内没有响应, 连接已断开");
+        QCOMPARE(messageOf([&] { c.rollbackTransaction(); }), message);
         QVERIFY(t.elapsed() < 3000);
         QVERIFY(!c.Connected());
+        QCOMPARE(losses.size(), 1);
+        QCOMPARE(losses.first(), (QVariantList{message, false}));
+    }
+
+    // Nobody waits when the server goes: the connection says so itself, once, and the next call fails with
+    // the same words instead of reaching out again.
+    void aLossWhileIdleIsSignalled() {
+        ScriptedServer server([](const QCborMap& r, QTcpSocket* socket) {
+            QTimer::singleShot(50, socket, [socket] { socket->disconnectFromHost(); });
+            return ok(r);
+        });
+        TSocketConnection c;
+        c.Port = server.serverPort();
+        c.Open();
+        QSignalSpy losses(&c, &TSocketConnection::connectionLost);
+        const QString lost = QStringLiteral("与数据服务器的连接已断开");
+        QTRY_COMPARE(losses.size(), 1);
+        QCOMPARE(losses.first(), (QVariantList{lost, true}));
+        QVERIFY(!c.Connected());
+        QCOMPARE(messageOf([&] { c.fetch(QStringLiteral("DataSetProvider12"), std::nullopt, {}); }), lost);
+        QCOMPARE(losses.size(), 1);
+        QCOMPARE(server.received.size(), 1); // the hello only
     }
 
     // The server answers only once all three requests are in: a client that waited for each answer before
