@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the back office on the embedded SQLite database in run/.
-# KV_RUN_DIR names another folder to work in (created when missing).
-set -Eeuo pipefail
+# KV_RUN_DIR names another folder to work in (created when missing). KV_BIN_DIR names a folder of programs
+# built already (such as build/bin of another clone): then nothing is installed or built. KV_PORT names the
+# dispatcher's port for this run instead of Server.ini's [socket] port.
+set -euo pipefail
 cd "$(dirname "$0")"
 here=$(pwd)
 source scripts/messages.sh
 message_prefix=run
-trap 'fail "stopped unexpectedly at line $LINENO: $BASH_COMMAND"' ERR
 
-scripts/deps.sh || fail "installing the packages failed (see above)"
-scripts/build.sh || fail "the build failed (see above)"
-bin=$here/build/bin
+if [ -n "${KV_BIN_DIR:-}" ]; then
+    bin=$(cd "$KV_BIN_DIR" && pwd) || fail "KV_BIN_DIR=$KV_BIN_DIR is no folder"
+    say "using the programs in $bin; nothing is installed or built"
+else
+    scripts/deps.sh || fail "installing the packages failed (see above)"
+    scripts/build.sh || fail "the build failed (see above)"
+    bin=$here/build/bin
+fi
 for program in kavrel sockserver sedran sedran-setup; do
-    [ -x "$bin/$program" ] || fail "the build made no build/bin/$program; run scripts/build.sh and read its messages"
+    [ -x "$bin/$program" ] || fail "no program $bin/$program; run scripts/build.sh and read its messages"
 done
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
     fail "no display: start it from a desktop session, or under a virtual display (xvfb-run ./run.sh)"
@@ -35,17 +41,23 @@ for template in "$here"/report/*.fr3; do
 done
 
 # The dispatcher's port 211 needs privileges; without them Server.ini [socket] port names a free high port,
-# which the dispatcher and the clients read alike.
-port=$("$here/scripts/inisetting.sh" Server.ini socket port) || fail "cannot read $run_dir/Server.ini"
-[[ ${port:-211} =~ ^[0-9]+$ ]] || fail "$run_dir/Server.ini [socket] port=$port is no port number; correct or remove it"
-if [ "$(id -u)" -ne 0 ] && [ "${port:-211}" -lt 1024 ]; then
-    privileged=${port:-211}
-    port=$("$here/scripts/freeport.sh") || fail "found no free port for the dispatcher"
-    "$here/scripts/inisetting.sh" Server.ini socket port "$port" ||
-        fail "cannot write $run_dir/Server.ini; check its permissions"
-    say "wrote [socket] port=$port into $run_dir/Server.ini: port $privileged needs root; the dispatcher and the clients read this one"
+# which the dispatcher and the clients read alike. KV_PORT, which they read too, stands above it.
+if [ -n "${KV_PORT:-}" ]; then
+    [[ $KV_PORT =~ ^[0-9]+$ ]] || fail "KV_PORT=$KV_PORT is no port number"
+    port=$KV_PORT
+    say "the dispatcher listens on port $port (KV_PORT)"
+else
+    port=$("$here/scripts/inisetting.sh" Server.ini socket port) || fail "cannot read $run_dir/Server.ini"
+    [[ ${port:-211} =~ ^[0-9]+$ ]] || fail "$run_dir/Server.ini [socket] port=$port is no port number; correct or remove it"
+    if [ "$(id -u)" -ne 0 ] && [ "${port:-211}" -lt 1024 ]; then
+        privileged=${port:-211}
+        port=$("$here/scripts/freeport.sh") || fail "found no free port for the dispatcher"
+        "$here/scripts/inisetting.sh" Server.ini socket port "$port" ||
+            fail "cannot write $run_dir/Server.ini; check its permissions"
+        say "wrote [socket] port=$port into $run_dir/Server.ini: port $privileged needs root; the dispatcher and the clients read this one"
+    fi
+    say "the dispatcher listens on port ${port:-211}"
 fi
-say "the dispatcher listens on port ${port:-211}"
 
 # The dispatcher finds the data server through its class registration.
 "$bin/sedran" -regserver || fail "registering the data server failed (see above)"

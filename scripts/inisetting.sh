@@ -3,7 +3,10 @@
 # inisetting.sh FILE SECTION KEY VALUE    writes it, keeping every other line and the file's line ends
 # Sections and keys match in any case, as the programs read them.
 set -euo pipefail
+source "$(dirname "$0")/messages.sh"
+message_prefix=inisetting
 export LC_ALL=C
+[ $# -eq 3 ] || [ $# -eq 4 ] || fail "usage: inisetting.sh FILE SECTION KEY [VALUE]"
 file=$1 section=$2 key=$3
 if [ $# -eq 3 ]; then
     [ -f "$file" ] || exit 0

@@ -5,3 +5,7 @@ fail() {
     echo "${message_prefix:-kv}: $*" >&2
     exit 1
 }
+# A failing command that no `|| fail "..."` answers ends the script (set -e) with a line naming it, never
+# silently; -E carries this into functions and subshells.
+set -E
+trap 'fail "stopped unexpectedly at line $LINENO: $BASH_COMMAND"' ERR

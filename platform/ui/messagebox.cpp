@@ -2,11 +2,16 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLoggingCategory>
 #include <QMessageBox>
 
 namespace Platform {
 
 namespace {
+
+// What the programs put in front of a person, one line each, for whoever cannot see the screen (a
+// headless run, a support call): off unless QT_LOGGING_RULES="kv.ui.shown.info=true".
+Q_LOGGING_CATEGORY(lcShown, "kv.ui.shown", QtWarningMsg)
 
 QMessageBox::Icon qtIcon(int icon) {
     switch (icon) {
@@ -26,6 +31,7 @@ QMessageBox::Icon qtIcon(int icon) {
 class WidgetPresenter : public MessagePresenter {
 public:
     int showMessage(const MessageRequest& request) override {
+        qCInfo(lcShown, "box \"%s\": %s", qUtf8Printable(request.title), qUtf8Printable(request.text));
         QMessageBox box(qtIcon(request.icon()), request.title, request.text, QMessageBox::NoButton,
                         request.parent);
         switch (request.buttons()) {
@@ -45,7 +51,11 @@ public:
             return IdOk;
         }
     }
-    int execDialog(QDialog& dialog) override { return dialog.exec(); }
+    int execDialog(QDialog& dialog) override {
+        qCInfo(lcShown, "dialog %s \"%s\"", qUtf8Printable(dialog.objectName()),
+               qUtf8Printable(dialog.windowTitle()));
+        return dialog.exec();
+    }
 };
 
 WidgetPresenter g_widgetPresenter;

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# firststart.sh SOURCE BIN: the README's first command as a new user gives it. A fresh copy of what ./run.sh
+# works with (no run/ in it) runs ./run.sh headless as the current user, with the programs already built in
+# BIN. Passes once the back office shows its login dialog while the dispatcher and the data server run for
+# it; fails with run.sh's output when run.sh ends first or nothing shows in time. Stops only the processes
+# that run in the copy, and removes it.
+set -uo pipefail
+source=$1 bin=$2
+wait_seconds=${KV_FIRSTSTART_WAIT:-60}
+
+copy=$(mktemp -d /tmp/kv-firststart.XXXXXX) || { echo "firststart: no temporary folder" >&2; exit 1; }
+log=$copy.log
+
+# The processes whose working directory lies in the copy: run.sh's back office and what it started.
+ours() {
+    local link dir pid name
+    while read -r link dir; do
+        [[ $dir == "$copy" || $dir == "$copy"/* ]] || continue
+        pid=${link#/proc/}
+        pid=${pid%/cwd}
+        read -r name <"/proc/$pid/comm" 2>/dev/null || continue
+        echo "$pid $name"
+    done < <(find /proc/[0-9]*/cwd -maxdepth 0 -printf '%p %l\n' 2>/dev/null)
+}
+stop_ours() {
+    local pid name left
+    while read -r pid name; do kill "$pid" 2>/dev/null; done < <(ours)
+    for _ in $(seq 50); do
+        left=$(ours)
+        [ -z "$left" ] && break
+        sleep 0.1
+    done
+    while read -r pid name; do kill -9 "$pid" 2>/dev/null; done < <(ours)
+    rm -rf "$copy" "$log"
+}
+trap stop_ours EXIT
+fail() {
+    echo "firststart: $*" >&2
+    echo "--- run.sh said:" >&2
+    cat "$log" >&2
+    exit 1
+}
+
+cp -r "$source/run.sh" "$source/scripts" "$source/report" "$copy/" || fail "cannot copy the scripts"
+[ ! -e "$copy/run" ] || fail "the copy has a run/ already"
+port=$("$source/scripts/freeport.sh") || fail "no free port"
+
+# A new user's environment, kept apart from every other installation and test on this machine.
+(
+    cd "$copy" || exit 1
+    unset KV_ADMIN_PASSWORD KV_RUN_DIR KV_SOCKET_SECRET DISPLAY WAYLAND_DISPLAY
+    export KV_BIN_DIR=$bin KV_PORT=$port QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="kv.ui.shown.info=true"
+    export KV_CLASS_REGISTRY=$copy/classes.json KV_LOCAL_NAME_SUFFIX=firststart-$$
+    exec ./run.sh </dev/null
+) >"$log" 2>&1 &
+run=$!
+
+for _ in $(seq $((wait_seconds * 10))); do
+    grep -q 'dialog Form15 "用户登录(后台)"' "$log" && break
+    if ! kill -0 "$run" 2>/dev/null; then
+        wait "$run"
+        fail "run.sh ended with status $? before the login dialog showed"
+    fi
+    sleep 0.1
+done
+grep -q 'dialog Form15 "用户登录(后台)"' "$log" || fail "no login dialog within $wait_seconds seconds"
+
+running=$(ours)
+for program in kavrel sockserver sedran; do
+    grep -q " $program\$" <<<"$running" || fail "no $program runs in the copy; running there: ${running:-nothing}"
+done
+grep -q "^$run kavrel\$" <<<"$running" || fail "run.sh did not become the back office"
+[ -f "$copy/run/vkrjxc06.db" ] || fail "run/vkrjxc06.db was not made"
+grep -q "first password: " "$log" || fail "the first password was not shown"
+grep -q "listens on port $port" "$log" || fail "run.sh did not say the dispatcher's port"
+echo "firststart: the back office shows its login; kavrel, sockserver and sedran run in the copy"
