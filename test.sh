@@ -15,4 +15,4 @@ eval "$pgenv"
 set +a
 export QT_QPA_PLATFORM=offscreen
 cd build
-ctest --output-on-failure -j "$(nproc)" "$@"
+ctest --output-on-failure -j "$(nproc)" "$@" || fail "some tests failed (see above; the failing ones are listed last)"

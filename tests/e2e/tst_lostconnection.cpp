@@ -2,8 +2,8 @@
 // it says so at once in its own words, each later request fails with the same words, what was stored
 // stays stored, and a list keeps the change it had not sent yet.
 
-#include "backoffice/masterdata/gonyinshanshuri.h"
-#include "backoffice/masterdata/linchu.h"
+#include "backoffice/masterdata/partners/gonyinshanshuri.h"
+#include "backoffice/masterdata/partners/linchu.h"
 #include "backoffice/shell/denlu.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/menu/mainmenu.h"
