@@ -2,6 +2,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/sqldialect.h"
+#include "platform/remote/sqlerror.h"
 #include "platform/remote/statementcache.h"
 #include "platform/remote/transactionguard.h"
 #include "platform/remote/widthcheck.h"
@@ -23,10 +24,10 @@ struct Column {
 
 class Applier {
 public:
-    Applier(QSqlDatabase& db, const QString& table, const QList<FieldDef>& fields, const ColumnLookup& lookup,
-            StatementCache* statements)
+    Applier(QSqlDatabase& db, const SqlDialect& dialect, const QString& table, const QList<FieldDef>& fields,
+            const ColumnLookup& lookup, StatementCache* statements)
         : m_db(db), m_statements(statements ? *statements : m_ownStatements), m_table(table),
-          m_dialect(SqlDialect::of(db)) {
+          m_dialect(dialect) {
         const QSqlRecord& record = m_statements.record(db, table);
         for (int i = 0; i < fields.size(); ++i) {
             const QString& name = fields.at(i).name;
@@ -148,16 +149,16 @@ private:
     StatementCache m_ownStatements;
     StatementCache& m_statements;
     QString m_table;
-    SqlDialect m_dialect;
+    const SqlDialect& m_dialect;
     QList<Column> m_columns;
 };
 
 } // namespace
 
-ApplyOutcome applyChanges(QSqlDatabase& db, const QString& table, int maxErrors,
+ApplyOutcome applyChanges(QSqlDatabase& db, const SqlDialect& dialect, const QString& table, int maxErrors,
                           const QList<FieldDef>& fields, const QList<Change>& changes,
                           const ColumnLookup& lookup, StatementCache* statements) {
-    Applier applier(db, table, fields, lookup, statements);
+    Applier applier(db, dialect, table, fields, lookup, statements);
     ApplyOutcome outcome;
     if (maxErrors == 0) {
         // The first failure aborts the packet, which the caller rolls back whole: the rows need no
@@ -174,7 +175,7 @@ ApplyOutcome applyChanges(QSqlDatabase& db, const QString& table, int maxErrors,
         return outcome;
     }
     for (int i = 0; i < changes.size(); ++i) {
-        TransactionGuard row(db, true);
+        TransactionGuard row(db, dialect, true);
         try {
             applier.apply(changes.at(i));
             row.commit();

@@ -12,6 +12,8 @@
 
 namespace Platform {
 
+class SqlDialect;
+
 extern const QString kRecordNotFound;
 
 struct ApplyOutcome {
@@ -22,7 +24,7 @@ struct ApplyOutcome {
 // `table` must name a table of the database (the caller checks it); packet fields that are no column
 // of it (calculated or joined fields) are left out. maxErrors -1: no limit. A session passes its statement
 // cache, so that the next packet of the same shape is not prepared again.
-ApplyOutcome applyChanges(QSqlDatabase& db, const QString& table, int maxErrors,
+ApplyOutcome applyChanges(QSqlDatabase& db, const SqlDialect& dialect, const QString& table, int maxErrors,
                           const QList<FieldDef>& fields, const QList<Change>& changes,
                           const ColumnLookup& lookup, StatementCache* statements = nullptr);
 

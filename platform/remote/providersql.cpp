@@ -2,7 +2,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/resultcolumns.h"
-#include "platform/remote/sqldialect.h"
+#include "platform/remote/sqlerror.h"
 #include "platform/remote/sqliterows.h"
 #include "platform/remote/sqltext.h"
 #include "platform/remote/wiremessage.h"
@@ -10,7 +10,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <algorithm>
 #include <utility>
 
 namespace Platform {
@@ -18,10 +17,8 @@ namespace Platform {
 namespace {
 
 // A kept statement still holds the values of its last run: a request must bring every value anew.
-void run(QSqlQuery& q, const QString& sql, const QList<Param>& params) {
-    const SqlTokens tokens = tokenizeSql(sql);
-    const auto placeholders = std::count_if(tokens.tokens.cbegin(), tokens.tokens.cend(),
-                                            [](const SqlToken& t) { return t.kind == SqlToken::Parameter; });
+void run(QSqlQuery& q, const SqlText& sql, const QList<Param>& params) {
+    const qsizetype placeholders = sql.placeholderCount();
     if (placeholders != params.size())
         throw DataError(
             QStringLiteral("SQL语句有 %1 个参数, 请求给出了 %2 个").arg(placeholders).arg(params.size()));
@@ -33,7 +30,7 @@ void run(QSqlQuery& q, const QString& sql, const QList<Param>& params) {
 
 } // namespace
 
-FetchResult fetchRows(QSqlQuery& q, const QString& sql, const QList<Param>& params,
+FetchResult fetchRows(QSqlQuery& q, const SqlText& sql, const QList<Param>& params,
                       const ColumnLookup& lookup) {
     if (auto direct = fetchSqliteRows(q, sql, params, lookup))
         return std::move(*direct);
@@ -63,7 +60,7 @@ FetchResult fetchRows(QSqlQuery& q, const QString& sql, const QList<Param>& para
     return result;
 }
 
-qint64 executeSql(QSqlQuery& q, const QString& sql, const QList<Param>& params, const CheckedWrite* widths) {
+qint64 executeSql(QSqlQuery& q, const SqlText& sql, const QList<Param>& params, const CheckedWrite* widths) {
     run(q, sql, params);
     if (widths)
         return checkWrittenRows(q, *widths);

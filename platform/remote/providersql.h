@@ -17,12 +17,12 @@ struct FetchResult {
     QByteArray encodedRows; // in their wire form (Wire::RowEncoder)
     qsizetype rowCount = 0;
 };
-FetchResult fetchRows(QSqlQuery& query, const QString& sql, const QList<Param>& params,
+FetchResult fetchRows(QSqlQuery& query, const SqlText& sql, const QList<Param>& params,
                       const ColumnLookup& lookup);
 
-// Returns the number of rows changed. With `widths`, `sql` is its statement, and the texts written are
-// checked (the caller's transaction or savepoint undoes the statement when they do not fit).
-qint64 executeSql(QSqlQuery& query, const QString& sql, const QList<Param>& params,
+// Returns the number of rows changed. With `widths`, `query` is prepared from its statement, and the texts
+// written are checked (the caller's transaction or savepoint undoes the statement when they do not fit).
+qint64 executeSql(QSqlQuery& query, const SqlText& sql, const QList<Param>& params,
                   const CheckedWrite* widths = nullptr);
 
 } // namespace Platform

@@ -1,7 +1,5 @@
 #include "platform/remote/resultcolumns.h"
 
-#include "platform/remote/sqltext.h"
-
 #include <QSet>
 
 namespace Platform {
@@ -33,10 +31,10 @@ bool isUnnamedExpression(const ResultColumn& column, const QString& lowerSql) {
 
 } // namespace
 
-ResultFields describeResult(const QList<ResultColumn>& columns, const QString& sql,
+ResultFields describeResult(const QList<ResultColumn>& columns, const SqlText& sql,
                             const ColumnLookup& lookup) {
-    const QString selectTable = tableOfSelect(sql);
-    const QString lowerSql = sql.toLower();
+    const QString selectTable = sql.tableOfSelect();
+    const QString lowerSql = sql.text().toLower();
     ResultFields result;
     QSet<QString> used;
     for (int i = 0; i < columns.size(); ++i) {

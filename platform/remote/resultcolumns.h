@@ -5,6 +5,7 @@
 // "column1", "column2", ... by position; a repeated name gets "_1", "_2"; hidden columns are left out.
 
 #include "platform/remote/fieldvalues.h"
+#include "platform/remote/sqltext.h"
 
 namespace Platform {
 
@@ -19,7 +20,7 @@ struct ResultFields {
     QList<int> positions; // for each field, its column in the result
 };
 
-ResultFields describeResult(const QList<ResultColumn>& columns, const QString& sql,
+ResultFields describeResult(const QList<ResultColumn>& columns, const SqlText& sql,
                             const ColumnLookup& lookup);
 
 } // namespace Platform

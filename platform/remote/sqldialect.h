@@ -1,36 +1,41 @@
 #pragma once
-// The few places where the server's SQL differs between SQLite and PostgreSQL.
+// What the server's generic SQL asks of the database it runs on, where SQLite and PostgreSQL differ. Each
+// database has one dialect class, the server's, which adds the statements that build its schema.
 
 #include "platform/dataset/datapacket.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
 
 namespace Platform {
 
+enum class DatabaseKind { Sqlite, Postgres };
+
 class SqlDialect {
 public:
-    enum class Kind { Sqlite, Postgres };
-    static SqlDialect of(const QSqlDatabase& db);
+    virtual ~SqlDialect() = default;
 
-    Kind kind() const { return m_kind; }
+    virtual DatabaseKind kind() const = 0;
+    // The Qt driver that opens such a database.
+    virtual QString driverName() const = 0;
     // Names one stored row, so that a change touches exactly that row and never a duplicate.
-    QString rowLocator() const;
+    virtual QString rowLocator() const = 0;
     // Starts a transaction; on SQLite it takes the write lock at once so that two writers queue.
-    QString beginStatement() const;
+    virtual QString beginStatement() const = 0;
+    // Whether a select without ORDER BY returns a table's rows in the order they were written.
+    virtual bool readsInWriteOrder() const = 0;
+    // Whether the RETURNING list of an UPDATE with an alias names its columns by that alias (PostgreSQL
+    // finds a bare name of an UPDATE ... FROM ambiguous; SQLite knows the written table by no alias).
+    virtual bool qualifiesReturnedColumns() const = 0;
+
     // A condition that a column holds a bound value as it was read: money within its four decimals,
     // a date and time whatever its stored form. Adds the values to bind to `binds`.
     QString sameValueCondition(const QString& column, FieldType type, const QVariant& value,
                                QVariantList& binds) const;
 
-private:
-    explicit SqlDialect(Kind kind) : m_kind(kind) {}
-    Kind m_kind;
+protected:
+    // A condition that a date-time column holds the one bound value.
+    virtual QString sameDateTime(const QString& column) const = 0;
 };
-
-// The database's own message of a failed query, for the client to show.
-QString databaseMessage(const QSqlQuery& query);
-// Runs a statement without values (transaction control); throws DataError with the database's message.
-void execStatement(QSqlDatabase& db, const QString& sql);
 
 } // namespace Platform

@@ -175,7 +175,7 @@ struct ResetOnExit {
 
 } // namespace
 
-std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const QString& sql, const QList<Param>& params,
+std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const SqlText& sql, const QList<Param>& params,
                                            const ColumnLookup& lookup) {
     const QVariant handle = query.result() ? query.result()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)

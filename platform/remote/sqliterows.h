@@ -10,7 +10,7 @@
 namespace Platform {
 
 // Nothing when `query` is not an SQLite statement.
-std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const QString& sql, const QList<Param>& params,
+std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const SqlText& sql, const QList<Param>& params,
                                            const ColumnLookup& lookup);
 
 } // namespace Platform

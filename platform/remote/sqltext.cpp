@@ -1,5 +1,7 @@
 #include "platform/remote/sqltext.h"
 
+#include <algorithm>
+
 namespace Platform {
 
 namespace {
@@ -8,13 +10,12 @@ bool isWordChar(QChar c) {
 }
 } // namespace
 
-SqlTokens tokenizeSql(const QString& sql) {
-    SqlTokens result;
+SqlText::SqlText(const QString& sql) : m_text(sql) {
     const qsizetype n = sql.size();
     bool statementHasToken = false;
     qsizetype i = 0;
     auto add = [&](SqlToken::Kind kind, const QString& text, qsizetype end) {
-        result.tokens.append({kind, text, i, end});
+        m_tokens.append({kind, text, i, end});
         statementHasToken = true;
     };
     while (i < n) {
@@ -27,7 +28,7 @@ SqlTokens tokenizeSql(const QString& sql) {
         } else if (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
             const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
             if (end < 0) {
-                result.unterminated = true;
+                m_unterminated = true;
                 break;
             }
             i = end + 2;
@@ -49,14 +50,14 @@ SqlTokens tokenizeSql(const QString& sql) {
                 text += sql.at(j++);
             }
             if (!closed) {
-                result.unterminated = true;
+                m_unterminated = true;
                 break;
             }
             add(c == u'\'' ? SqlToken::Literal : SqlToken::QuotedName, text, j + 1);
             i = j + 1;
         } else if (c == u';') {
             if (statementHasToken)
-                ++result.statementCount;
+                ++m_statementCount;
             statementHasToken = false;
             ++i;
         } else if (c == u'?') {
@@ -80,13 +81,16 @@ SqlTokens tokenizeSql(const QString& sql) {
         }
     }
     if (statementHasToken)
-        ++result.statementCount;
-    return result;
+        ++m_statementCount;
 }
 
-QString tableOfSelect(const QString& sql) {
-    const SqlTokens t = tokenizeSql(sql);
-    const auto& tokens = t.tokens;
+qsizetype SqlText::placeholderCount() const {
+    return std::count_if(m_tokens.cbegin(), m_tokens.cend(),
+                         [](const SqlToken& t) { return t.kind == SqlToken::Parameter; });
+}
+
+QString SqlText::tableOfSelect() const {
+    const auto& tokens = m_tokens;
     if (tokens.isEmpty() || tokens.first().kind != SqlToken::Word || tokens.first().text != u"select")
         return QString();
     int depth = 0;
@@ -112,7 +116,7 @@ QString tableOfSelect(const QString& sql) {
     return QString();
 }
 
-QString withDefaultOrder(const QString& sql, const QString& orderBy) {
+SqlText SqlText::withDefaultOrder(const QString& orderBy) const {
     static const QStringList kOwnShape{QStringLiteral("order"),  QStringLiteral("group"),
                                        QStringLiteral("union"),  QStringLiteral("intersect"),
                                        QStringLiteral("except"), QStringLiteral("distinct"),
@@ -121,33 +125,57 @@ QString withDefaultOrder(const QString& sql, const QString& orderBy) {
                                          QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("avg")};
     static const QStringList kTail{QStringLiteral("limit"), QStringLiteral("offset"), QStringLiteral("for"),
                                    QStringLiteral("fetch")};
-    const SqlTokens t = tokenizeSql(sql);
-    if (t.statementCount != 1 || t.tokens.first().text != u"select")
-        return sql;
+    if (m_statementCount != 1 || m_unterminated || m_tokens.first().text != u"select")
+        return *this;
     int depth = 0;
     qsizetype insertAt = -1;
-    for (qsizetype i = 0; i < t.tokens.size(); ++i) {
-        const SqlToken& tok = t.tokens.at(i);
+    for (qsizetype i = 0; i < m_tokens.size(); ++i) {
+        const SqlToken& tok = m_tokens.at(i);
         if (tok.kind == SqlToken::Symbol) {
             depth += tok.text == u"(" ? 1 : tok.text == u")" ? -1 : 0;
             continue;
         }
         if (tok.kind != SqlToken::Word)
             continue;
-        const bool call = i + 1 < t.tokens.size() && t.tokens.at(i + 1).text == u"(";
+        const bool call = i + 1 < m_tokens.size() && m_tokens.at(i + 1).text == u"(";
         if (kAggregates.contains(tok.text) && call)
-            return sql;
+            return *this;
         if (depth == 0 && kOwnShape.contains(tok.text))
-            return sql;
+            return *this;
         if (depth == 0 && insertAt < 0 && kTail.contains(tok.text))
             insertAt = tok.pos;
     }
     if (insertAt >= 0)
-        return sql.left(insertAt) + QStringLiteral("ORDER BY ") + orderBy + u' ' + sql.mid(insertAt);
-    QString body = sql;
-    while (!body.isEmpty() && (body.back().isSpace() || body.back() == u';'))
-        body.chop(1);
-    return body + QStringLiteral(" ORDER BY ") + orderBy;
+        return spliced(insertAt, 0, QStringLiteral("ORDER BY ") + orderBy + u' ');
+    // After the last word: what follows it (blanks, the closing ';', a comment) goes.
+    const qsizetype last = m_tokens.last().end;
+    return spliced(last, m_text.size() - last, QStringLiteral(" ORDER BY ") + orderBy);
+}
+
+SqlText SqlText::spliced(qsizetype at, qsizetype removed, const QString& fragment) const {
+    const SqlText added(fragment);
+    const qsizetype shift = fragment.size() - removed;
+    SqlText result;
+    result.m_text = m_text.left(at) + fragment + m_text.mid(at + removed);
+    result.m_statementCount = m_statementCount;
+    for (const SqlToken& t : m_tokens) {
+        if (t.pos >= at)
+            break;
+        result.m_tokens.append(t);
+    }
+    for (SqlToken t : added.m_tokens) {
+        t.pos += at;
+        t.end += at;
+        result.m_tokens.append(t);
+    }
+    for (SqlToken t : m_tokens) {
+        if (t.pos < at + removed)
+            continue;
+        t.pos += shift;
+        t.end += shift;
+        result.m_tokens.append(t);
+    }
+    return result;
 }
 
 } // namespace Platform

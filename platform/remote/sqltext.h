@@ -1,9 +1,10 @@
 #pragma once
 // Reading a client's SQL text without running it: its words outside literals and comments, whether it
-// holds more than one statement, and the table that a "select ... from <table>" reads.
+// holds more than one statement, its placeholders, and the table that a "select ... from <table>" reads.
+// A request reads its text once into an SqlText, and every later step asks that.
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 namespace Platform {
 
@@ -15,20 +16,32 @@ struct SqlToken {
     qsizetype end = 0; // just after it (after the closing quote of a literal or quoted name)
 };
 
-struct SqlTokens {
-    QList<SqlToken> tokens;
-    int statementCount = 0;    // statements separated by ';' that hold any token
-    bool unterminated = false; // a literal, quoted name or comment left open
+class SqlText {
+public:
+    explicit SqlText(const QString& text);
+
+    const QString& text() const { return m_text; }
+    const QList<SqlToken>& tokens() const { return m_tokens; }
+    int statementCount() const { return m_statementCount; } // statements separated by ';' that hold any token
+    bool unterminated() const { return m_unterminated; }    // a literal, quoted name or comment left open
+    qsizetype placeholderCount() const;
+
+    // The table after the first top-level FROM of a select, without schema or alias; empty when the text
+    // is not such a select.
+    QString tableOfSelect() const;
+    // The select ordered by `orderBy` (a column name) when it sets no order of its own and returns plain
+    // rows (no grouping, aggregate, DISTINCT or set operation); any other text unchanged.
+    SqlText withDefaultOrder(const QString& orderBy) const;
+
+private:
+    SqlText() = default;
+    // The text with `removed` characters at `at` replaced by `fragment`, whose tokens are read alone.
+    SqlText spliced(qsizetype at, qsizetype removed, const QString& fragment) const;
+
+    QString m_text;
+    QList<SqlToken> m_tokens;
+    int m_statementCount = 0;
+    bool m_unterminated = false;
 };
-
-SqlTokens tokenizeSql(const QString& sql);
-
-// The table after the first top-level FROM of a select, without schema or alias; empty when the text
-// is not such a select.
-QString tableOfSelect(const QString& sql);
-
-// The select ordered by `orderBy` when it sets no order of its own and returns plain rows (no grouping,
-// aggregate, DISTINCT or set operation); any other text unchanged.
-QString withDefaultOrder(const QString& sql, const QString& orderBy);
 
 } // namespace Platform

@@ -1,7 +1,7 @@
 #include "platform/remote/statementcache.h"
 
 #include "platform/dataset/dataerror.h"
-#include "platform/remote/sqldialect.h"
+#include "platform/remote/sqlerror.h"
 
 namespace Platform {
 

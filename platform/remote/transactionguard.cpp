@@ -1,6 +1,7 @@
 #include "platform/remote/transactionguard.h"
 
 #include "platform/remote/sqldialect.h"
+#include "platform/remote/sqlerror.h"
 
 #include <QSqlQuery>
 
@@ -10,12 +11,12 @@ namespace {
 thread_local int savepointCounter = 0;
 }
 
-TransactionGuard::TransactionGuard(QSqlDatabase& db, bool nested) : m_db(db) {
+TransactionGuard::TransactionGuard(QSqlDatabase& db, const SqlDialect& dialect, bool nested) : m_db(db) {
     if (nested) {
         m_savepoint = QStringLiteral("kv_sp%1").arg(++savepointCounter);
         execStatement(m_db, QStringLiteral("SAVEPOINT ") + m_savepoint);
     } else {
-        execStatement(m_db, SqlDialect::of(m_db).beginStatement());
+        execStatement(m_db, dialect.beginStatement());
     }
 }
 

@@ -7,9 +7,11 @@
 
 namespace Platform {
 
+class SqlDialect;
+
 class TransactionGuard {
 public:
-    TransactionGuard(QSqlDatabase& db, bool nested);
+    TransactionGuard(QSqlDatabase& db, const SqlDialect& dialect, bool nested);
     ~TransactionGuard();
     TransactionGuard(const TransactionGuard&) = delete;
     TransactionGuard& operator=(const TransactionGuard&) = delete;

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/sqldialect.h"
+#include "platform/remote/sqlerror.h"
 
 #include <QScopeGuard>
 #include <QSqlError>
@@ -214,9 +215,10 @@ QString fitDeclaredWidth(const QString& text, const ColumnInfo& column, const QS
     return stored;
 }
 
-std::optional<CheckedWrite> checkedWrite(const QString& sql, const SqlTokens& tokens, const QSqlDatabase& db,
-                                         const ColumnLookup& lookup) {
-    const Tokens& t = tokens.tokens;
+std::optional<CheckedWrite> checkedWrite(const SqlText& statement, const QSqlDatabase& db,
+                                         const SqlDialect& dialect, const ColumnLookup& lookup) {
+    const QString& sql = statement.text();
+    const Tokens& t = statement.tokens();
     if (t.isEmpty())
         return std::nullopt;
     for (qsizetype i = 1; i < t.size(); ++i) {
@@ -250,10 +252,7 @@ std::optional<CheckedWrite> checkedWrite(const QString& sql, const SqlTokens& to
     }
     CheckedWrite write;
     QStringList items;
-    // PostgreSQL would find an unqualified name of an UPDATE ... FROM ambiguous; SQLite's RETURNING sees
-    // only the written table and knows it by no alias.
-    const bool qualify =
-        !target.qualifier.isEmpty() && SqlDialect::of(db).kind() == SqlDialect::Kind::Postgres;
+    const bool qualify = !target.qualifier.isEmpty() && dialect.qualifiesReturnedColumns();
     for (const QString& name : std::as_const(names)) {
         const std::optional<ColumnInfo> info = lookup(target.table, name);
         if (!info || info->type != FieldType::Text || info->size <= 0 || info->hidden)
@@ -271,9 +270,9 @@ std::optional<CheckedWrite> checkedWrite(const QString& sql, const SqlTokens& to
     if (write.columns.isEmpty())
         return std::nullopt;
     // Comments and a closing ';' after the last token are left out.
-    const QString statement = sql.left(t.last().end);
     const bool ownReturning = topLevelWord(t, verb, u"returning") >= 0;
-    write.sql = statement + (ownReturning ? QStringLiteral(", ") : QStringLiteral(" RETURNING ")) +
+    write.sql = sql.left(t.last().end) +
+                (ownReturning ? QStringLiteral(", ") : QStringLiteral(" RETURNING ")) +
                 items.join(QStringLiteral(", "));
     return write;
 }

@@ -13,6 +13,8 @@
 
 namespace Platform {
 
+class SqlDialect;
+
 // The text as the column stores it: without trailing blanks, which a stored value never keeps. Throws
 // DataError "字段“…”的内容过长: …" when that is longer than the column's declared width.
 QString fitDeclaredWidth(const QString& text, const ColumnInfo& column, const QString& fieldName);
@@ -26,8 +28,8 @@ struct CheckedWrite {
 // Nothing when the statement writes no such column (or is no INSERT or UPDATE). Throws DataError for
 // an INSERT or UPDATE nested inside the statement, whose values could not be checked. `db` names the
 // columns of a table that an INSERT gives no column list for.
-std::optional<CheckedWrite> checkedWrite(const QString& sql, const SqlTokens& tokens, const QSqlDatabase& db,
-                                         const ColumnLookup& lookup);
+std::optional<CheckedWrite> checkedWrite(const SqlText& statement, const QSqlDatabase& db,
+                                         const SqlDialect& dialect, const ColumnLookup& lookup);
 
 // Reads the rows that the executed statement returned and checks every written text; then the statement
 // is finished. Returns the number of rows written.

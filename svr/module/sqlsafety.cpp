@@ -1,7 +1,6 @@
 #include "svr/module/sqlsafety.h"
 
 #include "platform/dataset/dataerror.h"
-#include "platform/remote/sqltext.h"
 
 #include <QSet>
 
@@ -35,20 +34,20 @@ const QSet<QString> kExecuteStarts{QStringLiteral("select"), QStringLiteral("wit
 
 } // namespace
 
-void checkClientSql(const QString& sql, SqlUse use) {
-    const Platform::SqlTokens t = Platform::tokenizeSql(sql);
-    if (t.unterminated)
+void checkClientSql(const Platform::SqlText& sql, SqlUse use) {
+    if (sql.unterminated())
         throw DataError(QStringLiteral("SQL语句中的引号、方括号或注释没有结束"));
-    if (t.statementCount == 0)
+    if (sql.statementCount() == 0)
         throw DataError(QStringLiteral("没有指定SQL语句"));
-    if (t.statementCount > 1)
+    if (sql.statementCount() > 1)
         throw DataError(QStringLiteral("一次只能执行一条SQL语句"));
 
-    const SqlToken& first = t.tokens.first();
+    const QList<SqlToken>& tokens = sql.tokens();
+    const SqlToken& first = tokens.first();
     const QString start = first.kind == SqlToken::Word ? first.text : QString();
     if (kSchemaWords.contains(start))
         throw DataError(QStringLiteral("客户端不能修改数据库结构 (%1)").arg(start.toUpper()));
-    for (const SqlToken& tok : t.tokens) {
+    for (const SqlToken& tok : tokens) {
         if (tok.kind != SqlToken::Word)
             continue;
         bool forbidden = kForbiddenWords.contains(tok.text);
@@ -60,7 +59,7 @@ void checkClientSql(const QString& sql, SqlUse use) {
     if (use == SqlUse::Fetch) {
         if (!kFetchStarts.contains(start))
             throw DataError(QStringLiteral("打开数据集只能执行返回记录的查询语句"));
-        for (const SqlToken& tok : t.tokens)
+        for (const SqlToken& tok : tokens)
             if (tok.kind == SqlToken::Word && kWritingWords.contains(tok.text))
                 throw DataError(QStringLiteral("打开数据集只能执行返回记录的查询语句"));
     } else if (!kExecuteStarts.contains(start)) {

@@ -4,13 +4,13 @@
 // VACUUM or transaction control, no server administration functions), and opens only queries that
 // return rows. Values always travel as bound parameters.
 
-#include <QString>
+#include "platform/remote/sqltext.h"
 
 namespace Sedran {
 
 enum class SqlUse { Fetch, Execute };
 
 // Throws Platform::DataError with a message for the user when the text is refused.
-void checkClientSql(const QString& sql, SqlUse use);
+void checkClientSql(const Platform::SqlText& sql, SqlUse use);
 
 } // namespace Sedran

@@ -3,7 +3,7 @@
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/changeapplier.h"
 #include "platform/remote/providersql.h"
-#include "platform/remote/sqldialect.h"
+#include "platform/remote/sqlerror.h"
 #include "platform/remote/sqltext.h"
 #include "platform/remote/transactionguard.h"
 #include "platform/remote/widthcheck.h"
@@ -12,6 +12,7 @@
 #include "svr/procedures/declaredcolumn.h"
 #include "svr/procedures/procedure.h"
 #include "svr/schema/schema.h"
+#include "svr/schema/sqldialect.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -25,15 +26,15 @@ namespace Wire = Platform::Wire;
 
 namespace {
 
-// PostgreSQL returns rows in no particular order; a table whose readers rely on the order of writing
+// A database may return rows in no particular order; a table whose readers rely on the order of writing
 // is read in that order unless the query sets its own.
-QString inWriteOrder(const QSqlDatabase& db, const QString& sql) {
-    if (Platform::SqlDialect::of(db).kind() != Platform::SqlDialect::Kind::Postgres)
+Platform::SqlText inWriteOrder(const SqlDialect& dialect, const Platform::SqlText& sql) {
+    if (dialect.readsInWriteOrder())
         return sql;
-    const TableDef* t = Schema::findTable(Platform::tableOfSelect(sql));
+    const TableDef* t = Schema::findTable(sql.tableOfSelect());
     if (!t || !t->keepsInsertionOrder)
         return sql;
-    return Platform::withDefaultOrder(sql, QLatin1String(Schema::insertionOrderColumn));
+    return sql.withDefaultOrder(dialect.insertionOrder());
 }
 
 bool isProcedureName(const QString& text) {
@@ -57,7 +58,8 @@ QString existingTable(const QSqlDatabase& db, const QString& name) {
 
 Tcomtest::Tcomtest(const DbSettings& settings, const QString& connectionName, DbHook initHook,
                    QHash<QString, DbHook> afterApplyHooks)
-    : m_settings(settings), m_connectionName(connectionName), m_initHook(std::move(initHook)) {
+    : m_settings(settings), m_dialect(SqlDialect::of(settings.kind)), m_connectionName(connectionName),
+      m_initHook(std::move(initHook)) {
     for (auto it = afterApplyHooks.cbegin(); it != afterApplyHooks.cend(); ++it)
         m_afterApply.insert(it.key().toLower(), it.value());
     try {
@@ -149,13 +151,13 @@ Wire::Response Tcomtest::handle(const Wire::Request& request) {
 
 namespace {
 
-ProcedureResult callProcedure(QSqlDatabase& db, const QString& name, const QList<Platform::Param>& params,
-                              bool wantRows, bool nested) {
+ProcedureResult callProcedure(QSqlDatabase& db, const SqlDialect& dialect, const QString& name,
+                              const QList<Platform::Param>& params, bool wantRows, bool nested) {
     const ProcedureFn fn = findProcedure(name);
     if (!fn)
         throw DataError(QStringLiteral("存储过程 %1 不可用").arg(name));
     ProcedureCall call{db, params, wantRows};
-    TransactionGuard guard(db, nested);
+    TransactionGuard guard(db, dialect, nested);
     ProcedureResult result = fn(call);
     guard.commit();
     return result;
@@ -168,13 +170,16 @@ void Tcomtest::fetch(const Wire::Request& request, Wire::Response& response) {
     ensureOpen();
     const QString text = takeCommandText(p, request.sql);
     if (p.isProcedure() && isProcedureName(text)) {
-        response.packet = callProcedure(m_db, text.trimmed(), request.params, true, m_inTransaction).rows;
+        response.packet =
+            callProcedure(m_db, m_dialect, text.trimmed(), request.params, true, m_inTransaction).rows;
         return;
     }
-    checkClientSql(text, SqlUse::Fetch);
-    const QString sql = inWriteOrder(m_db, text);
+    const Platform::SqlText client(text);
+    checkClientSql(client, SqlUse::Fetch);
+    const Platform::SqlText sql = inWriteOrder(m_dialect, client);
     Platform::FetchResult rows = insideTransaction([&] {
-        return Platform::fetchRows(m_statements.prepared(m_db, sql), sql, request.params, declaredColumn);
+        return Platform::fetchRows(m_statements.prepared(m_db, sql.text()), sql, request.params,
+                                   declaredColumn);
     });
     response.packet.fields = std::move(rows.fields);
     response.encodedRows = std::move(rows.encodedRows);
@@ -186,22 +191,24 @@ Platform::ExecuteResult Tcomtest::execute(const Wire::Request& request) {
     const QString text = takeCommandText(p, request.sql);
     Platform::ExecuteResult result;
     if (p.isProcedure() && isProcedureName(text)) {
-        const ProcedureResult r = callProcedure(m_db, text.trimmed(), request.params, false, m_inTransaction);
+        const ProcedureResult r =
+            callProcedure(m_db, m_dialect, text.trimmed(), request.params, false, m_inTransaction);
         result.rowsAffected = r.rowsAffected;
         result.params = r.outParams;
         return result;
     }
-    checkClientSql(text, SqlUse::Execute);
-    const auto widths = Platform::checkedWrite(text, Platform::tokenizeSql(text), m_db, declaredColumn);
+    const Platform::SqlText sql(text);
+    checkClientSql(sql, SqlUse::Execute);
+    const auto widths = Platform::checkedWrite(sql, m_db, m_dialect, declaredColumn);
     if (!widths) {
         result.rowsAffected = insideTransaction(
-            [&] { return Platform::executeSql(m_statements.prepared(m_db, text), text, request.params); });
+            [&] { return Platform::executeSql(m_statements.prepared(m_db, text), sql, request.params); });
         return result;
     }
     // The texts are checked after the statement ran, so it runs inside a transaction of its own.
-    TransactionGuard guard(m_db, m_inTransaction);
+    TransactionGuard guard(m_db, m_dialect, m_inTransaction);
     result.rowsAffected =
-        Platform::executeSql(m_statements.prepared(m_db, widths->sql), widths->sql, request.params, &*widths);
+        Platform::executeSql(m_statements.prepared(m_db, widths->sql), sql, request.params, &*widths);
     guard.commit();
     return result;
 }
@@ -210,15 +217,16 @@ QList<Platform::ApplyFailure> Tcomtest::apply(const Wire::Request& request) {
     const ProviderDef& p = provider(request.provider);
     ensureOpen();
     const QString text = request.sql && !request.sql->trimmed().isEmpty() ? *request.sql : commandText(p);
-    const QString named = Platform::tableOfSelect(text);
+    const QString named = Platform::SqlText(text).tableOfSelect();
     const QString table = named.isEmpty() ? QString() : existingTable(m_db, named);
     if (table.isEmpty())
         throw DataError(named.isEmpty() ? QStringLiteral("无法从命令文本确定要保存的表: %1").arg(text)
                                         : QStringLiteral("数据库中没有表 %1").arg(named));
 
-    TransactionGuard guard(m_db, m_inTransaction);
-    const Platform::ApplyOutcome outcome = Platform::applyChanges(
-        m_db, table, request.maxErrors, request.fields, request.changes, declaredColumn, &m_statements);
+    TransactionGuard guard(m_db, m_dialect, m_inTransaction);
+    const Platform::ApplyOutcome outcome =
+        Platform::applyChanges(m_db, m_dialect, table, request.maxErrors, request.fields, request.changes,
+                               declaredColumn, &m_statements);
     if (outcome.aborted) {
         guard.rollback();
         QList<Platform::ApplyFailure> failed = outcome.failed;
@@ -241,7 +249,7 @@ void Tcomtest::begin() {
     ensureOpen();
     if (m_inTransaction)
         throw DataError(QStringLiteral("已经有一个未结束的事务"));
-    Platform::execStatement(m_db, Platform::SqlDialect::of(m_db).beginStatement());
+    Platform::execStatement(m_db, m_dialect.beginStatement());
     m_inTransaction = true;
 }
 

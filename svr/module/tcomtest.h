@@ -7,6 +7,7 @@
 #include "platform/remote/statementcache.h"
 #include "platform/remote/transactionguard.h"
 #include "svr/schema/database.h"
+#include "svr/schema/sqldialect.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -50,13 +51,14 @@ private:
     template <typename F> auto insideTransaction(F run) {
         if (!m_inTransaction)
             return run();
-        Platform::TransactionGuard guard(m_db, true);
+        Platform::TransactionGuard guard(m_db, m_dialect, true);
         auto result = run();
         guard.commit();
         return result;
     }
 
     DbSettings m_settings;
+    const SqlDialect& m_dialect;
     QString m_connectionName;
     DbHook m_initHook;
     QHash<QString, DbHook> m_afterApply; // by lower-case provider name

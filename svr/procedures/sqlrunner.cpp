@@ -4,6 +4,7 @@
 #include "platform/remote/widthcheck.h"
 #include "svr/procedures/declaredcolumn.h"
 #include "svr/schema/schema.h"
+#include "svr/schema/sqldialect.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -47,7 +48,7 @@ std::unordered_map<QString, Prepared>& preparedQueries(const QSqlDatabase& db) {
 
 Prepared prepare(const QSqlDatabase& db, const QString& sql) {
     Prepared prepared;
-    prepared.widths = Platform::checkedWrite(sql, Platform::tokenizeSql(sql), db, declaredColumn);
+    prepared.widths = Platform::checkedWrite(Platform::SqlText(sql), db, SqlDialect::of(db), declaredColumn);
     prepared.query = std::make_unique<QSqlQuery>(db);
     prepared.query->setForwardOnly(true);
     if (!prepared.query->prepare(prepared.widths ? prepared.widths->sql : sql))

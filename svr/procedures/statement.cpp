@@ -93,11 +93,11 @@ Platform::DataPacket statementLines(const SqlRunner& sql, const StatementFilter&
     for (const auto& c : table->columns)
         columns.append(c.name);
     const LineWhere where = lineWhere(filter);
-    const auto dialect = SqlDialect::forConnection(sql.db());
+    const SqlDialect& dialect = SqlDialect::of(sql.db());
     QSqlQuery& q =
         sql.run(QStringLiteral("SELECT %1 FROM shanchaxin WHERE %2 %3 ORDER BY 日期, 单据号, %4")
                     .arg(columns.join(QStringLiteral(", ")), where.sql,
-                         filter.empty ? QStringLiteral("AND 1 = 0") : QString(), dialect->insertionOrder()),
+                         filter.empty ? QStringLiteral("AND 1 = 0") : QString(), dialect.insertionOrder()),
                 where.values);
     return packetFromQuery(q, table);
 }

@@ -1,13 +1,15 @@
 #pragma once
 // Opening a database connection for one session, and the settings that name the database.
 
+#include "platform/remote/sqldialect.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
 namespace Sedran {
 
 struct DbSettings {
-    enum class Kind { Sqlite, Postgres };
+    using Kind = Platform::DatabaseKind;
     Kind kind = Kind::Sqlite;
     QString sqliteFile = QStringLiteral("vkrjxc06.db");
     QString pgHost = QStringLiteral("127.0.0.1");
@@ -21,11 +23,10 @@ struct DbSettings {
     static DbSettings fromIni(const QString& iniPath);
 };
 
-// Opens a new connection under the given name, ready for the server's SQL: on SQLite WAL mode, a busy
-// timeout and the text collation gbk_ci (registered on this connection only: a cloned connection needs
-// openConnection too); on PostgreSQL the search path "kv, public" that brings the text operators. Both
-// return numeric and money values as doubles. Returns the connection; on failure it is not open and
-// lastError() says why.
+// Opens a new connection under the given name, ready for the server's SQL as its database's dialect
+// prepares it (on SQLite the text collation is registered on this connection only: a cloned connection
+// needs openConnection too). Numeric and money values return as doubles. Returns the connection; on
+// failure it is not open and lastError() says why.
 QSqlDatabase openConnection(const DbSettings& settings, const QString& connectionName);
 
 // Opening an SQLite file that is not there would create an empty database without tables; the server asks

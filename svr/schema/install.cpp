@@ -21,9 +21,9 @@ void execute(QSqlDatabase& db, const QString& sql) {
 } // namespace
 
 void installDatabase(QSqlDatabase& db, const QString& adminPassword) {
-    const auto dialect = SqlDialect::forConnection(db);
-    if (!dialect || !db.isOpen())
-        throw Platform::DataError(QStringLiteral("数据库未打开或类型不受支持: %1").arg(db.driverName()));
+    if (!db.isOpen())
+        throw Platform::DataError(QStringLiteral("数据库未打开: %1").arg(db.databaseName()));
+    const SqlDialect& dialect = SqlDialect::of(db);
     if (!db.tables().isEmpty())
         throw Platform::DataError(
             QStringLiteral("数据库中已有数据表，不能在其中安装: %1").arg(db.databaseName()));
@@ -32,10 +32,10 @@ void installDatabase(QSqlDatabase& db, const QString& adminPassword) {
     if (!db.transaction())
         throw Platform::DataError(QStringLiteral("不能开始事务: %1").arg(db.lastError().text()));
     try {
-        for (const QString& sql : dialect->prepareDatabase())
+        for (const QString& sql : dialect.prepareDatabase())
             execute(db, sql);
         for (const TableDef& table : Schema::tables())
-            for (const QString& sql : dialect->createTable(table))
+            for (const QString& sql : dialect.createTable(table))
                 execute(db, sql);
         writeSeedRows(db, adminPassword);
         if (!db.commit())

@@ -1,8 +1,29 @@
 #include "svr/schema/postgresdialect.h"
 
+#include <QSqlQuery>
+
 namespace Sedran {
 
 using Platform::FieldType;
+
+namespace {
+QString searchPath() {
+    return QStringLiteral("kv, public");
+}
+} // namespace
+
+void PostgresDialect::configure(QSqlDatabase& db, const DbSettings& settings) const {
+    db.setHostName(settings.pgHost);
+    db.setPort(settings.pgPort);
+    db.setDatabaseName(settings.pgDatabase);
+    db.setUserName(settings.pgUser);
+    db.setPassword(settings.pgPassword);
+}
+
+bool PostgresDialect::prepareConnection(QSqlDatabase& db) const {
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("set search_path = %1").arg(searchPath()));
+}
 
 QStringList PostgresDialect::prepareDatabase() const {
     // The operators are inlined SQL functions: the planner sees the plain citext operator against a

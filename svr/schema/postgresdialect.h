@@ -3,6 +3,7 @@
 // right-trimmed by a trigger; the schema kv, first on the search path, holds operators for citext that
 // ignore trailing blanks in the compared value and read a bare date as its midnight. Bit columns are
 // smallint, so that "= 1" and "= '1'" both work; keepsInsertionOrder tables get an identity column.
+// A connection sets that search path; rows are located by ctid.
 
 #include "svr/schema/sqldialect.h"
 
@@ -10,13 +11,23 @@ namespace Sedran {
 
 class PostgresDialect : public SqlDialect {
 public:
-    DbSettings::Kind kind() const override { return DbSettings::Kind::Postgres; }
+    Platform::DatabaseKind kind() const override { return Platform::DatabaseKind::Postgres; }
+    QString driverName() const override { return QStringLiteral("QPSQL"); }
+    QString rowLocator() const override { return QStringLiteral("ctid"); }
+    QString beginStatement() const override { return QStringLiteral("BEGIN"); }
+    bool readsInWriteOrder() const override { return false; }
+    bool qualifiesReturnedColumns() const override { return true; }
+
+    void configure(QSqlDatabase& db, const DbSettings& settings) const override;
+    bool prepareConnection(QSqlDatabase& db) const override;
+
     QStringList prepareDatabase() const override;
     QString insertionOrder() const override { return QLatin1String(Schema::insertionOrderColumn); }
 
-    static QString searchPath() { return QStringLiteral("kv, public"); }
-
 protected:
+    QString sameDateTime(const QString& column) const override {
+        return QStringLiteral("%1 = ?").arg(column);
+    }
     QString columnType(const ColumnDef& column) const override;
     QStringList extraColumns(const TableDef& table) const override;
     QStringList writeRules(const TableDef& table) const override;

@@ -1,24 +1,23 @@
 #include "svr/schema/sqldialect.h"
 
+#include "platform/dataset/dataerror.h"
+
 #include "svr/schema/postgresdialect.h"
 #include "svr/schema/sqlitedialect.h"
 
-#include <QSqlDriver>
-
 namespace Sedran {
 
-std::unique_ptr<SqlDialect> SqlDialect::create(DbSettings::Kind kind) {
-    if (kind == DbSettings::Kind::Postgres)
-        return std::make_unique<PostgresDialect>();
-    return std::make_unique<SqliteDialect>();
+const SqlDialect& SqlDialect::of(DbSettings::Kind kind) {
+    static const SqliteDialect sqlite;
+    static const PostgresDialect postgres;
+    return kind == DbSettings::Kind::Postgres ? static_cast<const SqlDialect&>(postgres) : sqlite;
 }
 
-std::unique_ptr<SqlDialect> SqlDialect::forConnection(const QSqlDatabase& db) {
-    if (db.driverName() == QLatin1String("QSQLITE"))
-        return create(DbSettings::Kind::Sqlite);
-    if (db.driverName() == QLatin1String("QPSQL"))
-        return create(DbSettings::Kind::Postgres);
-    return nullptr;
+const SqlDialect& SqlDialect::of(const QSqlDatabase& db) {
+    for (const auto kind : {DbSettings::Kind::Sqlite, DbSettings::Kind::Postgres})
+        if (of(kind).driverName() == db.driverName())
+            return of(kind);
+    throw Platform::DataError(QStringLiteral("数据库类型不受支持: %1").arg(db.driverName()));
 }
 
 QStringList SqlDialect::createTable(const TableDef& table) const {

@@ -1,25 +1,31 @@
 #pragma once
-// What differs between SQLite and PostgreSQL in creating the schema: column types, the objects that
-// give text its comparison rules, the write-time clean-up of values, the insertion-order column.
+// One class per database, the server's dialect: besides what the generic SQL of the providers asks
+// (Platform::SqlDialect), how a connection to such a database is opened and made ready, and what differs
+// in creating the schema: column types, the objects that give text its comparison rules, the write-time
+// clean-up of values, the insertion-order column.
 
+#include "platform/remote/sqldialect.h"
 #include "svr/schema/database.h"
 #include "svr/schema/schema.h"
 
 #include <QStringList>
 
-#include <memory>
-
 namespace Sedran {
 
-class SqlDialect {
+class SqlDialect : public Platform::SqlDialect {
 public:
-    virtual ~SqlDialect() = default;
+    static const SqlDialect& of(DbSettings::Kind kind);
+    // By the connection's driver; throws DataError for a driver of no database the server runs on.
+    static const SqlDialect& of(const QSqlDatabase& db);
 
-    static std::unique_ptr<SqlDialect> create(DbSettings::Kind kind);
-    // By the connection's driver (QSQLITE or QPSQL); nullptr for any other.
-    static std::unique_ptr<SqlDialect> forConnection(const QSqlDatabase& db);
+    // Why the database that the settings name is not there, before a connection would make an empty one;
+    // empty when nothing speaks against connecting.
+    virtual QString missingDatabase(const DbSettings&) const { return QString(); }
+    // Before the connection opens: where the database is and how to reach it.
+    virtual void configure(QSqlDatabase& db, const DbSettings& settings) const = 0;
+    // Once it is open: what the server's SQL needs on each connection; false when that failed.
+    virtual bool prepareConnection(QSqlDatabase& db) const = 0;
 
-    virtual DbSettings::Kind kind() const = 0;
     // Statements that prepare an empty database before the first table.
     virtual QStringList prepareDatabase() const = 0;
     // The table, its indexes and whatever keeps its stored values clean.

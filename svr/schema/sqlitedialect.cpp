@@ -2,11 +2,39 @@
 
 #include "svr/schema/textorder.h"
 
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <sqlite3.h>
+
 namespace Sedran {
 
 using Platform::FieldType;
 
 namespace {
+
+int collate(void*, int lengthA, const void* a, int lengthB, const void* b) {
+    return TextOrder::compareUtf8(QByteArrayView(static_cast<const char*>(a), lengthA),
+                                  QByteArrayView(static_cast<const char*>(b), lengthB));
+}
+
+bool run(QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    return q.exec(sql);
+}
+
+// SQLite counts its memory under one process-wide mutex by default: with eight sessions reading at once
+// they queue on it for every text they convert. Only possible before SQLite starts, so the first
+// connection does it.
+void configureSqliteOnce() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(configured);
+}
 
 // A value of another kind than the column's is refused as SQL Server and PostgreSQL would refuse it,
 // instead of being kept as text that later reads back as 0.
@@ -47,6 +75,35 @@ Cleanup cleanupFor(const ColumnDef& c) {
 }
 
 } // namespace
+
+QString SqliteDialect::missingDatabase(const DbSettings& settings) const {
+    if (QFileInfo::exists(settings.sqliteFile))
+        return QString();
+    return QStringLiteral("数据库文件“%1”不存在，请先用 sedran-setup 建立数据库").arg(settings.sqliteFile);
+}
+
+void SqliteDialect::configure(QSqlDatabase& db, const DbSettings& settings) const {
+    configureSqliteOnce();
+    db.setDatabaseName(settings.sqliteFile);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+}
+
+bool SqliteDialect::prepareConnection(QSqlDatabase& db) const {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    auto* sqlite = *static_cast<sqlite3* const*>(handle.constData());
+    if (!sqlite || sqlite3_create_collation(sqlite, TextOrder::collationName, SQLITE_UTF8, nullptr,
+                                            collate) != SQLITE_OK)
+        return false;
+    // WAL lets readers go on while one session writes; the timeout queues writers instead of failing. The
+    // statement journals of the clean-up triggers stay in memory: as temporary files they cost milliseconds a
+    // row.
+    return run(db, QStringLiteral("pragma busy_timeout = 5000")) &&
+           run(db, QStringLiteral("pragma journal_mode = wal")) &&
+           run(db, QStringLiteral("pragma synchronous = normal")) &&
+           run(db, QStringLiteral("pragma temp_store = memory"));
+}
 
 QString SqliteDialect::columnType(const ColumnDef& c) const {
     switch (c.type) {

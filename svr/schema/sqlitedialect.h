@@ -1,7 +1,8 @@
 #pragma once
-// SQLite: text columns use the collation gbk_ci (registered by openConnection), numbers are checked
-// to be numbers, and triggers store texts right-trimmed, money rounded to four decimals and datetimes
-// as "yyyy-MM-dd HH:mm:ss".
+// SQLite: a connection runs in WAL mode with a busy timeout and registers the text collation gbk_ci;
+// text columns use that collation, numbers are checked to be numbers, and triggers store texts
+// right-trimmed, money rounded to four decimals and datetimes as "yyyy-MM-dd HH:mm:ss". Rows are
+// located by rowid; a transaction takes the write lock at once.
 
 #include "svr/schema/sqldialect.h"
 
@@ -9,11 +10,25 @@ namespace Sedran {
 
 class SqliteDialect : public SqlDialect {
 public:
-    DbSettings::Kind kind() const override { return DbSettings::Kind::Sqlite; }
+    Platform::DatabaseKind kind() const override { return Platform::DatabaseKind::Sqlite; }
+    QString driverName() const override { return QStringLiteral("QSQLITE"); }
+    QString rowLocator() const override { return QStringLiteral("rowid"); }
+    QString beginStatement() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    bool readsInWriteOrder() const override { return true; }
+    bool qualifiesReturnedColumns() const override { return false; }
+
+    QString missingDatabase(const DbSettings& settings) const override;
+    void configure(QSqlDatabase& db, const DbSettings& settings) const override;
+    bool prepareConnection(QSqlDatabase& db) const override;
+
     QStringList prepareDatabase() const override { return {}; }
     QString insertionOrder() const override { return QStringLiteral("rowid"); }
 
 protected:
+    // Dates and times may be stored in more than one form; datetime() reads them all alike.
+    QString sameDateTime(const QString& column) const override {
+        return QStringLiteral("datetime(%1) = datetime(?)").arg(column);
+    }
     QString columnType(const ColumnDef& column) const override;
     QStringList extraColumns(const TableDef&) const override { return {}; }
     QStringList writeRules(const TableDef& table) const override;

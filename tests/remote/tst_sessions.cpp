@@ -6,6 +6,7 @@
 #include "platform/remote/changeapplier.h"
 #include "platform/remote/transactionguard.h"
 #include "svr/procedures/sqlrunner.h"
+#include "svr/schema/sqldialect.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
 
@@ -491,7 +492,7 @@ private slots:
             QCOMPARE(failed[0].message, expected);
         } else if (statement == u"procedure") {
             Sedran::SqlRunner runner(m_direct);
-            TransactionGuard guard(m_direct, false);
+            TransactionGuard guard(m_direct, Sedran::SqlDialect::of(m_direct), false);
             QCOMPARE(messageOf([&] { runner.run(QStringLiteral("UPDATE dianwei SET 名称 = ?"), values); }),
                      expected);
         } else {

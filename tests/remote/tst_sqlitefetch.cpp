@@ -47,7 +47,7 @@ class SqliteFetch : public QObject {
         const ColumnLookup lookup = [type](const QString&, const QString&) {
             return std::optional<ColumnInfo>(ColumnInfo{type, 0, {}, false});
         };
-        return fetchRows(m_statements.prepared(m_db, sql), sql, params, lookup);
+        return fetchRows(m_statements.prepared(m_db, sql), SqlText(sql), params, lookup);
     }
 
 private slots:

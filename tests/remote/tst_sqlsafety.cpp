@@ -10,6 +10,18 @@
 using Sedran::SqlUse;
 Q_DECLARE_METATYPE(Sedran::SqlUse)
 
+namespace {
+
+// Each token as kind, text and place, to compare two readings of a text.
+QStringList described(const Platform::SqlText& sql) {
+    QStringList out;
+    for (const Platform::SqlToken& t : sql.tokens())
+        out << QStringLiteral("%1 %2 %3-%4").arg(t.kind).arg(t.text).arg(t.pos).arg(t.end);
+    return out;
+}
+
+} // namespace
+
 class ClientSqlSafety : public QObject {
     Q_OBJECT
 private slots:
@@ -34,7 +46,7 @@ private slots:
     void accepted() {
         QFETCH(SqlUse, use);
         QFETCH(QString, sql);
-        Sedran::checkClientSql(sql, use);
+        Sedran::checkClientSql(Platform::SqlText(sql), use);
     }
 
     void refused_data() {
@@ -85,7 +97,7 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, message);
         try {
-            Sedran::checkClientSql(sql, use);
+            Sedran::checkClientSql(Platform::SqlText(sql), use);
             QFAIL("accepted");
         } catch (const Platform::DataError& e) {
             QCOMPARE(e.message(), message);
@@ -114,7 +126,7 @@ private slots:
     void tableOfSelect() {
         QFETCH(QString, sql);
         QFETCH(QString, table);
-        QCOMPARE(Platform::tableOfSelect(sql), table);
+        QCOMPARE(Platform::SqlText(sql).tableOfSelect(), table);
     }
 
     void defaultOrder_data() {
@@ -130,11 +142,24 @@ private slots:
             << QStringLiteral("select count(*) from qian") << QStringLiteral("select count(*) from qian");
         QTest::newRow("distinct kept") << QStringLiteral("select distinct xinming from qian")
                                        << QStringLiteral("select distinct xinming from qian");
+        QTest::newRow("trailing comment") << QStringLiteral("select * from qian -- 全部\n")
+                                          << QStringLiteral("select * from qian ORDER BY kv_seq");
+        QTest::newRow("placeholders after the limit")
+            << QStringLiteral("select * from qian where a = ? limit ? offset ?")
+            << QStringLiteral("select * from qian where a = ? ORDER BY kv_seq limit ? offset ?");
+        QTest::newRow("open comment kept")
+            << QStringLiteral("select * from qian /* 全部") << QStringLiteral("select * from qian /* 全部");
     }
     void defaultOrder() {
         QFETCH(QString, sql);
         QFETCH(QString, ordered);
-        QCOMPARE(Platform::withDefaultOrder(sql, QStringLiteral("kv_seq")), ordered);
+        const Platform::SqlText result = Platform::SqlText(sql).withDefaultOrder(QStringLiteral("kv_seq"));
+        QCOMPARE(result.text(), ordered);
+        // The tokens the result carries are those of reading its text afresh.
+        const Platform::SqlText reread(ordered);
+        QCOMPARE(described(result), described(reread));
+        QCOMPARE(result.statementCount(), reread.statementCount());
+        QCOMPARE(result.unterminated(), reread.unterminated());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "platform/remote/changeapplier.h"
 #include "platform/remote/heaptuning.h"
 #include "svr/schema/schema.h"
+#include "svr/schema/sqldialect.h"
 #include "testdatabases.h"
 
 #include <QSqlError>
@@ -98,8 +99,8 @@ void BenchBillWrites::fiftyLines() {
             QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
         }
         if (applied) {
-            const Platform::ApplyOutcome outcome =
-                Platform::applyChanges(db, QStringLiteral("shanchaxin"), 0, fields, changes, lookup);
+            const Platform::ApplyOutcome outcome = Platform::applyChanges(
+                db, Sedran::SqlDialect::of(db), QStringLiteral("shanchaxin"), 0, fields, changes, lookup);
             QVERIFY2(outcome.failed.isEmpty(), qPrintable(outcome.failed.value(0).message));
         }
         QVERIFY(db.commit());

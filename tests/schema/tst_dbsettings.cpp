@@ -1,6 +1,9 @@
-// The database settings read from an INI file, and connections that cannot open.
+// The database settings read from an INI file, connections that cannot open, and a driver the server
+// does not run on.
 
+#include "platform/dataset/dataerror.h"
 #include "svr/schema/database.h"
+#include "svr/schema/sqldialect.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -16,6 +19,7 @@ private slots:
     void passwordFromEnvironmentOnlyWhenIniHasNone_data();
     void passwordFromEnvironmentOnlyWhenIniHasNone();
     void unreachablePostgresGivesClosedConnection();
+    void aDriverOfNoSupportedDatabaseIsNamed();
 };
 
 namespace {
@@ -85,6 +89,19 @@ void TestDbSettings::unreachablePostgresGivesClosedConnection() {
         QVERIFY(!db.lastError().text().isEmpty());
     }
     QSqlDatabase::removeDatabase(QStringLiteral("unreachable"));
+}
+
+void TestDbSettings::aDriverOfNoSupportedDatabaseIsNamed() {
+    {
+        const QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("other"));
+        try {
+            Sedran::SqlDialect::of(db);
+            QFAIL("a dialect for another driver");
+        } catch (const Platform::DataError& e) {
+            QCOMPARE(e.message(), QStringLiteral("数据库类型不受支持: QMYSQL"));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
 }
 
 QTEST_GUILESS_MAIN(TestDbSettings)

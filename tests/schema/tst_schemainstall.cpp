@@ -91,10 +91,10 @@ void TestSchemaInstall::administratorHasFiftyEightRightsInOrder() {
     QFETCH(QString, database);
     SKIP_UNLESS_AVAILABLE(database);
     QSqlDatabase db = this->database(database);
-    const auto dialect = Sedran::SqlDialect::forConnection(db);
+    const auto& dialect = Sedran::SqlDialect::of(db);
     const QStringList captions =
         texts(column(db, QStringLiteral("select Qianxian from qian where xinming = '管理员' order by %1")
-                             .arg(dialect->insertionOrder())));
+                             .arg(dialect.insertionOrder())));
     QCOMPARE(captions.size(), 58);
     QCOMPARE(captions, Sedran::operatorRightCaptions());
     QCOMPARE(captions.at(42), QStringLiteral("客户销售汇总"));

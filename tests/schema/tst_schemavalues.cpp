@@ -208,10 +208,10 @@ void TestSchemaValues::insertionOrderSurvivesUpdates() {
         QVERIFY(exec(db, QStringLiteral("insert into qian (Xinming, Qianxian) values ('王五', ?)"), {c}));
     QVERIFY(exec(db, QStringLiteral("update qian set edit = 1 where Qianxian = '丙'")));
     QVERIFY(exec(db, QStringLiteral("update qian set chakan = 1 where Qianxian = '甲'")));
-    const auto dialect = Sedran::SqlDialect::forConnection(db);
+    const auto& dialect = Sedran::SqlDialect::of(db);
     QSqlQuery q(db);
     QVERIFY(q.exec(QStringLiteral("select Qianxian from qian where xinming = '王五' order by %1")
-                       .arg(dialect->insertionOrder())));
+                       .arg(dialect.insertionOrder())));
     QStringList read;
     while (q.next())
         read << q.value(0).toString();
