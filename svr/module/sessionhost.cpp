@@ -5,14 +5,26 @@
 #include <QHash>
 #include <QList>
 
+#include <atomic>
+
 namespace Sedran {
+
+namespace {
+
+// Database connections and the sessions' memory are kept by this name for the whole process: two hosts in
+// one process (a test's second server) must never hand out the same one.
+QString nextConnectionName() {
+    static std::atomic<int> started = 0;
+    return QStringLiteral("kv_session_%1").arg(++started);
+}
+
+} // namespace
 
 struct SessionHost::Private {
     DbSettings settings;
     QList<SessionThread*> sessions;
     Tcomtest::DbHook initHook;
     QHash<QString, Tcomtest::DbHook> afterApply;
-    int started = 0;
 };
 
 SessionHost::SessionHost(const DbSettings& db, QObject* parent)
@@ -33,14 +45,12 @@ SessionHost::~SessionHost() {
 
 void SessionHost::startLocalSession(quintptr descriptor) {
     start(new SessionThread(SessionThread::Transport::Local, qintptr(descriptor), d->settings,
-                            QStringLiteral("kv_session_%1").arg(++d->started), d->initHook, d->afterApply,
-                            nullptr));
+                            nextConnectionName(), d->initHook, d->afterApply, nullptr));
 }
 
 void SessionHost::startTcpSession(qintptr descriptor) {
-    start(new SessionThread(SessionThread::Transport::Tcp, descriptor, d->settings,
-                            QStringLiteral("kv_session_%1").arg(++d->started), d->initHook, d->afterApply,
-                            nullptr));
+    start(new SessionThread(SessionThread::Transport::Tcp, descriptor, d->settings, nextConnectionName(),
+                            d->initHook, d->afterApply, nullptr));
 }
 
 void SessionHost::start(SessionThread* session) {

@@ -1,6 +1,7 @@
-// The client's transaction guard against a live server: whatever way a save leaves the guard before its
-// commit, nothing of it stays stored and the session can begin again; a commit stores; a lost
-// connection makes the rollback quiet; a refused begin leaves the transaction already open alone.
+// The client's transaction guard against a live server, on SQLite and on PostgreSQL: whatever way a save
+// leaves the guard before its commit, nothing of it stays stored and the session can begin again; a
+// commit stores; a lost connection makes the rollback quiet; a refused begin leaves the transaction
+// already open alone.
 
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/clienttransaction.h"
@@ -9,8 +10,10 @@
 
 #include <QSqlQuery>
 #include <QTest>
+#include <map>
 
 using namespace Platform;
+using Sedran::DbSettings;
 using TestSupport::LiveServer;
 using TestSupport::TempDatabase;
 
@@ -46,10 +49,12 @@ void saveAndLeave(AppServer& server, Leave leave) {
 } // namespace
 
 Q_DECLARE_METATYPE(Leave)
+Q_DECLARE_METATYPE(Sedran::DbSettings::Kind)
 
 class ClientTransactionTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<TempDatabase> m_db;
+    std::map<DbSettings::Kind, std::unique_ptr<TempDatabase>> m_databases;
+    TempDatabase* m_db = nullptr;
     std::unique_ptr<LiveServer> m_server;
 
     QStringList units() {
@@ -71,16 +76,24 @@ class ClientTransactionTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        m_db = TempDatabase::create(Sedran::DbSettings::Kind::Sqlite);
+    void initTestCase_data() {
+        QTest::addColumn<DbSettings::Kind>("kind");
+        QTest::newRow("sqlite") << DbSettings::Kind::Sqlite;
+        if (TestSupport::postgresAvailable())
+            QTest::newRow("postgres") << DbSettings::Kind::Postgres;
+    }
+    void init() {
+        QFETCH_GLOBAL(DbSettings::Kind, kind);
+        std::unique_ptr<TempDatabase>& db = m_databases[kind];
+        if (!db)
+            db = TempDatabase::create(kind);
+        m_db = db.get();
         m_server = std::make_unique<LiveServer>(m_db->settings());
         QVERIFY(m_server->isListening());
+        clearUnits();
     }
-    void init() { clearUnits(); }
-    void cleanupTestCase() {
-        m_server.reset();
-        m_db.reset();
-    }
+    void cleanup() { m_server.reset(); }
+    void cleanupTestCase() { m_databases.clear(); }
 
     void leavingBeforeCommitUndoesTheSave_data() {
         QTest::addColumn<Leave>("leave");
