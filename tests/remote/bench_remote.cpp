@@ -84,12 +84,7 @@ class RemoteBenchmark : public QObject {
     std::unique_ptr<TestSupport::LiveServer> m_server;
 
 private slots:
-    void initTestCase_data() {
-        QTest::addColumn<DbSettings::Kind>("kind");
-        QTest::newRow("sqlite") << DbSettings::Kind::Sqlite;
-        if (TestSupport::postgresAvailable())
-            QTest::newRow("postgres") << DbSettings::Kind::Postgres;
-    }
+    void initTestCase_data() { TestSupport::addDatabaseRows(); }
     void init() {
         QFETCH_GLOBAL(DbSettings::Kind, kind);
         m_db = TestSupport::TempDatabase::create(kind);

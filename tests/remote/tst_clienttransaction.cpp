@@ -10,7 +10,6 @@
 
 #include <QSqlQuery>
 #include <QTest>
-#include <map>
 
 using namespace Platform;
 using Sedran::DbSettings;
@@ -53,7 +52,7 @@ Q_DECLARE_METATYPE(Sedran::DbSettings::Kind)
 
 class ClientTransactionTest : public QObject {
     Q_OBJECT
-    std::map<DbSettings::Kind, std::unique_ptr<TempDatabase>> m_databases;
+    TestSupport::DatabasePerKind m_databases;
     TempDatabase* m_db = nullptr;
     std::unique_ptr<LiveServer> m_server;
 
@@ -76,18 +75,10 @@ class ClientTransactionTest : public QObject {
     }
 
 private slots:
-    void initTestCase_data() {
-        QTest::addColumn<DbSettings::Kind>("kind");
-        QTest::newRow("sqlite") << DbSettings::Kind::Sqlite;
-        if (TestSupport::postgresAvailable())
-            QTest::newRow("postgres") << DbSettings::Kind::Postgres;
-    }
+    void initTestCase_data() { TestSupport::addDatabaseRows(); }
     void init() {
         QFETCH_GLOBAL(DbSettings::Kind, kind);
-        std::unique_ptr<TempDatabase>& db = m_databases[kind];
-        if (!db)
-            db = TempDatabase::create(kind);
-        m_db = db.get();
+        m_db = &m_databases.of(kind);
         m_server = std::make_unique<LiveServer>(m_db->settings());
         QVERIFY(m_server->isListening());
         clearUnits();

@@ -21,7 +21,6 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <map>
 
 using namespace Platform;
 using Sedran::DbSettings;
@@ -69,7 +68,7 @@ class RemoteSessions : public QObject {
 
     // One database per kind for the whole run (making one takes a while); each case sets up the rows it
     // relies on.
-    std::map<DbSettings::Kind, std::unique_ptr<TempDatabase>> m_databases;
+    TestSupport::DatabasePerKind m_databases;
     TempDatabase* m_db = nullptr;
     std::unique_ptr<LiveServer> m_server;
     QSqlDatabase m_direct; // the test's own connection, for set-up and checks
@@ -109,19 +108,11 @@ class RemoteSessions : public QObject {
     QList<FieldDef> unitFields() const { return {{QStringLiteral("名称"), FieldType::Text, 20}}; }
 
 private slots:
-    void initTestCase_data() {
-        QTest::addColumn<DbSettings::Kind>("kind");
-        QTest::newRow("sqlite") << DbSettings::Kind::Sqlite;
-        if (TestSupport::postgresAvailable())
-            QTest::newRow("postgres") << DbSettings::Kind::Postgres;
-    }
+    void initTestCase_data() { TestSupport::addDatabaseRows(); }
 
     void init() {
         QFETCH_GLOBAL(DbSettings::Kind, kind);
-        std::unique_ptr<TempDatabase>& db = m_databases[kind];
-        if (!db)
-            db = TempDatabase::create(kind);
-        m_db = db.get();
+        m_db = &m_databases.of(kind);
         m_direct = m_db->connect(QStringLiteral("test_direct"));
         QVERIFY(m_direct.isOpen());
         if (kind == DbSettings::Kind::Postgres)

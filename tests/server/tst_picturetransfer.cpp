@@ -92,10 +92,7 @@ private:
 };
 
 void TestPictureTransfer::initTestCase_data() {
-    QTest::addColumn<DbSettings::Kind>("kind");
-    QTest::newRow("sqlite") << DbSettings::Kind::Sqlite;
-    if (TestSupport::postgresAvailable())
-        QTest::newRow("postgres") << DbSettings::Kind::Postgres;
+    TestSupport::addDatabaseRows();
 }
 
 void TestPictureTransfer::init() {

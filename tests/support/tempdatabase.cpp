@@ -7,6 +7,9 @@
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Sedran::DbSettings::Kind)
 
 namespace TestSupport {
 
@@ -51,6 +54,13 @@ bool postgresAvailable() {
     return qEnvironmentVariableIntValue("KV_PG_PORT") > 0;
 }
 
+void addDatabaseRows() {
+    QTest::addColumn<Sedran::DbSettings::Kind>("kind");
+    QTest::newRow("sqlite") << Sedran::DbSettings::Kind::Sqlite;
+    if (postgresAvailable())
+        QTest::newRow("postgres") << Sedran::DbSettings::Kind::Postgres;
+}
+
 std::unique_ptr<TempDatabase> TempDatabase::create(Sedran::DbSettings::Kind kind) {
     std::unique_ptr<TempDatabase> t(new TempDatabase);
     if (kind == Sedran::DbSettings::Kind::Sqlite) {
@@ -87,6 +97,13 @@ TempDatabase::~TempDatabase() {
 
 QSqlDatabase TempDatabase::connect(const QString& connectionName) const {
     return Sedran::openConnection(m_settings, connectionName);
+}
+
+TempDatabase& DatabasePerKind::of(Sedran::DbSettings::Kind kind) {
+    std::unique_ptr<TempDatabase>& db = m_databases[kind];
+    if (!db)
+        db = TempDatabase::create(kind);
+    return *db;
 }
 
 } // namespace TestSupport

@@ -6,6 +6,7 @@
 #include "svr/schema/database.h"
 
 #include <QTemporaryDir>
+#include <map>
 #include <memory>
 
 namespace TestSupport {
@@ -15,6 +16,9 @@ inline const QString kAdminPassword = QStringLiteral("test-admin");
 
 // True when the environment names a PostgreSQL cluster to test against.
 bool postgresAvailable();
+// The database column of a test that runs on each database (call it in initTestCase_data): "kind",
+// with the row "sqlite" and, when a cluster is named, "postgres".
+void addDatabaseRows();
 
 class TempDatabase {
 public:
@@ -30,6 +34,17 @@ private:
     TempDatabase() = default;
     Sedran::DbSettings m_settings;
     std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// The databases of a test class that runs on each kind: one is made when a test of its kind first asks,
+// and serves the class's later tests of that kind.
+class DatabasePerKind {
+public:
+    TempDatabase& of(Sedran::DbSettings::Kind kind);
+    void clear() { m_databases.clear(); }
+
+private:
+    std::map<Sedran::DbSettings::Kind, std::unique_ptr<TempDatabase>> m_databases;
 };
 
 } // namespace TestSupport
