@@ -97,6 +97,16 @@ void DBGrid::setSelectedField(const QString& fieldName) {
 
 void DBGrid::setPickList(const QString& fieldName, const QStringList& items) {
     m_pickLists.insert(fieldName.toLower(), items);
+    auto* combo = qobject_cast<QComboBox*>(currentEditor());
+    const Field* field = columnField(currentIndex().column());
+    if (!combo || !field || field->FieldName().compare(fieldName, Qt::CaseInsensitive) != 0)
+        return;
+    const QSignalBlocker blocker(combo);
+    const QString text = combo->currentText();
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(combo->findText(text));
+    combo->setEditText(text);
 }
 
 QStringList DBGrid::pickList(const QString& fieldName) const {
@@ -286,8 +296,10 @@ void DBGrid::followDataSet(int row) {
 }
 
 void DBGrid::writeCell(const QModelIndex& index, const QString& text) {
-    if (m_model)
-        m_model->setData(index, text, Qt::EditRole);
+    if (!m_model)
+        return;
+    const QScopedValueRollback<Field*> writing(m_writing, columnField(index.column()));
+    m_model->setData(index, text, Qt::EditRole);
 }
 
 void DBGrid::applyColumnWidths() {

@@ -45,7 +45,8 @@ public:
     Field* selectedField() const;
     void setSelectedField(const QString& fieldName);
 
-    // A pick list turns the column's cell editor into a combo box with these items (free typing stays).
+    // A pick list turns the column's cell editor into a combo box with these items (free typing stays);
+    // an editor of that column that is open takes the new items at once, its text kept.
     void setPickList(const QString& fieldName, const QStringList& items);
     QStringList pickList(const QString& fieldName) const;
 
@@ -77,6 +78,10 @@ public:
     void commitEditor();
     // Opens (true) or closes (false) the current cell's pick list; opens the cell editor first.
     void sendPickKey(bool open);
+
+    // The field whose cell the grid is writing into the dataset, while the field's change event runs for a
+    // typed or picked value; nullptr otherwise (a write by code).
+    Field* fieldBeingWritten() const { return m_writing; }
 
     // Sees every key pressed in the grid or in its cell editor before the grid does; true takes it.
     std::function<bool(QKeyEvent&)> OnKeyDown;
@@ -117,6 +122,7 @@ private:
     bool m_shadeSelected = false;
     bool m_alwaysShowEditor = false;
     bool m_followingDataSet = false;
+    Field* m_writing = nullptr;             // the field writeCell is writing
     const QKeyEvent* m_keyInHand = nullptr; // the key the grid is handing on to a new cell editor
     QString m_columnBeforeReset; // the current cell's field keeps its column when the columns change
 };

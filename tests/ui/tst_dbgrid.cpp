@@ -185,6 +185,42 @@ private slots:
         QCOMPARE(f.data.FieldByName(QStringLiteral("追踪"))->AsString(), QStringLiteral("是"));
     }
 
+    void pickListGivenToAnOpenEditorShowsAtOnce() {
+        GridFixture f;
+        QVERIFY(f.shown());
+        f.goTo(1, "追踪");
+        f.grid->openEditor();
+        f.grid->setPickList(QStringLiteral("名称"), {QStringLiteral("x")}); // another column's list
+        auto* combo = qobject_cast<QComboBox*>(f.grid->currentEditor());
+        QVERIFY(combo);
+        QCOMPARE(combo->count(), 2);
+        f.grid->setPickList(QStringLiteral("追踪"),
+                            {QStringLiteral("个"), QStringLiteral("盒"), QStringLiteral("箱")});
+        QCOMPARE(combo->count(), 3);
+        QCOMPARE(combo->itemText(2), QStringLiteral("箱"));
+        QCOMPARE(combo->currentText(), QStringLiteral("是")); // the cell's text stays
+        QTest::keyClick(combo, Qt::Key_Return);
+        QCOMPARE(f.trackChanges, 0); // and is not written
+    }
+
+    void fieldBeingWrittenIsTheTypedCellOnly() {
+        GridFixture f;
+        QVERIFY(f.shown());
+        QStringList seen;
+        f.data.FieldByName(QStringLiteral("领取数量"))->OnChange = [&](Field&) {
+            const Field* writing = f.grid->fieldBeingWritten();
+            seen << (writing ? writing->FieldName() : QStringLiteral("code"));
+        };
+        f.goTo(0, "领取数量");
+        f.type(QStringLiteral("7"));
+        QTest::keyClick(f.grid->currentEditor(), Qt::Key_Return);
+        f.data.Edit();
+        f.data.FieldByName(QStringLiteral("领取数量"))->SetAsFloat(8);
+        f.data.Post();
+        QCOMPARE(seen, (QStringList{QStringLiteral("领取数量"), QStringLiteral("code")}));
+        QVERIFY(!f.grid->fieldBeingWritten());
+    }
+
     void upAndDownInAPickListCellMoveBetweenRows() {
         GridFixture f;
         QVERIFY(f.shown());
