@@ -120,6 +120,15 @@ QList<Param> GoodsUnitsParams(const QString& name) {
     return params;
 }
 
+QList<Param> LineUnitParams(const QString& mode, const QString& name, const QString& unit) {
+    QList<Param> params = FactKuParams();
+    Set(params, u"@RETURN_VALUE"_s, 0);
+    Set(params, u"@minchen"_s, Padded(name, 53));
+    Set(params, u"@dianwei"_s, Padded(unit, 53));
+    Set(params, u"@dianliexin"_s, mode);
+    return params;
+}
+
 void DeleteGoods(AppServer* server, const QString& name) {
     ClientDataSet procedure;
     Bind(procedure, server, DeleteGoodsParams(name)).Execute();

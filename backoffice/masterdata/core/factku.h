@@ -37,6 +37,9 @@ QList<Platform::Param> DeleteGoodsParams(const QString& name);    // "del", name
 QList<Platform::Param> GoodsNameParams(const QString& name);      // "spedit", name + 56 blanks
 QList<Platform::Param> GoodsBaseParams(const GoodsBaseValues& v); // "base", texts + 74 blanks
 QList<Platform::Param> GoodsUnitsParams(const QString& name);     // "dianweishu"
+// A sale line's unit calls: "dianweishu" (the goods' units) or "chudianwei" (the goods row in one unit),
+// the line's name and unit each followed by 53 blanks.
+QList<Platform::Param> LineUnitParams(const QString& mode, const QString& name, const QString& unit);
 
 // The calls; each throws DataError with the server's message when it is refused.
 // True when the procedure returns a row for the name check.
