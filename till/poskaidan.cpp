@@ -1,5 +1,6 @@
 #include "till/poskaidan.h"
 
+#include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/formatfloat.h"
 #include "platform/remote/socketconnection.h"
@@ -10,6 +11,9 @@
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
 #include "till/core/billnumber.h"
+#include "till/core/goodsentry.h"
+#include "till/core/lineentry.h"
+#include "till/core/membercard.h"
 #include "till/core/saledatasets.h"
 #include "till/core/salekeys.h"
 #include "till/core/saleline.h"
@@ -87,8 +91,12 @@ TForm9::TForm9(TForm1& mainWindow)
     ClientDataSet2 = dataSet(this, "ClientDataSet2", server, "DataSetProvider5");
     ClientDataSet8 = dataSet(this, "ClientDataSet8", server, "DataSetProvider12");
     ClientDataSet10 = dataSet(this, "ClientDataSet10", server, "DataSetProvider7");
+    ClientDataSet14 = dataSet(this, "ClientDataSet14", server, "DataSetProvider19");
+    ClientDataSet18 = dataSet(this, "ClientDataSet18", server, "DataSetProvider28");
     ClientDataSet19 = dataSet(this, "ClientDataSet19", server, "DataSetProvider26");
     ClientDataSet21 = dataSet(this, "ClientDataSet21", server, "DataSetProvider27");
+    ClientDataSet22 = dataSet(this, "ClientDataSet22", server, "DataSetProvider31");
+    ClientDataSet24 = dataSet(this, "ClientDataSet24", server, "DataSetProvider33");
     ClientDataSet25 = dataSet(this, "ClientDataSet25", server, "DataSetProvider14");
     DeclareSaleLines(*ClientDataSet1, m_return);
     ClientDataSet1->CommandText = QStringLiteral("select * from linchu");
@@ -98,6 +106,10 @@ TForm9::TForm9(TForm1& mainWindow)
     };
     ClientDataSet1->AfterPost = [this](Platform::ClientDataSet&) { Edit4Click(); };
     ClientDataSet1->AfterDelete = [this](Platform::ClientDataSet&) { Edit4Click(); };
+    // ClientDataSet1AfterOpen: every new sale starts with the unit list "个".
+    ClientDataSet1->AfterOpen = [this](Platform::ClientDataSet&) {
+        DBGrid1->setPickList(QStringLiteral("单位"), {QStringLiteral("个")});
+    };
     DeclareGoodsList(*ClientDataSet2);
     ClientDataSet2->OnCalcFields = [](Platform::ClientDataSet& goods) { CalculateGoodsStock(goods); };
 
@@ -115,8 +127,31 @@ TForm9::TForm9(TForm1& mainWindow)
     connect(SpeedButton4, &QToolButton::clicked, this, &TForm9::SpeedButton4Click);
     connect(SpeedButton5, &QToolButton::clicked, this, &TForm9::SpeedButton5Click);
     connect(DBGrid1, &Platform::DBGrid::exited, this, &TForm9::DBGrid1Exit);
-    for (QLineEdit* clickable : {Edit1, Edit8, Edit4})
-        clickable->installEventFilter(this);
+    connect(DBGrid1, &Platform::DBGrid::columnEntered, this, &TForm9::DBGrid1ColEnter);
+    DBGrid1->OnKeyDown = [this](QKeyEvent& key) { return DBGrid1KeyDown(key); };
+    connect(DBGrid2, &QAbstractItemView::doubleClicked, this, &TForm9::DBGrid2DblClick);
+    connect(Edit3, &QLineEdit::textChanged, this, &TForm9::Edit3Change);
+    connect(Edit9, &QLineEdit::textChanged, this, &TForm9::Edit9Change);
+    connect(Edit6, &QLineEdit::textChanged, this, &TForm9::Edit6Change);
+    connect(Button6, &QPushButton::clicked, this, &TForm9::Button6Click);
+    for (QLineEdit* watched : {Edit1, Edit8, Edit4, Edit3, Edit9, Edit10})
+        watched->installEventFilter(this);
+
+    SaleLineContext context;
+    context.customer = [this] { return Edit2->text(); };
+    context.billDate = [this] { return DateTimePicker1->date(); };
+    context.cashierName = [this] { return m_main.CurrentOperator(); };
+    context.typingPrice = [this] {
+        const Platform::Field* cell = DBGrid1->fieldBeingWritten();
+        return cell && cell->FieldName() == QStringLiteral("单价");
+    };
+    context.inform = [this](const QString& text) {
+        Platform::informationBox(text, Platform::kInfoTitle, this);
+    };
+    m_lineEntry = std::make_unique<SaleLineEntry>(
+        SaleLineDataSets{ClientDataSet1, ClientDataSet2, ClientDataSet22, ClientDataSet10, ClientDataSet18,
+                         ClientDataSet19, ClientDataSet24, ClientDataSet14, m_main.ClientDataSet3},
+        std::move(context));
     new Platform::KeyPreview(
         this, [this](QKeyEvent& key) { return FormKeyDown(key); },
         [this](QKeyEvent& key) { return FormKeyPress(key); });
@@ -124,7 +159,10 @@ TForm9::TForm9(TForm1& mainWindow)
     FormCreate();
 }
 
-TForm9::~TForm9() = default;
+TForm9::~TForm9() {
+    // The card box's exit must not run while the window is taken apart.
+    Edit9->removeEventFilter(this);
+}
 
 void TForm9::BuildTopBand(QWidget* band) {
     auto* row = new QHBoxLayout(band);
@@ -259,10 +297,14 @@ QWidget* TForm9::BuildBottomBand() {
     fields->addWidget(Label6, 1, 10);
     fields->addWidget(Edit5, 1, 11);
 
+    Button6 = new QPushButton(QStringLiteral("价格追踪"), band);
+    Button6->setObjectName(QStringLiteral("Button6"));
     Button11 = new QPushButton(QStringLiteral("赠送礼品积分"), band);
     Button11->setObjectName(QStringLiteral("Button11"));
-    Button11->setAutoDefault(false);
-    Button11->hide();
+    for (QPushButton* hidden : {Button6, Button11}) {
+        hidden->setAutoDefault(false);
+        hidden->hide();
+    }
     return band;
 }
 
@@ -287,10 +329,13 @@ void TForm9::FormActivate() {
     ClientDataSet19->Close();
     ClientDataSet19->CommandText = QStringLiteral("Select * from vipdenji where 等级名称 = '********'");
     ClientDataSet19->Open();
-    Edit9->setFocus();
+    // The card box's change and exit: the sale is bound to its card, or to the system card.
+    Edit9Change();
+    Edit9Exit();
     // The lines take the whole width but a strip for the goods list, which the cashier widens with the
     // splitter or the first search widens; the width kept at closing is therefore not restored.
-    Splitter2->setSizes({width() - 10, 10});
+    constexpr int strip = 6;
+    Splitter2->setSizes({Splitter2->width() - Splitter2->handleWidth() - strip, strip});
     if (m_return) {
         for (QWidget* tender : {static_cast<QWidget*>(Label13), static_cast<QWidget*>(Edit13),
                                 static_cast<QWidget*>(Label14), static_cast<QWidget*>(Edit14)})
@@ -408,6 +453,7 @@ void TForm9::DeleteCurrentLine() {
 void TForm9::ShowGifts() {
     if (m_return)
         return;
+    Edit6Change();
     // The gift dataset holds the gifts that the member's points reach; the gift window offers them.
     if (ClientDataSet21->Active() && !ClientDataSet21->IsEmpty())
         return;
@@ -418,6 +464,144 @@ void TForm9::SpeedButton5Click() {
     Edit2->clear();
     Edit2->setText(QStringLiteral("零售客户"));
     Edit9->clear();
+}
+
+void TForm9::Edit3Change() {
+    // The goods list starts as a strip: the first search opens it to three eighths of the window.
+    if (Panel3->width() < 10) {
+        const int lines = SearchLinePanelWidth(width());
+        Splitter2->setSizes({lines, Splitter2->width() - Splitter2->handleWidth() - lines});
+    }
+    Platform::OpenQuery(*ClientDataSet2, GoodsSearchQuery(Edit3->text()));
+}
+
+bool TForm9::Edit3KeyDown(QKeyEvent& key) {
+    if (!ClientDataSet2->Active())
+        return false;
+    if (key.key() == Qt::Key_Up)
+        ClientDataSet2->Prior();
+    else if (key.key() == Qt::Key_Down)
+        ClientDataSet2->Next();
+    return false;
+}
+
+bool TForm9::Edit3KeyPress(QKeyEvent& key) {
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+        DBGrid2DblClick();
+    return false;
+}
+
+void TForm9::DBGrid2DblClick() {
+    if (!m_lineEntry->AddGoodsLine())
+        return;
+    DBGrid1->setFocus();
+    DBGrid1->setSelectedField(QStringLiteral("领取数量"));
+}
+
+bool TForm9::Edit10KeyPress(QKeyEvent& key) {
+    if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) || Edit10->text().isEmpty())
+        return false;
+    const EntryKind kind = EntryKindOf(Edit10->text());
+    Platform::OpenQuery(*ClientDataSet2, CodeLookupQuery(Edit10->text()));
+    if (ClientDataSet2->IsEmpty()) {
+        Platform::informationBox(EntryNotFoundMessage(kind), Platform::kInfoTitle, this);
+        Edit10->setFocus();
+        return false;
+    }
+    ClientDataSet2->First();
+    DBGrid2DblClick();
+    Edit10->clear();
+    Edit10->setFocus();
+    return false;
+}
+
+// The line keys of the code box; the box has the keys as well.
+bool TForm9::Edit10KeyDown(QKeyEvent& key) {
+    switch (key.key()) {
+    case Qt::Key_Left:
+        m_lineEntry->StepQuantity(-1);
+        break;
+    case Qt::Key_Right:
+        m_lineEntry->StepQuantity(1);
+        break;
+    case Qt::Key_Up:
+        ClientDataSet1->Prior();
+        break;
+    case Qt::Key_Down:
+        ClientDataSet1->Next();
+        break;
+    case Qt::Key_Insert:
+        m_lineEntry->NextUnit();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool TForm9::DBGrid1KeyDown(QKeyEvent& key) {
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+        return false;
+    const Platform::Field* field = DBGrid1->selectedField();
+    if (field && field->FieldName() == QStringLiteral("单位"))
+        UnitList();
+    else
+        Edit3->setFocus();
+    return true;
+}
+
+void TForm9::DBGrid1ColEnter(int column) {
+    const Platform::Field* field = DBGrid1->columnField(column);
+    if (field && field->FieldName() == QStringLiteral("单位"))
+        UnitList();
+}
+
+// The units of the current line's goods drop down in its 单位 cell; a blank line only opens the cell.
+void TForm9::UnitList() {
+    DBGrid1->openEditor();
+    if (ClientDataSet1->IsEmpty() ||
+        ClientDataSet1->FieldByName(QStringLiteral("名称"))->AsString().trimmed().isEmpty())
+        return;
+    DBGrid1->setPickList(QStringLiteral("单位"), m_lineEntry->UnitsOfLine());
+    DBGrid1->sendPickKey(true);
+}
+
+void TForm9::Button6Click() {
+    m_lineEntry->WriteTrackedPrice();
+}
+
+void TForm9::Edit9Change() {
+    if (LookUpCard(*ClientDataSet18, *ClientDataSet19, Edit9->text()))
+        Edit2->setText(QString());
+}
+
+// Only digits and Backspace reach the card box; Enter checks the card there and then.
+bool TForm9::Edit9KeyPress(QKeyEvent& key) {
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+        Edit9Exit();
+        return false;
+    }
+    const QString text = key.text();
+    return !(key.key() == Qt::Key_Backspace || (text.size() == 1 && text[0] >= u'0' && text[0] <= u'9'));
+}
+
+void TForm9::Edit9Exit() {
+    const CardVerdict verdict = CheckCard(*ClientDataSet18, *ClientDataSet10, Edit9->text());
+    if (verdict == CardVerdict::Bind) {
+        Edit2->setText(CardCustomer(*ClientDataSet18));
+        return;
+    }
+    const QString message = CardMessage(verdict);
+    if (message.isEmpty())
+        return;
+    Platform::informationBox(message, Platform::kInfoTitle, this);
+    Edit9->setFocus();
+}
+
+void TForm9::Edit6Change() {
+    Platform::OpenQuery(*ClientDataSet21, GiftQuery(GiftLookupPoints(*ClientDataSet18, *ClientDataSet19,
+                                                                     Edit6->text().toDouble())));
+    Label12->setText(GiftHint(!ClientDataSet21->IsEmpty()));
 }
 
 void TForm9::SpeedButton4Click() {
@@ -439,6 +623,31 @@ bool TForm9::eventFilter(QObject* watched, QEvent* event) {
             Platform::runGuarded([this] { Edit1Click(); });
         else if (watched == Edit4)
             Platform::runGuarded([this] { Edit4Click(); });
+    } else if (event->type() == QEvent::KeyPress) {
+        auto& key = *static_cast<QKeyEvent*>(event);
+        bool taken = false;
+        // Key down first, then the keys that type a character, as the controls' handlers are written.
+        const auto handle = [&](bool (TForm9::*keyDown)(QKeyEvent&), bool (TForm9::*keyPress)(QKeyEvent&)) {
+            Platform::runGuarded([&] {
+                taken = keyDown && (this->*keyDown)(key);
+                if (!taken && !key.text().isEmpty() && keyPress)
+                    taken = (this->*keyPress)(key);
+            });
+        };
+        if (watched == Edit3)
+            handle(&TForm9::Edit3KeyDown, &TForm9::Edit3KeyPress);
+        else if (watched == Edit9)
+            handle(nullptr, &TForm9::Edit9KeyPress);
+        else if (watched == Edit10)
+            handle(&TForm9::Edit10KeyDown, &TForm9::Edit10KeyPress);
+        if (taken)
+            return true;
+    } else if (event->type() == QEvent::FocusOut && watched == Edit9) {
+        // Edit9Exit runs when the focus goes to another control of this window, not when another window
+        // (a message box, a dialog) takes it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            Platform::runGuarded([this] { Edit9Exit(); });
     }
     return QDialog::eventFilter(watched, event);
 }

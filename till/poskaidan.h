@@ -4,9 +4,11 @@
 // caption is the bill type the postings store. It holds the sale's lines with their calculated amounts,
 // the totals, the key map, the warehouse list, and starts a new sale whenever the customer changes.
 //
-// Places for what follows: goods entry fills the goods list (ClientDataSet2) and adds lines; the member
-// card drives the customer box (Edit2); the save and the print hang on 保存 and " Pos打印" and their keys
-// (F11, Home, F6, End); suspend and recall on Page Up and Page Down; registration on F5.
+// Goods come in by code or barcode (Edit10), by the search (Edit3) or from the goods list (DBGrid2), and are
+// priced for the customer that the member card binds into the customer box (Edit2); the rules live in
+// till/core (SaleLineEntry, membercard.h, goodsentry.h). Places for what follows: the save and the print
+// hang on 保存 and " Pos打印" and their keys (F11, Home, F6, End); suspend and recall on Page Up and Page
+// Down; registration on F5; the gift window on F7.
 
 #include "platform/ui/dropdowncombobox.h"
 
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
+#include <memory>
 
 class QKeyEvent;
 
@@ -28,6 +31,7 @@ class DBGrid;
 namespace Tolvin {
 
 class TForm1;
+class SaleLineEntry;
 
 class TForm9 : public QDialog {
     Q_OBJECT
@@ -73,14 +77,19 @@ public:
     QToolButton* SpeedButton3; // " Pos打印": blue while the sale on screen is unprinted
     QToolButton* SpeedButton5; // 新单
     QToolButton* SpeedButton4; // 关闭
+    QPushButton* Button6;      // hidden: "价格追踪", WriteTrackedPrice
     QPushButton* Button11;     // hidden: the gift points of the lines, as its caption
     // datasets
     Platform::ClientDataSet* ClientDataSet1;  // the sale's lines (layout of linchu; never applied)
     Platform::ClientDataSet* ClientDataSet2;  // the goods list (kuchun)
     Platform::ClientDataSet* ClientDataSet8;  // baobiao: the bill counters
     Platform::ClientDataSet* ClientDataSet10; // neibuzenyuan: the customer of the sale
+    Platform::ClientDataSet* ClientDataSet14; // jiege: the tracked price of the customer and a goods item
+    Platform::ClientDataSet* ClientDataSet18; // vipcard: the sale's member card
     Platform::ClientDataSet* ClientDataSet19; // vipdenji: the level of the sale's card
     Platform::ClientDataSet* ClientDataSet21; // liping: the gifts on offer to the member
+    Platform::ClientDataSet* ClientDataSet22; // teshan: today's special prices of a goods item
+    Platform::ClientDataSet* ClientDataSet24; // Fact_ku: the units of a goods item, or its row in a unit
     Platform::ClientDataSet* ClientDataSet25; // chancu: the warehouses
 
 public slots:
@@ -90,6 +99,12 @@ public slots:
     void ComboBox1DropDown(); // the warehouse list; the first warehouse goes into the box
     void SpeedButton4Click(); // 关闭
     void SpeedButton5Click(); // 新单: the retail customer, no card
+    void Edit3Change();       // the goods search
+    void DBGrid2DblClick();   // the goods list's current row into the sale
+    void Edit9Change();       // card lookup
+    void Edit9Exit();         // card check: binds the card's customer
+    void Edit6Change();       // gift hint
+    void Button6Click();      // WriteTrackedPrice
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -107,11 +122,20 @@ private:
     bool FormKeyDown(QKeyEvent& key);
     bool FormKeyPress(QKeyEvent& key);
     void DBGrid1Exit();
+    bool Edit3KeyDown(QKeyEvent& key);
+    bool Edit3KeyPress(QKeyEvent& key);
+    bool Edit9KeyPress(QKeyEvent& key);
+    bool Edit10KeyDown(QKeyEvent& key);
+    bool Edit10KeyPress(QKeyEvent& key);
+    bool DBGrid1KeyDown(QKeyEvent& key);
+    void DBGrid1ColEnter(int column);
+    void UnitList();
     void DeleteCurrentLine(); // F8
     void ShowGifts();         // F7
     void MakeBillNumber();
 
     TForm1& m_main;
+    std::unique_ptr<SaleLineEntry> m_lineEntry;
     bool m_return;
     bool m_shown = false;
 };

@@ -9,12 +9,11 @@
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
 #include "tests/support/testfiles.h"
-#include "tests/till/tillserver.h"
+#include "tests/till/salesession.h"
 #include "till/core/tillconfig.h"
 #include "till/poskaidan.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Tolvin;
@@ -32,13 +31,14 @@ struct Line {
     int points = 0;
 };
 
-// A line as the line add writes it.
+// A line with the values the line add would write.
 void addLine(TForm9& window, const Line& line) {
     ClientDataSet& lines = *window.ClientDataSet1;
     lines.Append();
+    // The unit before the name: these goods are not in the shop, so no unit lookup may run.
+    lines.FieldByName(u"单位"_qs)->SetAsString(line.unit);
     lines.FieldByName(u"编号"_qs)->SetAsString(line.code);
     lines.FieldByName(u"名称"_qs)->SetAsString(line.name);
-    lines.FieldByName(u"单位"_qs)->SetAsString(line.unit);
     lines.FieldByName(u"领取数量"_qs)->SetAsFloat(line.quantity);
     lines.FieldByName(u"单价"_qs)->SetAsFloat(line.price);
     if (line.discount != 0)
@@ -55,40 +55,20 @@ QString today() {
 
 class TestSaleWindow : public QObject {
     Q_OBJECT
-    std::unique_ptr<TillTest::TillServer> m_server;
-    std::unique_ptr<TForm1> m_main;
-    QTemporaryDir m_dir;
-    QString m_startDir;
+    std::unique_ptr<TillTest::SaleSession> m_session;
 
-    std::unique_ptr<TForm9> openWindow(int mode) {
-        m_main->Tag = mode;
-        auto window = std::make_unique<TForm9>(*m_main);
-        window->resize(1280, 800);
-        window->show();
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window.get()))
-            qWarning("the sale window did not become active");
-        return window;
-    }
+    std::unique_ptr<TForm9> openWindow(int mode = SaleMode) { return m_session->openSaleWindow(mode); }
 
 private slots:
     void initTestCase() {
-        m_startDir = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(m_dir.path()));
-        m_server = std::make_unique<TillTest::TillServer>();
-        m_main = m_server->connectedMainWindow();
-        QVERIFY(m_main);
-        m_main->SetCurrentOperator(u"收银员"_qs);
-        QVERIFY(m_server->exec(u"update baobiao set i14 = 41, i15 = 7"_qs));
-        QVERIFY(
-            m_server->exec(u"insert into neibuzenyuan (编号, 姓名, 客户单号) values ('k1', '王五', 6)"_qs));
+        m_session = std::make_unique<TillTest::SaleSession>();
+        QVERIFY(m_session->ready());
+        QVERIFY(m_session->server().exec(u"update baobiao set i14 = 41, i15 = 7"_qs));
+        QVERIFY(m_session->server().exec(
+            u"insert into neibuzenyuan (编号, 姓名, 客户单号) values ('k1', '王五', 6)"_qs));
     }
     void init() { QFile::remove(TillIniPath()); }
-    void cleanupTestCase() {
-        m_main.reset();
-        m_server.reset();
-        QDir::setCurrent(m_startDir);
-    }
+    void cleanupTestCase() { m_session.reset(); }
 
     void modes_data() {
         QTest::addColumn<int>("mode");
@@ -304,22 +284,22 @@ private slots:
         // A customer without a row numbers his bill 1; a click on the number reads the counter afresh.
         window->Edit2->setText(u"零售客户"_qs);
         QCOMPARE(window->Edit8->text(), u"1"_qs);
-        QVERIFY(m_server->exec(u"update baobiao set i14 = 99999, i15 = 99999"_qs));
+        QVERIFY(m_session->server().exec(u"update baobiao set i14 = 99999, i15 = 99999"_qs));
         QTest::mouseClick(window->Edit8, Qt::LeftButton);
         QCOMPARE(window->Edit1->text(), today() + (mode == ReturnMode ? u"ST100000"_qs : u"SX100000"_qs));
-        QVERIFY(m_server->exec(u"update baobiao set i14 = 41, i15 = 7"_qs));
+        QVERIFY(m_session->server().exec(u"update baobiao set i14 = 41, i15 = 7"_qs));
     }
 
     void enterStartsANewSaleOnlyAfterASave() {
         auto window = openWindow(SaleMode);
+        window->Edit2->setText(u"王五"_qs);
         addLine(*window, {u"01"_qs, u"可乐"_qs, u"瓶"_qs, 2, 3});
         window->Edit10->setFocus();
         QTest::keyClick(window->Edit10, Qt::Key_Return);
-        QCOMPARE(window->Edit2->text(), QString());
+        QCOMPARE(window->Edit2->text(), u"王五"_qs);
         QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
 
         window->SpeedButton1->setEnabled(false); // saved
-        window->Edit9->setText(u"8001"_qs);
         window->Edit3->setFocus();
         QTest::keyClick(window->Edit3, Qt::Key_Return);
         QCOMPARE(window->Edit2->text(), u"零售客户"_qs);
@@ -399,7 +379,7 @@ private slots:
         addLine(*window, {u"7012"_qs, u"康师傅红烧牛肉面"_qs, u"箱"_qs, 1, 48, 95});
         window->Edit9->setText(QString());
         QTest::qWait(50);
-        QVERIFY(window->grab().save(QDir(m_startDir).filePath(u"till_salewindow.png"_qs)));
+        QVERIFY(window->grab().save(QDir(m_session->startDir()).filePath(u"till_salewindow.png"_qs)));
         QCOMPARE(window->Edit6->text(), u"52.60"_qs);
     }
 };

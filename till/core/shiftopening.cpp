@@ -2,23 +2,11 @@
 
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "till/core/storerows.h"
 
 namespace Tolvin {
 
 using Platform::ClientDataSet;
-
-namespace {
-
-// A refused row must not pass for an opened shift: the server's reason reaches the cashier.
-void storeOrThrow(ClientDataSet& shifts) {
-    if (shifts.ApplyUpdates(-1) == 0)
-        return;
-    const QString message = shifts.UpdateErrors().constFirst().message;
-    shifts.CancelUpdates();
-    throw Platform::DataError(message);
-}
-
-} // namespace
 
 bool OpenShift(ClientDataSet& shifts, const QString& operatorName, const QDateTime& now) {
     Platform::OpenQuery(
@@ -33,7 +21,7 @@ bool OpenShift(ClientDataSet& shifts, const QString& operatorName, const QDateTi
     shifts.FieldByName(QStringLiteral("备注"))->SetAsString(QStringLiteral("开始登录"));
     shifts.FieldByName(QStringLiteral("交班"))->SetAsBoolean(false);
     shifts.Post();
-    storeOrThrow(shifts);
+    StoreOrThrow(shifts);
     return true;
 }
 
@@ -41,7 +29,7 @@ void StoreOpeningCash(ClientDataSet& shifts, double amount) {
     shifts.Edit();
     shifts.FieldByName(QStringLiteral("登录金额"))->SetAsFloat(amount);
     shifts.Post();
-    storeOrThrow(shifts);
+    StoreOrThrow(shifts);
 }
 
 } // namespace Tolvin

@@ -1,0 +1,35 @@
+#include "tests/till/salesession.h"
+
+#include <QTest>
+
+namespace TillTest {
+
+SaleSession::SaleSession(const std::function<void(TillServer&)>& seed) : m_startDir(QDir::currentPath()) {
+    if (!QDir::setCurrent(m_dir.path()))
+        return;
+    m_server = std::make_unique<TillServer>();
+    if (seed)
+        seed(*m_server);
+    m_main = m_server->connectedMainWindow();
+    if (m_main)
+        m_main->SetCurrentOperator(u"收银员"_qs);
+}
+
+SaleSession::~SaleSession() {
+    m_main.reset();
+    m_server.reset();
+    QDir::setCurrent(m_startDir);
+}
+
+std::unique_ptr<Tolvin::TForm9> SaleSession::openSaleWindow(int mode) {
+    m_main->Tag = mode;
+    auto window = std::make_unique<Tolvin::TForm9>(*m_main);
+    window->resize(1280, 800);
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get()))
+        qWarning("the sale window did not become active");
+    return window;
+}
+
+} // namespace TillTest

@@ -1,0 +1,34 @@
+#pragma once
+// What the sale window's tests share: a working directory of their own (for "Pos.ini"), a live server
+// seeded by the test, the main window connected to it with the cashier 收银员 logged in, and the sale
+// window opened over it, shown and active.
+
+#include "tests/till/tillserver.h"
+#include "till/poskaidan.h"
+
+#include <QTemporaryDir>
+#include <functional>
+
+namespace TillTest {
+
+class SaleSession {
+public:
+    explicit SaleSession(const std::function<void(TillServer&)>& seed = {});
+    ~SaleSession();
+
+    bool ready() const { return bool(m_main); }
+    TillServer& server() { return *m_server; }
+    Tolvin::TForm1& main() { return *m_main; }
+    // The folder the test started in, where screenshots go.
+    QString startDir() const { return m_startDir; }
+
+    std::unique_ptr<Tolvin::TForm9> openSaleWindow(int mode = Tolvin::SaleMode);
+
+private:
+    QString m_startDir;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TillServer> m_server;
+    std::unique_ptr<Tolvin::TForm1> m_main;
+};
+
+} // namespace TillTest

@@ -1,0 +1,127 @@
+// The member card's rules without a server: the card statement, the verdict and message of each card
+// state, and the points the gift hint looks gifts up by.
+
+#include "platform/dataset/clientdataset.h"
+#include "till/core/membercard.h"
+
+#include <QTest>
+
+using namespace Tolvin;
+using namespace Platform;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A one-row dataset of numbers, or one without rows.
+void fill(ClientDataSet& data, const QList<std::pair<QString, QVariant>>& values, bool withRow = true) {
+    for (const auto& [name, value] : values)
+        data.AddField(name, FieldType::Float);
+    data.CreateDataSet();
+    if (!withRow)
+        return;
+    data.Append();
+    for (const auto& [name, value] : values)
+        data.FieldByName(name)->SetValue(value);
+    data.Post();
+}
+
+} // namespace
+
+class TestMemberCard : public QObject {
+    Q_OBJECT
+private slots:
+    void cardOfTheBox_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("number") << u" 8001 "_s << u"select * from vipcard where 卡号 = ?"_s << u"8001"_s;
+        QTest::newRow("empty: the system card")
+            << u"  "_s << u"select * from vipcard where 备注 = ?"_s << u"系统增加"_s;
+    }
+    void cardOfTheBox() {
+        QFETCH(QString, box);
+        QFETCH(QString, sql);
+        QFETCH(QString, value);
+        const BoundQuery query = CardQuery(box);
+        QCOMPARE(query.sql, sql);
+        QCOMPARE(query.values, QVariantList{value});
+    }
+
+    void verdicts_data() {
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("verdict");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("opened binds")
+            << true << u"已开通"_s << u"8001"_s << int(CardVerdict::Bind) << QString();
+        QTest::newRow("not opened") << true << u"未开通"_s << u"8001"_s << int(CardVerdict::NotOpened)
+                                    << u"该卡未开通，请在后台会员登记开通。"_s;
+        QTest::newRow("void") << true << u"作废"_s << u"8001"_s << int(CardVerdict::Void)
+                              << u"该卡已作废，不能使用。"_s;
+        QTest::newRow("expired") << true << u"过期"_s << u"8001"_s << int(CardVerdict::Expired)
+                                 << u"该卡已过期，不能使用。"_s;
+        QTest::newRow("another state: silent")
+            << true << u"挂失"_s << u"8001"_s << int(CardVerdict::Ignored) << QString();
+        QTest::newRow("states compare exactly")
+            << true << u"已开通 "_s << u"8001"_s << int(CardVerdict::Ignored) << QString();
+        QTest::newRow("unknown number")
+            << false << QString() << u"8009"_s << int(CardVerdict::NotFound) << u"卡号不存在。"_s;
+        QTest::newRow("empty box without a system card")
+            << false << QString() << u" "_s << int(CardVerdict::SystemCardMade) << QString();
+    }
+    void verdicts() {
+        QFETCH(bool, found);
+        QFETCH(QString, state);
+        QFETCH(QString, box);
+        QFETCH(int, verdict);
+        QFETCH(QString, message);
+        QCOMPARE(int(CardVerdictOf(found, state, box)), verdict);
+        QCOMPARE(CardMessage(CardVerdict(verdict)), message);
+    }
+
+    void giftLookupPoints_data() {
+        QTest::addColumn<double>("cardPoints");
+        QTest::addColumn<double>("spend");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<double>("amountDue");
+        QTest::addColumn<qint64>("lookup");
+        QTest::newRow("99.5 looks up 100") << 99.0 << 1.0 << 1.0 << 0.5 << qint64(100);
+        QTest::newRow("99.49 looks up 99") << 99.0 << 1.0 << 1.0 << 0.49 << qint64(99);
+        QTest::newRow("level points 2.5 count 2") << 0.0 << 1.0 << 2.5 << 10.0 << qint64(20);
+        QTest::newRow("level points 3.5 count 4") << 0.0 << 1.0 << 3.5 << 10.0 << qint64(40);
+        QTest::newRow("spend 0: no points earned") << 7.0 << 0.0 << 5.0 << 100.0 << qint64(7);
+        QTest::newRow("earned points to the cent first") << 0.0 << 1.0 << 1.0 << 0.4951 << qint64(1);
+        QTest::newRow("a return lowers the projection") << 10.0 << 1.0 << 1.0 << -20.0 << qint64(-10);
+    }
+    void giftLookupPoints() {
+        QFETCH(double, cardPoints);
+        QFETCH(double, spend);
+        QFETCH(double, points);
+        QFETCH(double, amountDue);
+        QFETCH(qint64, lookup);
+        ClientDataSet cards;
+        ClientDataSet levels;
+        fill(cards, {{u"当前积分"_s, cardPoints}});
+        fill(levels, {{u"消费"_s, spend}, {u"积分"_s, points}});
+        QCOMPARE(GiftLookupPoints(cards, levels, amountDue), lookup);
+    }
+
+    void noLevelNoCard() {
+        ClientDataSet cards;
+        ClientDataSet levels;
+        fill(cards, {{u"当前积分"_s, 50}}, false);
+        fill(levels, {{u"消费"_s, 1}, {u"积分"_s, 1}}, false);
+        QCOMPARE(GiftLookupPoints(cards, levels, 500), qint64(0));
+    }
+
+    void giftStatementAndHint() {
+        QCOMPARE(GiftQuery(100).values, (QVariantList{qint64(100), qint64(100)}));
+        QCOMPARE(GiftHint(true), u"提示：该会员有待赠送礼品。按F7查看。"_s);
+        QVERIFY(GiftHint(false).startsWith(u"提示: F2条码 F3卡号"_s));
+        QVERIFY(GiftHint(false).contains(u"Page Down 取单"_s));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestMemberCard)
+#include "tst_membercard.moc"

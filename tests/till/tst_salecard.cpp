@@ -1,0 +1,202 @@
+// The member card at the till against a live server: the retail customer and the system card made at the
+// first sale, the card states and their messages, binding the card's customer, the card box's keys, and
+// the gift hint.
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/messagecapture.h"
+#include "platform/ui/testmain.h"
+#include "tests/till/salesession.h"
+#include "tests/till/tillshop.h"
+#include "till/poskaidan.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace Tolvin;
+using namespace Platform;
+
+class TestSaleCard : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TillTest::SaleSession> m_session;
+
+    std::unique_ptr<TForm9> openWindow(int mode = SaleMode) { return m_session->openSaleWindow(mode); }
+    int count(const QString& sql) { return m_session->server().scalar(sql).toInt(); }
+    static void ring(TForm9& window, const QString& code) {
+        window.Edit10->setFocus();
+        window.Edit10->setText(code);
+        QTest::keyClick(window.Edit10, Qt::Key_Return);
+    }
+
+private slots:
+    void initTestCase() {
+        m_session = std::make_unique<TillTest::SaleSession>(&TillTest::seedShop);
+        QVERIFY(m_session->ready());
+    }
+    void cleanupTestCase() { m_session.reset(); }
+
+    // First in this class: the database has neither yet.
+    void firstSaleMakesTheRetailCustomerAndTheSystemCard() {
+        const QString retail = u"select count(*) from neibuzenyuan where 姓名 = '零售客户'"_qs;
+        const QString system = u"select count(*) from vipcard where 备注 = '系统增加'"_qs;
+        QCOMPARE(count(retail), 0);
+        {
+            auto window = openWindow();
+            QCOMPARE(count(retail), 1);
+            QCOMPARE(m_session->server()
+                         .scalar(u"select 销价类型 from neibuzenyuan where 姓名 = '零售客户'"_qs)
+                         .toString(),
+                     u"零售价"_qs);
+            QCOMPARE(m_session->server()
+                         .scalar(u"select 编号 from neibuzenyuan where 姓名 = '零售客户'"_qs)
+                         .toString(),
+                     u"系统增加"_qs);
+            QCOMPARE(count(system), 1);
+            QCOMPARE(m_session->server()
+                         .scalar(u"select 对应客户 || 卡状态 || 名称 from vipcard where 备注 = '系统增加'"_qs)
+                         .toString(),
+                     u"零售客户已开通系统增加"_qs);
+            // Made in this pass, bound at the next check.
+            QCOMPARE(window->Edit2->text(), QString());
+            window->Edit9->setFocus();
+            window->Edit10->setFocus();
+            QCOMPARE(window->Edit2->text(), u"零售客户"_qs);
+        }
+        auto again = openWindow();
+        QCOMPARE(again->Edit2->text(), u"零售客户"_qs);
+        QCOMPARE(count(retail), 1);
+        QCOMPARE(count(system), 1);
+    }
+
+    void cardStates_data() {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("customer");
+        QTest::newRow("opened: its customer") << u"8001"_qs << QString() << u"王五"_qs;
+        QTest::newRow("not opened") << u"8003"_qs << u"该卡未开通，请在后台会员登记开通。"_qs << QString();
+        QTest::newRow("void") << u"8004"_qs << u"该卡已作废，不能使用。"_qs << QString();
+        QTest::newRow("expired") << u"8005"_qs << u"该卡已过期，不能使用。"_qs << QString();
+        QTest::newRow("another state: loaded, never bound") << u"8006"_qs << QString() << QString();
+        QTest::newRow("opened without a customer") << u"8007"_qs << QString() << QString();
+    }
+    void cardStates() {
+        QFETCH(QString, card);
+        QFETCH(QString, message);
+        QFETCH(QString, customer);
+        auto window = openWindow();
+        MessageCapture capture;
+        window->Edit9->setFocus();
+        QTest::keyClicks(window->Edit9, card);
+        QCOMPARE(window->Edit2->text(), QString()); // a card found starts the sale afresh
+        window->Edit10->setFocus();
+        QCOMPARE(capture.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (!message.isEmpty()) {
+            QCOMPARE(capture.last().title, u"提示信息"_qs);
+            QCOMPARE(capture.last().icon(), int(MbIconInformation));
+            QVERIFY(window->Edit9->hasFocus());
+        } else {
+            QVERIFY(window->Edit10->hasFocus());
+        }
+        QCOMPARE(window->Edit2->text(), customer);
+    }
+
+    void unknownNumberKeepsTheSale() {
+        auto window = openWindow();
+        ring(*window, u"1001"_qs);
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
+        MessageCapture capture;
+        window->Edit9->setFocus();
+        QTest::keyClicks(window->Edit9, u"8099"_qs);
+        QTest::keyClick(window->Edit9, Qt::Key_Return);
+        QCOMPARE(capture.texts(), QStringList{u"卡号不存在。"_qs});
+        QVERIFY(window->Edit9->hasFocus());
+        QCOMPARE(window->Edit2->text(), u"零售客户"_qs);
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
+    }
+
+    void anotherCardRestartsTheSale() {
+        auto window = openWindow();
+        window->Edit9->setFocus();
+        QTest::keyClicks(window->Edit9, u"8001"_qs);
+        QTest::keyClick(window->Edit9, Qt::Key_Return);
+        QCOMPARE(window->Edit2->text(), u"王五"_qs);
+        ring(*window, u"1001"_qs);
+        // Leaving the box unchanged binds the same customer: the sale goes on.
+        window->Edit9->setFocus();
+        window->Edit10->setFocus();
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
+        // Another number of the same customer restarts it.
+        QVERIFY(m_session->server().exec(u"update vipcard set 对应客户 = '王五' where 卡号 = '8002'"_qs));
+        window->Edit9->setFocus();
+        window->Edit9->setText(u"8002"_qs);
+        window->Edit10->setFocus();
+        QCOMPARE(window->Edit2->text(), u"王五"_qs);
+        QVERIFY(window->ClientDataSet1->IsEmpty());
+        QVERIFY(m_session->server().exec(u"update vipcard set 对应客户 = '赵六' where 卡号 = '8002'"_qs));
+    }
+
+    void cardBoxTakesDigitsOnly() {
+        auto window = openWindow();
+        window->Edit9->setFocus();
+        QTest::keyClicks(window->Edit9, u"80a0b1-"_qs);
+        QCOMPARE(window->Edit9->text(), u"8001"_qs);
+        QTest::keyClick(window->Edit9, Qt::Key_Backspace);
+        QCOMPARE(window->Edit9->text(), u"800"_qs);
+        // Enter checks the card without leaving the box.
+        QTest::keyClicks(window->Edit9, u"1"_qs);
+        QTest::keyClick(window->Edit9, Qt::Key_Return);
+        QCOMPARE(window->Edit2->text(), u"王五"_qs);
+        QVERIFY(window->Edit9->hasFocus());
+    }
+
+    void levelGoesWithTheCard() {
+        auto window = openWindow();
+        window->Edit9->setFocus();
+        QVERIFY(window->ClientDataSet19->IsEmpty()); // the system card has no level
+        window->Edit9->setText(u"8001"_qs);
+        QCOMPARE(window->ClientDataSet19->FieldByName(u"等级名称"_qs)->AsString(), u"金卡"_qs);
+        window->Edit9->setText(u"8099"_qs); // no card: the level stays
+        QVERIFY(window->ClientDataSet18->IsEmpty());
+        QCOMPARE(window->ClientDataSet19->RecordCount(), 1);
+    }
+
+    void newSaleForTheRetailCustomer() {
+        auto window = openWindow();
+        window->Edit9->setFocus();
+        window->Edit9->setText(u"8001"_qs);
+        window->Edit10->setFocus();
+        QCOMPARE(window->Edit2->text(), u"王五"_qs);
+        QTest::mouseClick(window->SpeedButton5, Qt::LeftButton);
+        QCOMPARE(window->Edit9->text(), QString());
+        // The empty card box loads the system card and clears the customer until the box is left.
+        QCOMPARE(window->Edit2->text(), QString());
+        window->Edit9->setFocus();
+        window->Edit10->setFocus();
+        QCOMPARE(window->Edit2->text(), u"零售客户"_qs);
+    }
+
+    void giftHintFollowsTheAmountDue() {
+        auto window = openWindow();
+        window->Edit9->setFocus();
+        window->Edit9->setText(u"8001"_qs);
+        window->Edit10->setFocus();
+        QCOMPARE(window->Edit2->text(), u"王五"_qs);
+        // 95 points and one per 1.00: 8.8 of 销价2 less 95 percent is 8.36, so 103 reach the gift from 100.
+        ring(*window, u"1001"_qs);
+        QCOMPARE(window->Edit6->text(), u"8.36"_qs);
+        QCOMPARE(window->Label12->text(), u"提示：该会员有待赠送礼品。按F7查看。"_qs);
+        QVERIFY(!window->ClientDataSet21->IsEmpty());
+        MessageCapture capture;
+        capture.answers << IdYes;
+        QTest::keyClick(window->Edit10, Qt::Key_F7);
+        QTest::keyClick(window->Edit10, Qt::Key_F8); // the line goes: 95 reach none
+        QCOMPARE(capture.texts(), QStringList{u"确实要删除此记录吗?"_qs});
+        QCOMPARE(window->Label12->text(),
+                 u"提示: F2条码 F3卡号 F4客户来款 F5会员信息 F6打印 F7赠送礼品 F8删除 "
+                 "Page Up挂单 Page Down 取单 End 开钱箱 F11 保存 Home 打印"_qs);
+        QTest::keyClick(window->Edit10, Qt::Key_F7);
+        QCOMPARE(capture.last().text, u"该会员没有待赠送礼品。"_qs);
+    }
+};
+
+KV_GUI_TEST_MAIN(TestSaleCard)
+#include "tst_salecard.moc"

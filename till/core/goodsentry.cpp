@@ -1,0 +1,39 @@
+#include "till/core/goodsentry.h"
+
+#include "platform/remote/fieldvalues.h"
+
+namespace Tolvin {
+
+using namespace Qt::StringLiterals;
+
+EntryKind EntryKindOf(const QString& entry) {
+    return Platform::gbkLength(entry) > 6 ? EntryKind::Barcode : EntryKind::Code;
+}
+
+Platform::BoundQuery CodeLookupQuery(const QString& entry) {
+    const QString column = EntryKindOf(entry) == EntryKind::Barcode ? u"条码"_s : u"编号"_s;
+    return {u"select * from kuchun where %1 = ?"_s.arg(column), {entry.trimmed()}};
+}
+
+QString EntryNotFoundMessage(EntryKind kind) {
+    return kind == EntryKind::Barcode ? u"条码不存在。"_s : u"编号不存在。"_s;
+}
+
+Platform::BoundQuery GoodsSearchQuery(const QString& text) {
+    const QString pattern = u"%"_s + text.trimmed() + u"%"_s;
+    return {u"select * from kuchun where 编号 like ? or 名称 like ? or (拼音码 like ? and 子路径 is null)"_s,
+            {pattern, pattern, pattern}};
+}
+
+int SearchLinePanelWidth(int windowWidth) {
+    return (windowWidth * 5 - 1) / 8;
+}
+
+QString NextUnit(const QStringList& units, const QString& current) {
+    for (const QString& unit : units)
+        if (unit.trimmed() != current.trimmed())
+            return unit.trimmed();
+    return QString();
+}
+
+} // namespace Tolvin

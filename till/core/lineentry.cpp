@@ -1,0 +1,212 @@
+#include "till/core/lineentry.h"
+
+#include "backoffice/bills/core/linepricing.h"
+#include "backoffice/masterdata/core/factku.h"
+#include "platform/dataset/boundquery.h"
+#include "platform/dataset/clientdataset.h"
+#include "till/core/goodsentry.h"
+
+namespace Tolvin {
+
+using Platform::ClientDataSet;
+using Platform::DataSetState;
+using Platform::Field;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Field& field(const ClientDataSet& data, const QString& name) {
+    return *data.FieldByName(name);
+}
+
+void copy(ClientDataSet& lines, const ClientDataSet& row, std::initializer_list<QString> names) {
+    for (const QString& name : names)
+        field(lines, name).SetValue(field(row, name).Value());
+}
+
+// A special price writes its remark and leaves the discount; a class price sets the discount (or none).
+void writeRule(ClientDataSet& lines, const Kavrel::RulePrice& rule) {
+    if (rule.special)
+        field(lines, u"备注"_s).SetAsString(rule.remark);
+    else if (rule.discount)
+        field(lines, u"折扣"_s).SetAsFloat(*rule.discount);
+    else
+        field(lines, u"折扣"_s).Clear();
+}
+
+// The cost of one unit of the row's unit and the base units in it.
+void writeCost(ClientDataSet& lines, const ClientDataSet& row) {
+    const double cost = field(row, u"进货均价"_s).AsFloat();
+    const double perUnit = field(row, u"库存数量"_s).AsFloat();
+    field(lines, u"进货均价"_s).SetAsFloat(perUnit > 0 ? cost * perUnit : cost);
+    field(lines, u"附加数量"_s).SetValue(field(row, u"库存数量"_s).Value());
+}
+
+bool blank(const ClientDataSet& lines, const QString& name) {
+    return lines.IsEmpty() || field(lines, name).AsString().trimmed().isEmpty();
+}
+
+} // namespace
+
+SaleLineEntry::SaleLineEntry(const SaleLineDataSets& data, SaleLineContext context)
+    : m_data(data), m_context(std::move(context)) {
+    field(*m_data.lines, u"单位"_s).OnChange = [this](Field&) { UnitChange(); };
+    field(*m_data.lines, u"单价"_s).OnChange = [this](Field&) { PriceChange(); };
+    field(*m_data.lines, u"追踪"_s).OnChange = [this](Field&) { WriteTrackedPrice(); };
+}
+
+bool SaleLineEntry::AddGoodsLine() {
+    ClientDataSet& goods = *m_data.goods;
+    ClientDataSet& lines = *m_data.lines;
+    ClientDataSet& cards = *m_data.cards;
+    if (!goods.Active() || goods.IsEmpty() || !cards.Active() || cards.IsEmpty() ||
+        m_context.customer().trimmed().isEmpty())
+        return false;
+    const Kavrel::RulePrice rule =
+        Kavrel::LookUpRulePrice(*m_data.specials, *m_data.customers, goods, m_context.customer(),
+                                Kavrel::LevelDiscount(*m_data.levels), m_context.today());
+    if (blank(lines, u"编号"_s))
+        lines.Edit();
+    else
+        lines.Append();
+    copy(lines, goods, {u"编号"_s, u"名称"_s, u"类别"_s, u"单位"_s});
+    if (lines.State() == DataSetState::Browse)
+        return false; // the goods lack their own unit: the unit change dropped the line
+    copy(lines, goods, {u"路径"_s, u"品牌名"_s});
+    field(lines, u"卡号"_s).SetValue(field(cards, u"卡号"_s).Value());
+    copy(lines, goods, {u"规格"_s, u"条码"_s, u"dianweizhekou"_s});
+    writeRule(lines, rule);
+    field(lines, u"码数"_s).SetAsInteger(35);
+    field(lines, u"领取数量"_s).SetAsFloat(1);
+    copy(lines, goods, {u"是否消耗品"_s, u"产地"_s});
+    writeCost(lines, goods);
+    field(lines, u"单价"_s).SetAsFloat(rule.price);
+    lines.Post();
+    // Every till marks the goods it rang up; the save lists the marked goods.
+    goods.Edit();
+    field(goods, u"选中"_s).SetAsBoolean(true);
+    goods.Post();
+    goods.ApplyUpdates(-1);
+    return true;
+}
+
+void SaleLineEntry::StepQuantity(int delta) {
+    ClientDataSet& lines = *m_data.lines;
+    lines.Edit();
+    Field& quantity = field(lines, u"领取数量"_s);
+    quantity.SetAsFloat(quantity.AsFloat() + delta);
+    lines.Post();
+}
+
+QStringList SaleLineEntry::UnitsOfLine() {
+    const ClientDataSet& lines = *m_data.lines;
+    if (blank(lines, u"名称"_s))
+        return {};
+    ClientDataSet& units = *m_data.units;
+    units.Close();
+    units.Params() = Kavrel::LineUnitParams(u"dianweishu"_s, field(lines, u"名称"_s).AsString(),
+                                            field(lines, u"单位"_s).AsString());
+    units.Open();
+    QStringList names;
+    for (units.First(); !units.Eof(); units.Next())
+        names << field(units, u"单位"_s).AsString().trimmed();
+    return names;
+}
+
+void SaleLineEntry::NextUnit() {
+    ClientDataSet& lines = *m_data.lines;
+    const QString next = Tolvin::NextUnit(UnitsOfLine(), field(lines, u"单位"_s).AsString());
+    if (next.isEmpty())
+        return;
+    lines.Edit();
+    field(lines, u"单位"_s).SetAsString(next);
+    if (lines.State() != DataSetState::Browse)
+        lines.Post();
+}
+
+bool SaleLineEntry::OpenUnitRow(const QString& name, const QString& unit) {
+    ClientDataSet& units = *m_data.units;
+    units.Close();
+    units.Params() = Kavrel::LineUnitParams(u"chudianwei"_s, name, unit);
+    units.Open();
+    units.First();
+    return !units.IsEmpty();
+}
+
+void SaleLineEntry::UnitChange() {
+    ClientDataSet& lines = *m_data.lines;
+    const QString name = field(lines, u"名称"_s).AsString();
+    if (name.trimmed().isEmpty())
+        return;
+    if (!OpenUnitRow(name, field(lines, u"单位"_s).AsString())) {
+        m_context.inform(u"单位不存在。"_s);
+        lines.Cancel();
+        return;
+    }
+    const ClientDataSet& unitRow = *m_data.units;
+    const Kavrel::RulePrice rule =
+        Kavrel::LookUpRulePrice(*m_data.specials, *m_data.customers, unitRow, m_context.customer(),
+                                Kavrel::LevelDiscount(*m_data.levels), m_context.today());
+    lines.Edit();
+    writeRule(lines, rule);
+    copy(lines, unitRow, {u"规格"_s, u"条码"_s});
+    writeCost(lines, unitRow);
+    // A unit without a price of the customer's class sells at its last sale price.
+    field(lines, u"单价"_s)
+        .SetAsFloat(rule.price != 0 ? rule.price : field(unitRow, u"最近销价"_s).AsFloat());
+}
+
+void SaleLineEntry::PriceChange() {
+    ClientDataSet& lines = *m_data.lines;
+    // The right is checked before anything is stored, so that a refused price never becomes the
+    // customer's tracked price.
+    if (m_context.typingPrice && m_context.typingPrice() &&
+        !MayChangePrices(*m_data.cashier, m_context.cashierName())) {
+        lines.Cancel();
+        return;
+    }
+    if (field(lines, u"追踪"_s).AsString() == u"1"_s)
+        WriteTrackedPrice();
+}
+
+void SaleLineEntry::WriteTrackedPrice() {
+    ClientDataSet& lines = *m_data.lines;
+    const QString flag = field(lines, u"追踪"_s).AsString();
+    if (flag != u"1"_s && flag != u"0"_s) {
+        lines.Edit();
+        field(lines, u"追踪"_s).SetAsString(u"0"_s); // runs this again with "0"
+        return;
+    }
+    const QString customer = m_context.customer();
+    if (customer.isEmpty())
+        return;
+    const QString name = field(lines, u"名称"_s).AsString();
+    ClientDataSet& tracked = *m_data.tracked;
+    Platform::OpenQuery(tracked, {u"select * from jiege where 客户名称 = ? and 商品名称 = ?"_s,
+                                  {customer.trimmed(), name.trimmed()}});
+    if (flag == u"1"_s) {
+        if (tracked.IsEmpty()) {
+            tracked.Append();
+            field(tracked, u"商品名称"_s).SetAsString(name);
+            field(tracked, u"客户名称"_s).SetAsString(customer);
+            field(tracked, u"日期"_s).SetAsString(m_context.billDate().toString(u"yyyy-MM-dd"_s));
+        } else {
+            tracked.First();
+            tracked.Edit();
+        }
+        field(tracked, u"单价"_s).SetAsFloat(field(lines, u"单价"_s).AsFloat());
+        field(tracked, u"zhui"_s).SetAsBoolean(true);
+        tracked.Post();
+    } else if (!tracked.IsEmpty()) {
+        tracked.First();
+        tracked.Delete();
+    }
+    tracked.ApplyUpdates(-1);
+}
+
+bool MayChangePrices(ClientDataSet& operatorRow, const QString& operatorName) {
+    Platform::OpenQuery(operatorRow, {u"select * from chaozhuoyuan where 姓名 = ?"_s, {operatorName}});
+    return !operatorRow.IsEmpty() && field(operatorRow, u"A1"_s).AsBoolean();
+}
+
+} // namespace Tolvin

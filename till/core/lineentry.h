@@ -1,0 +1,80 @@
+#pragma once
+// The sale's lines as goods come in: the line add prices the goods list's current row for the customer of
+// the sale and writes it into the current blank line or a new one; writing a line's unit looks the goods
+// up again in that unit and prices the line afresh; a price typed into the line grid needs the cashier's
+// right A1 ("允许修改单价"), read afresh each time so that a right changed in the back office counts at
+// once; the tracking flag 追踪 ("1" tracked, "0" not) writes or removes the customer's tracked price of
+// the goods (jiege, keyed by customer and goods). The handlers of 单位, 单价 and 追踪 run on every
+// assignment, whoever makes it.
+
+#include <QDate>
+#include <QStringList>
+#include <functional>
+
+namespace Platform {
+class ClientDataSet;
+}
+
+namespace Tolvin {
+
+// The sale window's datasets that line entry reads and writes.
+struct SaleLineDataSets {
+    Platform::ClientDataSet* lines;     // the sale's lines (ClientDataSet1)
+    Platform::ClientDataSet* goods;     // the goods list (kuchun, ClientDataSet2)
+    Platform::ClientDataSet* specials;  // today's special prices (teshan, ClientDataSet22)
+    Platform::ClientDataSet* customers; // the customer of the sale (neibuzenyuan, ClientDataSet10)
+    Platform::ClientDataSet* cards;     // the member card (vipcard, ClientDataSet18)
+    Platform::ClientDataSet* levels;    // the card's level (vipdenji, ClientDataSet19)
+    Platform::ClientDataSet* units;     // Fact_ku's unit rows (ClientDataSet24)
+    Platform::ClientDataSet* tracked;   // tracked prices (jiege, ClientDataSet14)
+    Platform::ClientDataSet* cashier;   // the cashier's operator row (TillOperatorRow)
+};
+
+// What the sale window tells line entry.
+struct SaleLineContext {
+    std::function<QString()> customer;                  // the customer box as it stands
+    std::function<QDate()> billDate;                    // the bill date
+    std::function<QString()> cashierName;               // CurrentOperator
+    std::function<bool()> typingPrice;                  // the line grid is writing a typed 单价 cell
+    std::function<void(const QString&)> inform;         // a message for the cashier
+    std::function<QDate()> today = &QDate::currentDate; // the day special prices are judged by
+};
+
+class SaleLineEntry {
+public:
+    // Installs the handlers of the line fields 单位, 单价 and 追踪.
+    SaleLineEntry(const SaleLineDataSets& data, SaleLineContext context);
+
+    // The goods list's current row into the sale, priced; false (nothing shown) while the sale has no card
+    // row or no customer, and when the goods lack their own unit ("单位不存在。").
+    bool AddGoodsLine();
+
+    // Left and Right on the code box: the current line's quantity one less or more, posted; with no line
+    // a blank line is started.
+    void StepQuantity(int delta);
+
+    // The units of the current line's goods in Fact_ku's order; empty for a blank line.
+    QStringList UnitsOfLine();
+
+    // Insert on the code box: the current line to the first other unit of its goods, posted.
+    void NextUnit();
+
+    // The hidden button "价格追踪": the tracked price of the customer and the current line's goods follows
+    // the line's 追踪.
+    void WriteTrackedPrice();
+
+private:
+    void UnitChange();
+    void PriceChange();
+    bool OpenUnitRow(const QString& name, const QString& unit);
+    // The line's price, remark, discount and cost from a goods or unit row; returns the price.
+    double PriceFromRow(const Platform::ClientDataSet& row);
+
+    SaleLineDataSets m_data;
+    SaleLineContext m_context;
+};
+
+// Whether the operator's row grants the right to change prices (A1); the row is read afresh by name.
+bool MayChangePrices(Platform::ClientDataSet& operatorRow, const QString& operatorName);
+
+} // namespace Tolvin

@@ -1,0 +1,129 @@
+#include "till/core/membercard.h"
+
+#include "backoffice/bills/core/linepricing.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/formatfloat.h"
+#include "till/core/storerows.h"
+
+#include <cmath>
+
+namespace Tolvin {
+
+using Platform::ClientDataSet;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kOpened = u"已开通"_s;
+
+double firstRowNumber(const ClientDataSet& data, const QString& name) {
+    if (!data.Active() || data.IsEmpty())
+        return 0;
+    const Platform::Field* field = data.FindField(name);
+    return field ? field->AsFloat() : 0;
+}
+
+} // namespace
+
+Platform::BoundQuery CardQuery(const QString& cardBox) {
+    const QString number = cardBox.trimmed();
+    if (number.isEmpty())
+        return {u"select * from vipcard where 备注 = ?"_s, {kSystemMark}};
+    return {u"select * from vipcard where 卡号 = ?"_s, {number}};
+}
+
+bool LookUpCard(ClientDataSet& cards, ClientDataSet& levels, const QString& cardBox) {
+    Platform::OpenQuery(cards, CardQuery(cardBox));
+    if (cards.IsEmpty())
+        return false;
+    cards.First();
+    const QString level = cards.FieldByName(u"卡等级"_s)->AsString().trimmed();
+    Platform::OpenQuery(levels, {u"select * from vipdenji where 等级名称 = ?"_s, {level}});
+    return true;
+}
+
+CardVerdict CardVerdictOf(bool found, const QString& state, const QString& cardBox) {
+    if (!found)
+        return cardBox.trimmed().isEmpty() ? CardVerdict::SystemCardMade : CardVerdict::NotFound;
+    if (state == kOpened)
+        return CardVerdict::Bind;
+    if (state == u"未开通"_s)
+        return CardVerdict::NotOpened;
+    if (state == u"作废"_s)
+        return CardVerdict::Void;
+    if (state == u"过期"_s)
+        return CardVerdict::Expired;
+    return CardVerdict::Ignored;
+}
+
+QString CardMessage(CardVerdict verdict) {
+    switch (verdict) {
+    case CardVerdict::NotOpened:
+        return u"该卡未开通，请在后台会员登记开通。"_s;
+    case CardVerdict::Void:
+        return u"该卡已作废，不能使用。"_s;
+    case CardVerdict::Expired:
+        return u"该卡已过期，不能使用。"_s;
+    case CardVerdict::NotFound:
+        return u"卡号不存在。"_s;
+    case CardVerdict::Bind:
+    case CardVerdict::Ignored:
+    case CardVerdict::SystemCardMade:
+        break;
+    }
+    return QString();
+}
+
+CardVerdict CheckCard(ClientDataSet& cards, ClientDataSet& customers, const QString& cardBox) {
+    Platform::OpenQuery(customers, Kavrel::CustomerQuery(kRetailCustomer));
+    if (customers.IsEmpty()) {
+        customers.Append();
+        customers.FieldByName(u"编号"_s)->SetAsString(kSystemMark);
+        customers.FieldByName(u"姓名"_s)->SetAsString(kRetailCustomer);
+        customers.FieldByName(u"备注"_s)->SetAsString(kSystemMark);
+        customers.FieldByName(u"销价类型"_s)->SetAsString(u"零售价"_s);
+        customers.Post();
+        StoreOrThrow(customers);
+    }
+    if (!cards.Active())
+        Platform::OpenQuery(cards, {u"select * from vipcard where 卡号 = ?"_s, {u"********"_s}});
+    const bool found = !cards.IsEmpty();
+    const CardVerdict verdict =
+        CardVerdictOf(found, found ? cards.FieldByName(u"卡状态"_s)->AsString() : QString(), cardBox);
+    if (verdict == CardVerdict::SystemCardMade) {
+        cards.Append();
+        cards.FieldByName(u"备注"_s)->SetAsString(kSystemMark);
+        cards.FieldByName(u"名称"_s)->SetAsString(kSystemMark);
+        cards.FieldByName(u"对应客户"_s)->SetAsString(kRetailCustomer);
+        cards.FieldByName(u"卡状态"_s)->SetAsString(kOpened);
+        cards.Post();
+        StoreOrThrow(cards);
+    }
+    return verdict;
+}
+
+QString CardCustomer(const ClientDataSet& cards) {
+    return cards.FieldByName(u"对应客户"_s)->AsString();
+}
+
+qint64 GiftLookupPoints(const ClientDataSet& cards, const ClientDataSet& levels, double amountDue) {
+    const double spend = firstRowNumber(levels, u"消费"_s);
+    const double points = std::nearbyint(firstRowNumber(levels, u"积分"_s)); // halves to the even one
+    const double rate = spend != 0 ? points / spend : 0;
+    const double earned = Platform::formatFloat(u"0.00"_s, amountDue * rate).toDouble();
+    const double projected = firstRowNumber(cards, u"当前积分"_s) + earned;
+    return Platform::formatFloat(u"0"_s, projected).toLongLong(); // halves away from zero
+}
+
+Platform::BoundQuery GiftQuery(qint64 points) {
+    return {u"select * from liping where 开始积分 <= ? and 结束积分 >= ?"_s, {points, points}};
+}
+
+QString GiftHint(bool giftOffered) {
+    if (giftOffered)
+        return u"提示：该会员有待赠送礼品。按F7查看。"_s;
+    return u"提示: F2条码 F3卡号 F4客户来款 F5会员信息 F6打印 F7赠送礼品 F8删除 Page Up挂单 Page Down 取单 "
+           u"End 开钱箱 F11 保存 Home 打印"_s;
+}
+
+} // namespace Tolvin

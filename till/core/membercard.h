@@ -1,0 +1,62 @@
+#pragma once
+// The member card of a sale. Every sale belongs to one card: the card typed into the card box, or the
+// till's system card (no number, 备注 "系统增加") when the box is empty. Only a card of state "已开通"
+// binds its customer (对应客户) to the sale; the system card's customer is the retail customer
+// "零售客户". The till creates the retail customer and the system card when it misses them. The gift hint
+// tells whether the member's points, with those of the sale, reach a gift.
+
+#include "platform/dataset/boundquery.h"
+
+#include <QString>
+
+namespace Platform {
+class ClientDataSet;
+}
+
+namespace Tolvin {
+
+inline const QString kRetailCustomer = QStringLiteral("零售客户");
+inline const QString kSystemMark = QStringLiteral("系统增加");
+
+// The card of the card box (blanks around it dropped): the system card when it is empty.
+Platform::BoundQuery CardQuery(const QString& cardBox);
+
+// Card lookup, on every change of the card box: loads the card and its level. True when a card was found;
+// the sale then starts afresh with an empty customer. Without a card the level stays as it was.
+bool LookUpCard(Platform::ClientDataSet& cards, Platform::ClientDataSet& levels, const QString& cardBox);
+
+enum class CardVerdict {
+    Bind,          // "已开通": its customer becomes the sale's
+    NotOpened,     // "未开通"
+    Void,          // "作废"
+    Expired,       // "过期"
+    Ignored,       // any other state: loaded, never bound, no message
+    NotFound,      // a number that matches no card
+    SystemCardMade // no card and an empty box: the system card was created (bound at the next check)
+};
+
+// The verdict on a loaded card, or on none.
+CardVerdict CardVerdictOf(bool found, const QString& state, const QString& cardBox);
+
+// The message of a verdict that sends the cashier back to the card box; empty for the others.
+QString CardMessage(CardVerdict verdict);
+
+// Card check, when the card box is left: creates the retail customer when it is missing, judges the
+// loaded card and creates the system card for an empty box without a card. Rows the server refuses throw
+// DataError with its message.
+CardVerdict CheckCard(Platform::ClientDataSet& cards, Platform::ClientDataSet& customers,
+                      const QString& cardBox);
+
+// The customer a bound card gives the sale.
+QString CardCustomer(const Platform::ClientDataSet& cards);
+
+// The points the gift hint looks gifts up by: the card's points and those the amount due earns at the
+// level's rate (积分 per 消费; 0 without a level or with 消费 0), as a whole number.
+qint64 GiftLookupPoints(const Platform::ClientDataSet& cards, const Platform::ClientDataSet& levels,
+                        double amountDue);
+// The gifts whose 开始积分 to 结束积分, both included, hold the points.
+Platform::BoundQuery GiftQuery(qint64 points);
+// The hint line: a gift waits for the member (F7 shows it), or the key hint.
+QString GiftHint(bool giftOffered);
+
+} // namespace Tolvin
