@@ -21,6 +21,7 @@
 #include "till/core/tilllookups.h"
 #include "till/pos.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -644,9 +645,9 @@ bool TForm9::eventFilter(QObject* watched, QEvent* event) {
             return true;
     } else if (event->type() == QEvent::FocusOut && watched == Edit9) {
         // Edit9Exit runs when the focus goes to another control of this window, not when another window
-        // (a message box, a dialog) takes it.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        // (a message box, a dialog, a drop-down list) takes it or the window closes.
+        QWidget* now = QApplication::focusWidget();
+        if (now && now != Edit9 && isAncestorOf(now))
             Platform::runGuarded([this] { Edit9Exit(); });
     }
     return QDialog::eventFilter(watched, event);

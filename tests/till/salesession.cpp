@@ -4,10 +4,11 @@
 
 namespace TillTest {
 
-SaleSession::SaleSession(const std::function<void(TillServer&)>& seed) : m_startDir(QDir::currentPath()) {
+SaleSession::SaleSession(const std::function<void(TillServer&)>& seed, Sedran::DbSettings::Kind kind)
+    : m_startDir(QDir::currentPath()) {
     if (!QDir::setCurrent(m_dir.path()))
         return;
-    m_server = std::make_unique<TillServer>();
+    m_server = std::make_unique<TillServer>(kind);
     if (seed)
         seed(*m_server);
     m_main = m_server->connectedMainWindow();

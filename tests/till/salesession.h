@@ -1,19 +1,21 @@
 #pragma once
-// What the sale window's tests share: a working directory of their own (for "Pos.ini"), a live server
-// seeded by the test, the main window connected to it with the cashier 收银员 logged in, and the sale
-// window opened over it, shown and active.
+// What the sale window's tests share: a working directory of their own (for "Pos.ini"), a live server on
+// SQLite or PostgreSQL seeded by the test, the main window connected to it with the cashier 收银员 logged in,
+// and the sale window opened over it, shown and active.
 
 #include "tests/till/tillserver.h"
 #include "till/poskaidan.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 
 namespace TillTest {
 
 class SaleSession {
 public:
-    explicit SaleSession(const std::function<void(TillServer&)>& seed = {});
+    explicit SaleSession(const std::function<void(TillServer&)>& seed = {},
+                         Sedran::DbSettings::Kind kind = Sedran::DbSettings::Kind::Sqlite);
     ~SaleSession();
 
     bool ready() const { return bool(m_main); }
@@ -30,5 +32,16 @@ private:
     std::unique_ptr<TillServer> m_server;
     std::unique_ptr<Tolvin::TForm1> m_main;
 };
+
+// Runs a test class, made with the database kind, on SQLite and, when the test cluster runs, on PostgreSQL.
+template <class TestClass> int RunOnEachDatabase(int argc, char** argv) {
+    TestClass onSqlite(Sedran::DbSettings::Kind::Sqlite);
+    int status = QTest::qExec(&onSqlite, argc, argv);
+    if (TestSupport::postgresAvailable()) {
+        TestClass onPostgres(Sedran::DbSettings::Kind::Postgres);
+        status |= QTest::qExec(&onPostgres, argc, argv);
+    }
+    return status;
+}
 
 } // namespace TillTest

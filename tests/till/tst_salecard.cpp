@@ -3,8 +3,8 @@
 // the gift hint.
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/ui/application.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
 #include "tests/till/salesession.h"
 #include "tests/till/tillshop.h"
 #include "till/poskaidan.h"
@@ -17,6 +17,7 @@ using namespace Platform;
 
 class TestSaleCard : public QObject {
     Q_OBJECT
+    const Sedran::DbSettings::Kind m_kind;
     std::unique_ptr<TillTest::SaleSession> m_session;
 
     std::unique_ptr<TForm9> openWindow(int mode = SaleMode) { return m_session->openSaleWindow(mode); }
@@ -27,9 +28,12 @@ class TestSaleCard : public QObject {
         QTest::keyClick(window.Edit10, Qt::Key_Return);
     }
 
+public:
+    explicit TestSaleCard(Sedran::DbSettings::Kind kind) : m_kind(kind) {}
+
 private slots:
     void initTestCase() {
-        m_session = std::make_unique<TillTest::SaleSession>(&TillTest::seedShop);
+        m_session = std::make_unique<TillTest::SaleSession>(&TillTest::seedShop, m_kind);
         QVERIFY(m_session->ready());
     }
     void cleanupTestCase() { m_session.reset(); }
@@ -198,5 +202,8 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestSaleCard)
+int main(int argc, char** argv) {
+    Platform::Application app(argc, argv);
+    return TillTest::RunOnEachDatabase<TestSaleCard>(argc, argv);
+}
 #include "tst_salecard.moc"

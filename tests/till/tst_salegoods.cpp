@@ -5,9 +5,9 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasetmodel.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
 #include "tests/till/salesession.h"
 #include "tests/till/tillshop.h"
 #include "till/poskaidan.h"
@@ -22,6 +22,7 @@ using namespace Platform;
 
 class TestSaleGoods : public QObject {
     Q_OBJECT
+    const Sedran::DbSettings::Kind m_kind;
     std::unique_ptr<TillTest::SaleSession> m_session;
 
     std::unique_ptr<TForm9> openWindow(int mode = SaleMode) { return m_session->openSaleWindow(mode); }
@@ -46,12 +47,17 @@ class TestSaleGoods : public QObject {
         return window.ClientDataSet1->FieldByName(field)->AsFloat();
     }
 
+public:
+    explicit TestSaleGoods(Sedran::DbSettings::Kind kind) : m_kind(kind) {}
+
 private slots:
     void initTestCase() {
-        m_session = std::make_unique<TillTest::SaleSession>([](TillTest::TillServer& server) {
-            TillTest::seedRetailSale(server);
-            TillTest::seedShop(server);
-        });
+        m_session = std::make_unique<TillTest::SaleSession>(
+            [](TillTest::TillServer& server) {
+                TillTest::seedRetailSale(server);
+                TillTest::seedShop(server);
+            },
+            m_kind);
         QVERIFY(m_session->ready());
     }
     void init() { QVERIFY(m_session->server().exec(u"update chaozhuoyuan set A1 = 0"_qs)); }
@@ -505,5 +511,8 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestSaleGoods)
+int main(int argc, char** argv) {
+    Platform::Application app(argc, argv);
+    return TillTest::RunOnEachDatabase<TestSaleGoods>(argc, argv);
+}
 #include "tst_salegoods.moc"
