@@ -69,7 +69,7 @@ private slots:
     }
 
     void specialPriceWinsAndKeepsTheDiscount() {
-        const RulePrice rule = PriceRule(prices(90), 7.5, {u"销价1"_s, 95}, 90.0);
+        const LinePrice rule = PriceLine(prices(90), 7.5, {u"销价1"_s, 95}, 90.0);
         QCOMPARE(rule.price, 7.5); // no unit discount, no class
         QVERIFY(rule.special);
         QCOMPARE(rule.remark, u"特价商品,原价100"_s);
@@ -77,7 +77,7 @@ private slots:
     }
 
     void classPriceCarriesTheDiscount() {
-        const RulePrice rule = PriceRule(prices(90), std::nullopt, {u"销价1"_s, 0}, 85.0);
+        const LinePrice rule = PriceLine(prices(90), std::nullopt, {u"销价1"_s, 0}, 85.0);
         QCOMPARE(rule.price, 72.9);
         QVERIFY(!rule.special);
         QVERIFY(rule.remark.isEmpty());

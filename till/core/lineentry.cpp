@@ -25,7 +25,7 @@ void copy(ClientDataSet& lines, const ClientDataSet& row, std::initializer_list<
 }
 
 // A special price writes its remark and leaves the discount; a class price sets the discount (or none).
-void writeRule(ClientDataSet& lines, const Kavrel::RulePrice& rule) {
+void writeRule(ClientDataSet& lines, const Kavrel::LinePrice& rule) {
     if (rule.special)
         field(lines, u"备注"_s).SetAsString(rule.remark);
     else if (rule.discount)
@@ -62,8 +62,8 @@ bool SaleLineEntry::AddGoodsLine() {
     if (!goods.Active() || goods.IsEmpty() || !cards.Active() || cards.IsEmpty() ||
         m_context.customer().trimmed().isEmpty())
         return false;
-    const Kavrel::RulePrice rule =
-        Kavrel::LookUpRulePrice(*m_data.specials, *m_data.customers, goods, m_context.customer(),
+    const Kavrel::LinePrice rule =
+        Kavrel::LookUpLinePrice(*m_data.specials, *m_data.customers, goods, m_context.customer(),
                                 Kavrel::LevelDiscount(*m_data.levels), m_context.today());
     if (blank(lines, u"编号"_s))
         lines.Edit();
@@ -144,8 +144,8 @@ void SaleLineEntry::UnitChange() {
         return;
     }
     const ClientDataSet& unitRow = *m_data.units;
-    const Kavrel::RulePrice rule =
-        Kavrel::LookUpRulePrice(*m_data.specials, *m_data.customers, unitRow, m_context.customer(),
+    const Kavrel::LinePrice rule =
+        Kavrel::LookUpLinePrice(*m_data.specials, *m_data.customers, unitRow, m_context.customer(),
                                 Kavrel::LevelDiscount(*m_data.levels), m_context.today());
     lines.Edit();
     writeRule(lines, rule);

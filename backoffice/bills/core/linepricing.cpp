@@ -84,9 +84,9 @@ BoundQuery CustomerQuery(const QString& name) {
     return {u"select * from neibuzenyuan where 姓名 = ?"_s, {name.trimmed()}};
 }
 
-RulePrice PriceRule(const GoodsPrices& prices, std::optional<double> specialPrice,
+LinePrice PriceLine(const GoodsPrices& prices, std::optional<double> specialPrice,
                     const CustomerTerms& customer, std::optional<double> levelRate) {
-    RulePrice rule;
+    LinePrice rule;
     if (specialPrice) {
         rule.price = *specialPrice;
         rule.special = true;
@@ -98,16 +98,16 @@ RulePrice PriceRule(const GoodsPrices& prices, std::optional<double> specialPric
     return rule;
 }
 
-RulePrice LookUpRulePrice(ClientDataSet& specials, ClientDataSet& customers, const ClientDataSet& row,
+LinePrice LookUpLinePrice(ClientDataSet& specials, ClientDataSet& customers, const ClientDataSet& row,
                           const QString& customerName, std::optional<double> levelRate, const QDate& today) {
     const GoodsPrices prices = GoodsPrices::fromRow(row);
     Platform::OpenQuery(specials, SpecialPriceQuery(row.FieldByName(u"名称"_s)->AsString(), today));
     if (!specials.IsEmpty()) {
         specials.First();
-        return PriceRule(prices, specials.FieldByName(u"特价"_s)->AsFloat(), {}, levelRate);
+        return PriceLine(prices, specials.FieldByName(u"特价"_s)->AsFloat(), {}, levelRate);
     }
     Platform::OpenQuery(customers, CustomerQuery(customerName));
-    return PriceRule(prices, std::nullopt, CustomerTerms::fromFirstRow(customers), levelRate);
+    return PriceLine(prices, std::nullopt, CustomerTerms::fromFirstRow(customers), levelRate);
 }
 
 } // namespace Kavrel

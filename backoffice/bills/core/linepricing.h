@@ -58,7 +58,7 @@ Platform::BoundQuery SpecialPriceQuery(const QString& goodsName, const QDate& to
 // The customer row of a name, blanks around it dropped.
 Platform::BoundQuery CustomerQuery(const QString& name);
 
-struct RulePrice {
+struct LinePrice {
     double price = 0;
     bool special = false;           // a special price applies: remark set, discount left as it is
     QString remark;                 // 备注 of a line at a special price
@@ -66,12 +66,12 @@ struct RulePrice {
 };
 
 // The price rule on values already read.
-RulePrice PriceRule(const GoodsPrices& prices, std::optional<double> specialPrice,
+LinePrice PriceLine(const GoodsPrices& prices, std::optional<double> specialPrice,
                     const CustomerTerms& customer, std::optional<double> levelRate);
 
 // The price rule for a goods or unit row (the current row of `row`): looks up today's special prices for
 // the row's 名称 in `specials` and, when none applies, the customer in `customers`.
-RulePrice LookUpRulePrice(Platform::ClientDataSet& specials, Platform::ClientDataSet& customers,
+LinePrice LookUpLinePrice(Platform::ClientDataSet& specials, Platform::ClientDataSet& customers,
                           const Platform::ClientDataSet& row, const QString& customerName,
                           std::optional<double> levelRate, const QDate& today);
 
