@@ -18,7 +18,8 @@ const QString kPriceClass = u"销价类型"_s;
 }
 
 QStringList StaffNames(Platform::AppServer* server) {
-    QStringList names = ColumnValues(server, u"DataSetProvider18"_s, {u"Select * from yuangon"_s, {}}, u"姓名"_s);
+    QStringList names =
+        ColumnValues(server, u"DataSetProvider18"_s, {u"Select * from yuangon"_s, {}}, u"姓名"_s);
     QCollator collator(QLocale::Chinese);
     std::sort(names.begin(), names.end(), collator);
     return names;
