@@ -9,13 +9,10 @@
 
 namespace Platform {
 
-enum class DatabaseKind { Sqlite, Postgres };
-
 class SqlDialect {
 public:
     virtual ~SqlDialect() = default;
 
-    virtual DatabaseKind kind() const = 0;
     // The Qt driver that opens such a database.
     virtual QString driverName() const = 0;
     // Names one stored row, so that a change touches exactly that row and never a duplicate.

@@ -1,15 +1,13 @@
 #pragma once
 // Opening a database connection for one session, and the settings that name the database.
 
-#include "platform/remote/sqldialect.h"
-
 #include <QSqlDatabase>
 #include <QString>
 
 namespace Sedran {
 
 struct DbSettings {
-    using Kind = Platform::DatabaseKind;
+    enum class Kind { Sqlite, Postgres };
     Kind kind = Kind::Sqlite;
     QString sqliteFile = QStringLiteral("vkrjxc06.db");
     QString pgHost = QStringLiteral("127.0.0.1");

@@ -11,7 +11,6 @@ namespace Sedran {
 
 class PostgresDialect : public SqlDialect {
 public:
-    Platform::DatabaseKind kind() const override { return Platform::DatabaseKind::Postgres; }
     QString driverName() const override { return QStringLiteral("QPSQL"); }
     QString rowLocator() const override { return QStringLiteral("ctid"); }
     QString beginStatement() const override { return QStringLiteral("BEGIN"); }

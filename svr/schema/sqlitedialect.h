@@ -10,7 +10,6 @@ namespace Sedran {
 
 class SqliteDialect : public SqlDialect {
 public:
-    Platform::DatabaseKind kind() const override { return Platform::DatabaseKind::Sqlite; }
     QString driverName() const override { return QStringLiteral("QSQLITE"); }
     QString rowLocator() const override { return QStringLiteral("rowid"); }
     QString beginStatement() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
