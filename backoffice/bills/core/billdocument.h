@@ -19,7 +19,7 @@ struct BillLine {
     QString barcode;    // 条码
     QString name;       // 名称; a line without one is not stored
     QString brand;      // 品牌名
-    QString spec;       // 规格
+    QString model;      // 规格: the goods item's model or size
     QString unit;       // 单位
     QString category;   // 类别
     QString path;       // 路径

@@ -87,7 +87,7 @@ QList<BillLine> ReadBillLines(ClientDataSet& lines) {
         line.barcode = text(u"条码"_s);
         line.name = text(u"名称"_s);
         line.brand = text(u"品牌名"_s);
-        line.spec = text(u"规格"_s);
+        line.model = text(u"规格"_s);
         line.unit = text(u"单位"_s);
         line.category = text(u"类别"_s);
         line.path = text(u"路径"_s);

@@ -49,7 +49,7 @@ void putLine(RowBuilder& row, const BillLine& line, const BillHeader& header, co
     row.put("名称", FieldType::Text, line.name);
     row.put("单位", FieldType::Text, line.unit);
     row.put("类别", FieldType::Text, line.category);
-    row.put("规格", FieldType::Text, line.spec);
+    row.put("规格", FieldType::Text, line.model);
     row.put("条码", FieldType::Text, line.barcode);
     row.put("数量", FieldType::Float, line.quantity);
     row.put("操作员", FieldType::Text, header.operatorName);
