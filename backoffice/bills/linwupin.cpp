@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const WindowRegistration<TForm9> registration;
+const WindowRegistration<TForm9> linwupinRegistration;
 
 constexpr int kDesignPanelWidth = 633;
 const QString kWarehouseKey = u"仓库"_s;

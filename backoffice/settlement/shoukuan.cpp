@@ -18,7 +18,7 @@ using namespace Platform;
 
 namespace {
 
-const WindowRegistration<TForm24> registration;
+const WindowRegistration<TForm24> shoukuanRegistration;
 
 constexpr int kPickCustomer = 12;
 constexpr int kPickSupplier = 13;

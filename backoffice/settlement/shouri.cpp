@@ -11,7 +11,7 @@ namespace Kavrel {
 
 namespace {
 
-const WindowRegistration<TForm23> registration;
+const WindowRegistration<TForm23> shouriRegistration;
 
 constexpr int kPickItemType = 20;
 

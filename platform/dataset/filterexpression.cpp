@@ -16,18 +16,20 @@ struct Token {
     QString text;
 };
 
-enum class Cmp { Eq, Ne, Lt, Le, Gt, Ge };
-
-struct Operand {
-    bool isField = false;
-    QString name;
-    FilterExpression::FieldRef field;
-    QVariant literal;
-};
-
 } // namespace
 
+// The comparison and operand types are nested rather than file-local: the node is a member type of
+// FilterExpression, and GCC warns about a member type that holds file-local types once this file is compiled
+// together with others.
 struct FilterExpression::Node {
+    enum class Cmp { Eq, Ne, Lt, Le, Gt, Ge };
+    struct Operand {
+        bool isField = false;
+        QString name;
+        FilterExpression::FieldRef field;
+        QVariant literal;
+    };
+
     enum Kind { And, Or, Not, Compare, IsNull, Like } kind = Compare;
     Cmp cmp = Cmp::Eq;
     bool negate = false;
@@ -39,6 +41,8 @@ struct FilterExpression::Node {
 namespace {
 
 using Node = FilterExpression::Node;
+using Cmp = Node::Cmp;
+using Operand = Node::Operand;
 
 [[noreturn]] void syntaxError(const QString& text, const QString& detail) {
     throw DataError(QStringLiteral("过滤条件有误 (%1): %2").arg(detail, text));

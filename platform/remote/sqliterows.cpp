@@ -112,7 +112,7 @@ bool isWireDateTime(const unsigned char* t, int length) {
     return true;
 }
 
-void writeValue(Wire::RowEncoder& rows, sqlite3_stmt* statement, int column, FieldType type) {
+void writeColumn(Wire::RowEncoder& rows, sqlite3_stmt* statement, int column, FieldType type) {
     Wire::CborOutput& out = rows.out();
     const int stored = sqlite3_column_type(statement, column);
     switch (stored) {
@@ -213,7 +213,7 @@ std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const SqlText& sql,
     for (; rc == SQLITE_ROW; rc = sqlite3_step(statement)) {
         rows.startRow(described.positions.size());
         for (qsizetype c = 0; c < described.positions.size(); ++c)
-            writeValue(rows, statement, described.positions.at(c), described.fields.at(c).type);
+            writeColumn(rows, statement, described.positions.at(c), described.fields.at(c).type);
         ++result.rowCount;
     }
     if (rc != SQLITE_DONE)

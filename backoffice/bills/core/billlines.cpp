@@ -66,7 +66,7 @@ const QList<Platform::FieldDecl>& lineFields() {
     return fields;
 }
 
-double number(const ClientDataSet& lines, const QString& field) {
+double lineNumber(const ClientDataSet& lines, const QString& field) {
     return lines.FieldByName(field)->AsFloat();
 }
 
@@ -80,7 +80,7 @@ void editLine(ClientDataSet& lines) {
 QList<BillLine> ReadBillLines(ClientDataSet& lines) {
     QList<BillLine> result;
     const auto text = [&lines](const QString& field) { return lines.FieldByName(field)->AsString(); };
-    const auto value = [&lines](const QString& field) { return number(lines, field); };
+    const auto value = [&lines](const QString& field) { return lineNumber(lines, field); };
     Platform::ForEachRow(lines, [&] {
         BillLine line;
         line.code = text(u"编号"_s);
@@ -232,9 +232,9 @@ void BillLines::SetBillType(const BillType* type) {
 }
 
 void BillLines::CalcLineAmount(int mode) {
-    const double price = number(m_lines, u"单价"_s);
-    const double discount = number(m_lines, u"折扣"_s);
-    const double quantity = number(m_lines, u"领取数量"_s);
+    const double price = lineNumber(m_lines, u"单价"_s);
+    const double discount = lineNumber(m_lines, u"折扣"_s);
+    const double quantity = lineNumber(m_lines, u"领取数量"_s);
     if (mode == 0) {
         editLine(m_lines);
         // The amount follows the price as typed; the price is not worked back from the amount.
@@ -242,7 +242,7 @@ void BillLines::CalcLineAmount(int mode) {
         m_lines.FieldByName(u"金额"_s)->SetAsFloat(LineAmount(quantity, price, discount));
         return;
     }
-    const std::optional<double> newPrice = PriceForAmount(number(m_lines, u"金额"_s), quantity, discount);
+    const std::optional<double> newPrice = PriceForAmount(lineNumber(m_lines, u"金额"_s), quantity, discount);
     if (!newPrice)
         return;
     editLine(m_lines);

@@ -32,7 +32,7 @@ using namespace Platform;
 
 namespace {
 
-const WindowRegistration<TForm7> registration;
+const WindowRegistration<TForm7> wupinRegistration;
 
 QList<ListField> goodsFields() {
     const QString price = u"0.000"_s;

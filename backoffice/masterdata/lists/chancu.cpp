@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const WindowRegistration<TForm21> registration;
+const WindowRegistration<TForm21> chancuRegistration;
 
 } // namespace
 

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const WindowRegistration<TForm30> registration;
+const WindowRegistration<TForm30> shouzhileixinRegistration;
 
 constexpr int kPickItemType = 20;
 

@@ -18,7 +18,7 @@ using Platform::FieldType;
 
 namespace {
 
-const WindowRegistration<TForm26> registration;
+const WindowRegistration<TForm26> zhigongRegistration;
 
 QList<ListField> staffFields() {
     auto text = [](const QString& name, int size = 20, bool visible = true) {

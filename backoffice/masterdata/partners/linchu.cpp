@@ -10,7 +10,7 @@ using Platform::FieldType;
 
 namespace {
 
-const WindowRegistration<TForm3> registration;
+const WindowRegistration<TForm3> linchuRegistration;
 
 QList<ListField> supplierFields() {
     const QString money = u"0.00"_s;
@@ -41,7 +41,7 @@ QList<ListField> supplierFields() {
     };
 }
 
-PickAction nameInto(const QString& windowClass, const QString& control) {
+PickAction supplierNameInto(const QString& windowClass, const QString& control) {
     return {windowClass, {{control, u"供应商名称"_s}}, {}};
 }
 
@@ -59,10 +59,10 @@ PickTable supplierPicks() {
            {u"Edit6"_s, u"F5"_s, PickFormat::Money},
            {u"Edit4"_s, u"F4"_s, PickFormat::Money}},
           {}}},
-        {361, nameInto(u"TForm25"_s, u"Edit1"_s)},
-        {461, nameInto(u"TForm28"_s, u"Edit1"_s)},
-        {321, nameInto(u"TForm32"_s, u"Edit1"_s)},
-        {999, nameInto(u"TForm54"_s, u"Edit1"_s)},
+        {361, supplierNameInto(u"TForm25"_s, u"Edit1"_s)},
+        {461, supplierNameInto(u"TForm28"_s, u"Edit1"_s)},
+        {321, supplierNameInto(u"TForm32"_s, u"Edit1"_s)},
+        {999, supplierNameInto(u"TForm54"_s, u"Edit1"_s)},
     };
 }
 

@@ -12,7 +12,7 @@ using Platform::FieldType;
 
 namespace {
 
-const WindowRegistration<TForm5> registration;
+const WindowRegistration<TForm5> yuangongRegistration;
 
 QList<ListField> customerFields() {
     const QString money = u"0.00"_s;
@@ -50,7 +50,7 @@ QList<ListField> customerFields() {
     };
 }
 
-PickAction nameInto(const QString& windowClass, const QString& control, bool clearFirst = false) {
+PickAction customerNameInto(const QString& windowClass, const QString& control, bool clearFirst = false) {
     return {windowClass, {{control, u"姓名"_s, PickFormat::Text, clearFirst}}, {}};
 }
 
@@ -68,12 +68,12 @@ PickTable customerPicks() {
            {u"Edit6"_s, u"F5"_s, PickFormat::Money},
            {u"Edit4"_s, u"F4"_s, PickFormat::Money}},
           {}}},
-        {20, nameInto(u"TForm23"_s, u"Edit1"_s, true)},
-        {362, nameInto(u"TForm25"_s, u"Edit1"_s)},
-        {462, nameInto(u"TForm28"_s, u"Edit1"_s)},
-        {322, nameInto(u"TForm32"_s, u"Edit1"_s)},
-        {52, nameInto(u"TForm36"_s, u"Edit31"_s)},
-        {888, nameInto(u"TForm54"_s, u"Edit1"_s)},
+        {20, customerNameInto(u"TForm23"_s, u"Edit1"_s, true)},
+        {362, customerNameInto(u"TForm25"_s, u"Edit1"_s)},
+        {462, customerNameInto(u"TForm28"_s, u"Edit1"_s)},
+        {322, customerNameInto(u"TForm32"_s, u"Edit1"_s)},
+        {52, customerNameInto(u"TForm36"_s, u"Edit31"_s)},
+        {888, customerNameInto(u"TForm54"_s, u"Edit1"_s)},
     };
 }
 

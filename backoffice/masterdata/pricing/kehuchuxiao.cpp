@@ -11,7 +11,7 @@ using Platform::FieldType;
 
 namespace {
 
-const WindowRegistration<TForm65> registration;
+const WindowRegistration<TForm65> kehuchuxiaoRegistration;
 
 MasterListConfig PromotionTargetConfig() {
     MasterListConfig config =

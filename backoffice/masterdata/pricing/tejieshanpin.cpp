@@ -13,7 +13,7 @@ using Platform::FieldType;
 
 namespace {
 
-const WindowRegistration<TForm44> registration;
+const WindowRegistration<TForm44> tejieshanpinRegistration;
 
 MasterListConfig SpecialPriceConfig() {
     MasterListConfig config = PriceListConfig(u"促销特价商品"_s, u"DataSetProvider31"_s, u"teshan"_s,

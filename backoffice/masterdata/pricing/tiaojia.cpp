@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const WindowRegistration<TForm62> registration;
+const WindowRegistration<TForm62> tiaojiaRegistration;
 
 const QString kBasisColumn = u"调价类型"_s;
 

@@ -16,7 +16,7 @@ namespace Kavrel {
 using namespace Qt::StringLiterals;
 
 namespace {
-const WindowRegistration<TAboutBox> registration;
+const WindowRegistration<TAboutBox> aboutboxRegistration;
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text) {
     auto* l = new QLabel(text, parent);

@@ -21,7 +21,7 @@ namespace Kavrel {
 using namespace Qt::StringLiterals;
 
 namespace {
-const WindowRegistration<TForm20> registration;
+const WindowRegistration<TForm20> baobiaosezhiRegistration;
 const QStringList kLines{u"A1"_s, u"A2"_s, u"A3"_s, u"A4"_s};
 } // namespace
 

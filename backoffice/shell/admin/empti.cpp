@@ -23,7 +23,7 @@ using namespace Qt::StringLiterals;
 using Platform::FieldType;
 
 namespace {
-const WindowRegistration<TForm18> registration;
+const WindowRegistration<TForm18> emptiRegistration;
 
 QDateTimeEdit* datePicker(QWidget* parent, const QString& name) {
     auto* picker = new QDateTimeEdit(parent);

@@ -31,7 +31,7 @@ using namespace Qt::StringLiterals;
 using Platform::FieldType;
 
 namespace {
-const WindowRegistration<TForm16> registration;
+const WindowRegistration<TForm16> qianxianRegistration;
 
 QToolButton* toolButton(QWidget* parent, QToolBar* bar, const QString& name, const QString& text) {
     auto* button = new QToolButton(parent);

@@ -22,7 +22,7 @@ namespace Kavrel {
 using namespace Qt::StringLiterals;
 
 namespace {
-const WindowRegistration<TForm40> registration;
+const WindowRegistration<TForm40> shujiRegistration;
 } // namespace
 
 TForm40::TForm40() {

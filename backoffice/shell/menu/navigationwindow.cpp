@@ -19,7 +19,7 @@ namespace Kavrel {
 
 namespace {
 
-const WindowRegistration<TForm2> registration;
+const WindowRegistration<TForm2> navigationwindowRegistration;
 
 constexpr int kTopHeight = 49;
 constexpr int kLeftWidth = 105;
