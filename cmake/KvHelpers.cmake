@@ -30,6 +30,16 @@ function(kv_test name)
         LABELS "${ARG_LABELS}")
 endfunction()
 
+# kv_test_fixture(<target> SOURCES <files>... [LIBS <targets>...])
+# Fixture code that several tests of a folder share, compiled once into a static library that they link
+# (rather than into each test).
+function(kv_test_fixture target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${target} STATIC ${ARG_SOURCES})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC Qt6::Test ${ARG_LIBS})
+endfunction()
+
 # kv_benchmark(<name> [SOURCES <files>...] [LIBS <targets>...])
 # A Qt Test benchmark built into build/bench; run by hand, not by CTest.
 function(kv_benchmark name)
