@@ -1,0 +1,75 @@
+#include "backoffice/settlement/core/accountledger.h"
+
+#include "backoffice/settlement/core/dayrange.h"
+
+#include <QDateTime>
+
+namespace Kavrel {
+
+namespace {
+
+const QStringList kLedgerMoneyCommon{QStringLiteral("此单金额"), QStringLiteral("上欠数"),
+                                     QStringLiteral("累计结欠")};
+
+PartnerLedger makePartnerLedger(LedgerKind kind) {
+    const bool customer = kind == LedgerKind::Customer;
+    PartnerLedger l;
+    l.kind = kind;
+    l.caption = customer ? QStringLiteral("客户明细") : QStringLiteral("供应商明细");
+    l.modeCode = customer ? 39 : 40;
+    l.table = customer ? QStringLiteral("kehumin") : QStringLiteral("gonyinshanmin");
+    l.provider = customer ? QStringLiteral("DataSetProvider23") : QStringLiteral("DataSetProvider24");
+    l.nameColumn = customer ? QStringLiteral("客户名称") : QStringLiteral("供应商名称");
+    l.printTitle = l.caption + QStringLiteral("表");
+    l.moneyTitles = kLedgerMoneyCommon;
+    l.moneyTitles << (customer ? QStringList{QStringLiteral("此单实收"), QStringLiteral("销售金额"),
+                                             QStringLiteral("销退金额"), QStringLiteral("实收金额")}
+                               : QStringList{QStringLiteral("此单实付"), QStringLiteral("进货金额"),
+                                             QStringLiteral("进退金额"), QStringLiteral("实付金额")});
+    l.pickCode = customer ? 322 : 321;
+    l.listCaption = customer ? QStringLiteral("客户资料") : QStringLiteral("供应商资料");
+    l.listClass = customer ? QStringLiteral("TForm5") : QStringLiteral("TForm3");
+    return l;
+}
+
+QString ledgerSelect(const PartnerLedger& ledger) {
+    return QStringLiteral("select * from ") + ledger.table + QStringLiteral(" where ");
+}
+
+} // namespace
+
+const PartnerLedger& partnerLedger(LedgerKind kind) {
+    static const PartnerLedger customer = makePartnerLedger(LedgerKind::Customer);
+    static const PartnerLedger supplier = makePartnerLedger(LedgerKind::Supplier);
+    return kind == LedgerKind::Customer ? customer : supplier;
+}
+
+const PartnerLedger& partnerLedgerByCode(int modeCode) {
+    return partnerLedger(modeCode == partnerLedger(LedgerKind::Supplier).modeCode ? LedgerKind::Supplier
+                                                                                   : LedgerKind::Customer);
+}
+
+BoundQuery LedgerSearchQuery(const PartnerLedger& ledger, const LedgerSearch& search) {
+    if (search.name.trimmed().isEmpty() && search.billNumber.trimmed().isEmpty())
+        return {ledgerSelect(ledger) + QStringLiteral("1 = 0"), {}};
+    if (!search.billNumber.isEmpty())
+        return {ledgerSelect(ledger) + QStringLiteral("单据编号 = ?"), {search.billNumber}};
+    return {ledgerSelect(ledger) + ledger.nameColumn + QStringLiteral(" = ? and 日期 >= ? and 日期 <= ?"),
+            {search.name, DayStart(search.first), DayEnd(search.last)}};
+}
+
+BoundQuery LedgerNameQuery(const PartnerLedger& ledger, const QString& name) {
+    return {ledgerSelect(ledger) + ledger.nameColumn + QStringLiteral(" = ?"), {name}};
+}
+
+std::optional<QDate> LedgerDay(const QString& dateText) {
+    const QString text = dateText.trimmed();
+    for (const QString& format : {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd")}) {
+        const QDateTime moment = QDateTime::fromString(text, format);
+        if (moment.isValid())
+            return moment.date();
+    }
+    return std::nullopt;
+}
+
+} // namespace Kavrel
