@@ -22,8 +22,8 @@ public:
     QLabel* Label3;            // 项目
     QLineEdit* Edit2;          // the item text
     QMenu* PopupMenu1;
-    QAction* N2; // 供应商
-    QAction* N1; // 客户
+    QAction* N2;                             // 供应商
+    QAction* N1;                             // 客户
     Platform::ClientDataSet* ClientDataSet1; // shoukuan
 
 public slots:

@@ -60,9 +60,9 @@ TForm50::TForm50() : RangeListWindow(cashDetailList(CashDetailKind::IncomeExpens
 
 void TForm50::SpeedButton4Click() {
     WaitCursor wait;
-    OpenQuery(*ClientDataSet1, CashDetailQuery(cashDetailList(CashDetailKind::IncomeExpenses),
-                                               {DateTimePicker1->date(), DateTimePicker2->date(), {},
-                                                Edit1->text()}));
+    OpenQuery(*ClientDataSet1,
+              CashDetailQuery(cashDetailList(CashDetailKind::IncomeExpenses),
+                              {DateTimePicker1->date(), DateTimePicker2->date(), {}, Edit1->text()}));
 }
 
 TForm50* Form50() {

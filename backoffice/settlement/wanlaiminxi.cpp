@@ -77,15 +77,15 @@ QDate ledgerRowDay(const ClientDataSet& rows) {
 } // namespace
 
 TForm32::TForm32()
-    : RangeListWindow(partnerLedgerByCode(Form1() ? Form1()->FormModeTag : 0).caption),
-      m_ledger(&partnerLedgerByCode(Form1() ? Form1()->FormModeTag : 0)) {
+    : RangeListWindow(accountLedgerByCode(Form1() ? Form1()->FormModeTag : 0).caption),
+      m_ledger(&accountLedgerByCode(Form1() ? Form1()->FormModeTag : 0)) {
     WindowRegistry::Track(this);
     setObjectName(QStringLiteral("Form32"));
-    ClientDataSet1 = AddDataSet("ClientDataSet1", partnerLedger(LedgerKind::Customer).provider,
-                                customerLedgerFields());
-    ClientDataSet2 = AddDataSet("ClientDataSet2", partnerLedger(LedgerKind::Supplier).provider,
-                                supplierLedgerFields());
-    m_shown = m_ledger->kind == LedgerKind::Customer ? ClientDataSet1 : ClientDataSet2;
+    ClientDataSet1 =
+        AddDataSet("ClientDataSet1", accountLedger(PartnerLedger::Customer).provider, customerLedgerFields());
+    ClientDataSet2 =
+        AddDataSet("ClientDataSet2", accountLedger(PartnerLedger::Supplier).provider, supplierLedgerFields());
+    m_shown = m_ledger->kind == PartnerLedger::Customer ? ClientDataSet1 : ClientDataSet2;
 
     SpeedButton1 = new QToolButton(Panel1);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));

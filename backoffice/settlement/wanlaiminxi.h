@@ -16,7 +16,7 @@ class TForm32 : public RangeListWindow {
 public:
     TForm32();
 
-    const PartnerLedger& Ledger() const { return *m_ledger; }
+    const AccountLedger& Ledger() const { return *m_ledger; }
     // The dataset the grid shows: ClientDataSet1 for a customer, ClientDataSet2 for a supplier.
     Platform::ClientDataSet* DataSource1() const { return m_shown; }
 
@@ -33,7 +33,7 @@ public slots:
     void Edit1Change();                // the name look-up
 
 private:
-    const PartnerLedger* m_ledger;
+    const AccountLedger* m_ledger;
     Platform::ClientDataSet* m_shown;
 };
 

@@ -37,15 +37,16 @@ class TestSettlementLists : public QObject {
         return values;
     }
     void addLedgerRow(const QString& table, const QString& name, const QString& bill, const QString& date) {
-        const QString nameColumn = table == QStringLiteral("kehumin") ? QStringLiteral("客户名称")
-                                                                      : QStringLiteral("供应商名称");
+        const QString nameColumn =
+            table == QStringLiteral("kehumin") ? QStringLiteral("客户名称") : QStringLiteral("供应商名称");
         live.exec(QStringLiteral("insert into %1 (%2, 单据编号, 日期, 此单金额) values (?, ?, ?, 10)")
                       .arg(table, nameColumn),
                   {name, bill, date});
     }
     void addCustomer(const QString& code, const QString& name, const QVariant& deadline, double balance) {
-        live.exec(QStringLiteral("insert into neibuzenyuan (编号, 姓名, huankuanriqi, F5) values (?, ?, ?, ?)"),
-                  {code, name, deadline, balance});
+        live.exec(
+            QStringLiteral("insert into neibuzenyuan (编号, 姓名, huankuanriqi, F5) values (?, ?, ?, ?)"),
+            {code, name, deadline, balance});
     }
     void addLine(const QString& table, const QString& date, const QString& number, const QString& partner,
                  const QString& item) {
@@ -83,29 +84,35 @@ private slots:
         QTest::addColumn<QDate>("first");
         QTest::addColumn<QDate>("last");
         QTest::addColumn<QStringList>("bills");
-        QTest::newRow("both empty") << false << "" << "" << kMay7 << kMay10 << QStringList{};
-        QTest::newRow("both blanks") << false << "  " << "  " << kMay7 << kMay10 << QStringList{};
-        QTest::newRow("bill number wins over the name")
-            << false << "张三" << "XS03" << kMay7 << kMay7 << QStringList{"XS03"};
-        QTest::newRow("bill number with a blank name") << false << "  " << "XS01" << kMay10 << kMay10
-                                                       << QStringList{"XS01"};
-        QTest::newRow("blanks are a bill number") << false << "张三" << " " << kMay7 << kMay10
-                                                  << QStringList{};
-        QTest::newRow("name and days") << false << "张三" << "" << kMay7 << kMay9
-                                       << QStringList{"SK02", "XS01"};
-        QTest::newRow("the name is compared whole") << false << "张" << "" << kMay7 << kMay9 << QStringList{};
-        QTest::newRow("a bare date is not found from its own day")
-            << false << "张三" << "" << kMay9 << kMay10 << QStringList{};
+        QTest::newRow("both empty") << false << ""
+                                    << "" << kMay7 << kMay10 << QStringList{};
+        QTest::newRow("both blanks") << false << "  "
+                                     << "  " << kMay7 << kMay10 << QStringList{};
+        QTest::newRow("bill number wins over the name") << false << "张三"
+                                                        << "XS03" << kMay7 << kMay7 << QStringList{"XS03"};
+        QTest::newRow("bill number with a blank name") << false << "  "
+                                                       << "XS01" << kMay10 << kMay10 << QStringList{"XS01"};
+        QTest::newRow("blanks are a bill number") << false << "张三"
+                                                  << " " << kMay7 << kMay10 << QStringList{};
+        QTest::newRow("name and days") << false << "张三"
+                                       << "" << kMay7 << kMay9 << QStringList{"SK02", "XS01"};
+        QTest::newRow("the name is compared whole") << false << "张"
+                                                    << "" << kMay7 << kMay9 << QStringList{};
+        QTest::newRow("a bare date is its day's midnight") << false << "张三"
+                                                           << "" << kMay9 << kMay10 << QStringList{"SK02"};
         QTest::newRow("a bare date is found up to its own day")
-            << false << "张三" << "" << kMay8 << kMay9 << QStringList{"SK02"};
-        QTest::newRow("reversed days") << false << "张三" << "" << kMay9 << kMay7 << QStringList{};
-        QTest::newRow("supplier, last second of the day")
-            << true << "甲供应商" << "" << kMay8 << kMay8 << QStringList{"JH04"};
-        QTest::newRow("supplier, first second of the day")
-            << true << "甲供应商" << "" << kMay10 << kMay10 << QStringList{"HK05"};
-        QTest::newRow("supplier bill number") << true << "" << "HK05" << kMay7 << kMay7 << QStringList{"HK05"};
-        QTest::newRow("a customer's bill is no supplier's")
-            << true << "" << "XS01" << kMay7 << kMay10 << QStringList{};
+            << false << "张三"
+            << "" << kMay8 << kMay9 << QStringList{"SK02"};
+        QTest::newRow("reversed days") << false << "张三"
+                                       << "" << kMay9 << kMay7 << QStringList{};
+        QTest::newRow("supplier, last second of the day") << true << "甲供应商"
+                                                          << "" << kMay8 << kMay8 << QStringList{"JH04"};
+        QTest::newRow("supplier, first second of the day") << true << "甲供应商"
+                                                           << "" << kMay10 << kMay10 << QStringList{"HK05"};
+        QTest::newRow("supplier bill number") << true << ""
+                                              << "HK05" << kMay7 << kMay7 << QStringList{"HK05"};
+        QTest::newRow("a customer's bill is no supplier's") << true << ""
+                                                            << "XS01" << kMay7 << kMay10 << QStringList{};
     }
     void ledgerSearchPrecedence() {
         QFETCH(bool, supplier);
@@ -114,14 +121,15 @@ private slots:
         QFETCH(QDate, first);
         QFETCH(QDate, last);
         QFETCH(QStringList, bills);
-        const PartnerLedger& ledger = partnerLedger(supplier ? LedgerKind::Supplier : LedgerKind::Customer);
+        const AccountLedger& ledger =
+            accountLedger(supplier ? PartnerLedger::Supplier : PartnerLedger::Customer);
         QCOMPARE(listed(ledger.provider, LedgerSearchQuery(ledger, {name, billNumber, first, last}),
                         QStringLiteral("单据编号")),
                  bills);
     }
 
     void nameLookupListsEveryDay() {
-        const PartnerLedger& ledger = partnerLedger(LedgerKind::Customer);
+        const AccountLedger& ledger = accountLedger(PartnerLedger::Customer);
         QCOMPARE(listed(ledger.provider, LedgerNameQuery(ledger, QStringLiteral("张三")),
                         QStringLiteral("单据编号")),
                  (QStringList{"SK02", "XS01"}));
@@ -131,10 +139,10 @@ private slots:
     }
 
     void ledgersByMenuCode() {
-        QCOMPARE(partnerLedgerByCode(39).table, QStringLiteral("kehumin"));
-        QCOMPARE(partnerLedgerByCode(40).table, QStringLiteral("gonyinshanmin"));
-        QCOMPARE(partnerLedgerByCode(0).caption, QStringLiteral("客户明细"));
-        QCOMPARE(partnerLedgerByCode(40).caption, QStringLiteral("供应商明细"));
+        QCOMPARE(accountLedgerByCode(39).table, QStringLiteral("kehumin"));
+        QCOMPARE(accountLedgerByCode(40).table, QStringLiteral("gonyinshanmin"));
+        QCOMPARE(accountLedgerByCode(0).caption, QStringLiteral("客户明细"));
+        QCOMPARE(accountLedgerByCode(40).caption, QStringLiteral("供应商明细"));
     }
 
     void ledgerDay_data() {
@@ -167,12 +175,17 @@ private slots:
     void overdueCustomers() {
         QFETCH(QString, text);
         QFETCH(QStringList, names);
-        addCustomer(QStringLiteral("K01"), QStringLiteral("上月甲"), QStringLiteral("2024-05-01 00:00:00"), 100);
-        addCustomer(QStringLiteral("K02"), QStringLiteral("今早乙"), QStringLiteral("2024-06-01 08:00:00"), 0.01);
-        addCustomer(QStringLiteral("K03"), QStringLiteral("今晚丙"), QStringLiteral("2024-06-01 18:00:00"), 100);
+        addCustomer(QStringLiteral("K01"), QStringLiteral("上月甲"), QStringLiteral("2024-05-01 00:00:00"),
+                    100);
+        addCustomer(QStringLiteral("K02"), QStringLiteral("今早乙"), QStringLiteral("2024-06-01 08:00:00"),
+                    0.01);
+        addCustomer(QStringLiteral("K03"), QStringLiteral("今晚丙"), QStringLiteral("2024-06-01 18:00:00"),
+                    100);
         addCustomer(QStringLiteral("K04"), QStringLiteral("无期限丁"), QVariant(), 100);
-        addCustomer(QStringLiteral("K05"), QStringLiteral("结清戊"), QStringLiteral("2024-01-01 00:00:00"), 0);
-        addCustomer(QStringLiteral("K06"), QStringLiteral("多付己"), QStringLiteral("2024-01-01 00:00:00"), -5);
+        addCustomer(QStringLiteral("K05"), QStringLiteral("结清戊"), QStringLiteral("2024-01-01 00:00:00"),
+                    0);
+        addCustomer(QStringLiteral("K06"), QStringLiteral("多付己"), QStringLiteral("2024-01-01 00:00:00"),
+                    -5);
         const BoundQuery query = QTest::currentDataTag() == QByteArray("opening")
                                      ? OverdueQuery(kNow)
                                      : OverdueSearchQuery(text, kNow);
@@ -187,23 +200,30 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QStringList>("numbers");
         const QStringList all{"01", "02", "03", "04"};
-        QTest::newRow("a bare date is found on the first day")
-            << false << kMay7 << kMay7 << "" << "" << QStringList{"01", "02"};
-        QTest::newRow("the last day to its last second")
-            << false << kMay8 << kMay8 << "" << "" << QStringList{"03"};
-        QTest::newRow("all days") << false << kMay7 << kMay9 << "" << "" << all;
-        QTest::newRow("reversed days") << false << kMay9 << kMay7 << "" << "" << QStringList{};
-        QTest::newRow("counterpart anywhere, customers and suppliers")
-            << false << kMay7 << kMay9 << "供应" << "" << QStringList{"02", "04"};
-        QTest::newRow("item") << false << kMay7 << kMay9 << "" << "货款" << QStringList{"01", "03", "04"};
-        QTest::newRow("counterpart and item")
-            << false << kMay7 << kMay9 << "甲" << "货款" << QStringList{"04"};
-        QTest::newRow("blanks are no filter") << false << kMay7 << kMay9 << "  " << "   " << all;
-        QTest::newRow("wildcards match themselves") << false << kMay7 << kMay9 << "_" << "" << QStringList{};
-        QTest::newRow("income by item") << true << kMay7 << kMay9 << "" << "房" << QStringList{"11"};
-        QTest::newRow("income ignores a counterpart")
-            << true << kMay7 << kMay9 << "无此类型" << "" << QStringList{"11", "12"};
-        QTest::newRow("income, bare first day") << true << kMay7 << kMay7 << "" << "" << QStringList{"11"};
+        QTest::newRow("a bare date is found on the first day") << false << kMay7 << kMay7 << ""
+                                                               << "" << QStringList{"01", "02"};
+        QTest::newRow("the last day to its last second") << false << kMay8 << kMay8 << ""
+                                                         << "" << QStringList{"03"};
+        QTest::newRow("all days") << false << kMay7 << kMay9 << ""
+                                  << "" << all;
+        QTest::newRow("reversed days") << false << kMay9 << kMay7 << ""
+                                       << "" << QStringList{};
+        QTest::newRow("counterpart anywhere, customers and suppliers") << false << kMay7 << kMay9 << "供应"
+                                                                       << "" << QStringList{"02", "04"};
+        QTest::newRow("item") << false << kMay7 << kMay9 << ""
+                              << "货款" << QStringList{"01", "03", "04"};
+        QTest::newRow("counterpart and item") << false << kMay7 << kMay9 << "甲"
+                                              << "货款" << QStringList{"04"};
+        QTest::newRow("blanks are no filter") << false << kMay7 << kMay9 << "  "
+                                              << "   " << all;
+        QTest::newRow("wildcards match themselves") << false << kMay7 << kMay9 << "_"
+                                                    << "" << QStringList{};
+        QTest::newRow("income by item") << true << kMay7 << kMay9 << ""
+                                        << "房" << QStringList{"11"};
+        QTest::newRow("income ignores a counterpart") << true << kMay7 << kMay9 << "无此类型"
+                                                      << "" << QStringList{"11", "12"};
+        QTest::newRow("income, bare first day") << true << kMay7 << kMay7 << ""
+                                                << "" << QStringList{"11"};
     }
     void cashDetailRange() {
         QFETCH(bool, income);
@@ -215,12 +235,12 @@ private slots:
         const QString shoukuan = QStringLiteral("shoukuan"), shouri = QStringLiteral("shouri");
         addLine(shoukuan, QStringLiteral("2024-05-07"), QStringLiteral("01"), QStringLiteral("张三"),
                 QStringLiteral("货款"));
-        addLine(shoukuan, QStringLiteral("2024-05-07 08:00:00"), QStringLiteral("02"), QStringLiteral("乙供应商"),
-                QStringLiteral("运费"));
+        addLine(shoukuan, QStringLiteral("2024-05-07 08:00:00"), QStringLiteral("02"),
+                QStringLiteral("乙供应商"), QStringLiteral("运费"));
         addLine(shoukuan, QStringLiteral("2024-05-08 23:59:59"), QStringLiteral("03"), QStringLiteral("李四"),
                 QStringLiteral("预收货款"));
-        addLine(shoukuan, QStringLiteral("2024-05-09 00:00:00"), QStringLiteral("04"), QStringLiteral("甲供应商"),
-                QStringLiteral("货款"));
+        addLine(shoukuan, QStringLiteral("2024-05-09 00:00:00"), QStringLiteral("04"),
+                QStringLiteral("甲供应商"), QStringLiteral("货款"));
         addLine(shouri, QStringLiteral("2024-05-07"), QStringLiteral("11"), QStringLiteral("房租"),
                 QStringLiteral("房租"));
         addLine(shouri, QStringLiteral("2024-05-08 10:00:00"), QStringLiteral("12"), QStringLiteral("水电费"),

@@ -14,6 +14,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/crosstab.h"
 #include "platform/report/report.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
@@ -46,6 +47,12 @@ QStringList gridColumn(const Platform::DBGrid& grid, const QString& title) {
     for (int r = 0; column >= 0 && r < grid.model()->rowCount(); ++r)
         texts << grid.model()->index(r, column).data().toString();
     return texts;
+}
+
+// Types into the box one character after the other, each one a change of its text.
+void typeInto(QLineEdit* box, const QString& text) {
+    for (const QChar c : text)
+        box->insert(QString(c));
 }
 
 QString pdfText(const QString& pdf) {
@@ -100,9 +107,10 @@ private slots:
         fixture.sql(line, {today + u" 09:30:00"_s, u"HK001"_s, u"运费"_s, u"甲供应商"_s, u"付款单"_s, 30,
                            u"供应商"_s});
         fixture.sql(line, {yesterday, u"SK000"_s, u"货款"_s, u"李四"_s, u"收款单"_s, 7, u"客户"_s});
-        fixture.sql(u"insert into shouri (日期, 单号, 收入项目, 客户名, 单据类型, 金额) values "
-                    "(?, 'SR001', '房租', '房租收入', '收入单', 800), (?, 'HY001', '电费', '水电费', '费用单', 45.5)"_s,
-                    {today, today + u" 18:00:00"_s});
+        fixture.sql(
+            u"insert into shouri (日期, 单号, 收入项目, 客户名, 单据类型, 金额) values "
+            "(?, 'SR001', '房租', '房租收入', '收入单', 800), (?, 'HY001', '电费', '水电费', '费用单', 45.5)"_s,
+            {today, today + u" 18:00:00"_s});
     }
     void cleanup() {
         fixture.form->MdiArea->closeAllSubWindows();
@@ -116,32 +124,33 @@ private slots:
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<int>("rows");
         QTest::newRow("客户明细") << "N46"
-                                  << "客户明细"
-                                  << QStringList{"客户名称", "单据编号", "客户单号", "日期", "此单金额",
-                                                 "此单实收", "上欠数", "累计结欠", "单据类型", "销售金额",
-                                                 "销退金额", "实收金额"}
+                                  << "客户明细" << QStringList{"客户名称", "单据编号", "客户单号", "日期",
+                                                               "此单金额", "此单实收", "上欠数",   "累计结欠",
+                                                               "单据类型", "销售金额", "销退金额", "实收金额"}
                                   << 0;
         QTest::newRow("供应商明细") << "N47"
                                     << "供应商明细"
-                                    << QStringList{"供应商名称", "单据编号", "供应商单号", "日期", "此单金额",
-                                                   "此单实付", "上欠数", "累计结欠", "单据类型", "进货金额",
-                                                   "进退金额", "实付金额"}
+                                    << QStringList{"供应商名称", "单据编号", "供应商单号", "日期",
+                                                   "此单金额",   "此单实付", "上欠数",     "累计结欠",
+                                                   "单据类型",   "进货金额", "进退金额",   "实付金额"}
                                     << 0;
         QTest::newRow("欠款追缴") << "N70"
                                   << "客户欠款追缴"
-                                  << QStringList{"收款期限", "编号", "客户名称", "销售金额", "销退金额",
-                                                 "实收金额", "上欠数", "累计结欠", "职务", "电话", "手机",
-                                                 "地址", "店名", "QQ", "Email", "邮编", "销价类型", "传真",
-                                                 "开户行", "银行帐户", "税务登记号", "营业执照号", "备注"}
+                                  << QStringList{"收款期限",   "编号",       "客户名称", "销售金额",
+                                                 "销退金额",   "实收金额",   "上欠数",   "累计结欠",
+                                                 "职务",       "电话",       "手机",     "地址",
+                                                 "店名",       "QQ",         "Email",    "邮编",
+                                                 "销价类型",   "传真",       "开户行",   "银行帐户",
+                                                 "税务登记号", "营业执照号", "备注"}
                                   << 2;
         QTest::newRow("收付款明细") << "N23"
                                     << "收付款明细"
-                                    << QStringList{"日期", "单据编号", "客户单号", "项目", "金额", "往来单位",
-                                                   "单据类型", "客户类型", "备注"}
+                                    << QStringList{"日期",     "单据编号", "客户单号", "项目", "金额",
+                                                   "往来单位", "单据类型", "客户类型", "备注"}
                                     << 2;
         QTest::newRow("收支明细") << "N18"
-                                  << "收支明细"
-                                  << QStringList{"日期", "单号", "收支类型", "项目", "金额", "单据类型", "备注"}
+                                  << "收支明细" << QStringList{"日期", "单号",     "收支类型", "项目",
+                                                               "金额", "单据类型", "备注"}
                                   << 2;
     }
     void opensAsTheMenuSays() {
@@ -168,17 +177,17 @@ private slots:
         QVERIFY(ledger);
         QCOMPARE(ledger->SpeedButton1->text(), u"客户名称"_s);
         QCOMPARE(Form32(), ledger);
-        QTest::keyClicks(ledger->Edit1, u"张三"_s);
+        typeInto(ledger->Edit1, u"张三"_s);
         QCOMPARE(ledger->DateTimePicker1->date(), QDate(2024, 5, 7));
         QCOMPARE(ledger->DateTimePicker2->date(), QDate(2024, 5, 9));
         ledger->SpeedButton4->click();
         QCOMPARE(gridColumn(*ledger->DBGrid1, u"单据编号"_s), (QStringList{u"XS01"_s, u"SK02"_s}));
         QCOMPARE(gridColumn(*ledger->DBGrid1, u"此单金额"_s), (QStringList{u"120.50"_s, u"0.00"_s}));
-        ledger->DateTimePicker1->setDate(QDate(2024, 5, 9));
+        ledger->DateTimePicker1->setDate(QDate(2024, 5, 8));
         ledger->SpeedButton4->click();
-        QCOMPARE(ledger->DBGrid1->model()->rowCount(), 0); // a bare date sorts before its day's start
+        QCOMPARE(gridColumn(*ledger->DBGrid1, u"单据编号"_s), QStringList{u"SK02"_s});
 
-        QTest::keyClicks(ledger->Edit2, u"XS03"_s);
+        typeInto(ledger->Edit2, u"XS03"_s);
         QTest::keyClick(ledger->Edit2, Qt::Key_Return);
         QCOMPARE(gridColumn(*ledger->DBGrid1, u"客户名称"_s), QStringList{u"李四"_s});
         ledger->Edit1->clear(); // no look-up: the grid keeps its rows
@@ -193,7 +202,7 @@ private slots:
         auto* ledger = open<TForm32>(u"N46"_s);
         const QDate before = ledger->DateTimePicker1->date();
         Platform::MessageCapture capture;
-        ledger->Edit1->setText(u"坏日期"_s);
+        QVERIFY(!Platform::runGuarded([&] { ledger->Edit1->setText(u"坏日期"_s); }));
         fixture.sql(u"delete from kehumin where 客户名称 = '坏日期'"_s);
         QCOMPARE(capture.shown.size(), 1);
         QVERIFY2(capture.last().text.contains(u"昨天"_s), qPrintable(capture.last().text));
@@ -225,9 +234,8 @@ private slots:
         MasterListWindow* list = asking == u"N46"_s ? static_cast<MasterListWindow*>(Form5())
                                                     : static_cast<MasterListWindow*>(Form3());
         QVERIFY(list);
-        QVERIFY(list->ClientDataSet1->Locate(ledger->Ledger().kind == LedgerKind::Customer ? u"姓名"_s
-                                                                                           : u"供应商名称"_s,
-                                             name));
+        QVERIFY(list->ClientDataSet1->Locate(
+            ledger->Ledger().kind == PartnerLedger::Customer ? u"姓名"_s : u"供应商名称"_s, name));
         list->DBGrid1DblClick();
         QCOMPARE(ledger->Edit1->text(), name);
         QVERIFY(newer->Edit1->text().isEmpty());
@@ -281,10 +289,10 @@ private slots:
         for (QToolButton* hidden : {overdue->SpeedButton1, overdue->SpeedButton2, overdue->SpeedButton3,
                                     overdue->SpeedButton4, overdue->SpeedButton5})
             QVERIFY(hidden->isHidden());
-        QTest::keyClicks(overdue->Edit1, u"x"_s);
+        typeInto(overdue->Edit1, u"x"_s);
         QCOMPARE(overdue->DBGrid1->model()->rowCount(), 0);
         overdue->Edit1->clear();
-        QTest::keyClicks(overdue->Edit1, typed);
+        typeInto(overdue->Edit1, typed);
         QStringList shown = gridColumn(*overdue->DBGrid1, u"客户名称"_s);
         shown.sort();
         names.sort();
@@ -294,15 +302,17 @@ private slots:
     void overdueColumnSettings() {
         auto* overdue = open<TForm52>(u"N70"_s);
         QCOMPARE(gridColumn(*overdue->DBGrid1, u"收款期限"_s).value(0), u"2024-05-01"_s);
-        fixture.sql(u"update xianshi set 显示 = 0 where 表名 = '客户欠款追缴表' and 字段名 in ('销售退货', '客户名称')"_s);
+        fixture.sql(
+            u"update xianshi set 显示 = 0 where 表名 = '客户欠款追缴表' and 字段名 in ('销售退货', '客户名称')"_s);
         Platform::MessageCapture capture;
-        capture.onDialog = [](QDialog& dialog) { dialog.accept(); };
+        capture.onDialog = [](QDialog& dialog) { // 确 定: stores the rows and calls the window back
+            dialog.findChild<QToolButton*>(u"SpeedButton6"_s)->click();
+        };
         overdue->SpeedButton8->click();
         fixture.sql(u"update xianshi set 显示 = 1 where 表名 = '客户欠款追缴表'"_s);
         QCOMPARE(fixture.form->FormModeTag, 910);
         QCOMPARE(capture.dialogs.size(), 1);
-        overdue->Button2Click(); // what the dialog's 确定 calls back
-        QStringList titles = gridTitles(*overdue->DBGrid1);
+        const QStringList titles = gridTitles(*overdue->DBGrid1);
         QVERIFY(!titles.contains(u"销退金额"_s));
         QVERIFY(!titles.contains(u"客户名称"_s));
         QVERIFY(titles.contains(u"销售金额"_s));
@@ -321,13 +331,18 @@ private slots:
         QTest::addColumn<QString>("counterpart");
         QTest::addColumn<QString>("item");
         QTest::addColumn<QStringList>("numbers");
-        QTest::newRow("today") << "N23" << 0 << "" << "" << QStringList{u"SK001"_s, u"HK001"_s};
-        QTest::newRow("from yesterday") << "N23" << 1 << "" << ""
-                                        << QStringList{u"SK001"_s, u"HK001"_s, u"SK000"_s};
-        QTest::newRow("counterpart") << "N23" << 1 << "供应" << "" << QStringList{u"HK001"_s};
-        QTest::newRow("item") << "N23" << 1 << "" << "货" << QStringList{u"SK001"_s, u"SK000"_s};
-        QTest::newRow("both") << "N23" << 1 << "李" << "货" << QStringList{u"SK000"_s};
-        QTest::newRow("income item") << "N18" << 0 << "" << "电" << QStringList{u"HY001"_s};
+        QTest::newRow("today") << "N23" << 0 << ""
+                               << "" << QStringList{u"SK001"_s, u"HK001"_s};
+        QTest::newRow("from yesterday") << "N23" << 1 << ""
+                                        << "" << QStringList{u"SK001"_s, u"HK001"_s, u"SK000"_s};
+        QTest::newRow("counterpart") << "N23" << 1 << "供应"
+                                     << "" << QStringList{u"HK001"_s};
+        QTest::newRow("item") << "N23" << 1 << ""
+                              << "货" << QStringList{u"SK001"_s, u"SK000"_s};
+        QTest::newRow("both") << "N23" << 1 << "李"
+                              << "货" << QStringList{u"SK000"_s};
+        QTest::newRow("income item") << "N18" << 0 << ""
+                                     << "电" << QStringList{u"HY001"_s};
     }
     void cashDetailSearch() {
         QFETCH(QString, component);
@@ -340,12 +355,12 @@ private slots:
         list->DateTimePicker1->setDate(QDate::currentDate().addDays(-daysBack));
         QLineEdit* itemBox;
         if (auto* receipts = qobject_cast<TForm49*>(list)) {
-            QTest::keyClicks(receipts->Edit1, counterpart);
+            typeInto(receipts->Edit1, counterpart);
             itemBox = receipts->Edit2;
         } else {
             itemBox = qobject_cast<TForm50*>(list)->Edit1;
         }
-        QTest::keyClicks(itemBox, item);
+        typeInto(itemBox, item);
         QTest::keyClick(itemBox, Qt::Key_Return);
         QStringList shown = gridColumn(*list->DBGrid1, component == u"N23"_s ? u"单据编号"_s : u"单号"_s);
         shown.sort();

@@ -11,9 +11,9 @@ namespace {
 const QStringList kLedgerMoneyCommon{QStringLiteral("此单金额"), QStringLiteral("上欠数"),
                                      QStringLiteral("累计结欠")};
 
-PartnerLedger makePartnerLedger(LedgerKind kind) {
-    const bool customer = kind == LedgerKind::Customer;
-    PartnerLedger l;
+AccountLedger makeAccountLedgerOf(PartnerLedger kind) {
+    const bool customer = kind == PartnerLedger::Customer;
+    AccountLedger l;
     l.kind = kind;
     l.caption = customer ? QStringLiteral("客户明细") : QStringLiteral("供应商明细");
     l.modeCode = customer ? 39 : 40;
@@ -32,24 +32,25 @@ PartnerLedger makePartnerLedger(LedgerKind kind) {
     return l;
 }
 
-QString ledgerSelect(const PartnerLedger& ledger) {
+QString ledgerSelect(const AccountLedger& ledger) {
     return QStringLiteral("select * from ") + ledger.table + QStringLiteral(" where ");
 }
 
 } // namespace
 
-const PartnerLedger& partnerLedger(LedgerKind kind) {
-    static const PartnerLedger customer = makePartnerLedger(LedgerKind::Customer);
-    static const PartnerLedger supplier = makePartnerLedger(LedgerKind::Supplier);
-    return kind == LedgerKind::Customer ? customer : supplier;
+const AccountLedger& accountLedger(PartnerLedger kind) {
+    static const AccountLedger customer = makeAccountLedgerOf(PartnerLedger::Customer);
+    static const AccountLedger supplier = makeAccountLedgerOf(PartnerLedger::Supplier);
+    return kind == PartnerLedger::Customer ? customer : supplier;
 }
 
-const PartnerLedger& partnerLedgerByCode(int modeCode) {
-    return partnerLedger(modeCode == partnerLedger(LedgerKind::Supplier).modeCode ? LedgerKind::Supplier
-                                                                                   : LedgerKind::Customer);
+const AccountLedger& accountLedgerByCode(int modeCode) {
+    return accountLedger(modeCode == accountLedger(PartnerLedger::Supplier).modeCode
+                             ? PartnerLedger::Supplier
+                             : PartnerLedger::Customer);
 }
 
-BoundQuery LedgerSearchQuery(const PartnerLedger& ledger, const LedgerSearch& search) {
+BoundQuery LedgerSearchQuery(const AccountLedger& ledger, const LedgerSearch& search) {
     if (search.name.trimmed().isEmpty() && search.billNumber.trimmed().isEmpty())
         return {ledgerSelect(ledger) + QStringLiteral("1 = 0"), {}};
     if (!search.billNumber.isEmpty())
@@ -58,7 +59,7 @@ BoundQuery LedgerSearchQuery(const PartnerLedger& ledger, const LedgerSearch& se
             {search.name, DayStart(search.first), DayEnd(search.last)}};
 }
 
-BoundQuery LedgerNameQuery(const PartnerLedger& ledger, const QString& name) {
+BoundQuery LedgerNameQuery(const AccountLedger& ledger, const QString& name) {
     return {ledgerSelect(ledger) + ledger.nameColumn + QStringLiteral(" = ?"), {name}};
 }
 

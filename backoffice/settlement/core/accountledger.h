@@ -2,6 +2,7 @@
 // A partner's account statement: the ledger rows (kehumin for a customer, gonyinshanmin for a supplier)
 // of one bill number, or of one partner between two days. Values always travel bound.
 
+#include "backoffice/bills/core/postingrules.h"
 #include "platform/dataset/boundquery.h"
 
 #include <QDate>
@@ -12,10 +13,8 @@ namespace Kavrel {
 
 using Platform::BoundQuery;
 
-enum class LedgerKind { Customer, Supplier };
-
-struct PartnerLedger {
-    LedgerKind kind = LedgerKind::Customer;
+struct AccountLedger {
+    PartnerLedger kind = PartnerLedger::Customer; // Customer or Supplier
     QString caption;         // 客户明细, 供应商明细: the window's caption and its mode
     int modeCode = 0;        // FormModeTag of the menu item: 39, 40
     QString table;           // kehumin, gonyinshanmin
@@ -28,9 +27,9 @@ struct PartnerLedger {
     QString listClass;       // TForm5, TForm3
 };
 
-const PartnerLedger& partnerLedger(LedgerKind kind);
+const AccountLedger& accountLedger(PartnerLedger kind);
 // The supplier ledger for the menu's code 40, the customer ledger for any other code.
-const PartnerLedger& partnerLedgerByCode(int modeCode);
+const AccountLedger& accountLedgerByCode(int modeCode);
 
 struct LedgerSearch {
     QString name;       // as typed: compared exactly
@@ -41,9 +40,9 @@ struct LedgerSearch {
 // 查询: a bill number (any text but the empty one, blanks included) wins over name and range; otherwise a
 // name lists its rows from the first day's start to the last day's end; with neither (blanks count as
 // nothing) no row is listed.
-BoundQuery LedgerSearchQuery(const PartnerLedger& ledger, const LedgerSearch& search);
+BoundQuery LedgerSearchQuery(const AccountLedger& ledger, const LedgerSearch& search);
 // Every row of the partner of that exact name, whatever its date.
-BoundQuery LedgerNameQuery(const PartnerLedger& ledger, const QString& name);
+BoundQuery LedgerNameQuery(const AccountLedger& ledger, const QString& name);
 // The day of a ledger row's 日期 ("yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss"); none when it reads as no date.
 std::optional<QDate> LedgerDay(const QString& dateText);
 

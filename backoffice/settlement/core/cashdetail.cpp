@@ -7,12 +7,15 @@
 namespace Kavrel {
 
 const CashDetailList& cashDetailList(CashDetailKind kind) {
-    static const CashDetailList receipts{QStringLiteral("收付款明细"), QStringLiteral("shoukuan"),
-                                         QStringLiteral("DataSetProvider16"), QStringLiteral("收款项目"),
-                                         QStringLiteral("客户名"), QStringLiteral("收付款明细表")};
-    static const CashDetailList income{QStringLiteral("收支明细"), QStringLiteral("shouri"),
-                                       QStringLiteral("DataSetProvider15"), QStringLiteral("收入项目"),
-                                       QString(), QStringLiteral("收支明细表")};
+    static const CashDetailList receipts{
+        QStringLiteral("收付款明细"), QStringLiteral("shoukuan"), QStringLiteral("DataSetProvider16"),
+        QStringLiteral("收款项目"),   QStringLiteral("客户名"),   QStringLiteral("收付款明细表")};
+    static const CashDetailList income{QStringLiteral("收支明细"),
+                                       QStringLiteral("shouri"),
+                                       QStringLiteral("DataSetProvider15"),
+                                       QStringLiteral("收入项目"),
+                                       QString(),
+                                       QStringLiteral("收支明细表")};
     return kind == CashDetailKind::ReceiptsPayments ? receipts : income;
 }
 
@@ -33,7 +36,8 @@ BoundQuery CashDetailQuery(const CashDetailList& list, const CashDetailSearch& s
 }
 
 void CashDetailCalcFields(Platform::ClientDataSet& line) {
-    line.FieldByName(QStringLiteral("riqi"))->SetAsString(line.FieldByName(QStringLiteral("日期"))->AsString().left(10));
+    line.FieldByName(QStringLiteral("riqi"))
+        ->SetAsString(line.FieldByName(QStringLiteral("日期"))->AsString().left(10));
 }
 
 } // namespace Kavrel

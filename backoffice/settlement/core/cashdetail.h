@@ -21,12 +21,12 @@ enum class CashDetailKind {
 };
 
 struct CashDetailList {
-    QString caption;    // 收付款明细, 收支明细
-    QString table;      // shoukuan, shouri
-    QString provider;   // DataSetProvider16, DataSetProvider15
-    QString itemColumn; // 收款项目, 收入项目
+    QString caption;           // 收付款明细, 收支明细
+    QString table;             // shoukuan, shouri
+    QString provider;          // DataSetProvider16, DataSetProvider15
+    QString itemColumn;        // 收款项目, 收入项目
     QString counterpartColumn; // 客户名; "" : the list has no counterpart filter
-    QString printTitle; // 收付款明细表, 收支明细表
+    QString printTitle;        // 收付款明细表, 收支明细表
 };
 const CashDetailList& cashDetailList(CashDetailKind kind);
 

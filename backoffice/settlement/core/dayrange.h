@@ -7,9 +7,9 @@
 
 namespace Kavrel {
 
-QString DayText(const QDate& day);   // "yyyy-MM-dd"
-QString DayStart(const QDate& day);  // "yyyy-MM-dd 00:00:00"
-QString DayEnd(const QDate& day);    // "yyyy-MM-dd 23:59:59"
+QString DayText(const QDate& day);           // "yyyy-MM-dd"
+QString DayStart(const QDate& day);          // "yyyy-MM-dd 00:00:00"
+QString DayEnd(const QDate& day);            // "yyyy-MM-dd 23:59:59"
 QString MomentText(const QDateTime& moment); // "yyyy-MM-dd HH:mm:ss"
 
 } // namespace Kavrel
