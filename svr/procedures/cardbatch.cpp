@@ -41,11 +41,16 @@ ProcedureResult makeCards(const SqlRunner& sql, const ProcParams& params) {
     const QSet<QString> wanted(numbers.cbegin(), numbers.cend());
 
     QSqlQuery& existing = sql.run(QStringLiteral("SELECT 卡号 FROM vipcard WHERE 卡号 IS NOT NULL"));
-    while (existing.next()) {
+    QString taken;
+    while (taken.isEmpty() && existing.next()) {
         const QString number = rightTrimmed(existing.value(0).toString());
         if (wanted.contains(number))
-            throw Platform::DataError(QStringLiteral("卡号“%1”已存在，未生成任何卡").arg(number));
+            taken = number;
     }
+    // A scan left open would keep the session reading the database as it was, after the refusal too.
+    existing.finish();
+    if (!taken.isEmpty())
+        throw Platform::DataError(QStringLiteral("卡号“%1”已存在，未生成任何卡").arg(taken));
 
     const QString level = params.text(QStringLiteral("@kadenji"));
     const QVariant discount =

@@ -1,0 +1,75 @@
+#pragma once
+// Unit Huiyuandenji: TForm36 "会员登记", member registration. In register mode a typed card number is
+// looked up on every change, Enter checks it (only a card "未开通" can be registered) and shows it, and
+// 登记 writes the holder and opens the card. Activated while FormModeTag holds 55 (the card list's
+// 编  辑) it enters edit mode on the card list's current card: the number is fixed, and the button reads
+// 登记 for a card not yet open and 修改 otherwise. The customer comes from the customer list (code 52).
+
+#include <QDate>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QLineEdit;
+class QToolButton;
+
+namespace Platform {
+class ClientDataSet;
+}
+
+namespace Kavrel {
+
+class TForm36 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm36(QWidget* parent = nullptr);
+
+    // The card: number, then the boxes filled from the card.
+    QLineEdit* Edit11;              // 卡号
+    QLineEdit* Edit12;              // 卡等级
+    QLineEdit* Edit13;              // 折扣率
+    QLineEdit* Edit14;              // 生效日期
+    QDateTimeEdit* DateTimePicker2; // 失效日期
+    QCheckBox* CheckBox3;           // 是否积分
+    QCheckBox* CheckBox4;           // 是否储值
+    QLineEdit* Edit16;              // 卡状态
+    QLineEdit* Edit17;              // 发卡金额
+    QLineEdit* Edit18;              // 登记日期
+    QLineEdit* Edit19;              // 当前余额
+    QLineEdit* Edit20;              // 当前积分
+    // The holder.
+    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10;
+    QLineEdit *Edit21, *Edit22, *Edit23, *Edit24, *Edit25, *Edit26, *Edit27, *Edit28, *Edit29, *Edit30;
+    QLineEdit* Edit31;              // 对应客户 (read-only; from the customer list)
+    QLineEdit* Edit33;              // 邮编
+    QDateTimeEdit* DateTimePicker1; // 生日
+    QComboBox* ComboBox1;           // 男 / 女
+    QToolButton* SpeedButton1;      // *对应客户
+    QToolButton* SpeedButton2;      // 登记 / 修改
+    QToolButton* SpeedButton3;      // 关闭
+    Platform::ClientDataSet* ClientDataSet1;
+
+public slots:
+    void FormActivate();
+    void Edit11Change();
+    void Edit11Enter();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+
+private:
+    QLineEdit* holderBox(const char* name, const QString& label);
+    void ShowCard(const QString& registeredText);
+    void ShowHolder();
+    void LoadListCard();
+    void ClearForNextCard();
+    QDate DateOf(const QString& column) const;
+
+    QString m_shownCard; // the card whose boxes are shown
+};
+
+// Form36: the registration window created last, null when it is gone.
+TForm36* Form36();
+
+} // namespace Kavrel

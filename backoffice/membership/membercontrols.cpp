@@ -1,0 +1,102 @@
+#include "backoffice/membership/membercontrols.h"
+
+#include "backoffice/membership/core/cardrecord.h"
+#include "backoffice/shell/kavmain.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/remote/socketconnection.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace Kavrel {
+
+namespace {
+
+class MemberBoxKeys : public QObject {
+public:
+    MemberBoxKeys(QLineEdit* box, QString extra, std::function<void()> onEnter)
+        : QObject(box), m_extra(std::move(extra)), m_onEnter(std::move(onEnter)) {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (m_onEnter)
+                m_onEnter();
+            return true;
+        }
+        const QString text = key->text();
+        if (key->key() == Qt::Key_Backspace || text.isEmpty() || !text[0].isPrint())
+            return false;
+        return !(text.size() == 1 && (text[0].isDigit() || m_extra.contains(text[0])));
+    }
+
+private:
+    QString m_extra;
+    std::function<void()> m_onEnter;
+};
+
+class MemberActivation : public QObject {
+public:
+    MemberActivation(QWidget* window, std::function<void()> activate)
+        : QObject(window), m_window(window), m_activate(std::move(activate)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto* sub = qobject_cast<QMdiSubWindow*>(m_window->parentWidget());
+        if (!sub)
+            return false;
+        if (!m_connected) {
+            m_connected = true;
+            connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { run(); });
+        }
+        // A child shown as the active one may have been activated before it could hear of it.
+        if (!m_ran && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
+            run();
+        return false;
+    }
+
+private:
+    void run() {
+        m_ran = true;
+        m_activate();
+    }
+
+    QWidget* m_window;
+    std::function<void()> m_activate;
+    bool m_connected = false;
+    bool m_ran = false;
+};
+
+} // namespace
+
+Platform::ClientDataSet* NewCardDataSet(QObject* window, int columns) {
+    auto* cards = new Platform::ClientDataSet(window);
+    cards->setObjectName(QStringLiteral("ClientDataSet1"));
+    cards->ProviderName = kCardProvider;
+    if (Form1())
+        cards->SetRemoteServer(Form1()->SocketConnection1);
+    DeclareCardRecord(*cards, columns);
+    return cards;
+}
+
+void FilterBoxKeys(QLineEdit* box, const QString& extra, std::function<void()> onEnter) {
+    new MemberBoxKeys(box, extra, std::move(onEnter));
+}
+
+void OnMdiActivate(QWidget* window, std::function<void()> activate) {
+    new MemberActivation(window, std::move(activate));
+}
+
+} // namespace Kavrel

@@ -1,0 +1,305 @@
+// The membership rules without a server: the batch's boxes, validity and call, the card checks of
+// registration and recharge, the balance after a recharge, the card search, and the holder data written
+// into a card row.
+
+#include "backoffice/membership/core/cardbatch.h"
+#include "backoffice/membership/core/cardrecord.h"
+#include "backoffice/membership/core/cardsearch.h"
+#include "backoffice/membership/core/recharge.h"
+#include "backoffice/membership/core/registration.h"
+#include "platform/dataset/clientdataset.h"
+
+#include <QTest>
+
+using namespace Kavrel;
+using namespace Qt::StringLiterals;
+using Platform::ClientDataSet;
+
+Q_DECLARE_METATYPE(Kavrel::RegistrationCheck)
+Q_DECLARE_METATYPE(Kavrel::RechargeCheck)
+
+namespace {
+
+// A card dataset holding one card of that state (none for an empty state) and stored-value flag.
+void loadCard(ClientDataSet& card, const QString& state, bool storedValue = true) {
+    DeclareCardRecord(card);
+    card.CreateDataSet();
+    if (state.isEmpty())
+        return;
+    card.Append();
+    card.FieldByName(u"卡号"_s)->SetAsString(u"8001"_s);
+    card.FieldByName(u"卡状态"_s)->SetAsString(state);
+    card.FieldByName(u"是否储值"_s)->SetAsBoolean(storedValue);
+    card.Post();
+}
+
+QString paramText(const QList<Platform::Param>& params, const QString& name) {
+    for (const Platform::Param& p : params)
+        if (p.name == name)
+            return p.value.toString();
+    return u"<missing>"_s;
+}
+
+} // namespace
+
+class TestMembershipRules : public QObject {
+    Q_OBJECT
+private slots:
+    void defaultValidity_data() {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDateTime>("to");
+        QTest::newRow("a year on") << QDateTime(QDate(2024, 3, 5), QTime(10, 15, 20, 700))
+                                   << QDateTime(QDate(2025, 3, 5), QTime(10, 15, 20));
+        QTest::newRow("29 February") << QDateTime(QDate(2024, 2, 29), QTime(8, 0))
+                                     << QDateTime(QDate(2025, 2, 28), QTime(8, 0));
+    }
+    void defaultValidity() {
+        QFETCH(QDateTime, now);
+        QFETCH(QDateTime, to);
+        const auto [from, until] = DefaultCardValidity(now);
+        QCOMPARE(from,
+                 QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
+        QCOMPARE(until, to);
+    }
+
+    void prepareBatch_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("runs");
+        QTest::addColumn<QString>("lastAfter");
+        QTest::addColumn<QString>("stepAfter");
+        QTest::newRow("range") << "1001"
+                               << "1003"
+                               << "1" << true << "1003"
+                               << "1";
+        QTest::newRow("no last number: one card") << "1001"
+                                                  << " "
+                                                  << "2" << true << "1001"
+                                                  << "2";
+        QTest::newRow("step 0 becomes 1") << "1001"
+                                          << "1005"
+                                          << "0" << true << "1005"
+                                          << "1";
+        QTest::newRow("negative step becomes 1") << "1001"
+                                                 << "1005"
+                                                 << "-4" << true << "1005"
+                                                 << "1";
+        QTest::newRow("no first number: nothing") << "  "
+                                                  << "1005"
+                                                  << "0" << false << "1005"
+                                                  << "0";
+    }
+    void prepareBatch() {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(QString, step);
+        QFETCH(bool, runs);
+        CardBatchBoxes boxes{first, last, step, u"0"_s, {}, {}, {}, {}};
+        QCOMPARE(PrepareCardBatch(boxes), runs);
+        QTEST(boxes.last, "lastAfter");
+        QTEST(boxes.step, "stepAfter");
+    }
+    void batchStepMustBeWhole_data() {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("empty") << "";
+        QTest::newRow("decimal") << "1.5";
+    }
+    void batchStepMustBeWhole() {
+        QFETCH(QString, step);
+        CardBatchBoxes boxes{u"1001"_s, u"1002"_s, step, u"0"_s, {}, {}, {}, {}};
+        QVERIFY_THROWS_EXCEPTION(Platform::DataError, PrepareCardBatch(boxes));
+    }
+
+    void batchParams() {
+        const CardBatchBoxes boxes{u" 0098"_s,
+                                   u"0101 "_s,
+                                   u"1"_s,
+                                   u"0"_s,
+                                   u"金卡"_s,
+                                   u"会员卡"_s,
+                                   QDateTime(QDate(2024, 3, 5), QTime(10, 15, 20)),
+                                   QDateTime(QDate(2025, 3, 5), QTime(0, 0))};
+        const QList<Platform::Param> params =
+            CardBatchParams(boxes, u"管理员"_s, QDateTime(QDate(2024, 3, 5), QTime(10, 16, 0)));
+        QStringList names;
+        for (const Platform::Param& p : params)
+            names << p.name;
+        QCOMPARE(names, (QStringList{u"@RETURN_VALUE"_s, u"@kahao1"_s, u"@kahao2"_s, u"@minchen"_s,
+                                     u"@jinhe"_s, u"@lurishijian"_s, u"@chaominchen"_s, u"@kairiqi"_s,
+                                     u"@jieriqi"_s, u"@jiange"_s, u"@kadenji"_s, u"@kazhuantai"_s,
+                                     u"@zhekon"_s, u"@chuzhi"_s, u"@jifen"_s}));
+        const QString blanks(30, u' ');
+        QCOMPARE(paramText(params, u"@kahao1"_s), u" 0098"_s); // numbers go untrimmed
+        QCOMPARE(paramText(params, u"@kahao2"_s), u"0101 "_s);
+        QCOMPARE(paramText(params, u"@minchen"_s), u"会员卡"_s + blanks);
+        QCOMPARE(paramText(params, u"@chaominchen"_s), u"管理员"_s + blanks);
+        QCOMPARE(paramText(params, u"@kadenji"_s), u"金卡"_s + blanks);
+        QCOMPARE(paramText(params, u"@kazhuantai"_s), u"未开通"_s + blanks);
+        QCOMPARE(paramText(params, u"@jinhe"_s), u"0"_s);
+        QCOMPARE(paramText(params, u"@lurishijian"_s), u"2024-03-05 10:16:00"_s);
+        QCOMPARE(paramText(params, u"@kairiqi"_s), u"2024-03-05 10:15:20"_s);
+        QCOMPARE(paramText(params, u"@jieriqi"_s), u"2025-03-05"_s); // midnight: the date only
+        QCOMPARE(params.at(12).value, QVariant(true));
+        QCOMPARE(params.at(13).value, QVariant(false));
+        QCOMPARE(params.at(14).value, QVariant(true));
+    }
+
+    void registrationCheck_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("changing");
+        QTest::addColumn<RegistrationCheck>("check");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not opened") << "未开通" << false << RegistrationCheck::Accept << "";
+        QTest::newRow("no card") << "" << false << RegistrationCheck::NotFound << "会员卡号不存在。";
+        QTest::newRow("open") << "已开通" << false << RegistrationCheck::AlreadyOpen << "会员卡号已登记。";
+        QTest::newRow("open, changed") << "已开通" << true << RegistrationCheck::Accept << "";
+        QTest::newRow("void") << "作废" << false << RegistrationCheck::Void << "该卡已作废，不能使用。";
+        QTest::newRow("void, changed")
+            << "作废" << true << RegistrationCheck::Void << "该卡已作废，不能使用。";
+        QTest::newRow("expired") << "过期" << false << RegistrationCheck::Expired << "该卡已过期，不能使用。";
+    }
+    void registrationCheck() {
+        QFETCH(QString, state);
+        QFETCH(bool, changing);
+        ClientDataSet card;
+        loadCard(card, state);
+        const RegistrationCheck check = CheckCardForRegistration(card, changing);
+        QTEST(check, "check");
+        QTEST(RegistrationRefusal(check), "message");
+    }
+
+    void rechargeCheck_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("storedValue");
+        QTest::addColumn<RechargeCheck>("check");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("open stored-value card") << "已开通" << true << RechargeCheck::Accept << "";
+        QTest::newRow("no card") << "" << true << RechargeCheck::NotFound << "会员卡号不存在。";
+        QTest::newRow("not opened") << "未开通" << true << RechargeCheck::NotOpened << "会员卡号未开通。";
+        QTest::newRow("void") << "作废" << true << RechargeCheck::NotOpened << "会员卡号未开通。";
+        QTest::newRow("no stored value")
+            << "已开通" << false << RechargeCheck::NotStoredValue << "不是储值卡。";
+    }
+    void rechargeCheck() {
+        QFETCH(QString, state);
+        QFETCH(bool, storedValue);
+        ClientDataSet card;
+        loadCard(card, state, storedValue);
+        const RechargeCheck check = CheckRechargeCard(card);
+        QTEST(check, "check");
+        QTEST(RechargeRefusal(check), "message");
+    }
+
+    void balanceAfterRecharge_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("after"); // "-": no number
+        QTest::newRow("to the cent") << "100.1"
+                                     << "0.2"
+                                     << "100.30";
+        QTest::newRow("large balance keeps its cents") << "1234567.89"
+                                                       << "0.01"
+                                                       << "1234567.90";
+        QTest::newRow("no balance") << ""
+                                    << "50"
+                                    << "50.00";
+        QTest::newRow("no amount") << "20"
+                                   << ""
+                                   << "20.00";
+        QTest::newRow("two points") << "20"
+                                    << "1.2.3"
+                                    << "-";
+        QTest::newRow("letters") << "x"
+                                 << "5"
+                                 << "-";
+    }
+    void balanceAfterRecharge() {
+        QFETCH(QString, before);
+        QFETCH(QString, amount);
+        QFETCH(QString, after);
+        const std::optional<QString> sum = RechargedBalanceText(before, amount);
+        QCOMPARE(sum.value_or(u"-"_s), after);
+    }
+
+    void cardSearch_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("searched");
+        QTest::newRow("卡号") << "卡号"
+                              << "卡号";
+        QTest::newRow("名称") << "名称"
+                              << "名称";
+        QTest::newRow("电话") << "电话"
+                              << "电话";
+        QTest::newRow("手机") << "手机"
+                              << "手机";
+        QTest::newRow("any other column searches 卡号") << "持有人"
+                                                        << "卡号";
+    }
+    void cardSearch() {
+        QFETCH(QString, column);
+        QFETCH(QString, searched);
+        const BoundQuery query = CardSearchQuery(column, u" 1'0% "_s);
+        QCOMPARE(query.sql, u"select * from vipcard where (%1)"_s.arg(ContainsTest(searched)));
+        QCOMPARE(query.values, QVariantList{ContainsPattern(u"1'0%"_s)});
+    }
+
+    void cardByNumber() {
+        QCOMPARE(CardByNumber(u" 8001 "_s).values, QVariantList{u"8001"_s});
+        QVERIFY(CardByNumber(u"  "_s).values.isEmpty());
+        QVERIFY(CardByNumber(u"  "_s).sql.contains(u"1 = 0"_s));
+    }
+
+    // What registration writes refuses a box that does not fit its column, and leaves the row unchanged.
+    void holderValuesRefused_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("sex") << "性别"
+                             << "男女";
+        QTest::newRow("height") << "身高"
+                                << "1.75";
+        QTest::newRow("registration date") << "发卡日期"
+                                           << "昨天";
+    }
+    void holderValuesRefused() {
+        QFETCH(QString, column);
+        QFETCH(QString, text);
+        ClientDataSet card;
+        loadCard(card, u"未开通"_s);
+        HolderData data;
+        data.entries = {{u"持有人"_s, u"王五"_s}, {u"对应客户"_s, u"张三"_s}, {column, text}};
+        const RegistrationOutcome outcome = StoreRegistration(card, data, true);
+        QVERIFY(!outcome.stored);
+        QVERIFY(outcome.message.startsWith(kRegistrationFailed));
+        QCOMPARE(card.FieldByName(u"卡状态"_s)->AsString(), u"未开通"_s);
+        QVERIFY(card.FieldByName(u"持有人"_s)->IsNull());
+    }
+
+    void holderRequired_data() {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("focus");
+        QTest::newRow("no holder") << " "
+                                   << "张三"
+                                   << "持有人不能为空。" << int(RegistrationFocus::Holder);
+        QTest::newRow("no customer") << "王五"
+                                     << ""
+                                     << "对应客户名称不能为空。" << int(RegistrationFocus::Customer);
+    }
+    void holderRequired() {
+        QFETCH(QString, holder);
+        QFETCH(QString, customer);
+        ClientDataSet card;
+        loadCard(card, u"未开通"_s);
+        HolderData data;
+        data.entries = {{u"持有人"_s, holder}, {u"对应客户"_s, customer}};
+        const RegistrationOutcome outcome = StoreRegistration(card, data, true);
+        QVERIFY(!outcome.stored);
+        QTEST(outcome.message, "message");
+        QTEST(int(outcome.focus), "focus");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMembershipRules)
+#include "tst_membershiprules.moc"

@@ -1,0 +1,508 @@
+// The membership windows against a live server, opened as the main menu and the bill window open them:
+// the card batch and its level list, registration (an open card refused, a card registered, another
+// holder's card never overwritten, the holder changed from the card list), the card list's search,
+// delete and refresh, the card picked into the bill window, the recharge dialog, and screenshots.
+
+#include "backoffice/bills/linwupin.h"
+#include "backoffice/masterdata/partners/yuangong.h"
+#include "backoffice/membership/chonzhi.h"
+#include "backoffice/membership/huiyuandenji.h"
+#include "backoffice/membership/huiyuanguanli.h"
+#include "backoffice/membership/zhicard.h"
+#include "backoffice/shell/menu/menuitems.h"
+#include "backoffice/shell/menu/windowdispatch.h"
+#include "platform/dataset/boundquery.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dropdowncombobox.h"
+#include "platform/ui/messagecapture.h"
+#include "platform/ui/testmain.h"
+#include "tests/masterdata/masterfixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QToolButton>
+
+using namespace Kavrel;
+using namespace Qt::StringLiterals;
+using Platform::ClientDataSet;
+using Platform::MessageCapture;
+
+namespace {
+
+QStringList cardNumbers(ClientDataSet& cards) {
+    QStringList numbers;
+    for (cards.First(); !cards.Eof(); cards.Next())
+        numbers << cards.FieldByName(u"卡号"_s)->AsString();
+    return numbers;
+}
+
+QStringList gridTitles(const Platform::DBGrid& grid) {
+    QStringList titles;
+    for (int c = 0; c < grid.model()->columnCount(); ++c)
+        titles << grid.model()->headerData(c, Qt::Horizontal).toString();
+    return titles;
+}
+
+} // namespace
+
+class TestMembershipWindows : public QObject {
+    Q_OBJECT
+    MasterFixture fx;
+
+    template <class T> T* openMenu(const QString& component) {
+        OpenMenuItem(*fx.form, *FindMenuItem(component));
+        QMdiSubWindow* sub = fx.form->MdiArea->activeSubWindow();
+        return sub ? qobject_cast<T*>(sub->widget()) : nullptr;
+    }
+    void addCard(const QString& number, const QString& state, const QVariant& holder = {},
+                 const QVariant& name = {}, const QVariant& phone = {}) {
+        fx.sql(
+            u"insert into vipcard (卡号, 卡状态, 卡等级, 持有人, 名称, 电话, 失效日期, 是否储值, 当前余额) "
+            "values (?, ?, '金卡', ?, ?, ?, '2030-01-31 00:00:00', 1, 100.1)"_s,
+            {number, state, holder, name, phone});
+    }
+    QVariant card(const QString& column, const QString& number) {
+        return fx.value(u"select %1 from vipcard where 卡号 = ?"_s.arg(column), {number});
+    }
+    void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // Types the number and presses Enter, as the person does in the registration window.
+    void enterCard(TForm36& window, const QString& number) {
+        window.Edit11->setText(number);
+        QTest::keyClick(window.Edit11, Qt::Key_Return);
+    }
+    void pickCustomer(TForm36& window, const QString& name) {
+        window.SpeedButton1Click();
+        QVERIFY(Form5());
+        QVERIFY(Form5()->ClientDataSet1->Locate(u"姓名"_s, name));
+        Form5()->DBGrid1DblClick();
+        settle();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(fx.start(u"membership-windows"_s));
+        fx.form->SetCurrentOperator(u"管理员"_s);
+        fx.form->show();
+        fx.sql(u"insert into neibuzenyuan (编号, 姓名) values ('K1', '张三'), ('K2', '李四')"_s);
+        fx.sql(u"insert into vipdenji (等级名称, 折扣率) values ('金卡', 95), ('银卡', 98)"_s);
+    }
+    void init() {
+        fx.sql(u"delete from vipcard"_s);
+        fx.sql(u"delete from vipminxi"_s);
+        fx.form->FormModeTag = 0;
+    }
+    void cleanup() {
+        if (TForm37* list = Form37())
+            list->ClientDataSet1->CancelUpdates();
+        fx.form->MdiArea->closeAllSubWindows();
+        settle();
+    }
+    void cleanupTestCase() { fx.stop(); }
+
+    void batchOfThreeCardsShown() {
+        auto* batch = openMenu<TForm33>(u"N43"_s);
+        QVERIFY(batch);
+        QCOMPARE(batch->windowTitle(), u"制卡"_s);
+        QCOMPARE(batch->ComboBox1->count(), 2);
+        QCOMPARE(batch->ComboBox1->currentText(), u"金卡"_s);
+        QCOMPARE(batch->DateTimePicker2->dateTime(), batch->DateTimePicker1->dateTime().addYears(1));
+        batch->Edit1->setText(u"1001"_s);
+        batch->Edit2->setText(u"1003"_s);
+        batch->Edit5->setText(u"会员卡"_s);
+        batch->ComboBox1->setCurrentText(u"银卡"_s);
+        batch->SpeedButton2Click();
+        QCOMPARE(cardNumbers(*batch->ClientDataSet2), (QStringList{u"1001"_s, u"1002"_s, u"1003"_s}));
+        QCOMPARE(batch->DBGrid1->model()->rowCount(), 3);
+        QCOMPARE(gridTitles(*batch->DBGrid1),
+                 (QStringList{u"卡号"_s, u"名称"_s, u"制卡日期"_s, u"生效日期"_s, u"失效日期"_s, u"卡状态"_s,
+                              u"卡等级"_s, u"折扣率"_s, u"发卡金额"_s, u"是否储值"_s, u"是否积分"_s,
+                              u"操作员"_s}));
+        batch->ClientDataSet2->First();
+        QCOMPARE(batch->ClientDataSet2->FieldByName(u"卡状态"_s)->AsString(), u"未开通"_s);
+        QCOMPARE(batch->ClientDataSet2->FieldByName(u"卡等级"_s)->AsString(), u"银卡"_s);
+        QCOMPARE(batch->ClientDataSet2->FieldByName(u"名称"_s)->AsString(), u"会员卡"_s);
+        QCOMPARE(batch->ClientDataSet2->FieldByName(u"操作员"_s)->AsString(), u"管理员"_s);
+        QCOMPARE(fx.value(u"select count(*) from vipcard where 卡状态 = '未开通'"_s).toInt(), 3);
+        // The menu raises the open batch window.
+        QCOMPARE(openMenu<TForm33>(u"N43"_s), batch);
+    }
+
+    void batchBoxes_data() {
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QStringList>("cards");
+        QTest::addColumn<QString>("lastShown");
+        QTest::addColumn<QString>("stepShown");
+        QTest::newRow("no last number: one card") << ""
+                                                  << "1" << QStringList{u"2001"_s} << "2001"
+                                                  << "1";
+        QTest::newRow("step 0 sent as 1") << "2002"
+                                          << "0" << QStringList{u"2001"_s, u"2002"_s} << "2002"
+                                          << "1";
+        QTest::newRow("step 2") << "2005"
+                                << "2" << QStringList{u"2001"_s, u"2003"_s, u"2005"_s} << "2005"
+                                << "2";
+    }
+    void batchBoxes() {
+        QFETCH(QString, last);
+        QFETCH(QString, step);
+        auto* batch = openMenu<TForm33>(u"N43"_s);
+        batch->Edit1->setText(u"2001"_s);
+        batch->Edit2->setText(last);
+        batch->Edit3->setText(step);
+        batch->SpeedButton2Click();
+        QTEST(cardNumbers(*batch->ClientDataSet2), "cards");
+        QTEST(batch->Edit2->text(), "lastShown");
+        QTEST(batch->Edit3->text(), "stepShown");
+    }
+
+    void batchOfAnExistingNumberMakesNone() {
+        MessageCapture capture;
+        addCard(u"3002"_s, u"已开通"_s);
+        auto* batch = openMenu<TForm33>(u"N43"_s);
+        batch->Edit1->setText(u"3001"_s);
+        batch->Edit2->setText(u"3003"_s);
+        QVERIFY(!Platform::runGuarded([&] { batch->SpeedButton2Click(); }));
+        QCOMPARE(capture.last().kind, Platform::MessageKind::Error);
+        QVERIFY(batch->ClientDataSet2->IsEmpty());
+        QCOMPARE(fx.value(u"select count(*) from vipcard"_s).toInt(), 1);
+        // The session reads what is stored after the refusal, a card added since included.
+        addCard(u"3100"_s, u"未开通"_s);
+        ClientDataSet cards;
+        cards.SetRemoteServer(fx.form->SocketConnection1);
+        cards.ProviderName = u"DataSetProvider28"_s;
+        Platform::OpenQuery(cards, {u"select * from vipcard"_s, {}});
+        QCOMPARE(cards.RecordCount(), 2);
+    }
+
+    void batchKeys() {
+        auto* batch = openMenu<TForm33>(u"N43"_s);
+        batch->Edit1->setFocus();
+        QTest::keyClicks(batch->Edit1, u"12a.3"_s);
+        QCOMPARE(batch->Edit1->text(), u"12.3"_s);
+        QTest::keyClick(batch->Edit1, Qt::Key_Return);
+        QVERIFY(batch->Edit2->hasFocus());
+        QTest::keyClicks(batch->Edit3, u"1.5"_s);
+        QCOMPARE(batch->Edit3->text(), u"115"_s); // the step takes digits only
+    }
+
+    void registerAnOpenedCard() {
+        MessageCapture capture;
+        addCard(u"8001"_s, u"未开通"_s);
+        auto* window = openMenu<TForm36>(u"N44"_s);
+        QVERIFY(window);
+        QCOMPARE(window->SpeedButton2->text(), u"登记"_s);
+        enterCard(*window, u"8001"_s);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QCOMPARE(window->Edit12->text(), u"金卡"_s);
+        QCOMPARE(window->Edit16->text(), u"未开通"_s);
+        QCOMPARE(window->DateTimePicker2->date(), QDate(2030, 1, 31));
+        QVERIFY(!window->Edit18->text().isEmpty());
+        QVERIFY(window->CheckBox4->isChecked());
+        window->Edit1->setText(u"王五"_s);
+        window->Edit2->setText(u"0731-5555"_s);
+        window->Edit21->setText(u"170"_s);
+        window->ComboBox1->setCurrentText(u"女"_s);
+        window->DateTimePicker1->setDate(QDate(1990, 5, 6));
+        pickCustomer(*window, u"张三"_s);
+        QCOMPARE(window->Edit31->text(), u"张三"_s);
+        window->SpeedButton2Click();
+        QCOMPARE(capture.last().text, u"会员卡登记成功。"_s);
+        QCOMPARE(card(u"卡状态"_s, u"8001"_s).toString(), u"已开通"_s);
+        QCOMPARE(card(u"持有人"_s, u"8001"_s).toString(), u"王五"_s);
+        QCOMPARE(card(u"对应客户"_s, u"8001"_s).toString(), u"张三"_s);
+        QCOMPARE(card(u"电话"_s, u"8001"_s).toString(), u"0731-5555"_s);
+        QCOMPARE(card(u"身高"_s, u"8001"_s).toInt(), 170);
+        QCOMPARE(card(u"性别"_s, u"8001"_s).toInt(), 0);
+        QVERIFY(card(u"生日"_s, u"8001"_s).toString().startsWith(u"1990-05-06"_s));
+        QVERIFY(!card(u"发卡日期"_s, u"8001"_s).isNull());
+        // Ready for the next card: the boxes empty, the sex kept.
+        QVERIFY(window->Edit11->text().isEmpty());
+        QVERIFY(window->Edit1->text().isEmpty());
+        QVERIFY(window->Edit31->text().isEmpty());
+        QCOMPARE(window->ComboBox1->currentText(), u"女"_s);
+    }
+
+    void registrationRefusesCardsNotOpenable_data() {
+        QTest::addColumn<QString>("state"); // "": no such card
+        QTest::addColumn<QString>("message");
+        QTest::newRow("open") << "已开通"
+                              << "会员卡号已登记。";
+        QTest::newRow("void") << "作废"
+                              << "该卡已作废，不能使用。";
+        QTest::newRow("expired") << "过期"
+                                 << "该卡已过期，不能使用。";
+        QTest::newRow("no card") << ""
+                                 << "会员卡号不存在。";
+    }
+    void registrationRefusesCardsNotOpenable() {
+        QFETCH(QString, state);
+        QFETCH(QString, message);
+        MessageCapture capture;
+        if (!state.isEmpty())
+            addCard(u"8001"_s, state, u"原持有人"_s);
+        auto* window = openMenu<TForm36>(u"N44"_s);
+        enterCard(*window, u"8001"_s);
+        QCOMPARE(capture.last().text, message);
+        QVERIFY(window->Edit16->text().isEmpty()); // nothing shown
+        // 登记 pressed all the same refuses the card too.
+        window->Edit1->setText(u"王五"_s);
+        pickCustomer(*window, u"张三"_s);
+        window->SpeedButton2Click();
+        QCOMPARE(capture.last().text, message);
+        if (!state.isEmpty()) {
+            QCOMPARE(card(u"卡状态"_s, u"8001"_s).toString(), state);
+            QCOMPARE(card(u"持有人"_s, u"8001"_s).toString(), u"原持有人"_s);
+        }
+    }
+
+    void registrationNeedsHolderAndCustomer() {
+        MessageCapture capture;
+        addCard(u"8001"_s, u"未开通"_s);
+        auto* window = openMenu<TForm36>(u"N44"_s);
+        enterCard(*window, u"8001"_s);
+        window->SpeedButton2Click();
+        QCOMPARE(capture.last().text, u"持有人不能为空。"_s);
+        window->Edit1->setText(u"王五"_s);
+        window->SpeedButton2Click();
+        QCOMPARE(capture.last().text, u"对应客户名称不能为空。"_s);
+        QCOMPARE(card(u"卡状态"_s, u"8001"_s).toString(), u"未开通"_s);
+    }
+
+    void anotherHoldersCardIsNeverOverwritten() {
+        MessageCapture capture;
+        addCard(u"8001"_s, u"未开通"_s);
+        auto* window = openMenu<TForm36>(u"N44"_s);
+        enterCard(*window, u"8001"_s);
+        // Another office registers the card meanwhile.
+        fx.sql(u"update vipcard set 卡状态 = '已开通', 持有人 = '李四' where 卡号 = '8001'"_s);
+        window->Edit1->setText(u"王五"_s);
+        pickCustomer(*window, u"张三"_s);
+        window->SpeedButton2Click();
+        QVERIFY(capture.last().text.startsWith(u"会员卡登记失败。"_s));
+        QCOMPARE(card(u"持有人"_s, u"8001"_s).toString(), u"李四"_s);
+        QCOMPARE(window->Edit1->text(), u"王五"_s); // nothing typed is lost
+    }
+
+    void holderChangedFromTheCardList() {
+        MessageCapture capture;
+        addCard(u"8001"_s, u"已开通"_s, u"王五"_s, u"金会员"_s, u"0731-1"_s);
+        fx.sql(u"update vipcard set 对应客户 = '张三', 性别 = 0, 生日 = '1990-05-06 00:00:00', "
+               "发卡日期 = '2024-01-02 09:00:00' where 卡号 = '8001'"_s);
+        addCard(u"8002"_s, u"未开通"_s);
+        auto* list = openMenu<TForm37>(u"N56"_s);
+        QVERIFY(list);
+        QVERIFY(list->ClientDataSet1->Locate(u"卡号"_s, u"8001"_s));
+        list->DBGrid1DblClick(); // not a pick: edits
+        auto* window = Form36();
+        QVERIFY(window);
+        QCOMPARE(window->SpeedButton2->text(), u"修改"_s);
+        QVERIFY(!window->Edit11->isEnabled());
+        QCOMPARE(window->Edit11->text(), u"8001"_s);
+        QCOMPARE(window->Edit1->text(), u"王五"_s);
+        QCOMPARE(window->Edit31->text(), u"张三"_s);
+        QCOMPARE(window->ComboBox1->currentText(), u"女"_s);
+        QCOMPARE(window->DateTimePicker1->date(), QDate(1990, 5, 6));
+        QVERIFY(window->Edit18->text().startsWith(u"2024-01-02"_s));
+        window->Edit2->setText(u"0731-2"_s);
+        window->SpeedButton2Click();
+        QCOMPARE(capture.last().text, u"会员卡修改成功。"_s);
+        QCOMPARE(card(u"电话"_s, u"8001"_s).toString(), u"0731-2"_s);
+        QCOMPARE(card(u"卡状态"_s, u"8001"_s).toString(), u"已开通"_s);
+        QVERIFY(card(u"发卡日期"_s, u"8001"_s).toString().startsWith(u"2024-01-02"_s));
+        settle();
+        QVERIFY(!Form36());
+        QCOMPARE(list->CurrentCardNumber(), u"8001"_s);
+        QCOMPARE(list->ClientDataSet1->FieldByName(u"电话"_s)->AsString(), u"0731-2"_s);
+
+        // A card not yet open is registered from the list as well.
+        QVERIFY(list->ClientDataSet1->Locate(u"卡号"_s, u"8002"_s));
+        list->SpeedButton2Click();
+        QCOMPARE(Form36()->SpeedButton2->text(), u"登记"_s);
+    }
+
+    void cardListSearch_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("cards");
+        QTest::newRow("number part") << "卡号"
+                                     << "80" << QStringList{u"8001"_s, u"8002"_s};
+        QTest::newRow("empty text lists every card") << "卡号"
+                                                     << "" << QStringList{u"8001"_s, u"8002"_s, u"9001"_s};
+        QTest::newRow("name leaves out cards without one") << "名称"
+                                                           << "" << QStringList{u"8001"_s, u"9001"_s};
+        QTest::newRow("telephone") << "电话"
+                                   << "0731" << QStringList{u"8001"_s};
+        QTest::newRow("another column searches the number") << "持有人"
+                                                            << "90" << QStringList{u"9001"_s};
+        QTest::newRow("a quote is just text") << "名称"
+                                              << "金'" << QStringList();
+    }
+    void cardListSearch() {
+        QFETCH(QString, column);
+        QFETCH(QString, text);
+        addCard(u"8001"_s, u"已开通"_s, u"王五"_s, u"金会员"_s, u"0731-1"_s);
+        addCard(u"8002"_s, u"未开通"_s);
+        addCard(u"9001"_s, u"未开通"_s, {}, u"银会员"_s);
+        auto* list = openMenu<TForm37>(u"N56"_s);
+        list->ComboBox1->setCurrentText(column); // the column alone does not search
+        list->Edit1->setText(text);
+        list->SpeedButton1Click();
+        QStringList found = cardNumbers(*list->ClientDataSet1);
+        found.sort();
+        QTEST(found, "cards");
+    }
+
+    void cardListShowsItsColumns() {
+        addCard(u"8001"_s, u"已开通"_s, u"王五"_s);
+        auto* list = openMenu<TForm37>(u"N56"_s);
+        const QStringList titles = gridTitles(*list->DBGrid1);
+        QVERIFY(titles.contains(u"卡号"_s));
+        QCOMPARE(list->SpeedButton1->text(), u"查询"_s);
+        QCOMPARE(list->ClientDataSet1->FieldByName(u"是否储值"_s)->DisplayText(), u"是"_s);
+        QCOMPARE(list->ClientDataSet1->FieldByName(u"当前余额"_s)->DisplayText(), u"100.10"_s);
+    }
+
+    void cardListDeleteWaitsForSave() {
+        MessageCapture capture;
+        addCard(u"8001"_s, u"未开通"_s);
+        addCard(u"8002"_s, u"未开通"_s);
+        auto* list = openMenu<TForm37>(u"N56"_s);
+        QVERIFY(list->ClientDataSet1->Locate(u"卡号"_s, u"8001"_s));
+        capture.answers << Platform::IdYes;
+        list->SpeedButton5Click();
+        QCOMPARE(capture.last().text, u"确实要删除此记录吗?"_s);
+        list->SpeedButton4Click();
+        QCOMPARE(capture.last().text, u"请先保存数据后再刷新。"_s);
+        QCOMPARE(list->ClientDataSet1->RecordCount(), 1);
+        QCOMPARE(fx.value(u"select count(*) from vipcard"_s).toInt(), 2);
+        list->SpeedButton3Click();
+        QCOMPARE(fx.value(u"select count(*) from vipcard"_s).toInt(), 1);
+        list->SpeedButton4Click();
+        QCOMPARE(cardNumbers(*list->ClientDataSet1), QStringList{u"8002"_s});
+    }
+
+    void cardPickedIntoTheBillWindow_data() {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("double-click") << false;
+        QTest::newRow("Enter in the search box") << true;
+    }
+    void cardPickedIntoTheBillWindow() {
+        QFETCH(bool, byEnter);
+        MessageCapture capture;
+        addCard(u"8001"_s, u"已开通"_s, u"王五"_s);
+        addCard(u"8002"_s, u"已开通"_s, u"赵六"_s);
+        fx.form->FormModeTag = 1;
+        auto* bill = qobject_cast<TForm9*>(CreateChild(*fx.form, u"TForm9"_s));
+        QVERIFY(bill);
+        bill->SpeedButton13Click();
+        TForm37* list = Form37();
+        QVERIFY(list);
+        QCOMPARE(fx.form->FormModeTag, 128);
+        if (byEnter) {
+            list->Edit1->setText(u"8002"_s);
+            QTest::keyClick(list->Edit1, Qt::Key_Return);
+        } else {
+            QVERIFY(list->ClientDataSet1->Locate(u"卡号"_s, u"8002"_s));
+            list->DBGrid1DblClick();
+        }
+        settle();
+        QVERIFY(!Form37());
+        QCOMPARE(bill->Edit11->text(), u"8002"_s);
+        QCOMPARE(bill->ClientDataSet4->FieldByName(u"持有人"_s)->AsString(), u"赵六"_s);
+        bill->FormClose();
+    }
+
+    void rechargeDialog() {
+        MessageCapture capture;
+        addCard(u"8001"_s, u"已开通"_s, u"王五"_s);
+        TForm39 dialog(fx.form.get());
+        QCOMPARE(Form39(), &dialog);
+        dialog.Edit1->setText(u"8001"_s);
+        dialog.Edit1Exit();
+        QVERIFY(capture.shown.isEmpty());
+        QCOMPARE(dialog.Edit2->text(), u"王五"_s);
+        QCOMPARE(dialog.Edit6->text(), u"100.1"_s);
+        dialog.Edit7->setText(u"0.2"_s);
+        dialog.Edit7Exit();
+        QCOMPARE(dialog.Edit8->text(), u"100.30"_s);
+        dialog.Edit9->setText(u"现金"_s);
+        dialog.BitBtn4Click();
+        QCOMPARE(capture.last().text, u"会员卡充值成功。"_s);
+        QCOMPARE(card(u"当前余额"_s, u"8001"_s).toDouble(), 100.3);
+        QCOMPARE(
+            fx.value(u"select 充值金额 from vipminxi where 单据类型 = '充值' and 卡号 = '8001'"_s).toDouble(),
+            0.2);
+        for (QLineEdit* box :
+             {dialog.Edit1, dialog.Edit2, dialog.Edit6, dialog.Edit7, dialog.Edit8, dialog.Edit9})
+            QVERIFY(box->text().isEmpty());
+        // 确定 without an amount does nothing.
+        dialog.Edit1->setText(u"8001"_s);
+        dialog.BitBtn4Click();
+        QCOMPARE(fx.value(u"select count(*) from vipminxi"_s).toInt(), 1);
+    }
+
+    void rechargeRefusals_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("storedValue");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not opened") << "未开通" << true << "会员卡号未开通。";
+        QTest::newRow("no stored value") << "已开通" << false << "不是储值卡。";
+        QTest::newRow("no card") << "" << true << "会员卡号不存在。";
+    }
+    void rechargeRefusals() {
+        QFETCH(QString, state);
+        QFETCH(bool, storedValue);
+        MessageCapture capture;
+        if (!state.isEmpty()) {
+            addCard(u"8001"_s, state);
+            fx.sql(u"update vipcard set 是否储值 = ?"_s, {storedValue ? 1 : 0});
+        }
+        TForm39 dialog(fx.form.get());
+        dialog.Edit1->setText(u"8001"_s);
+        QTest::keyClick(dialog.Edit1, Qt::Key_Return);
+        QTEST(capture.last().text, "message");
+        QVERIFY(dialog.Edit2->text().isEmpty());
+        dialog.Edit7->setText(u"10"_s);
+        dialog.BitBtn4Click();
+        if (!state.isEmpty())
+            QCOMPARE(card(u"当前余额"_s, u"8001"_s).toDouble(), 100.1);
+        QCOMPARE(fx.value(u"select count(*) from vipminxi"_s).toInt(), 0);
+    }
+
+    void rechargeOpensModallyFromTheMenu() {
+        MessageCapture capture;
+        QString title;
+        capture.onDialog = [&](QDialog& dialog) { title = dialog.windowTitle(); };
+        OpenMenuItem(*fx.form, *FindMenuItem(u"N59"_s));
+        QCOMPARE(capture.dialogs, QStringList{u"Form39"_s});
+        QCOMPARE(title, u"会员卡充值"_s);
+    }
+
+    void screenshots() {
+        addCard(u"8001"_s, u"已开通"_s, u"王五"_s, u"金会员"_s, u"0731-1"_s);
+        const QString dir = QCoreApplication::applicationDirPath();
+        auto* batch = openMenu<TForm33>(u"N43"_s);
+        batch->Edit1->setText(u"1001"_s);
+        batch->Edit2->setText(u"1003"_s);
+        batch->SpeedButton2Click();
+        QVERIFY(fx.form->grab().save(dir + u"/membership-batch.png"_s));
+        auto* window = openMenu<TForm36>(u"N44"_s);
+        enterCard(*window, u"1001"_s);
+        QVERIFY(window->grab().save(dir + u"/membership-registration.png"_s));
+        openMenu<TForm37>(u"N56"_s);
+        QVERIFY(fx.form->grab().save(dir + u"/membership-cards.png"_s));
+        TForm39 dialog(fx.form.get());
+        dialog.Edit1->setText(u"8001"_s);
+        dialog.Edit1Exit();
+        QVERIFY(dialog.grab().save(dir + u"/membership-recharge.png"_s));
+    }
+};
+
+KV_GUI_TEST_MAIN(TestMembershipWindows)
+#include "tst_membershipwindows.moc"
