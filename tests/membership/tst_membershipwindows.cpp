@@ -13,6 +13,7 @@
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/report/crosstab.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
@@ -368,6 +369,19 @@ private slots:
         QCOMPARE(list->ClientDataSet1->FieldByName(u"当前余额"_s)->DisplayText(), u"100.10"_s);
     }
 
+    void cardListPrintout() {
+        addCard(u"8001"_s, u"已开通"_s, u"王五"_s);
+        fx.sql(u"update vipcard set 发卡金额 = 12.5, 制卡日期 = '2024-03-05 10:15:20'"_s);
+        auto* list = openMenu<TForm37>(u"N56"_s);
+        Platform::CrossTabData cells;
+        FillGridCrossTab(*list->ClientDataSet1, list->Printout().Config(), cells);
+        QCOMPARE(list->Printout().Config().title, u"会员卡管理"_s);
+        QCOMPARE(cells.rowCount(), 1);
+        QCOMPARE(cells.cell(0, u"发卡金额"_s), u"12.50"_s);
+        QCOMPARE(cells.cell(0, u"制卡日期"_s), u"2024-03-05 10:15:20"_s);
+        QCOMPARE(cells.cell(0, u"失效日期"_s), u"2030-01-31"_s);
+    }
+
     void cardListDeleteWaitsForSave() {
         MessageCapture capture;
         addCard(u"8001"_s, u"未开通"_s);
@@ -445,6 +459,27 @@ private slots:
         dialog.Edit1->setText(u"8001"_s);
         dialog.BitBtn4Click();
         QCOMPARE(fx.value(u"select count(*) from vipminxi"_s).toInt(), 1);
+    }
+
+    // Two offices show the card's balance before either stores: each stores its own amount on top of what
+    // the other stored.
+    void twoRechargeDialogsAtOnceAreBothCounted() {
+        MessageCapture capture;
+        addCard(u"8001"_s, u"已开通"_s, u"王五"_s);
+        TForm39 first(fx.form.get());
+        TForm39 second(fx.form.get());
+        for (auto [dialog, amount] : {std::pair{&first, u"50"_s}, std::pair{&second, u"30"_s}}) {
+            dialog->Edit1->setText(u"8001"_s);
+            dialog->Edit1Exit();
+            dialog->Edit7->setText(amount);
+            dialog->Edit7Exit();
+        }
+        QCOMPARE(second.Edit8->text(), u"130.10"_s);
+        first.BitBtn4Click();
+        second.BitBtn4Click();
+        QCOMPARE(capture.texts(), (QStringList{u"会员卡充值成功。"_s, u"会员卡充值成功。"_s}));
+        QCOMPARE(card(u"当前余额"_s, u"8001"_s).toDouble(), 180.1);
+        QCOMPARE(fx.value(u"select count(*) from vipminxi where 单据类型 = '充值'"_s).toInt(), 2);
     }
 
     void rechargeRefusals_data() {
