@@ -194,13 +194,48 @@ private slots:
         QCOMPARE(capture.dialogs.size(), 1);
     }
 
-    void doubleClickWithoutImportModeDoesNothing() {
-        TForm9* bill = openBill(1);
-        fx.form->ShowChild(bill);
+    void doubleClickThatImportsNothing_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("billWindow");
+        QTest::addColumn<QString>("partner"); // one with no bills empties the list
+        QTest::newRow("opened from the menu") << u"单据状态"_s << true << QString();
+        QTest::newRow("a mode of the bill window's own") << u"原始凭证"_s << true << QString();
+        QTest::newRow("no bill window") << u"引入查看单据"_s << false << QString();
+        QTest::newRow("no rows") << u"新单引入单据"_s << true << u"王五"_s;
+    }
+    void doubleClickThatImportsNothing() {
+        QFETCH(QString, mode);
+        QFETCH(bool, billWindow);
+        QFETCH(QString, partner);
+        TForm9* bill = billWindow ? openBill(1) : nullptr;
+        if (bill)
+            fx.form->ShowChild(bill);
         TForm25* inquiry = openFromMenu();
+        inquiry->Button3->setText(mode);
+        inquiry->Edit1->setText(partner);
+        inquiry->SpeedButton4Click();
         inquiry->DBGrid1DblClick();
-        QCOMPARE(bill->ClientDataSet1->RecordCount(), 0);
-        QVERIFY(fx.form->FindChildByCaption(u"单据查询"_s));
+        QTest::qWait(10);
+        QCOMPARE(Form25(), inquiry);
+        if (bill) {
+            QCOMPARE(bill->windowTitle(), u"销售单"_s);
+            QCOMPARE(bill->ClientDataSet1->RecordCount(), 0);
+        }
+    }
+
+    void columnSettingsDialogCallsTheWindowBack() {
+        TForm25* inquiry = openFromMenu();
+        QVERIFY(inquiry->DBGrid1->columnOfField(u"名称"_s) >= 0);
+        fx.sql(u"update xianshi set 显示 = ? where 表名 = '商品查询表' and 字段名 = '名称'"_s, {false});
+        MessageCapture capture;
+        capture.onDialog = [](QDialog& dialog) {
+            dialog.findChild<QAbstractButton*>(u"SpeedButton6"_s)->click(); // 确 定
+        };
+        inquiry->SpeedButton2Click();
+        fx.sql(u"update xianshi set 显示 = ? where 表名 = '商品查询表' and 字段名 = '名称'"_s, {true});
+        QCOMPARE(capture.dialogs, QStringList{u"Form48"_s});
+        QCOMPARE(fx.form->FormModeTag, 900);
+        QCOMPARE(inquiry->DBGrid1->columnOfField(u"名称"_s), -1);
     }
 
     void viewOfAWholesaleBillRetypesTheBillWindow() {
@@ -273,7 +308,8 @@ private slots:
             edit->ComboBox1->setCurrentText(u"王五"_s);
             edit->Edit3->setText(u"改过"_s);
             edit->grab().save(u"/tmp/inq_headeredit.png"_s);
-            edit->SpeedButton6->click();
+            edit->Edit3->setFocus();
+            QTest::keyClick(edit->Edit3, Qt::Key_F6);
         };
         const QTime before = QTime::currentTime().addSecs(-1);
         inquiry->N4Click();
@@ -304,7 +340,9 @@ private slots:
         capture.onDialog = [](QDialog& dialog) {
             auto* edit = qobject_cast<TForm64*>(&dialog);
             edit->Edit3->setText(u"改过"_s);
-            edit->SpeedButton1->click();
+            edit->Edit3->setFocus();
+            QTest::keyClick(edit->Edit3, Qt::Key_Escape);
+            QCOMPARE(edit->result(), int(QDialog::Rejected));
         };
         inquiry->N4Click();
         QCOMPARE(fx.value(u"select count(*) from shanchaxin where 备注 = '改过'"_s).toInt(), 0);
