@@ -2,6 +2,12 @@
 // The main window on a live server for the inquiry windows: shown, so that its children activate, and
 // working in a folder of its own, where the bill window keeps its settings file.
 
+#include "backoffice/inquiries/inquirywindow.h"
+#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/masterdata/partners/linchu.h"
+#include "backoffice/masterdata/partners/yuangong.h"
+#include "backoffice/shell/windowregistry.h"
+#include "platform/dataset/clientdataset.h"
 #include "platform/ui/messagecapture.h"
 #include "tests/masterdata/masterfixture.h"
 
@@ -10,6 +16,9 @@
 #include <QTemporaryDir>
 
 struct InquiryFixture : MasterFixture {
+    // The partner lists, as the program registers them.
+    const Kavrel::WindowRegistration<Kavrel::TForm3> supplierList;
+    const Kavrel::WindowRegistration<Kavrel::TForm5> customerList;
     QTemporaryDir workDir;
     QString startDir;
 
@@ -26,6 +35,19 @@ struct InquiryFixture : MasterFixture {
     void close() {
         stop();
         QDir::setCurrent(startDir);
+    }
+    // Picks the customer (or supplier) of that name from the list that the inquiry's partner menu opens;
+    // the PickCode written before the list opened, or 0 when the list or the name was not found.
+    int pickPartner(Kavrel::InquiryWindow& inquiry, bool customer, const QString& name) {
+        customer ? inquiry.N1Click() : inquiry.N2Click();
+        const int code = form->FormModeTag;
+        auto* list = qobject_cast<Kavrel::MasterListWindow*>(
+            form->FindChildByCaption(customer ? QStringLiteral("客户资料") : QStringLiteral("供应商资料")));
+        if (!list || !list->ClientDataSet1->Locate(
+                         customer ? QStringLiteral("姓名") : QStringLiteral("供应商名称"), name))
+            return 0;
+        list->DBGrid1DblClick();
+        return code;
     }
     // Closes every child window, a bill window with lines too (its question answered yes).
     void closeChildren() {

@@ -7,7 +7,6 @@
 #include "backoffice/inquiries/shanchaxin.h"
 #include "backoffice/inquiries/xiugaidanji.h"
 #include "backoffice/masterdata/common/gridprintout.h"
-#include "backoffice/masterdata/common/masterlistwindow.h"
 #include "backoffice/masterdata/partners/yuangong.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "backoffice/shell/windowregistry.h"
@@ -33,7 +32,6 @@ using Platform::MessageCapture;
 class TestBillInquiry : public QObject {
     Q_OBJECT
     InquiryFixture fx;
-    const WindowRegistration<TForm5> customerList; // the pick list, as the program registers it
     const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
     const QString todayDigits = QDate::currentDate().toString(u"yyyyMMdd"_s);
 
@@ -79,6 +77,9 @@ private slots:
         QVERIFY(fx.open(u"billinquiry"_s));
         fx.sql(
             u"insert into neibuzenyuan (编号, 姓名, 拼音码, 客户单号, F5) values ('K1', '张三', 'zs', 4, 0)"_s);
+        fx.sql(
+            u"insert into gonyinshan (供应商编号, 供应商名称, 拼音码, 供应商单号) values ('G1', '可口公司', "
+            "'kk', 0)"_s);
         fx.sql(u"insert into yuangon (编号, 姓名) values ('Y1', '李四'), ('Y2', '王五')"_s);
     }
     void cleanupTestCase() { fx.close(); }
@@ -169,18 +170,22 @@ private slots:
         QVERIFY(tinted(inquiry, 0));
     }
 
-    void customerPickedIntoThePartnerBox() {
+    void partnerPickedIntoThePartnerBox_data() {
+        QTest::addColumn<bool>("customer");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("customer") << true << u"张三"_s << 362 << 3;
+        QTest::newRow("supplier") << false << u"可口公司"_s << 361 << 1;
+    }
+    void partnerPickedIntoThePartnerBox() {
+        QFETCH(bool, customer);
+        QFETCH(QString, name);
         TForm25* inquiry = openFromMenu();
-        inquiry->N1Click();
-        QCOMPARE(fx.form->FormModeTag, 362);
-        auto* list = qobject_cast<MasterListWindow*>(fx.form->FindChildByCaption(u"客户资料"_s));
-        QVERIFY(list);
-        QVERIFY(list->ClientDataSet1->Locate(u"姓名"_s, u"张三"_s));
-        list->DBGrid1DblClick();
-        QCOMPARE(inquiry->Edit1->text(), u"张三"_s);
-        QTRY_VERIFY(!fx.form->FindChildByCaption(u"客户资料"_s));
+        QTEST(fx.pickPartner(*inquiry, customer, name), "code");
+        QCOMPARE(inquiry->Edit1->text(), name);
         fx.form->RaiseChild(inquiry);
-        QCOMPARE(inquiry->ClientDataSet1->RecordCount(), 3);
+        QTEST(inquiry->ClientDataSet1->RecordCount(), "rows");
     }
 
     void printoutListsTheShownColumns() {

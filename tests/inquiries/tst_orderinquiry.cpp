@@ -1,11 +1,10 @@
 // The order inquiry TForm54 against a live server: today's orders at every activation with the processed
-// ones tinted, the types it offers, the supplier pick, 单条删除 (asked first, refused lines reported),
+// ones tinted, the types it offers, the partner picks, 单条删除 (asked first, refused lines reported),
 // and the import of an order into the bill window, asked first when the order was processed, whose lines
 // are marked processed once the bill is saved.
 
 #include "backoffice/bills/linwupin.h"
 #include "backoffice/inquiries/shanding.h"
-#include "backoffice/masterdata/common/masterlistwindow.h"
 #include "backoffice/masterdata/partners/linchu.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "backoffice/shell/windowregistry.h"
@@ -28,7 +27,6 @@ using Platform::MessageCapture;
 class TestOrderInquiry : public QObject {
     Q_OBJECT
     InquiryFixture fx;
-    const WindowRegistration<TForm3> supplierList; // the pick list, as the program registers it
     const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
     const QString order = QDate::currentDate().toString(u"yyyyMMdd"_s) + u"XD00001"_s;
     const QString processed = QDate::currentDate().toString(u"yyyyMMdd"_s) + u"XD00002"_s;
@@ -112,17 +110,22 @@ private slots:
         inquiry->grab().save(u"/tmp/inq_orderinquiry.png"_s);
     }
 
-    void supplierPickedIntoThePartnerBox() {
+    void partnerPickedIntoThePartnerBox_data() {
+        QTest::addColumn<bool>("customer");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("customer") << true << u"张三"_s << 888 << 3;
+        QTest::newRow("supplier") << false << u"可口公司"_s << 999 << 0;
+    }
+    void partnerPickedIntoThePartnerBox() {
+        QFETCH(bool, customer);
+        QFETCH(QString, name);
         TForm54* inquiry = openFromMenu();
-        inquiry->N2Click();
-        QCOMPARE(fx.form->FormModeTag, 999);
-        auto* list = qobject_cast<MasterListWindow*>(fx.form->FindChildByCaption(u"供应商资料"_s));
-        QVERIFY(list);
-        QVERIFY(list->ClientDataSet1->Locate(u"供应商名称"_s, u"可口公司"_s));
-        list->DBGrid1DblClick();
-        QCOMPARE(inquiry->Edit1->text(), u"可口公司"_s);
+        QTEST(fx.pickPartner(*inquiry, customer, name), "code");
+        QCOMPARE(inquiry->Edit1->text(), name);
         fx.form->RaiseChild(inquiry);
-        QCOMPARE(inquiry->ClientDataSet1->RecordCount(), 0);
+        QTEST(inquiry->ClientDataSet1->RecordCount(), "rows");
     }
 
     void lineDeletedOnlyAfterYes_data() {
