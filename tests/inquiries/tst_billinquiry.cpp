@@ -74,6 +74,8 @@ class TestBillInquiry : public QObject {
 
 private slots:
     void initTestCase() {
+        if (kMasterDataKind == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
+            QSKIP("no PostgreSQL cluster");
         QVERIFY(fx.open(u"billinquiry"_s));
         fx.sql(
             u"insert into neibuzenyuan (编号, 姓名, 拼音码, 客户单号, F5) values ('K1', '张三', 'zs', 4, 0)"_s);

@@ -60,6 +60,8 @@ class TestOrderInquiry : public QObject {
 
 private slots:
     void initTestCase() {
+        if (kMasterDataKind == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
+            QSKIP("no PostgreSQL cluster");
         QVERIFY(fx.open(u"orderinquiry"_s));
         fx.sql(u"delete from chancu"_s);
         fx.sql(u"insert into chancu (仓库名称) values ('总仓')"_s);
