@@ -49,6 +49,7 @@ InquiryConfig config() {
 
 TForm25::TForm25() {
     WindowRegistry::Track(this);
+    setObjectName(u"Form25"_s);
     Setup(shanchaxin::config());
     N4 = PopupMenu2->addAction(u"修改单据"_s);
     N4->setObjectName(u"N4"_s);

@@ -40,6 +40,7 @@ InquiryConfig config() {
 
 TForm54::TForm54() {
     WindowRegistry::Track(this);
+    setObjectName(u"Form54"_s);
     Setup(shanding::config());
     N5 = PopupMenu2->addAction(u"单条删除"_s);
     N5->setObjectName(u"N5"_s);
