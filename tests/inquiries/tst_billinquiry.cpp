@@ -292,6 +292,7 @@ private slots:
         QCOMPARE(bill->windowTitle(), u"销售单"_s);
         QCOMPARE(bill->ClientDataSet1->RecordCount(), 2);
         QCOMPARE(bill->Edit1->text(), fresh); // numbered anew
+        QCOMPARE(fx.form->FormModeTag, kNewBillMode);
         QCOMPARE(bill->Button14->text(), u"无订单号"_s);
         QVERIFY(bill->SpeedButton1->isEnabled());
         QTRY_VERIFY(!Form25());

@@ -189,6 +189,7 @@ private slots:
         inquiry->DBGrid1DblClick();
         QVERIFY(capture.shown.isEmpty()); // an order not processed is taken without a question
         QCOMPARE(bill->Button14->text(), order);
+        QCOMPARE(fx.form->FormModeTag, kNewBillMode);
         QCOMPARE(bill->ClientDataSet1->RecordCount(), 2);
         QCOMPARE(bill->Edit2->text(), u"张三"_s);
         QVERIFY(bill->Edit1->text().contains(u"XS"_s)); // a sales bill of its own number
