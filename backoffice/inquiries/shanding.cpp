@@ -67,7 +67,7 @@ void TForm54::DBGrid1DblClick() {
     TForm9* bill = Form9();
     if (ImportModeFlag() != recallModeText(RecallMode::Order) || !bill || ClientDataSet1->IsEmpty())
         return;
-    const QString state = ClientDataSet1->FieldByName(u"状态"_s)->AsString();
+    const QString state = ClientDataSet1->FieldByName(u"状态"_s)->AsString().trimmed();
     if (state == u"已处理"_s && !Platform::questionBox(u"订单已处理是否再调出?"_s))
         return;
     const QString number = ClientDataSet1->FieldByName(u"单据号"_s)->AsString();

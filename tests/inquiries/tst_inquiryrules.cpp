@@ -40,6 +40,7 @@ private slots:
         QTest::addColumn<QString>("state");
         QTest::addColumn<bool>("tinted");
         QTest::newRow("未处理") << u"未处理"_s << false;
+        QTest::newRow("未处理 and blanks") << u"未处理  "_s << false;
         QTest::newRow("已处理") << u"已处理"_s << true;
         QTest::newRow("empty") << QString() << true;
     }

@@ -38,7 +38,7 @@ bool billRowTinted(const QString& partnerTyped, const QString& partnerNumber, co
 }
 
 bool orderRowTinted(const QString& state) {
-    return state != u"未处理"_s;
+    return state.trimmed() != u"未处理"_s;
 }
 
 } // namespace Kavrel

@@ -28,7 +28,7 @@ QStringList totalsPanels(const InquiryTotals& totals);
 // A counter that is empty or no number counts as 0.
 bool billRowTinted(const QString& partnerTyped, const QString& partnerNumber, const QString& billNumber);
 
-// An order line is tinted unless its order is still "未处理".
+// An order line is tinted unless its order is still "未处理" (blanks after it aside).
 bool orderRowTinted(const QString& state);
 
 } // namespace Kavrel
