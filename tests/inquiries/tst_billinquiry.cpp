@@ -298,7 +298,17 @@ private slots:
         QTRY_VERIFY(!Form25());
     }
 
+    void headerEditRewritesEveryLineOfTheBill_data() {
+        QTest::addColumn<QString>("salesman");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("a staff member and a note") << u"王五"_s << u"改过"_s;
+        QTest::newRow("a name that is no staff member") << u"赵六"_s << u"代开"_s;
+        QTest::newRow("both emptied") << QString() << QString();
+    }
     void headerEditRewritesEveryLineOfTheBill() {
+        QFETCH(QString, salesman);
+        QFETCH(QString, note);
+        fx.sql(u"update shanchaxin set 备注 = '原来'"_s);
         TForm25* inquiry = openFromMenu();
         // Only one line of the bill is shown; the other changes as well.
         inquiry->Edit2->setText(u"雪碧"_s);
@@ -306,15 +316,16 @@ private slots:
         inquiry->SpeedButton4Click();
         QCOMPARE(inquiry->ClientDataSet1->RecordCount(), 1);
         MessageCapture capture;
-        capture.onDialog = [](QDialog& dialog) {
+        capture.onDialog = [&](QDialog& dialog) {
             auto* edit = qobject_cast<TForm64*>(&dialog);
             QVERIFY(edit);
             QCOMPARE(edit->Edit4->text(), u"张三"_s);
             QCOMPARE(edit->ComboBox1->currentText(), u"李四"_s);
             QCOMPARE(edit->ComboBox1->count(), 2);
+            QCOMPARE(edit->Edit3->text(), u"原来"_s);
             QCOMPARE(edit->DateTimePicker1->date(), QDate::currentDate());
-            edit->ComboBox1->setCurrentText(u"王五"_s);
-            edit->Edit3->setText(u"改过"_s);
+            edit->ComboBox1->setCurrentText(salesman);
+            edit->Edit3->setText(note);
             edit->grab().save(u"/tmp/inq_headeredit.png"_s);
             edit->Edit3->setFocus();
             QTest::keyClick(edit->Edit3, Qt::Key_F6);
@@ -331,20 +342,26 @@ private slots:
             QVERIFY2(date.startsWith(today + u' '), qPrintable(date));
             QVERIFY(QTime::fromString(date.mid(11), u"HH:mm:ss"_s) >= before);
             QCOMPARE(rows.value(1).toString(), u"张三"_s);
-            QCOMPARE(rows.value(2).toString(), u"王五"_s);
-            QCOMPARE(rows.value(3).toString(), u"改过"_s);
+            QCOMPARE(rows.value(2).toString(), salesman);
+            QCOMPARE(rows.value(3).toString(), note);
             ++changed;
         }
         QCOMPARE(changed, 2);
-        // The inquiry shows the rewritten line.
+        // Other bills keep their header; the inquiry shows the rewritten line.
+        QCOMPARE(fx.value(u"select count(*) from shanchaxin where 备注 = '原来'"_s).toInt(), 2);
         QCOMPARE(inquiry->ClientDataSet1->RecordCount(), 1);
-        QCOMPARE(inquiry->ClientDataSet1->FieldByName(u"备注"_s)->AsString(), u"改过"_s);
-        QCOMPARE(fx.value(u"select count(*) from shanchaxin where 业务员 = '王五'"_s).toInt(), 2);
+        QCOMPARE(inquiry->ClientDataSet1->FieldByName(u"备注"_s)->AsString(), note);
     }
 
     void headerEditCancelledWritesNothing() {
         TForm25* inquiry = openFromMenu();
         MessageCapture capture;
+        inquiry->Edit1->setText(u"王五"_s); // no bills: 修改单据 opens nothing
+        inquiry->SpeedButton4Click();
+        inquiry->N4Click();
+        QVERIFY(capture.dialogs.isEmpty());
+        inquiry->Edit1->clear();
+        inquiry->SpeedButton4Click();
         capture.onDialog = [](QDialog& dialog) {
             auto* edit = qobject_cast<TForm64*>(&dialog);
             edit->Edit3->setText(u"改过"_s);
