@@ -35,9 +35,8 @@ void formatCardList(Platform::ClientDataSet& cards) {
         field->Visible = kCardListShown.contains(field->FieldName());
         if (field->DataType() == Platform::FieldType::DateTime)
             field->DisplayFormat = u"yyyy-MM-dd"_s;
-        else if (field->DataType() == Platform::FieldType::Bool)
-            field->DisplayFormat = field->FieldName() == u"性别"_s ? u"男;女"_s : u"是;否"_s;
     }
+    ShowCardFlags(cards);
     cards.FieldByName(u"当前余额"_s)->DisplayFormat = u"0.00"_s;
     cards.FieldByName(u"当前积分"_s)->DisplayFormat = u"0"_s;
 }

@@ -63,8 +63,7 @@ TForm33::TForm33(QWidget* parent) : QWidget(parent) {
         field->Visible = true;
         field->DisplayWidth = width;
     }
-    for (const QString& flag : {u"是否折扣"_s, u"是否储值"_s, u"是否积分"_s})
-        ClientDataSet2->FieldByName(flag)->DisplayFormat = u"是;否"_s;
+    ShowCardFlags(*ClientDataSet2);
     ClientDataSet2->FieldByName(u"发卡金额"_s)->DisplayFormat = u"0.00"_s;
 
     auto* boxes = new QGridLayout;

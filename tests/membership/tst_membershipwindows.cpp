@@ -20,6 +20,7 @@
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
 #include "tests/masterdata/masterfixture.h"
+#include "tests/membership/memberwindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,34 +33,13 @@ using namespace Kavrel;
 using namespace Qt::StringLiterals;
 using Platform::ClientDataSet;
 using Platform::MessageCapture;
-
-namespace {
-
-QStringList cardNumbers(ClientDataSet& cards) {
-    QStringList numbers;
-    for (cards.First(); !cards.Eof(); cards.Next())
-        numbers << cards.FieldByName(u"卡号"_s)->AsString();
-    return numbers;
-}
-
-QStringList gridTitles(const Platform::DBGrid& grid) {
-    QStringList titles;
-    for (int c = 0; c < grid.model()->columnCount(); ++c)
-        titles << grid.model()->headerData(c, Qt::Horizontal).toString();
-    return titles;
-}
-
-} // namespace
+using namespace MemberTest;
 
 class TestMembershipWindows : public QObject {
     Q_OBJECT
     MasterFixture fx;
 
-    template <class T> T* openMenu(const QString& component) {
-        OpenMenuItem(*fx.form, *FindMenuItem(component));
-        QMdiSubWindow* sub = fx.form->MdiArea->activeSubWindow();
-        return sub ? qobject_cast<T*>(sub->widget()) : nullptr;
-    }
+    template <class T> T* openMenu(const QString& component) { return OpenMenu<T>(*fx.form, component); }
     void addCard(const QString& number, const QString& state, const QVariant& holder = {},
                  const QVariant& name = {}, const QVariant& phone = {}) {
         fx.sql(
@@ -70,7 +50,7 @@ class TestMembershipWindows : public QObject {
     QVariant card(const QString& column, const QString& number) {
         return fx.value(u"select %1 from vipcard where 卡号 = ?"_s.arg(column), {number});
     }
-    void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void settle() { Settle(); }
     // Types the number and presses Enter, as the person does in the registration window.
     void enterCard(TForm36& window, const QString& number) {
         window.Edit11->setText(number);
@@ -117,9 +97,10 @@ private slots:
         batch->Edit5->setText(u"会员卡"_s);
         batch->ComboBox1->setCurrentText(u"银卡"_s);
         batch->SpeedButton2Click();
-        QCOMPARE(cardNumbers(*batch->ClientDataSet2), (QStringList{u"1001"_s, u"1002"_s, u"1003"_s}));
+        QCOMPARE(ColumnValues(*batch->ClientDataSet2, u"卡号"_s),
+                 (QStringList{u"1001"_s, u"1002"_s, u"1003"_s}));
         QCOMPARE(batch->DBGrid1->model()->rowCount(), 3);
-        QCOMPARE(gridTitles(*batch->DBGrid1),
+        QCOMPARE(GridTitles(*batch->DBGrid1),
                  (QStringList{u"卡号"_s, u"名称"_s, u"制卡日期"_s, u"生效日期"_s, u"失效日期"_s, u"卡状态"_s,
                               u"卡等级"_s, u"折扣率"_s, u"发卡金额"_s, u"是否储值"_s, u"是否积分"_s,
                               u"操作员"_s}));
@@ -157,7 +138,7 @@ private slots:
         batch->Edit2->setText(last);
         batch->Edit3->setText(step);
         batch->SpeedButton2Click();
-        QTEST(cardNumbers(*batch->ClientDataSet2), "cards");
+        QTEST(ColumnValues(*batch->ClientDataSet2, u"卡号"_s), "cards");
         QTEST(batch->Edit2->text(), "lastShown");
         QTEST(batch->Edit3->text(), "stepShown");
     }
@@ -354,15 +335,14 @@ private slots:
         list->ComboBox1->setCurrentText(column); // the column alone does not search
         list->Edit1->setText(text);
         list->SpeedButton1Click();
-        QStringList found = cardNumbers(*list->ClientDataSet1);
-        found.sort();
+        const QStringList found = ColumnValues(*list->ClientDataSet1, u"卡号"_s, true);
         QTEST(found, "cards");
     }
 
     void cardListShowsItsColumns() {
         addCard(u"8001"_s, u"已开通"_s, u"王五"_s);
         auto* list = openMenu<TForm37>(u"N56"_s);
-        const QStringList titles = gridTitles(*list->DBGrid1);
+        const QStringList titles = GridTitles(*list->DBGrid1);
         QVERIFY(titles.contains(u"卡号"_s));
         QCOMPARE(list->SpeedButton1->text(), u"查询"_s);
         QCOMPARE(list->ClientDataSet1->FieldByName(u"是否储值"_s)->DisplayText(), u"是"_s);
@@ -398,7 +378,7 @@ private slots:
         list->SpeedButton3Click();
         QCOMPARE(fx.value(u"select count(*) from vipcard"_s).toInt(), 1);
         list->SpeedButton4Click();
-        QCOMPARE(cardNumbers(*list->ClientDataSet1), QStringList{u"8002"_s});
+        QCOMPARE(ColumnValues(*list->ClientDataSet1, u"卡号"_s), QStringList{u"8002"_s});
     }
 
     void cardPickedIntoTheBillWindow_data() {

@@ -83,6 +83,28 @@ void DeclareCardRecord(Platform::ClientDataSet& cards, int count) {
         field->Visible = true;
 }
 
+void DeclareCardRecordShowing(Platform::ClientDataSet& cards, const QStringList& shown) {
+    QList<Platform::FieldDecl> ordered;
+    for (const QString& name : shown)
+        for (const Platform::FieldDecl& decl : cardRecordFields())
+            if (QStringView(decl.name) == name)
+                ordered.append(decl);
+    for (const Platform::FieldDecl& decl : cardRecordFields())
+        if (!shown.contains(QString::fromUtf16(decl.name)))
+            ordered.append(decl);
+    Platform::DeclareFields(cards, ordered);
+    for (Platform::Field* field : cards.Fields())
+        field->Visible = shown.contains(field->FieldName());
+}
+
+void ShowCardFlags(Platform::ClientDataSet& cards) {
+    for (Platform::Field* field : cards.Fields()) {
+        if (field->DataType() == FieldType::Bool)
+            field->DisplayFormat = field->FieldName() == QStringLiteral("性别") ? QStringLiteral("男;女")
+                                                                                : QStringLiteral("是;否");
+    }
+}
+
 Platform::BoundQuery CardByNumber(const QString& typed) {
     const QString number = typed.trimmed();
     if (number.isEmpty())

@@ -6,7 +6,7 @@
 
 #include "platform/dataset/boundquery.h"
 
-#include <QString>
+#include <QStringList>
 
 namespace Platform {
 class ClientDataSet;
@@ -26,6 +26,11 @@ inline const QString kCardProvider = QStringLiteral("DataSetProvider28");
 // The columns from 卡号 on, all of them or the first `count` (the batch window leaves out the last three).
 void DeclareCardRecord(Platform::ClientDataSet& cards, int count = -1);
 int CardRecordColumnCount();
+// The named columns first, in that order and shown, then the others in the record's order, hidden.
+void DeclareCardRecordShowing(Platform::ClientDataSet& cards, const QStringList& shown);
+
+// The flags shown "是;否", the holder's sex "男;女".
+void ShowCardFlags(Platform::ClientDataSet& cards);
 
 // The one card of a typed number (blanks around it dropped); an empty number finds no card.
 Platform::BoundQuery CardByNumber(const QString& typed);

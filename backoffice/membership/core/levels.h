@@ -1,0 +1,23 @@
+#pragma once
+// The member levels: the level record, and the save of the levels' changes. A card names its level by
+// 卡等级 = 等级名称, so a level renamed takes its cards along in the same transaction; a card never loses
+// its level to a rename.
+
+#include <QString>
+
+namespace Platform {
+class ClientDataSet;
+}
+
+namespace Kavrel {
+
+inline const QString kLevelProvider = QStringLiteral("DataSetProvider26");
+
+void DeclareLevelRecord(Platform::ClientDataSet& levels);
+
+// Sends the levels' changes and renames the cards of every renamed level that was stored, in one
+// transaction. Returns the server's reasons for the rows it refused (empty: all stored); those rows stay
+// pending. Levels with an empty or a repeated name send nothing and say so. Throws DataError when the save fails as a whole; nothing is then stored.
+QString SaveLevels(Platform::ClientDataSet& levels);
+
+} // namespace Kavrel

@@ -1,0 +1,99 @@
+#include "backoffice/membership/memberquerywindow.h"
+
+#include "backoffice/shell/columns/columnsettings.h"
+#include "backoffice/shell/columns/zhiduanxianshi.h"
+#include "backoffice/shell/kavmain.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/remote/socketconnection.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/formats.h"
+
+#include <QDateTimeEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Kavrel {
+
+MemberQueryWindow::MemberQueryWindow(const MemberQueryConfig& config, QWidget* parent)
+    : QWidget(parent), m_config(config) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(config.caption);
+    setWindowState(Qt::WindowMaximized);
+    ClientDataSet1 = new Platform::ClientDataSet(this);
+    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
+    ClientDataSet1->ProviderName = config.provider;
+    if (Form1())
+        ClientDataSet1->SetRemoteServer(Form1()->SocketConnection1);
+
+    auto* bar = new QHBoxLayout;
+    auto picker = [&](QDateTimeEdit*& target, const char* name) {
+        target = new QDateTimeEdit(QDate::currentDate().startOfDay(), this);
+        target->setObjectName(QString::fromLatin1(name));
+        target->setDisplayFormat(Platform::kShortDateFormat);
+        target->setCalendarPopup(true);
+    };
+    picker(DateTimePicker1, "DateTimePicker1");
+    picker(DateTimePicker2, "DateTimePicker2");
+    bar->addWidget(DateTimePicker1);
+    bar->addWidget(new QLabel(QStringLiteral("至"), this));
+    bar->addWidget(DateTimePicker2);
+    m_search = new QHBoxLayout;
+    bar->addLayout(m_search);
+    auto button = [&](QToolButton*& target, const char* name, const QString& caption,
+                      void (MemberQueryWindow::*slot)()) {
+        target = new QToolButton(this);
+        target->setObjectName(QString::fromLatin1(name));
+        target->setText(caption);
+        target->setMinimumWidth(64);
+        connect(target, &QToolButton::clicked, this, slot);
+        bar->addWidget(target);
+    };
+    button(SpeedButton4, "SpeedButton4", QStringLiteral("查询"), &MemberQueryWindow::SpeedButton4Click);
+    button(SpeedButton3, "SpeedButton3", QStringLiteral("打印"), &MemberQueryWindow::SpeedButton3Click);
+    button(SpeedButton8, "SpeedButton8", QStringLiteral("字段设置"), &MemberQueryWindow::SpeedButton8Click);
+    button(SpeedButton5, "SpeedButton5", QStringLiteral("关闭"), &MemberQueryWindow::SpeedButton5Click);
+    bar->addStretch();
+
+    DBGrid1 = new Platform::DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setDataSet(ClientDataSet1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(DBGrid1);
+
+    m_printout = new GridPrintout(this, ClientDataSet1, config.printout);
+    m_columns = new ColumnSettings(this, config.columnTitle, ClientDataSet1, config.aliases);
+}
+
+MemberQueryWindow::~MemberQueryWindow() = default;
+
+void MemberQueryWindow::Start() {
+    SpeedButton4Click();
+    Button2Click();
+}
+
+void MemberQueryWindow::SpeedButton3Click() {
+    m_printout->Preview(this);
+}
+
+void MemberQueryWindow::SpeedButton8Click() {
+    ShowColumnSettings(this, m_config.columnSetupCode);
+}
+
+void MemberQueryWindow::SpeedButton5Click() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void MemberQueryWindow::Button2Click() {
+    m_columns->Apply();
+}
+
+} // namespace Kavrel

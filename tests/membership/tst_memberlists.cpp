@@ -1,0 +1,213 @@
+// The member journal, the level dialog, the gift window and the birthday reminder against a live server,
+// opened from the main menu: the journal's filters and columns, a level renamed with its cards, a gift
+// appended by the goods pick and sent, and the birthdays of the default range and over the year's end.
+
+#include "backoffice/masterdata/common/gridprintout.h"
+#include "backoffice/masterdata/goods/wupin.h"
+#include "backoffice/membership/lipinsezhi.h"
+#include "backoffice/membership/shenri.h"
+#include "backoffice/membership/vipdenji.h"
+#include "backoffice/membership/vipminxi.h"
+#include "backoffice/shell/menu/menuitems.h"
+#include "backoffice/shell/menu/windowdispatch.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/report/crosstab.h"
+#include "platform/ui/dbedits.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messagecapture.h"
+#include "platform/ui/testmain.h"
+#include "tests/masterdata/masterfixture.h"
+#include "tests/membership/memberwindows.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+
+using namespace Kavrel;
+using namespace Qt::StringLiterals;
+using Platform::ClientDataSet;
+using Platform::MessageCapture;
+using namespace MemberTest;
+
+class TestMemberLists : public QObject {
+    Q_OBJECT
+    MasterFixture fx;
+
+    template <class T> T* openMenu(const QString& component) { return OpenMenu<T>(*fx.form, component); }
+    void settle() { Settle(); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(fx.start(u"membership-lists"_s));
+        fx.form->SetCurrentOperator(u"管理员"_s);
+        fx.form->show();
+    }
+    void init() {
+        for (const char* table : {"vipcard", "vipminxi", "vipdenji", "liping", "kuchun"})
+            fx.sql(u"delete from "_s + QString::fromLatin1(table));
+    }
+    void cleanup() {
+        if (TForm35* gifts = Form35())
+            gifts->ClientDataSet1->CancelUpdates();
+        fx.form->MdiArea->closeAllSubWindows();
+        settle();
+    }
+    void cleanupTestCase() { fx.stop(); }
+
+    void journalListsTodayThenFilters() {
+        const QString now = QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        fx.sql(
+            u"insert into vipminxi (单据号, 日期, 卡号, 持有人, 单据类型, 操作员, Pos销售, 登录金额) values "
+            "('T1', ?, '8001', '王五', '充值', '管理员', null, null), "
+            "('M1', '2024-03-05 09:00:00', '8001', '王五', 'Pos销售', '管理员', 12.5, null), "
+            "('M2', '2024-03-06 09:00:00', '8002', '赵六', 'Pos销售', '张三', 8, null), "
+            "('M3', '2024-03-07 09:00:00', '8001', '王五', '销售单', '管理员', 20, null)"_s,
+            {now});
+        auto* journal = openMenu<TForm38>(u"N57"_s);
+        QVERIFY(journal);
+        QCOMPARE(journal->windowTitle(), u"会员明细"_s);
+        QCOMPARE(ColumnValues(*journal->ClientDataSet1, u"单据号"_s, true), QStringList{u"T1"_s});
+        const QStringList titles = GridTitles(*journal->DBGrid1);
+        QVERIFY(titles.contains(u"持卡人"_s));
+        QVERIFY(titles.contains(u"Pos销售金额"_s));
+        QVERIFY(!titles.contains(u"登录金额"_s));
+
+        journal->DateTimePicker1->setDate(QDate(2024, 3, 1));
+        journal->DateTimePicker2->setDate(QDate(2024, 3, 31));
+        journal->Edit2->setText(u"8001"_s);
+        QCOMPARE(ColumnValues(*journal->ClientDataSet1, u"单据号"_s, true),
+                 QStringList{u"T1"_s}); // only 查询 queries
+        journal->SpeedButton4Click();
+        QCOMPARE(ColumnValues(*journal->ClientDataSet1, u"单据号"_s, true), (QStringList{u"M1"_s, u"M3"_s}));
+        journal->ComboBox2->setCurrentText(u"Pos销售"_s);
+        journal->SpeedButton4Click();
+        QCOMPARE(ColumnValues(*journal->ClientDataSet1, u"单据号"_s, true), QStringList{u"M1"_s});
+
+        Platform::CrossTabData cells;
+        FillGridCrossTab(*journal->ClientDataSet1, journal->Printout().Config(), cells);
+        QCOMPARE(cells.cell(0, u"Pos销售金额"_s), u"12.50"_s);
+        QCOMPARE(cells.cell(0, u"日期"_s), u"2024-03-05 09:00:00"_s);
+        QCOMPARE(journal->Printout().Config().title, u"会员明细表"_s);
+    }
+
+    void levelRenamedTakesItsCards() {
+        MessageCapture capture;
+        fx.sql(u"insert into vipdenji (等级名称, 折扣率) values ('金卡', 95), ('银卡', 98)"_s);
+        fx.sql(
+            u"insert into vipcard (卡号, 卡等级) values ('8001', '金卡'), ('8002', '金卡'), ('8003', '银卡')"_s);
+        TForm34 dialog(fx.form.get());
+        ClientDataSet& levels = *dialog.ClientDataSet1;
+        QCOMPARE(GridTitles(*dialog.DBGrid1), QStringList{u"等级名称"_s});
+        QVERIFY(levels.Locate(u"等级名称"_s, u"金卡"_s));
+        QCOMPARE(dialog.DBEdit3->text(), u"95"_s);
+        levels.Edit();
+        levels.FieldByName(u"等级名称"_s)->SetValue(u"钻石卡"_s);
+        levels.Post();
+        levels.Append();
+        levels.FieldByName(u"等级名称"_s)->SetValue(u"普通卡"_s);
+        levels.Post();
+        dialog.SpeedButton2Click();
+        QVERIFY(capture.shown.isEmpty());
+        QCOMPARE(fx.value(u"select count(*) from vipcard where 卡等级 = '钻石卡'"_s).toInt(), 2);
+        QCOMPARE(fx.value(u"select 卡等级 from vipcard where 卡号 = '8003'"_s).toString(), u"银卡"_s);
+        QCOMPARE(fx.value(u"select count(*) from vipdenji"_s).toInt(), 3);
+
+        // A name taken by another level sends nothing.
+        QVERIFY(levels.Locate(u"等级名称"_s, u"钻石卡"_s));
+        levels.Edit();
+        levels.FieldByName(u"等级名称"_s)->SetValue(u"银卡"_s);
+        levels.Post();
+        dialog.SpeedButton2Click();
+        QCOMPARE(capture.last().text, u"等级名称“银卡”重复，未保存。"_s);
+        QCOMPARE(fx.value(u"select count(*) from vipcard where 卡等级 = '钻石卡'"_s).toInt(), 2);
+        // A name the server refuses (too long) leaves the cards with the stored name.
+        levels.Edit();
+        levels.FieldByName(u"等级名称"_s)->SetValue(u"一二三四五六七八九十一二三四五六七八九十"_s);
+        levels.Post();
+        dialog.SpeedButton2Click();
+        QCOMPARE(capture.shown.size(), 2);
+        QCOMPARE(levels.ChangeCount(), 1);
+        QCOMPARE(fx.value(u"select count(*) from vipcard where 卡等级 = '钻石卡'"_s).toInt(), 2);
+        QCOMPARE(fx.value(u"select count(*) from vipdenji where 等级名称 = '钻石卡'"_s).toInt(), 1);
+    }
+
+    void levelsOpenModallyFromTheMenu() {
+        MessageCapture capture;
+        OpenMenuItem(*fx.form, *FindMenuItem(u"N55"_s));
+        QCOMPARE(capture.dialogs, QStringList{u"Form34"_s});
+    }
+
+    void giftAppendedByPickAndSaved() {
+        fx.sql(u"insert into kuchun (编号, 名称, 单位) values ('G01', '保温杯', '个')"_s);
+        auto* gifts = openMenu<TForm35>(u"N45"_s);
+        QVERIFY(gifts);
+        gifts->SpeedButton1Click();
+        QCOMPARE(fx.form->FormModeTag, 66);
+        TForm7* goods = Form7();
+        QVERIFY(goods);
+        QVERIFY(goods->ClientDataSet1->Locate(u"编号"_s, u"G01"_s));
+        goods->DBGrid1DblClick();
+        settle();
+        QVERIFY(!Form7());
+        ClientDataSet& rows = *gifts->ClientDataSet1;
+        QCOMPARE(rows.ChangeCount(), 1);
+        QCOMPARE(rows.FieldByName(u"商品名称"_s)->AsString(), u"保温杯"_s);
+        QCOMPARE(rows.FieldByName(u"数量"_s)->AsFloat(), 1.0);
+        QCOMPARE(rows.FieldByName(u"操作员"_s)->AsString(), u"管理员"_s);
+        QCOMPARE(rows.FieldByName(u"开始日期"_s)
+                     ->AsDateTime()
+                     .daysTo(rows.FieldByName(u"结束日期"_s)->AsDateTime()),
+                 30);
+        gifts->SpeedButton2Click(); // 编 辑: the row in editing, completed in the grid
+        rows.FieldByName(u"开始积分"_s)->SetValue(100);
+        rows.FieldByName(u"结束积分"_s)->SetValue(500);
+        rows.FieldByName(u"每次赠送量"_s)->SetValue(1);
+        rows.FieldByName(u"增减积分"_s)->SetValue(-100);
+        rows.Post();
+        gifts->SpeedButton4Click(); // 刷 新 with changes sends them
+        QCOMPARE(rows.ChangeCount(), 0);
+        QCOMPARE(fx.value(u"select 结束积分 from liping where 商品名称 = '保温杯'"_s).toInt(), 500);
+        QCOMPARE(fx.value(u"select 增减积分 from liping where 商品名称 = '保温杯'"_s).toInt(), -100);
+        QVERIFY(GridTitles(*gifts->DBGrid1).contains(u"每次赠送数量"_s));
+    }
+
+    void birthdaysOfTheDefaultRangeAndOverTheYearsEnd() {
+        const QDate today = QDate::currentDate();
+        fx.sql(
+            u"insert into vipcard (卡号, 持有人, 生日) values ('A', '今天', ?), ('B', '第三天', ?), "
+            "('C', '第四天', ?), ('D', '年末', '1980-12-30 00:00:00'), ('E', '年初', '1981-01-02 00:00:00'), "
+            "('F', '未登记', null)"_s,
+            {QDateTime(today.addYears(-30), QTime(0, 0)),
+             QDateTime(today.addDays(3).addYears(-20), QTime(0, 0)),
+             QDateTime(today.addDays(4).addYears(-20), QTime(0, 0))});
+        auto* reminder = openMenu<TForm43>(u"N65"_s);
+        QVERIFY(reminder);
+        QCOMPARE(reminder->DateTimePicker2->date(), today.addDays(3));
+        const QStringList atOpening = ColumnValues(*reminder->ClientDataSet1, u"卡号"_s, true);
+        QVERIFY(atOpening.contains(u"A"_s));
+        QVERIFY(atOpening.contains(u"B"_s));
+        QVERIFY(!atOpening.contains(u"C"_s));
+        QCOMPARE(GridTitles(*reminder->DBGrid1).mid(0, 3), (QStringList{u"卡号"_s, u"生日"_s, u"持卡人"_s}));
+        reminder->DateTimePicker1->setDate(QDate(2024, 12, 25));
+        reminder->DateTimePicker2->setDate(QDate(2025, 1, 5));
+        reminder->SpeedButton4Click();
+        QCOMPARE(ColumnValues(*reminder->ClientDataSet1, u"卡号"_s, true), (QStringList{u"D"_s, u"E"_s}));
+        reminder->ClientDataSet1->First();
+        QCOMPARE(reminder->ClientDataSet1->FieldByName(u"生日"_s)->DisplayText().size(), 10);
+    }
+
+    void screenshots() {
+        const QString dir = QCoreApplication::applicationDirPath();
+        openMenu<TForm38>(u"N57"_s);
+        QVERIFY(fx.form->grab().save(dir + u"/membership-journal.png"_s));
+        openMenu<TForm35>(u"N45"_s);
+        QVERIFY(fx.form->grab().save(dir + u"/membership-gifts.png"_s));
+        fx.sql(u"insert into vipdenji (等级名称, 折扣率, 消费, 积分) values ('金卡', 95, 10, 1)"_s);
+        TForm34 levels(fx.form.get());
+        QVERIFY(levels.grab().save(dir + u"/membership-levels.png"_s));
+    }
+};
+
+KV_GUI_TEST_MAIN(TestMemberLists)
+#include "tst_memberlists.moc"
