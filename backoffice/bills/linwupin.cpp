@@ -200,10 +200,14 @@ bool TForm9::eventFilter(QObject* watched, QEvent* event) {
         auto& key = *static_cast<QKeyEvent*>(event);
         if (watched == Edit3 || watched == Edit9)
             return GoodsKey(watched, key);
-        if (watched == Edit2 || watched == Edit7 || watched == Edit12)
-            return HeaderKey(watched, key);
+        if (watched == Edit2)
+            return Edit2KeyDown(key) || Edit2KeyPress(key);
+        if (watched == Edit7)
+            return Edit7KeyPress(key);
+        if (watched == Edit12)
+            return Edit12KeyPress(key);
         if (watched == Edit11)
-            return CardKey(key);
+            return Edit11KeyPress(key);
     }
     // Leaving a box for another control of the window, not for a message or another window, nor as the
     // window closes.
@@ -231,6 +235,7 @@ void TForm9::ConnectHandlers() {
     ConnectGoods();
     ConnectRecall();
     ConnectCard();
+    ConnectPricing();
     ConnectPrint();
 }
 

@@ -16,9 +16,11 @@
 //   linwupinsave.cpp     the bill number and 保存
 //   linwupinrecall.cpp   前单 and 后单, loading a stored bill or order, 相关单据
 //   linwupincard.cpp     the member card box and its level
+//   linwupinpricing.cpp  tracked prices, a line's units, cancelling an extra unit
 
 #include "backoffice/bills/core/billdocument.h"
 #include "backoffice/bills/core/billlines.h"
+#include "backoffice/bills/core/billpricing.h"
 #include "backoffice/bills/core/billrecall.h"
 #include "backoffice/bills/core/billtypes.h"
 #include "backoffice/bills/core/printheader.h"
@@ -148,6 +150,9 @@ public:
     Platform::ClientDataSet* ClientDataSet20; // staff (yuangon)
     Platform::ClientDataSet* ClientDataSet24; // the quantity breakdown's parts (linchu, never applied)
     Platform::ClientDataSet* ClientDataSet25; // car numbers (chehao)
+    Platform::ClientDataSet* ClientDataSet14; // tracked prices (jiege)
+    Platform::ClientDataSet* ClientDataSet19; // a line's units (Fact_ku)
+    Platform::ClientDataSet* ClientDataSet22; // special prices (teshan)
 
     Q_INVOKABLE bool FormCloseQuery();
     Q_INVOKABLE void FormClose();
@@ -169,12 +174,26 @@ public slots:
     void DBGrid2TitleClick(int column, const QString& title);
     void ComboBox1DropDown(); // warehouse lists
     void ComboBox8DropDown(); // car numbers
+    void ComboBox2DropDown(); // staff lists
+    void ComboBox3DropDown();
+    void ComboBox6DropDown();
+    void DBGrid3DblClick(); // the partner drop-down list: take the row
+    void DBGrid3CellClick();
+    void DateTimePicker1Enter(); // entering either date picker closes the drop-down list
     void MakeBillNumber();
-    void SpeedButton6Click();  // 前单
-    void SpeedButton7Click();  // 后单
-    void SpeedButton8Click();  // 相关单据
-    void Edit11Change();       // the card and its level
-    void SpeedButton13Click(); // 会员卡号(F4): the card list
+    void SpeedButton6Click();                 // 前单
+    void SpeedButton7Click();                 // 后单
+    void SpeedButton8Click();                 // 相关单据
+    void MenuItem1Click();                    // 新单引入单据
+    void N4Click();                           // 引入查看单据
+    void MenuItem3Click();                    // 引入订单
+    void Edit11Change();                      // the card and its level
+    void Button5Click();                      // 读出追踪价: ReadTrackedPrice on the current line
+    void Button6Click();                      // 价格追踪: WriteTrackedPrice on the current line
+    void ClientDataSet1CDSDesigner4Change();  // the line's unit changed: re-priced for it
+    void ClientDataSet1CDSDesigner29Change(); // the line's size refused
+    void ClientDataSet2CalcFields();          // the goods list's stock in each row's unit
+    void SpeedButton13Click();                // 会员卡号(F4): the card list
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -198,7 +217,7 @@ private:
     void LockForViewing();
     void LoadStoredRow(RecallMode mode);
     void Edit11Exit();
-    bool CardKey(QKeyEvent& key);
+    bool Edit11KeyPress(QKeyEvent& key);
     void TakeCardCustomer();
     void ConnectPrint();
     PrintPartnerRow PartnerRow();
@@ -210,7 +229,13 @@ private:
     void ReopenLines();
     void SearchPartners();
     Platform::ClientDataSet* PartnerList() const; // the customer or supplier search list, by the partner kind
-    bool HeaderKey(QObject* box, QKeyEvent& key);
+    static bool IsEnter(const QKeyEvent& key);
+    bool Edit2KeyDown(QKeyEvent& key);
+    bool Edit2KeyPress(QKeyEvent& key);
+    bool DBGrid3KeyPress(QKeyEvent& key);
+    bool Edit7KeyPress(QKeyEvent& key);
+    bool Edit12KeyPress(QKeyEvent& key);
+    bool DBGrid2KeyPress(QKeyEvent& key);
     bool GoodsKey(QObject* box, QKeyEvent& key);
     void Edit12Exit(bool tell);
     void FillStaffList(QComboBox* box);
@@ -224,9 +249,13 @@ private:
     void ClientDataSet2AfterScroll();
     void CodeTyped(const QString& code);
     void ShowGoodsQuery();
+    void ConnectPricing();
+    void FillUnitList();
+    void CancelExtraUnit();
     bool UpdateBillTotals();
 
     std::unique_ptr<BillLines> m_lines;
+    std::unique_ptr<BillLinePricing> m_pricing;
     ColumnSettings* m_columns = nullptr;
     std::shared_ptr<SortState> m_sortState;
     std::unique_ptr<TitleClickSort> m_sort;

@@ -73,8 +73,9 @@ void TForm9::SpeedButton13Click() {
         ShowChildByCaption(*Form1(), 128, u"会员卡管理"_s, u"TForm37"_s);
 }
 
-bool TForm9::CardKey(QKeyEvent& key) {
-    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+// Digits only; Enter checks the card.
+bool TForm9::Edit11KeyPress(QKeyEvent& key) {
+    if (IsEnter(key)) {
         Edit11Exit();
         return true;
     }

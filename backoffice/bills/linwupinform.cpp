@@ -119,6 +119,9 @@ void TForm9::BuildForm() {
     ClientDataSet20 = dataSet(this, "ClientDataSet20", "DataSetProvider18");
     ClientDataSet24 = dataSet(this, "ClientDataSet24", "DataSetProvider6");
     ClientDataSet25 = dataSet(this, "ClientDataSet25", "DataSetProvider30");
+    ClientDataSet14 = dataSet(this, "ClientDataSet14", "DataSetProvider19");
+    ClientDataSet19 = dataSet(this, "ClientDataSet19", "DataSetProvider33");
+    ClientDataSet22 = dataSet(this, "ClientDataSet22", "DataSetProvider31");
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -3,7 +3,6 @@
 // as a line.
 
 #include "backoffice/bills/core/billgoods.h"
-#include "backoffice/bills/core/goodsline.h"
 #include "backoffice/bills/dangcuancha.h"
 #include "backoffice/bills/linwupin.h"
 #include "backoffice/masterdata/common/titleclicksort.h"
@@ -24,12 +23,7 @@ void TForm9::ConnectGoods() {
     connect(Edit3, &QLineEdit::textChanged, this, &TForm9::Edit3Change);
     connect(DBGrid2, &QAbstractItemView::doubleClicked, this, &TForm9::DBGrid2DblClick);
     connect(DBGrid2, &Platform::DBGrid::titleClicked, this, &TForm9::DBGrid2TitleClick);
-    DBGrid2->OnKeyDown = [this](QKeyEvent& key) {
-        if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
-            return false;
-        DBGrid2DblClick();
-        return true;
-    };
+    DBGrid2->OnKeyDown = [this](QKeyEvent& key) { return DBGrid2KeyPress(key); };
     // The stock follows the current goods, also onto the first row of a new search.
     ClientDataSet2->AfterScroll = [this](ClientDataSet&) { ClientDataSet2AfterScroll(); };
     ClientDataSet2->AfterOpen = [this](ClientDataSet&) { ClientDataSet2AfterScroll(); };
@@ -45,7 +39,7 @@ void TForm9::Edit3Change() {
 
 // Up and Down in the search box move the goods list; Enter adds the current goods.
 bool TForm9::GoodsKey(QObject* box, QKeyEvent& key) {
-    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    const bool enter = IsEnter(key);
     if (box == Edit9) {
         if (enter)
             Edit9KeyPress();
@@ -63,6 +57,14 @@ bool TForm9::GoodsKey(QObject* box, QKeyEvent& key) {
             DBGrid2DblClick();
         return enter;
     }
+}
+
+// Enter in the goods list adds the current goods.
+bool TForm9::DBGrid2KeyPress(QKeyEvent& key) {
+    if (!IsEnter(key))
+        return false;
+    DBGrid2DblClick();
+    return true;
 }
 
 void TForm9::ClientDataSet2AfterScroll() {
@@ -117,7 +119,11 @@ void TForm9::DBGrid2DblClick() {
         Edit2->setFocus();
         return;
     }
-    const AddedLine added = AddGoodsLine(*m_lines, *ClientDataSet2);
+    if (CheckBox1->isChecked() && windowTitle() == kPriceAdjustmentCaption) {
+        m_pricing->AddAllLines(*ClientDataSet2);
+        return;
+    }
+    const AddedLine added = m_pricing->AddLine(*ClientDataSet2);
     if (added.belowCost)
         Platform::informationBox(u"销售价低于最近进价!"_s, u"提示信息!"_s);
     DBGrid1->setFocus();

@@ -56,21 +56,23 @@ void TForm9::ConnectHeader() {
     connect(Edit2, &QLineEdit::textChanged, this, &TForm9::Edit2Change);
     connect(ComboBox1, &Platform::DropDownComboBox::DropDown, this, &TForm9::ComboBox1DropDown);
     connect(ComboBox8, &Platform::DropDownComboBox::DropDown, this, &TForm9::ComboBox8DropDown);
-    for (Platform::DropDownComboBox* staff : {ComboBox2, ComboBox3})
-        connect(staff, &Platform::DropDownComboBox::DropDown, this, [this, staff] { FillStaffList(staff); });
-    connect(DBGrid3, &QAbstractItemView::doubleClicked, this, &TForm9::PickFromDropDown);
-    connect(DBGrid3, &QAbstractItemView::clicked, this, &TForm9::PickFromDropDown);
-    DBGrid3->OnKeyDown = [this](QKeyEvent& key) {
-        if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
-            return false;
-        PickFromDropDown();
-        return true;
-    };
+    connect(ComboBox2, &Platform::DropDownComboBox::DropDown, this, &TForm9::ComboBox2DropDown);
+    connect(ComboBox3, &Platform::DropDownComboBox::DropDown, this, &TForm9::ComboBox3DropDown);
+    connect(ComboBox6, &Platform::DropDownComboBox::DropDown, this, &TForm9::ComboBox6DropDown);
+    connect(DBGrid3, &QAbstractItemView::doubleClicked, this, &TForm9::DBGrid3DblClick);
+    connect(DBGrid3, &QAbstractItemView::clicked, this, &TForm9::DBGrid3CellClick);
+    DBGrid3->OnKeyDown = [this](QKeyEvent& key) { return DBGrid3KeyPress(key); };
     // The list closes when the work moves on to the dates, the lines or the goods.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        for (QWidget* w :
-             QList<QWidget*>{DateTimePicker1, DateTimePicker2, DBGrid1, DBGrid2, Edit3, ComboBox5})
-            if (now && (now == w || w->isAncestorOf(now)))
+        if (!now)
+            return;
+        if (now == DateTimePicker1 || now == DateTimePicker2 || DateTimePicker1->isAncestorOf(now) ||
+            DateTimePicker2->isAncestorOf(now)) {
+            DateTimePicker1Enter();
+            return;
+        }
+        for (QWidget* w : QList<QWidget*>{DBGrid1, DBGrid2, Edit3, ComboBox5})
+            if (now == w || w->isAncestorOf(now))
                 ShowDropDown(false);
     });
     // The operator is the one logged in; the box only shows it.
@@ -200,6 +202,18 @@ void TForm9::ComboBox1DropDown() {
     ComboBox7->setCurrentText(names.isEmpty() ? QString() : names.last());
 }
 
+void TForm9::ComboBox2DropDown() {
+    FillStaffList(ComboBox2);
+}
+
+void TForm9::ComboBox3DropDown() {
+    FillStaffList(ComboBox3);
+}
+
+void TForm9::ComboBox6DropDown() {
+    FillStaffList(ComboBox6);
+}
+
 void TForm9::FillStaffList(QComboBox* box) {
     OpenQuery(*ClientDataSet20, {u"select * from yuangon"_s, {}});
     refill(box, columnValues(*ClientDataSet20, u"姓名"_s));
@@ -210,28 +224,58 @@ void TForm9::ComboBox8DropDown() {
     refill(ComboBox8, columnValues(*ClientDataSet25, u"车号"_s));
 }
 
-// The partner box's keys drive its drop-down list; the amount boxes take numbers only.
-bool TForm9::HeaderKey(QObject* box, QKeyEvent& key) {
-    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
-    if (box == Edit2) {
-        ClientDataSet* list = PartnerList();
-        if (list && list->Active() && (key.key() == Qt::Key_Up || key.key() == Qt::Key_Down)) {
-            key.key() == Qt::Key_Up ? list->Prior() : list->Next();
-            return true;
-        }
-        if (enter) {
-            PickFromDropDown();
-            return true;
-        }
-        if (!key.text().isEmpty())
-            ShowDropDown(true);
+// Up and Down in the partner box walk the search list of the partner kind.
+bool TForm9::Edit2KeyDown(QKeyEvent& key) {
+    ClientDataSet* list = PartnerList();
+    if (!list || !list->Active() || (key.key() != Qt::Key_Up && key.key() != Qt::Key_Down))
         return false;
+    key.key() == Qt::Key_Up ? list->Prior() : list->Next();
+    return true;
+}
+
+// Typing in the partner box shows its drop-down list; Enter takes the list's current row.
+bool TForm9::Edit2KeyPress(QKeyEvent& key) {
+    if (IsEnter(key)) {
+        PickFromDropDown();
+        return true;
     }
-    if (box == Edit12 && enter) {
+    if (!key.text().isEmpty())
+        ShowDropDown(true);
+    return false;
+}
+
+void TForm9::DBGrid3DblClick() {
+    PickFromDropDown();
+}
+
+void TForm9::DBGrid3CellClick() {
+    PickFromDropDown();
+}
+
+bool TForm9::DBGrid3KeyPress(QKeyEvent& key) {
+    if (!IsEnter(key))
+        return false;
+    PickFromDropDown();
+    return true;
+}
+
+void TForm9::DateTimePicker1Enter() {
+    ShowDropDown(false);
+}
+
+// The paid amount takes numbers only.
+bool TForm9::Edit7KeyPress(QKeyEvent& key) {
+    return !IsEnter(key) && !isNumberKey(key);
+}
+
+// Enter in the discount amount settles it (empty counts as 0) and recomputes the totals; it takes
+// numbers only.
+bool TForm9::Edit12KeyPress(QKeyEvent& key) {
+    if (IsEnter(key)) {
         Edit12Exit(true);
         return true;
     }
-    return !enter && !isNumberKey(key);
+    return !isNumberKey(key);
 }
 
 // Leaving the discount amount, or Enter in it: empty counts as 0, and the totals follow. A text that is

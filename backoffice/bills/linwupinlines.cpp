@@ -16,24 +16,21 @@ using Platform::ClientDataSet;
 
 namespace {
 
-bool isEnter(const QKeyEvent& key) {
-    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+// Columns whose cell opens its pick list as soon as it is entered; the unit column fills it first.
+bool picksFromList(const QString& label) {
+    return label == u"价格追踪"_s || label == u"赠品"_s;
 }
 
-// Columns whose cell opens its pick list as soon as it is entered.
-bool picksFromList(const QString& label) {
-    return label == u"价格追踪"_s || label == u"赠品"_s || label == u"单位"_s;
-}
+const QString kUnitLabel = u"单位"_s;
 
 } // namespace
 
+bool TForm9::IsEnter(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
 void TForm9::ConnectLines() {
     m_lines->hooks.codeTyped = [this](const QString& code) { CodeTyped(code); };
-    m_lines->hooks.sizeRefused = [this] {
-        Platform::plainBox(u"码数输入不正确"_s, this);
-        if (Platform::Field* fifth = DBGrid1->columnField(4))
-            DBGrid1->setSelectedField(fifth->FieldName());
-    };
     ClientDataSet1->AfterPost = [this](ClientDataSet&) { UpdateBillTotals(); };
     ClientDataSet1->AfterDelete = [this](ClientDataSet&) { UpdateBillTotals(); };
     DBGrid1->OnKeyDown = [this](QKeyEvent& key) { return DBGrid1KeyDown(key); };
@@ -65,15 +62,23 @@ void TForm9::Edit4Click() {
 
 void TForm9::DBGrid1ColEnter() {
     Platform::Field* field = DBGrid1->selectedField();
-    if (field && picksFromList(field->Label()) && !DBGrid1->isReadOnly())
+    if (!field || DBGrid1->isReadOnly())
+        return;
+    if (field->Label() == kUnitLabel)
+        FillUnitList();
+    else if (picksFromList(field->Label()))
         DBGrid1->sendPickKey(true);
 }
 
 bool TForm9::DBGrid1KeyDown(QKeyEvent& key) {
-    if (!isEnter(key))
+    if (!IsEnter(key))
         return false;
     Platform::Field* field = DBGrid1->selectedField();
     const QString label = field ? field->Label() : QString();
+    if (label == kUnitLabel) {
+        FillUnitList();
+        return true;
+    }
     if (picksFromList(label)) {
         DBGrid1->sendPickKey(true);
         return true;
@@ -110,6 +115,10 @@ void TForm9::SpeedButton10Click() {
 }
 
 bool TForm9::FormKeyDown(QKeyEvent& key) {
+    if (key.key() == Qt::Key_D && key.modifiers().testFlag(Qt::AltModifier)) {
+        CancelExtraUnit();
+        return true;
+    }
     switch (key.key()) {
     case Qt::Key_F2:
         SpeedButton9Click();

@@ -32,18 +32,31 @@ void TForm9::ConnectRecall() {
     connect(SpeedButton8, &QToolButton::clicked, this, &TForm9::SpeedButton8Click);
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(u"PopupMenu2"_s);
-    const auto item = [this](const char* name, const QString& caption, RecallMode mode) {
+    const auto item = [this](const char* name, const QString& caption, void (TForm9::*handler)()) {
         QAction* action = PopupMenu2->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, [mode] {
-            if (Form1())
-                Form1()->OpenImportQuery(recallModeText(mode));
-        });
+        connect(action, &QAction::triggered, this, handler);
     };
-    item("MenuItem1", recallModeText(RecallMode::NewFromBill), RecallMode::NewFromBill);
-    item("N4", recallModeText(RecallMode::View), RecallMode::View);
+    item("MenuItem1", recallModeText(RecallMode::NewFromBill), &TForm9::MenuItem1Click);
+    item("N4", recallModeText(RecallMode::View), &TForm9::N4Click);
     PopupMenu2->addSeparator();
-    item("MenuItem3", u"引入订单"_s, RecallMode::Order);
+    item("MenuItem3", u"引入订单"_s, &TForm9::MenuItem3Click);
+}
+
+// The related-bill menu opens the bill or order inquiry in the mode that loads its choice here.
+void TForm9::MenuItem1Click() {
+    if (Form1())
+        Form1()->OpenImportQuery(recallModeText(RecallMode::NewFromBill));
+}
+
+void TForm9::N4Click() {
+    if (Form1())
+        Form1()->OpenImportQuery(recallModeText(RecallMode::View));
+}
+
+void TForm9::MenuItem3Click() {
+    if (Form1())
+        Form1()->OpenImportQuery(recallModeText(RecallMode::Order));
 }
 
 // StepBillNumber: the number one before or after the shown one, within 1 and the last number issued.
@@ -129,6 +142,9 @@ void TForm9::LoadStoredBill(const QString& modeText, const QString&) {
     }
     if (Type() && Type()->repair)
         ClientDataSet1->FieldByName(u"名称"_s)->DisplayLabel = u"维修项目及配件"_s;
+    // A bill that will be saved records whoever is logged in, whoever stored its source.
+    if (!recallViewOnly(*mode))
+        ComboBox6->setCurrentText(Form1() ? Form1()->CurrentOperator() : QString());
 }
 
 void TForm9::LoadStoredRow(RecallMode mode) {

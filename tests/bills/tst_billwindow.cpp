@@ -320,6 +320,52 @@ private slots:
         QCOMPARE(lineText(1, u"单价"_s), u"3.50"_s);
     }
 
+    void priceAdjustmentSelectsAllTheGoods() {
+        TForm9* bill = open(77);
+        bill->Edit3->setText(u"可乐"_s);
+        bill->CheckBox1->setChecked(true);
+        bill->DBGrid2DblClick();
+        QCOMPARE(lines().RecordCount(), 2); // the bottle and the box
+        QCOMPARE(lines().RecNo(), 1);
+        QCOMPARE(bill->ClientDataSet14->Active(), true); // each line's tracked price was read
+        bill->CheckBox1->setChecked(false);
+        bill->DBGrid2DblClick();
+        QCOMPARE(lines().RecordCount(), 3);
+    }
+
+    void unitColumnListsTheGoodsUnitsAndRepricesTheLine() {
+        MessageCapture capture;
+        TForm9* bill = open(2);
+        bill->Edit2->setText(u"可口公司"_s);
+        addLine(u"可乐"_s);
+        bill->DBGrid1->setFocus();
+        bill->DBGrid1->setSelectedField(u"单位"_s);
+        QCOMPARE(bill->DBGrid1->pickList(u"单位"_s), (QStringList{u"瓶"_s, u"箱"_s}));
+        lines().Edit();
+        lines().FieldByName(u"单位"_s)->SetAsString(u"箱"_s);
+        lines().Post();
+        QCOMPARE(lineText(1, u"单价"_s), u"24.00"_s); // 12 × the latest purchase price
+        QCOMPARE(bill->Edit6->text(), u"24.00"_s);
+        lines().Edit();
+        lines().FieldByName(u"单位"_s)->SetAsString(u"桶"_s);
+        QCOMPARE(capture.last().text, u"单位不存在。"_s);
+        QCOMPARE(lineText(1, u"单位"_s), u"箱"_s);
+    }
+
+    void altDCancelsTheExtraUnitWhenConfirmed() {
+        MessageCapture capture;
+        TForm9* bill = open(1);
+        bill->Edit3->setText(u"可乐"_s);
+        QVERIFY(bill->ClientDataSet2->Locate(u"单位"_s, u"箱"_s));
+        capture.answers << IdNo << IdYes;
+        QTest::keyClick(bill->Edit3, Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(capture.last().text, u"取消此记录的多单位吗?"_s);
+        QCOMPARE(fx.value(u"select count(*) from kuchun where fujia is not null"_s).toInt(), 1);
+        QTest::keyClick(bill->Edit3, Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(fx.value(u"select count(*) from kuchun where fujia is not null"_s).toInt(), 0);
+        QCOMPARE(bill->ClientDataSet2->FieldByName(u"kuchun"_s)->DisplayText(), u"30.00"_s);
+    }
+
     void deleteAsksFirst() {
         MessageCapture capture;
         TForm9* bill = open(1);
@@ -517,15 +563,21 @@ private slots:
         QVERIFY(bill->Lines().unitChangeEnabled);
     }
 
-    void orderReopenedInItsWindowKeepsItsNumber() {
-        MessageCapture capture;
+    // A 销售订单 to 张三 with one line of 雪碧, stored through a new order window; its number.
+    QString saveOrder() {
         fx.sql(u"delete from shanding"_s);
-        fx.sql(u"update baobiao set i3 = 4"_s);
         TForm9* bill = open(72);
         bill->Edit2->setText(u"张三"_s);
         addLine(u"雪碧"_s);
         bill->SpeedButton1Click();
-        const QString order = bill->Edit1->text();
+        return bill->Edit1->text();
+    }
+
+    void orderReopenedInItsWindowKeepsItsNumber() {
+        MessageCapture capture;
+        fx.sql(u"update baobiao set i3 = 4"_s);
+        const QString order = saveOrder();
+        TForm9* bill = window;
         QCOMPARE(fx.value(u"select count(*) from shanding where 单据号 = ?"_s, {order}).toInt(), 1);
         bill->SpeedButton5Click();
         bill->Edit1->setText(order);
@@ -564,6 +616,97 @@ private slots:
         QVERIFY(bill->ClientDataSet5->IsEmpty()); // no card, no level
         QTest::keyClick(bill->Edit11, Qt::Key_A);
         QCOMPARE(bill->Edit11->text(), u"9999"_s);
+    }
+
+    void partnerChangeResetsTheHeaderButKeepsTheLines() {
+        TForm9* bill = open(1);
+        bill->Edit2->setText(u"张三"_s);
+        addLine(u"可乐"_s);
+        bill->DateTimePicker1->setDate(QDate(2024, 5, 7));
+        bill->ComboBox3->setCurrentText(u"王五"_s);
+        bill->ComboBox8->setCurrentText(u"京A1"_s);
+        bill->Edit12->setText(u"1"_s);
+        bill->Edit2->setText(u"张"_s);
+        QCOMPARE(lines().RecordCount(), 1);
+        QCOMPARE(bill->Edit6->text(), u"3.50"_s); // the line counts, the discount is gone
+        QCOMPARE(bill->Edit12->text(), u"0.00"_s);
+        QCOMPARE(bill->DateTimePicker1->date(), QDate::currentDate());
+        for (QComboBox* box : QList<QComboBox*>{bill->ComboBox3, bill->ComboBox8})
+            QVERIFY(box->currentText().isEmpty());
+        QCOMPARE(bill->ComboBox2->currentText(), u"李四"_s); // the first customer found
+        QCOMPARE(bill->Edit8->text(), u"1"_s);               // nobody is named 张 exactly
+        QVERIFY(bill->Edit1->text().startsWith(QDate::currentDate().toString(u"yyyyMMdd"_s)));
+    }
+
+    void headerBoxesTakeTheirKeys_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("typed");
+        for (const QString& box : {u"Edit7"_s, u"Edit12"_s}) {
+            QTest::addRow("%s digit", qPrintable(box)) << box << int(Qt::Key_5) << true;
+            QTest::addRow("%s minus", qPrintable(box)) << box << int(Qt::Key_Minus) << true;
+            QTest::addRow("%s point", qPrintable(box)) << box << int(Qt::Key_Period) << true;
+            QTest::addRow("%s letter", qPrintable(box)) << box << int(Qt::Key_A) << false;
+        }
+        QTest::newRow("card digit") << u"Edit11"_s << int(Qt::Key_7) << true;
+        QTest::newRow("card minus") << u"Edit11"_s << int(Qt::Key_Minus) << false;
+        QTest::newRow("card letter") << u"Edit11"_s << int(Qt::Key_X) << false;
+    }
+    void headerBoxesTakeTheirKeys() {
+        QFETCH(QString, box);
+        QFETCH(int, key);
+        QFETCH(bool, typed);
+        TForm9* bill = open(1);
+        auto* edit = bill->findChild<QLineEdit*>(box);
+        QVERIFY(edit);
+        edit->setText(u"1"_s);
+        QTest::keyClick(edit, Qt::Key(key));
+        QCOMPARE(edit->text().size(), typed ? 2 : 1);
+    }
+
+    void dropDownFollowsTheKeysAndTheFocus() {
+        fx.sql(u"insert into neibuzenyuan (编号, 姓名, 拼音码) values ('K2', '张五', 'zw')"_s);
+        TForm9* bill = open(1);
+        QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
+        bill->Edit2->setFocus();
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, u"张"_s);
+        QApplication::sendEvent(bill->Edit2, &typed);
+        QCOMPARE(bill->Edit2->text(), u"张"_s);
+        QVERIFY(bill->DBGrid3->isVisible());
+        QCOMPARE(bill->ClientDataSet10->RecordCount(), 2);
+        QTest::keyClick(bill->Edit2, Qt::Key_Down);
+        QTest::keyClick(bill->Edit2, Qt::Key_Return);
+        QCOMPARE(bill->Edit2->text(), u"张五"_s);
+        QVERIFY(!bill->DBGrid3->isVisible());
+        QVERIFY(bill->Edit3->hasFocus());
+        QCOMPARE(bill->Edit5->text(), u"0.00"_s);
+        bill->Edit2->setFocus();
+        QTest::keyClick(bill->Edit2, Qt::Key_Backspace);
+        QVERIFY(bill->DBGrid3->isVisible());
+        bill->DateTimePicker2->setFocus();
+        QVERIFY(!bill->DBGrid3->isVisible());
+        fx.sql(u"delete from neibuzenyuan where 姓名 = '张五'"_s);
+    }
+
+    void recalledBillShowsWhoStoredItAndAnEditableOneWhoWillSaveIt() {
+        MessageCapture capture;
+        const QString order = saveOrder();
+        window->FormClose();
+        delete window->parentWidget();
+        fx.sql(u"update shanding set 操作员 = '别人'"_s);
+        TForm9* bill = open(1);
+        bill->SpeedButton5Click();
+        bill->Edit1->setText(order);
+        bill->LoadStoredBill(u"订单查询"_s, u"销售订单"_s);
+        QCOMPARE(lines().RecordCount(), 1);
+        QCOMPARE(bill->ComboBox6->currentText(), u"管理员"_s); // the one who will save it
+        QVERIFY(!bill->ComboBox6->isEnabled());
+        const QString stored = saveSale(bill);
+        fx.sql(u"update shanchaxin set 操作员 = '别人'"_s);
+        bill->SpeedButton5Click();
+        bill->Edit1->setText(stored);
+        bill->LoadStoredBill(u"引入查看单据"_s, u"销售单"_s);
+        QCOMPARE(bill->ComboBox6->currentText(), u"别人"_s); // a view shows the bill as stored
     }
 
     void printNeedsAPrinterAndATemplateOfTheType() {
@@ -610,19 +753,23 @@ private slots:
 
     void screenshotOfASalesBill() {
         fx.form->resize(1280, 720);
+        fx.sql(u"update neibuzenyuan set 销价类型 = '零售价', 折扣 = 95 where 姓名 = '张三'"_s);
         TForm9* bill = open(1);
         bill->Edit2->setText(u"张三"_s);
+        bill->ComboBox3->setCurrentText(u"王五"_s);
+        bill->ComboBox8->setCurrentText(u"京A1234"_s);
         addLine(u"可乐"_s);
         setQuantity(6);
         addLine(u"雪碧"_s);
         addLine(u"芬达"_s);
-        setQuantity(2.5);
+        setQuantity(2);
         bill->Edit3->setText(QString());
         bill->Splitter2->setSizes({700, bill->width() - 700});
         bill->DBGrid1->setSelectedField(u"行号"_s);
         QVERIFY(bill->ClientDataSet26->RecordCount() > 0); // the stock of the first goods
         QVERIFY(bill->grab().save(QDir(startDir).filePath(u"billwindow.png"_s)));
-        QCOMPARE(bill->Edit6->text(), u"31.50"_s);
+        QCOMPARE(bill->Edit6->text(), u"28.50"_s); // (21 + 3 + 6) at the customer's 95
+        fx.sql(u"update neibuzenyuan set 销价类型 = null, 折扣 = 0 where 姓名 = '张三'"_s);
     }
 };
 

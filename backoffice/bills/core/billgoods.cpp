@@ -103,9 +103,7 @@ void DeclareBillStock(ClientDataSet& stock) {
 }
 
 void CalculateBillGoodsStock(ClientDataSet& goods) {
-    const double stock = goods.FieldByName(u"kushulian"_s)->AsFloat();
-    const double perUnit = goods.FieldByName(u"库存数量"_s)->AsFloat();
-    goods.FieldByName(u"kuchun"_s)->SetAsFloat(perUnit > 0 ? stock / perUnit : stock);
+    goods.FieldByName(u"kuchun"_s)->SetAsFloat(StockInRowUnit(goods));
 }
 
 QStringList BillGoodsSearchModes() {
@@ -159,6 +157,12 @@ QHash<QString, QString> BillGoodsTitleAliases() {
 double GoodsFactor(const ClientDataSet& goods) {
     const double factor = goods.FieldByName(u"库存数量"_s)->AsFloat();
     return factor > 0 ? factor : 0;
+}
+
+double StockInRowUnit(const ClientDataSet& row) {
+    const double stock = row.FieldByName(u"kushulian"_s)->AsFloat();
+    const double factor = GoodsFactor(row);
+    return factor > 0 ? stock / factor : stock;
 }
 
 } // namespace Kavrel

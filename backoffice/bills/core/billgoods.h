@@ -42,5 +42,7 @@ QHash<QString, QString> BillGoodsTitleAliases();
 
 // The factor of a goods row: base units in one unit of an extra-unit row (its 库存数量), 0 for a goods row.
 double GoodsFactor(const Platform::ClientDataSet& goods);
+// The stock of a goods or unit row counted in the row's unit: kushulian over the factor, if any.
+double StockInRowUnit(const Platform::ClientDataSet& row);
 
 } // namespace Kavrel

@@ -1,12 +1,12 @@
 #pragma once
 // What the add-line routine writes into a bill line from the current goods row: the goods' own columns,
-// the quantity, the cost and the unit price by the bill type. Every write sets off the line field's
-// reaction (billlines.h), as typing would; the goods' code, name and category are written under the
-// code guard so that they look nothing up again. The rule price of a sale (special price, price class,
-// discounts) is worked out by the caller and handed in.
+// the quantity, the cost and the unit price by the bill type; and what a unit row writes into a line whose
+// unit changed. Every write sets off the line field's reaction (billlines.h), as typing would; the goods'
+// code, name and category are written under the code guard so that they look nothing up again. The rule
+// price of a sale (linepricing.h: special price, price class, discounts) is worked out by the caller.
 
-#include <QString>
-#include <QVariant>
+#include "backoffice/bills/core/linepricing.h"
+
 #include <optional>
 
 namespace Platform {
@@ -17,19 +17,31 @@ namespace Kavrel {
 
 class BillLines;
 
-// The sale price the price rules chose, with what they write besides.
-struct RulePrice {
-    double price = 0;                 // 0: none, the goods' latest sale price is taken
-    std::optional<QString> remark;    // 备注 of a special price ("特价商品,原价" + the retail price)
-    std::optional<QVariant> discount; // 折扣 of the line (the level's, or the customer's); none: untouched
-};
-
 struct AddedLine {
+    bool added = false;
     bool belowCost = false; // a sale priced under the goods' latest purchase price: warn, keep the line
 };
 
 // Fills the current line when it has no name, else appends one, writes the goods row into it and posts
-// it. Nothing is written for an empty goods list.
-AddedLine AddGoodsLine(BillLines& lines, const Platform::ClientDataSet& goods, const RulePrice& rule = {});
+// it. Nothing is written for an empty goods list. `rule` prices a line of a sale type (none: the goods'
+// latest sale price).
+AddedLine AddGoodsLine(BillLines& lines, const Platform::ClientDataSet& goods,
+                       const std::optional<LinePrice>& rule = {});
+
+// Select-all of a price adjustment: every goods row, first to last, as a line at the goods' current
+// prices; the goods list ends on its last row, the lines on their first.
+void AddAllGoodsLines(BillLines& lines, Platform::ClientDataSet& goods);
+
+// Where a unit change takes the line's price from the unit row: the sale and purchase types before the
+// tracked price is read (and only while the line's price is not tracked), the others after it.
+enum class UnitPriceStep { BeforeTracked, AfterTracked };
+
+// A unit row (the goods in the line's new unit) into the current line, which stays in edit state: the
+// rule's remark or discount, the model, barcode, cost and factor, and at each step the price its type
+// takes from the row.
+void WriteUnitRowTerms(BillLines& lines, const Platform::ClientDataSet& unitRow,
+                       const std::optional<LinePrice>& rule);
+void WriteUnitRowPrice(BillLines& lines, const Platform::ClientDataSet& unitRow,
+                       const std::optional<LinePrice>& rule, UnitPriceStep step);
 
 } // namespace Kavrel

@@ -1,7 +1,6 @@
 #include "backoffice/bills/core/linearithmetic.h"
 
 #include "platform/dataset/clientdataset.h"
-#include "platform/dataset/declarefields.h"
 #include "platform/dataset/formatfloat.h"
 #include "platform/dataset/numbertext.h"
 
@@ -69,12 +68,17 @@ void CalculateBillLine(ClientDataSet& lines, ProfitKind profit) {
     lines.FieldByName(u"行号"_s)->SetValue(named ? QVariant(lines.RecNo()) : QVariant());
 }
 
-LineSums SumBillLines(ClientDataSet& lines) {
+LineSums SumBillLines(const ClientDataSet& lines) {
     LineSums sums;
-    Platform::ForEachRow(lines, [&] {
-        sums.quantity += number(lines, u"领取数量"_s);
-        sums.amount += number(lines, u"金额"_s);
-    });
+    if (!lines.Active())
+        return sums;
+    // Read in place: moving the current line would redraw the grid and close a cell being edited.
+    const int quantity = lines.FieldByName(u"领取数量"_s)->Index();
+    const int amount = lines.FieldByName(u"金额"_s)->Index();
+    for (int row = 0; row < lines.RecordCount(); ++row) {
+        sums.quantity += lines.ValueAt(row, quantity).toDouble();
+        sums.amount += lines.ValueAt(row, amount).toDouble();
+    }
     return sums;
 }
 

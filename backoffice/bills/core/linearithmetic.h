@@ -43,8 +43,8 @@ struct LineSums {
     double quantity = 0; // 合计数量
     double amount = 0;   // the amounts before the bill's discount
 };
-// Walks every line without moving the current line and without redrawing views line by line.
-LineSums SumBillLines(Platform::ClientDataSet& lines);
+// Every line's values read where they stand: the current line stays, and no view redraws.
+LineSums SumBillLines(const Platform::ClientDataSet& lines);
 
 // What UpdateBillTotals writes into the footer.
 struct BillTotalsText {

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-double numberOf(const ClientDataSet& row, const QString& name) {
+double priceColumn(const ClientDataSet& row, const QString& name) {
     const Platform::Field* field = row.FindField(name);
     return field ? field->AsFloat() : 0;
 }
@@ -20,11 +20,11 @@ double numberOf(const ClientDataSet& row, const QString& name) {
 
 GoodsPrices GoodsPrices::fromRow(const ClientDataSet& row) {
     GoodsPrices prices;
-    prices.retail = numberOf(row, u"单价"_s);
+    prices.retail = priceColumn(row, u"单价"_s);
     for (int i = 0; i < 4; ++i)
-        prices.sales[i] = numberOf(row, u"销价%1"_s.arg(i + 1));
-    prices.member = numberOf(row, u"会员价"_s);
-    prices.unitDiscount = numberOf(row, u"dianweizhekou"_s);
+        prices.sales[i] = priceColumn(row, u"销价%1"_s.arg(i + 1));
+    prices.member = priceColumn(row, u"会员价"_s);
+    prices.unitDiscount = priceColumn(row, u"dianweizhekou"_s);
     return prices;
 }
 
@@ -33,7 +33,7 @@ CustomerTerms CustomerTerms::fromFirstRow(const ClientDataSet& customers) {
     if (!customers.Active() || customers.IsEmpty())
         return terms;
     terms.priceClass = customers.FieldByName(u"销价类型"_s)->AsString().trimmed();
-    terms.discount = numberOf(customers, u"折扣"_s);
+    terms.discount = priceColumn(customers, u"折扣"_s);
     return terms;
 }
 
@@ -71,7 +71,7 @@ std::optional<double> LineDiscount(std::optional<double> levelRate, double custo
 std::optional<double> LevelDiscount(const ClientDataSet& levels) {
     if (!levels.Active() || levels.IsEmpty())
         return std::nullopt;
-    return numberOf(levels, u"折扣率"_s);
+    return priceColumn(levels, u"折扣率"_s);
 }
 
 BoundQuery SpecialPriceQuery(const QString& goodsName, const QDate& today) {
@@ -96,6 +96,15 @@ LinePrice PriceLine(const GoodsPrices& prices, std::optional<double> specialPric
     rule.price = ClassPrice(prices, customer.priceClass);
     rule.discount = LineDiscount(levelRate, customer.discount);
     return rule;
+}
+
+void WriteLinePriceTerms(ClientDataSet& lines, const LinePrice& rule) {
+    if (rule.special)
+        lines.FieldByName(u"备注"_s)->SetAsString(rule.remark);
+    else if (rule.discount)
+        lines.FieldByName(u"折扣"_s)->SetAsFloat(*rule.discount);
+    else
+        lines.FieldByName(u"折扣"_s)->Clear();
 }
 
 LinePrice LookUpLinePrice(ClientDataSet& specials, ClientDataSet& customers, const ClientDataSet& row,

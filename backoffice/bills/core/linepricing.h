@@ -63,7 +63,14 @@ struct LinePrice {
     bool special = false;           // a special price applies: remark set, discount left as it is
     QString remark;                 // 备注 of a line at a special price
     std::optional<double> discount; // 折扣 of a line at a class price (none: empty)
+
+    // The price, or the goods' latest sale price when the rule gave none.
+    double priceOr(double lastSale) const { return price != 0 ? price : lastSale; }
 };
+
+// What the rule writes into a line besides the price: the remark of a special price (the discount stays
+// as it is), else the discount (emptied when none applies).
+void WriteLinePriceTerms(Platform::ClientDataSet& lines, const LinePrice& rule);
 
 // The price rule on values already read.
 LinePrice PriceLine(const GoodsPrices& prices, std::optional<double> specialPrice,

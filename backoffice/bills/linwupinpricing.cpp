@@ -1,0 +1,70 @@
+// The line pricing of the bill window (core/billpricing.h) wired to its datasets and boxes: the tracked
+// price read and written, the unit list of a line and its re-pricing for another unit, and cancelling
+// the extra unit of a goods row (Alt+D).
+
+#include "backoffice/bills/core/billgoods.h"
+#include "backoffice/bills/linwupin.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messagebox.h"
+
+namespace Kavrel {
+
+using namespace Qt::StringLiterals;
+
+void TForm9::ConnectPricing() {
+    const BillPricingData data{.specials = ClientDataSet22,
+                               .customers = ClientDataSet10,
+                               .levels = ClientDataSet5,
+                               .tracked = ClientDataSet14,
+                               .units = ClientDataSet19};
+    BillPricingContext context;
+    context.partner = [this] { return Edit2->text(); };
+    context.billDate = [this] { return DateTimePicker1->dateTime(); };
+    context.editable = [this] { return SpeedButton1->isEnabled(); };
+    m_pricing = std::make_unique<BillLinePricing>(*m_lines, data, std::move(context));
+    m_lines->hooks.unitChanged = [this] { ClientDataSet1CDSDesigner4Change(); };
+    m_lines->hooks.sizeRefused = [this] { ClientDataSet1CDSDesigner29Change(); };
+    ClientDataSet2->OnCalcFields = [this](Platform::ClientDataSet&) { ClientDataSet2CalcFields(); };
+}
+
+void TForm9::Button5Click() {
+    m_pricing->ReadTrackedPrice();
+}
+
+void TForm9::Button6Click() {
+    m_pricing->WriteTrackedPrice();
+}
+
+void TForm9::ClientDataSet1CDSDesigner4Change() {
+    if (!m_pricing->ChangeUnit())
+        Platform::informationBox(u"单位不存在。"_s);
+}
+
+void TForm9::ClientDataSet1CDSDesigner29Change() {
+    Platform::plainBox(u"码数输入不正确"_s, this);
+    if (Platform::Field* fifth = DBGrid1->columnField(4))
+        DBGrid1->setSelectedField(fifth->FieldName());
+}
+
+void TForm9::ClientDataSet2CalcFields() {
+    CalculateBillGoodsStock(*ClientDataSet2);
+}
+
+// The units of the current line's goods as the 单位 cell's pick list, dropped down; a line without
+// goods keeps the list it had.
+void TForm9::FillUnitList() {
+    DBGrid1->openEditor();
+    const std::optional<QStringList> units = m_pricing->UnitsOfLine();
+    if (!units)
+        return;
+    DBGrid1->setPickList(u"单位"_s, *units);
+    DBGrid1->sendPickKey(true);
+}
+
+void TForm9::CancelExtraUnit() {
+    if (Platform::questionBox(u"取消此记录的多单位吗?"_s))
+        BillLinePricing::CancelExtraUnit(*ClientDataSet2);
+}
+
+} // namespace Kavrel
