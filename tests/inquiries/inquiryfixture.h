@@ -11,6 +11,8 @@
 #include "platform/ui/messagecapture.h"
 #include "tests/masterdata/masterfixture.h"
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QDir>
 #include <QMdiArea>
 #include <QTemporaryDir>
@@ -48,6 +50,21 @@ struct InquiryFixture : MasterFixture {
             return 0;
         list->DBGrid1DblClick();
         return code;
+    }
+    // Hides the field in the column settings of the title and runs 字段设置, confirmed in its dialog (the
+    // setting shown again afterwards): the code written before the dialog, or 0 when no dialog ran.
+    int hideThroughColumnSettings(Kavrel::InquiryWindow& inquiry, const QString& title,
+                                  const QString& field) {
+        const QString shown = QStringLiteral("update xianshi set 显示 = ? where 表名 = ? and 字段名 = ?");
+        sql(shown, {false, title, field});
+        Platform::MessageCapture capture;
+        capture.onDialog = [](QDialog& dialog) {
+            if (auto* confirm = dialog.findChild<QAbstractButton*>(QStringLiteral("SpeedButton6")))
+                confirm->click();
+        };
+        inquiry.SpeedButton2Click();
+        sql(shown, {true, title, field});
+        return capture.dialogs == QStringList{QStringLiteral("Form48")} ? form->FormModeTag : 0;
     }
     // Closes every child window, a bill window with lines too (its question answered yes).
     void closeChildren() {

@@ -233,15 +233,7 @@ private slots:
     void columnSettingsDialogCallsTheWindowBack() {
         TForm25* inquiry = openFromMenu();
         QVERIFY(inquiry->DBGrid1->columnOfField(u"名称"_s) >= 0);
-        fx.sql(u"update xianshi set 显示 = ? where 表名 = '商品查询表' and 字段名 = '名称'"_s, {false});
-        MessageCapture capture;
-        capture.onDialog = [](QDialog& dialog) {
-            dialog.findChild<QAbstractButton*>(u"SpeedButton6"_s)->click(); // 确 定
-        };
-        inquiry->SpeedButton2Click();
-        fx.sql(u"update xianshi set 显示 = ? where 表名 = '商品查询表' and 字段名 = '名称'"_s, {true});
-        QCOMPARE(capture.dialogs, QStringList{u"Form48"_s});
-        QCOMPARE(fx.form->FormModeTag, 900);
+        QCOMPARE(fx.hideThroughColumnSettings(*inquiry, u"商品查询表"_s, u"名称"_s), 900);
         QCOMPARE(inquiry->DBGrid1->columnOfField(u"名称"_s), -1);
     }
 

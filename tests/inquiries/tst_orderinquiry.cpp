@@ -1,7 +1,7 @@
 // The order inquiry TForm54 against a live server: today's orders at every activation with the processed
-// ones tinted, the types it offers, the partner picks, 单条删除 (asked first, refused lines reported),
-// and the import of an order into the bill window, asked first when the order was processed, whose lines
-// are marked processed once the bill is saved.
+// ones tinted, the types it offers, the partner picks, the column settings, 单条删除 (asked first, refused
+// lines reported), and the import of an order into the bill window, asked first when the order was processed,
+// whose lines are marked processed once the bill is saved.
 
 #include "backoffice/bills/linwupin.h"
 #include "backoffice/inquiries/shanding.h"
@@ -110,6 +110,13 @@ private slots:
         inquiry->MenuItem1Click();
         QCOMPARE(inquiry->ClientDataSet1->RecordCount(), 3); // one line per order
         inquiry->grab().save(u"/tmp/inq_orderinquiry.png"_s);
+    }
+
+    void columnSettingsDialogCallsTheWindowBack() {
+        TForm54* inquiry = openFromMenu();
+        QVERIFY(inquiry->DBGrid1->columnOfField(u"名称"_s) >= 0);
+        QCOMPARE(fx.hideThroughColumnSettings(*inquiry, u"订单查询表"_s, u"名称"_s), 954);
+        QCOMPARE(inquiry->DBGrid1->columnOfField(u"名称"_s), -1);
     }
 
     void partnerPickedIntoThePartnerBox_data() {
