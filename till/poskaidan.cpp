@@ -135,7 +135,15 @@ TForm9::TForm9(TForm1& mainWindow)
     connect(Edit9, &QLineEdit::textChanged, this, &TForm9::Edit9Change);
     connect(Edit6, &QLineEdit::textChanged, this, &TForm9::Edit6Change);
     connect(Button6, &QPushButton::clicked, this, &TForm9::Button6Click);
-    for (QLineEdit* watched : {Edit1, Edit8, Edit4, Edit3, Edit9, Edit10})
+    const auto guarded = [this](void (TForm9::*handler)()) {
+        return [this, handler] { Platform::runGuarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(SpeedButton1, &QToolButton::clicked, this, guarded(&TForm9::SpeedButton1Click));
+    connect(SpeedButton3, &QToolButton::clicked, this, guarded(&TForm9::SpeedButton3Click));
+    connect(Button9, &QPushButton::clicked, this,
+            [this] { Platform::runGuarded([this] { Button9Click(); }); });
+    connect(Button14, &QPushButton::clicked, this, guarded(&TForm9::Button14Click));
+    for (QLineEdit* watched : {Edit1, Edit8, Edit4, Edit3, Edit9, Edit10, Edit13, Edit7})
         watched->installEventFilter(this);
 
     SaleLineContext context;
@@ -302,7 +310,11 @@ QWidget* TForm9::BuildBottomBand() {
     Button6->setObjectName(QStringLiteral("Button6"));
     Button11 = new QPushButton(QStringLiteral("赠送礼品积分"), band);
     Button11->setObjectName(QStringLiteral("Button11"));
-    for (QPushButton* hidden : {Button6, Button11}) {
+    Button9 = new QPushButton(QStringLiteral("Pos打印过程"), band);
+    Button9->setObjectName(QStringLiteral("Button9"));
+    Button14 = new QPushButton(QStringLiteral("开钱箱"), band);
+    Button14->setObjectName(QStringLiteral("Button14"));
+    for (QPushButton* hidden : {Button6, Button11, Button9, Button14}) {
         hidden->setAutoDefault(false);
         hidden->hide();
     }
@@ -360,10 +372,18 @@ void TForm9::Edit2Change() {
          {static_cast<QWidget*>(DBGrid1), static_cast<QWidget*>(DBGrid2), static_cast<QWidget*>(SpeedButton1),
           static_cast<QWidget*>(Edit3), static_cast<QWidget*>(Edit7), static_cast<QWidget*>(Edit13)})
         input->setEnabled(true);
-    setCaptionColour(SpeedButton3, Qt::blue);
+    SetPrinted(false);
     for (QLineEdit* figure : {Edit13, Edit14, Edit7, Edit4, Edit6})
         figure->setText(kZero);
     MakeBillNumber();
+}
+
+bool TForm9::Printed() const {
+    return SpeedButton3->palette().color(QPalette::ButtonText) == QColor(Qt::black);
+}
+
+void TForm9::SetPrinted(bool printed) {
+    setCaptionColour(SpeedButton3, printed ? Qt::black : Qt::blue);
 }
 
 void TForm9::MakeBillNumber() {
@@ -422,14 +442,19 @@ bool TForm9::FormKeyDown(QKeyEvent& key) {
     case SaleKey::Gifts:
         ShowGifts();
         break;
+    case SaleKey::Save:
+        Platform::runGuarded([this] { SpeedButton1Click(); });
+        break;
+    case SaleKey::Print:
+        Platform::runGuarded([this] { SpeedButton3Click(); });
+        break;
+    case SaleKey::OpenDrawer:
+        Platform::runGuarded([this] { OpenDrawerAfterPassword(); });
+        break;
     case SaleKey::Suspend:
     case SaleKey::Recall:
-    case SaleKey::Print:
-    case SaleKey::OpenDrawer:
     case SaleKey::MemberInfo:
-    case SaleKey::Save:
-        // Taken from the focused control; suspended sales, printing, the drawer, registration and the
-        // save answer them.
+        // Taken from the focused control; suspended sales and registration answer them.
         break;
     }
     return true;
@@ -641,6 +666,10 @@ bool TForm9::eventFilter(QObject* watched, QEvent* event) {
             handle(nullptr, &TForm9::Edit9KeyPress);
         else if (watched == Edit10)
             handle(&TForm9::Edit10KeyDown, &TForm9::Edit10KeyPress);
+        else if (watched == Edit13)
+            handle(nullptr, &TForm9::Edit13KeyPress);
+        else if (watched == Edit7)
+            handle(nullptr, &TForm9::Edit7KeyPress);
         if (taken)
             return true;
     } else if (event->type() == QEvent::FocusOut && watched == Edit9) {

@@ -6,9 +6,11 @@
 //
 // Goods come in by code or barcode (Edit10), by the search (Edit3) or from the goods list (DBGrid2), and are
 // priced for the customer that the member card binds into the customer box (Edit2); the rules live in
-// till/core (SaleLineEntry, membercard.h, goodsentry.h). Places for what follows: the save and the print
-// hang on 保存 and " Pos打印" and their keys (F11, Home, F6, End); suspend and recall on Page Up and Page
-// Down; registration on F5; the gift window on F7.
+// till/core (SaleLineEntry, membercard.h, goodsentry.h). 保存 (F11) takes the tender and posts the sale in
+// one transaction (till/core/tillsave.h); " Pos打印" (Home, F6) saves an unsaved sale, prints the receipt
+// on the printer port "LPT1" and opens the cash drawer; End opens the drawer after the cashier's password.
+// Places for what follows: suspend and recall on Page Up and Page Down; registration on F5; the gift
+// window on F7.
 
 #include "platform/ui/dropdowncombobox.h"
 
@@ -22,6 +24,10 @@
 #include <memory>
 
 class QKeyEvent;
+
+namespace Kavrel {
+struct BillDocument;
+}
 
 namespace Platform {
 class ClientDataSet;
@@ -79,6 +85,8 @@ public:
     QToolButton* SpeedButton4; // 关闭
     QPushButton* Button6;      // hidden: "价格追踪", WriteTrackedPrice
     QPushButton* Button11;     // hidden: the gift points of the lines, as its caption
+    QPushButton* Button9;      // hidden: "Pos打印过程", the receipt
+    QPushButton* Button14;     // hidden: "开钱箱", the drawer pulse
     // datasets
     Platform::ClientDataSet* ClientDataSet1;  // the sale's lines (layout of linchu; never applied)
     Platform::ClientDataSet* ClientDataSet2;  // the goods list (kuchun)
@@ -105,6 +113,10 @@ public slots:
     void Edit9Exit();         // card check: binds the card's customer
     void Edit6Change();       // gift hint
     void Button6Click();      // WriteTrackedPrice
+    void SpeedButton1Click(); // 保存: the tender rule, then the postings
+    void SpeedButton3Click(); // " Pos打印": save when unsaved, receipt, drawer
+    bool Button9Click();      // the receipt; false (and said) when the printer port failed
+    void Button14Click();     // OpenCashDrawer; "开钱箱失败" when the port fails
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -133,6 +145,14 @@ private:
     void DeleteCurrentLine(); // F8
     void ShowGifts();         // F7
     void MakeBillNumber();
+    bool Edit13KeyPress(QKeyEvent& key); // tender: amount keys; Enter shows the change
+    bool Edit7KeyPress(QKeyEvent& key);  // amount paid out (returns): amount keys
+    bool TenderRule();                   // false: the save stops, nothing stored
+    Kavrel::BillDocument SaleDocument() const;
+    void LockSale();
+    bool Printed() const; // the printed mark: " Pos打印" black once the sale was printed
+    void SetPrinted(bool printed);
+    void OpenDrawerAfterPassword(); // End
 
     TForm1& m_main;
     std::unique_ptr<SaleLineEntry> m_lineEntry;

@@ -33,4 +33,16 @@ std::unique_ptr<Tolvin::TForm9> SaleSession::openSaleWindow(int mode) {
     return window;
 }
 
+void ring(Tolvin::TForm9& window, const QString& entry) {
+    window.Edit10->setFocus();
+    window.Edit10->setText(entry);
+    QTest::keyClick(window.Edit10, Qt::Key_Return);
+}
+
+void useCard(Tolvin::TForm9& window, const QString& number) {
+    window.Edit9->setFocus();
+    window.Edit9->setText(number);
+    QTest::keyClick(window.Edit9, Qt::Key_Return);
+}
+
 } // namespace TillTest

@@ -33,6 +33,10 @@ private:
     std::unique_ptr<Tolvin::TForm1> m_main;
 };
 
+// The cashier at the sale window: a code or barcode, or a card number, typed into its box and entered.
+void ring(Tolvin::TForm9& window, const QString& entry);
+void useCard(Tolvin::TForm9& window, const QString& number);
+
 // Runs a test class, made with the database kind, on SQLite and, when the test cluster runs, on PostgreSQL.
 template <class TestClass> int RunOnEachDatabase(int argc, char** argv) {
     TestClass onSqlite(Sedran::DbSettings::Kind::Sqlite);

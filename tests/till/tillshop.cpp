@@ -66,4 +66,9 @@ void seedShop(TillServer& server) {
                 "values ('可乐', 100, 200, -100, 1)"_qs);
 }
 
+void seedShopForSale(TillServer& server) {
+    seedRetailSale(server);
+    seedShop(server);
+}
+
 } // namespace TillTest

@@ -24,5 +24,7 @@ namespace TillTest {
 void seedRetailSale(TillServer& server);
 
 void seedShop(TillServer& server);
+// The shop with the retail customer and the system card made already.
+void seedShopForSale(TillServer& server);
 
 } // namespace TillTest

@@ -14,6 +14,7 @@
 
 using namespace Tolvin;
 using namespace Platform;
+using TillTest::ring;
 
 class TestSaleCard : public QObject {
     Q_OBJECT
@@ -22,11 +23,6 @@ class TestSaleCard : public QObject {
 
     std::unique_ptr<TForm9> openWindow(int mode = SaleMode) { return m_session->openSaleWindow(mode); }
     int count(const QString& sql) { return m_session->server().scalar(sql).toInt(); }
-    static void ring(TForm9& window, const QString& code) {
-        window.Edit10->setFocus();
-        window.Edit10->setText(code);
-        QTest::keyClick(window.Edit10, Qt::Key_Return);
-    }
 
 public:
     explicit TestSaleCard(Sedran::DbSettings::Kind kind) : m_kind(kind) {}

@@ -19,6 +19,8 @@
 
 using namespace Tolvin;
 using namespace Platform;
+using TillTest::ring;
+using TillTest::useCard;
 
 class TestSaleGoods : public QObject {
     Q_OBJECT
@@ -27,16 +29,6 @@ class TestSaleGoods : public QObject {
 
     std::unique_ptr<TForm9> openWindow(int mode = SaleMode) { return m_session->openSaleWindow(mode); }
     // A card number typed and Enter pressed in the card box; an empty number is the system card.
-    static void useCard(TForm9& window, const QString& number) {
-        window.Edit9->setFocus();
-        window.Edit9->setText(number);
-        QTest::keyClick(window.Edit9, Qt::Key_Return);
-    }
-    static void ring(TForm9& window, const QString& entry) {
-        window.Edit10->setFocus();
-        window.Edit10->setText(entry);
-        QTest::keyClick(window.Edit10, Qt::Key_Return);
-    }
     static QVariant line(const TForm9& window, const QString& field) {
         return window.ClientDataSet1->FieldByName(field)->Value();
     }
@@ -52,12 +44,7 @@ public:
 
 private slots:
     void initTestCase() {
-        m_session = std::make_unique<TillTest::SaleSession>(
-            [](TillTest::TillServer& server) {
-                TillTest::seedRetailSale(server);
-                TillTest::seedShop(server);
-            },
-            m_kind);
+        m_session = std::make_unique<TillTest::SaleSession>(&TillTest::seedShopForSale, m_kind);
         QVERIFY(m_session->ready());
     }
     void init() { QVERIFY(m_session->server().exec(u"update chaozhuoyuan set A1 = 0"_qs)); }

@@ -5,6 +5,8 @@
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "till/core/goodsentry.h"
+#include "till/core/saledatasets.h"
+#include "till/core/tillrights.h"
 
 namespace Tolvin {
 
@@ -160,11 +162,13 @@ void SaleLineEntry::PriceChange() {
     ClientDataSet& lines = *m_data.lines;
     // The right is checked before anything is stored, so that a refused price never becomes the
     // customer's tracked price.
-    if (m_context.typingPrice && m_context.typingPrice() &&
-        !MayChangePrices(*m_data.cashier, m_context.cashierName())) {
+    const bool typed = m_context.typingPrice && m_context.typingPrice();
+    if (typed && !MayChangePrices(*m_data.cashier, m_context.cashierName())) {
         lines.Cancel();
         return;
     }
+    // The save asks for the right again for every typed price.
+    field(lines, kTypedPriceField).SetAsBoolean(typed);
     if (field(lines, u"追踪"_s).AsString() == u"1"_s)
         WriteTrackedPrice();
 }
@@ -202,11 +206,6 @@ void SaleLineEntry::WriteTrackedPrice() {
         tracked.Delete();
     }
     tracked.ApplyUpdates(-1);
-}
-
-bool MayChangePrices(ClientDataSet& operatorRow, const QString& operatorName) {
-    Platform::OpenQuery(operatorRow, {u"select * from chaozhuoyuan where 姓名 = ?"_s, {operatorName}});
-    return !operatorRow.IsEmpty() && field(operatorRow, u"A1"_s).AsBoolean();
 }
 
 } // namespace Tolvin

@@ -74,7 +74,4 @@ private:
     SaleLineContext m_context;
 };
 
-// Whether the operator's row grants the right to change prices (A1); the row is read afresh by name.
-bool MayChangePrices(Platform::ClientDataSet& operatorRow, const QString& operatorName);
-
 } // namespace Tolvin

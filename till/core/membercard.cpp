@@ -25,11 +25,16 @@ double firstRowNumber(const ClientDataSet& data, const QString& name) {
 
 } // namespace
 
-Platform::BoundQuery CardQuery(const QString& cardBox) {
+Platform::BoundQuery CardCondition(const QString& cardBox) {
     const QString number = cardBox.trimmed();
     if (number.isEmpty())
-        return {u"select * from vipcard where 备注 = ?"_s, {kSystemMark}};
-    return {u"select * from vipcard where 卡号 = ?"_s, {number}};
+        return {u"备注 = ?"_s, {kSystemMark}};
+    return {u"卡号 = ?"_s, {number}};
+}
+
+Platform::BoundQuery CardQuery(const QString& cardBox) {
+    const Platform::BoundQuery condition = CardCondition(cardBox);
+    return {u"select * from vipcard where "_s + condition.sql, condition.values};
 }
 
 bool LookUpCard(ClientDataSet& cards, ClientDataSet& levels, const QString& cardBox) {

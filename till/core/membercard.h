@@ -20,6 +20,8 @@ inline const QString kSystemMark = QStringLiteral("系统增加");
 
 // The card of the card box (blanks around it dropped): the system card when it is empty.
 Platform::BoundQuery CardQuery(const QString& cardBox);
+// The condition on vipcard that finds that card.
+Platform::BoundQuery CardCondition(const QString& cardBox);
 
 // Card lookup, on every change of the card box: loads the card and its level. True when a card was found;
 // the sale then starts afresh with an empty customer. Without a card the level stays as it was.

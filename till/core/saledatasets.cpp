@@ -79,6 +79,7 @@ void DeclareSaleLines(ClientDataSet& lines, bool isReturn) {
                        {u"产地", T, 50},
                        {u"条码", T, 20},
                        {u"提成比率", FieldType::Money},
+                       {u"改价", FieldType::Bool, 0, 0, false, FieldKind::InternalCalc},
                    });
 }
 

@@ -1,6 +1,7 @@
 #include "till/core/saleline.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "till/core/saledatasets.h"
 
 namespace Tolvin {
 
@@ -65,6 +66,7 @@ SaleTotals SumSaleLines(ClientDataSet& lines) {
         totals.quantity += number(lines, QStringLiteral("领取数量"));
         totals.amount += number(lines, QStringLiteral("金额"));
         totals.points += double(lines.FieldByName(QStringLiteral("积分"))->AsInteger());
+        totals.typedPrices += lines.FieldByName(kTypedPriceField)->AsBoolean() ? 1 : 0;
     }
     if (lines.BookmarkValid(current))
         lines.GotoBookmark(current);

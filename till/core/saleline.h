@@ -35,6 +35,7 @@ struct SaleTotals {
     double quantity = 0; // sum of 领取数量
     double amount = 0;   // sum of 金额
     double points = 0;   // sum of 积分: the gift points of the lines
+    int typedPrices = 0; // lines whose price the cashier typed
 };
 
 // Walks every line without moving the current line and without redrawing views line by line.

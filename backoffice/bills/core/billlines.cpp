@@ -70,6 +70,12 @@ double lineNumber(const ClientDataSet& lines, const QString& field) {
     return lines.FieldByName(field)->AsFloat();
 }
 
+// A field the dataset does not declare reads as empty: the till's lines declare fewer than the bill's.
+QVariant lineValue(const ClientDataSet& lines, const QString& field) {
+    const Platform::Field* f = lines.FindField(field);
+    return f ? f->Value() : QVariant();
+}
+
 void editLine(ClientDataSet& lines) {
     if (lines.State() == Platform::DataSetState::Browse)
         lines.Edit();
@@ -79,8 +85,14 @@ void editLine(ClientDataSet& lines) {
 
 QList<BillLine> ReadBillLines(ClientDataSet& lines) {
     QList<BillLine> result;
-    const auto text = [&lines](const QString& field) { return lines.FieldByName(field)->AsString(); };
-    const auto value = [&lines](const QString& field) { return lineNumber(lines, field); };
+    const auto text = [&lines](const QString& field) {
+        const Platform::Field* f = lines.FindField(field);
+        return f ? f->AsString() : QString();
+    };
+    const auto value = [&lines](const QString& field) {
+        const Platform::Field* f = lines.FindField(field);
+        return f ? f->AsFloat() : 0.0;
+    };
     Platform::ForEachRow(lines, [&] {
         BillLine line;
         line.code = text(u"编号"_s);
@@ -98,14 +110,15 @@ QList<BillLine> ReadBillLines(ClientDataSet& lines) {
         line.discount = value(u"折扣"_s);
         line.amount = value(u"金额"_s);
         line.averageCost = value(u"进货均价"_s);
-        if (const QVariant profit = lines.FieldByName(u"毛利"_s)->Value(); !profit.isNull())
+        if (const QVariant profit = lineValue(lines, u"毛利"_s); !profit.isNull())
             line.grossProfit = profit.toDouble();
         line.cost = value(u"优惠金额"_s);
         line.bookQuantity = value(u"帐面数量"_s);
         line.commissionRate = value(u"提成比率"_s);
-        if (const QVariant size = lines.FieldByName(u"码数"_s)->Value(); !size.isNull())
+        if (const QVariant size = lineValue(lines, u"码数"_s); !size.isNull())
             line.size = size.toInt();
-        line.gift = lines.FieldByName(u"赠品"_s)->AsBoolean();
+        line.gift = lines.FindField(u"赠品"_s) && lines.FieldByName(u"赠品"_s)->AsBoolean();
+        line.cardNumber = text(u"卡号"_s);
         line.salesPrice1 = value(u"开单价"_s);
         line.salesPrice2 = value(u"开单金额"_s);
         line.salesPrice3 = value(u"零售价"_s);

@@ -93,7 +93,7 @@ SaveFocus focusFor(const QString& message) {
 } // namespace
 
 SaveOutcome saveBill(Platform::AppServer& server, BillDocument& bill, bool saveEnabled,
-                     const BeforePosting& beforePosting) {
+                     const BeforePosting& beforePosting, const AlsoPost& alsoPost) {
     const PostingRule* rule = postingRuleFor(bill.header.billType);
     if (!rule)
         return {};
@@ -114,6 +114,8 @@ SaveOutcome saveBill(Platform::AppServer& server, BillDocument& bill, bool saveE
             postOrder(sql, posted, *rule);
         else
             postBill(sql, posted, *rule);
+        if (alsoPost)
+            alsoPost(sql, posted);
         transaction.commit();
 
         posted.header.importedOrder = kNoImportedOrder;

@@ -5,6 +5,7 @@
 // and the inpatient list save through saveBill.
 
 #include "backoffice/bills/core/billdocument.h"
+#include "backoffice/bills/core/postingsql.h"
 #include "platform/dataset/appserver.h"
 
 #include <functional>
@@ -31,9 +32,13 @@ struct SaveOutcome {
 // line being edited and brings the document up to date (lines, totals, amount taken).
 using BeforePosting = std::function<void(BillDocument&)>;
 
+// A window's own postings after the shared ones, in the same transaction: the document carries the number
+// stored. An error it throws undoes the whole bill as any other.
+using AlsoPost = std::function<void(PostingSql&, const BillDocument&)>;
+
 // On Saved the header carries the number stored, the partner's running number and the new balance, and
 // the imported order mark is reset.
 SaveOutcome saveBill(Platform::AppServer& server, BillDocument& bill, bool saveEnabled,
-                     const BeforePosting& beforePosting = {});
+                     const BeforePosting& beforePosting = {}, const AlsoPost& alsoPost = {});
 
 } // namespace Kavrel

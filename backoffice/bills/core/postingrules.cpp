@@ -48,8 +48,9 @@ QList<PostingRule> makeRules() {
         rule("报损单", "BS", "i8", true, L::None, B::Sale, D::KeyOnly, P::JournalOnly),
         rule("盘点单", "PD", "i9", true, L::None, B::Sale, D::KeyOnly, P::JournalOnly),
         rule("调拔单", "PD", "i9", true, L::None, B::Sale, D::KeyOnly, P::JournalOnly),
-        rule("Pos销售", "SX", "i14", true, L::Customer, B::Sale, D::Sales, P::Earn),
-        rule("Pos退货", "ST", "i15", true, L::Customer, B::Return, D::SalesReturn, P::Refund),
+        // The till posts its own points step: the system card, gift points, the tender in the journal.
+        rule("Pos销售", "SX", "i14", true, L::Customer, B::Sale, D::Sales, P::None),
+        rule("Pos退货", "ST", "i15", true, L::Customer, B::Return, D::SalesReturn, P::None),
         order("销售订单", "XD", "i3", false, false),
         order("采购订单", "CD", "i7", false, false),
         order("进货待定价单", "CD", "i7", true, true),

@@ -1,0 +1,137 @@
+#include "platform/device/printerport.h"
+
+#include "platform/settings/inifile.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <QTcpSocket>
+#include <QUrl>
+
+namespace Platform {
+
+namespace {
+
+#ifdef Q_OS_WIN
+const QString kFirstParallelPort = QStringLiteral("LPT1");
+#else
+const QString kFirstParallelPort = QStringLiteral("/dev/lp0");
+#endif
+
+QByteArray printerLineEnds(const QByteArray& bytes) {
+    QByteArray out;
+    out.reserve(bytes.size() + bytes.count('\n'));
+    for (const char c : bytes) {
+        if (c == '\n')
+            out.append('\r');
+        out.append(c);
+    }
+    return out;
+}
+
+} // namespace
+
+PrinterPortConfig PrinterPortConfig::fromTarget(const QString& target) {
+    PrinterPortConfig config;
+    const QString t = target.trimmed();
+    if (t.startsWith(QLatin1String("tcp://"), Qt::CaseInsensitive)) {
+        const QUrl url(t);
+        config.kind = Kind::Tcp;
+        config.host = url.host();
+        config.tcpPort = quint16(url.port(9100));
+        return config;
+    }
+    config.path = t.isEmpty() ? kFirstParallelPort : t;
+    return config;
+}
+
+PrinterPortConfig PrinterPortConfig::fromIni(const QString& iniPath, const QString& portName) {
+    IniFile ini(iniPath);
+    ini.load();
+    PrinterPortConfig config = fromTarget(ini.value(QStringLiteral("printer"), portName));
+    config.codePage = ini.value(QStringLiteral("printer"), QStringLiteral("codepage"), config.codePage);
+    return config;
+}
+
+PortSession::PortSession(const PrinterPortConfig& config, PortMode mode) : m_config(config), m_mode(mode) {}
+
+PortSession::~PortSession() {
+    if (m_device && m_device->isOpen())
+        close();
+}
+
+bool PortSession::fail(const QString& reason) {
+    if (m_error.isEmpty())
+        m_error = reason;
+    if (m_device)
+        m_device->close();
+    return false;
+}
+
+bool PortSession::open() {
+    if (!m_error.isEmpty())
+        return false;
+    if (!QStringEncoder(m_config.codePage.toLatin1().constData()).isValid())
+        return fail(QStringLiteral("不支持的代码页 %1").arg(m_config.codePage));
+    if (m_config.kind == PrinterPortConfig::Kind::Tcp) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(m_config.host, m_config.tcpPort, QIODevice::WriteOnly);
+        const bool connected = socket->waitForConnected(m_config.timeoutMs);
+        m_device = std::move(socket);
+        if (!connected)
+            return fail(m_device->errorString());
+        return true;
+    }
+    // Append: a file collects every session; a device takes it as a plain write.
+    auto file = std::make_unique<QFile>(m_config.path);
+    const bool opened = file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+    m_device = std::move(file);
+    return opened || fail(QStringLiteral("%1: %2").arg(m_config.path, m_device->errorString()));
+}
+
+bool PortSession::write(const QByteArray& bytes) {
+    if (!m_error.isEmpty())
+        return false;
+    if (!m_device || !m_device->isOpen())
+        return fail(QStringLiteral("打印端口没有打开"));
+    const QByteArray out = m_mode == PortMode::Text ? printerLineEnds(bytes) : bytes;
+    if (m_device->write(out) != out.size())
+        return fail(m_device->errorString());
+    if (auto* socket = qobject_cast<QTcpSocket*>(m_device.get())) {
+        while (socket->bytesToWrite() > 0)
+            if (!socket->waitForBytesWritten(m_config.timeoutMs))
+                return fail(socket->errorString());
+    }
+    return true;
+}
+
+bool PortSession::writeText(const QString& text) {
+    return write(encode(text));
+}
+
+bool PortSession::close() {
+    if (!m_device || !m_device->isOpen())
+        return m_error.isEmpty();
+    if (auto* socket = qobject_cast<QTcpSocket*>(m_device.get())) {
+        socket->disconnectFromHost();
+        if (socket->state() != QAbstractSocket::UnconnectedState &&
+            !socket->waitForDisconnected(m_config.timeoutMs))
+            return fail(socket->errorString());
+    }
+    m_device->close();
+    return m_error.isEmpty();
+}
+
+QByteArray PortSession::encode(const QString& text) const {
+    QStringEncoder encoder(m_config.codePage.toLatin1().constData());
+    return encoder.isValid() ? QByteArray(encoder.encode(text)) : QByteArray();
+}
+
+bool WriteToPort(const PrinterPortConfig& config, PortMode mode, const QByteArray& bytes, QString* error) {
+    PortSession session(config, mode);
+    const bool written = session.open() && session.write(bytes) && session.close();
+    if (!written && error)
+        *error = session.errorString();
+    return written;
+}
+
+} // namespace Platform

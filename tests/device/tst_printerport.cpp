@@ -1,0 +1,142 @@
+// The printer port: where a port's bytes go, what a text or raw session writes there, and failures that
+// say why.
+
+#include "platform/device/printerport.h"
+#include "tests/support/testfiles.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Platform::PortMode;
+using Platform::PortSession;
+using Platform::PrinterPortConfig;
+using TestSupport::readFile;
+
+class TestPrinterPort : public QObject {
+    Q_OBJECT
+private slots:
+    void targets_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("tcp");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("port");
+        QTest::newRow("device") << u"/dev/usb/lp0"_qs << false << u"/dev/usb/lp0"_qs << 9100;
+        QTest::newRow("file, blanks dropped")
+            << u"  /tmp/票据.bin "_qs << false << u"/tmp/票据.bin"_qs << 9100;
+        QTest::newRow("network printer") << u"tcp://10.1.2.3:9101"_qs << true << u"10.1.2.3"_qs << 9101;
+        QTest::newRow("network printer, usual port") << u"TCP://printer"_qs << true << u"printer"_qs << 9100;
+        QTest::newRow("unset: the first parallel port") << QString() << false << u"/dev/lp0"_qs << 9100;
+    }
+    void targets() {
+        QFETCH(QString, target);
+        QFETCH(bool, tcp);
+        QFETCH(QString, where);
+        QFETCH(int, port);
+        const PrinterPortConfig config = PrinterPortConfig::fromTarget(target);
+        QCOMPARE(config.kind == PrinterPortConfig::Kind::Tcp, tcp);
+        QCOMPARE(tcp ? config.host : config.path, where);
+        QCOMPARE(int(config.tcpPort), port);
+        QCOMPARE(config.codePage, u"GBK"_qs);
+    }
+
+    void settingsNameTargetAndCodePage() {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(u"Pos.ini"_qs);
+        TestSupport::writeFile(ini, "[title]\ntitle1=x\n[Printer]\nlpt1=/tmp/r.bin\nCodePage=UTF-8\n");
+        const PrinterPortConfig config = PrinterPortConfig::fromIni(ini, u"LPT1"_qs);
+        QCOMPARE(config.path, u"/tmp/r.bin"_qs);
+        QCOMPARE(config.codePage, u"UTF-8"_qs);
+        const PrinterPortConfig missing =
+            PrinterPortConfig::fromIni(dir.filePath(u"none.ini"_qs), u"LPT1"_qs);
+        QCOMPARE(missing.path, u"/dev/lp0"_qs);
+        QCOMPARE(missing.codePage, u"GBK"_qs);
+    }
+
+    void sessionsWriteTheirBytes_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("text: LF as CR LF, a CR alone kept")
+            << int(PortMode::Text) << u"GBK"_qs << QByteArray("\x1b@\xbf\xcd\xbb\xa7:\r\n\r\r\n", 12);
+        QTest::newRow("raw: bytes as they are")
+            << int(PortMode::Raw) << u"GBK"_qs << QByteArray("\x1b@\xbf\xcd\xbb\xa7:\n\r\n", 10);
+        QTest::newRow("text in another code page")
+            << int(PortMode::Text) << u"UTF-8"_qs
+            << QByteArray("\x1b@\xe5\xae\xa2\xe6\x88\xb7:\r\n\r\r\n", 14);
+    }
+    void sessionsWriteTheirBytes() {
+        QFETCH(int, mode);
+        QFETCH(QString, codePage);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        PrinterPortConfig config = PrinterPortConfig::fromTarget(dir.filePath(u"lpt1"_qs));
+        config.codePage = codePage;
+        PortSession session(config, PortMode(mode));
+        QVERIFY(session.open());
+        QVERIFY(session.write("\x1b@"));
+        QVERIFY(session.writeText(u"客户:\n\r\n"_qs));
+        QVERIFY(session.close());
+        QCOMPARE(readFile(config.path), bytes);
+    }
+
+    void sessionsFollowEachOther() {
+        QTemporaryDir dir;
+        const PrinterPortConfig config = PrinterPortConfig::fromTarget(dir.filePath(u"lpt1"_qs));
+        QVERIFY(Platform::WriteToPort(config, PortMode::Raw, "\x1bp\n"));
+        QVERIFY(Platform::WriteToPort(config, PortMode::Text, "a\n"));
+        QCOMPARE(readFile(config.path), QByteArray("\x1bp\na\r\n"));
+    }
+
+    void networkPrinterGetsEveryByte() {
+        QTcpServer printer;
+        QVERIFY(printer.listen(QHostAddress::LocalHost));
+        PrinterPortConfig config =
+            PrinterPortConfig::fromTarget(u"tcp://127.0.0.1:%1"_qs.arg(printer.serverPort()));
+        const QByteArray big(64 * 1024, 'x');
+        QVERIFY(Platform::WriteToPort(config, PortMode::Text, "ab\n" + big));
+        QVERIFY(printer.waitForNewConnection(5000));
+        QTcpSocket* peer = printer.nextPendingConnection();
+        QByteArray received;
+        while (received.size() < big.size() + 4 && peer->waitForReadyRead(5000))
+            received += peer->readAll();
+        QCOMPARE(received, "ab\r\n" + big);
+    }
+
+    void failuresSayWhy_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no such folder")
+            << u"/nonexistent-kv/lpt1"_qs << u"GBK"_qs << u"/nonexistent-kv/lpt1"_qs;
+        QTest::newRow("unknown code page") << u"{dir}/lpt1"_qs << u"KV-NOPAGE"_qs << u"KV-NOPAGE"_qs;
+        QTest::newRow("network printer not listening")
+            << u"tcp://127.0.0.1:{port}"_qs << u"GBK"_qs << QString();
+    }
+    void failuresSayWhy() {
+        QFETCH(QString, target);
+        QFETCH(QString, codePage);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QTcpServer closed; // a loopback port known to be free once closed
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 freePort = closed.serverPort();
+        closed.close();
+        PrinterPortConfig config = PrinterPortConfig::fromTarget(
+            target.replace(u"{dir}"_qs, dir.path()).replace(u"{port}"_qs, QString::number(freePort)));
+        config.codePage = codePage;
+        config.timeoutMs = 2000;
+        QString error;
+        QVERIFY(!Platform::WriteToPort(config, PortMode::Text, "x\n", &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        PortSession session(config, PortMode::Raw);
+        QVERIFY(!session.open());
+        QVERIFY(!session.write("x"));
+        QVERIFY(!session.close());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPrinterPort)
+#include "tst_printerport.moc"

@@ -1,0 +1,433 @@
+// The till's save and print against a live server: a sale's rows in every table, the shortfall rule, a
+// return, the price right asked again, a failure that stores nothing, and the printer port: the order of
+// its sessions, the second print, a port that fails, the drawer behind the password.
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/device/printerlist.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messagecapture.h"
+#include "tests/support/testfiles.h"
+#include "tests/till/salesession.h"
+#include "tests/till/tillshop.h"
+#include "till/core/tender.h"
+#include "till/core/tillreceipt.h"
+#include "till/core/tillrights.h"
+#include "till/mima.h"
+#include "till/poskaidan.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <cmath>
+
+using namespace Tolvin;
+using namespace Platform;
+using TillTest::ring;
+using TillTest::useCard;
+
+class TestSaleSave : public QObject {
+    Q_OBJECT
+    const Sedran::DbSettings::Kind m_kind;
+    std::unique_ptr<TillTest::SaleSession> m_session;
+
+    TillTest::TillServer& server() { return m_session->server(); }
+    QVariant scalar(const QString& sql, const QVariantList& values = {}) {
+        return server().scalar(sql, values);
+    }
+    int count(const QString& sql, const QVariantList& values = {}) { return scalar(sql, values).toInt(); }
+    double number(const QString& sql, const QVariantList& values = {}) {
+        return scalar(sql, values).toDouble();
+    }
+    qint64 counter(const char* column) {
+        return scalar(u"select %1 from baobiao"_qs.arg(QString::fromLatin1(column))).toLongLong();
+    }
+    static QString portPath() { return QDir::current().filePath(u"lpt1.bin"_qs); }
+    static QByteArray portBytes() { return TestSupport::readFile(portPath()); }
+    static void usePort(const QString& target) {
+        QFile::remove(u"Pos.ini"_qs);
+        TestSupport::writeFile(
+            u"Pos.ini"_qs,
+            (u"[title]\ntitle1=欢迎光临\nend1=谢谢\n[printer]\nLPT1="_qs + target + u"\n"_qs).toUtf8());
+    }
+
+    std::unique_ptr<TForm9> openWindow(int mode = SaleMode) { return m_session->openSaleWindow(mode); }
+    static void typeInto(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    // A key where the cashier's focus stands.
+    static void key(TForm9& window, Qt::Key k) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &window, k);
+    }
+    // 芬达 4.00 and 橙汁 6.00: 10.00 due for the retail customer.
+    std::unique_ptr<TForm9> tenDue(const QString& tendered) {
+        auto window = openWindow();
+        ring(*window, u"1003"_qs);
+        ring(*window, u"12345"_qs);
+        typeInto(window->Edit13, tendered);
+        return window;
+    }
+
+    // 橙汁 for the customer of a member's card.
+    std::unique_ptr<TForm9> memberSale(const QString& card, const QString& tendered) {
+        auto window = openWindow();
+        useCard(*window, card);
+        ring(*window, u"12345"_qs);
+        typeInto(window->Edit13, tendered);
+        return window;
+    }
+
+public:
+    explicit TestSaleSave(Sedran::DbSettings::Kind kind) : m_kind(kind) {}
+
+private slots:
+    void initTestCase() {
+        m_session = std::make_unique<TillTest::SaleSession>(&TillTest::seedShopForSale, m_kind);
+        QVERIFY(m_session->ready());
+    }
+    void cleanupTestCase() { m_session.reset(); }
+    void init() {
+        usePort(portPath());
+        QFile::remove(portPath());
+        QVERIFY(server().exec(u"update chaozhuoyuan set A1 = ?, A3 = ? where 姓名 = '收银员'"_qs,
+                              {false, false}));
+    }
+
+    void tenderKeysAndChange() {
+        auto window = openWindow();
+        ring(*window, u"1003"_qs);
+        MessageCapture capture;
+        typeInto(window->Edit13, u"5x+"_qs);
+        QCOMPARE(window->Edit13->text(), u"5"_qs);
+        QTest::keyClick(window->Edit13, Qt::Key_Return);
+        QCOMPARE(window->Edit14->text(), u"1.00"_qs);
+        QCOMPARE(window->Edit13->text(), u"5.00"_qs);
+        QCOMPARE(window->Edit7->text(), u"4.00"_qs);
+        QVERIFY(capture.shown.isEmpty());
+        typeInto(window->Edit13, u"3.5"_qs);
+        QTest::keyClick(window->Edit13, Qt::Key_Return);
+        QCOMPARE(capture.texts(), QStringList{kShortfallNote});
+        QCOMPARE(window->Edit14->text(), u"-0.50"_qs);
+        QCOMPARE(window->Edit7->text(), u"3.50"_qs);
+        QVERIFY(window->Edit13->hasFocus());
+    }
+
+    void saleStoresItsRowsEverywhere() {
+        const qint64 before = counter("i14");
+        const double stock = number(u"select kushulian from kuchun where 编号 = '12345'"_qs);
+        auto window = openWindow();
+        ring(*window, u"1001"_qs);
+        ring(*window, u"12345"_qs);
+        typeInto(window->Edit13, u"10"_qs);
+        MessageCapture capture;
+        key(*window, Qt::Key_F11);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+
+        const QString bill = QDate::currentDate().toString(u"yyyyMMdd"_qs) +
+                             u"SX%1"_qs.arg(before + 1, 5, 10, QLatin1Char('0'));
+        QCOMPARE(window->Edit1->text(), bill);
+        QCOMPARE(counter("i14"), before + 1);
+        QCOMPARE(window->Edit14->text(), u"0.50"_qs);
+        QCOMPARE(window->Edit7->text(), u"9.50"_qs);
+        // history: one row per line, the totals and the tender on the last
+        QCOMPARE(count(u"select count(*) from shanchaxin where 单据号 = ?"_qs, {bill}), 2);
+        QCOMPARE(
+            scalar(u"select 备注1 from shanchaxin where 单据号 = ? and 名称 = '橙汁'"_qs, {bill}).toString(),
+            u"合计数量:2.00应收金额:9.50实收金额:9.50客户来款:10.00找零:0.50"_qs);
+        QCOMPARE(number(u"select 找零 from shanchaxin where 单据号 = ? and 名称 = '橙汁'"_qs, {bill}), 0.5);
+        QCOMPARE(
+            scalar(
+                u"select 单据类型 || 往来单位 || 操作员 from shanchaxin where 单据号 = ? and 名称 = '可乐'"_qs,
+                {bill})
+                .toString(),
+            u"Pos销售零售客户收银员"_qs);
+        // stock moved by Fact_ku
+        QCOMPARE(number(u"select kushulian from kuchun where 编号 = '12345'"_qs), stock - 1);
+        // the customer's balances and ledger row
+        QCOMPARE(number(u"select F1 from neibuzenyuan where 姓名 = '零售客户'"_qs), 9.5);
+        QCOMPARE(number(u"select F3 from neibuzenyuan where 姓名 = '零售客户'"_qs), 9.5);
+        QCOMPARE(count(u"select count(*) from kehumin where 单据编号 = ? and 此单金额 = 9.5"_qs, {bill}), 1);
+        // the day's partner sums
+        QCOMPARE(number(u"select 销售金额 from kehuchaxin where 往来单位 = '零售客户'"_qs), 9.5);
+        // the member journal: the shift sums it at hand-over
+        QCOMPARE(
+            count(u"select count(*) from vipminxi where 单据号 = ? and Pos销售 = 9.5 and 实收金额 = 9.5 and "
+                  "客户来款 = 10 and 找零 = 0.5 and 操作员 = '收银员' and 交班 = ?"_qs,
+                  {bill, false}),
+            1);
+        // locked, the drawer opened once
+        QVERIFY(!window->SpeedButton1->isEnabled());
+        QVERIFY(!window->Edit3->isEnabled());
+        QVERIFY(!window->Edit13->isEnabled());
+        QVERIFY(!window->DBGrid1->isEnabled());
+        QCOMPARE(portBytes(), kDrawerPulse);
+        // F11 again does nothing
+        key(*window, Qt::Key_F11);
+        QCOMPARE(counter("i14"), before + 1);
+    }
+
+    void memberEarnsPoints() {
+        const double points = number(u"select 当前积分 from vipcard where 卡号 = '8002'"_qs);
+        auto window = memberSale(u"8002"_qs, u"50"_qs);
+        QCOMPARE(window->Edit2->text(), u"赵六"_qs);
+        MessageCapture capture;
+        key(*window, Qt::Key_F11);
+        QVERIFY(!window->SpeedButton1->isEnabled());
+        const double due = window->Edit6->text().toDouble();
+        QCOMPARE(number(u"select 当前积分 from vipcard where 卡号 = '8002'"_qs), points + qint64(due));
+        QCOMPARE(
+            count(u"select count(*) from vipminxi where 单据号 = ? and 卡号 = '8002' and 增加积分 = ?"_qs,
+                  {window->Edit1->text(), qint64(due)}),
+            1);
+        QCOMPARE(
+            scalar(u"select 卡号 from shanchaxin where 单据号 = ?"_qs, {window->Edit1->text()}).toString(),
+            u"8002"_qs);
+    }
+
+    void shortfall_data() {
+        QTest::addColumn<QString>("tendered");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("9.00 without the right: refused")
+            << u"9"_qs << false << 0 << kShortfallRefused << false;
+        QTest::newRow("9.01 without the right: asked, no")
+            << u"9.01"_qs << false << int(IdNo) << kShortfallQuestion << false;
+        QTest::newRow("9.01 without the right: asked, yes")
+            << u"9.01"_qs << false << int(IdYes) << kShortfallQuestion << true;
+        QTest::newRow("9.00 with the right: asked, yes")
+            << u"9"_qs << true << int(IdYes) << kShortfallQuestion << true;
+        QTest::newRow("equal: no question") << u"10"_qs << false << 0 << QString() << true;
+    }
+    void shortfall() {
+        QFETCH(QString, tendered);
+        QFETCH(bool, right);
+        QFETCH(int, answer);
+        QFETCH(QString, message);
+        QFETCH(bool, saved);
+        const qint64 before = counter("i14");
+        const double balance = number(u"select F5 from neibuzenyuan where 姓名 = '零售客户'"_qs);
+        auto window = tenDue(tendered);
+        // Read when the tender falls short, not at login.
+        QVERIFY(server().exec(u"update chaozhuoyuan set A3 = ? where 姓名 = '收银员'"_qs, {right}));
+        MessageCapture capture;
+        if (answer)
+            capture.answers << answer;
+        key(*window, Qt::Key_F11);
+        QCOMPARE(capture.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(counter("i14"), before + (saved ? 1 : 0));
+        QCOMPARE(window->SpeedButton1->isEnabled(), !saved);
+        const double shortBy = 10 - tendered.toDouble();
+        QCOMPARE(window->Edit7->text(), shortBy > 0 ? window->Edit13->text() : u"10.00"_qs);
+        if (!saved) {
+            QVERIFY(window->Edit13->hasFocus());
+            QCOMPARE(window->Edit14->text(), u"-%1"_qs.arg(shortBy, 0, 'f', 2));
+            QVERIFY(portBytes().isEmpty());
+        }
+        QCOMPARE(number(u"select F5 from neibuzenyuan where 姓名 = '零售客户'"_qs),
+                 balance + (saved ? std::round(shortBy * 100) / 100 : 0));
+    }
+
+    void returnPostsWithoutTender() {
+        const qint64 before = counter("i15");
+        const double f2 = number(u"select F2 from neibuzenyuan where 姓名 = '零售客户'"_qs);
+        const double f3 = number(u"select F3 from neibuzenyuan where 姓名 = '零售客户'"_qs);
+        auto window = openWindow(ReturnMode);
+        ring(*window, u"1003"_qs);
+        QCOMPARE(window->Edit7->text(), u"4.00"_qs);
+        typeInto(window->Edit7, u"3a"_qs); // letters do not reach the box
+        QCOMPARE(window->Edit7->text(), u"3"_qs);
+        MessageCapture capture;
+        key(*window, Qt::Key_F11);
+        QVERIFY(capture.shown.isEmpty());
+        const QString bill = window->Edit1->text();
+        QVERIFY(bill.contains(u"ST%1"_qs.arg(before + 1, 5, 10, QLatin1Char('0'))));
+        QCOMPARE(counter("i15"), before + 1);
+        QCOMPARE(number(u"select F2 from neibuzenyuan where 姓名 = '零售客户'"_qs), f2 + 4);
+        QCOMPARE(number(u"select F3 from neibuzenyuan where 姓名 = '零售客户'"_qs), f3 - 3);
+        QCOMPARE(scalar(u"select 备注1 from shanchaxin where 单据号 = ?"_qs, {bill}).toString(),
+                 u"合计数量:1.00应付金额:4.00实付金额:3.00"_qs);
+        QVERIFY(scalar(u"select 客户来款 from shanchaxin where 单据号 = ?"_qs, {bill}).isNull());
+        QCOMPARE(number(u"select 实付 from kehuchaxin where 往来单位 = '零售客户'"_qs), 3.0);
+        QCOMPARE(count(u"select count(*) from vipminxi where 单据号 = ? and Pos退货 = 4 and 实付金额 = 3"_qs,
+                       {bill}),
+                 1);
+    }
+
+    void typedPriceNeedsTheRightStill() {
+        QVERIFY(server().exec(u"update chaozhuoyuan set A1 = ? where 姓名 = '收银员'"_qs, {true}));
+        const qint64 before = counter("i14");
+        auto window = openWindow();
+        ring(*window, u"1003"_qs);
+        window->DBGrid1->setFocus();
+        window->DBGrid1->setSelectedField(u"单价"_qs);
+        window->DBGrid1->openEditor();
+        auto* editor = qobject_cast<QLineEdit*>(window->DBGrid1->currentEditor());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, u"3"_qs);
+        typeInto(window->Edit13, u"3"_qs);
+        QCOMPARE(window->Edit6->text(), u"3.00"_qs);
+        // The right taken away in the back office before the save.
+        QVERIFY(server().exec(u"update chaozhuoyuan set A1 = ? where 姓名 = '收银员'"_qs, {false}));
+        MessageCapture capture;
+        key(*window, Qt::Key_F11);
+        QCOMPARE(capture.texts(), QStringList{kNoPriceRightMessage});
+        QCOMPARE(counter("i14"), before);
+        QVERIFY(window->SpeedButton1->isEnabled());
+        // Given back: the sale posts.
+        QVERIFY(server().exec(u"update chaozhuoyuan set A1 = ? where 姓名 = '收银员'"_qs, {true}));
+        key(*window, Qt::Key_F11);
+        QCOMPARE(counter("i14"), before + 1);
+    }
+
+    // The last step fails (the member's card went away in the back office meanwhile): nothing of the sale
+    // stays, and once the card is back it may be saved again.
+    void failureStoresNothing() {
+        const QString card = u"insert into vipcard (卡号, 卡状态, 卡等级, 对应客户, 当前积分) values "
+                             "('8100', '已开通', '金卡', '钱七', 7)"_qs;
+        QVERIFY(server().exec(card));
+        const qint64 before = counter("i14");
+        const int history = count(u"select count(*) from shanchaxin"_qs);
+        const int ledger = count(u"select count(*) from kehumin"_qs);
+        const int journal = count(u"select count(*) from vipminxi"_qs);
+        const double stock = number(u"select kushulian from kuchun where 编号 = '12345'"_qs);
+        auto window = memberSale(u"8100"_qs, u"100"_qs);
+        QCOMPARE(window->Edit2->text(), u"钱七"_qs);
+        QVERIFY(server().exec(u"delete from vipcard where 卡号 = '8100'"_qs));
+        MessageCapture capture;
+        key(*window, Qt::Key_F11);
+        QCOMPARE(capture.texts(), QStringList{u"卡号不存在。"_qs});
+        QCOMPARE(capture.last().kind, MessageKind::Error);
+        QCOMPARE(counter("i14"), before);
+        QCOMPARE(count(u"select count(*) from shanchaxin"_qs), history);
+        QCOMPARE(count(u"select count(*) from kehumin"_qs), ledger);
+        QCOMPARE(count(u"select count(*) from vipminxi"_qs), journal);
+        QCOMPARE(count(u"select count(*) from kehuchaxin where 往来单位 = '钱七'"_qs), 0);
+        QCOMPARE(number(u"select kushulian from kuchun where 编号 = '12345'"_qs), stock);
+        QCOMPARE(
+            number(
+                u"select coalesce(F1, 0) + coalesce(客户单号, 0) from neibuzenyuan where 姓名 = '钱七'"_qs),
+            0.0);
+        QVERIFY(portBytes().isEmpty());
+        QVERIFY(window->SpeedButton1->isEnabled());
+        QVERIFY(server().exec(card));
+        key(*window, Qt::Key_F11);
+        QCOMPARE(counter("i14"), before + 1);
+        QCOMPARE(number(u"select 当前积分 from vipcard where 卡号 = '8100'"_qs),
+                 7 + std::trunc(window->Edit6->text().toDouble()));
+    }
+
+    void printOnAnUnsavedSale() {
+        auto window = tenDue(u"10"_qs);
+        MessageCapture capture;
+        key(*window, Qt::Key_Home);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QVERIFY(!window->SpeedButton1->isEnabled());
+        const QByteArray bytes = portBytes();
+        // pulse of the save, receipt, pulse of the print
+        QVERIFY(bytes.startsWith(kDrawerPulse + "\x1b\x40\x1c\x26\x1c\x0f"));
+        QVERIFY(bytes.endsWith("\r\n\r\n\r\n\r\n\r\n" + kDrawerPulse));
+        QCOMPARE(bytes.count(kDrawerPulse), 2);
+        QVERIFY(bytes.contains(QByteArray("\xb5\xa5\xba\xc5:") + window->Edit1->text().toLatin1() + "\r\n"));
+        QVERIFY(!bytes.contains("\n\n")); // every line end went out as CR LF
+
+        // A second print asks first.
+        capture.answers << IdNo;
+        key(*window, Qt::Key_F6);
+        QCOMPARE(capture.texts(), QStringList{u"已打印。是否再次打印?"_qs});
+        QCOMPARE(portBytes(), bytes);
+        capture.answers << IdYes;
+        key(*window, Qt::Key_F6);
+        QCOMPARE(portBytes().size(), bytes.size() * 2 - kDrawerPulse.size());
+    }
+
+    void printStopsWhereTheSaleStops() {
+        auto window = tenDue(u"9"_qs);
+        MessageCapture capture;
+        key(*window, Qt::Key_Home);
+        QCOMPARE(capture.texts(), QStringList{kShortfallRefused});
+        QVERIFY(portBytes().isEmpty());
+    }
+
+    void portFailureKeepsTheSaleUnprinted() {
+        usePort(u"/nonexistent-kv-port/lpt1"_qs);
+        const qint64 before = counter("i14");
+        auto window = tenDue(u"10"_qs);
+        MessageCapture capture;
+        key(*window, Qt::Key_Home);
+        QCOMPARE(counter("i14"), before + 1); // the sale is stored
+        QCOMPARE(capture.shown.size(), 3);
+        QCOMPARE(capture.shown[0].text, u"开钱箱失败"_qs);
+        QCOMPARE(capture.shown[0].kind, MessageKind::Plain);
+        QVERIFY(capture.shown[1].text.startsWith(u"小票打印失败："_qs));
+        QVERIFY(capture.shown[1].text.contains(u"/nonexistent-kv-port/lpt1"_qs));
+        QCOMPARE(capture.shown[2].text, u"开钱箱失败"_qs);
+        // Not marked printed: the next print asks nothing.
+        usePort(portPath());
+        capture.clear();
+        key(*window, Qt::Key_Home);
+        QVERIFY(capture.shown.isEmpty());
+        QVERIFY(portBytes().endsWith(kDrawerPulse));
+    }
+
+    void drawerAfterThePassword_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("right") << TillTest::kCashierPassword << true;
+        QTest::newRow("wrong") << u"4321"_qs << false;
+        QTest::newRow("blanks count") << u" "_qs + TillTest::kCashierPassword << false;
+    }
+    void drawerAfterThePassword() {
+        QFETCH(QString, typed);
+        QFETCH(bool, opens);
+        auto window = openWindow();
+        MessageCapture capture;
+        bool open = true;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto* box = dialog.findChild<QLineEdit*>(u"Edit1"_qs);
+            QVERIFY(box);
+            QCOMPARE(box->echoMode(), QLineEdit::Password);
+            QTest::keyClicks(box, typed);
+            QTest::keyClick(box, Qt::Key_Return);
+            open = dialog.isVisible() && dialog.result() == 0;
+        };
+        key(*window, Qt::Key_End);
+        QCOMPARE(capture.dialogs, QStringList{u"Form6"_qs});
+        QCOMPARE(open, !opens);
+        QCOMPARE(portBytes(), opens ? kDrawerPulse : QByteArray());
+        QVERIFY(capture.shown.isEmpty());
+    }
+
+    void noPrinterNoReceipt() {
+        if (!Platform::InstalledPrinters().isEmpty())
+            QSKIP("this machine has a printer installed");
+        usePort(QString());
+        auto window = tenDue(u"10"_qs);
+        MessageCapture capture;
+        key(*window, Qt::Key_Home);
+        QCOMPARE(capture.texts(), QStringList{u"系统没有安装打印机!"_qs});
+        QCOMPARE(capture.last().title, u"提示信息!"_qs);
+        QVERIFY(window->SpeedButton1->isEnabled()); // nothing saved either
+    }
+
+    void printNeedsLinesAndACustomer() {
+        auto window = openWindow();
+        MessageCapture capture;
+        key(*window, Qt::Key_Home);
+        QVERIFY(capture.shown.isEmpty());
+        QVERIFY(portBytes().isEmpty());
+    }
+};
+
+int main(int argc, char** argv) {
+    Platform::Application app(argc, argv);
+    return TillTest::RunOnEachDatabase<TestSaleSave>(argc, argv);
+}
+
+#include "tst_salesave.moc"

@@ -1,0 +1,48 @@
+#include "till/core/tender.h"
+
+#include "backoffice/bills/core/postingvalues.h"
+#include "platform/dataset/dataerror.h"
+#include "platform/dataset/formatfloat.h"
+#include "platform/dataset/numbertext.h"
+
+#include <Qt>
+
+namespace Tolvin {
+
+namespace {
+
+QString tenderMoney(double value) {
+    return Platform::formatFloat(QStringLiteral("0.00"), value);
+}
+
+} // namespace
+
+double ReadAmount(const QString& text, const QString& what) {
+    const Platform::NumberText number = Platform::ReadNumberText(text);
+    if (!number.isNumber())
+        throw Platform::DataError(QStringLiteral("%1“%2”不是有效的金额。").arg(what, text));
+    return Kavrel::roundCents(number.value);
+}
+
+Tender ComputeTender(const QString& dueText, const QString& tenderText) {
+    const double due = ReadAmount(dueText, QStringLiteral("应收金额"));
+    const double tendered = ReadAmount(tenderText, QStringLiteral("客户来款"));
+    const double difference = Kavrel::roundCents(tendered - due);
+    return {tenderMoney(tendered), tenderMoney(difference), tenderMoney(difference < 0 ? tendered : due),
+            difference};
+}
+
+ShortfallVerdict JudgeShortfall(const Tender& tender, bool maySellOnCredit) {
+    if (!tender.shortfall())
+        return ShortfallVerdict::Covered;
+    return !maySellOnCredit && tender.difference <= -1.0 ? ShortfallVerdict::Refused : ShortfallVerdict::Ask;
+}
+
+bool IsAmountKey(int key, const QString& text) {
+    if (key == Qt::Key_Backspace)
+        return true;
+    return text.size() == 1 && (text[0].isDigit() || text[0] == u'-' || text[0] == u'.') &&
+           text[0].unicode() < 128;
+}
+
+} // namespace Tolvin

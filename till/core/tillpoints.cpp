@@ -1,0 +1,100 @@
+#include "till/core/tillpoints.h"
+
+#include "backoffice/bills/core/memberpoints.h"
+#include "backoffice/bills/core/postingvalues.h"
+#include "platform/dataset/dataerror.h"
+#include "till/core/membercard.h"
+#include "till/core/tillmodes.h"
+
+namespace Tolvin {
+
+using Platform::FieldType;
+
+namespace {
+
+using JournalRow = QHash<QString, QVariant>;
+
+// The journal's columns; a row leaves empty what it does not name.
+void appendJournalRows(Kavrel::PostingSql& sql, const QList<JournalRow>& rows) {
+    Kavrel::RowsToAppend out;
+    out.table = QStringLiteral("vipminxi");
+    for (const char* column : {"日期", "单据号", "卡号", "对应客户", "单据类型", "操作员", "持有人", "备注"})
+        out.addField(QString::fromUtf8(column), FieldType::Text);
+    out.addField(QStringLiteral("交班"), FieldType::Bool);
+    for (const char* column : {"Pos销售", "Pos退货", "当前积分", "增加积分", "减少积分", "实收金额",
+                               "实付金额", "客户来款", "找零"})
+        out.addField(QString::fromUtf8(column), FieldType::Float);
+    for (const JournalRow& row : rows) {
+        QVariantList values;
+        for (const Platform::FieldDef& field : out.fields)
+            values.append(row.value(field.name));
+        out.rows.append(values);
+    }
+    sql.append(Kavrel::Providers::kJournal, out);
+}
+
+} // namespace
+
+void PostTillPoints(Kavrel::PostingSql& sql, const Kavrel::BillHeader& header, const TillPoints& points) {
+    using Kavrel::roundCents;
+    using Kavrel::Providers::kCards;
+    const Platform::BoundQuery card = CardCondition(points.cardBox);
+    const QVariantList level =
+        sql.firstRow(kCards,
+                     QStringLiteral("select c.持有人, d.消费, d.积分 from vipcard c left "
+                                    "join vipdenji d on d.等级名称 = c.卡等级 where c.") +
+                         card.sql,
+                     card.values);
+    if (level.isEmpty() && !points.cardBox.trimmed().isEmpty())
+        throw Platform::DataError(Kavrel::kNoSuchCardMessage);
+
+    const bool isReturn = header.billType == kReturnCaption;
+    const qint64 earned =
+        Kavrel::pointsFor(header.total, level.value(1).toDouble(), level.value(2).toDouble());
+    const qint64 change = (isReturn ? -earned : earned) + points.giftPoints;
+    if (change != 0 && !level.isEmpty())
+        sql.execute(kCards,
+                    QStringLiteral("update vipcard set 当前积分 = coalesce(当前积分, 0) + ?, "
+                                   "总积分 = coalesce(总积分, 0) + ? where ") +
+                        card.sql,
+                    QVariantList{change, change} + card.values);
+    const qint64 current =
+        sql.firstRow(kCards, QStringLiteral("select 当前积分 from vipcard where ") + card.sql, card.values)
+            .value(0)
+            .toLongLong();
+
+    const JournalRow head{{QStringLiteral("日期"), Kavrel::billDateText(header.billDate)},
+                          {QStringLiteral("单据号"), header.billNumber},
+                          {QStringLiteral("卡号"), points.cardBox},
+                          {QStringLiteral("对应客户"), header.partner},
+                          {QStringLiteral("单据类型"), header.billType},
+                          {QStringLiteral("操作员"), header.operatorName},
+                          {QStringLiteral("持有人"), level.value(0)}};
+    JournalRow bill = head;
+    bill.insert(QStringLiteral("交班"), false);
+    // The bill row shows the points after the sale's own points, before the gift.
+    bill.insert(QStringLiteral("当前积分"), current - points.giftPoints);
+    if (isReturn) {
+        bill.insert(QStringLiteral("Pos退货"), roundCents(header.total));
+        bill.insert(QStringLiteral("减少积分"), earned);
+        bill.insert(QStringLiteral("实付金额"), roundCents(header.received));
+    } else {
+        bill.insert(QStringLiteral("Pos销售"), roundCents(header.total));
+        bill.insert(QStringLiteral("增加积分"), earned);
+        bill.insert(QStringLiteral("实收金额"), roundCents(header.received));
+        bill.insert(QStringLiteral("客户来款"), roundCents(header.tendered.value_or(0)));
+        bill.insert(QStringLiteral("找零"), roundCents(header.change.value_or(0)));
+    }
+    QList<JournalRow> rows{bill};
+    if (points.giftPoints != 0) {
+        JournalRow gift = head;
+        gift.insert(QStringLiteral("备注"), kGiftJournalNote);
+        gift.insert(QStringLiteral("当前积分"), current);
+        gift.insert(points.giftPoints > 0 ? QStringLiteral("增加积分") : QStringLiteral("减少积分"),
+                    qAbs(points.giftPoints));
+        rows.append(gift);
+    }
+    appendJournalRows(sql, rows);
+}
+
+} // namespace Tolvin

@@ -1,0 +1,24 @@
+#pragma once
+// The till's points step of a saved sale or return, inside the save's transaction: the member card of the
+// sale (the system card when the card box is empty) earns the points of the amount due at its level's rate
+// (a return gives them back) plus the gift points of the lines, and the member journal (vipminxi) gets the
+// bill row (amounts, tender, change, the points after the sale's own points) and, with gift points, the
+// gift row "赠送礼品". Every till bill writes its journal row, as the cashier's hand-over sums them. The
+// card moves by exactly the points the rows record.
+
+#include "backoffice/bills/core/billdocument.h"
+#include "backoffice/bills/core/postingsql.h"
+
+namespace Tolvin {
+
+inline const QString kGiftJournalNote = QStringLiteral("赠送礼品");
+
+struct TillPoints {
+    QString cardBox;       // the card box as typed; empty: the system card
+    qint64 giftPoints = 0; // the signed sum of the lines' 积分
+};
+
+// Throws DataError "卡号不存在。" when a numbered card has no row.
+void PostTillPoints(Kavrel::PostingSql& sql, const Kavrel::BillHeader& header, const TillPoints& points);
+
+} // namespace Tolvin

@@ -1,0 +1,84 @@
+#include "till/core/tillreceipt.h"
+
+#include "platform/dataset/formatfloat.h"
+
+#include <QStringEncoder>
+
+namespace Tolvin {
+
+namespace {
+
+class ReceiptWriter {
+public:
+    explicit ReceiptWriter(const QString& codePage) : m_encoder(codePage.toLatin1().constData()) {}
+
+    QByteArray bytes(const QString& text) { return m_encoder.encode(text); }
+    ReceiptWriter& raw(const QByteArray& b) {
+        m_out += b;
+        return *this;
+    }
+    ReceiptWriter& text(const QString& t) { return raw(bytes(t)); }
+    ReceiptWriter& line(const QString& t = QString()) { return text(t).raw("\n"); }
+    ReceiptWriter& blanks(int n) { return raw(QByteArray(n, ' ')); }
+    // The text followed by blanks up to `width` bytes; a longer text stays whole.
+    ReceiptWriter& leftAligned(const QString& t, int width) {
+        const QByteArray b = bytes(t);
+        return raw(b).blanks(int(qMax(0, width - int(b.size()))));
+    }
+    // Blanks, then the text, up to `width` bytes.
+    ReceiptWriter& rightAligned(const QString& t, int width) {
+        const QByteArray b = bytes(t);
+        return blanks(int(qMax(0, width - int(b.size())))).raw(b);
+    }
+    QByteArray result() const { return m_out; }
+
+private:
+    QStringEncoder m_encoder;
+    QByteArray m_out;
+};
+
+QString receiptMoney(double value) {
+    return Platform::formatFloat(QStringLiteral("0.00"), value);
+}
+
+QString printedAtText(const QDateTime& moment) {
+    const QString date = moment.date().toString(QStringLiteral("yyyy-MM-dd"));
+    return moment.time() == QTime(0, 0) ? date
+                                        : date + u' ' + moment.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+const QString kRule = QString(32, u'-');
+
+} // namespace
+
+QByteArray TillReceiptText(const ReceiptData& r, const QString& codePage) {
+    ReceiptWriter w(codePage);
+    w.raw("\x1b\x40").raw("\x1c\x26").raw("\x1c\x0f");
+    w.blanks(12).line(r.titles.title1).raw("\r");
+    w.blanks(8).line(printedAtText(r.printedAt)).raw("\r");
+    w.text(QStringLiteral("客户:") + r.customer).blanks(4).line(QStringLiteral("收银员:") + r.cashier);
+    w.line(QStringLiteral("单号:") + r.billNumber);
+    w.line(QStringLiteral("编号  品名  数量  单价   金额"));
+    w.line(kRule);
+    for (const ReceiptLine& l : r.lines) {
+        if (l.name.isEmpty())
+            break;
+        w.leftAligned(l.code, 9).line(l.name);
+        w.blanks(12)
+            .rightAligned(QString::number(l.quantity, 'g', 15) + QStringLiteral("  "), 5)
+            .rightAligned(receiptMoney(l.price) + u' ', 7)
+            .blanks(1)
+            .rightAligned(receiptMoney(l.amount), 6)
+            .line();
+    }
+    w.line(kRule);
+    if (!r.tendered)
+        return w.result();
+    w.leftAligned(QStringLiteral("数量:") + r.totalQuantity, 18).line(QStringLiteral("金额:") + r.due);
+    w.leftAligned(QStringLiteral("来款:") + *r.tendered, 18).line(QStringLiteral("找零:") + r.change);
+    w.line(r.titles.end1).line(r.titles.end2);
+    w.raw("\n\n\n\n\n");
+    return w.result();
+}
+
+} // namespace Tolvin

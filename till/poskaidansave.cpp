@@ -1,0 +1,146 @@
+// The sale window's tender and save: the tender box and its change, the shortfall rule, the price right
+// asked again, the sale as the save takes it, and the window locked once it is stored.
+
+#include "backoffice/bills/core/billlines.h"
+#include "platform/dataset/boundquery.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/formatfloat.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messagebox.h"
+#include "till/core/saleline.h"
+#include "till/core/tender.h"
+#include "till/core/tillrights.h"
+#include "till/core/tillsave.h"
+#include "till/pos.h"
+#include "till/poskaidan.h"
+
+#include <QKeyEvent>
+
+namespace Tolvin {
+
+using Kavrel::SaveStatus;
+
+bool TForm9::Edit13KeyPress(QKeyEvent& key) {
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+        return !IsAmountKey(key.key(), key.text());
+    const Tender tender = ComputeTender(Edit6->text(), Edit13->text());
+    Edit14->setText(tender.change);
+    Edit13->setText(tender.tendered);
+    Edit7->setText(tender.taken);
+    if (tender.shortfall()) {
+        Platform::informationBox(kShortfallNote, Platform::kInfoTitle, this);
+        Edit13->setFocus();
+    }
+    return false;
+}
+
+bool TForm9::Edit7KeyPress(QKeyEvent& key) {
+    return !IsAmountKey(key.key(), key.text());
+}
+
+// A sale's tender against the amount due; a shortfall needs the right 允许欠款 (read now) from 1.00 on,
+// and the cashier's yes below it or with the right. Refused or declined: nothing is stored.
+bool TForm9::TenderRule() {
+    const Tender tender = ComputeTender(Edit6->text(), Edit13->text());
+    Edit13->setText(tender.tendered);
+    Edit7->setText(tender.taken);
+    Edit14->setText(tender.change);
+    const bool mayOwe =
+        tender.shortfall() && MaySellOnCredit(*m_main.ClientDataSet3, m_main.CurrentOperator());
+    switch (JudgeShortfall(tender, mayOwe)) {
+    case ShortfallVerdict::Covered:
+        return true;
+    case ShortfallVerdict::Refused:
+        Platform::informationBox(kShortfallRefused, Platform::kInfoTitle, this);
+        break;
+    case ShortfallVerdict::Ask:
+        if (Platform::questionBox(kShortfallQuestion, Platform::kInfoTitle, this))
+            return true;
+        break;
+    }
+    Edit13->setFocus();
+    return false;
+}
+
+Kavrel::BillDocument TForm9::SaleDocument() const {
+    Kavrel::BillDocument bill;
+    Kavrel::BillHeader& h = bill.header;
+    h.billType = windowTitle();
+    h.partnerKind = SpeedButton9->text();
+    h.partner = Edit2->text();
+    h.billDate = DateTimePicker1->dateTime();
+    h.warehouse = ComboBox1->currentText();
+    h.operatorName = m_main.CurrentOperator();
+    h.cardNumber = Edit9->text().trimmed();
+    h.totalQuantity = ReadAmount(Edit4->text(), QStringLiteral("合计数量"));
+    h.total = ReadAmount(Edit6->text(), Label5->text());
+    h.received = ReadAmount(Edit7->text(), Label7->text());
+    if (!m_return) {
+        h.tendered = ReadAmount(Edit13->text(), Label13->text());
+        h.change = ReadAmount(Edit14->text(), Label14->text());
+    }
+    h.billNumber = Edit1->text();
+    bill.lines = Kavrel::ReadBillLines(*ClientDataSet1);
+    return bill;
+}
+
+void TForm9::SpeedButton1Click() {
+    if (Edit2->text().trimmed().isEmpty() || ClientDataSet1->IsEmpty() || !SpeedButton1->isEnabled())
+        return;
+    if (ClientDataSet1->State() != Platform::DataSetState::Browse)
+        ClientDataSet1->Post();
+    if (!m_return && !TenderRule())
+        return;
+    // A price typed while the cashier had the right counts only while he still has it.
+    if (SumSaleLines(*ClientDataSet1).typedPrices > 0 &&
+        !MayChangePrices(*m_main.ClientDataSet3, m_main.CurrentOperator())) {
+        Platform::informationBox(kNoPriceRightMessage, Platform::kInfoTitle, this);
+        return;
+    }
+    Kavrel::BillDocument bill = SaleDocument(); // a box that holds no number stops here
+    TillPoints points{Edit9->text().trimmed(), 0};
+    const Kavrel::SaveOutcome outcome =
+        SaveTillSale(*m_main.SocketConnection1, bill, points, SpeedButton1->isEnabled(),
+                     [this, &points](Kavrel::BillDocument& posted) {
+                         SpeedButton1->setEnabled(false);
+                         ClientDataSet1->DisableControls();
+                         posted = SaleDocument();
+                         points.giftPoints = qint64(SumSaleLines(*ClientDataSet1).points);
+                     });
+    switch (outcome.status) {
+    case SaveStatus::Saved:
+        Edit1->setText(bill.header.billNumber);
+        Edit8->setText(QString::number(bill.header.partnerNumber));
+        Edit5->setText(Platform::formatFloat(QStringLiteral("0.00"), bill.header.balance));
+        Button14Click();
+        LockSale();
+        break;
+    case SaveStatus::Stopped:
+        break;
+    case SaveStatus::Refused:
+        Platform::informationBox(outcome.message, Platform::kInfoTitle, this);
+        (outcome.focus == Kavrel::SaveFocus::Card ? Edit9 : Edit10)->setFocus();
+        break;
+    case SaveStatus::Failed:
+        // Nothing was stored: the sale may be saved again.
+        if (ClientDataSet1->ControlsDisabled())
+            ClientDataSet1->EnableControls();
+        SpeedButton1->setEnabled(true);
+        Platform::errorBox(outcome.message, this);
+        MakeBillNumber();
+        break;
+    }
+}
+
+// A stored sale stays on screen until the next one: the goods list shows the goods taken into sales, and
+// only the card and code boxes, the date, the warehouse, print, 新单 and 关闭 take input.
+void TForm9::LockSale() {
+    Platform::OpenQuery(*ClientDataSet2, {QStringLiteral("select * from kuchun where 选中 = ?"), {true}});
+    ClientDataSet2->DisableControls();
+    for (QWidget* input :
+         {static_cast<QWidget*>(DBGrid1), static_cast<QWidget*>(DBGrid2), static_cast<QWidget*>(SpeedButton1),
+          static_cast<QWidget*>(Edit3), static_cast<QWidget*>(Edit7), static_cast<QWidget*>(Edit13)})
+        input->setEnabled(false);
+}
+
+} // namespace Tolvin
