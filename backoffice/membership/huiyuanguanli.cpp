@@ -2,6 +2,7 @@
 
 #include "backoffice/membership/core/cardrecord.h"
 #include "backoffice/membership/core/cardsearch.h"
+#include "backoffice/shell/columns/columnsettings.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "backoffice/shell/windowregistry.h"
@@ -69,6 +70,7 @@ TForm37::TForm37(QWidget* parent) : MasterListWindow(parent) {
     ArrangeToolbar({SpeedButton1, SpeedButton2, SpeedButton6, SpeedButton3, SpeedButton5, SpeedButton7,
                     SpeedButton4, SpeedButton8});
     Setup(CardListConfig());
+    Columns()->SettingsDataSet()->setObjectName(u"ClientDataSet3"_s); // the column settings' rows
 }
 
 QString TForm37::CurrentCardNumber() const {

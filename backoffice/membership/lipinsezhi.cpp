@@ -1,8 +1,10 @@
 #include "backoffice/membership/lipinsezhi.h"
 
+#include "backoffice/shell/columns/columnsettings.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "backoffice/shell/windowregistry.h"
+#include "platform/dataset/clientdataset.h"
 
 #include <QToolButton>
 
@@ -63,6 +65,7 @@ TForm35::TForm35(QWidget* parent) : MasterListWindow(parent) {
     WindowRegistry::Track(this);
     setObjectName(u"Form35"_s);
     Setup(GiftListConfig());
+    Columns()->SettingsDataSet()->setObjectName(u"ClientDataSet3"_s); // the column settings' rows
     ArrangeToolbar({SpeedButton1, SpeedButton2, SpeedButton6, SpeedButton3, SpeedButton5, SpeedButton7,
                     SpeedButton4, SpeedButton8});
 }

@@ -68,6 +68,7 @@ MemberQueryWindow::MemberQueryWindow(const MemberQueryConfig& config, QWidget* p
 
     m_printout = new GridPrintout(this, ClientDataSet1, config.printout);
     m_columns = new ColumnSettings(this, config.columnTitle, ClientDataSet1, config.aliases);
+    m_columns->SettingsDataSet()->setObjectName(QStringLiteral("ClientDataSet3"));
 }
 
 MemberQueryWindow::~MemberQueryWindow() = default;

@@ -74,6 +74,7 @@ private slots:
         QVERIFY(titles.contains(u"持卡人"_s));
         QVERIFY(titles.contains(u"Pos销售金额"_s));
         QVERIFY(!titles.contains(u"登录金额"_s));
+        QVERIFY(journal->findChild<ClientDataSet*>(u"ClientDataSet3"_s));
 
         journal->DateTimePicker1->setDate(QDate(2024, 3, 1));
         journal->DateTimePicker2->setDate(QDate(2024, 3, 31));
@@ -172,6 +173,7 @@ private slots:
         QCOMPARE(fx.value(u"select 结束积分 from liping where 商品名称 = '保温杯'"_s).toInt(), 500);
         QCOMPARE(fx.value(u"select 增减积分 from liping where 商品名称 = '保温杯'"_s).toInt(), -100);
         QVERIFY(GridTitles(*gifts->DBGrid1).contains(u"每次赠送数量"_s));
+        QVERIFY(gifts->findChild<ClientDataSet*>(u"ClientDataSet3"_s));
     }
 
     void birthdaysOfTheDefaultRangeAndOverTheYearsEnd() {
