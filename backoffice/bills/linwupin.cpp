@@ -118,9 +118,6 @@ void TForm9::ShowGroupA(bool shown) {
 void TForm9::ReopenLines() {
     ClientDataSet1->Close();
     ClientDataSet1->Open();
-    DBGrid1->setPickList(u"追踪"_s, {kTracked, kNotTracked});
-    DBGrid1->setPickList(u"赠品"_s, {kTracked, kNotTracked});
-    DBGrid1->setPickList(u"单位"_s, {u"个"_s});
 }
 
 void TForm9::showEvent(QShowEvent* event) {

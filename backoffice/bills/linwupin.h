@@ -162,15 +162,18 @@ public slots:
     void FormActivate();
     void Button12Click(); // ApplyColumnSettings; the column-settings dialog calls it back
     void ComboBox4Change();
-    void SpeedButton4Click();  // 关闭
-    void SpeedButton5Click();  // 新单
-    void SpeedButton1Click();  // 保存
-    void SpeedButton10Click(); // 删除(F8)
-    void SpeedButton9Click();  // the partner button
-    void Edit2Change();        // header reset
-    void Edit4Click();         // UpdateBillTotals
-    void Edit3Change();        // goods search
-    void DBGrid2DblClick();    // add-line routine
+    void SpeedButton4Click();         // 关闭
+    void SpeedButton5Click();         // 新单
+    void SpeedButton1Click();         // 保存
+    void SpeedButton10Click();        // 删除(F8)
+    void SpeedButton9Click();         // the partner button
+    void Edit2Change();               // header reset
+    void Edit4Click();                // UpdateBillTotals
+    void ClientDataSet1AfterPost();   // the totals follow every posted line
+    void ClientDataSet1AfterDelete(); // and every deleted one
+    void ClientDataSet1AfterOpen();   // the line grid's pick lists
+    void Edit3Change();               // goods search
+    void DBGrid2DblClick();           // add-line routine
     void DBGrid2TitleClick(int column, const QString& title);
     void ComboBox1DropDown(); // warehouse lists
     void ComboBox8DropDown(); // car numbers

@@ -31,8 +31,9 @@ bool TForm9::IsEnter(const QKeyEvent& key) {
 
 void TForm9::ConnectLines() {
     m_lines->hooks.codeTyped = [this](const QString& code) { CodeTyped(code); };
-    ClientDataSet1->AfterPost = [this](ClientDataSet&) { UpdateBillTotals(); };
-    ClientDataSet1->AfterDelete = [this](ClientDataSet&) { UpdateBillTotals(); };
+    ClientDataSet1->AfterPost = [this](ClientDataSet&) { ClientDataSet1AfterPost(); };
+    ClientDataSet1->AfterDelete = [this](ClientDataSet&) { ClientDataSet1AfterDelete(); };
+    ClientDataSet1->AfterOpen = [this](ClientDataSet&) { ClientDataSet1AfterOpen(); };
     DBGrid1->OnKeyDown = [this](QKeyEvent& key) { return DBGrid1KeyDown(key); };
     connect(DBGrid1, &Platform::DBGrid::columnEntered, this, &TForm9::DBGrid1ColEnter);
     connect(DBGrid1, &Platform::DBGrid::exited, this, &TForm9::DBGrid1Exit);
@@ -54,6 +55,22 @@ bool TForm9::UpdateBillTotals() {
     Edit6->setText(totals->amount);
     Edit7->setText(totals->amount);
     return true;
+}
+
+void TForm9::ClientDataSet1AfterPost() {
+    UpdateBillTotals();
+}
+
+void TForm9::ClientDataSet1AfterDelete() {
+    UpdateBillTotals();
+}
+
+// A fresh line list: the flag columns pick 是 or 否, the unit column starts with 个 until a line's goods
+// fill it with their units.
+void TForm9::ClientDataSet1AfterOpen() {
+    DBGrid1->setPickList(u"追踪"_s, {kTracked, kNotTracked});
+    DBGrid1->setPickList(u"赠品"_s, {kTracked, kNotTracked});
+    DBGrid1->setPickList(u"单位"_s, {u"个"_s});
 }
 
 void TForm9::Edit4Click() {

@@ -350,6 +350,8 @@ private slots:
         lines().FieldByName(u"单位"_s)->SetAsString(u"桶"_s);
         QCOMPARE(capture.last().text, u"单位不存在。"_s);
         QCOMPARE(lineText(1, u"单位"_s), u"箱"_s);
+        bill->SpeedButton5Click(); // a new bill's lines start from the one unit 个
+        QCOMPARE(bill->DBGrid1->pickList(u"单位"_s), QStringList{u"个"_s});
     }
 
     void altDCancelsTheExtraUnitWhenConfirmed() {
