@@ -19,7 +19,7 @@ QString cellText(const Field& field, const PrintoutConfig& config) {
     if (config.moneyLabels.contains(label))
         return formatFloat(kMoneyFormat, field.AsFloat());
     const QString text = field.AsString();
-    if (config.dateRule && label == kDateLabel)
+    if ((config.dateRule && label == kDateLabel) || config.dateLabels.contains(label))
         return text.left(10);
     return text;
 }
@@ -35,7 +35,7 @@ ReportObject memo(const QString& name, const QRectF& rect, const QString& text, 
     return object;
 }
 
-ReportDesign printoutDesign() {
+ReportDesign printoutDesign(int cellWidthLimit) {
     ReportDesign design;
     design.name = QStringLiteral("GridPrintout");
     const double width = design.page.contentPx().width();
@@ -52,7 +52,7 @@ ReportDesign printoutDesign() {
                           titleFont, Qt::AlignCenter);
     ReportBand data{BandKind::MasterData, QStringLiteral("MasterData1"), 30, {}, {}, {}, {}};
     ReportObject cross = makeCrossTab(QStringLiteral("DBCross1"), QRectF(0, 5, 0, 20), cellFont);
-    cross.maxCellWidth = 200;
+    cross.maxCellWidth = cellWidthLimit;
     data.objects << cross;
     ReportBand footer{BandKind::PageFooter, QStringLiteral("PageFooter1"), 24, {}, {}, {}, {}};
     footer.objects << memo(QStringLiteral("Memo2"), QRectF(0, 2, width / 2, 20),
@@ -88,13 +88,13 @@ GridPrintout::GridPrintout(QObject* window, ClientDataSet* list, PrintoutConfig 
     : QObject(window), m_list(list), m_config(std::move(config)), m_report(new Platform::Report(this)) {
     setObjectName(QStringLiteral("GridPrintout"));
     m_report->setObjectName(QStringLiteral("frxReport1"));
-    m_report->SetDesign(printoutDesign());
+    m_report->SetDesign(printoutDesign(m_config.cellWidthLimit));
     m_report->OnGetValue = [this](const QString& name) {
         return name.compare(QStringLiteral("title"), Qt::CaseInsensitive) == 0 ? QVariant(m_config.title)
                                                                                : QVariant();
     };
     m_report->OnBeforePrint = [this](ReportObject& object) {
-        if (object.kind == ObjectKind::CrossTab && object.crossTab)
+        if (object.kind == ObjectKind::CrossTab && object.crossTab && m_config.listsRows)
             FillGridCrossTab(*m_list, m_config, *object.crossTab);
     };
 }

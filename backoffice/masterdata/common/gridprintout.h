@@ -1,7 +1,7 @@
 #pragma once
 // GridPrintout: the list's current rows and visible columns as one cross-tab under the window's title,
 // with the page number and print date in the footer of every page. Each window gives its title, its
-// money labels (printed "0.00") and whether columns titled "日期" lose their time of day.
+// money labels (printed "0.00"), which date columns lose their time of day and how wide a cell may grow.
 
 #include <QObject>
 #include <QStringList>
@@ -15,9 +15,16 @@ class Report;
 namespace Kavrel {
 
 struct PrintoutConfig {
-    QString title;           // the report variable "title"
-    QStringList moneyLabels; // column titles printed "0.00"
-    bool dateRule = true;    // a column titled "日期" keeps its first ten characters
+    PrintoutConfig(QString title = {}, QStringList moneyLabels = {}, bool dateRule = true,
+                   QStringList dateLabels = {}, int cellWidthLimit = 200, bool listsRows = true)
+        : title(std::move(title)), moneyLabels(std::move(moneyLabels)), dateRule(dateRule),
+          dateLabels(std::move(dateLabels)), cellWidthLimit(cellWidthLimit), listsRows(listsRows) {}
+    QString title;            // the report variable "title"
+    QStringList moneyLabels;  // column titles printed "0.00"
+    bool dateRule = true;     // a column titled "日期" keeps its first ten characters
+    QStringList dateLabels;   // further column titles that keep their first ten characters
+    int cellWidthLimit = 200; // report pixels a cell may widen to
+    bool listsRows = true;    // false: the cross-tab is left without values
 };
 
 // One cell per visible field and row: row key = the row's 0-based position, column key = the field's

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -162,6 +163,16 @@ void MasterListWindow::Setup(MasterListConfig config) {
             return true;
         };
     }
+    if (m_config.addMenu) {
+        PopupMenu1 = new QMenu(this);
+        PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+        for (auto [name, caption, mode] :
+             {std::tuple{"N1", "空白新增", BoxMode::Add}, {"N3", "复制新增", BoxMode::CopyAdd}}) {
+            QAction* item = PopupMenu1->addAction(QString::fromUtf8(caption));
+            item->setObjectName(QString::fromLatin1(name));
+            connect(item, &QAction::triggered, this, [this, mode] { ShowInputBox(int(mode)); });
+        }
+    }
     SearchLabel->setText(m_config.searchLabel);
     SearchLabel->setVisible(!m_config.searchLabel.isEmpty());
     Edit1->setVisible(!m_config.searchModes.isEmpty());
@@ -178,10 +189,18 @@ void MasterListWindow::Setup(MasterListConfig config) {
 }
 
 void MasterListWindow::Search() {
-    m_sort->Drop();
-    OpenQuery(*ClientDataSet1,
-              BuildSearchQuery(m_config.table, m_config.searchModes, ComboBox1->currentText(), Edit1->text(),
+    RunSearch(BuildSearchQuery(m_config.table, m_config.searchModes, ComboBox1->currentText(), Edit1->text(),
                                m_config.unknownMode));
+}
+
+// An empty statement stands for the last one: it goes again with the values it had, which the server
+// does not keep.
+void MasterListWindow::RunSearch(const BoundQuery& query) {
+    m_sort->Drop();
+    if (query.sql.isEmpty() && ClientDataSet1->Active())
+        Reload();
+    else
+        OpenQuery(*ClientDataSet1, query);
 }
 
 QDialog* MasterListWindow::CreateInputBox(const BoxTarget&) {
@@ -205,7 +224,9 @@ QSplitter* MasterListWindow::PlaceBesideGrid(QWidget* panel) {
 }
 
 void MasterListWindow::SpeedButton1Click() {
-    if (m_config.editInPlace)
+    if (PopupMenu1)
+        PopupMenu1->popup(QCursor::pos());
+    else if (m_config.editInPlace)
         ClientDataSet1->Append();
     else
         ShowInputBox(1);
@@ -317,7 +338,7 @@ void MasterListWindow::DBGrid1TitleClick(int, const QString& title) {
 
 bool MasterListWindow::FormCloseQuery() {
     ClientDataSet1->CheckBrowseMode();
-    if (ClientDataSet1->ChangeCount() == 0)
+    if (ClientDataSet1->ChangeCount() == 0 || !m_config.asksBeforeClose)
         return true;
     return messageBox(QStringLiteral("数据已修改未保存退出吗?"), kInfoTitle, 36) == IdYes;
 }

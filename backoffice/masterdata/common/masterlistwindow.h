@@ -8,7 +8,8 @@
 //
 // Setup builds the toolbar, search box, field selector and read-only grid over ClientDataSet1 with the
 // persistent fields, runs the first search and applies the column settings. The toolbar:
-//   新  增 / 编  辑: Tag = 1 / 2 and the input box, modally (编辑 only with rows)
+//   新  增 / 编  辑: Tag = 1 / 2 and the input box, modally (编辑 only with rows); with addMenu 新 增
+//          pops up 空白新增 (Tag 1) and 复制新增 (Tag 10)
 //   删 除: "确实要删除此记录吗?" (yes/no), then DeleteCurrent: the current row leaves in the change log
 //   保 存: sends the change log; refused rows stay in it, tinted in the grid with the server's reason as
 //          their tooltip, and the reasons are shown
@@ -48,6 +49,7 @@ class QDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QSplitter;
 class QToolButton;
 
@@ -104,6 +106,8 @@ struct MasterListConfig {
     bool shadeSelected = true;     // shaded rows keep their colour when selected
     bool enterOnGridPicks = false; // Enter on the grid acts as a double-click
     bool editInPlace = false;      // the grid is edited in place; no input box
+    bool asksBeforeClose = true;   // closing with changes pending asks "数据已修改未保存退出吗?"
+    bool addMenu = false;          // 新 增 pops up PopupMenu1: N1 空白新增 (1), N3 复制新增 (10)
     std::function<void(Platform::ClientDataSet&)> calcFields;
 };
 
@@ -115,17 +119,18 @@ public:
     int Tag = 0; // the input box's mode: 1 add, 2 edit
 
     QFrame* Panel1;
-    QToolButton* SpeedButton1; // 新  增
-    QToolButton* SpeedButton2; // 编  辑
-    QToolButton* SpeedButton3; // 保 存
-    QToolButton* SpeedButton4; // 刷 新
-    QToolButton* SpeedButton5; // 删 除
-    QToolButton* SpeedButton6; // 打 印
-    QToolButton* SpeedButton7; // 关闭
-    QToolButton* SpeedButton8; // 字段设置
-    QComboBox* ComboBox1;      // search mode
-    QLineEdit* Edit1;          // search text
-    QLabel* SearchLabel;       // before the search box; hidden unless the window names it
+    QToolButton* SpeedButton1;   // 新  增
+    QToolButton* SpeedButton2;   // 编  辑
+    QToolButton* SpeedButton3;   // 保 存
+    QToolButton* SpeedButton4;   // 刷 新
+    QToolButton* SpeedButton5;   // 删 除
+    QToolButton* SpeedButton6;   // 打 印
+    QToolButton* SpeedButton7;   // 关闭
+    QToolButton* SpeedButton8;   // 字段设置
+    QComboBox* ComboBox1;        // search mode
+    QLineEdit* Edit1;            // search text
+    QLabel* SearchLabel;         // before the search box; hidden unless the window names it
+    QMenu* PopupMenu1 = nullptr; // with addMenu: N1 空白新增, N3 复制新增
     Platform::DBGrid* DBGrid1;
     Platform::ClientDataSet* ClientDataSet1;
 
@@ -166,6 +171,8 @@ protected:
     // another way (a procedure) overrides it.
     virtual void DeleteCurrent();
     void Setup(MasterListConfig config);
+    // Lists the rows of a search; an empty statement fetches the rows of the last search again.
+    void RunSearch(const BoundQuery& query);
     // A new input box on this list's dataset in the target's mode; the window runs it modally and
     // destroys it. A list edited in place has none.
     virtual QDialog* CreateInputBox(const BoxTarget& target);

@@ -84,11 +84,10 @@ RecordInputBox::RecordInputBox(const BoxTarget& target)
     Button2 = new QPushButton(QStringLiteral("取消"), this);
     Button3 = new QPushButton(QStringLiteral("上一记录"), this);
     Button4 = new QPushButton(QStringLiteral("下一记录"), this);
-    for (auto [button, name] :
-         {std::pair{Button1, "Button1"}, {Button2, "Button2"}, {Button3, "Button3"}, {Button4, "Button4"}}) {
-        button->setObjectName(QString::fromLatin1(name));
+    NameButtons(QStringLiteral("Button1"), QStringLiteral("Button2"), QStringLiteral("Button3"),
+                QStringLiteral("Button4"));
+    for (QPushButton* button : {Button1, Button2, Button3, Button4})
         button->setAutoDefault(false);
-    }
     connect(Button1, &QPushButton::clicked, this, &RecordInputBox::Save);
     connect(Button2, &QPushButton::clicked, this, &RecordInputBox::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &RecordInputBox::Button3Click);
@@ -109,7 +108,8 @@ void RecordInputBox::Setup(RecordBoxConfig config) {
     outer->addLayout(main);
     outer->addLayout(m_beside);
     // Hidden inputs keep their places, so the shown ones stand where they would with them shown.
-    const int rows = int((m_config.inputs.size() + 1) / 2);
+    const int columns = std::max(1, m_config.columns);
+    const int rows = int((m_config.inputs.size() + columns - 1) / columns);
     for (int i = 0; i < m_config.inputs.size(); ++i) {
         BoxInput& input = m_config.inputs[i];
         if (input.hidden)
@@ -139,7 +139,7 @@ void RecordInputBox::Setup(RecordBoxConfig config) {
     buttons->addStretch();
     for (QPushButton* button : {Button3, Button4, Button1, Button2})
         buttons->addWidget(button);
-    grid->addLayout(buttons, rows, 0, 1, 4);
+    grid->addLayout(buttons, rows, 0, 1, columns * 2);
     if (const Entry* from = EntryOf(m_config.pinyinFrom); from && EntryOf(m_config.pinyinTo)) {
         if (auto* edit = qobject_cast<QLineEdit*>(from->widget))
             connect(edit, &QLineEdit::textChanged, this,
@@ -157,6 +157,14 @@ void RecordInputBox::Setup(RecordBoxConfig config) {
     }
     if (!m_config.resizable)
         setFixedSize(sizeHint());
+}
+
+void RecordInputBox::NameButtons(const QString& save, const QString& cancel, const QString& prior,
+                                 const QString& next) {
+    Button1->setObjectName(save);
+    Button2->setObjectName(cancel);
+    Button3->setObjectName(prior);
+    Button4->setObjectName(next);
 }
 
 BoxMode RecordInputBox::Mode() const {
@@ -270,7 +278,8 @@ bool RecordInputBox::Check() {
     for (const Entry& entry : m_entries) {
         texts.insert(entry.input.field, InputText(entry.input.field));
         if (entry.input.kind == InputKind::Number)
-            rules.numbers.append({entry.input.field, entry.input.label, entry.input.emptyIsNothing});
+            rules.numbers.append(
+                {entry.input.field, entry.input.label, entry.input.emptyIsNothing, entry.input.wholeNumber});
     }
     const std::optional<CheckStop> stop =
         CheckRecord(rules, texts, {List().RemoteServer(), &List(), Mode() == BoxMode::Edit});

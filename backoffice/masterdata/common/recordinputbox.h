@@ -14,10 +14,11 @@
 // The box opens in the middle of the screen, fixed in size unless resizable.
 // Keys: F6 saves (as 确定[F6] while it is enabled), Esc cancels, Enter moves along the chain and from
 // the last input to 确定[F6]. A change of the pinyin source input refills the pinyin input.
-// Save: number inputs (empty -> "0") must hold numbers; the duplicate checks (in edit mode only for a
-// value that changed beyond blanks around it); the required inputs; then Store: the row is written,
-// posted and, with sendAtOnce, the list's whole change log is sent. After a save in add mode the inputs
-// start again for the next record (Reset); a copy-add keeps them. Messages are titled "提示信息!".
+// Save: number inputs (empty -> "0") must hold numbers (whole ones for an integer column); the duplicate
+// checks (in edit mode only for a value that changed beyond blanks around it); the required inputs; then
+// Store: the row is written, posted and, with sendAtOnce, the list's whole change log is sent. After a save
+// in add mode the inputs start again for the next record (Reset); a copy-add keeps them. Messages are titled
+// "提示信息!".
 //
 // What a box adds beyond its configuration: Store (a save of its own after the checks), StoredValue and
 // ShownText (value conversions), KeyDown (keys of its own, after the box's), the areas below and beside
@@ -70,6 +71,7 @@ struct BoxInput {
     bool hidden = false;                   // loaded and written but never shown (nor in the Enter chain)
     bool emptyAfterAdd = false;            // after a save in add mode it empties instead of taking initial
     bool emptyIsNothing = false;           // Number: left empty it stores nothing, and nothing shows empty
+    bool wholeNumber = false;              // Number: an integer column, a fraction is refused
     std::function<QStringList()> dropDown; // Choice: the items, fetched each time the list drops down
 };
 
@@ -85,6 +87,7 @@ struct RecordBoxConfig {
     AfterEditSave afterEditSave = AfterEditSave::Close;
     bool f6SavesWhileDisabled = false; // F6 saves even after a save has disabled 确定[F6]
     bool resizable = false;            // the box keeps no fixed size
+    int columns = 2;                   // the inputs fill this many columns, top to bottom
 };
 
 class RecordInputBox : public QDialog {
@@ -123,6 +126,8 @@ protected:
     virtual bool Store();
     // After a save in add mode: every input not kept takes its initial text again (or empties).
     void Reset();
+    // The buttons' objectNames, for a box whose form names them otherwise than Button1 to Button4.
+    void NameButtons(const QString& save, const QString& cancel, const QString& prior, const QString& next);
     // Keys the box takes before its inputs; true takes the key. A box with keys of its own overrides it
     // and hands on the others.
     virtual bool KeyDown(QKeyEvent& key);

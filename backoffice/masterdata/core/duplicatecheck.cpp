@@ -10,7 +10,7 @@ namespace Kavrel {
 using namespace Platform;
 
 bool ProcedureDuplicateCheck::Exists(const CheckContext& context, const QString& value) {
-    return NameTaken(context.server, m_mode, value, m_blanks);
+    return NameTaken(context.server, m_mode, value, m_blanks, m_param);
 }
 
 bool QueryDuplicateCheck::Exists(const CheckContext& context, const QString& value) {

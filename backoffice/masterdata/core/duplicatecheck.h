@@ -1,7 +1,7 @@
 #pragma once
 // The duplicate checks of the record boxes, one strategy each:
 //  - ProcedureDuplicateCheck: `Fact_ku` in a mode such as "gyedit", the name followed by the run of
-//    blanks the procedure expects; the procedure ignores trailing blanks.
+//    blanks the procedure expects, in the parameter the mode reads; the procedure ignores trailing blanks.
 //  - QueryDuplicateCheck: a query of the window's own with one '?' bound to the trimmed value.
 //  - ListDuplicateCheck: the list's own rows, unsent ones too, and the server's (ValueTaken).
 // Exists() throws DataError when the server cannot answer.
@@ -32,13 +32,15 @@ public:
 
 class ProcedureDuplicateCheck : public DuplicateCheck {
 public:
-    explicit ProcedureDuplicateCheck(QString mode, int blanks = 36)
-        : m_mode(std::move(mode)), m_blanks(blanks) {}
+    explicit ProcedureDuplicateCheck(QString mode, int blanks = 36,
+                                     QString param = QStringLiteral("@minchen"))
+        : m_mode(std::move(mode)), m_blanks(blanks), m_param(std::move(param)) {}
     bool Exists(const CheckContext& context, const QString& value) override;
 
 private:
     QString m_mode;
     int m_blanks;
+    QString m_param; // the parameter that carries the value
 };
 
 class QueryDuplicateCheck : public DuplicateCheck {

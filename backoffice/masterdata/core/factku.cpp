@@ -65,9 +65,9 @@ std::optional<double> NumberBoxValue(const QString& text) {
     return number.isNumber() ? std::optional(number.value) : std::nullopt;
 }
 
-QList<Param> NameCheckParams(const QString& mode, const QString& name, int blanks) {
+QList<Param> NameCheckParams(const QString& mode, const QString& name, int blanks, const QString& param) {
     QList<Param> params = FactKuParams();
-    Set(params, u"@minchen"_s, Padded(name, blanks));
+    Set(params, param, Padded(name, blanks));
     Set(params, u"@dianliexin"_s, mode);
     return params;
 }
@@ -134,9 +134,10 @@ void DeleteGoods(AppServer* server, const QString& name) {
     Bind(procedure, server, DeleteGoodsParams(name)).Execute();
 }
 
-bool NameTaken(AppServer* server, const QString& mode, const QString& name, int blanks) {
+bool NameTaken(AppServer* server, const QString& mode, const QString& name, int blanks,
+               const QString& param) {
     ClientDataSet procedure;
-    Bind(procedure, server, NameCheckParams(mode, name, blanks)).Open();
+    Bind(procedure, server, NameCheckParams(mode, name, blanks, param)).Open();
     return !procedure.IsEmpty();
 }
 

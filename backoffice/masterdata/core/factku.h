@@ -31,8 +31,10 @@ struct GoodsBaseValues {
 // A number box's value: nullopt when it is empty (blanks only); throws DataError when it holds no number.
 std::optional<double> NumberBoxValue(const QString& text);
 
-// A name check of a box: `mode` ("gyedit", "khedit", "spedit"), the name followed by `blanks` blanks.
-QList<Platform::Param> NameCheckParams(const QString& mode, const QString& name, int blanks);
+// A name check of a box: `mode` ("gyedit", "khedit", "spedit", "caredit"), the name followed by `blanks`
+// blanks in the parameter the mode reads (@minchen; the vehicle box's plate goes in @pianhao).
+QList<Platform::Param> NameCheckParams(const QString& mode, const QString& name, int blanks,
+                                       const QString& param = QStringLiteral("@minchen"));
 QList<Platform::Param> DeleteGoodsParams(const QString& name);    // "del", name + 34 blanks
 QList<Platform::Param> GoodsNameParams(const QString& name);      // "spedit", name + 56 blanks
 QList<Platform::Param> GoodsBaseParams(const GoodsBaseValues& v); // "base", texts + 74 blanks
@@ -43,7 +45,8 @@ QList<Platform::Param> LineUnitParams(const QString& mode, const QString& name, 
 
 // The calls; each throws DataError with the server's message when it is refused.
 // True when the procedure returns a row for the name check.
-bool NameTaken(Platform::AppServer* server, const QString& mode, const QString& name, int blanks);
+bool NameTaken(Platform::AppServer* server, const QString& mode, const QString& name, int blanks,
+               const QString& param = QStringLiteral("@minchen"));
 void DeleteGoods(Platform::AppServer* server, const QString& name);
 void SaveGoodsBase(Platform::AppServer* server, const GoodsBaseValues& values);
 // The units of a goods item, its own unit first.

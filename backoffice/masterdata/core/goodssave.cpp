@@ -92,7 +92,7 @@ const RecordRules& GoodsRecordRules() {
             {u"销价4"_s, u"销价4"_s},          {u"会员价"_s, u"会员价"_s},
             {u"自负比例"_s, u"自负比例"_s}};
         for (const auto& [field, label] : numbers)
-            r.numbers.append({field, label, true});
+            r.numbers.append({field, label, true, false});
         r.duplicates = {{u"名称"_s, std::make_shared<ProcedureDuplicateCheck>(u"spedit"_s, 56),
                          u"名称已存在!，请重输!"_s}};
         r.required = {{u"编号"_s, u"编号不能为空!"_s}, {u"名称"_s, u"名称不能为空!"_s}};

@@ -3,6 +3,8 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numbertext.h"
 
+#include <cmath>
+
 namespace Kavrel {
 
 using namespace Platform;
@@ -15,6 +17,8 @@ std::optional<CheckStop> CheckRecord(const RecordRules& rules, RecordTexts& text
             texts[rule.field] = QStringLiteral("0");
         else if (number.isInvalid())
             return CheckStop{QStringLiteral("%1必须是数字!").arg(rule.label), rule.field};
+        else if (rule.whole && number.value != std::trunc(number.value))
+            return CheckStop{QStringLiteral("%1必须是整数!").arg(rule.label), rule.field};
     }
     for (const DuplicateRule& rule : rules.duplicates) {
         const QString text = texts.value(rule.field);

@@ -18,6 +18,7 @@ struct NumberRule {
     QString field;
     QString label;               // named in the message
     bool emptyIsNothing = false; // left empty it stores nothing; otherwise empty reads as "0"
+    bool whole = false;          // an integer column: a fraction is refused
 };
 
 struct DuplicateRule {

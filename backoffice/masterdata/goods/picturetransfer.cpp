@@ -3,6 +3,7 @@
 #include "platform/dataset/clientdataset.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace Kavrel {
 
@@ -68,6 +69,13 @@ QByteArray PictureTransfer::Fetch(const QString& path) {
 
 void PictureTransfer::Store(const QString& path, const QByteArray& picture) {
     Send(QString(), path, &picture);
+}
+
+QString PictureTransfer::StoreFile(const QString& file) {
+    const QByteArray bytes = ReadPictureFile(file);
+    const QString path = QFileInfo(file).absoluteFilePath();
+    Store(path, bytes);
+    return path;
 }
 
 } // namespace Kavrel

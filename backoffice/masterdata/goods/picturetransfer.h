@@ -36,6 +36,9 @@ public:
     QByteArray Fetch(const QString& path);
     // Asks the server to keep the picture at the path (an existing file there stays as it is).
     void Store(const QString& path, const QByteArray& picture);
+    // Hands a local picture file to the server under its full path, which it returns; throws DataError
+    // when the file cannot be read, is no picture or is refused.
+    QString StoreFile(const QString& file);
 
 private:
     void Send(const QString& code, const QString& path, const QByteArray* picture);

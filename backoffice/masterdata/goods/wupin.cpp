@@ -4,7 +4,7 @@
 #include "backoffice/masterdata/core/goodsqueries.h"
 #include "backoffice/masterdata/core/goodsrows.h"
 #include "backoffice/masterdata/core/pickedgoods.h"
-#include "backoffice/masterdata/goods/picturetransfer.h"
+#include "backoffice/masterdata/goods/picturepane.h"
 #include "backoffice/masterdata/goods/wupinshuri.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/windowregistry.h"
@@ -18,12 +18,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace Kavrel {
 
@@ -114,6 +111,7 @@ MasterListConfig GoodsListConfig() {
     config.picks = {{66, appendTo(u"TForm35"_s, false)}, {76, appendTo(u"TForm44"_s, true)}};
     config.sortState = sortState;
     config.rowColor = categoryRowColor;
+    config.addMenu = true;
     return config;
 }
 
@@ -121,31 +119,14 @@ TForm7::TForm7(QWidget* parent) : MasterListWindow(parent) {
     WindowRegistry::Track(this);
     setObjectName(u"Form7"_s);
     Setup(GoodsListConfig());
-    m_pictures = std::make_unique<PictureTransfer>(ClientDataSet1->RemoteServer());
-
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(u"PopupMenu1"_s);
-    connect(PopupMenu1->addAction(u"空白新增"_s), &QAction::triggered, this, [this] { ShowInputBox(1); });
-    connect(PopupMenu1->addAction(u"复制新增"_s), &QAction::triggered, this, [this] { ShowInputBox(10); });
 
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F2), this, this, &TForm7::MarkExtraUnit);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    DBGrid1->viewport()->installEventFilter(this);
 
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setObjectName(u"ScrollBox1"_s);
-    auto* pane = new QWidget;
-    auto* paneLayout = new QVBoxLayout(pane);
-    Image1 = new QLabel(pane);
-    Image1->setObjectName(u"Image1"_s);
-    Image1->hide();
-    Label1 = new QLabel(u"右键显示图片"_s, pane);
-    Label1->setObjectName(u"Label1"_s);
-    paneLayout->addWidget(Image1);
-    paneLayout->addWidget(Label1);
-    paneLayout->addStretch();
-    ScrollBox1->setWidget(pane);
-    ScrollBox1->setWidgetResizable(true);
+    ScrollBox1 = new PicturePane(ClientDataSet1->RemoteServer(), this);
+    Image1 = ScrollBox1->Image1;
+    Label1 = ScrollBox1->Label1;
+    ScrollBox1->ShowOnRightRelease(DBGrid1->viewport(), [this] { Button3Click(); });
     Splitter1 = PlaceBesideGrid(ScrollBox1);
     Splitter1->setStretchFactor(0, 4);
     Splitter1->setStretchFactor(1, 1);
@@ -200,37 +181,11 @@ void TForm7::MarkExtraUnit() {
 }
 
 void TForm7::Button3Click() {
-    const QString path = ClientDataSet1->FieldByName(u"图片路径"_s)->AsString();
-    if (path.trimmed().isEmpty()) {
-        Image1->hide();
-        Label1->show();
-        return;
-    }
-    const QImage picture = DecodePicture(m_pictures->Fetch(path));
-    Image1->setPixmap(QPixmap::fromImage(ScaledForDisplay(picture, QSize(480, 480))));
-    Image1->show();
-    Label1->hide();
-    // The panel widens to the picture, as far as the grid keeps half the width.
-    const int total = Splitter1->width();
-    const int panel = std::min(Image1->pixmap().width() + 40, total / 2);
-    Splitter1->setSizes({total - panel, panel});
-}
-
-void TForm7::SpeedButton1Click() {
-    PopupMenu1->popup(QCursor::pos());
+    ScrollBox1->ShowPath(ClientDataSet1->FieldByName(u"图片路径"_s)->AsString());
 }
 
 QDialog* TForm7::CreateInputBox(const BoxTarget& target) {
     return new TForm8(target);
-}
-
-bool TForm7::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == DBGrid1->viewport() && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        Button3Click();
-        return true;
-    }
-    return MasterListWindow::eventFilter(watched, event);
 }
 
 TForm7* Form7() {

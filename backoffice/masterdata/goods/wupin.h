@@ -6,13 +6,11 @@
 #include "backoffice/masterdata/common/masterlistwindow.h"
 
 class QLabel;
-class QMenu;
-class QScrollArea;
 class QSplitter;
 
 namespace Kavrel {
 
-class PictureTransfer;
+class PicturePane;
 
 class TForm7 : public MasterListWindow {
     Q_OBJECT
@@ -21,12 +19,10 @@ public:
     ~TForm7() override;
 
     QSplitter* Splitter1;    // between the grid and the picture panel
-    QScrollArea* ScrollBox1; // the picture panel
+    PicturePane* ScrollBox1; // the picture panel
     QLabel* Image1;
-    QLabel* Label1;    // "右键显示图片"
-    QMenu* PopupMenu1; // 空白新增 / 复制新增
+    QLabel* Label1; // "右键显示图片"
 
-    void SpeedButton1Click() override; // 新 增: the menu of PopupMenu1
     void SpeedButton4Click() override; // 刷 新: silently, whatever stops it
     void DBGrid1DblClick() override;   // GoodsPick: a category row drills down
 
@@ -38,10 +34,6 @@ public slots:
 protected:
     QDialog* CreateInputBox(const BoxTarget& target) override;
     void DeleteCurrent() override; // through Fact_ku "del"
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    std::unique_ptr<PictureTransfer> m_pictures;
 };
 
 MasterListConfig GoodsListConfig();

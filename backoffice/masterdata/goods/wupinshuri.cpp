@@ -3,14 +3,13 @@
 #include "backoffice/masterdata/core/columnvalues.h"
 #include "backoffice/masterdata/core/goodsqueries.h"
 #include "backoffice/masterdata/core/goodssave.h"
+#include "backoffice/masterdata/goods/picturepane.h"
 #include "backoffice/masterdata/goods/picturetransfer.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 
 #include <QBoxLayout>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,20 +217,14 @@ void TForm8::ShowPicture(const QByteArray& bytes) {
 }
 
 void TForm8::SpeedButton2Click() {
-    QFileDialog dialog(this, u"打开"_s);
-    dialog.setNameFilters({u"All (*.jpg *.jpeg *.bmp)"_s, u"JPEG Image File (*.jpg)"_s,
-                           u"JPEG Image File (*.jpeg)"_s, u"Bitmaps (*.bmp)"_s});
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    StorePictureFile(dialog.selectedFiles().first());
+    const QString file = ChoosePictureFile(this);
+    if (!file.isEmpty())
+        StorePictureFile(file);
 }
 
 void TForm8::StorePictureFile(const QString& file) {
-    const QByteArray bytes = ReadPictureFile(file);
-    const QString path = QFileInfo(file).absoluteFilePath();
+    const QString path = m_pictures->StoreFile(file);
     SetInputText(u"图片路径"_s, path);
-    m_pictures->Store(path, bytes);
     ShowPicture(m_pictures->Fetch(path));
 }
 

@@ -1,0 +1,77 @@
+#include "backoffice/masterdata/goods/picturepane.h"
+
+#include "backoffice/masterdata/goods/picturetransfer.h"
+#include "platform/ui/messagebox.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace Kavrel {
+
+using namespace Qt::StringLiterals;
+
+PicturePane::PicturePane(Platform::AppServer* server, QWidget* parent)
+    : QScrollArea(parent), m_pictures(std::make_unique<PictureTransfer>(server)) {
+    setObjectName(u"ScrollBox1"_s);
+    auto* pane = new QWidget;
+    auto* paneLayout = new QVBoxLayout(pane);
+    Image1 = new QLabel(pane);
+    Image1->setObjectName(u"Image1"_s);
+    Image1->hide();
+    Label1 = new QLabel(u"右键显示图片"_s, pane);
+    Label1->setObjectName(u"Label1"_s);
+    paneLayout->addWidget(Image1);
+    paneLayout->addWidget(Label1);
+    paneLayout->addStretch();
+    setWidget(pane);
+    setWidgetResizable(true);
+}
+
+PicturePane::~PicturePane() = default;
+
+void PicturePane::ShowPath(const QString& path) {
+    if (path.trimmed().isEmpty()) {
+        Image1->hide();
+        Label1->show();
+        return;
+    }
+    const QImage picture = DecodePicture(m_pictures->Fetch(path));
+    Image1->setPixmap(QPixmap::fromImage(ScaledForDisplay(picture, QSize(480, 480))));
+    Image1->show();
+    Label1->hide();
+    if (auto* splitter = qobject_cast<QSplitter*>(parentWidget())) {
+        const int total = splitter->width();
+        const int panel = std::min(Image1->pixmap().width() + 40, total / 2);
+        splitter->setSizes({total - panel, panel});
+    }
+}
+
+void PicturePane::ShowOnRightRelease(QWidget* area, std::function<void()> show) {
+    m_area = area;
+    m_show = std::move(show);
+    area->installEventFilter(this);
+}
+
+bool PicturePane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_area && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        m_show();
+        return true;
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+QString ChoosePictureFile(QWidget* parent) {
+    QFileDialog dialog(parent, u"打开"_s);
+    dialog.setNameFilters({u"All (*.jpg *.jpeg *.bmp)"_s, u"JPEG Image File (*.jpg)"_s,
+                           u"JPEG Image File (*.jpeg)"_s, u"Bitmaps (*.bmp)"_s});
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (Platform::execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+} // namespace Kavrel
