@@ -336,14 +336,18 @@ private slots:
     void unitColumnListsTheGoodsUnitsAndRepricesTheLine() {
         MessageCapture capture;
         TForm9* bill = open(2);
+        QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
         bill->Edit2->setText(u"可口公司"_s);
         addLine(u"可乐"_s);
         bill->DBGrid1->setFocus();
         bill->DBGrid1->setSelectedField(u"单位"_s);
         QCOMPARE(bill->DBGrid1->pickList(u"单位"_s), (QStringList{u"瓶"_s, u"箱"_s}));
-        lines().Edit();
-        lines().FieldByName(u"单位"_s)->SetAsString(u"箱"_s);
-        lines().Post();
+        auto* unitBox = qobject_cast<QComboBox*>(bill->DBGrid1->currentEditor());
+        QVERIFY(unitBox);
+        QTRY_VERIFY(unitBox->view()->isVisible()); // the list drops down
+        unitBox->hidePopup();
+        unitBox->setCurrentText(u"箱"_s);
+        bill->Edit3->setFocus();                      // leaving the grid writes the cell and posts the line
         QCOMPARE(lineText(1, u"单价"_s), u"24.00"_s); // 12 × the latest purchase price
         QCOMPARE(bill->Edit6->text(), u"24.00"_s);
         lines().Edit();
