@@ -28,7 +28,7 @@ void chooseLine(ClientDataSet& data) {
         data.Edit();
 }
 
-void editLine(ClientDataSet& data) {
+void editGoodsLine(ClientDataSet& data) {
     if (data.State() == DataSetState::Browse)
         data.Edit();
 }
@@ -117,7 +117,7 @@ AddedLine AddGoodsLine(BillLines& lines, const ClientDataSet& goods, const std::
             row.set(u"编号"_s, row.from(u"编号"_s));
         row.copy({u"名称"_s, u"类别"_s});
     }
-    editLine(data); // the name's reaction may have posted the line
+    editGoodsLine(data); // the name's reaction may have posted the line
     row.copy({u"单位"_s, u"路径"_s, u"品牌名"_s, u"规格"_s, u"条码"_s, u"提成比率"_s});
     row.set(u"赠品"_s, false);
     row.copy({u"dianweizhekou"_s});
@@ -157,7 +157,7 @@ void AddAllGoodsLines(BillLines& lines, ClientDataSet& goods) {
         if (data.FieldByName(u"编号"_s)->Value() != row.from(u"编号"_s))
             row.set(u"编号"_s, row.from(u"编号"_s));
         row.copy({u"单位"_s, u"名称"_s});
-        editLine(data); // the name's reaction may have posted the line
+        editGoodsLine(data); // the name's reaction may have posted the line
         row.copy({u"类别"_s, u"路径"_s, u"品牌名"_s, u"规格"_s, u"条码"_s});
         row.set(u"附加数量"_s, row.from(u"库存数量"_s));
         row.currentPrices();
@@ -169,7 +169,7 @@ void AddAllGoodsLines(BillLines& lines, ClientDataSet& goods) {
 void WriteUnitRowTerms(BillLines& lines, const ClientDataSet& unitRow, const std::optional<LinePrice>& rule) {
     ClientDataSet& data = lines.DataSet();
     const RowWriter row(data, unitRow);
-    editLine(data);
+    editGoodsLine(data);
     if (rule)
         WriteLinePriceTerms(data, *rule);
     row.copy({u"规格"_s, u"条码"_s});
@@ -189,7 +189,7 @@ void WriteUnitRowPrice(BillLines& lines, const ClientDataSet& unitRow, const std
     // A tracked price stays the line's price whatever the unit row says.
     if (partnerPriced && data.FieldByName(u"追踪"_s)->AsString() == kTracked)
         return;
-    editLine(data);
+    editGoodsLine(data);
     RowWriter(data, unitRow).price(*type, rule);
 }
 
