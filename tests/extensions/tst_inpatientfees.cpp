@@ -1,0 +1,158 @@
+// The inpatient fee list's fee rules without a server: the fee-item search, a line's price by the
+// automatic price rule, a line's amounts and the totals by category and catalogue.
+
+#include "backoffice/extensions/core/inpatientfees.h"
+#include "platform/dataset/dataerror.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace Kavrel;
+
+
+class TestInpatientFees : public QObject {
+    Q_OBJECT
+
+private slots:
+    void search_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("values");
+        const QString contains = u"lower(%1) like lower(?) escape '\\'"_s;
+        QTest::newRow("blank text, any mode")
+            << u"类别"_s << u" "_s << u"select * from kuchun where 子路径 is null limit 200"_s
+            << QVariantList{};
+        QTest::newRow("code or name")
+            << u"编号名称"_s << u"12"_s
+            << u"select * from kuchun where (子路径 is null) and (%1 or %2) limit 200"_s.arg(
+                   contains.arg(u"编号"_s), contains.arg(u"名称"_s))
+            << QVariantList{u"%12%"_s, u"%12%"_s};
+        QTest::newRow("category") << u"类别"_s << u"西药"_s
+                                  << u"select * from kuchun where (子路径 is null) and (%1) limit 200"_s.arg(
+                                         contains.arg(u"类别"_s))
+                                  << QVariantList{u"%西药%"_s};
+        QTest::newRow("quote travels bound")
+            << u"名称"_s << u"a'b"_s
+            << u"select * from kuchun where (子路径 is null) and (%1) limit 200"_s.arg(
+                   contains.arg(u"名称"_s))
+            << QVariantList{u"%a'b%"_s};
+        QTest::newRow("typed mode runs the last") << u"规格"_s << u"x"_s << QString() << QVariantList{};
+    }
+    void search() {
+        QFETCH(QString, mode);
+        QFETCH(QString, text);
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, values);
+        const BoundQuery query = FeeItemSearchQuery(mode, text);
+        QCOMPARE(query.sql, sql);
+        QCOMPARE(query.values, values);
+    }
+
+    void selectorStartsAtTheCode() {
+        QCOMPARE(FeeItemSearchModes().size(), 8);
+        QCOMPARE(FeeItemSearchModes().at(1), u"编号"_s);
+    }
+
+    void price_data() {
+        QTest::addColumn<bool>("automatic");
+        QTest::addColumn<QString>("basis");
+        QTest::addColumn<double>("markup");
+        QTest::addColumn<double>("price");
+        QTest::newRow("rule on the last purchase price") << true << u"最近进价"_s << 30.0 << 13.0;
+        QTest::newRow("rule on the average price") << true << u"进货均价"_s << 10.0 << 8.8;
+        QTest::newRow("no mark-up") << true << u"参考进价"_s << 0.0 << 6.5;
+        QTest::newRow("not automatic: the retail price") << false << u"最近进价"_s << 30.0 << 15.5;
+    }
+    void price() {
+        QFETCH(bool, automatic);
+        QFETCH(QString, basis);
+        QFETCH(double, markup);
+        QFETCH(double, price);
+        const QHash<QString, double> row{{u"最近进价"_s, 10}, {u"进货均价"_s, 8}, {u"参考进价"_s, 6.5}};
+        const FeeItemPrice item{automatic, 15.5, [&](const QString& column) -> std::optional<double> {
+                                    if (!row.contains(column))
+                                        return std::nullopt;
+                                    return row.value(column);
+                                }};
+        QCOMPARE(FeeLinePrice(item, FeeRule{basis, markup}), price);
+    }
+
+    void anAutomaticItemNeedsAUsableRule() {
+        const FeeItemPrice item{true, 15.5,
+                                [](const QString&) -> std::optional<double> { return std::nullopt; }};
+        QVERIFY_THROWS_EXCEPTION(Platform::DataError,
+                                 FeeLinePrice(item, FeeRule{u"单价; drop table car"_s, 10}));
+        QVERIFY_THROWS_EXCEPTION(Platform::DataError, FeeLinePrice(item, std::nullopt));
+        QCOMPARE(FeeLinePrice({false, 15.5, {}}, std::nullopt), 15.5);
+    }
+
+    void lineAmounts_data() {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("selfPaid");
+        QTest::addColumn<double>("stock");
+        QTest::newRow("two at 3.5, a fifth self-paid")
+            << 2.0 << 3.5 << 0.0 << 0.0 << 20.0 << 7.0 << 1.4 << 2.0;
+        QTest::newRow("fully self-paid") << 1.0 << 12.34 << 0.0 << 0.0 << 100.0 << 12.34 << 12.34 << 1.0;
+        QTest::newRow("no ratio") << 3.0 << 1.1 << 0.0 << 0.0 << 0.0 << 3.3 << 0.0 << 3.0;
+        QTest::newRow("discount percent") << 2.0 << 10.0 << 90.0 << 0.0 << 50.0 << 18.0 << 9.0 << 2.0;
+        QTest::newRow("units factor") << 2.0 << 5.0 << 0.0 << 12.0 << 0.0 << 10.0 << 0.0 << 24.0;
+        QTest::newRow("self-paid keeps four decimals")
+            << 1.0 << 0.33 << 0.0 << 0.0 << 33.0 << 0.33 << 0.1089 << 1.0;
+    }
+    void lineAmounts() {
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(double, discount);
+        QFETCH(double, factor);
+        QFETCH(double, ratio);
+        QFETCH(double, amount);
+        QFETCH(double, selfPaid);
+        QFETCH(double, stock);
+        const FeeLineAmounts line = FeeLineAmountsOf(quantity, price, discount, factor, ratio);
+        QCOMPARE(line.amount, amount);
+        QCOMPARE(line.selfPaid, selfPaid);
+        QCOMPARE(line.stockQuantity, stock);
+    }
+
+    void totalsSplitByCategoryAndCatalogue() {
+        const QList<FeeLine> lines{
+            {2, 7.0, 1.4, 20.0, u"医药"_s},         {1, 30.0, 30.0, 100.0, u"诊查"_s},
+            {1, 12.0, 0, std::nullopt, u"治疗"_s},  {3, 4.5, 0, 0.0, u"其它"_s},
+            {1, 2.0, 0, 50.0, u"医药费"_s},         // not exactly a category: only the overall totals
+            {0, std::nullopt, 0, std::nullopt, {}}, // a blank line
+        };
+        const FeeTotals t = SumFees(lines);
+        QCOMPARE(t.quantity, 8.0);
+        QCOMPARE(t.amount, 55.5);
+        QCOMPARE(t.selfPaid, 31.4);
+        QCOMPARE(t.medicine, 7.0);
+        QCOMPARE(t.examination, 30.0);
+        QCOMPARE(t.treatment, 12.0);
+        QCOMPARE(t.other, 4.5);
+        QCOMPARE(t.catalogue, 25.5); // all but the fully self-paid line
+    }
+
+    void totalsShowOneDecimal_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << 0.0 << u"0.0"_s;
+        QTest::newRow("rounded") << 1.45 << u"1.5"_s;
+        QTest::newRow("two decimals") << 7.04 << u"7.0"_s;
+        QTest::newRow("tiny negative") << -0.01 << u"0.0"_s;
+    }
+    void totalsShowOneDecimal() {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(FeeTotalText(value), text);
+        QCOMPARE(FeeTotalText(SumFees({}).amount), u"0.0"_s); // the only line deleted
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInpatientFees)
+#include "tst_inpatientfees.moc"
