@@ -11,6 +11,7 @@
 #include "till/denlu.h"
 #include "till/menupicture.h"
 #include "till/poskaidan.h"
+#include "till/posxiaosou.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -142,7 +143,11 @@ void TForm1::Image2Click() {
 
 void TForm1::Image3Click() {
     Tag = HandoverPending;
-    // The hand-over window opens here; when it hands the shift over it writes HandoverDone.
+    {
+        // When it hands the shift over it writes HandoverDone.
+        TForm2 handover(*this);
+        Platform::execDialog(handover);
+    }
     LoginAfterHandover();
 }
 

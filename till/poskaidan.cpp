@@ -135,14 +135,10 @@ TForm9::TForm9(TForm1& mainWindow)
     connect(Edit9, &QLineEdit::textChanged, this, &TForm9::Edit9Change);
     connect(Edit6, &QLineEdit::textChanged, this, &TForm9::Edit6Change);
     connect(Button6, &QPushButton::clicked, this, &TForm9::Button6Click);
-    const auto guarded = [this](void (TForm9::*handler)()) {
-        return [this, handler] { Platform::runGuarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(SpeedButton1, &QToolButton::clicked, this, guarded(&TForm9::SpeedButton1Click));
-    connect(SpeedButton3, &QToolButton::clicked, this, guarded(&TForm9::SpeedButton3Click));
-    connect(Button9, &QPushButton::clicked, this,
-            [this] { Platform::runGuarded([this] { Button9Click(); }); });
-    connect(Button14, &QPushButton::clicked, this, guarded(&TForm9::Button14Click));
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm9::SpeedButton1Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TForm9::SpeedButton3Click);
+    connect(Button9, &QPushButton::clicked, this, &TForm9::Button9Click);
+    connect(Button14, &QPushButton::clicked, this, &TForm9::Button14Click);
     for (QLineEdit* watched : {Edit1, Edit8, Edit4, Edit3, Edit9, Edit10, Edit13, Edit7})
         watched->installEventFilter(this);
 

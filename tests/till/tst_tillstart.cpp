@@ -165,7 +165,8 @@ private slots:
         // A hand-over window closed without handing over leaves Tag at 888: no login.
         QTest::mouseClick(form->Image3, Qt::LeftButton);
         QCOMPARE(form->Tag, int(HandoverPending));
-        QVERIFY(!capture.dialogs.contains(u"Form15"_qs));
+        QCOMPARE(capture.dialogs, QStringList{u"Form2"_qs});
+        capture.dialogs.clear();
 
         // Carried out, the next cashier logs in and Tag goes back to 888.
         form->Tag = HandoverDone;

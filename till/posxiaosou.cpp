@@ -1,0 +1,163 @@
+#include "till/posxiaosou.h"
+
+#include "backoffice/bills/core/postingvalues.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/device/printerport.h"
+#include "platform/ui/application.h"
+#include "platform/ui/keypreview.h"
+#include "platform/ui/messagebox.h"
+#include "till/core/handover.h"
+#include "till/core/tender.h"
+#include "till/core/tillconfig.h"
+#include "till/pos.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace Tolvin {
+
+namespace {
+
+const QString kHandoverRule = QString(32, u'-');
+
+QString handoverNow() {
+    return Kavrel::billDateText(QDateTime::currentDateTime());
+}
+
+} // namespace
+
+TForm2::TForm2(TForm1& mainWindow) : QDialog(&mainWindow), m_main(mainWindow) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("交班"));
+    setFixedSize(277, 421);
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setAutoFillBackground(true);
+    panel->setStyleSheet(QStringLiteral("QWidget#Panel1 { background: white; } QLabel { color: blue; }"));
+    auto* lines = new QVBoxLayout(panel);
+    const auto label = [panel, lines](const char* name, const QString& text) {
+        auto* l = new QLabel(text, panel);
+        l->setObjectName(QString::fromLatin1(name));
+        lines->addWidget(l);
+        return l;
+    };
+    Label13 = label("Label13", kHandoverRule);
+    Label1 = label("Label1", QStringLiteral("收银员："));
+    Label2 = label("Label2", QStringLiteral("打印日期："));
+    Label3 = label("Label3", QStringLiteral("当班时间从："));
+    Label5 = label("Label5", QStringLiteral("至："));
+    Label14 = label("Label14", kHandoverRule);
+    Label6 = label("Label6", QStringLiteral("开单张数："));
+    Label4 = label("Label4", QStringLiteral("当班时钱箱金额："));
+    Label7 = label("Label7", QStringLiteral("Pos销售金额："));
+    Label8 = label("Label8", QStringLiteral("实收金额："));
+    Label9 = label("Label9", QStringLiteral("Pos退货金额："));
+    Label10 = label("Label10", QStringLiteral("实付金额："));
+    Label11 = label("Label11", QStringLiteral("应交金额："));
+    auto* handedIn = new QHBoxLayout();
+    Label16 = new QLabel(QStringLiteral("实交金额："), panel);
+    Label16->setObjectName(QStringLiteral("Label16"));
+    Edit1 = new QLineEdit(panel);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    handedIn->addWidget(Label16);
+    handedIn->addWidget(Edit1, 1);
+    lines->addLayout(handedIn);
+    Label15 = label("Label15", kHandoverRule);
+    Label12 = label("Label12", QStringLiteral("收银员签名："));
+    Edit2 = new QLineEdit(panel);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->hide();
+
+    auto* buttons = new QHBoxLayout();
+    const auto button = [panel, buttons](const char* name, const QString& caption) {
+        auto* b = new QToolButton(panel);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(caption);
+        buttons->addWidget(b);
+        return b;
+    };
+    SpeedButton2 = button("SpeedButton2", QStringLiteral("打印"));
+    SpeedButton1 = button("SpeedButton1", QStringLiteral("交班"));
+    SpeedButton3 = button("SpeedButton3", QStringLiteral("取消"));
+    lines->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel);
+
+    ClientDataSet1 = new Platform::ClientDataSet(this);
+    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
+    ClientDataSet1->SetRemoteServer(m_main.SocketConnection1);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm2::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TForm2::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TForm2::SpeedButton3Click);
+    new Platform::KeyPreview(
+        this, [this](QKeyEvent& key) { return FormKeyDown(key); },
+        [this](QKeyEvent& key) { return Edit1KeyPress(key); });
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Platform::runGuarded([this] { FormActivate(); });
+}
+
+void TForm2::FormActivate() {
+    const QString cashier = m_main.CurrentOperator();
+    Label1->setText(QStringLiteral("收银员:") + cashier);
+    Label2->setText(QStringLiteral("打印日期:") + handoverNow());
+    const ShiftFigures f = ReadShiftFigures(*ClientDataSet1, cashier, QDateTime::currentDateTime());
+    Label3->setText(QStringLiteral("当班日期从:") + f.start);
+    Label5->setText(QStringLiteral("至:") + handoverNow());
+    Label6->setText(QStringLiteral("开单张数:") + f.bills);
+    Label4->setText(QStringLiteral("当班时钱箱金额:") + f.drawer);
+    Label7->setText(QStringLiteral("Pos销售金额:") + f.sales);
+    Label8->setText(QStringLiteral("实收金额:") + f.received);
+    Label9->setText(QStringLiteral("Pos退货金额:") + f.returns);
+    Label10->setText(QStringLiteral("实付金额:") + f.paidOut);
+    Label11->setText(QStringLiteral("应交金额:") + f.due);
+    Edit1->setText(f.due);
+    Edit2->setText(f.due);
+}
+
+void TForm2::SpeedButton1Click() {
+    if (!Platform::questionBox(QStringLiteral("确实要交班吗?"), Platform::kInfoTitle, this))
+        return;
+    HandOverShift(*ClientDataSet1, m_main.CurrentOperator(), QDateTime::currentDateTime(), Edit2->text(),
+                  Edit1->text());
+    SpeedButton2Click();
+    m_main.Tag = HandoverDone;
+    accept();
+}
+
+// The printout keeps quiet about a port that fails, as the hand-over goes on without it.
+void TForm2::SpeedButton2Click() {
+    const Platform::PrinterPortConfig port =
+        Platform::PrinterPortConfig::fromIni(TillIniPath(), QStringLiteral("LPT1"));
+    const QStringList shift{Label1->text(), Label2->text(), Label3->text(), Label5->text()};
+    const QStringList figures{Label6->text(), Label4->text(),  Label7->text(), Label8->text(),
+                              Label9->text(), Label10->text(), Label11->text()};
+    Platform::WriteToPort(
+        port, Platform::PortMode::Text,
+        HandoverPrintout(ReadTillTitles().title1, shift, figures, Edit1->text(), port.codePage));
+}
+
+void TForm2::SpeedButton3Click() {
+    reject();
+}
+
+bool TForm2::FormKeyDown(QKeyEvent& key) {
+    if (key.key() != Qt::Key_Escape)
+        return false;
+    SpeedButton3Click();
+    return true;
+}
+
+bool TForm2::Edit1KeyPress(QKeyEvent& key) {
+    if (QApplication::focusWidget() != Edit1 || key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+        return false;
+    return !IsAmountKey(key.key(), key.text());
+}
+
+} // namespace Tolvin
