@@ -74,11 +74,14 @@ QDate ledgerRowDay(const ClientDataSet& rows) {
     return *day;
 }
 
+// The ledger of the menu item that opens the window; it is the window's mode for good.
+const AccountLedger& ledgerOfMenuCode() {
+    return accountLedgerByCode(Form1() ? Form1()->FormModeTag : 0);
+}
+
 } // namespace
 
-TForm32::TForm32()
-    : RangeListWindow(accountLedgerByCode(Form1() ? Form1()->FormModeTag : 0).caption),
-      m_ledger(&accountLedgerByCode(Form1() ? Form1()->FormModeTag : 0)) {
+TForm32::TForm32() : RangeListWindow(ledgerOfMenuCode().caption), m_ledger(&ledgerOfMenuCode()) {
     WindowRegistry::Track(this);
     setObjectName(QStringLiteral("Form32"));
     ClientDataSet1 =
