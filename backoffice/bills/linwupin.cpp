@@ -8,6 +8,7 @@
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/ui/closewindow.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/keypreview.h"
@@ -186,10 +187,7 @@ void TForm9::closeEvent(QCloseEvent* event) {
 }
 
 void TForm9::SpeedButton4Click() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    Platform::closeWindow(*this);
 }
 
 bool TForm9::eventFilter(QObject* watched, QEvent* event) {

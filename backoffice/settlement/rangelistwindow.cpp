@@ -2,6 +2,7 @@
 
 #include "backoffice/shell/kavmain.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/ui/closewindow.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/formats.h"
 
@@ -9,7 +10,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -106,10 +106,7 @@ void RangeListWindow::SpeedButton3Click() {
 }
 
 void RangeListWindow::SpeedButton5Click() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    closeWindow(*this);
 }
 
 } // namespace Kavrel

@@ -10,6 +10,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/clientdatasetsource.h"
 #include "platform/report/report.h"
+#include "platform/ui/closewindow.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagebox.h"
@@ -21,7 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -433,20 +433,13 @@ void SettlementWindow::SpeedButton2Click() {
 }
 
 void SettlementWindow::SpeedButton4Click() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    closeWindow(*this);
 }
 
 void SettlementWindow::closeEvent(QCloseEvent* event) {
     for (const QPointer<QWidget>& list : m_pickLists) {
-        if (!list)
-            continue;
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(list->parentWidget()))
-            sub->close();
-        else
-            list->close();
+        if (list)
+            closeWindow(*list);
     }
     QWidget::closeEvent(event);
 }

@@ -1,3 +1,4 @@
+#include "platform/ui/closewindow.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/formats.h"
 #include "platform/ui/keypreview.h"
@@ -12,6 +13,9 @@
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace Platform;
@@ -94,6 +98,24 @@ private slots:
         } catch (const std::exception&) {
         }
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    void closeWindowTakesAnMdiChildsFrameAlong() {
+        QMdiArea area;
+        auto* child = new QWidget;
+        child->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<QMdiSubWindow> frame = area.addSubWindow(child);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        area.show();
+        frame->show();
+        closeWindow(*child);
+        QTRY_VERIFY(!frame);
+        QVERIFY(area.subWindowList().isEmpty());
+
+        QWidget alone;
+        alone.show();
+        closeWindow(alone);
+        QVERIFY(!alone.isVisible());
     }
 
     void datesAndTimesUseTheProgramsFormats() {

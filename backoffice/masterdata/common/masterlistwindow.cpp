@@ -8,6 +8,7 @@
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
+#include "platform/ui/closewindow.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
@@ -302,10 +303,7 @@ void MasterListWindow::SpeedButton6Click() {
 }
 
 void MasterListWindow::SpeedButton7Click() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    closeWindow(*this);
 }
 
 void MasterListWindow::SpeedButton8Click() {

@@ -5,12 +5,12 @@
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/ui/closewindow.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMdiSubWindow>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -84,10 +84,7 @@ void TForm62::SpeedButton3Click() {
 }
 
 void TForm62::SpeedButton4Click() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    Platform::closeWindow(*this);
 }
 
 TForm62* Form62() {

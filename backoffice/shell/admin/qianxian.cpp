@@ -1,6 +1,5 @@
 #include "backoffice/shell/admin/qianxian.h"
 
-#include "backoffice/shell/admin/closechild.h"
 #include "backoffice/shell/admin/empti.h"
 #include "backoffice/shell/admin/operators.h"
 #include "backoffice/shell/kavmain.h"
@@ -10,6 +9,7 @@
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
+#include "platform/ui/closewindow.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/dbedits.h"
 #include "platform/ui/dbgrid.h"
@@ -247,7 +247,7 @@ void TForm16::SpeedButton6Click() {
 }
 
 void TForm16::SpeedButton4Click() {
-    CloseChildWindow(this);
+    Platform::closeWindow(*this);
 }
 
 bool StaffPick(const QString& name, const QString& code) {

@@ -1,11 +1,11 @@
 #include "backoffice/shell/admin/shuji.h"
 
-#include "backoffice/shell/admin/closechild.h"
 #include "backoffice/shell/admin/lookuplists.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
+#include "platform/ui/closewindow.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 
@@ -136,7 +136,7 @@ void TForm40::ShowListInTree() {
 }
 
 void TForm40::SpeedButton4Click() {
-    CloseChildWindow(this);
+    Platform::closeWindow(*this);
 }
 
 } // namespace Kavrel
