@@ -63,7 +63,10 @@ QString pdfText(const QString& pdf) {
 }
 
 QString outputPath(const QString& name) {
-    return QCoreApplication::applicationDirPath() + u"/settlement-"_s + name;
+    // The PostgreSQL run may go alongside the SQLite one: each writes its own files.
+    const bool postgres = kMasterDataKind == Sedran::DbSettings::Kind::Postgres;
+    return QCoreApplication::applicationDirPath() + (postgres ? u"/settlement-pg-"_s : u"/settlement-"_s) +
+           name;
 }
 
 } // namespace
@@ -85,6 +88,8 @@ class TestSettlementListWindows : public QObject {
 
 private slots:
     void initTestCase() {
+        if (kMasterDataKind == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
+            QSKIP("no PostgreSQL cluster");
         QVERIFY(fixture.start(u"settlement-lists"_s));
         fixture.form->show();
         const QString ledgerRow =
@@ -303,13 +308,14 @@ private slots:
         auto* overdue = open<TForm52>(u"N70"_s);
         QCOMPARE(gridColumn(*overdue->DBGrid1, u"收款期限"_s).value(0), u"2024-05-01"_s);
         fixture.sql(
-            u"update xianshi set 显示 = 0 where 表名 = '客户欠款追缴表' and 字段名 in ('销售退货', '客户名称')"_s);
+            u"update xianshi set 显示 = ? where 表名 = '客户欠款追缴表' and 字段名 in ('销售退货', '客户名称')"_s,
+            {false});
         Platform::MessageCapture capture;
         capture.onDialog = [](QDialog& dialog) { // 确 定: stores the rows and calls the window back
             dialog.findChild<QToolButton*>(u"SpeedButton6"_s)->click();
         };
         overdue->SpeedButton8->click();
-        fixture.sql(u"update xianshi set 显示 = 1 where 表名 = '客户欠款追缴表'"_s);
+        fixture.sql(u"update xianshi set 显示 = ? where 表名 = '客户欠款追缴表'"_s, {true});
         QCOMPARE(fixture.form->FormModeTag, 910);
         QCOMPARE(capture.dialogs.size(), 1);
         const QStringList titles = gridTitles(*overdue->DBGrid1);
