@@ -1,5 +1,6 @@
 #include "backoffice/bills/core/linepricing.h"
 
+#include "backoffice/bills/core/dayrange.h"
 #include "backoffice/bills/core/postingvalues.h"
 #include "platform/dataset/clientdataset.h"
 
@@ -75,9 +76,8 @@ std::optional<double> LevelDiscount(const ClientDataSet& levels) {
 }
 
 BoundQuery SpecialPriceQuery(const QString& goodsName, const QDate& today) {
-    const QString day = today.toString(u"yyyy-MM-dd"_s);
     return {u"select * from teshan where 商品名称 = ? and 开始日期 <= ? and 结束日期 >= ?"_s,
-            {goodsName, day + u" 23:59:59"_s, day + u" 00:00:00"_s}};
+            {goodsName, DayEnd(today), DayStart(today)}};
 }
 
 BoundQuery CustomerQuery(const QString& name) {

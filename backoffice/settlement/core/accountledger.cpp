@@ -1,6 +1,6 @@
 #include "backoffice/settlement/core/accountledger.h"
 
-#include "backoffice/settlement/core/dayrange.h"
+#include "backoffice/bills/core/dayrange.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #pragma once
-// The settlement lists compare a range of days with 日期 texts ("yyyy-MM-dd", with " HH:mm:ss" for a
-// moment), so the bounds are texts too: a day's first and last second.
+// Dates travel and are stored as text ("yyyy-MM-dd", with " HH:mm:ss" for a moment), so the bounds of a
+// day that a statement compares them with are texts too: the day's first and last second.
 
 #include <QDate>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "backoffice/settlement/core/dayrange.h"
+#include "backoffice/bills/core/dayrange.h"
 
 namespace Kavrel {
 
