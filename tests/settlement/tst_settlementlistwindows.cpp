@@ -360,14 +360,16 @@ private slots:
         QVERIFY(list);
         list->DateTimePicker1->setDate(QDate::currentDate().addDays(-daysBack));
         QLineEdit* itemBox;
+        QLineEdit* enterBox; // Enter in the box typed into last runs 查询
         if (auto* receipts = qobject_cast<TForm49*>(list)) {
             typeInto(receipts->Edit1, counterpart);
             itemBox = receipts->Edit2;
+            enterBox = item.isEmpty() && !counterpart.isEmpty() ? receipts->Edit1 : itemBox;
         } else {
-            itemBox = qobject_cast<TForm50*>(list)->Edit1;
+            itemBox = enterBox = qobject_cast<TForm50*>(list)->Edit1;
         }
         typeInto(itemBox, item);
-        QTest::keyClick(itemBox, Qt::Key_Return);
+        QTest::keyClick(enterBox, Qt::Key_Return);
         QStringList shown = gridColumn(*list->DBGrid1, component == u"N23"_s ? u"单据编号"_s : u"单号"_s);
         shown.sort();
         numbers.sort();
