@@ -9,7 +9,6 @@
 using namespace Qt::StringLiterals;
 using namespace Kavrel;
 
-
 class TestInpatientFees : public QObject {
     Q_OBJECT
 

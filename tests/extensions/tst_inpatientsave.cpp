@@ -4,6 +4,7 @@
 
 #include "backoffice/bills/core/billsave.h"
 #include "backoffice/extensions/core/inpatientbill.h"
+#include "backoffice/extensions/core/inpatientfees.h"
 #include "tests/bills/tst_postingfixture.h"
 
 using namespace Kavrel;
@@ -13,13 +14,15 @@ using Sedran::DbSettings;
 
 namespace {
 
-InpatientFeeLine fee(const QString& name, double quantity, double price, const QString& unit = u"支"_s) {
-    InpatientFeeLine line;
+// A fee line with its amount as the line set calculates it.
+BillLine fee(const QString& name, double quantity, double price, const QString& unit = u"支"_s) {
+    BillLine line;
     line.code = u"C-"_s + name;
     line.name = name;
     line.unit = unit;
     line.quantity = quantity;
     line.price = price;
+    line.amount = FeeLineAmountsOf(quantity, price, 0, 0, 0).amount;
     return line;
 }
 
@@ -95,9 +98,8 @@ private slots:
     void noPatientOrNoLinesStoresNothing() {
         QFETCH(QString, name);
         QFETCH(bool, withLine);
-        BillDocument list =
-            InpatientBill(patient(name), withLine ? QList<InpatientFeeLine>{fee(u"针剂"_s, 1, 3.5)}
-                                                  : QList<InpatientFeeLine>{});
+        BillDocument list = InpatientBill(patient(name), withLine ? QList<BillLine>{fee(u"针剂"_s, 1, 3.5)}
+                                                                  : QList<BillLine>{});
         QCOMPARE(saveBill(live.client(), list, true).status, SaveStatus::Stopped);
         QCOMPARE(live.value(u"select i1 from baobiao"_s).toInt(), 7);
         QCOMPARE(live.count(u"shanchaxin"_s), 0);

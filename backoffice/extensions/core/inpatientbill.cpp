@@ -1,10 +1,11 @@
 #include "backoffice/extensions/core/inpatientbill.h"
 
-#include "backoffice/extensions/core/inpatientfees.h"
+#include "backoffice/bills/core/billnumber.h"
+#include "platform/dataset/clientdataset.h"
 
 namespace Kavrel {
 
-BillDocument InpatientBill(const InpatientHeader& header, const QList<InpatientFeeLine>& lines) {
+BillDocument InpatientBill(const InpatientHeader& header, const QList<BillLine>& lines) {
     BillDocument bill;
     bill.header.billType = kInpatientBillType;
     bill.header.partnerKind = header.partnerKind;
@@ -13,31 +14,27 @@ BillDocument InpatientBill(const InpatientHeader& header, const QList<InpatientF
     bill.header.collectionDate = header.admission;
     bill.header.warehouse = header.warehouse;
     bill.header.operatorName = header.operatorName;
-    for (const InpatientFeeLine& fee : lines) {
-        BillLine line;
-        line.code = fee.code;
-        line.barcode = fee.barcode;
-        line.name = fee.name;
-        line.category = fee.category;
-        line.brand = fee.brand;
-        line.model = fee.model;
-        line.unit = fee.unit;
-        line.path = fee.path;
-        line.remark = fee.remark;
-        line.quantity = fee.quantity;
-        line.price = fee.price;
-        line.discount = fee.discount;
-        line.factor = fee.factor;
-        line.averageCost = fee.averageCost;
-        line.commissionRate = fee.commissionRate;
-        // A blank line has no amount; the list computes no gross profit.
-        if (line.named())
-            line.amount = FeeLineAmountsOf(fee.quantity, fee.price, fee.discount, fee.factor, 0).amount;
+    bill.lines = lines;
+    for (const BillLine& line : lines) {
         bill.header.totalQuantity += line.quantity;
         bill.header.total += line.amount;
-        bill.lines.append(line);
     }
     return bill;
+}
+
+QString NextInpatientNumber(Platform::AppServer* server, const QDate& admission) {
+    const NumberSources sources = numberSourcesFor(kInpatientBillType, kInpatientPartnerKind);
+    const std::optional<Platform::BoundQuery> query = numberSourcesQuery(sources, {});
+    if (!query)
+        return {};
+    Platform::ClientDataSet stored;
+    stored.SetRemoteServer(server);
+    stored.ProviderName = QStringLiteral("DataSetProvider12");
+    Platform::OpenQuery(stored, *query);
+    QVariantList values;
+    for (int column = 0; column < stored.FieldCount(); ++column)
+        values << stored.ValueAt(0, column);
+    return nextNumbers(kInpatientBillType, sources, admission, values).billNumber.value_or(QString());
 }
 
 } // namespace Kavrel

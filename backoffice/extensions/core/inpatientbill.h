@@ -6,6 +6,10 @@
 
 #include "backoffice/bills/core/billdocument.h"
 
+namespace Platform {
+class AppServer;
+}
+
 namespace Kavrel {
 
 inline const QString kInpatientBillType = QStringLiteral("住院清单");
@@ -20,17 +24,11 @@ struct InpatientHeader {
     QString partnerKind = kInpatientPartnerKind;
 };
 
-// A fee line as the window holds it; the amount follows from quantity, price and discount.
-struct InpatientFeeLine {
-    QString code, barcode, name, category, brand, model, unit, path, remark;
-    double quantity = 0;
-    double price = 0;
-    double discount = 0;       // percent; 0 for none
-    double factor = 0;         // 附加数量: base units per unit; 0 for the base unit
-    double averageCost = 0;    // 进货均价
-    double commissionRate = 0; // 提成比率
-};
+// The fee lines as the window holds them (ReadBillLines), blank lines included; totals from their amounts.
+BillDocument InpatientBill(const InpatientHeader& header, const QList<BillLine>& lines);
 
-BillDocument InpatientBill(const InpatientHeader& header, const QList<InpatientFeeLine>& lines);
+// MakeBillNumber of a list: the admission date, "XS" and the sales counter + 1, as a sale would get it;
+// the save takes the real number itself.
+QString NextInpatientNumber(Platform::AppServer* server, const QDate& admission);
 
 } // namespace Kavrel

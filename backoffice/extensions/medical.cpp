@@ -1,0 +1,371 @@
+#include "backoffice/extensions/medical.h"
+
+#include "backoffice/bills/core/billlines.h"
+#include "backoffice/bills/core/billsave.h"
+#include "backoffice/extensions/core/feelines.h"
+#include "backoffice/extensions/core/inpatientbill.h"
+#include "backoffice/masterdata/core/columnvalues.h"
+#include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/windowregistry.h"
+#include "platform/dataset/boundquery.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/keypreview.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/searchkeys.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Kavrel {
+
+using namespace Qt::StringLiterals;
+using namespace Platform;
+
+namespace {
+
+const WindowRegistration<TForm61> medicalRegistration;
+
+template <class T> T* medicalControl(QWidget* parent, const char* name) {
+    auto* control = new T(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+QLineEdit* medicalTotalBox(QWidget* parent, const char* name) {
+    auto* box = medicalControl<QLineEdit>(parent, name);
+    box->setReadOnly(true);
+    box->setMinimumWidth(60);
+    box->setMaximumWidth(90);
+    return box;
+}
+
+QDateEdit* medicalDateBox(QWidget* parent, const char* name) {
+    auto* date = medicalControl<QDateEdit>(parent, name);
+    date->setDisplayFormat(u"yyyy-MM-dd"_s);
+    date->setCalendarPopup(true);
+    date->setDate(QDate::currentDate());
+    return date;
+}
+
+} // namespace
+
+TForm61::TForm61(QWidget* parent) : QWidget(parent) {
+    WindowRegistry::Track(this);
+    setObjectName(u"Form61"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(u"住院清单"_s);
+    setWindowState(Qt::WindowMaximized);
+    AppServer* server = Form1() ? Form1()->SocketConnection1 : nullptr;
+
+    ClientDataSet1 = medicalControl<ClientDataSet>(nullptr, "ClientDataSet1");
+    ClientDataSet1->setParent(this);
+    DeclareFeeLines(*ClientDataSet1);
+    ClientDataSet1->AfterPost = [this](ClientDataSet&) { Edit4Click(); };
+    ClientDataSet1->AfterDelete = [this](ClientDataSet&) { Edit4Click(); };
+    ClientDataSet2 = medicalControl<ClientDataSet>(nullptr, "ClientDataSet2");
+    ClientDataSet2->setParent(this);
+    ClientDataSet2->SetRemoteServer(server);
+    ClientDataSet2->ProviderName = u"DataSetProvider5"_s;
+    DeclareFeeItems(*ClientDataSet2);
+
+    Edit2 = medicalControl<QLineEdit>(this, "Edit2");
+    Edit1 = medicalControl<QLineEdit>(this, "Edit1");
+    Edit1->setMinimumWidth(140);
+    Edit12 = medicalControl<QLineEdit>(this, "Edit12");
+    Edit12->setText(u"现金"_s);
+    ComboBox7 = medicalControl<QComboBox>(this, "ComboBox7");
+    ComboBox7->setEditable(true);
+    Edit14 = medicalControl<QLineEdit>(this, "Edit14");
+    Edit15 = medicalControl<QLineEdit>(this, "Edit15");
+    DateTimePicker1 = medicalDateBox(this, "DateTimePicker1");
+    DateTimePicker2 = medicalDateBox(this, "DateTimePicker2");
+    Edit16 = medicalTotalBox(this, "Edit16");
+    Edit17 = medicalTotalBox(this, "Edit17");
+    ComboBox5 = medicalControl<QComboBox>(this, "ComboBox5");
+    ComboBox5->setEditable(true);
+    ComboBox5->addItems(FeeItemSearchModes());
+    ComboBox5->setCurrentText(u"编号"_s);
+    Edit3 = medicalControl<QLineEdit>(this, "Edit3");
+    auto* header = new QGridLayout;
+    const QList<std::pair<QString, QWidget*>> headerBoxes{{u"姓名"_s, Edit2},
+                                                          {u"住院号码"_s, Edit1},
+                                                          {u"支付方式"_s, Edit12},
+                                                          {u"病人科室"_s, ComboBox7},
+                                                          {u"医生姓名"_s, Edit14},
+                                                          {u"病人床号"_s, Edit15},
+                                                          {u"入院日期"_s, DateTimePicker1},
+                                                          {u"出院日期"_s, DateTimePicker2},
+                                                          {u"自负合计"_s, Edit16},
+                                                          {u"费用总额"_s, Edit17},
+                                                          {u"按"_s, ComboBox5},
+                                                          {u"查询(F9)"_s, Edit3}};
+    for (int i = 0; i < headerBoxes.size(); ++i) {
+        header->addWidget(new QLabel(headerBoxes[i].first, this), i / 6, (i % 6) * 2, Qt::AlignRight);
+        header->addWidget(headerBoxes[i].second, i / 6, (i % 6) * 2 + 1);
+    }
+
+    DBGrid1 = medicalControl<DBGrid>(this, "DBGrid1");
+    DBGrid1->setDataSet(ClientDataSet1);
+    DBGrid1->setRowColor([](int row) { return row % 2 == 0 ? QColor(203, 216, 209) : QColor(); });
+    DBGrid2 = medicalControl<DBGrid>(this, "DBGrid2");
+    DBGrid2->setDataSet(ClientDataSet2);
+    DBGrid2->setReadOnly(true);
+    DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid2->OnKeyDown = [this](QKeyEvent& key) {
+        if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+            return false;
+        DBGrid2DblClick();
+        return true;
+    };
+    connect(DBGrid2, &QTableView::doubleClicked, this, &TForm61::DBGrid2DblClick);
+    Splitter1 = medicalControl<QSplitter>(this, "Splitter1");
+    Splitter1->addWidget(DBGrid1);
+    Splitter1->addWidget(DBGrid2);
+    Splitter1->setStretchFactor(0, 3);
+    Splitter1->setStretchFactor(1, 2);
+
+    Edit4 = medicalTotalBox(this, "Edit4");
+    Edit4->installEventFilter(this);
+    Edit6 = medicalTotalBox(this, "Edit6");
+    Edit18 = medicalTotalBox(this, "Edit18");
+    Edit19 = medicalTotalBox(this, "Edit19");
+    Edit20 = medicalTotalBox(this, "Edit20");
+    Edit21 = medicalTotalBox(this, "Edit21");
+    Edit13 = medicalTotalBox(this, "Edit13");
+    auto button = [this](const char* name, const QString& caption, void (TForm61::*slot)()) {
+        auto* b = medicalControl<QToolButton>(this, name);
+        b->setText(caption);
+        b->setMinimumWidth(64);
+        connect(b, &QToolButton::clicked, this, slot);
+        return b;
+    };
+    SpeedButton1 = button("SpeedButton1", u"保存"_s, &TForm61::SpeedButton1Click);
+    SpeedButton5 = button("SpeedButton5", u"新单"_s, &TForm61::SpeedButton5Click);
+    SpeedButton4 = button("SpeedButton4", u"关闭"_s, &TForm61::SpeedButton4Click);
+    auto* totals = new QHBoxLayout;
+    for (auto [label, box] : {std::pair{u"合计数量"_s, Edit4},
+                              {u"合计金额"_s, Edit6},
+                              {u"医药费"_s, Edit18},
+                              {u"诊查费"_s, Edit19},
+                              {u"治疗费"_s, Edit20},
+                              {u"材料费"_s, Edit21},
+                              {u"医保目录下药品总计"_s, Edit13}}) {
+        totals->addWidget(new QLabel(label, this));
+        totals->addWidget(box);
+    }
+    totals->addStretch();
+    for (QToolButton* b : {SpeedButton5, SpeedButton1, SpeedButton4})
+        totals->addWidget(b);
+
+    // The list is stored under the first warehouse and the operator logged in; neither box is shown.
+    ComboBox1 = medicalControl<QComboBox>(this, "ComboBox1");
+    ComboBox1->hide();
+    ComboBox6 = medicalControl<QComboBox>(this, "ComboBox6");
+    ComboBox6->hide();
+    ComboBox6->addItem(Form1() ? Form1()->CurrentOperator() : QString());
+    if (server) {
+        const QStringList warehouses =
+            ColumnValues(server, u"DataSetProvider14"_s, {u"select * from chancu"_s, {}}, u"仓库名称"_s);
+        ComboBox1->addItems(warehouses);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(header);
+    layout->addWidget(Splitter1, 1);
+    layout->addLayout(totals);
+
+    connect(Edit2, &QLineEdit::textChanged, this, &TForm61::Edit2Change);
+    connect(Edit3, &QLineEdit::textChanged, this, &TForm61::Edit3Change);
+    new SearchKeys(Edit3, ClientDataSet2, [this] { DBGrid2DblClick(); });
+    new KeyPreview(this, [this](QKeyEvent& key) {
+        FormKeyDown(key);
+        return false;
+    });
+    Edit4Click();
+}
+
+TForm61::~TForm61() = default;
+
+void TForm61::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        connect(sub, &QMdiSubWindow::aboutToActivate, this, &TForm61::FormActivate, Qt::UniqueConnection);
+    FormActivate();
+}
+
+// While the list can be edited: the departments anew (the first one chosen) and the fee items again.
+void TForm61::FormActivate() {
+    if (!SpeedButton1->isEnabled())
+        return;
+    Edit3->setFocus();
+    const QStringList departments = ColumnValues(ClientDataSet2->RemoteServer(), u"DataSetProvider30"_s,
+                                                 {u"select * from keshi"_s, {}}, u"科室"_s);
+    ComboBox7->clear();
+    ComboBox7->addItems(departments);
+    ComboBox7->setCurrentText(departments.value(0));
+    Edit3Change();
+}
+
+void TForm61::FormKeyDown(QKeyEvent& key) {
+    switch (key.key()) {
+    case Qt::Key_F3:
+        Edit2->setFocus();
+        break;
+    case Qt::Key_F8:
+        SpeedButton10Click();
+        break;
+    case Qt::Key_F9:
+    case Qt::Key_F11:
+    case Qt::Key_F12:
+        Edit3->setFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TForm61::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit4 && event->type() == QEvent::MouseButtonPress)
+        Edit4Click();
+    return QWidget::eventFilter(watched, event);
+}
+
+// NewListReset: a new name starts the list anew (a saved list's lines go), dated now and numbered.
+void TForm61::Edit2Change() {
+    if (!SpeedButton1->isEnabled()) {
+        ClientDataSet1->Close(); // the saved list's lines go
+        ClientDataSet1->CreateDataSet();
+        Lock(false);
+    }
+    DateTimePicker1->setDate(QDate::currentDate());
+    Edit4Click();
+    MakeBillNumber();
+}
+
+void TForm61::MakeBillNumber() {
+    Edit1->setText(NextInpatientNumber(ClientDataSet2->RemoteServer(), DateTimePicker1->date()));
+}
+
+void TForm61::Edit3Change() {
+    OpenQuery(*ClientDataSet2, FeeItemSearchQuery(ComboBox5->currentText(), Edit3->text()));
+}
+
+void TForm61::Edit4Click() {
+    const FeeTotals t = SumFeeLines(*ClientDataSet1);
+    const std::pair<QLineEdit*, double> shown[] = {
+        {Edit4, t.quantity},   {Edit6, t.amount},    {Edit16, t.selfPaid},
+        {Edit17, t.amount},    {Edit18, t.medicine}, {Edit19, t.examination},
+        {Edit20, t.treatment}, {Edit21, t.other},    {Edit13, t.catalogue}};
+    for (const auto& [box, value] : shown)
+        box->setText(FeeTotalText(value));
+}
+
+void TForm61::DBGrid2DblClick() {
+    if (!ClientDataSet2->Active() || ClientDataSet2->IsEmpty() || !SpeedButton1->isEnabled())
+        return;
+    if (Edit2->text().trimmed().isEmpty()) {
+        informationBox(u"请输入姓名!"_s, u"提示信息!"_s);
+        return;
+    }
+    try {
+        AddFeeLine(*ClientDataSet1, *ClientDataSet2, ReadFeeRule(ClientDataSet2->RemoteServer()));
+    } catch (const DataError& error) {
+        errorBox(error.what());
+        return;
+    }
+    DBGrid1->setFocus();
+}
+
+void TForm61::SpeedButton10Click() {
+    if (ClientDataSet1->IsEmpty())
+        return;
+    if (messageBox(u"确实要删除此记录吗?"_s, kInfoTitle, 36) == IdYes)
+        ClientDataSet1->Delete();
+}
+
+// 保存: the list as a sale of its own type, all in one transaction; an error stores nothing and the list
+// can be saved again.
+void TForm61::SpeedButton1Click() {
+    if (Edit2->text().trimmed().isEmpty() || ClientDataSet1->IsEmpty() || !SpeedButton1->isEnabled())
+        return;
+    ClientDataSet1->CheckBrowseMode();
+    BillDocument list =
+        InpatientBill({Edit2->text(), QDateTime(DateTimePicker1->date(), QTime::currentTime()),
+                       ComboBox1->currentText(), ComboBox6->currentText()},
+                      ReadBillLines(*ClientDataSet1));
+    const SaveOutcome outcome = saveBill(*ClientDataSet2->RemoteServer(), list, SpeedButton1->isEnabled(),
+                                         [this](BillDocument&) { SpeedButton1->setEnabled(false); });
+    switch (outcome.status) {
+    case SaveStatus::Saved:
+        Edit1->setText(list.header.billNumber);
+        Lock(true);
+        break;
+    case SaveStatus::Failed:
+        errorBox(outcome.message);
+        SpeedButton1->setEnabled(true);
+        MakeBillNumber();
+        break;
+    case SaveStatus::Refused:
+        informationBox(outcome.message);
+        break;
+    case SaveStatus::Stopped:
+        break;
+    }
+}
+
+// A saved list stays shown, but nothing of it can change until 新单.
+void TForm61::Lock(bool locked) {
+    for (QWidget* w : QList<QWidget*>{SpeedButton1, Edit2, Edit3, DBGrid2})
+        w->setEnabled(!locked);
+    DBGrid1->setReadOnly(locked);
+}
+
+void TForm61::SpeedButton5Click() {
+    {
+        const QSignalBlocker quiet(Edit2);
+        Edit2->clear();
+    }
+    Edit2Change();
+    Edit2->setFocus();
+}
+
+void TForm61::SpeedButton4Click() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+bool TForm61::FormCloseQuery() {
+    ClientDataSet1->CheckBrowseMode();
+    if (ClientDataSet1->IsEmpty() || Edit2->text().trimmed().isEmpty() || !SpeedButton1->isEnabled())
+        return true;
+    return messageBox(u"单据未保存退出吗?"_s, kInfoTitle, 36) == IdYes;
+}
+
+void TForm61::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    if (Form1())
+        Form1()->SetStatusNotePanel(QString());
+    event->accept();
+}
+
+TForm61* Form61() {
+    return WindowRegistry::Current<TForm61>();
+}
+
+} // namespace Kavrel

@@ -1,0 +1,85 @@
+#pragma once
+// Unit Medical: TForm61 "住院清单", the inpatient fee list of a clinic. The header names the patient, the
+// list number and the clinic's details; fee items are searched in `kuchun` and added as fee lines priced by
+// the automatic price rule; the totals split the fees by category, self-paid part and insurance catalogue;
+// 保存 stores the list as a sale through the shared save and locks the window until 新单.
+
+#include <QWidget>
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QSplitter;
+class QToolButton;
+
+namespace Platform {
+class ClientDataSet;
+class DBGrid;
+} // namespace Platform
+
+namespace Kavrel {
+
+class TForm61 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm61(QWidget* parent = nullptr);
+    ~TForm61() override;
+
+    QLineEdit* Edit2;           // 姓名: each change starts the list anew (NewListReset)
+    QLineEdit* Edit1;           // 住院号码
+    QLineEdit* Edit12;          // 支付方式
+    QComboBox* ComboBox7;       // 病人科室
+    QLineEdit* Edit14;          // 医生姓名
+    QLineEdit* Edit15;          // 病人床号
+    QDateEdit* DateTimePicker1; // 入院日期: the list's date
+    QDateEdit* DateTimePicker2; // 出院日期
+    QLineEdit* Edit16;          // 自负合计
+    QLineEdit* Edit17;          // 费用总额
+    QComboBox* ComboBox5;       // fee-item search mode
+    QLineEdit* Edit3;           // fee-item search text
+    QSplitter* Splitter1;
+    Platform::DBGrid* DBGrid1;               // fee lines
+    Platform::DBGrid* DBGrid2;               // fee items
+    QLineEdit* Edit4;                        // 合计数量
+    QLineEdit* Edit6;                        // 合计金额
+    QLineEdit* Edit18;                       // 医药费
+    QLineEdit* Edit19;                       // 诊查费
+    QLineEdit* Edit20;                       // 治疗费
+    QLineEdit* Edit21;                       // 材料费
+    QLineEdit* Edit13;                       // 医保目录下药品总计
+    QToolButton* SpeedButton1;               // 保存
+    QToolButton* SpeedButton5;               // 新单
+    QToolButton* SpeedButton4;               // 关闭
+    QComboBox* ComboBox1;                    // warehouse (hidden)
+    QComboBox* ComboBox6;                    // operator (hidden)
+    Platform::ClientDataSet* ClientDataSet1; // fee lines, held in the window
+    Platform::ClientDataSet* ClientDataSet2; // fee items
+
+    Q_INVOKABLE bool FormCloseQuery();
+
+public slots:
+    void Edit2Change();        // NewListReset
+    void Edit3Change();        // FeeItemSearch
+    void Edit4Click();         // UpdateFeeTotals
+    void DBGrid2DblClick();    // AddFeeLine
+    void SpeedButton1Click();  // 保存
+    void SpeedButton5Click();  // 新单
+    void SpeedButton10Click(); // F8: delete the current fee line
+    void SpeedButton4Click();  // 关闭
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormActivate();
+    void FormKeyDown(QKeyEvent& key);
+    void MakeBillNumber();
+    void Lock(bool locked);
+};
+
+// Form61: the inpatient list open now, null when it is gone.
+TForm61* Form61();
+
+} // namespace Kavrel

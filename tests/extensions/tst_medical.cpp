@@ -1,0 +1,193 @@
+// The inpatient fee list TForm61 against a live server: opened from its menu code, the name that numbers
+// the list, fee items found and added as lines priced by the rule, the totals, the save with its history
+// and stock, the lock until 新单, and the question when an unsaved list closes.
+
+#include "backoffice/extensions/medical.h"
+#include "backoffice/shell/menu/windowdispatch.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messagecapture.h"
+#include "platform/ui/testmain.h"
+#include "tests/masterdata/masterfixture.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using namespace Kavrel;
+using Platform::IdNo;
+using Platform::IdYes;
+using Platform::MessageCapture;
+
+class TestMedical : public QObject {
+    Q_OBJECT
+    MasterFixture fx;
+    QPointer<TForm61> list;
+
+    void addItem(const QString& code, const QString& name, double retail, double lastPurchase, bool automatic,
+                 const QVariant& selfPay, const QString& category) {
+        fx.sql(
+            u"insert into kuchun (编号, 名称, 单位, 单价, 最近进价, 自动调价, 自负比例, 费用类别, kushulian) "
+            "values (?, ?, '支', ?, ?, ?, ?, ?, 100)"_s,
+            {code, name, retail, lastPurchase, automatic, selfPay, category});
+    }
+    void add(const QString& name) {
+        list->ComboBox5->setCurrentText(u"名称"_s);
+        list->Edit3->setText(name);
+        QVERIFY(list->ClientDataSet2->Locate(u"名称"_s, name));
+        list->DBGrid2DblClick();
+    }
+    QString today() const { return QDate::currentDate().toString(u"yyyyMMdd"_s); }
+    static void processDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(fx.start(u"medical"_s));
+        fx.form->SetCurrentOperator(u"管理员"_s);
+        fx.form->show(); // the list reads its departments each time it becomes the active window
+        QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
+        fx.sql(u"delete from chancu"_s);
+        fx.sql(u"insert into chancu (仓库名称) values ('药房')"_s);
+        for (const QString& department : {u"内科"_s, u"外科"_s})
+            fx.sql(u"insert into keshi (科室) values (?)"_s, {department});
+        fx.sql(u"update tiaojia set 调价类型 = '最近进价', 零售价 = 30"_s);
+        addItem(u"Y01"_s, u"青霉素"_s, 20, 10, true, 20.0, u"医药"_s);
+        addItem(u"Z01"_s, u"诊查费"_s, 8, 0, false, 100.0, u"诊查"_s);
+        addItem(u"Y02"_s, u"维生素"_s, 3.5, 2, false, QVariant(QMetaType(QMetaType::Double)), u"医药费"_s);
+    }
+    void cleanupTestCase() { fx.stop(); }
+    void init() {
+        fx.sql(u"update baobiao set i1 = 4"_s);
+        list = qobject_cast<TForm61*>(ShowChildByCaption(*fx.form, 92, u"住院清单"_s, u"TForm61"_s));
+        QVERIFY(list);
+    }
+    void cleanup() {
+        if (list) {
+            MessageCapture capture;
+            capture.answers = {IdYes};
+            list->SpeedButton4Click();
+        }
+        processDeletes();
+    }
+
+    void opensWithTheClinicsDefaults() {
+        QCOMPARE(list->windowTitle(), u"住院清单"_s);
+        QCOMPARE(Form61(), list.data());
+        QCOMPARE(list->Edit12->text(), u"现金"_s);
+        QCOMPARE(list->ComboBox7->currentText(), u"内科"_s);
+        QCOMPARE(list->ComboBox7->count(), 2);
+        QCOMPARE(list->ComboBox1->currentText(), u"药房"_s);
+        QVERIFY(list->Edit1->text().isEmpty());
+        QCOMPARE(list->ComboBox5->currentText(), u"编号"_s);
+        QCOMPARE(list->ClientDataSet2->RecordCount(), 3);
+        QCOMPARE(list->Edit6->text(), u"0.0"_s);
+    }
+
+    void aLineNeedsThePatientsName() {
+        MessageCapture capture;
+        add(u"青霉素"_s);
+        QCOMPARE(capture.texts(), QStringList{u"请输入姓名!"_s});
+        QVERIFY(list->ClientDataSet1->IsEmpty());
+    }
+
+    void theNameNumbersTheList() {
+        list->Edit2->setText(u"王"_s);
+        QCOMPARE(list->Edit1->text(), today() + u"XS00005"_s);
+        QCOMPARE(list->DateTimePicker1->date(), QDate::currentDate());
+    }
+
+    void linesArePricedAndTotalled() {
+        list->Edit2->setText(u"王小明"_s);
+        add(u"青霉素"_s); // by the rule: 10 + 30 %
+        add(u"诊查费"_s);
+        add(u"维生素"_s);
+        QCOMPARE(list->ClientDataSet1->RecordCount(), 3);
+        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"青霉素"_s));
+        QCOMPARE(list->ClientDataSet1->FieldByName(u"单价"_s)->AsFloat(), 13.0);
+        QCOMPARE(list->ClientDataSet1->FieldByName(u"a2"_s)->AsFloat(), 2.6);
+        QCOMPARE(list->ClientDataSet1->FieldByName(u"行号"_s)->AsInteger(), 1);
+        QCOMPARE(list->Edit4->text(), u"3.0"_s);
+        QCOMPARE(list->Edit6->text(), u"24.5"_s);
+        QCOMPARE(list->Edit17->text(), u"24.5"_s);
+        QCOMPARE(list->Edit16->text(), u"10.6"_s); // 2.6 + 8
+        QCOMPARE(list->Edit18->text(), u"13.0"_s); // "医药费" is no category
+        QCOMPARE(list->Edit19->text(), u"8.0"_s);
+        QCOMPARE(list->Edit13->text(), u"16.5"_s); // all but the fully self-paid line
+        list->grab().save(QDir::temp().filePath(u"medical.png"_s));
+
+        MessageCapture capture;
+        capture.answers = {IdYes};
+        list->Edit3->setFocus();
+        QTest::keyClick(list->Edit3, Qt::Key_F8);
+        QCOMPARE(capture.texts(), QStringList{u"确实要删除此记录吗?"_s});
+        QCOMPARE(list->ClientDataSet1->RecordCount(), 2);
+    }
+
+    void searchBoxKeysMoveAndTake() {
+        list->Edit2->setText(u"周五"_s);
+        list->Edit3->clear();
+        list->Edit3->setFocus();
+        list->ClientDataSet2->First();
+        QTest::keyClick(list->Edit3, Qt::Key_Down);
+        QCOMPARE(list->ClientDataSet2->RecNo(), 2);
+        const QString item = list->ClientDataSet2->FieldByName(u"名称"_s)->AsString();
+        QTest::keyClick(list->Edit3, Qt::Key_Up);
+        QTest::keyClick(list->Edit3, Qt::Key_Down);
+        QTest::keyClick(list->Edit3, Qt::Key_Return);
+        QCOMPARE(list->ClientDataSet1->RecordCount(), 1);
+        QCOMPARE(list->ClientDataSet1->FieldByName(u"名称"_s)->AsString(), item);
+    }
+
+    void saveStoresTheListAndLocksIt() {
+        list->Edit2->setText(u"李四"_s);
+        add(u"青霉素"_s);
+        list->ClientDataSet1->Edit();
+        list->ClientDataSet1->FieldByName(u"领取数量"_s)->SetAsFloat(2);
+        list->ClientDataSet1->Post();
+        list->SpeedButton1Click();
+        QVERIFY(!list->SpeedButton1->isEnabled());
+        QVERIFY(!list->Edit2->isEnabled());
+        const QString number = today() + u"XS00005"_s;
+        QCOMPARE(list->Edit1->text(), number);
+        QSqlQuery row =
+            fx.sql(u"select 名称, 数量, 单价, 金额, 单据类型, 往来单位, 仓库, 操作员 from shanchaxin "
+                   "where 单据号 = ?"_s,
+                   {number});
+        QVERIFY(row.next());
+        QCOMPARE(row.value(0).toString(), u"青霉素"_s);
+        QCOMPARE(row.value(1).toDouble(), 2.0);
+        QCOMPARE(row.value(2).toDouble(), 13.0);
+        QCOMPARE(row.value(3).toDouble(), 26.0);
+        QCOMPARE(row.value(4).toString(), u"住院清单"_s);
+        QCOMPARE(row.value(5).toString(), u"李四"_s);
+        QCOMPARE(row.value(6).toString(), u"药房"_s);
+        QCOMPARE(row.value(7).toString(), u"管理员"_s);
+        QCOMPARE(fx.value(u"select i1 from baobiao"_s).toInt(), 5);
+        QCOMPARE(fx.value(u"select kushulian from kuchun where 名称 = '青霉素'"_s).toDouble(), 98.0);
+
+        list->SpeedButton1Click(); // a second press stores nothing more
+        QCOMPARE(fx.value(u"select count(*) from shanchaxin where 单据号 = ?"_s, {number}).toInt(), 1);
+        MessageCapture capture;
+        list->SpeedButton5Click(); // 新单: the lines go, the window opens up again
+        QVERIFY(list->ClientDataSet1->IsEmpty());
+        QVERIFY(list->SpeedButton1->isEnabled() && list->Edit2->isEnabled());
+        QVERIFY(capture.shown.isEmpty());
+    }
+
+    void closingAnUnsavedListAsks() {
+        list->Edit2->setText(u"赵六"_s);
+        add(u"诊查费"_s);
+        MessageCapture capture;
+        capture.answers = {IdNo};
+        list->SpeedButton4Click();
+        QCOMPARE(capture.texts(), QStringList{u"单据未保存退出吗?"_s});
+        processDeletes();
+        QVERIFY(!list.isNull());
+    }
+};
+
+KV_GUI_TEST_MAIN(TestMedical)
+#include "tst_medical.moc"
