@@ -5,6 +5,7 @@
 
 #include "backoffice/masterdata/partners/linchu.h"
 #include "backoffice/masterdata/partners/yuangong.h"
+#include "backoffice/settlement/core/settlementsave.h"
 #include "backoffice/settlement/qiankuanzui.h"
 #include "backoffice/settlement/shoufuminxi.h"
 #include "backoffice/settlement/shouzhiminxi.h"
@@ -389,6 +390,35 @@ private slots:
         auto* income = open<TForm50>(u"N18"_s);
         QCOMPARE(gridColumn(*income->DBGrid1, u"金额"_s), (QStringList{u"800.00"_s, u"45.50"_s}));
         QCOMPARE(income->Printout().Config().title, u"收支明细表"_s);
+    }
+
+    // A receipt saved as its window saves it shows in the customer's ledger and among the day's lines.
+    void savedReceiptShowsInTheLists() {
+        SettlementBill bill;
+        bill.type = settlementTypeByCaption(u"收款单"_s);
+        bill.partnerKind = kCustomerKind;
+        bill.partner = u"李四"_s;
+        bill.billDate = QDateTime(QDate::currentDate(), QTime(9, 15, 0));
+        bill.lines = {{u"尾款"_s, 8, QString()}};
+        const SettlementOutcome outcome = saveSettlement(*fixture.form->SocketConnection1, bill, true);
+        QVERIFY2(outcome.status == SettlementStatus::Saved, qPrintable(outcome.message));
+
+        auto* ledger = open<TForm32>(u"N46"_s);
+        ledger->Edit1->setText(u"李四"_s);
+        QCOMPARE(ledger->DateTimePicker2->date(), QDate::currentDate());
+        ledger->SpeedButton4->click();
+        QCOMPARE(gridColumn(*ledger->DBGrid1, u"单据编号"_s), (QStringList{u"XS03"_s, bill.billNumber}));
+        QCOMPARE(gridColumn(*ledger->DBGrid1, u"此单实收"_s).value(1), u"8.00"_s);
+        QCOMPARE(gridColumn(*ledger->DBGrid1, u"累计结欠"_s).value(1), u"0.00"_s);
+
+        auto* receipts = open<TForm49>(u"N23"_s);
+        typeInto(receipts->Edit1, u"李四"_s);
+        receipts->SpeedButton4->click();
+        QCOMPARE(gridColumn(*receipts->DBGrid1, u"单据编号"_s), QStringList{bill.billNumber});
+        QCOMPARE(gridColumn(*receipts->DBGrid1, u"项目"_s), QStringList{u"尾款"_s});
+        fixture.sql(u"delete from shoukuan where 单号 = ?"_s, {bill.billNumber});
+        fixture.sql(u"delete from kehumin where 单据编号 = ?"_s, {bill.billNumber});
+        fixture.sql(u"update neibuzenyuan set F5 = 8 where 姓名 = '李四'"_s);
     }
 
     void counterpartMenuOpensTheListsWithoutAPick_data() {
