@@ -97,6 +97,7 @@ TForm9::TForm9(TForm1& mainWindow)
     ClientDataSet19 = dataSet(this, "ClientDataSet19", server, "DataSetProvider26");
     ClientDataSet21 = dataSet(this, "ClientDataSet21", server, "DataSetProvider27");
     ClientDataSet22 = dataSet(this, "ClientDataSet22", server, "DataSetProvider31");
+    ClientDataSet23 = dataSet(this, "ClientDataSet23", server, "DataSetProvider32");
     ClientDataSet24 = dataSet(this, "ClientDataSet24", server, "DataSetProvider33");
     ClientDataSet25 = dataSet(this, "ClientDataSet25", server, "DataSetProvider14");
     DeclareSaleLines(*ClientDataSet1, m_return);
@@ -345,15 +346,21 @@ void TForm9::FormActivate() {
     // splitter or the first search widens; the width kept at closing is therefore not restored.
     constexpr int strip = 6;
     Splitter2->setSizes({Splitter2->width() - Splitter2->handleWidth() - strip, strip});
-    if (m_return) {
-        for (QWidget* tender : {static_cast<QWidget*>(Label13), static_cast<QWidget*>(Edit13),
-                                static_cast<QWidget*>(Label14), static_cast<QWidget*>(Edit14)})
-            tender->hide();
-        Label5->setText(QStringLiteral("应付金额"));
-        Edit7->setReadOnly(false);
-        Edit7->setStyleSheet(QStringLiteral("color: blue; background-color: white;"));
-    }
+    ShowMode();
     Edit10->setFocus();
+}
+
+// The mode's controls: a sale shows the tender and change and fills the amount taken itself; a return
+// hides them and takes the amount paid out as typed.
+void TForm9::ShowMode() {
+    for (QWidget* tender : {static_cast<QWidget*>(Label13), static_cast<QWidget*>(Edit13),
+                            static_cast<QWidget*>(Label14), static_cast<QWidget*>(Edit14)})
+        tender->setVisible(!m_return);
+    Label5->setText(m_return ? QStringLiteral("应付金额") : QStringLiteral("应收金额"));
+    Label7->setText(m_return ? QStringLiteral("实付金额") : QStringLiteral("实收金额"));
+    Edit7->setReadOnly(!m_return);
+    Edit7->setStyleSheet(m_return ? QStringLiteral("color: blue; background-color: white;")
+                                  : QStringLiteral("color: blue; background-color: rgb(166, 202, 240);"));
 }
 
 void TForm9::Edit2Change() {
@@ -448,9 +455,13 @@ bool TForm9::FormKeyDown(QKeyEvent& key) {
         Platform::runGuarded([this] { OpenDrawerAfterPassword(); });
         break;
     case SaleKey::Suspend:
+        Platform::runGuarded([this] { Button12Click(); });
+        break;
     case SaleKey::Recall:
+        Platform::runGuarded([this] { ShowSuspendedSales(); });
+        break;
     case SaleKey::MemberInfo:
-        // Taken from the focused control; suspended sales and registration answer them.
+        // Taken from the focused control; registration answers it.
         break;
     }
     return true;

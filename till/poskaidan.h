@@ -97,6 +97,7 @@ public:
     Platform::ClientDataSet* ClientDataSet19; // vipdenji: the level of the sale's card
     Platform::ClientDataSet* ClientDataSet21; // liping: the gifts on offer to the member
     Platform::ClientDataSet* ClientDataSet22; // teshan: today's special prices of a goods item
+    Platform::ClientDataSet* ClientDataSet23; // kuadan: the suspended sales
     Platform::ClientDataSet* ClientDataSet24; // Fact_ku: the units of a goods item, or its row in a unit
     Platform::ClientDataSet* ClientDataSet25; // chancu: the warehouses
 
@@ -117,6 +118,9 @@ public slots:
     void SpeedButton3Click(); // " Pos打印": save when unsaved, receipt, drawer
     bool Button9Click();      // the receipt; false (and said) when the printer port failed
     void Button14Click();     // OpenCashDrawer; "开钱箱失败" when the port fails
+    void Button12Click();     // 挂单 (Page Up): the open sale suspended, a new sale for the retail customer
+    // The suspended sale of that number into the window: customer, numbers, lines, mode and card.
+    void RecallSuspendedSale(qint64 number);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -153,10 +157,12 @@ private:
     bool Printed() const; // the printed mark: " Pos打印" black once the sale was printed
     void SetPrinted(bool printed);
     void OpenDrawerAfterPassword(); // End
+    void ShowSuspendedSales();      // Page Down: the list of suspended sales
+    void ShowMode();                // the controls of a sale or of a return
 
     TForm1& m_main;
     std::unique_ptr<SaleLineEntry> m_lineEntry;
-    bool m_return;
+    bool m_return; // the mode; a recalled suspended sale brings its own
     bool m_shown = false;
 };
 

@@ -4,6 +4,7 @@
 #include "backoffice/bills/core/billlines.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/remote/socketconnection.h"
 #include "platform/dataset/formatfloat.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"

@@ -3,6 +3,7 @@
 #include "backoffice/bills/core/postingvalues.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/device/printerport.h"
+#include "platform/remote/socketconnection.h"
 #include "platform/ui/application.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"

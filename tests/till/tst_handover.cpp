@@ -87,6 +87,7 @@ private slots:
             handover->Edit1->selectAll();
             QTest::keyClicks(handover->Edit1, u"12x0"_qs); // letters do not reach the box
             QCOMPARE(handover->Edit1->text(), u"120"_qs);
+            QVERIFY(handover->grab().save(QDir(m_session->startDir()).filePath(u"till_handover.png"_qs)));
             handover->SpeedButton1->click();
         };
         main.Image3Click();

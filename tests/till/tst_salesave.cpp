@@ -165,6 +165,7 @@ private slots:
         QVERIFY(!window->Edit13->isEnabled());
         QVERIFY(!window->DBGrid1->isEnabled());
         QCOMPARE(portBytes(), kDrawerPulse);
+        QVERIFY(window->grab().save(QDir(m_session->startDir()).filePath(u"till_saved.png"_qs)));
         // F11 again does nothing
         key(*window, Qt::Key_F11);
         QCOMPARE(counter("i14"), before + 1);

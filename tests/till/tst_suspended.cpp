@@ -1,0 +1,151 @@
+// Suspended sales against a live server: two sales parked and the first recalled with its customer, card
+// and lines; a return recalled into the sale window; deleting one sale and emptying the list.
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/application.h"
+#include "platform/ui/messagecapture.h"
+#include "tests/till/salesession.h"
+#include "tests/till/tillshop.h"
+#include "till/kuadan.h"
+#include "till/poskaidan.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace Tolvin;
+using namespace Platform;
+using TillTest::ring;
+using TillTest::useCard;
+
+class TestSuspended : public QObject {
+    Q_OBJECT
+    const Sedran::DbSettings::Kind m_kind;
+    std::unique_ptr<TillTest::SaleSession> m_session;
+
+    int count(const QString& sql, const QVariantList& values = {}) {
+        return m_session->server().scalar(sql, values).toInt();
+    }
+    static void key(TForm9& window, Qt::Key k) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &window, k);
+    }
+    static QStringList lineNames(TForm9& window) {
+        QStringList names;
+        ClientDataSet& lines = *window.ClientDataSet1;
+        for (lines.First(); !lines.Eof(); lines.Next())
+            names << lines.FieldByName(u"名称"_qs)->AsString();
+        return names;
+    }
+    // Page Down, then the list's action on the row of that suspended number.
+    static QStringList inList(TForm9& window, MessageCapture& capture, qint64 number,
+                              void (TForm5::*action)()) {
+        QStringList numbers;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& list = static_cast<TForm5&>(dialog);
+            ClientDataSet& rows = *window.ClientDataSet23;
+            for (rows.First(); !rows.Eof(); rows.Next())
+                numbers << rows.FieldByName(u"挂单单号"_qs)->AsString();
+            for (rows.First(); !rows.Eof() && rows.FieldByName(u"挂单单号"_qs)->AsInteger() != number;)
+                rows.Next();
+            (list.*action)();
+        };
+        key(window, Qt::Key_PageDown);
+        capture.onDialog = {};
+        return numbers;
+    }
+
+public:
+    explicit TestSuspended(Sedran::DbSettings::Kind kind) : m_kind(kind) {}
+
+private slots:
+    void init() {
+        m_session = std::make_unique<TillTest::SaleSession>(&TillTest::seedShopForSale, m_kind);
+        QVERIFY(m_session->ready());
+    }
+    void cleanup() { m_session.reset(); }
+
+    void suspendTwoAndRecallTheFirst() {
+        auto window = m_session->openSaleWindow();
+        key(*window, Qt::Key_PageUp); // nothing to park
+        QCOMPARE(count(u"select count(*) from kuadan"_qs), 0);
+        useCard(*window, u"8002"_qs);
+        ring(*window, u"12345"_qs);
+        ring(*window, u"1003"_qs);
+        const QString due = window->Edit6->text();
+        key(*window, Qt::Key_PageUp);
+        QCOMPARE(window->Edit2->text(), u"零售客户"_qs);
+        QVERIFY(window->ClientDataSet1->IsEmpty());
+        QCOMPARE(
+            count(
+                u"select count(*) from kuadan where 挂单单号 = 1 and 对应客户 = '赵六' and 卡号 = '8002' and "
+                "单据类型 = 'Pos销售' and 追踪 = 'F'"_qs),
+            2);
+        ring(*window, u"1001"_qs);
+        key(*window, Qt::Key_PageUp);
+        QCOMPARE(count(u"select count(*) from kuadan where 挂单单号 = 2"_qs), 1);
+
+        MessageCapture capture;
+        QCOMPARE(inList(*window, capture, 1, &TForm5::DBGrid2DblClick),
+                 (QStringList{u"2"_qs, u"1"_qs, u"1"_qs}));
+        QCOMPARE(window->Edit2->text(), u"赵六"_qs);
+        QCOMPARE(window->Edit9->text(), u"8002"_qs);
+        QCOMPARE(lineNames(*window), (QStringList{u"橙汁"_qs, u"芬达"_qs}));
+        QCOMPARE(window->Edit6->text(), due);
+        QVERIFY(window->SpeedButton1->isEnabled());
+        QCOMPARE(count(u"select count(*) from kuadan"_qs), 3); // recalled, not removed
+        // The recalled sale posts as any other.
+        window->Edit13->setText(u"100"_qs);
+        window->SpeedButton1Click();
+        QVERIFY(!window->SpeedButton1->isEnabled());
+        QCOMPARE(count(u"select count(*) from shanchaxin where 往来单位 = '赵六' and 卡号 = '8002'"_qs), 2);
+        QVERIFY(capture.shown.isEmpty());
+    }
+
+    void returnRecalledIntoTheSaleWindow() {
+        {
+            auto returns = m_session->openSaleWindow(ReturnMode);
+            ring(*returns, u"1003"_qs);
+            key(*returns, Qt::Key_PageUp);
+        }
+        auto window = m_session->openSaleWindow();
+        MessageCapture capture;
+        inList(*window, capture, 1, &TForm5::DBGrid2DblClick);
+        QCOMPARE(window->windowTitle(), u"Pos退货"_qs);
+        QVERIFY(window->Edit13->isHidden());
+        QVERIFY(!window->Edit7->isReadOnly());
+        QCOMPARE(window->Label5->text(), u"应付金额"_qs);
+        QCOMPARE(lineNames(*window), QStringList{u"芬达"_qs});
+    }
+
+    void deleteOneAndEmpty() {
+        auto window = m_session->openSaleWindow();
+        for (const char* code : {"1001", "1003", "12345"}) {
+            ring(*window, QString::fromLatin1(code));
+            key(*window, Qt::Key_PageUp);
+        }
+        MessageCapture capture;
+        capture.answers << IdYes;
+        inList(*window, capture, 2, &TForm5::SpeedButton3Click);
+        QCOMPARE(capture.texts(), QStringList{u"确实要删除此单据吗?"_qs});
+        QCOMPARE(count(u"select count(*) from kuadan where 挂单单号 = 2"_qs), 0);
+        QCOMPARE(count(u"select count(*) from kuadan"_qs), 2);
+        capture.answers << IdNo;
+        inList(*window, capture, 1, &TForm5::SpeedButton1Click);
+        QCOMPARE(count(u"select count(*) from kuadan"_qs), 2);
+        capture.answers << IdYes;
+        inList(*window, capture, 1, &TForm5::SpeedButton1Click);
+        QCOMPARE(capture.texts().last(), u"确实要清空表吗?"_qs);
+        QCOMPARE(count(u"select count(*) from kuadan"_qs), 0);
+        // An empty list asks nothing.
+        capture.clear();
+        inList(*window, capture, 1, &TForm5::SpeedButton3Click);
+        QVERIFY(capture.shown.isEmpty());
+    }
+};
+
+int main(int argc, char** argv) {
+    Platform::Application app(argc, argv);
+    return TillTest::RunOnEachDatabase<TestSuspended>(argc, argv);
+}
+
+#include "tst_suspended.moc"

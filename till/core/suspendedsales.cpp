@@ -1,0 +1,93 @@
+#include "till/core/suspendedsales.h"
+
+#include "backoffice/bills/core/postingsql.h"
+#include "backoffice/bills/core/postingvalues.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/declarefields.h"
+#include "platform/remote/clienttransaction.h"
+
+namespace Tolvin {
+
+using Platform::FieldType;
+
+namespace {
+
+// The line columns stored as they stand; 产地 is stored but not given back.
+const QList<std::pair<const char*, FieldType>> kSuspendedLineColumns = {
+    {"编号", FieldType::Text},      {"名称", FieldType::Text},       {"类别", FieldType::Text},
+    {"单位", FieldType::Text},      {"帐面数量", FieldType::Float},  {"领取数量", FieldType::Float},
+    {"单价", FieldType::Float},     {"物品完整性", FieldType::Text}, {"是否消耗品", FieldType::Bool},
+    {"领取人", FieldType::Text},    {"领取事由", FieldType::Text},   {"领取日期", FieldType::Text},
+    {"操作员", FieldType::Text},    {"单号", FieldType::Text},       {"备注", FieldType::Text},
+    {"进货均价", FieldType::Float}, {"毛利", FieldType::Float},      {"品牌名", FieldType::Text},
+    {"码数", FieldType::Int},       {"折扣", FieldType::Float},      {"积分", FieldType::Int},
+    {"产地", FieldType::Text}};
+
+} // namespace
+
+qint64 SuspendSale(Platform::AppServer& server, Platform::ClientDataSet& lines,
+                   const SuspendedHeader& header) {
+    Kavrel::PostingSql sql(server);
+    Platform::ClientTransaction transaction(server);
+    const qint64 number =
+        sql.firstRow(kSuspendedProvider, QStringLiteral("select coalesce(max(挂单单号), 0) + 1 from kuadan"))
+            .value(0)
+            .toLongLong();
+    Kavrel::RowsToAppend rows;
+    rows.table = QStringLiteral("kuadan");
+    for (const char* column : {"日期", "对应客户", "客户单号", "单据号", "单据类型", "卡号", "追踪"})
+        rows.addField(QString::fromUtf8(column), FieldType::Text);
+    rows.addField(QStringLiteral("挂单单号"), FieldType::Int);
+    for (const auto& [column, type] : kSuspendedLineColumns)
+        rows.addField(QString::fromUtf8(column), type);
+    Platform::ForEachRow(lines, [&] {
+        QVariantList row{Kavrel::billDateText(header.date),
+                         header.customer,
+                         header.customerNumber,
+                         header.billNumber,
+                         header.billType,
+                         header.card,
+                         StoredTrackingFlag(lines.FieldByName(QStringLiteral("追踪"))->AsString()),
+                         number};
+        for (const auto& [column, type] : kSuspendedLineColumns) {
+            const QVariant value = lines.FieldByName(QString::fromUtf8(column))->Value();
+            row.append(value);
+        }
+        rows.rows.append(row);
+    });
+    sql.append(kSuspendedProvider, rows);
+    transaction.commit();
+    return number;
+}
+
+Platform::BoundQuery SuspendedListQuery() {
+    return {QStringLiteral("select * from kuadan order by 挂单单号 desc"), {}};
+}
+
+Platform::BoundQuery SuspendedSaleQuery(qint64 number) {
+    return {QStringLiteral("select * from kuadan where 挂单单号 = ?"), {number}};
+}
+
+void DeleteSuspendedSale(Platform::AppServer& server, qint64 number) {
+    Kavrel::PostingSql(server).execute(kSuspendedProvider,
+                                       QStringLiteral("delete from kuadan where 挂单单号 = ?"), {number});
+}
+
+void EmptySuspendedSales(Platform::AppServer& server) {
+    Kavrel::PostingSql(server).execute(kSuspendedProvider, QStringLiteral("delete from kuadan"));
+}
+
+QStringList RecalledLineColumns() {
+    QStringList columns;
+    for (const auto& [column, type] : kSuspendedLineColumns)
+        if (QString::fromUtf8(column) != QStringLiteral("产地"))
+            columns.append(QString::fromUtf8(column));
+    return columns;
+}
+
+QString StoredTrackingFlag(const QString& tracking) {
+    const QChar first = tracking.isEmpty() ? QChar() : tracking.front().toUpper();
+    return first == u'T' || first == u'Y' ? QStringLiteral("T") : QStringLiteral("F");
+}
+
+} // namespace Tolvin

@@ -1,0 +1,71 @@
+// The sale window's suspended sales: Page Up parks the open sale, Page Down lists the parked ones, and a
+// recall brings one back with its customer, numbers, lines, mode and card.
+
+#include "platform/dataset/clientdataset.h"
+#include "platform/remote/socketconnection.h"
+#include "platform/ui/messagebox.h"
+#include "till/core/membercard.h"
+#include "till/core/suspendedsales.h"
+#include "till/core/tillmodes.h"
+#include "till/kuadan.h"
+#include "till/pos.h"
+#include "till/poskaidan.h"
+
+#include <QSignalBlocker>
+
+namespace Tolvin {
+
+void TForm9::Button12Click() {
+    if (Edit2->text().trimmed().isEmpty() || ClientDataSet1->IsEmpty())
+        return;
+    if (ClientDataSet1->State() != Platform::DataSetState::Browse)
+        ClientDataSet1->Post();
+    SuspendSale(*m_main.SocketConnection1, *ClientDataSet1,
+                {DateTimePicker1->dateTime(), Edit2->text(), Edit8->text(), Edit1->text(), windowTitle(),
+                 Edit9->text()});
+    Edit2->clear();
+    Edit2->setText(kRetailCustomer);
+}
+
+void TForm9::ShowSuspendedSales() {
+    Platform::OpenQuery(*ClientDataSet23, SuspendedListQuery());
+    TForm5 list(*this);
+    Platform::execDialog(list);
+}
+
+void TForm9::RecallSuspendedSale(qint64 number) {
+    Platform::OpenQuery(*ClientDataSet23, SuspendedSaleQuery(number));
+    Platform::ClientDataSet& rows = *ClientDataSet23;
+    rows.First();
+    const auto stored = [&rows](const QString& column) { return rows.FieldByName(column)->AsString(); };
+    Edit2->clear();
+    Edit2->setText(stored(QStringLiteral("对应客户")));
+    if (rows.IsEmpty())
+        return;
+    // The card comes back without its lookup, which would start the sale afresh.
+    const QString card = stored(QStringLiteral("卡号"));
+    {
+        const QSignalBlocker quiet(Edit9);
+        Edit9->setText(card);
+    }
+    LookUpCard(*ClientDataSet18, *ClientDataSet19, card);
+    const QString billType = stored(QStringLiteral("单据类型"));
+    if (billType == kSaleCaption || billType == kReturnCaption) {
+        m_return = billType == kReturnCaption;
+        setWindowTitle(billType);
+        ShowMode();
+    }
+    Edit8->setText(stored(QStringLiteral("客户单号")));
+    Edit1->setText(stored(QStringLiteral("单据号")));
+    const QStringList columns = RecalledLineColumns();
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        ClientDataSet1->Append();
+        for (const QString& column : columns)
+            if (!rows.FieldByName(column)->IsNull())
+                ClientDataSet1->FieldByName(column)->SetAsString(stored(column));
+        ClientDataSet1->Post();
+    }
+    Edit9->setFocus();
+}
+
+} // namespace Tolvin
