@@ -4,11 +4,14 @@
 #include "backoffice/bills/core/billsave.h"
 #include "backoffice/extensions/core/feelines.h"
 #include "backoffice/extensions/core/inpatientbill.h"
+#include "backoffice/extensions/inpatientprint.h"
 #include "backoffice/masterdata/core/columnvalues.h"
+#include "backoffice/shell/columns/zhiduanxianshi.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/report/report.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QToolButton>
@@ -153,6 +157,16 @@ TForm61::TForm61(QWidget* parent) : QWidget(parent) {
     SpeedButton1 = button("SpeedButton1", u"保存"_s, &TForm61::SpeedButton1Click);
     SpeedButton5 = button("SpeedButton5", u"新单"_s, &TForm61::SpeedButton5Click);
     SpeedButton4 = button("SpeedButton4", u"关闭"_s, &TForm61::SpeedButton4Click);
+    SpeedButton3 = button("SpeedButton3", u"打印"_s, &TForm61::SpeedButton3Click);
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(u"PopupMenu3"_s);
+    for (auto [name, caption, slot] :
+         {std::tuple{"N5", u"打印预览"_s, &TForm61::N5Click}, {"N7", u"打印设置"_s, &TForm61::N7Click}}) {
+        QAction* item = PopupMenu3->addAction(caption);
+        item->setObjectName(QString::fromLatin1(name));
+        connect(item, &QAction::triggered, this, slot);
+    }
+    SpeedButton14 = button("SpeedButton14", u"打印预览"_s, &TForm61::SpeedButton14Click);
     auto* totals = new QHBoxLayout;
     for (auto [label, box] : {std::pair{u"合计数量"_s, Edit4},
                               {u"合计金额"_s, Edit6},
@@ -165,7 +179,7 @@ TForm61::TForm61(QWidget* parent) : QWidget(parent) {
         totals->addWidget(box);
     }
     totals->addStretch();
-    for (QToolButton* b : {SpeedButton5, SpeedButton1, SpeedButton4})
+    for (QToolButton* b : {SpeedButton5, SpeedButton1, SpeedButton14, SpeedButton3, SpeedButton4})
         totals->addWidget(b);
 
     // The list is stored under the first warehouse and the operator logged in; neither box is shown.
@@ -192,10 +206,61 @@ TForm61::TForm61(QWidget* parent) : QWidget(parent) {
         FormKeyDown(key);
         return false;
     });
+    m_printout = new InpatientPrintout(this, server, ClientDataSet1, [this] {
+        const auto day = [](const QDateEdit* date) { return date->date().toString(u"yyyy-MM-dd"_s); };
+        return InpatientPrintTexts{{u"kehu"_s, u"姓名:"_s + Edit2->text()},
+                                   {u"danjihao"_s, u"住院号码:"_s + Edit1->text()},
+                                   {u"kehudanhao"_s, u"医生姓名:"_s + Edit14->text()},
+                                   {u"chuanhao"_s, u"病人床号:"_s + Edit15->text()},
+                                   {u"kahao"_s, u"支付方式:"_s + Edit12->text()},
+                                   {u"chanku"_s, u"病人科室:"_s + ComboBox7->currentText()},
+                                   {u"riqi"_s, u"入院日期:"_s + day(DateTimePicker1)},
+                                   {u"riqi1"_s, u"出院日期:"_s + day(DateTimePicker2)},
+                                   {u"zhiheji"_s, u"医保目录内药品总计:"_s + Edit13->text()},
+                                   {u"zhihu"_s, u"自负金额:"_s + Edit16->text()},
+                                   {u"huizhong"_s, u"费用总额:"_s + Edit6->text()},
+                                   {u"jinhe"_s, u"医药费:"_s + Edit18->text()},
+                                   {u"shangjie"_s, u"诊查费:"_s + Edit19->text()},
+                                   {u"benshou"_s, u"治疗费:"_s + Edit20->text()},
+                                   {u"lieshou"_s, u"卫生材料费:"_s + Edit21->text()}};
+    });
     Edit4Click();
 }
 
 TForm61::~TForm61() = default;
+
+bool TForm61::ReadyToPrint() {
+    if (Edit2->text().trimmed().isEmpty() || ClientDataSet1->IsEmpty())
+        return false;
+    if (!Report::PrinterInstalled()) {
+        informationBox(u"系统没有安装打印机!"_s, u"提示信息!"_s);
+        return false;
+    }
+    if (SpeedButton1->isEnabled()) {
+        SpeedButton1Click();
+        if (SpeedButton1->isEnabled())
+            return false; // the save failed and said why
+    }
+    return m_printout->Prepare();
+}
+
+void TForm61::SpeedButton3Click() {
+    if (ReadyToPrint())
+        m_printout->Report().Print();
+}
+
+void TForm61::N5Click() {
+    if (ReadyToPrint())
+        m_printout->Report().ShowPreparedReport(this);
+}
+
+void TForm61::SpeedButton14Click() {
+    PopupMenu3->popup(QCursor::pos());
+}
+
+void TForm61::N7Click() {
+    ShowColumnSettings(this, 1000);
+}
 
 void TForm61::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QMenu;
 class QDateEdit;
 class QLineEdit;
 class QSplitter;
@@ -18,6 +19,8 @@ class DBGrid;
 } // namespace Platform
 
 namespace Kavrel {
+
+class InpatientPrintout;
 
 class TForm61 : public QWidget {
     Q_OBJECT
@@ -50,10 +53,15 @@ public:
     QToolButton* SpeedButton1;               // 保存
     QToolButton* SpeedButton5;               // 新单
     QToolButton* SpeedButton4;               // 关闭
+    QToolButton* SpeedButton3;               // 打印
+    QToolButton* SpeedButton14;              // 打印预览: PopupMenu3
+    QMenu* PopupMenu3;                       // N5 打印预览, N7 打印设置
     QComboBox* ComboBox1;                    // warehouse (hidden)
     QComboBox* ComboBox6;                    // operator (hidden)
     Platform::ClientDataSet* ClientDataSet1; // fee lines, held in the window
     Platform::ClientDataSet* ClientDataSet2; // fee items
+
+    InpatientPrintout& Printout() { return *m_printout; }
 
     Q_INVOKABLE bool FormCloseQuery();
 
@@ -66,7 +74,10 @@ public slots:
     void SpeedButton5Click();  // 新单
     void SpeedButton10Click(); // F8: delete the current fee line
     void SpeedButton4Click();  // 关闭
-
+    void SpeedButton3Click();  // 打印, after saving an unsaved list
+    void SpeedButton14Click(); // the menu of PopupMenu3
+    void N5Click();            // 打印预览, after saving an unsaved list
+    void N7Click();            // 打印设置: the bill windows' column settings
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -77,6 +88,10 @@ private:
     void FormKeyDown(QKeyEvent& key);
     void MakeBillNumber();
     void Lock(bool locked);
+    // The checks and the save in front of a print; false when nothing is to be printed.
+    bool ReadyToPrint();
+
+    InpatientPrintout* m_printout;
 };
 
 // Form61: the inpatient list open now, null when it is gone.

@@ -2,9 +2,12 @@
 // the list, fee items found and added as lines priced by the rule, the totals, the save with its history
 // and stock, the lock until 新单, and the question when an unsaved list closes.
 
+#include "backoffice/extensions/inpatientprint.h"
 #include "backoffice/extensions/medical.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/report/crosstab.h"
+#include "platform/report/report.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
@@ -14,6 +17,8 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -175,6 +180,52 @@ private slots:
         QVERIFY(list->ClientDataSet1->IsEmpty());
         QVERIFY(list->SpeedButton1->isEnabled() && list->Edit2->isEnabled());
         QVERIFY(capture.shown.isEmpty());
+    }
+
+    void printoutOnTheClinicsPaper() {
+        fx.sql(u"update baobiao set A1 = '仁和诊所', A3 = '谢谢'"_s);
+        list->Edit2->setText(u"孙七"_s);
+        list->Edit14->setText(u"刘医生"_s);
+        add(u"青霉素"_s);
+        add(u"诊查费"_s);
+        QVERIFY(list->Printout().Prepare());
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"inpatient.pdf"_s);
+        QVERIFY(list->Printout().Report().ExportToPdf(pdf));
+        QProcess info;
+        info.start(u"pdfinfo"_s, {pdf});
+        QVERIFY(info.waitForFinished(10000));
+        const QString page = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(page.contains(u"595 x 397 pts"_s), qPrintable(page)); // 210 × 140 mm
+        QProcess text;
+        text.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+        QVERIFY(text.waitForFinished(10000));
+        const QString out = QString::fromUtf8(text.readAllStandardOutput());
+        for (const QString& shown : {u"仁和诊所[药品清单]"_s, u"姓名:孙七"_s, u"医生姓名:刘医生"_s,
+                                     u"病人科室:内科"_s, u"费用名称"_s, u"青霉素"_s, u"13.00"_s,
+                                     u"自负金额"_s, u"诊查费:8.0"_s, u"费用总额:21.0"_s, u"第1页，共1页"_s})
+            QVERIFY2(out.contains(shown), qPrintable(shown + u"\n"_s + out));
+        QFile::copy(pdf, QDir::temp().filePath(u"inpatient.pdf"_s));
+    }
+
+    void feeNamesFillToThirtyFiveBytes() {
+        list->Edit2->setText(u"孙七"_s);
+        add(u"青霉素"_s);
+        Platform::CrossTabData cells;
+        FillFeeCrossTab(*list->ClientDataSet1, cells);
+        QCOMPARE(cells.columns(), (QStringList{u"序号"_s, u"费用名称"_s, u"单位"_s, u"费用数量"_s,
+                                               u"费用单价"_s, u"费用金额"_s, u"自负比例"_s, u"自负金额"_s}));
+        QCOMPARE(cells.cell(0, u"费用名称"_s), u"青霉素"_s + QString(29, u' '));
+        QCOMPARE(cells.cell(0, u"费用数量"_s), u"1.00"_s);
+        QCOMPARE(cells.cell(0, u"自负比例"_s), u"20"_s);
+    }
+
+    void nothingToPrintWithoutNameOrLines() {
+        MessageCapture capture;
+        list->SpeedButton3Click();
+        list->N5Click();
+        QVERIFY(capture.shown.isEmpty());
+        QCOMPARE(fx.value(u"select count(*) from shanchaxin where 往来单位 = '孙七'"_s).toInt(), 0);
     }
 
     void closingAnUnsavedListAsks() {
