@@ -1,0 +1,106 @@
+#include "backoffice/inquiries/core/stockfields.h"
+
+namespace Kavrel {
+
+using Platform::FieldDecl;
+using Platform::FieldKind;
+using T = Platform::FieldType;
+
+namespace stockfields {
+
+QList<FieldDecl> sizes() {
+    QList<FieldDecl> fields;
+    static const char16_t* const names[] = {u"码34", u"码35", u"码36", u"码37", u"码38", u"码39",
+                                            u"码40", u"码41", u"码42", u"码43", u"码44"};
+    for (const char16_t* name : names)
+        fields.append({name, T::Int});
+    return fields;
+}
+
+const FieldDecl kValue{u"库存金额", T::Float, 0, 10, nullptr, u"0.00", FieldKind::Calculated};
+const FieldDecl kPaths[] = {{u"路径", T::Text, 120}, {u"母路径", T::Text, 120}, {u"子路径", T::Text, 120}};
+
+} // namespace stockfields
+
+QList<FieldDecl> stockStatusFields() {
+    using namespace stockfields;
+    QList<FieldDecl> fields{
+        {u"编号", T::Text, 20, 10}, {u"条码", T::Text, 20, 13}, {u"名称", T::Text, 30, 20}};
+    fields << sizes();
+    fields << QList<FieldDecl>{
+        {u"库存数量", T::Float, 0, 8},
+        {u"最近进价", T::Float, 0, 8, nullptr, u"0.00"},
+        {u"进货均价", T::Float, 0, 8, nullptr, u"0.00"},
+        kValue,
+        {u"类别", T::Text, 20, 8},
+        {u"品牌名", T::Text, 20, 8},
+        {u"规格", T::Text, 20, 8},
+        {u"库存上限", T::Float, 0, 8},
+        {u"库存下限", T::Float, 0, 8},
+        {u"型号", T::Text, 20, 8},
+        {u"厂商", T::Text, 20},
+        {u"单位", T::Text, 10, 4},
+        {u"单价", T::Float, 0, 8, u"零售价", u"0.00"},
+        {u"销价1", T::Float, 0, 8, nullptr, u"0.000"},
+        {u"销价2", T::Float, 0, 8, nullptr, u"0.000"},
+        {u"销价3", T::Float, 0, 8, nullptr, u"0.000"},
+        {u"销价4", T::Float, 0, 8, nullptr, u"0.000"},
+        {u"会员价", T::Float, 0, 8},
+        {u"最近销价", T::Float, 0, 8, nullptr, u"0.00"},
+        {u"是否消耗品", T::Bool},
+        {u"产地", T::Text, 50, 10},
+        kPaths[0],
+        kPaths[1],
+        kPaths[2],
+        {u"拼音码", T::Text, 20},
+        {u"仓库", T::Text, 50, 10},
+        {u"图片路径", T::Text, 100, 20},
+        {u"备注", T::Text, 80, 20},
+        {u"供应商", T::Text, 30, 12},
+        {u"辅助数量", T::Money, 0, 8},
+        {u"辅助单位", T::Text, 8, 6},
+        {u"数量备注", T::Text, 20, 20, nullptr, nullptr, FieldKind::Calculated},
+    };
+    return fields;
+}
+
+QList<FieldDecl> stockLimitFields() {
+    using namespace stockfields;
+    QList<FieldDecl> fields{
+        {u"编号", T::Text, 20, 10}, {u"条码", T::Text, 20, 13}, {u"名称", T::Text, 30, 20}};
+    fields << sizes();
+    fields << QList<FieldDecl>{
+        {u"库存上限", T::Float, 0, 8},
+        {u"库存下限", T::Float, 0, 8},
+        {u"库存数量", T::Float, 0, 8},
+        {u"最近进价", T::Float, 0, 8, nullptr, u"0.00"},
+        {u"进货均价", T::Float, 0, 8, nullptr, u"0.00"},
+        kValue,
+        {u"类别", T::Text, 20, 8},
+        {u"品牌名", T::Text, 20, 8},
+        {u"规格", T::Text, 20, 8},
+        {u"单位", T::Text, 10, 4},
+        {u"单价", T::Float, 0, 8, u"零售价", u"0.000"},
+        {u"型号", T::Text, 20, 8},
+        {u"销价1", T::Float, 0, 8, nullptr, u"0.000"},
+        {u"销价2", T::Float, 0, 8, nullptr, u"0.0000"},
+        {u"销价3", T::Float, 0, 8, nullptr, u"0.000"},
+        {u"销价4", T::Float, 0, 8, nullptr, u"0.000"},
+        {u"会员价", T::Float, 0, 8, nullptr, u"0.000"},
+        {u"最近销价", T::Float, 0, 8, nullptr, u"0.00"},
+        {u"是否消耗品", T::Bool},
+        {u"产地", T::Text, 50, 10},
+        kPaths[0],
+        kPaths[1],
+        kPaths[2],
+        {u"拼音码", T::Text, 20},
+        {u"仓库", T::Text, 50, 10},
+        {u"厂商", T::Text, 20, 8},
+        {u"供应商", T::Text, 30, 12},
+        {u"图片路径", T::Text, 100, 20},
+        {u"备注", T::Text, 80, 20},
+    };
+    return fields;
+}
+
+} // namespace Kavrel
