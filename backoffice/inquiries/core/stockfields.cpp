@@ -17,8 +17,23 @@ QList<FieldDecl> sizes() {
     return fields;
 }
 
+// From 销价1 to 拼音码: the sale prices, then the hidden goods columns.
+QList<FieldDecl> pricesToPinyin(const char16_t* price2Format, const char16_t* memberFormat) {
+    return {{u"销价1", T::Float, 0, 8, nullptr, u"0.000"},
+            {u"销价2", T::Float, 0, 8, nullptr, price2Format},
+            {u"销价3", T::Float, 0, 8, nullptr, u"0.000"},
+            {u"销价4", T::Float, 0, 8, nullptr, u"0.000"},
+            {u"会员价", T::Float, 0, 8, nullptr, memberFormat},
+            {u"最近销价", T::Float, 0, 8, nullptr, u"0.00"},
+            {u"是否消耗品", T::Bool},
+            {u"产地", T::Text, 50, 10},
+            {u"路径", T::Text, 120},
+            {u"母路径", T::Text, 120},
+            {u"子路径", T::Text, 120},
+            {u"拼音码", T::Text, 20}};
+}
+
 const FieldDecl kValue{u"库存金额", T::Float, 0, 10, nullptr, u"0.00", FieldKind::Calculated};
-const FieldDecl kPaths[] = {{u"路径", T::Text, 120}, {u"母路径", T::Text, 120}, {u"子路径", T::Text, 120}};
 
 } // namespace stockfields
 
@@ -41,18 +56,9 @@ QList<FieldDecl> stockStatusFields() {
         {u"厂商", T::Text, 20},
         {u"单位", T::Text, 10, 4},
         {u"单价", T::Float, 0, 8, u"零售价", u"0.00"},
-        {u"销价1", T::Float, 0, 8, nullptr, u"0.000"},
-        {u"销价2", T::Float, 0, 8, nullptr, u"0.000"},
-        {u"销价3", T::Float, 0, 8, nullptr, u"0.000"},
-        {u"销价4", T::Float, 0, 8, nullptr, u"0.000"},
-        {u"会员价", T::Float, 0, 8},
-        {u"最近销价", T::Float, 0, 8, nullptr, u"0.00"},
-        {u"是否消耗品", T::Bool},
-        {u"产地", T::Text, 50, 10},
-        kPaths[0],
-        kPaths[1],
-        kPaths[2],
-        {u"拼音码", T::Text, 20},
+    };
+    fields << pricesToPinyin(u"0.000", nullptr);
+    fields << QList<FieldDecl>{
         {u"仓库", T::Text, 50, 10},
         {u"图片路径", T::Text, 100, 20},
         {u"备注", T::Text, 80, 20},
@@ -82,23 +88,11 @@ QList<FieldDecl> stockLimitFields() {
         {u"单位", T::Text, 10, 4},
         {u"单价", T::Float, 0, 8, u"零售价", u"0.000"},
         {u"型号", T::Text, 20, 8},
-        {u"销价1", T::Float, 0, 8, nullptr, u"0.000"},
-        {u"销价2", T::Float, 0, 8, nullptr, u"0.0000"},
-        {u"销价3", T::Float, 0, 8, nullptr, u"0.000"},
-        {u"销价4", T::Float, 0, 8, nullptr, u"0.000"},
-        {u"会员价", T::Float, 0, 8, nullptr, u"0.000"},
-        {u"最近销价", T::Float, 0, 8, nullptr, u"0.00"},
-        {u"是否消耗品", T::Bool},
-        {u"产地", T::Text, 50, 10},
-        kPaths[0],
-        kPaths[1],
-        kPaths[2],
-        {u"拼音码", T::Text, 20},
-        {u"仓库", T::Text, 50, 10},
-        {u"厂商", T::Text, 20, 8},
-        {u"供应商", T::Text, 30, 12},
-        {u"图片路径", T::Text, 100, 20},
-        {u"备注", T::Text, 80, 20},
+    };
+    fields << pricesToPinyin(u"0.0000", u"0.000");
+    fields << QList<FieldDecl>{
+        {u"仓库", T::Text, 50, 10},      {u"厂商", T::Text, 20, 8},  {u"供应商", T::Text, 30, 12},
+        {u"图片路径", T::Text, 100, 20}, {u"备注", T::Text, 80, 20},
     };
     return fields;
 }

@@ -1,0 +1,231 @@
+#include "backoffice/inquiries/yewuhuizh.h"
+
+#include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/windowregistry.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dropdowncombobox.h"
+#include "platform/ui/keypreview.h"
+#include "platform/ui/statuspanels.h"
+#include "platform/ui/waitcursor.h"
+
+#include <QDateTimeEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace Kavrel {
+
+using namespace Qt::StringLiterals;
+using Platform::ClientDataSet;
+
+namespace {
+
+const WindowRegistration<TForm63> yewuhuizhRegistration;
+
+template <class T> T* yewuhuizhNamed(T* object, const QString& name) {
+    object->setObjectName(name);
+    return object;
+}
+
+} // namespace
+
+TForm63::TForm63() : TForm63(goodsSummaryMode(Form1() ? Form1()->FormModeTag : 0)) {}
+
+TForm63::TForm63(const GoodsSummaryMode& mode) : RangeListWindow(mode.caption), m_mode(mode) {
+    WindowRegistry::Track(this);
+    setObjectName(u"Form63"_s);
+    const auto procedureCall = [this](const char* name) {
+        ClientDataSet* call = AddDataSet(name, kGoodsSummaryProvider, {});
+        DeclareGoodsSummaryParams(*call);
+        return call;
+    };
+    ClientDataSet1 = procedureCall("ClientDataSet1");
+    Platform::DeclareFields(*ClientDataSet1, goodsSummaryFields());
+    ClientDataSet1->OnCalcFields = GoodsSummaryCalcFields;
+    ClientDataSet4 = procedureCall("ClientDataSet4");
+    Platform::DeclareFields(*ClientDataSet4, goodsSummaryDetailFields());
+    ClientDataSet3 = procedureCall("ClientDataSet3");
+    ClientDataSet10 = AddDataSet("ClientDataSet10", u"DataSetProvider7"_s, {});
+    Platform::DeclareFields(*ClientDataSet10, {{u"编号", Platform::FieldType::Text, 50, 10},
+                                               {u"姓名", Platform::FieldType::Text, 50, 12, u"客户名"}});
+    ClientDataSet25 = AddDataSet("ClientDataSet25", u"DataSetProvider30"_s, {});
+
+    Label4 = yewuhuizhNamed(new QLabel(mode.nameLabel, Panel1), u"Label4"_s);
+    ComboBox1 = yewuhuizhNamed(new Platform::DropDownComboBox(Panel1), u"ComboBox1"_s);
+    ComboBox1->setEditable(true);
+    ComboBox1->setMaxVisibleItems(30);
+    ComboBox1->setMinimumWidth(120);
+    Edit2 = yewuhuizhNamed(new QLineEdit(Panel1), u"Edit2"_s);
+    Label2 = yewuhuizhNamed(new QLabel(u"至"_s, Panel1), u"Label2"_s);
+    Label3 = yewuhuizhNamed(new QLabel(u"商品名称"_s, Panel1), u"Label3"_s);
+    Edit1 = yewuhuizhNamed(new QLineEdit(Panel1), u"Edit1"_s);
+    LayOut({Label4, ComboBox1, Edit2}, Label2, {Label3, Edit1});
+    ComboBox1->setVisible(mode.kind == GoodsSummaryKind::Salesman);
+    Edit2->setVisible(mode.kind == GoodsSummaryKind::Customer);
+    Label4->setVisible(mode.kind != GoodsSummaryKind::Customers);
+    connect(ComboBox1, &Platform::DropDownComboBox::DropDown, this, &TForm63::ComboBox1DropDown);
+    connect(Edit2, &QLineEdit::textChanged, this, &TForm63::Edit2Change);
+    Edit2->installEventFilter(this);
+
+    DBGrid3 = yewuhuizhNamed(new Platform::DBGrid(this), u"DBGrid3"_s);
+    DBGrid3->setReadOnly(true);
+    DBGrid3->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid3->horizontalHeader()->hide();
+    DBGrid3->setDataSet(ClientDataSet10);
+    DBGrid3->hide();
+    connect(DBGrid3, &QAbstractItemView::clicked, this, &TForm63::DBGrid3DblClick);
+    connect(DBGrid3, &QAbstractItemView::doubleClicked, this, &TForm63::DBGrid3DblClick);
+    DBGrid3->OnKeyDown = [this](QKeyEvent& key) {
+        if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+            return false;
+        DBGrid3DblClick();
+        return true;
+    };
+
+    DBGrid2 = yewuhuizhNamed(new Platform::DBGrid(this), u"DBGrid2"_s);
+    DBGrid2->setReadOnly(true);
+    DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid2->setDataSet(ClientDataSet4);
+    Splitter1 = yewuhuizhNamed(new QSplitter(Qt::Vertical, this), u"Splitter1"_s);
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->removeWidget(DBGrid1);
+    Splitter1->addWidget(DBGrid1);
+    Splitter1->addWidget(DBGrid2);
+    column->addWidget(Splitter1, 1);
+    StatusBar1 = yewuhuizhNamed(new QStatusBar(this), u"StatusBar1"_s);
+    Panels = Platform::AddStatusPanels(StatusBar1, {150, 150, 150, 50});
+    const QStringList captions = goodsTotalsCaptions();
+    for (int i = 0; i < Panels.size(); ++i)
+        Panels[i]->setText(captions.value(i));
+    column->addWidget(StatusBar1);
+
+    ShowList(ClientDataSet1, {mode.caption, goodsSummaryMoneyLabels(), false});
+    if (mode.kind == GoodsSummaryKind::Customers) {
+        ClientDataSet1->AfterScroll = [this](ClientDataSet&) { LoadCustomerLines(); };
+        ClientDataSet1->AfterOpen = [this](ClientDataSet& summary) {
+            if (!summary.IsEmpty())
+                LoadCustomerLines();
+        };
+    }
+    new Platform::KeyPreview(this, [this](QKeyEvent& key) {
+        if (key.key() != Qt::Key_Escape)
+            return false;
+        SpeedButton5Click();
+        return true;
+    });
+    // The window opens even when the first query fails.
+    Platform::runGuarded([this] {
+        ComboBox1DropDown();
+        SpeedButton4Click();
+    });
+}
+
+GoodsSummaryInput TForm63::Input(const QString& name) const {
+    return {DateTimePicker1->date(), DateTimePicker2->date(), name, Edit1->text()};
+}
+
+void TForm63::SpeedButton4Click() {
+    Platform::WaitCursor wait;
+    DBGrid3->hide();
+    if (m_mode.kind == GoodsSummaryKind::Customers) {
+        ClientDataSet1->Close();
+        SetGoodsSummaryParams(*ClientDataSet1, m_mode, Input({}));
+        ClientDataSet1->Open();
+        for (const QString& hidden : customerSummaryHidden())
+            ClientDataSet1->FieldByName(hidden)->Visible = false;
+        ClientDataSet1->NotifyFieldsChanged();
+    } else {
+        const GoodsSummaryInput input =
+            Input(m_mode.kind == GoodsSummaryKind::Salesman ? ComboBox1->currentText() : Edit2->text());
+        ClientDataSet4->Close();
+        SetGoodsDetailParams(*ClientDataSet4, m_mode, input);
+        ClientDataSet4->Open();
+        ClientDataSet1->Close();
+        SetGoodsSummaryParams(*ClientDataSet1, m_mode, input);
+        ClientDataSet1->Open();
+    }
+    ClientDataSet3->Close();
+    SetGoodsTotalsParams(*ClientDataSet3);
+    ClientDataSet3->Open();
+    const QStringList panels = goodsTotalsPanels(*ClientDataSet3);
+    for (int i = 0; i < Panels.size(); ++i)
+        Panels[i]->setText(panels.value(i));
+}
+
+// The lines of the current customer, with the pickers and the goods box as they stand now.
+void TForm63::LoadCustomerLines() {
+    const QString customer = ClientDataSet1->FieldByName(u"名称"_s)->AsString();
+    ClientDataSet4->Close();
+    SetGoodsDetailParams(*ClientDataSet4, m_mode, Input(customer));
+    ClientDataSet4->Open();
+}
+
+void TForm63::ComboBox1DropDown() {
+    const QString typed = ComboBox1->currentText();
+    ClientDataSet25->Close();
+    ClientDataSet25->CommandText = u"Select * from yuangon"_s;
+    ClientDataSet25->Open();
+    ComboBox1->clear();
+    for (ClientDataSet25->First(); !ClientDataSet25->Eof(); ClientDataSet25->Next())
+        ComboBox1->addItem(ClientDataSet25->FieldByName(u"姓名"_s)->AsString());
+    ComboBox1->setCurrentText(typed);
+}
+
+void TForm63::Edit2Change() {
+    Platform::OpenQuery(*ClientDataSet10, customerSearchQuery(Edit2->text()));
+}
+
+void TForm63::DBGrid3DblClick() {
+    if (ClientDataSet10->Active() && !ClientDataSet10->IsEmpty()) {
+        const QSignalBlocker quiet(Edit2);
+        Edit2->setText(ClientDataSet10->FieldByName(u"姓名"_s)->AsString());
+    }
+    DBGrid3->hide();
+}
+
+void TForm63::PlaceCustomerList() {
+    const QPoint below = Edit2->mapTo(this, QPoint(0, Edit2->height()));
+    DBGrid3->setGeometry(below.x(), below.y(), 320, 220);
+    DBGrid3->raise();
+    DBGrid3->show();
+}
+
+// The customer box: a typed key shows the list, Up and Down move in it, Enter picks.
+bool TForm63::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit2 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (ClientDataSet10->Active())
+                ClientDataSet10->MoveBy(key->key() == Qt::Key_Up ? -1 : 1);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            DBGrid3DblClick();
+            return true;
+        default:
+            if (!key->text().isEmpty() && DBGrid3->isHidden())
+                PlaceCustomerList();
+        }
+    }
+    return RangeListWindow::eventFilter(watched, event);
+}
+
+void TForm63::showEvent(QShowEvent* event) {
+    RangeListWindow::showEvent(event);
+    if (m_mode.kind == GoodsSummaryKind::Customers)
+        Edit1->setFocus();
+}
+
+TForm63* Form63() {
+    return WindowRegistry::Current<TForm63>();
+}
+
+} // namespace Kavrel
