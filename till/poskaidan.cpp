@@ -20,6 +20,7 @@
 #include "till/core/tillconfig.h"
 #include "till/core/tilllookups.h"
 #include "till/pos.h"
+#include "till/zhanson.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -488,9 +489,34 @@ void TForm9::ShowGifts() {
         return;
     Edit6Change();
     // The gift dataset holds the gifts that the member's points reach; the gift window offers them.
-    if (ClientDataSet21->Active() && !ClientDataSet21->IsEmpty())
+    if (!ClientDataSet21->Active() || ClientDataSet21->IsEmpty()) {
+        Platform::informationBox(QStringLiteral("该会员没有待赠送礼品。"), Platform::kInfoTitle, this);
         return;
-    Platform::informationBox(QStringLiteral("该会员没有待赠送礼品。"), Platform::kInfoTitle, this);
+    }
+    TForm4 gifts(*this);
+    Platform::execDialog(gifts);
+}
+
+GiftRedemption TForm9::RedeemGift() {
+    const QString name = ClientDataSet21->FieldByName(QStringLiteral("商品名称"))->AsString();
+    Platform::OpenQuery(*ClientDataSet2, {QStringLiteral("select * from kuchun where 名称 = ?"), {name}});
+    if (ClientDataSet2->IsEmpty())
+        return GiftRedemption::NoGoods;
+    if (ClientDataSet2->RecordCount() > 1) {
+        // The goods of that name are shown for the cashier to see.
+        if (Panel3->width() < 10)
+            Splitter2->setSizes({width() / 2, Splitter2->width() - Splitter2->handleWidth() - width() / 2});
+        return GiftRedemption::SeveralGoods;
+    }
+    if (!m_lineEntry->AddGoodsLine())
+        return GiftRedemption::NoLine;
+    ClientDataSet1->Edit();
+    ClientDataSet1->FieldByName(QStringLiteral("积分"))
+        ->SetAsInteger(ClientDataSet21->FieldByName(QStringLiteral("增减积分"))->AsInteger());
+    ClientDataSet1->FieldByName(QStringLiteral("领取数量"))
+        ->SetAsFloat(ClientDataSet21->FieldByName(QStringLiteral("每次赠送量"))->AsFloat());
+    ClientDataSet1->Post();
+    return GiftRedemption::Added;
 }
 
 void TForm9::SpeedButton5Click() {

@@ -39,6 +39,13 @@ namespace Tolvin {
 class TForm1;
 class SaleLineEntry;
 
+enum class GiftRedemption {
+    Added,        // the gift's goods are a line with the gift's quantity and points
+    NoGoods,      // "赠送商品不存在。"
+    SeveralGoods, // several goods of that name: the goods list shows them, nothing is added
+    NoLine,       // line entry added nothing (no card or customer)
+};
+
 class TForm9 : public QDialog {
     Q_OBJECT
 public:
@@ -121,6 +128,8 @@ public slots:
     void Button12Click();     // 挂单 (Page Up): the open sale suspended, a new sale for the retail customer
     // The suspended sale of that number into the window: customer, numbers, lines, mode and card.
     void RecallSuspendedSale(qint64 number);
+    // The gift of the gift dataset's current row into the sale.
+    GiftRedemption RedeemGift();
 
 protected:
     void showEvent(QShowEvent* event) override;

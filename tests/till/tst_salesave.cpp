@@ -15,6 +15,7 @@
 #include "till/core/tillrights.h"
 #include "till/mima.h"
 #include "till/poskaidan.h"
+#include "till/zhanson.h"
 
 #include <QApplication>
 #include <QDir>
@@ -187,6 +188,63 @@ private slots:
         QCOMPARE(
             scalar(u"select 卡号 from shanchaxin where 单据号 = ?"_qs, {window->Edit1->text()}).toString(),
             u"8002"_qs);
+    }
+
+    void gifts_data() {
+        QTest::addColumn<QString>("gift");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("one goods item: a gift line") << u"橙汁"_qs << QString() << 2;
+        QTest::newRow("several goods of the name: nothing added") << u"可乐"_qs << QString() << 1;
+        QTest::newRow("no such goods") << u"金笔"_qs << u"赠送商品不存在。"_qs << 1;
+    }
+    void gifts() {
+        QFETCH(QString, gift);
+        QFETCH(QString, message);
+        QFETCH(int, lines);
+        QVERIFY(server().exec(u"delete from liping"_qs));
+        for (const QString& name : {u"橙汁"_qs, u"可乐"_qs, u"金笔"_qs})
+            QVERIFY(server().exec(u"insert into liping (商品名称, 开始积分, 结束积分, 增减积分, 每次赠送量) "
+                                  "values (?, 0, 100000, -50, 2)"_qs,
+                                  {name}));
+        const qint64 points = scalar(u"select 当前积分 from vipcard where 卡号 = '8001'"_qs).toLongLong();
+        auto window = openWindow();
+        useCard(*window, u"8001"_qs);
+        ring(*window, u"1003"_qs);
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& offer = static_cast<TForm4&>(dialog);
+            ClientDataSet& gifts = *window->ClientDataSet21;
+            for (gifts.First(); gifts.FieldByName(u"商品名称"_qs)->AsString() != gift;)
+                gifts.Next();
+            offer.DBGrid1DblClick();
+        };
+        key(*window, Qt::Key_F7);
+        QCOMPARE(capture.dialogs, QStringList{u"Form4"_qs});
+        QCOMPARE(capture.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(window->ClientDataSet1->RecordCount(), lines);
+        if (lines == 1)
+            return;
+        ClientDataSet& line = *window->ClientDataSet1;
+        QCOMPARE(line.FieldByName(u"名称"_qs)->AsString(), u"橙汁"_qs);
+        QCOMPARE(line.FieldByName(u"领取数量"_qs)->AsFloat(), 2.0);
+        QCOMPARE(window->Button11->text(), u"-50.00"_qs);
+        // Saved: the card pays the gift's points on top of the sale's own.
+        typeInto(window->Edit13, u"100"_qs);
+        key(*window, Qt::Key_F11);
+        const qint64 earned = qint64(window->Edit6->text().toDouble());
+        QCOMPARE(scalar(u"select 当前积分 from vipcard where 卡号 = '8001'"_qs).toLongLong(),
+                 points + earned - 50);
+        const QString bill = window->Edit1->text();
+        QCOMPARE(
+            count(
+                u"select count(*) from vipminxi where 单据号 = ? and 备注 = '赠送礼品' and 减少积分 = 50 and "
+                "当前积分 = ?"_qs,
+                {bill, points + earned - 50}),
+            1);
+        QCOMPARE(count(u"select count(*) from vipminxi where 单据号 = ? and 增加积分 = ? and 当前积分 = ?"_qs,
+                       {bill, earned, points + earned}),
+                 1);
     }
 
     void shortfall_data() {
