@@ -40,6 +40,10 @@ namespace {
 
 const WindowRegistration<TForm61> medicalRegistration;
 
+// FormModeTag while a stored bill is shown, and after 新单.
+constexpr int kViewOnlyList = 99;
+constexpr int kNewList = 88;
+
 template <class T> T* medicalControl(QWidget* parent, const char* name) {
     auto* control = new T(parent);
     control->setObjectName(QString::fromLatin1(name));
@@ -156,6 +160,8 @@ TForm61::TForm61(QWidget* parent) : QWidget(parent) {
     };
     SpeedButton1 = button("SpeedButton1", u"保存"_s, &TForm61::SpeedButton1Click);
     SpeedButton5 = button("SpeedButton5", u"新单"_s, &TForm61::SpeedButton5Click);
+    SpeedButton6 = button("SpeedButton6", u"前单"_s, &TForm61::SpeedButton6Click);
+    SpeedButton7 = button("SpeedButton7", u"后单"_s, &TForm61::SpeedButton7Click);
     SpeedButton4 = button("SpeedButton4", u"关闭"_s, &TForm61::SpeedButton4Click);
     SpeedButton3 = button("SpeedButton3", u"打印"_s, &TForm61::SpeedButton3Click);
     PopupMenu3 = new QMenu(this);
@@ -179,7 +185,8 @@ TForm61::TForm61(QWidget* parent) : QWidget(parent) {
         totals->addWidget(box);
     }
     totals->addStretch();
-    for (QToolButton* b : {SpeedButton5, SpeedButton1, SpeedButton14, SpeedButton3, SpeedButton4})
+    for (QToolButton* b :
+         {SpeedButton6, SpeedButton7, SpeedButton5, SpeedButton1, SpeedButton14, SpeedButton3, SpeedButton4})
         totals->addWidget(b);
 
     // The list is stored under the first warehouse and the operator logged in; neither box is shown.
@@ -308,6 +315,8 @@ bool TForm61::eventFilter(QObject* watched, QEvent* event) {
 
 // NewListReset: a new name starts the list anew (a saved list's lines go), dated now and numbered.
 void TForm61::Edit2Change() {
+    if (Form1() && Form1()->FormModeTag == kViewOnlyList)
+        return;
     if (!SpeedButton1->isEnabled()) {
         ClientDataSet1->Close(); // the saved list's lines go
         ClientDataSet1->CreateDataSet();
@@ -391,18 +400,57 @@ void TForm61::SpeedButton1Click() {
 
 // A saved list stays shown, but nothing of it can change until 新单.
 void TForm61::Lock(bool locked) {
-    for (QWidget* w : QList<QWidget*>{SpeedButton1, Edit2, Edit3, DBGrid2})
+    for (QWidget* w : QList<QWidget*>{SpeedButton1, Edit2, Edit3, DBGrid2, Edit1, DateTimePicker1})
         w->setEnabled(!locked);
     DBGrid1->setReadOnly(locked);
 }
 
 void TForm61::SpeedButton5Click() {
+    if (Form1())
+        Form1()->FormModeTag = kNewList;
     {
         const QSignalBlocker quiet(Edit2);
         Edit2->clear();
     }
     Edit2Change();
     Edit2->setFocus();
+}
+
+void TForm61::SpeedButton6Click() {
+    ShowStoredBill(-1);
+}
+
+void TForm61::SpeedButton7Click() {
+    ShowStoredBill(+1);
+}
+
+// What a stored list does not keep (doctor, bed, department, payment, discharge, self-pay ratios and
+// categories) keeps what the window showed, so the category totals of a recalled list read 0.
+void TForm61::ShowStoredBill(int step) {
+    AppServer* server = ClientDataSet2->RemoteServer();
+    if (Edit1->text().isEmpty())
+        MakeBillNumber();
+    const std::optional<SteppedNumber> stepped = StepInpatientNumber(server, Edit1->text(), step);
+    if (!stepped)
+        return;
+    Edit1->setText(stepped->number);
+    SpeedButton6->setEnabled(stepped->previousEnabled);
+    SpeedButton7->setEnabled(stepped->nextEnabled);
+    if (Form1())
+        Form1()->FormModeTag = kViewOnlyList;
+    Lock(true);
+    const std::optional<RecalledHeader> header = LoadInpatientList(server, Edit1->text(), *ClientDataSet1);
+    Edit4Click();
+    if (!header)
+        return;
+    Edit1->setText(header->billNumber);
+    if (header->date)
+        DateTimePicker1->setDate(header->date->date());
+    {
+        const QSignalBlocker quiet(Edit2);
+        Edit2->setText(header->partner);
+    }
+    ComboBox6->setCurrentText(header->operatorName);
 }
 
 void TForm61::SpeedButton4Click() {

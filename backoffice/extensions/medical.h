@@ -52,6 +52,8 @@ public:
     QLineEdit* Edit13;                       // 医保目录下药品总计
     QToolButton* SpeedButton1;               // 保存
     QToolButton* SpeedButton5;               // 新单
+    QToolButton* SpeedButton6;               // 前单
+    QToolButton* SpeedButton7;               // 后单
     QToolButton* SpeedButton4;               // 关闭
     QToolButton* SpeedButton3;               // 打印
     QToolButton* SpeedButton14;              // 打印预览: PopupMenu3
@@ -72,6 +74,8 @@ public slots:
     void DBGrid2DblClick();    // AddFeeLine
     void SpeedButton1Click();  // 保存
     void SpeedButton5Click();  // 新单
+    void SpeedButton6Click();  // 前单: the stored bill before the shown number, read-only
+    void SpeedButton7Click();  // 后单: the stored bill after it
     void SpeedButton10Click(); // F8: delete the current fee line
     void SpeedButton4Click();  // 关闭
     void SpeedButton3Click();  // 打印, after saving an unsaved list
@@ -88,6 +92,8 @@ private:
     void FormKeyDown(QKeyEvent& key);
     void MakeBillNumber();
     void Lock(bool locked);
+    // StepBillNumber and LoadStoredBill "原始凭证": the stored bill of the stepped number, shown read-only.
+    void ShowStoredBill(int step);
     // The checks and the save in front of a print; false when nothing is to be printed.
     bool ReadyToPrint();
 

@@ -66,6 +66,7 @@ private slots:
     void cleanupTestCase() { fx.stop(); }
     void init() {
         fx.sql(u"update baobiao set i1 = 4"_s);
+        fx.sql(u"delete from shanchaxin"_s);
         list = qobject_cast<TForm61*>(ShowChildByCaption(*fx.form, 92, u"住院清单"_s, u"TForm61"_s));
         QVERIFY(list);
     }
@@ -226,6 +227,47 @@ private slots:
         list->N5Click();
         QVERIFY(capture.shown.isEmpty());
         QCOMPARE(fx.value(u"select count(*) from shanchaxin where 往来单位 = '孙七'"_s).toInt(), 0);
+    }
+
+    void priorAndNextShowStoredListsReadOnly() {
+        MessageCapture capture;
+        list->Edit2->setText(u"钱一"_s);
+        add(u"青霉素"_s);
+        list->SpeedButton1Click(); // number 5
+        list->SpeedButton5Click();
+        list->Edit2->setText(u"钱二"_s);
+        add(u"诊查费"_s);
+        add(u"维生素"_s);
+        list->SpeedButton1Click(); // number 6
+        const QString second = list->Edit1->text();
+        list->SpeedButton5Click();
+        list->Edit14->setText(u"刘医生"_s);
+
+        list->SpeedButton6Click(); // 前单 from the new number 7: the last one stored
+        QCOMPARE(fx.form->FormModeTag, 99);
+        QCOMPARE(list->Edit1->text(), second);
+        QCOMPARE(list->Edit2->text(), u"钱二"_s);
+        QCOMPARE(list->ClientDataSet1->RecordCount(), 2);
+        QCOMPARE(list->Edit6->text(), u"11.5"_s);
+        QCOMPARE(list->Edit19->text(), u"0.0"_s); // categories are not stored
+        QCOMPARE(list->Edit14->text(), u"刘医生"_s);
+        QVERIFY(!list->SpeedButton1->isEnabled() && !list->Edit2->isEnabled());
+        QVERIFY(!list->SpeedButton7->isEnabled());
+
+        list->SpeedButton6Click();
+        QCOMPARE(list->Edit2->text(), u"钱一"_s);
+        QCOMPARE(list->ClientDataSet1->RecordCount(), 1);
+        QVERIFY(list->SpeedButton7->isEnabled());
+        list->SpeedButton7Click();
+        QCOMPARE(list->Edit2->text(), u"钱二"_s);
+
+        list->SpeedButton5Click(); // 新单: the lines go, the name stays, the list can be saved again
+        QCOMPARE(fx.form->FormModeTag, 88);
+        QVERIFY(list->ClientDataSet1->IsEmpty());
+        QCOMPARE(list->Edit2->text(), QString());
+        QVERIFY(list->SpeedButton1->isEnabled());
+        QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), 3); // viewing wrote nothing
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
     }
 
     void closingAnUnsavedListAsks() {

@@ -22,8 +22,10 @@ BillDocument InpatientBill(const InpatientHeader& header, const QList<BillLine>&
     return bill;
 }
 
-QString NextInpatientNumber(Platform::AppServer* server, const QDate& admission) {
-    const NumberSources sources = numberSourcesFor(kInpatientBillType, kInpatientPartnerKind);
+namespace {
+
+// The stored values MakeBillNumber reads: the sales counter.
+QVariantList storedInpatientNumbers(Platform::AppServer* server, const NumberSources& sources) {
     const std::optional<Platform::BoundQuery> query = numberSourcesQuery(sources, {});
     if (!query)
         return {};
@@ -34,7 +36,49 @@ QString NextInpatientNumber(Platform::AppServer* server, const QDate& admission)
     QVariantList values;
     for (int column = 0; column < stored.FieldCount(); ++column)
         values << stored.ValueAt(0, column);
-    return nextNumbers(kInpatientBillType, sources, admission, values).billNumber.value_or(QString());
+    return values;
+}
+
+NumberSources inpatientSources() {
+    return numberSourcesFor(kInpatientBillType, kInpatientPartnerKind);
+}
+
+} // namespace
+
+QString NextInpatientNumber(Platform::AppServer* server, const QDate& admission) {
+    const NumberSources sources = inpatientSources();
+    return nextNumbers(kInpatientBillType, sources, admission, storedInpatientNumbers(server, sources))
+        .billNumber.value_or(QString());
+}
+
+std::optional<SteppedNumber> StepInpatientNumber(Platform::AppServer* server, const QString& shown,
+                                                 int step) {
+    const QVariantList stored = storedInpatientNumbers(server, inpatientSources());
+    return stepBillNumber(shown, step, stored.value(0).toLongLong());
+}
+
+std::optional<RecalledHeader> LoadInpatientList(Platform::AppServer* server, const QString& number,
+                                                Platform::ClientDataSet& lines) {
+    lines.Close();
+    lines.CreateDataSet();
+    const std::optional<Platform::BoundQuery> query = recallQuery(RecallMode::Original, number);
+    if (!query)
+        return std::nullopt;
+    Platform::ClientDataSet rows;
+    rows.SetRemoteServer(server);
+    rows.ProviderName = QStringLiteral("DataSetProvider17");
+    Platform::OpenQuery(rows, *query);
+    std::optional<RecalledHeader> header;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        lines.Append();
+        for (const auto& [field, value] : recalledLine(rows))
+            if (Platform::Field* line = lines.FindField(field);
+                line && line->Kind() == Platform::FieldKind::Data)
+                line->SetValue(value);
+        lines.Post();
+        header = recalledHeader(rows);
+    }
+    return header;
 }
 
 } // namespace Kavrel

@@ -5,10 +5,13 @@
 // saveBill (backoffice/bills/core/billsave.h).
 
 #include "backoffice/bills/core/billdocument.h"
+#include "backoffice/bills/core/billnumber.h"
+#include "backoffice/bills/core/billrecall.h"
 
 namespace Platform {
 class AppServer;
-}
+class ClientDataSet;
+} // namespace Platform
 
 namespace Kavrel {
 
@@ -30,5 +33,13 @@ BillDocument InpatientBill(const InpatientHeader& header, const QList<BillLine>&
 // MakeBillNumber of a list: the admission date, "XS" and the sales counter + 1, as a sale would get it;
 // the save takes the real number itself.
 QString NextInpatientNumber(Platform::AppServer* server, const QDate& admission);
+
+// StepBillNumber of a list (前单 -1, 后单 +1): within 1 and the last number the sales counter issued.
+std::optional<SteppedNumber> StepInpatientNumber(Platform::AppServer* server, const QString& shown, int step);
+
+// LoadStoredBill "原始凭证": the stored rows of the number (lists and sales alike) as fee lines, the set
+// emptied first; the header of the last row, none when no bill has the number. Reads only.
+std::optional<RecalledHeader> LoadInpatientList(Platform::AppServer* server, const QString& number,
+                                                Platform::ClientDataSet& lines);
 
 } // namespace Kavrel
