@@ -50,6 +50,11 @@ GoodsFigures loadGoods(const SqlRunner& sql, const QString& name) {
     return figures;
 }
 
+GoodsFigures loadGoodsForUpdate(const SqlRunner& sql, const QString& name) {
+    sql.run(QStringLiteral("UPDATE kuchun SET kushulian = kushulian WHERE ") + goodsRowWhere(), {name});
+    return loadGoods(sql, name);
+}
+
 bool ensureStockRow(const SqlRunner& sql, const QString& name, const std::optional<QString>& warehouse) {
     const QString where = factRowsWhere() + QStringLiteral(" AND ") + warehouseWhere(warehouse);
     const QVariantList keys = nameAndWarehouse(name, warehouse);

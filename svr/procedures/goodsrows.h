@@ -21,6 +21,10 @@ struct GoodsFigures {
 
 // The goods row's figures; throws DataError when there is no goods of that name.
 GoodsFigures loadGoods(const SqlRunner& sql, const QString& name);
+// The same, with the goods rows held for this transaction first: figures that a write is weighed on
+// must not be read while another session's posting of the goods is still open (PostgreSQL reads the
+// last committed row without waiting; SQLite lets one writer in at a time anyway).
+GoodsFigures loadGoodsForUpdate(const SqlRunner& sql, const QString& name);
 
 // Creates the stock row of the goods in the warehouse (no value: the all-warehouse row) from the goods
 // row when it is missing; true when it made one.

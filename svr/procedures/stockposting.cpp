@@ -87,7 +87,7 @@ void moveStock(const SqlRunner& sql, const ProcParams& params, const QString& na
     const QString size = sizeColumn(params);
     const double change = stockChange(rule, line);
     // Only a purchase needs the figures from before: its average weighs the stock on hand.
-    const GoodsFigures before = rule.purchase && price ? loadGoods(sql, name) : GoodsFigures{};
+    const GoodsFigures before = rule.purchase && price ? loadGoodsForUpdate(sql, name) : GoodsFigures{};
     const PriceSets prices = pricesOf(rule, price, before, line.quantity);
     if (!moveGoodsRows(sql, name, change, size, prices)) {
         // A repair order names its repair items beside the goods: they carry no stock.

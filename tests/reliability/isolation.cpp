@@ -1,0 +1,181 @@
+#include "tests/reliability/isolation.h"
+
+#include "platform/dataset/dataerror.h"
+
+#include <QTest>
+#include <QThread>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+namespace Reliability {
+
+namespace {
+// How long a step may take before the log calls it waiting: long enough for any unblocked request on a
+// loaded machine, well under the database's own lock time-out (5 s).
+constexpr int kWaitingAfterMs = 700;
+constexpr int kFinishWithinMs = 20000;
+} // namespace
+
+// A thread that makes its connection, then runs the steps handed to it one at a time.
+struct IsolationSchedule::Client {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::pair<QString, StepAction>> queue;
+    std::optional<QString> running; // the step started and not yet finished
+    QStringList finished;           // log lines not yet taken by the schedule
+    bool stopping = false;
+    QThread* thread = nullptr;
+
+    void start(const ConnectClient& connect) {
+        thread = QThread::create([this, connect] {
+            std::optional<IsolationClient> self;
+            QString connectError;
+            try {
+                self.emplace(connect());
+            } catch (const Platform::DataError& e) {
+                connectError = e.message();
+            }
+            for (;;) {
+                std::pair<QString, StepAction> step;
+                {
+                    std::unique_lock lock(mutex);
+                    wake.wait(lock, [this] { return stopping || !queue.empty(); });
+                    if (queue.empty())
+                        break;
+                    step = std::move(queue.front());
+                    queue.pop_front();
+                }
+                QString outcome;
+                if (!self) {
+                    outcome = QStringLiteral("error: ") + connectError;
+                } else {
+                    try {
+                        outcome = step.second(*self);
+                        if (outcome.isEmpty())
+                            outcome = QStringLiteral("ok");
+                    } catch (const Platform::DataError& e) {
+                        outcome = QStringLiteral("error: ") + e.message();
+                    }
+                }
+                std::lock_guard lock(mutex);
+                finished << step.first + QStringLiteral(": ") + outcome;
+                running.reset();
+            }
+            // The transaction goes back on the thread that opened it, before its connection closes.
+            if (self)
+                self->transaction.reset();
+        });
+        thread->start();
+    }
+
+    void post(const QString& name, const StepAction& action) {
+        std::lock_guard lock(mutex);
+        running = name;
+        queue.emplace_back(name, action);
+        wake.notify_one();
+    }
+
+    bool busy() {
+        std::lock_guard lock(mutex);
+        return running.has_value();
+    }
+
+    QStringList takeFinished() {
+        std::lock_guard lock(mutex);
+        return std::exchange(finished, {});
+    }
+
+    ~Client() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+            wake.notify_one();
+        }
+        // The server answers on its own threads; the event loop here only serves the test's listener.
+        if (!QTest::qWaitFor([this] { return thread->isFinished(); }, kFinishWithinMs))
+            qWarning("an isolation client is still in a step after %d ms", kFinishWithinMs);
+        thread->wait();
+        delete thread;
+    }
+};
+
+IsolationSchedule::IsolationSchedule(ConnectClient connect) : m_connect(std::move(connect)) {}
+
+IsolationSchedule::~IsolationSchedule() = default;
+
+IsolationSchedule::Client& IsolationSchedule::client(const QString& name) {
+    std::shared_ptr<Client>& c = m_clients[name];
+    if (!c) {
+        c = std::make_shared<Client>();
+        c->start(m_connect);
+    }
+    return *c;
+}
+
+void IsolationSchedule::addStep(const QString& client, const QString& name, StepAction action) {
+    m_steps.insert(client + QLatin1Char(' ') + name, {client, std::move(action)});
+}
+
+void IsolationSchedule::addTransactionSteps(const QString& client) {
+    addStep(client, QStringLiteral("begin"), [](IsolationClient& c) {
+        c.transaction.emplace(c.server());
+        return QString();
+    });
+    addStep(client, QStringLiteral("commit"), [](IsolationClient& c) {
+        if (!c.transaction)
+            return QStringLiteral("no transaction");
+        try {
+            c.transaction->commit();
+        } catch (const Platform::DataError&) {
+            c.transaction.reset();
+            throw;
+        }
+        c.transaction.reset();
+        return QString();
+    });
+    addStep(client, QStringLiteral("rollback"), [](IsolationClient& c) {
+        c.transaction.reset();
+        return QString();
+    });
+}
+
+QStringList IsolationSchedule::run(const QStringList& order) {
+    QStringList log;
+    // Clients in name order, so that two steps released by one commit are logged alike in every run.
+    QStringList names;
+    const auto waitFor = [&log](Client& c, int ms) {
+        const bool done = QTest::qWaitFor([&c] { return !c.busy(); }, ms);
+        log << c.takeFinished();
+        return done;
+    };
+    for (const QString& name : order) {
+        const auto step = m_steps.constFind(name);
+        if (step == m_steps.cend()) {
+            log << name + QStringLiteral(": no such step");
+            return log;
+        }
+        if (!names.contains(step->first)) {
+            names << step->first;
+            names.sort();
+        }
+        Client& current = client(step->first);
+        if (current.busy()) {
+            log << name + QStringLiteral(": its client still waits");
+            return log;
+        }
+        current.post(name, step->second);
+        if (!waitFor(current, kWaitingAfterMs))
+            log << name + QStringLiteral(": waiting");
+        // A step may have released another client's waiting step: give it the time to finish.
+        for (const QString& other : std::as_const(names))
+            if (other != step->first && client(other).busy())
+                waitFor(client(other), kWaitingAfterMs);
+    }
+    for (const QString& other : std::as_const(names))
+        waitFor(client(other), kFinishWithinMs);
+    return log;
+}
+
+} // namespace Reliability

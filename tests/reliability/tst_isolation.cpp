@@ -1,0 +1,223 @@
+// Saves of several clients interleaved step by step against a live server, on SQLite and PostgreSQL:
+// bill numbers are taken once each, stock moves by every posting whatever the order, and a purchase
+// weighs its average price on the stock another purchase left.
+
+#include "backoffice/bills/core/billsave.h"
+#include "backoffice/bills/core/postingnumbers.h"
+#include "backoffice/bills/core/stockmovement.h"
+#include "tests/bills/tst_postingfixture.h"
+#include "tests/reliability/isolation.h"
+
+using namespace Kavrel;
+using namespace PostingTest;
+using Reliability::IsolationClient;
+using Reliability::IsolationSchedule;
+using Sedran::DbSettings;
+
+namespace {
+
+const QString kCustomer = QStringLiteral("张三");
+const QString kSupplier = QStringLiteral("甲供应商");
+const QString kCola = QStringLiteral("可乐");
+
+BillDocument sale(double quantity) {
+    return bill(QStringLiteral("销售单"), QStringLiteral("客户"), kCustomer, {goodsLine(kCola, quantity, 3)});
+}
+
+BillDocument purchase(double quantity, double price) {
+    return bill(QStringLiteral("进货单"), QStringLiteral("供应商"), kSupplier,
+                {goodsLine(kCola, quantity, price)});
+}
+
+// A whole save as one step: the number it stored, or why it did not.
+QString save(IsolationClient& c, BillDocument b) {
+    const SaveOutcome outcome = saveBill(c.server(), b, true);
+    return outcome.status == SaveStatus::Saved ? b.header.billNumber
+                                               : QStringLiteral("not saved: ") + outcome.message;
+}
+
+// Posts a bill's stock inside the client's open transaction, as a save does before it commits.
+QString postStock(IsolationClient& c, const BillDocument& b) {
+    PostingSql sql(c.server());
+    postStockMovement(sql, b, *postingRuleFor(b.header.billType));
+    return {};
+}
+
+} // namespace
+
+class TestIsolation : public QObject {
+    Q_OBJECT
+    LiveDatabase live;
+    DbSettings::Kind kind = DbSettings::Kind::Sqlite;
+
+    std::unique_ptr<IsolationSchedule> schedule() {
+        auto s = std::make_unique<IsolationSchedule>([this] { return live.connectClient(); });
+        for (const char* client : {"s1", "s2"})
+            s->addTransactionSteps(QString::fromLatin1(client));
+        return s;
+    }
+
+    // The table's log of this run's database; an empty one means the order cannot run on it.
+    QStringList expectedLog() {
+        QFETCH(QString, sqliteLog);
+        QFETCH(QString, postgresLog);
+        const QString log = kind == DbSettings::Kind::Sqlite ? sqliteLog : postgresLog;
+        return log.isEmpty() ? QStringList() : log.split(QLatin1Char('|'));
+    }
+
+    double colaStock() {
+        return live
+            .value(QStringLiteral("select kushulian from kuchun where 名称 = ? and fujia is null"), {kCola})
+            .toDouble();
+    }
+
+private slots:
+    void initTestCase_data() { addDatabaseRows(); }
+    void init() {
+        QFETCH_GLOBAL(DbSettings::Kind, kind);
+        this->kind = kind;
+        live.prepare(kind);
+        live.addGoods(kCola, QStringLiteral("瓶"), 10, QStringLiteral("主仓"), 10);
+        live.exec(QStringLiteral("update kuchun set 进货均价 = 10"));
+        live.addCustomer(kCustomer, 0, 0);
+        live.addSupplier(kSupplier, 0, 0);
+    }
+    void cleanupTestCase() { live.tearDown(); }
+
+    // Two clients drawing the next sale number. SQLite lets one writer in at a time (a second begin waits
+    // for the first commit); PostgreSQL lets both begin and holds the second at the counter's row.
+    void billNumbers_data() {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("sqliteLog");
+        QTest::addColumn<QString>("postgresLog");
+        QTest::addColumn<int>("counter");
+        const QString both = QStringLiteral(
+            "s1 begin: ok|s1 number: 20240507XS00001|s1 commit: ok|s2 begin: ok|s2 number: 20240507XS00002|"
+            "s2 commit: ok");
+        QTest::newRow("one after the other")
+            << QStringLiteral("s1 begin|s1 number|s1 commit|s2 begin|s2 number|s2 commit") << both << both
+            << 2;
+        QTest::newRow("second begins while the first holds a number")
+            << QStringLiteral("s1 begin|s1 number|s2 begin|s1 commit|s2 number|s2 commit")
+            << QStringLiteral("s1 begin: ok|s1 number: 20240507XS00001|s2 begin: waiting|s1 commit: ok|"
+                              "s2 begin: ok|s2 number: 20240507XS00002|s2 commit: ok")
+            << QStringLiteral("s1 begin: ok|s1 number: 20240507XS00001|s2 begin: ok|s1 commit: ok|"
+                              "s2 number: 20240507XS00002|s2 commit: ok")
+            << 2;
+        QTest::newRow("both draw before either commits")
+            << QStringLiteral("s1 begin|s2 begin|s1 number|s2 number|s1 commit|s2 commit") << QString()
+            << QStringLiteral("s1 begin: ok|s2 begin: ok|s1 number: 20240507XS00001|s2 number: waiting|"
+                              "s1 commit: ok|s2 number: 20240507XS00002|s2 commit: ok")
+            << 2;
+        QTest::newRow("a number rolled back is drawn again")
+            << QStringLiteral("s1 begin|s1 number|s2 begin|s1 rollback|s2 number|s2 commit")
+            << QStringLiteral("s1 begin: ok|s1 number: 20240507XS00001|s2 begin: waiting|s1 rollback: ok|"
+                              "s2 begin: ok|s2 number: 20240507XS00001|s2 commit: ok")
+            << QStringLiteral("s1 begin: ok|s1 number: 20240507XS00001|s2 begin: ok|s1 rollback: ok|"
+                              "s2 number: 20240507XS00001|s2 commit: ok")
+            << 1;
+    }
+    void billNumbers() {
+        QFETCH(QString, order);
+        QFETCH(int, counter);
+        const QStringList expected = expectedLog();
+        if (expected.isEmpty())
+            QSKIP("a second writer cannot begin on this database while the first holds its transaction");
+        auto s = schedule();
+        for (const char* client : {"s1", "s2"})
+            s->addStep(QString::fromLatin1(client), QStringLiteral("number"), [](IsolationClient& c) {
+                PostingSql sql(c.server());
+                const BillHeader h = sale(1).header;
+                return takeBillNumbers(sql, h, *postingRuleFor(h.billType)).billNumber;
+            });
+        QCOMPARE(s->run(order.split(QLatin1Char('|'))), expected);
+        QCOMPARE(live.value(QStringLiteral("select i1 from baobiao")).toInt(), counter);
+    }
+
+    // A till selling while another sale or a stock-taking is under way: every posting counts. The
+    // stock-taking reads its book quantity (10), counts 9, and posts the difference, so a sale between
+    // reading and posting stays counted.
+    void stockMovements_data() {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("sqliteLog");
+        QTest::addColumn<QString>("postgresLog");
+        QTest::addColumn<double>("stock");
+        const QString counted =
+            QStringLiteral("s1 count: 10|s2 sell: 20240507XS00001|s1 post: 20240507PD00001");
+        QTest::newRow("stock-taking around a sale")
+            << QStringLiteral("s1 count|s2 sell|s1 post") << counted << counted << 7.0;
+        QTest::newRow("a sale while another holds its stock posting")
+            << QStringLiteral("s1 begin|s1 sell 1|s2 sell|s1 commit")
+            << QStringLiteral("s1 begin: ok|s1 sell 1: ok|s2 sell: waiting|s1 commit: ok|"
+                              "s2 sell: 20240507XS00001")
+            << QStringLiteral("s1 begin: ok|s1 sell 1: ok|s2 sell: waiting|s1 commit: ok|"
+                              "s2 sell: 20240507XS00001")
+            << 7.0;
+        QTest::newRow("a sale rolled back moves nothing")
+            << QStringLiteral("s1 begin|s1 sell 1|s2 sell|s1 rollback")
+            << QStringLiteral("s1 begin: ok|s1 sell 1: ok|s2 sell: waiting|s1 rollback: ok|"
+                              "s2 sell: 20240507XS00001")
+            << QStringLiteral("s1 begin: ok|s1 sell 1: ok|s2 sell: waiting|s1 rollback: ok|"
+                              "s2 sell: 20240507XS00001")
+            << 8.0;
+    }
+    void stockMovements() {
+        QFETCH(QString, order);
+        QFETCH(double, stock);
+        auto s = schedule();
+        s->addStep(QStringLiteral("s1"), QStringLiteral("count"), [](IsolationClient& c) {
+            PostingSql sql(c.server());
+            const QVariant book =
+                sql.firstRow(Providers::kStock,
+                             QStringLiteral("select kushulian from kuchun where 名称 = ? and fujia is null"),
+                             {kCola})
+                    .value(0);
+            c.state[QStringLiteral("book")] = book;
+            return book.toString();
+        });
+        s->addStep(QStringLiteral("s1"), QStringLiteral("post"), [](IsolationClient& c) {
+            BillLine line = goodsLine(kCola, 9, 3);
+            line.bookQuantity = c.state.value(QStringLiteral("book")).toDouble();
+            return save(
+                c, bill(QStringLiteral("盘点单"), QStringLiteral("盘点"), QStringLiteral("盘点"), {line}));
+        });
+        s->addStep(QStringLiteral("s1"), QStringLiteral("sell 1"),
+                   [](IsolationClient& c) { return postStock(c, sale(1)); });
+        s->addStep(QStringLiteral("s2"), QStringLiteral("sell"),
+                   [](IsolationClient& c) { return save(c, sale(2)); });
+        QCOMPARE(s->run(order.split(QLatin1Char('|'))), expectedLog());
+        QCOMPARE(colaStock(), stock);
+    }
+
+    // Two purchases at new prices: the second weighs its average on the stock and average the first
+    // left, not on what it read before the first committed. From 10 at 10: 10 more at 20 gives 15, then
+    // 10 more at 40 gives (20 × 15 + 10 × 40) / 30 = 23.3333
+    // (weighed on what it read before, 25).
+    void purchaseAverages_data() {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("sqliteLog");
+        QTest::addColumn<QString>("postgresLog");
+        const QString waited = QStringLiteral("s1 begin: ok|s1 buy: ok|s2 buy: waiting|s1 commit: ok|"
+                                              "s2 buy: 20240507JH00001");
+        QTest::newRow("second purchase while the first holds")
+            << QStringLiteral("s1 begin|s1 buy|s2 buy|s1 commit") << waited << waited;
+    }
+    void purchaseAverages() {
+        QFETCH(QString, order);
+        auto s = schedule();
+        s->addStep(QStringLiteral("s1"), QStringLiteral("buy"),
+                   [](IsolationClient& c) { return postStock(c, purchase(10, 20)); });
+        s->addStep(QStringLiteral("s2"), QStringLiteral("buy"),
+                   [](IsolationClient& c) { return save(c, purchase(10, 40)); });
+        QCOMPARE(s->run(order.split(QLatin1Char('|'))), expectedLog());
+        QCOMPARE(colaStock(), 30.0);
+        const double average =
+            live.value(QStringLiteral("select 进货均价 from kuchun where 名称 = ? and fujia is null"),
+                       {kCola})
+                .toDouble();
+        QVERIFY2(qAbs(average - 700.0 / 30) < 0.001, qPrintable(QString::number(average)));
+    }
+};
+
+QTEST_MAIN(TestIsolation)
+#include "tst_isolation.moc"
