@@ -7,6 +7,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/keypreview.h"
+#include "platform/ui/searchkeys.h"
 #include "platform/ui/statuspanels.h"
 #include "platform/ui/waitcursor.h"
 
@@ -71,7 +72,11 @@ TForm63::TForm63(const GoodsSummaryMode& mode) : RangeListWindow(mode.caption), 
     Label4->setVisible(mode.kind != GoodsSummaryKind::Customers);
     connect(ComboBox1, &Platform::DropDownComboBox::DropDown, this, &TForm63::ComboBox1DropDown);
     connect(Edit2, &QLineEdit::textChanged, this, &TForm63::Edit2Change);
-    Edit2->installEventFilter(this);
+    // A key typed into the customer box shows its list; Up and Down move in it, Enter picks.
+    connect(Edit2, &QLineEdit::textEdited, this, [this] {
+        if (DBGrid3->isHidden())
+            PlaceCustomerList();
+    });
 
     DBGrid3 = yewuhuizhNamed(new Platform::DBGrid(this), u"DBGrid3"_s);
     DBGrid3->setReadOnly(true);
@@ -79,6 +84,7 @@ TForm63::TForm63(const GoodsSummaryMode& mode) : RangeListWindow(mode.caption), 
     DBGrid3->horizontalHeader()->hide();
     DBGrid3->setDataSet(ClientDataSet10);
     DBGrid3->hide();
+    new Platform::SearchKeys(Edit2, ClientDataSet10, [this] { DBGrid3DblClick(); });
     connect(DBGrid3, &QAbstractItemView::clicked, this, &TForm63::DBGrid3DblClick);
     connect(DBGrid3, &QAbstractItemView::doubleClicked, this, &TForm63::DBGrid3DblClick);
     DBGrid3->OnKeyDown = [this](QKeyEvent& key) {
@@ -194,28 +200,6 @@ void TForm63::PlaceCustomerList() {
     DBGrid3->setGeometry(below.x(), below.y(), 320, 220);
     DBGrid3->raise();
     DBGrid3->show();
-}
-
-// The customer box: a typed key shows the list, Up and Down move in it, Enter picks.
-bool TForm63::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Edit2 && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            if (ClientDataSet10->Active())
-                ClientDataSet10->MoveBy(key->key() == Qt::Key_Up ? -1 : 1);
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            DBGrid3DblClick();
-            return true;
-        default:
-            if (!key->text().isEmpty() && DBGrid3->isHidden())
-                PlaceCustomerList();
-        }
-    }
-    return RangeListWindow::eventFilter(watched, event);
 }
 
 void TForm63::showEvent(QShowEvent* event) {

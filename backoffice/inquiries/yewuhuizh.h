@@ -48,7 +48,6 @@ public slots:
     void DBGrid3DblClick();            // picks the list's customer
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
