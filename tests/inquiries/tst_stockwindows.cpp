@@ -17,6 +17,7 @@
 #include "platform/ui/testmain.h"
 #include "tests/masterdata/masterfixture.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -118,6 +119,38 @@ private slots:
         QCOMPARE(window->Panels[0]->text(), u"库存数量：30"_s);
     }
 
+    // Title clicks sort by turns; 零售价 stands for 单价, the calculated columns leave the order alone.
+    void statusTitleSort() {
+        auto* window = open<TForm45>(u"N66"_s);
+        const auto click = [window](const QString& title) { emit window->DBGrid1->titleClicked(0, title); };
+        click(u"库存数量"_s);
+        QCOMPARE(names(*window->ClientDataSet1), (QStringList{u"雪碧"_s, u"芬达"_s, u"可乐"_s}));
+        click(u"库存金额"_s);
+        QCOMPARE(names(*window->ClientDataSet1), (QStringList{u"雪碧"_s, u"芬达"_s, u"可乐"_s}));
+        click(u"库存数量"_s);
+        QCOMPARE(names(*window->ClientDataSet1), (QStringList{u"可乐"_s, u"芬达"_s, u"雪碧"_s}));
+        click(u"零售价"_s);
+        QCOMPARE(window->ClientDataSet1->IndexName(), u"单价Index"_s);
+        window->Edit1->insert(u"a"_s);
+        window->Edit1->clear();
+        QCOMPARE(names(*window->ClientDataSet1), (QStringList{u"可乐"_s, u"雪碧"_s, u"芬达"_s}));
+    }
+
+    // Enter in the search text opens the stock-limit dialog on the current row.
+    void statusLimitDialog() {
+        auto* window = open<TForm45>(u"N66"_s);
+        window->ClientDataSet1->SetRecNo(3);
+        Platform::MessageCapture capture;
+        QString shown;
+        capture.onDialog = [&shown](QDialog& dialog) {
+            shown = dialog.findChild<QLineEdit*>(u"Edit2"_s)->text();
+            dialog.reject();
+        };
+        QTest::keyClick(window->Edit1, Qt::Key_Return);
+        QCOMPARE(capture.dialogs, QStringList{u"Form53"_s});
+        QCOMPARE(shown, u"芬达"_s);
+    }
+
     void limitModes_data() {
         QTest::addColumn<QString>("radio");
         QTest::addColumn<QStringList>("listed");
@@ -136,6 +169,8 @@ private slots:
                  names(*window->ClientDataSet1).contains(u"芬达"_s));
         QVERIFY(!tinted(*window->DBGrid1).contains(u"可乐"_s));
         window->grab().save(stockOutput(radio + u".png"_s));
+        QVERIFY(window->Printout().Prepare());
+        QCOMPARE(window->Printout().Report().OnGetValue(u"title"_s).toString(), u"库存上下限表"_s);
     }
 };
 
