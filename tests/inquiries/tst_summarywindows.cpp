@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(window->ClientDataSet1->ParamByName(u"@pinmin"_s).value, QVariant(QString(46, u' ')));
     }
 
-    // Per customer: each move in the summary loads that customer's lines.
+    // Per customer: each move in the summary loads that customer's lines; Esc closes the window.
     void customersMoveLoadsLines() {
         auto* window = open<TForm63>(u"N86"_s);
         QVERIFY(window);
@@ -190,6 +190,8 @@ private slots:
         QCOMPARE(window->ClientDataSet4->FieldByName(u"往来单位"_s)->AsString(), second);
         QCOMPARE(window->ClientDataSet4->ParamByName(u"@yewu"_s).value, QVariant(second + QString(21, u' ')));
         screenshot(window, u"customers.png"_s);
+        QTest::keyClick(window->Edit1, Qt::Key_Escape);
+        QTRY_VERIFY(fixture.form->ChildWindows().isEmpty());
     }
 };
 
