@@ -8,6 +8,7 @@
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/ui/closewindow.h"
 #include "platform/ui/formats.h"
 #include "platform/ui/messagebox.h"
 
@@ -18,7 +19,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -311,10 +311,7 @@ void TForm36::ClearForNextCard() {
 }
 
 void TForm36::SpeedButton3Click() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    Platform::closeWindow(*this);
 }
 
 TForm36* Form36() {

@@ -5,11 +5,13 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QToolButton>
 
 namespace Kavrel {
 
@@ -81,14 +83,30 @@ private:
 
 } // namespace
 
-Platform::ClientDataSet* NewCardDataSet(QObject* window, int columns) {
-    auto* cards = new Platform::ClientDataSet(window);
-    cards->setObjectName(QStringLiteral("ClientDataSet1"));
-    cards->ProviderName = kCardProvider;
+Platform::ClientDataSet* NewMemberDataSet(QObject* window, const QString& name, const QString& provider) {
+    auto* dataSet = new Platform::ClientDataSet(window);
+    dataSet->setObjectName(name);
+    dataSet->ProviderName = provider;
     if (Form1())
-        cards->SetRemoteServer(Form1()->SocketConnection1);
+        dataSet->SetRemoteServer(Form1()->SocketConnection1);
+    return dataSet;
+}
+
+Platform::ClientDataSet* NewCardDataSet(QObject* window, int columns) {
+    auto* cards = NewMemberDataSet(window, QStringLiteral("ClientDataSet1"), kCardProvider);
     DeclareCardRecord(*cards, columns);
     return cards;
+}
+
+QToolButton* AddBarButton(QWidget* window, QBoxLayout* bar, const char* name, const QString& caption,
+                          std::function<void()> onClick, int minimumWidth) {
+    auto* button = new QToolButton(window);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(caption);
+    button->setMinimumWidth(minimumWidth);
+    QObject::connect(button, &QToolButton::clicked, window, std::move(onClick));
+    bar->addWidget(button);
+    return button;
 }
 
 void FilterBoxKeys(QLineEdit* box, const QString& extra, std::function<void()> onEnter) {

@@ -1,17 +1,16 @@
 #include "backoffice/membership/memberquerywindow.h"
 
+#include "backoffice/membership/membercontrols.h"
 #include "backoffice/shell/columns/columnsettings.h"
 #include "backoffice/shell/columns/zhiduanxianshi.h"
-#include "backoffice/shell/kavmain.h"
 #include "platform/dataset/clientdataset.h"
-#include "platform/remote/socketconnection.h"
+#include "platform/ui/closewindow.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/formats.h"
 
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,11 +21,7 @@ MemberQueryWindow::MemberQueryWindow(const MemberQueryConfig& config, QWidget* p
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(config.caption);
     setWindowState(Qt::WindowMaximized);
-    ClientDataSet1 = new Platform::ClientDataSet(this);
-    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
-    ClientDataSet1->ProviderName = config.provider;
-    if (Form1())
-        ClientDataSet1->SetRemoteServer(Form1()->SocketConnection1);
+    ClientDataSet1 = NewMemberDataSet(this, QStringLiteral("ClientDataSet1"), config.provider);
 
     auto* bar = new QHBoxLayout;
     auto picker = [&](QDateTimeEdit*& target, const char* name) {
@@ -42,19 +37,14 @@ MemberQueryWindow::MemberQueryWindow(const MemberQueryConfig& config, QWidget* p
     bar->addWidget(DateTimePicker2);
     m_search = new QHBoxLayout;
     bar->addLayout(m_search);
-    auto button = [&](QToolButton*& target, const char* name, const QString& caption,
-                      void (MemberQueryWindow::*slot)()) {
-        target = new QToolButton(this);
-        target->setObjectName(QString::fromLatin1(name));
-        target->setText(caption);
-        target->setMinimumWidth(64);
-        connect(target, &QToolButton::clicked, this, slot);
-        bar->addWidget(target);
-    };
-    button(SpeedButton4, "SpeedButton4", QStringLiteral("查询"), &MemberQueryWindow::SpeedButton4Click);
-    button(SpeedButton3, "SpeedButton3", QStringLiteral("打印"), &MemberQueryWindow::SpeedButton3Click);
-    button(SpeedButton8, "SpeedButton8", QStringLiteral("字段设置"), &MemberQueryWindow::SpeedButton8Click);
-    button(SpeedButton5, "SpeedButton5", QStringLiteral("关闭"), &MemberQueryWindow::SpeedButton5Click);
+    AddBarButton(this, bar, SpeedButton4, "SpeedButton4", QStringLiteral("查询"),
+                 &MemberQueryWindow::SpeedButton4Click);
+    AddBarButton(this, bar, SpeedButton3, "SpeedButton3", QStringLiteral("打印"),
+                 &MemberQueryWindow::SpeedButton3Click);
+    AddBarButton(this, bar, SpeedButton8, "SpeedButton8", QStringLiteral("字段设置"),
+                 &MemberQueryWindow::SpeedButton8Click);
+    AddBarButton(this, bar, SpeedButton5, "SpeedButton5", QStringLiteral("关闭"),
+                 &MemberQueryWindow::SpeedButton5Click);
     bar->addStretch();
 
     DBGrid1 = new Platform::DBGrid(this);
@@ -87,10 +77,7 @@ void MemberQueryWindow::SpeedButton8Click() {
 }
 
 void MemberQueryWindow::SpeedButton5Click() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    Platform::closeWindow(*this);
 }
 
 void MemberQueryWindow::Button2Click() {

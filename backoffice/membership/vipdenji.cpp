@@ -1,11 +1,10 @@
 #include "backoffice/membership/vipdenji.h"
 
 #include "backoffice/membership/core/levels.h"
-#include "backoffice/shell/kavmain.h"
+#include "backoffice/membership/membercontrols.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
-#include "platform/remote/socketconnection.h"
 #include "platform/ui/dbedits.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
@@ -29,11 +28,7 @@ TForm34::TForm34(QWidget* parent) : QDialog(parent) {
     WindowRegistry::Track(this);
     setObjectName(u"Form34"_s);
     setWindowTitle(u"会员等级设置"_s);
-    ClientDataSet1 = new Platform::ClientDataSet(this);
-    ClientDataSet1->setObjectName(u"ClientDataSet1"_s);
-    ClientDataSet1->ProviderName = kLevelProvider;
-    if (Form1())
-        ClientDataSet1->SetRemoteServer(Form1()->SocketConnection1);
+    ClientDataSet1 = NewMemberDataSet(this, u"ClientDataSet1"_s, kLevelProvider);
     DeclareLevelRecord(*ClientDataSet1);
 
     DBGrid1 = new Platform::DBGrid(this);
@@ -74,17 +69,8 @@ TForm34::TForm34(QWidget* parent) : QDialog(parent) {
     boxes->addWidget(DBCheckBox2, 4, 3);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto button = [&](QToolButton*& target, const char* name, const QString& caption,
-                      void (TForm34::*slot)()) {
-        target = new QToolButton(this);
-        target->setObjectName(QString::fromLatin1(name));
-        target->setText(caption);
-        target->setMinimumWidth(64);
-        connect(target, &QToolButton::clicked, this, slot);
-        buttons->addWidget(target);
-    };
-    button(SpeedButton2, "SpeedButton2", u"保存"_s, &TForm34::SpeedButton2Click);
-    button(SpeedButton3, "SpeedButton3", u"关闭"_s, &TForm34::SpeedButton3Click);
+    AddBarButton(this, buttons, SpeedButton2, "SpeedButton2", u"保存"_s, &TForm34::SpeedButton2Click);
+    AddBarButton(this, buttons, SpeedButton3, "SpeedButton3", u"关闭"_s, &TForm34::SpeedButton3Click);
     boxes->addLayout(buttons, 6, 0, 1, 5);
     boxes->setRowStretch(5, 1);
     auto* layout = new QHBoxLayout(this);

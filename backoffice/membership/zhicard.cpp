@@ -6,7 +6,7 @@
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
-#include "platform/remote/socketconnection.h"
+#include "platform/ui/closewindow.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/formats.h"
@@ -15,14 +15,12 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace Kavrel {
 
 using namespace Qt::StringLiterals;
-using Platform::ClientDataSet;
 
 namespace {
 
@@ -45,16 +43,8 @@ TForm33::TForm33(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"制卡"_s);
 
-    ClientDataSet1 = new ClientDataSet(this);
-    ClientDataSet1->setObjectName(u"ClientDataSet1"_s);
-    ClientDataSet1->ProviderName = u"DataSetProvider26"_s;
-    ClientDataSet2 = new ClientDataSet(this);
-    ClientDataSet2->setObjectName(u"ClientDataSet2"_s);
-    ClientDataSet2->ProviderName = kCardBatchProvider;
-    if (Form1()) {
-        ClientDataSet1->SetRemoteServer(Form1()->SocketConnection1);
-        ClientDataSet2->SetRemoteServer(Form1()->SocketConnection1);
-    }
+    ClientDataSet1 = NewMemberDataSet(this, u"ClientDataSet1"_s, u"DataSetProvider26"_s);
+    ClientDataSet2 = NewMemberDataSet(this, u"ClientDataSet2"_s, kCardBatchProvider);
     DeclareCardRecord(*ClientDataSet2, CardRecordColumnCount() - 3);
     for (Platform::Field* field : ClientDataSet2->Fields())
         field->Visible = false;
@@ -98,17 +88,8 @@ TForm33::TForm33(QWidget* parent) : QWidget(parent) {
     Edit4->setEnabled(false);
 
     auto* buttons = new QHBoxLayout;
-    auto button = [&](QToolButton*& target, const char* name, const QString& caption,
-                      void (TForm33::*slot)()) {
-        target = new QToolButton(this);
-        target->setObjectName(QString::fromLatin1(name));
-        target->setText(caption);
-        target->setMinimumWidth(72);
-        connect(target, &QToolButton::clicked, this, slot);
-        buttons->addWidget(target);
-    };
-    button(SpeedButton2, "SpeedButton2", u"生成"_s, &TForm33::SpeedButton2Click);
-    button(SpeedButton3, "SpeedButton3", u"关闭"_s, &TForm33::SpeedButton3Click);
+    AddBarButton(this, buttons, SpeedButton2, "SpeedButton2", u"生成"_s, &TForm33::SpeedButton2Click, 72);
+    AddBarButton(this, buttons, SpeedButton3, "SpeedButton3", u"关闭"_s, &TForm33::SpeedButton3Click, 72);
     buttons->addStretch();
     boxes->addLayout(buttons, 4, 0, 1, 4);
 
@@ -178,10 +159,7 @@ void TForm33::SpeedButton2Click() {
 }
 
 void TForm33::SpeedButton3Click() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    Platform::closeWindow(*this);
 }
 
 TForm33* Form33() {

@@ -23,6 +23,8 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QToolButton>
 
 using namespace Kavrel;
 using namespace Qt::StringLiterals;
@@ -199,6 +201,40 @@ private slots:
         QCOMPARE(ColumnValues(*reminder->ClientDataSet1, u"卡号"_s, true), (QStringList{u"D"_s, u"E"_s}));
         reminder->ClientDataSet1->First();
         QCOMPARE(reminder->ClientDataSet1->FieldByName(u"生日"_s)->DisplayText().size(), 10);
+    }
+
+    // 关闭 takes the window's frame with it; the bar keeps its buttons in their order.
+    void closeButtonClosesTheFrame_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("closeButton");
+        QTest::addColumn<QStringList>("buttons"); // none: not checked
+        QTest::newRow("card batch") << u"N43"_s << u"SpeedButton3"_s << QStringList{u"生成"_s, u"关闭"_s};
+        QTest::newRow("registration") << u"N44"_s << u"SpeedButton3"_s << QStringList{};
+        QTest::newRow("journal") << u"N57"_s << u"SpeedButton5"_s
+                                 << QStringList{u"查询"_s, u"打印"_s, u"字段设置"_s, u"关闭"_s};
+        QTest::newRow("birthdays") << u"N65"_s << u"SpeedButton5"_s
+                                   << QStringList{u"查询"_s, u"打印"_s, u"字段设置"_s, u"关闭"_s};
+    }
+    void closeButtonClosesTheFrame() {
+        QFETCH(QString, menu);
+        QFETCH(QString, closeButton);
+        QFETCH(QStringList, buttons);
+        QWidget* window = openMenu<QWidget>(menu);
+        QVERIFY(window);
+        QPointer<QMdiSubWindow> frame = fx.form->MdiArea->activeSubWindow();
+        auto* close = window->findChild<QToolButton*>(closeButton);
+        QVERIFY(close);
+        QCOMPARE(close->text(), u"关闭"_s);
+        if (!buttons.isEmpty()) {
+            QStringList captions;
+            for (auto* button : window->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+                captions << button->text();
+            QCOMPARE(captions, buttons);
+        }
+        close->click();
+        settle();
+        QVERIFY(frame.isNull());
+        QVERIFY(fx.form->MdiArea->subWindowList().isEmpty());
     }
 
     void screenshots() {

@@ -1,5 +1,6 @@
 #include "backoffice/membership/core/journalquery.h"
 
+#include "backoffice/bills/core/dayrange.h"
 #include "backoffice/masterdata/core/searchquery.h"
 #include "platform/dataset/declarefields.h"
 
@@ -66,8 +67,7 @@ Platform::BoundQuery JournalQuery(const QDate& from, const QDate& to, const QStr
         query.values << ContainsPattern(text);
     }
     query.sql += QStringLiteral("日期 >= ? and 日期 <= ?");
-    query.values << from.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))
-                 << to.toString(QStringLiteral("yyyy-MM-dd 23:59:59"));
+    query.values << DayStart(from) << DayEnd(to);
     if (billType != kAllBillTypes) {
         query.sql += QStringLiteral(" and 单据类型 = ?");
         query.values << billType;
