@@ -260,6 +260,10 @@ private slots:
                                 << "1.75";
         QTest::newRow("registration date") << "发卡日期"
                                            << "昨天";
+        QTest::newRow("no such day") << "生日"
+                                     << "2024-02-30";
+        QTest::newRow("time out of range") << "发卡日期"
+                                           << "2024-03-05 25:00:00";
     }
     void holderValuesRefused() {
         QFETCH(QString, column);

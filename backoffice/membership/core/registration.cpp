@@ -2,6 +2,7 @@
 
 #include "backoffice/membership/core/cardrecord.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/fieldvalue.h"
 #include "platform/remote/changeapplier.h"
 
 namespace Kavrel {
@@ -43,9 +44,7 @@ void writeHolderEntry(Field& field, const QString& text) {
         return;
     }
     case FieldType::DateTime: {
-        QDateTime moment = QDateTime::fromString(trimmed, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!moment.isValid())
-            moment = QDateTime(QDate::fromString(trimmed, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+        const QDateTime moment = Platform::parseDateTimeText(trimmed);
         if (trimmed.isEmpty())
             field.Clear();
         else if (moment.isValid())
