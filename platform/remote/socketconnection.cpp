@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -15,6 +16,7 @@ namespace Platform {
 namespace {
 const QString kLost = QStringLiteral("与数据服务器的连接已断开");
 const QString kClosed = QStringLiteral("与数据服务器的连接已关闭");
+const QString kClosedInTransaction = QStringLiteral("与数据服务器的连接已关闭, 未完成的事务已撤销");
 
 // A local event loop that also ends when its timer runs out; timedOut tells the two apart.
 struct TimedLoop {
@@ -54,6 +56,7 @@ void TSocketConnection::Open() {
         return;
     dropSocket();
     m_lostMessage.clear();
+    m_inTransaction = false;
     m_socket = new QTcpSocket(this);
     m_reader = std::make_unique<Wire::FrameReader>();
 
@@ -101,6 +104,10 @@ void TSocketConnection::Close() {
         if (p->loop)
             p->loop->quit();
     dropSocket();
+    // The server rolled the open transaction back with the connection: the rest of the caller's sequence
+    // must not go to a new session, where it would be stored piecemeal.
+    if (m_inTransaction)
+        m_lostMessage = kClosedInTransaction;
     if (wasOpen)
         emit connectedChanged(false);
 }
@@ -270,15 +277,23 @@ void TSocketConnection::beginTransaction() {
     Wire::Request r;
     r.op = Wire::Op::Begin;
     call(std::move(r));
+    m_inTransaction = true;
 }
 
 void TSocketConnection::commitTransaction() {
     Wire::Request r;
     r.op = Wire::Op::Commit;
+    m_inTransaction = false; // a commit that fails is rolled back by the server
     call(std::move(r));
 }
 
 void TSocketConnection::rollbackTransaction() {
+    const bool held = std::exchange(m_inTransaction, false);
+    if (held && !m_open && m_lostMessage == kClosedInTransaction) {
+        // gone with the closed connection; later requests may open a new session again
+        m_lostMessage.clear();
+        return;
+    }
     Wire::Request r;
     r.op = Wire::Op::Rollback;
     call(std::move(r));

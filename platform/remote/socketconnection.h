@@ -78,7 +78,8 @@ private:
     QHash<qint64, Pending*> m_pending;
     qint64 m_nextId = 1;
     bool m_open = false;
-    QString m_lostMessage; // set once the connection broke; cleared by Open and Close
+    bool m_inTransaction = false; // begun and not yet committed or rolled back
+    QString m_lostMessage; // set once the connection broke or closed inside a transaction; cleared by Open
     QString m_serverVersion;
 };
 

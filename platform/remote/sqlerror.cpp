@@ -2,12 +2,39 @@
 
 #include "platform/dataset/dataerror.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 
 namespace Platform {
 
+namespace {
+
+// SQLite's SQLITE_READONLY with any of its extended codes; PostgreSQL's read_only_sql_transaction.
+bool sqlErrorIsReadOnly(const QSqlQuery& query, const QSqlError& error) {
+    const QSqlDriver* driver = query.driver();
+    if (!driver)
+        return false;
+    const QString code = error.nativeErrorCode();
+    switch (driver->dbmsType()) {
+    case QSqlDriver::SQLite:
+        return !code.isEmpty() && (code.toInt() & 0xff) == 8;
+    case QSqlDriver::PostgreSQL:
+        return code == QLatin1String("25006");
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString readOnlyMessage() {
+    return QStringLiteral("数据库是只读的, 无法保存: 请检查数据库文件或数据库的写权限");
+}
+
 QString databaseMessage(const QSqlQuery& query) {
     const QSqlError error = query.lastError();
+    if (sqlErrorIsReadOnly(query, error))
+        return readOnlyMessage();
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
         text = error.text().trimmed();

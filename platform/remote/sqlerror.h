@@ -6,8 +6,11 @@
 
 namespace Platform {
 
-// The database's own message of a failed query, for the client to show.
+// The database's own message of a failed query, for the client to show; a write refused because the
+// database is read-only gets readOnlyMessage instead, since the database's words do not tell a shop what
+// to do.
 QString databaseMessage(const QSqlQuery& query);
+QString readOnlyMessage();
 // Runs a statement without values (transaction control); throws DataError with the database's message.
 void execStatement(QSqlDatabase& db, const QString& sql);
 

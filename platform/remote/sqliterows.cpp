@@ -2,6 +2,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/resultcolumns.h"
+#include "platform/remote/sqlerror.h"
 #include "platform/remote/wiremessage.h"
 
 #include <QSqlResult>
@@ -13,7 +14,10 @@ namespace Platform {
 namespace {
 
 QString errorOf(sqlite3_stmt* statement) {
-    return QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement))).trimmed();
+    sqlite3* db = sqlite3_db_handle(statement);
+    if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_READONLY)
+        return readOnlyMessage();
+    return QString::fromUtf8(sqlite3_errmsg(db)).trimmed();
 }
 
 // What Qt's driver makes of a declared type when the first row does not tell.

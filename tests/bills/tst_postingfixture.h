@@ -23,6 +23,7 @@ public:
     void tearDown();
 
     Platform::TSocketConnection& client() { return *m_client; }
+    const Sedran::DbSettings& settings() const { return m_db->settings(); }
     std::unique_ptr<Platform::TSocketConnection> connectClient() { return m_server->connectClient(); }
     QSqlDatabase db() const;
 
