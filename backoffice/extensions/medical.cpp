@@ -173,6 +173,21 @@ TForm61::TForm61(QWidget* parent) : QWidget(parent) {
         connect(item, &QAction::triggered, this, slot);
     }
     SpeedButton14 = button("SpeedButton14", u"打印预览"_s, &TForm61::SpeedButton14Click);
+    SpeedButton8 = button("SpeedButton8", u"相关单据"_s, &TForm61::SpeedButton8Click);
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(u"PopupMenu2"_s);
+    for (auto [name, caption, mode] : {std::tuple{"MenuItem1", u"新单引入单据"_s, u"新单引入单据"_s},
+                                       {"N4", u"引入查看单据"_s, u"引入查看单据"_s},
+                                       {"MenuItem3", u"引入订单"_s, u"订单查询"_s}}) {
+        if (QString::fromLatin1(name) == u"MenuItem3"_s)
+            PopupMenu2->addSeparator();
+        QAction* item = PopupMenu2->addAction(caption);
+        item->setObjectName(QString::fromLatin1(name));
+        connect(item, &QAction::triggered, this, [mode] {
+            if (Form1())
+                Form1()->OpenImportQuery(mode);
+        });
+    }
     auto* totals = new QHBoxLayout;
     for (auto [label, box] : {std::pair{u"合计数量"_s, Edit4},
                               {u"合计金额"_s, Edit6},
@@ -259,6 +274,10 @@ void TForm61::SpeedButton3Click() {
 void TForm61::N5Click() {
     if (ReadyToPrint())
         m_printout->Report().ShowPreparedReport(this);
+}
+
+void TForm61::SpeedButton8Click() {
+    PopupMenu2->popup(QCursor::pos());
 }
 
 void TForm61::SpeedButton14Click() {

@@ -41,25 +41,27 @@ public:
     QComboBox* ComboBox5;       // fee-item search mode
     QLineEdit* Edit3;           // fee-item search text
     QSplitter* Splitter1;
-    Platform::DBGrid* DBGrid1;               // fee lines
-    Platform::DBGrid* DBGrid2;               // fee items
-    QLineEdit* Edit4;                        // 合计数量
-    QLineEdit* Edit6;                        // 合计金额
-    QLineEdit* Edit18;                       // 医药费
-    QLineEdit* Edit19;                       // 诊查费
-    QLineEdit* Edit20;                       // 治疗费
-    QLineEdit* Edit21;                       // 材料费
-    QLineEdit* Edit13;                       // 医保目录下药品总计
-    QToolButton* SpeedButton1;               // 保存
-    QToolButton* SpeedButton5;               // 新单
-    QToolButton* SpeedButton6;               // 前单
-    QToolButton* SpeedButton7;               // 后单
-    QToolButton* SpeedButton4;               // 关闭
-    QToolButton* SpeedButton3;               // 打印
-    QToolButton* SpeedButton14;              // 打印预览: PopupMenu3
-    QMenu* PopupMenu3;                       // N5 打印预览, N7 打印设置
-    QComboBox* ComboBox1;                    // warehouse (hidden)
-    QComboBox* ComboBox6;                    // operator (hidden)
+    Platform::DBGrid* DBGrid1;  // fee lines
+    Platform::DBGrid* DBGrid2;  // fee items
+    QLineEdit* Edit4;           // 合计数量
+    QLineEdit* Edit6;           // 合计金额
+    QLineEdit* Edit18;          // 医药费
+    QLineEdit* Edit19;          // 诊查费
+    QLineEdit* Edit20;          // 治疗费
+    QLineEdit* Edit21;          // 材料费
+    QLineEdit* Edit13;          // 医保目录下药品总计
+    QToolButton* SpeedButton1;  // 保存
+    QToolButton* SpeedButton5;  // 新单
+    QToolButton* SpeedButton6;  // 前单
+    QToolButton* SpeedButton7;  // 后单
+    QToolButton* SpeedButton8;  // 相关单据: PopupMenu2
+    QMenu* PopupMenu2;          // MenuItem1 新单引入单据, N4 引入查看单据, MenuItem3 引入订单
+    QToolButton* SpeedButton4;  // 关闭
+    QToolButton* SpeedButton3;  // 打印
+    QToolButton* SpeedButton14; // 打印预览: PopupMenu3
+    QMenu* PopupMenu3;          // N5 打印预览, N7 打印设置
+    QComboBox* ComboBox1;       // warehouse (hidden)
+    QComboBox* ComboBox6;       // operator (hidden)
     Platform::ClientDataSet* ClientDataSet1; // fee lines, held in the window
     Platform::ClientDataSet* ClientDataSet2; // fee items
 
@@ -76,6 +78,7 @@ public slots:
     void SpeedButton5Click();  // 新单
     void SpeedButton6Click();  // 前单: the stored bill before the shown number, read-only
     void SpeedButton7Click();  // 后单: the stored bill after it
+    void SpeedButton8Click();  // the import menu: its choice goes to the trade bill window
     void SpeedButton10Click(); // F8: delete the current fee line
     void SpeedButton4Click();  // 关闭
     void SpeedButton3Click();  // 打印, after saving an unsaved list

@@ -4,6 +4,7 @@
 
 #include "backoffice/extensions/inpatientprint.h"
 #include "backoffice/extensions/medical.h"
+#include "backoffice/inquiries/shanchaxin.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/crosstab.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/testmain.h"
 #include "tests/masterdata/masterfixture.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -268,6 +270,17 @@ private slots:
         QVERIFY(list->SpeedButton1->isEnabled());
         QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), 3); // viewing wrote nothing
         QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+    }
+
+    void relatedBillsOpenTheBillInquiryInImportMode() {
+        QVERIFY(!fx.form->FindChildByCaption(u"单据查询"_s));
+        list->findChild<QAction*>(u"N4"_s)->trigger();
+        QWidget* inquiry = fx.form->FindChildByCaption(u"单据查询"_s);
+        QVERIFY(inquiry);
+        QCOMPARE(Form25(), inquiry);
+        QCOMPARE(inquiry->findChild<QAbstractButton*>(u"Button3"_s)->text(), u"引入查看单据"_s);
+        inquiry->close();
+        processDeletes();
     }
 
     void closingAnUnsavedListAsks() {
