@@ -1,8 +1,10 @@
 // The inquiries' rules without a server: which lines are tinted, the bill inquiry's sums and status
-// texts, the bill type a viewed bill sets the bill window up with.
+// texts, the bill type a viewed bill sets the bill window up with, the trade detail lists' keys and
+// line amounts.
 
 #include "backoffice/inquiries/core/inquiryimport.h"
 #include "backoffice/inquiries/core/inquirytotals.h"
+#include "backoffice/inquiries/core/tradedetail.h"
 #include "platform/dataset/clientdataset.h"
 
 #include <QTest>
@@ -92,6 +94,96 @@ private slots:
         QFETCH(QString, type);
         QFETCH(int, code);
         QCOMPARE(viewBillTypeCode(type).value_or(0), code);
+    }
+    void tradeLineAmount_data() {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<double>("amount");
+        QTest::newRow("no discount, base unit") << 3.0 << 10.0 << 0.0 << 0.0 << 30.0;
+        QTest::newRow("90 percent, two per unit") << 3.0 << 10.0 << 90.0 << 2.0 << 54.0;
+        QTest::newRow("100 percent is the full price") << 3.0 << 10.0 << 100.0 << 0.0 << 30.0;
+        QTest::newRow("95 percent") << 2.0 << 10.0 << 95.0 << 0.0 << 19.0;
+        QTest::newRow("a negative factor counts as none") << 3.0 << 10.0 << 0.0 << -2.0 << 30.0;
+    }
+    void tradeLineAmount() {
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(double, discount);
+        QFETCH(double, factor);
+        QFETCH(double, amount);
+        QCOMPARE(TradeLineAmount(quantity, price, discount, factor), amount);
+    }
+
+    void tradeDetailConditions_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QVariant>("value");
+        const int purchase = int(TradeDetailKind::Purchase);
+        const int sale = int(TradeDetailKind::Sale);
+        const int saleReturn = int(TradeDetailKind::SaleReturn);
+        QTest::newRow("全部") << purchase << u"全部"_s << u"可乐"_s << QString() << QVariant();
+        QTest::newRow("名称") << purchase << u"名称"_s << u"可乐"_s << u" and 名称 = ?"_s
+                              << QVariant(u"可乐"_s);
+        QTest::newRow("blank text") << purchase << u"名称"_s << u"  "_s << QString() << QVariant();
+        QTest::newRow("text kept as typed")
+            << sale << u"编号"_s << u" 101"_s << u" and 编号 = ?"_s << QVariant(u" 101"_s);
+        QTest::newRow("供应商 in purchases")
+            << purchase << u"供应商"_s << u"可口"_s << u" and 往来单位 = ?"_s << QVariant(u"可口"_s);
+        QTest::newRow("供应商 no key in sales")
+            << sale << u"供应商"_s << u"可口"_s << QString() << QVariant();
+        QTest::newRow("客户名称 in sales")
+            << sale << u"客户名称"_s << u"张三"_s << u" and 往来单位 = ?"_s << QVariant(u"张三"_s);
+        QTest::newRow("keys compared exactly") << sale << u"名称 "_s << u"可乐"_s << QString() << QVariant();
+        QTest::newRow("typed 物品归属")
+            << sale << u"物品归属"_s << u"自有"_s << u" and 物品归属 = ?"_s << QVariant(u"自有"_s);
+        QTest::newRow("是消耗品") << sale << u"是消耗品"_s << u"x"_s << u" and 是否消耗品 = ?"_s
+                                  << QVariant(true);
+        QTest::newRow("非消耗品") << purchase << u"非消耗品"_s << u"x"_s << u" and 是否消耗品 = ?"_s
+                                  << QVariant(false);
+        QTest::newRow("是消耗品 no key in returns")
+            << saleReturn << u"是消耗品"_s << u"x"_s << QString() << QVariant();
+        QTest::newRow("是否消耗品 in returns")
+            << saleReturn << u"是否消耗品"_s << u"1"_s << u" and 是否消耗品 = ?"_s << QVariant(u"1"_s);
+        QTest::newRow("单据号") << saleReturn << u"单据号"_s << u"X'1"_s << u" and 单据号 = ?"_s
+                                << QVariant(u"X'1"_s);
+    }
+    void tradeDetailConditions() {
+        QFETCH(int, kind);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        const TradeDetailConfig& config = tradeDetailConfig(TradeDetailKind(kind));
+        const Platform::BoundQuery query =
+            tradeDetailQuery(config, {QDate(2026, 3, 1), QDate(2026, 3, 2), key, text});
+        const QString base = u"Select * from shanchaxin where 单据类型 = ? and 日期 >= ? and 日期 <= ?"_s;
+        QFETCH(QString, condition);
+        QCOMPARE(query.sql, base + condition);
+        QVariantList values{config.billType, u"2026-03-01 00:00:00"_s, u"2026-03-02 23:59:59"_s};
+        QFETCH(QVariant, value);
+        if (value.isValid())
+            values << value;
+        QCOMPARE(query.values, values);
+    }
+
+    void tradeDetailConfigs() {
+        const QList<std::tuple<TradeDetailKind, QString, QString, int>> expected{
+            {TradeDetailKind::Purchase, u"进货明细表"_s, u"进货单"_s, 908},
+            {TradeDetailKind::Sale, u"销售明细表"_s, u"销售单"_s, 906},
+            {TradeDetailKind::SaleReturn, u"销售退货明细表"_s, u"销售退货单"_s, 907},
+            {TradeDetailKind::PurchaseReturn, u"进货退货明细表"_s, u"进货退货单"_s, 909}};
+        for (const auto& [kind, caption, type, code] : expected) {
+            const TradeDetailConfig& config = tradeDetailConfig(kind);
+            QCOMPARE(config.caption, caption);
+            QCOMPARE(config.billType, type);
+            QCOMPARE(config.columnSetupCode, code);
+            QCOMPARE(tradeDetailKeys(config).first(), u"全部"_s);
+        }
+        QVERIFY(TradeLineTinted(QVariant()));
+        QVERIFY(TradeLineTinted(false));
+        QVERIFY(!TradeLineTinted(true));
     }
 };
 

@@ -91,4 +91,30 @@ QList<FieldDecl> orderInquiryFields() {
     return fields;
 }
 
+QList<FieldDecl> tradeDetailFields() {
+    using namespace inquiryfields;
+    QList<FieldDecl> fields{{u"单据号", T, 20, 14},
+                            {u"日期", T, 20, 10},
+                            {u"编号", T, 50, 8},
+                            {u"名称", T, 50, 30},
+                            {u"类别", T, 50, 6},
+                            {u"品牌名", T, 50, 8},
+                            {u"单位", T, 50, 6},
+                            {u"码数", I},
+                            {u"数量", F, 0, 6},
+                            {u"单价", F, 0, 6, nullptr, kMoney},
+                            {u"折扣", F, 0, 6, nullptr, kMoney},
+                            {u"金额", F, 0, 8, nullptr, kMoney, Platform::FieldKind::Calculated},
+                            {u"操作员", T, 20, 6},
+                            {u"单据类型", T, 50, 9}};
+    fields << costsAndPath();
+    fields << QList<FieldDecl>{
+        {u"业务员", T, 20},  {u"往来单位", T, 30, 8}, {u"客户类型", T, 20, 8},
+        {u"单号", I, 0, 10}, {u"卡号", T, 20, 10},    {u"备注", T, 80, 19},
+        {u"客户来款", F},    {u"合计数量", F},        {u"找零", F},
+        {u"合计金额", F},    {u"收付金额", F},        {u"songhuoren", T, 20, 10, u"送货人"},
+        {u"fujiashulian", F}};
+    return fields;
+}
+
 } // namespace Kavrel

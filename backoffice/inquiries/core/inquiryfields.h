@@ -9,5 +9,7 @@ namespace Kavrel {
 
 QList<Platform::FieldDecl> billInquiryFields();
 QList<Platform::FieldDecl> orderInquiryFields();
+// The trade detail lists' lines: 金额 calculated on the client.
+QList<Platform::FieldDecl> tradeDetailFields();
 
 } // namespace Kavrel
