@@ -209,8 +209,10 @@ void ClientDataSet::Private::buildFields(const QList<FieldDef>& defs) {
         });
     if (same)
         return;
-    qDeleteAll(fields);
-    fields.clear();
+    // Views drop the old columns before those fields are freed.
+    const QList<Field*> old = std::exchange(fields, {});
+    emitReset();
+    qDeleteAll(old);
     for (const FieldDef& def : defs) {
         auto* field = new Field(q, def.name, def.type, def.size, FieldKind::Data);
         field->m_index = int(fields.size());
