@@ -1,9 +1,10 @@
 // The inquiries' rules without a server: which lines are tinted, the bill inquiry's sums and status
 // texts, the bill type a viewed bill sets the bill window up with, the trade detail lists' keys and
-// line amounts.
+// line amounts, the counterpart inquiry's statement and totals.
 
 #include "backoffice/inquiries/core/inquiryimport.h"
 #include "backoffice/inquiries/core/inquirytotals.h"
+#include "backoffice/inquiries/core/partnerinquiry.h"
 #include "backoffice/inquiries/core/tradedetail.h"
 #include "platform/dataset/clientdataset.h"
 
@@ -184,6 +185,50 @@ private slots:
         QVERIFY(TradeLineTinted(QVariant()));
         QVERIFY(TradeLineTinted(false));
         QVERIFY(!TradeLineTinted(true));
+    }
+    void partnerTotals() {
+        ClientDataSet rows;
+        const QStringList columns{u"销售金额"_s, u"销退金额"_s, u"进货金额"_s, u"进退金额"_s, u"收款"_s,
+                                  u"付款"_s,     u"实收"_s,     u"实付"_s,     u"收入"_s,     u"费用"_s};
+        for (const QString& name : columns)
+            rows.AddField(name, FieldType::Float);
+        rows.CreateDataSet();
+        QCOMPARE(PartnerTotalValues(PartnerInquiryTotals(rows)), QStringList(11, u"0.00"_s));
+        // Two rows: sales and purchases, then money in and out.
+        const QList<QList<double>> values{{10, 1, 20, 2, 50, 30, 60, 15, 20, 0},
+                                          {5.5, 0, 0, 3, 0, 0, 40, 25, 0, 10}};
+        for (const QList<double>& row : values) {
+            rows.Append();
+            for (int i = 0; i < row.size(); ++i)
+                rows.Fields()[i]->SetValue(row[i]);
+            rows.Post();
+        }
+        rows.First();
+        QCOMPARE(PartnerTotalValues(PartnerInquiryTotals(rows)),
+                 (QStringList{u"15.50"_s, u"1.00"_s, u"20.00"_s, u"5.00"_s, u"50.00"_s, u"30.00"_s,
+                              u"100.00"_s, u"40.00"_s, u"20.00"_s, u"10.00"_s, u"90.00"_s}));
+        QCOMPARE(rows.RecNo(), 1);
+        QCOMPARE(PartnerTotalLabels().size(), 11);
+        QCOMPARE(PartnerTotalLabels().last(), u"总收入"_s);
+    }
+
+    void partnerQuery_data() {
+        QTest::addColumn<QString>("partner");
+        QTest::addColumn<bool>("filtered");
+        QTest::newRow("every partner") << QString() << false;
+        QTest::newRow("all blank") << u"  "_s << false;
+        QTest::newRow("leading blank kept") << u" 张三"_s << true;
+        QTest::newRow("a quote is a name") << u"张'三"_s << true;
+    }
+    void partnerQuery() {
+        QFETCH(QString, partner);
+        QFETCH(bool, filtered);
+        const Platform::BoundQuery q = PartnerInquiryQuery(QDate(2026, 3, 1), QDate(2026, 3, 2), partner);
+        QVariantList values{u"2026-03-01"_s, u"2026-03-02 23:59:59"_s};
+        if (filtered)
+            values << partner;
+        QCOMPARE(q.values, values);
+        QCOMPARE(q.sql.count(u'?'), values.size());
     }
 };
 

@@ -14,9 +14,8 @@ constexpr auto B = FieldType::Bool;
 constexpr auto M = FieldType::Money;
 constexpr const char16_t* kMoney = u"0.00";
 
-// The goods and amounts that both tables share, from 编号 to 合计金额 (条码 and 优惠金额 only in the bill
-// history).
-QList<FieldDecl> goodsAndAmounts(bool history) {
+// The goods and their price, from 编号 to 折扣 (条码 only in the bill history).
+QList<FieldDecl> goodsAndPrice(bool history) {
     QList<FieldDecl> fields{{u"编号", T, 50, 8}};
     if (history)
         fields << FieldDecl{u"条码", T, 20};
@@ -27,8 +26,14 @@ QList<FieldDecl> goodsAndAmounts(bool history) {
                                {u"码数", I},
                                {u"数量", F, 0, 6},
                                {u"单价", F, 0, 6, nullptr, kMoney},
-                               {u"折扣", F, 0, 6, nullptr, kMoney},
-                               {u"金额", F, 0, 8, nullptr, kMoney}};
+                               {u"折扣", F, 0, 6, nullptr, kMoney}};
+    return fields;
+}
+
+// The goods and amounts that both tables share, to 合计金额 (优惠金额 only in the bill history).
+QList<FieldDecl> goodsAndAmounts(bool history) {
+    QList<FieldDecl> fields = goodsAndPrice(history);
+    fields << FieldDecl{u"金额", F, 0, 8, nullptr, kMoney};
     if (history)
         fields << FieldDecl{u"优惠金额", M, 0, 8, nullptr, kMoney};
     fields << FieldDecl{u"合计金额", F, 0, 8, nullptr, kMoney};
@@ -93,20 +98,11 @@ QList<FieldDecl> orderInquiryFields() {
 
 QList<FieldDecl> tradeDetailFields() {
     using namespace inquiryfields;
-    QList<FieldDecl> fields{{u"单据号", T, 20, 14},
-                            {u"日期", T, 20, 10},
-                            {u"编号", T, 50, 8},
-                            {u"名称", T, 50, 30},
-                            {u"类别", T, 50, 6},
-                            {u"品牌名", T, 50, 8},
-                            {u"单位", T, 50, 6},
-                            {u"码数", I},
-                            {u"数量", F, 0, 6},
-                            {u"单价", F, 0, 6, nullptr, kMoney},
-                            {u"折扣", F, 0, 6, nullptr, kMoney},
-                            {u"金额", F, 0, 8, nullptr, kMoney, Platform::FieldKind::Calculated},
-                            {u"操作员", T, 20, 6},
-                            {u"单据类型", T, 50, 9}};
+    QList<FieldDecl> fields{{u"单据号", T, 20, 14}, {u"日期", T, 20, 10}};
+    fields << goodsAndPrice(false);
+    fields << QList<FieldDecl>{{u"金额", F, 0, 8, nullptr, kMoney, Platform::FieldKind::Calculated},
+                               {u"操作员", T, 20, 6},
+                               {u"单据类型", T, 50, 9}};
     fields << costsAndPath();
     fields << QList<FieldDecl>{
         {u"业务员", T, 20},  {u"往来单位", T, 30, 8}, {u"客户类型", T, 20, 8},

@@ -1,0 +1,118 @@
+#include "backoffice/inquiries/danbaixinxi.h"
+
+#include "backoffice/inquiries/core/shiftinquiry.h"
+#include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/windowregistry.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/declarefields.h"
+#include "platform/ui/dbgrid.h"
+
+#include <QHBoxLayout>
+#include <QMdiSubWindow>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Kavrel {
+
+using namespace Qt::StringLiterals;
+using Platform::ClientDataSet;
+
+static const WindowRegistration<TForm42> danbaixinxiRegistration;
+
+namespace danbaixinxi {
+
+ClientDataSet* shiftDataSet(QWidget* window, const char* name, const QString& provider) {
+    auto* data = new ClientDataSet(window);
+    data->setObjectName(QString::fromLatin1(name));
+    if (Form1())
+        data->SetRemoteServer(Form1()->SocketConnection1);
+    data->ProviderName = provider;
+    return data;
+}
+
+QToolButton* shiftButton(QWidget* window, const char* name, const QString& caption) {
+    auto* button = new QToolButton(window);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(caption);
+    button->setMinimumWidth(64);
+    return button;
+}
+
+} // namespace danbaixinxi
+
+TForm42::TForm42() : QWidget(nullptr) {
+    WindowRegistry::Track(this);
+    setObjectName(u"Form42"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(u"前台当班信息"_s);
+    resize(900, 360);
+    ClientDataSet3 = danbaixinxi::shiftDataSet(this, "ClientDataSet3", u"DataSetProvider1"_s);
+    ClientDataSet1 = danbaixinxi::shiftDataSet(this, "ClientDataSet1", u"DataSetProvider30"_s);
+    ClientDataSet2 = danbaixinxi::shiftDataSet(this, "ClientDataSet2", u"DataSetProvider25"_s);
+    SpeedButton4 = danbaixinxi::shiftButton(this, "SpeedButton4", u"刷新"_s);
+    SpeedButton5 = danbaixinxi::shiftButton(this, "SpeedButton5", u"关闭"_s);
+    connect(SpeedButton4, &QToolButton::clicked, this, &TForm42::SpeedButton4Click);
+    connect(SpeedButton5, &QToolButton::clicked, this, &TForm42::SpeedButton5Click);
+    DBGrid1 = new Platform::DBGrid(this);
+    DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setDataSet(ClientDataSet1);
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(SpeedButton4);
+    bar->addWidget(SpeedButton5);
+    bar->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(DBGrid1, 1);
+    SpeedButton4Click();
+}
+
+void TForm42::SpeedButton4Click() {
+    OpenQuery(*ClientDataSet3, {u"Select * from chaozhuoyuan where 属性 = ?"_s, {u"前台操作员"_s}});
+    // Reopening the empty table drops the rows of the last 刷新.
+    OpenQuery(*ClientDataSet1, {u"Select * from danbanxinxi"_s, {}});
+    QStringList operators;
+    Platform::ForEachRow(*ClientDataSet3,
+                         [&] { operators << ClientDataSet3->FieldByName(u"姓名"_s)->AsString(); });
+    for (const QString& name : operators) {
+        const QDateTime now = QDateTime::currentDateTime();
+        ClientDataSet2->Close();
+        ClientDataSet2->CommandText.clear();
+        ClientDataSet2->Params() = OpenShiftParams(name, now);
+        ClientDataSet2->Open();
+        const std::optional<OpenShiftRow> row = OpenShift(name, ShiftFiguresOf(*ClientDataSet2), now);
+        if (!row)
+            continue;
+        ClientDataSet1->Append();
+        const auto set = [&](const QString& field, const QVariant& value) {
+            ClientDataSet1->FieldByName(field)->SetValue(value);
+        };
+        set(u"操作员"_s, row->operatorName);
+        set(u"开单张数"_s, row->bills);
+        set(u"Pos销售"_s, row->sales);
+        set(u"实收金额"_s, row->received);
+        set(u"Pos退货"_s, row->returns);
+        set(u"实付金额"_s, row->paidOut);
+        set(u"开始时间"_s, row->start);
+        set(u"结束时间"_s, row->end);
+        set(u"当班时钱箱金额"_s, row->drawer);
+        set(u"应交金额"_s, row->due);
+        ClientDataSet1->Post();
+    }
+    ClientDataSet1->First();
+}
+
+void TForm42::SpeedButton5Click() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+TForm42* Form42() {
+    return WindowRegistry::Current<TForm42>();
+}
+
+} // namespace Kavrel
