@@ -45,7 +45,7 @@ TForm42::TForm42() : QWidget(nullptr) {
     setObjectName(u"Form42"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"前台当班信息"_s);
-    resize(900, 360);
+    setMinimumSize(880, 300);
     ClientDataSet3 = danbaixinxi::shiftDataSet(this, "ClientDataSet3", u"DataSetProvider1"_s);
     ClientDataSet1 = danbaixinxi::shiftDataSet(this, "ClientDataSet1", u"DataSetProvider30"_s);
     ClientDataSet2 = danbaixinxi::shiftDataSet(this, "ClientDataSet2", u"DataSetProvider25"_s);
