@@ -119,7 +119,8 @@ RegistrationOutcome StoreRegistration(Platform::ClientDataSet& card, const Holde
         for (const HolderEntry& entry : data.entries)
             writeHolderEntry(*card.FieldByName(entry.column), entry.text);
         writeDate(*card.FieldByName(QStringLiteral("生日")), data.birthday);
-        writeDate(*card.FieldByName(QStringLiteral("失效日期")), data.validTo);
+        if (data.validTo)
+            writeDate(*card.FieldByName(QStringLiteral("失效日期")), *data.validTo);
         card.Post();
     } catch (const DataError& e) {
         card.Cancel();

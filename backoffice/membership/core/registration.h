@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace Platform {
 class ClientDataSet;
 }
@@ -28,10 +30,11 @@ struct HolderEntry {
 };
 
 // What 登记 / 修改 writes, in order: the boxes, then the birthday and the end of validity (dates only).
+// Without an end of validity the card keeps its own (the till cannot set it).
 struct HolderData {
     QList<HolderEntry> entries;
     QDate birthday;
-    QDate validTo;
+    std::optional<QDate> validTo;
 };
 
 enum class RegistrationFocus { None, Holder, Customer, CardNumber };
