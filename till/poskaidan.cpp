@@ -19,6 +19,8 @@
 #include "till/core/saleline.h"
 #include "till/core/tillconfig.h"
 #include "till/core/tilllookups.h"
+#include "till/core/tillregistration.h"
+#include "till/huiyuandenji.h"
 #include "till/pos.h"
 #include "till/zhanson.h"
 
@@ -462,7 +464,7 @@ bool TForm9::FormKeyDown(QKeyEvent& key) {
         Platform::runGuarded([this] { ShowSuspendedSales(); });
         break;
     case SaleKey::MemberInfo:
-        // Taken from the focused control; registration answers it.
+        Platform::runGuarded([this] { ShowRegistration(); });
         break;
     }
     return true;
@@ -495,6 +497,13 @@ void TForm9::ShowGifts() {
     }
     TForm4 gifts(*this);
     Platform::execDialog(gifts);
+}
+
+void TForm9::ShowRegistration() {
+    if (TillRegistrationModeOf(*ClientDataSet18, Edit9->text()) == TillRegistrationMode::None)
+        return;
+    TForm36 registration(*this);
+    Platform::execDialog(registration);
 }
 
 GiftRedemption TForm9::RedeemGift() {

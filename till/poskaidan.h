@@ -9,8 +9,8 @@
 // till/core (SaleLineEntry, membercard.h, goodsentry.h). 保存 (F11) takes the tender and posts the sale in
 // one transaction (till/core/tillsave.h); " Pos打印" (Home, F6) saves an unsaved sale, prints the receipt
 // on the printer port "LPT1" and opens the cash drawer; End opens the drawer after the cashier's password.
-// Places for what follows: suspend and recall on Page Up and Page Down; registration on F5; the gift
-// window on F7.
+// Page Up and Page Down suspend and recall; F5 registers the card or corrects its holder (TForm36); F7
+// shows the gifts.
 
 #include "platform/ui/dropdowncombobox.h"
 
@@ -157,6 +157,7 @@ private:
     void UnitList();
     void DeleteCurrentLine(); // F8
     void ShowGifts();         // F7
+    void ShowRegistration();  // F5: the card's registration, for a card "未开通" or "已开通"
     void MakeBillNumber();
     bool Edit13KeyPress(QKeyEvent& key); // tender: amount keys; Enter shows the change
     bool Edit7KeyPress(QKeyEvent& key);  // amount paid out (returns): amount keys

@@ -1,0 +1,185 @@
+// Member registration at the till against a live server: what F5 opens for each card, a new card
+// registered, a registered card's holder changed, and the refusals that store nothing.
+
+#include "platform/ui/application.h"
+#include "platform/ui/messagecapture.h"
+#include "tests/till/salesession.h"
+#include "tests/till/tillshop.h"
+#include "till/huiyuandenji.h"
+#include "till/poskaidan.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Tolvin;
+using namespace Platform;
+using namespace Qt::StringLiterals;
+
+class TestTillRegistration : public QObject {
+    Q_OBJECT
+    const Sedran::DbSettings::Kind m_kind;
+    std::unique_ptr<TillTest::SaleSession> m_session;
+
+    QString column(const QString& card, const QString& name) {
+        return m_session->server()
+            .scalar(u"select %1 from vipcard where 卡号 = '%2'"_s.arg(name, card))
+            .toString();
+    }
+    // F5 on the card; the dialog, if one opens, is handed to `work` while it is shown.
+    QStringList pressF5(const QString& card, MessageCapture& capture,
+                        const std::function<void(TForm36&)>& work) {
+        auto window = m_session->openSaleWindow();
+        window->Edit9->setText(card);
+        capture.onDialog = [&](QDialog& dialog) {
+            if (auto* form = qobject_cast<TForm36*>(&dialog))
+                work(*form);
+        };
+        QTest::keyClick(window->Edit10, Qt::Key_F5);
+        m_lastCustomer = window->Edit2->text();
+        return capture.dialogs;
+    }
+    // A date-time column as "yyyy-MM-dd HH:mm:ss", whichever database stored it.
+    QString moment(const QString& card, const QString& name) {
+        return column(card, name).replace(u'T', u' ').left(19);
+    }
+    QString m_lastCustomer; // the sale window's customer box after F5
+
+public:
+    explicit TestTillRegistration(Sedran::DbSettings::Kind kind) : m_kind(kind) {}
+
+private slots:
+    void initTestCase() {
+        m_session = std::make_unique<TillTest::SaleSession>(&TillTest::seedShopForSale, m_kind);
+        QVERIFY(m_session->ready());
+        QVERIFY(m_session->server().exec(
+            u"update vipcard set 失效日期 = '2030-01-31 00:00:00', 发卡日期 = '2020-05-06 07:08:09' "
+            "where 卡号 in ('8001', '8003')"_s));
+        QVERIFY(m_session->server().exec(u"update vipcard set 手机 = '13900000000' where 卡号 = '8001'"_s));
+    }
+    void cleanupTestCase() { m_session.reset(); }
+
+    void f5OpensForNewAndRegisteredCards_data() {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("caption"); // empty: nothing opens
+        QTest::newRow("not opened: register") << u"8003"_s << u"登记"_s;
+        QTest::newRow("opened: modify") << u"8001"_s << u"修改"_s;
+        QTest::newRow("void") << u"8004"_s << QString();
+        QTest::newRow("expired") << u"8005"_s << QString();
+        QTest::newRow("another state") << u"8006"_s << QString();
+        QTest::newRow("empty box: the system card") << u" "_s << QString();
+    }
+    void f5OpensForNewAndRegisteredCards() {
+        QFETCH(QString, card);
+        QFETCH(QString, caption);
+        MessageCapture capture;
+        QString shown, mobile, registered, customer;
+        const QStringList dialogs = pressF5(card, capture, [&](TForm36& form) {
+            shown = form.SpeedButton2->text();
+            mobile = form.HolderBox(u"Edit3"_s)->text();
+            registered = form.Edit18->text();
+            customer = form.HolderBox(u"Edit31"_s)->text();
+            QVERIFY(!form.Edit11->isEnabled());
+            QVERIFY(!form.SpeedButton1->isEnabled());
+            QVERIFY(form.HolderBox(u"Edit31"_s)->isReadOnly());
+        });
+        QCOMPARE(dialogs, caption.isEmpty() ? QStringList() : QStringList{u"Form36"_s});
+        QCOMPARE(shown, caption);
+        if (caption == u"修改"_s) {
+            QCOMPARE(mobile, u"13900000000"_s);
+            QCOMPARE(customer, u"王五"_s);
+            QVERIFY(registered.startsWith(u"2020-05-06"_s));
+        } else if (caption == u"登记"_s) {
+            QCOMPARE(mobile, QString());
+            QCOMPARE(customer, u"普通会员"_s);
+            QVERIFY(registered.startsWith(QDate::currentDate().toString(u"yyyy-MM-dd"_s)));
+        }
+        QVERIFY(capture.shown.isEmpty());
+    }
+
+    void refusalsStoreNothing_data() {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no holder") << u"8003"_s << u"Edit1"_s << u"  "_s << u"持有人不能为空。"_s;
+        QTest::newRow("registered without a customer")
+            << u"8007"_s << u"Edit1"_s << u"孙八"_s << u"对应客户名称不能为空。"_s;
+        QTest::newRow("height not a number") << u"8001"_s << u"Edit21"_s << u"高"_s << u"会员卡登记失败。"_s;
+    }
+    void refusalsStoreNothing() {
+        QFETCH(QString, card);
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        const QString before = column(card, u"coalesce(持有人, '') || 卡状态 || coalesce(身高, 0)"_s);
+        MessageCapture capture;
+        bool stillOpen = false;
+        pressF5(card, capture, [&](TForm36& form) {
+            form.HolderBox(box)->setText(text);
+            form.SpeedButton2->click();
+            stillOpen = form.isVisible() && form.result() == QDialog::Rejected;
+        });
+        QCOMPARE(capture.shown.size(), 1);
+        QVERIFY2(capture.last().text.startsWith(message), qPrintable(capture.last().text));
+        QCOMPARE(capture.last().title, u"提示信息"_s);
+        QVERIFY(stillOpen);
+        QCOMPARE(column(card, u"coalesce(持有人, '') || 卡状态 || coalesce(身高, 0)"_s), before);
+    }
+
+    void registersANewCard() {
+        MessageCapture capture;
+        const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
+        pressF5(u"8003"_s, capture, [&](TForm36& form) {
+            form.HolderBox(u"Edit1"_s)->setText(u"李四"_s);
+            form.HolderBox(u"Edit2"_s)->setText(u"0571-1234"_s);
+            form.HolderBox(u"Edit21"_s)->setText(u"170"_s);
+            form.ComboBox1->setCurrentText(u"女"_s);
+            form.SpeedButton2->click();
+            QCOMPARE(form.result(), int(QDialog::Accepted));
+        });
+        QCOMPARE(capture.texts(), QStringList{u"会员卡登记成功。"_s});
+        QCOMPARE(column(u"8003"_s, u"卡状态 || 持有人 || 电话 || 对应客户 || 身高"_s),
+                 u"已开通李四0571-1234普通会员170"_s);
+        QVERIFY(!m_session->server().scalar(u"select 性别 from vipcard where 卡号 = '8003'"_s).toBool());
+        const QDateTime issued =
+            QDateTime::fromString(moment(u"8003"_s, u"发卡日期"_s), u"yyyy-MM-dd HH:mm:ss"_s);
+        QVERIFY2(issued >= start && issued <= QDateTime::currentDateTime(), qPrintable(issued.toString()));
+        // The end of validity is the back office's.
+        QVERIFY(column(u"8003"_s, u"失效日期"_s).startsWith(u"2030-01-31"_s));
+        // The sale window reloaded the card: the sale starts afresh.
+        QCOMPARE(m_lastCustomer, QString());
+    }
+
+    void modifiesARegisteredCard() {
+        MessageCapture capture;
+        pressF5(u"8001"_s, capture, [&](TForm36& form) {
+            form.HolderBox(u"Edit3"_s)->setText(u"13811112222"_s);
+            form.SpeedButton2->click();
+        });
+        QCOMPARE(capture.texts(), QStringList{u"会员卡修改成功。"_s});
+        QCOMPARE(column(u"8001"_s, u"卡状态 || 持有人 || 手机 || 对应客户"_s),
+                 u"已开通持卡人13811112222王五"_s);
+        QVERIFY(moment(u"8001"_s, u"发卡日期"_s) == u"2020-05-06 07:08:09"_s);
+        QVERIFY(column(u"8001"_s, u"失效日期"_s).startsWith(u"2030-01-31"_s));
+    }
+
+    void exitClosesWithoutSaving() {
+        MessageCapture capture;
+        pressF5(u"8001"_s, capture, [&](TForm36& form) {
+            QVERIFY(form.minimumSize() == form.maximumSize());
+            form.HolderBox(u"Edit1"_s)->setText(u"改名"_s);
+            QTest::keyClick(&form, Qt::Key_Escape);
+            QCOMPARE(form.result(), int(QDialog::Rejected));
+        });
+        QVERIFY(capture.shown.isEmpty());
+        QCOMPARE(column(u"8001"_s, u"持有人"_s), u"持卡人"_s);
+    }
+};
+
+int main(int argc, char** argv) {
+    Platform::Application app(argc, argv);
+    return TillTest::RunOnEachDatabase<TestTillRegistration>(argc, argv);
+}
+#include "tst_tillregistration.moc"
