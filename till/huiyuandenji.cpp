@@ -160,7 +160,8 @@ void TForm36::FormActivate() {
         HolderBox(QString::fromLatin1(def.name))
             ->setText(ClientDataSet1->FieldByName(QString::fromUtf16(def.column))->AsString());
     const QDateTime birthday = ClientDataSet1->FieldByName(u"生日"_s)->AsDateTime();
-    DateTimePicker1->setDateTime(birthday.isValid() ? birthday : kDenjiDesignBirthday);
+    m_noBirthday = !birthday.isValid();
+    DateTimePicker1->setDateTime(m_noBirthday ? kDenjiDesignBirthday : birthday);
     const Platform::Field* sex = ClientDataSet1->FieldByName(u"性别"_s);
     ComboBox1->setCurrentText(sex->IsNull() || sex->AsBoolean() ? u"男"_s : u"女"_s);
 }
@@ -178,7 +179,9 @@ void TForm36::SpeedButton2Click() {
         data.entries.append(
             {QString::fromUtf16(def.column), HolderBox(QString::fromLatin1(def.name))->text()});
     data.entries.append({u"性别"_s, ComboBox1->currentText()});
-    data.birthday = DateTimePicker1->date();
+    // A card without a birthday keeps none unless the cashier picked one.
+    const bool untouched = m_noBirthday && DateTimePicker1->dateTime() == kDenjiDesignBirthday;
+    data.birthday = untouched ? QDate() : DateTimePicker1->date();
 
     const Kavrel::RegistrationOutcome outcome = StoreTillRegistration(*ClientDataSet1, data, mode);
     if (!outcome.stored) {

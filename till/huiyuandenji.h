@@ -50,6 +50,7 @@ protected:
 
 private:
     TForm9& m_sale;
+    bool m_noBirthday = false; // the card changed here had no birthday
 };
 
 } // namespace Tolvin

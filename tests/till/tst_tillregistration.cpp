@@ -163,6 +163,8 @@ private slots:
                  u"已开通持卡人13811112222王五"_s);
         QVERIFY(moment(u"8001"_s, u"发卡日期"_s) == u"2020-05-06 07:08:09"_s);
         QVERIFY(column(u"8001"_s, u"失效日期"_s).startsWith(u"2030-01-31"_s));
+        // It had no birthday and none was picked.
+        QVERIFY(m_session->server().scalar(u"select 生日 from vipcard where 卡号 = '8001'"_s).isNull());
     }
 
     void exitClosesWithoutSaving() {
