@@ -1,7 +1,9 @@
 // The inquiries' rules without a server: which lines are tinted, the bill inquiry's sums and status
 // texts, the bill type a viewed bill sets the bill window up with, the trade detail lists' keys and
-// line amounts, the counterpart inquiry's statement and totals.
+// line amounts, the counterpart inquiry's statement and totals,
+// the goods ranking's runs and sums.
 
+#include "backoffice/inquiries/core/goodsranking.h"
 #include "backoffice/inquiries/core/inquiryimport.h"
 #include "backoffice/inquiries/core/inquirytotals.h"
 #include "backoffice/inquiries/core/partnerinquiry.h"
@@ -229,6 +231,32 @@ private slots:
             values << partner;
         QCOMPARE(q.values, values);
         QCOMPARE(q.sql.count(u'?'), values.size());
+    }
+    void goodsRankingRuns() {
+        const QList<RankingLine> lines{
+            {u"可乐"_s, u"101"_s, u"销售单"_s, 10, 2},     {u"可乐"_s, u"101"_s, u"Pos销售"_s, 5, 1},
+            {u"可乐"_s, u"101"_s, u"批发销售单"_s, 20, 4}, {u"可乐"_s, u"101"_s, u"Pos退货"_s, 3, -1},
+            {u"可乐"_s, u"101b"_s, u"销售退货单"_s, 2, 0}, {u"可乐"_s, u"101b"_s, u"盘点单"_s, 99, 0.5},
+            {u"可乐 "_s, u"103"_s, u"进货单"_s, 40, 0},    {u"雪碧"_s, u"102"_s, u"进货退货单"_s, 8, 0},
+            {u"雪碧"_s, u"102"_s, u"报损单"_s, 7, -3}};
+        const QList<RankingRow> rows = GoodsRanking(lines);
+        QCOMPARE(rows.size(), 3); // a trailing blank makes another goods item
+        QCOMPARE(rows[0].name, u"可乐"_s);
+        QCOMPARE(rows[0].code, u"101b"_s); // the run's last line
+        QCOMPARE(rows[0].sales, 35.0);
+        QCOMPARE(rows[0].salesReturns, 5.0);
+        QCOMPARE(rows[0].purchases, 0.0);
+        QCOMPARE(rows[0].profit, 6.5); // other bill types add their profit only
+        QCOMPARE(rows[1].purchases, 40.0);
+        QCOMPARE(rows[2].purchaseReturns, 8.0);
+        QCOMPARE(rows[2].profit, -3.0);
+        QVERIFY(GoodsRanking({}).isEmpty());
+        const QString longName(30, u'名'); // 60 GBK bytes
+        QCOMPARE(GoodsRanking({{longName, QString(25, u'9'), u"销售单"_s, 1, 0}}).first().name,
+                 QString(20, u'名'));
+        QCOMPARE(RankingTotalPanels({35, 5, 40, 8, 3.5}),
+                 (QStringList{u"销售金额：35.00"_s, u"销退金额：5.00"_s, u"进货金额：40.00"_s,
+                              u"进退金额：8.00"_s, u"毛利：3.50"_s}));
     }
 };
 

@@ -1,0 +1,63 @@
+#include "backoffice/inquiries/core/goodsranking.h"
+
+#include "backoffice/bills/core/printheader.h"
+#include "backoffice/inquiries/core/tradedetail.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/declarefields.h"
+#include "platform/dataset/formatfloat.h"
+
+namespace Kavrel {
+
+using namespace Qt::StringLiterals;
+
+Platform::BoundQuery GoodsRankingLinesQuery(const QDate& from, const QDate& to) {
+    return {u"Select * from shanchaxin where 日期 >= ? and 日期 <= ? order by 名称"_s,
+            {from.toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s, to.toString(u"yyyy-MM-dd"_s) + u" 23:59:59"_s}};
+}
+
+QList<RankingLine> RankingLines(Platform::ClientDataSet& lines) {
+    QList<RankingLine> result;
+    const auto number = [&](const QString& name) { return lines.FieldByName(name)->AsFloat(); };
+    Platform::ForEachRow(lines, [&] {
+        result.append({lines.FieldByName(u"名称"_s)->AsString(), lines.FieldByName(u"编号"_s)->AsString(),
+                       lines.FieldByName(u"单据类型"_s)->AsString(),
+                       TradeLineAmount(number(u"数量"_s), number(u"单价"_s), number(u"折扣"_s),
+                                       number(u"fujiashulian"_s)),
+                       number(u"毛利"_s)});
+    });
+    return result;
+}
+
+QList<RankingRow> GoodsRanking(const QList<RankingLine>& lines) {
+    static const QStringList sales{u"销售单"_s, u"Pos销售"_s, u"批发销售单"_s};
+    static const QStringList salesReturns{u"销售退货单"_s, u"Pos退货"_s};
+    QList<RankingRow> rows;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const RankingLine& line = lines[i];
+        if (i == 0 || lines[i - 1].name != line.name)
+            rows.append({{}, CutToWidth(line.name, 40)});
+        RankingRow& row = rows.last();
+        row.code = CutToWidth(line.code, 20);
+        if (sales.contains(line.billType))
+            row.sales += line.amount;
+        else if (salesReturns.contains(line.billType))
+            row.salesReturns += line.amount;
+        else if (line.billType == u"进货单"_s)
+            row.purchases += line.amount;
+        else if (line.billType == u"进货退货单"_s)
+            row.purchaseReturns += line.amount;
+        row.profit += line.profit;
+    }
+    return rows;
+}
+
+QStringList RankingTotalPanels(const QList<double>& sums) {
+    static const QStringList labels{u"销售金额："_s, u"销退金额："_s, u"进货金额："_s, u"进退金额："_s,
+                                    u"毛利："_s};
+    QStringList panels;
+    for (int i = 0; i < labels.size(); ++i)
+        panels << labels[i] + Platform::formatFloat(u"0.00"_s, sums.value(i));
+    return panels;
+}
+
+} // namespace Kavrel
