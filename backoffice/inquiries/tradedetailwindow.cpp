@@ -1,9 +1,14 @@
 #include "backoffice/inquiries/tradedetailwindow.h"
 
+#include "backoffice/bills/core/billrecall.h"
+#include "backoffice/bills/linwupin.h"
 #include "backoffice/inquiries/controlnames.h"
 #include "backoffice/inquiries/core/inquiryfields.h"
+#include "backoffice/inquiries/core/inquiryimport.h"
 #include "backoffice/shell/columns/columnsettings.h"
 #include "backoffice/shell/columns/zhiduanxianshi.h"
+#include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/dbgrid.h"
@@ -32,13 +37,16 @@ TradeDetailWindow::TradeDetailWindow(TradeDetailKind kind)
     ComboBox1->addItems(tradeDetailKeys(m_config));
     Edit1 = named(new QLineEdit(Panel1), "Edit1");
     Edit1->setMinimumWidth(140);
+    SpeedButton1 = named(new QToolButton(Panel1), "SpeedButton1");
+    SpeedButton1->setText(u"查看原始凭证"_s);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TradeDetailWindow::SpeedButton1Click);
     SpeedButton8 = named(new QToolButton(Panel1), "SpeedButton8");
     SpeedButton8->setText(u"字段设置"_s);
     connect(SpeedButton8, &QToolButton::clicked, this, &TradeDetailWindow::SpeedButton8Click);
     Button2 = named(new QPushButton(u"字段设置"_s, this), "Button2");
     Button2->hide();
     connect(Button2, &QPushButton::clicked, this, &TradeDetailWindow::Button2Click);
-    LayOut({ComboBox1, Edit1}, new QLabel(u"至"_s, Panel1), {SpeedButton8});
+    LayOut({ComboBox1, Edit1}, new QLabel(u"至"_s, Panel1), {SpeedButton1, SpeedButton8});
     SearchOnEnter(Edit1);
 
     ShowList(ClientDataSet1, {m_config.caption, {u"金额"_s, u"毛利"_s}, true});
@@ -58,6 +66,20 @@ TradeDetailWindow::TradeDetailWindow(TradeDetailKind kind)
 void TradeDetailWindow::SpeedButton4Click() {
     OpenQuery(*ClientDataSet1, tradeDetailQuery(m_config, {DateTimePicker1->date(), DateTimePicker2->date(),
                                                            ComboBox1->currentText(), Edit1->text()}));
+}
+
+void TradeDetailWindow::SpeedButton1Click() {
+    if (ClientDataSet1->IsEmpty() || !Form1())
+        return;
+    // The bill window is set up for the list's bill type and loads the line's bill by its number, so
+    // that it shows the bill rather than an empty form.
+    Form1()->FormModeTag = viewBillTypeCode(m_config.billType).value_or(0);
+    auto* bill = qobject_cast<TForm9*>(CreateChild(*Form1(), u"TForm9"_s));
+    if (!bill)
+        return;
+    bill->Edit1->setText(ClientDataSet1->FieldByName(u"单据号"_s)->AsString());
+    bill->LoadStoredBill(recallModeText(RecallMode::View), {});
+    Form1()->RaiseChild(bill);
 }
 
 void TradeDetailWindow::SpeedButton8Click() {

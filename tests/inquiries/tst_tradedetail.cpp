@@ -2,6 +2,7 @@
 // narrowed by the key it knows, with the line amounts calculated, goods that are not consumables tinted
 // and the column settings of its own title.
 
+#include "backoffice/bills/linwupin.h"
 #include "backoffice/inquiries/chukuminxi.h"
 #include "backoffice/inquiries/gonchaxing.h"
 #include "backoffice/inquiries/guiminxi.h"
@@ -127,6 +128,30 @@ private slots:
         QCOMPARE(list->ClientDataSet2->objectName(), u"ClientDataSet2"_s);
         QVERIFY(list->Printout().Prepare());
         list->grab().save(u"/tmp/inq_tradedetail.png"_s);
+    }
+
+    void theLinesBillShownInTheBillWindow() {
+        // A stored bill of one line, which carries the bill's total.
+        const QString number = QDate::currentDate().toString(u"yyyyMMdd"_s) + u"JT00002"_s;
+        addLine(number, u"进货退货单"_s, u"可口公司"_s, u"雪碧"_s, 2, 3, 0, 0, false);
+        fx.sql(u"update shanchaxin set 合计金额 = 6, 单位 = '瓶' where 单据号 = ?"_s, {number});
+        TradeDetailWindow* list = open(u"TForm13"_s);
+        QVERIFY(list->ClientDataSet1->Locate(u"单据号"_s, number));
+        list->SpeedButton1->click();
+        fx.sql(u"delete from shanchaxin where 单据号 = ?"_s, {number});
+        TForm9* bill = Form9();
+        QVERIFY(bill);
+        QCOMPARE(bill->Edit1->text(), number);
+        QCOMPARE(bill->ClientDataSet1->RecordCount(), 1);
+        QCOMPARE(bill->Edit2->text(), u"可口公司"_s);
+        QVERIFY(bill->Type() && bill->Type()->caption == u"进货退货单"_s);
+        // An empty list opens nothing.
+        fx.closeChildren();
+        list = open(u"TForm12"_s);
+        list->DateTimePicker1->setDate(QDate::currentDate().addDays(1));
+        list->SpeedButton4->click();
+        list->SpeedButton1->click();
+        QCOMPARE(fx.form->ChildWindows().size(), 1);
     }
 
     void aFirstDayAfterTheLastListsNothing() {
