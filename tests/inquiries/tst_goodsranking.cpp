@@ -5,6 +5,7 @@
 #include "backoffice/masterdata/common/gridprintout.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/report/report.h"
 #include "platform/ui/testmain.h"
 #include "tests/inquiries/inquiryfixture.h"
 
@@ -76,6 +77,7 @@ private slots:
         ranking->DBGrid1TitleClick(5, u"进货金额"_s);
         QCOMPARE(names(rows), (QStringList{u"雪碧"_s, u"可乐"_s}));
         QVERIFY(ranking->Printout().Prepare());
+        QVERIFY(ranking->Printout().Report().ExportToPdf(u"/tmp/inq_ranking.pdf"_s));
         ranking->grab().save(u"/tmp/inq_ranking.png"_s);
         // A range without lines: an empty ranking and zero totals; the build drops the sort.
         ranking->DateTimePicker1->setDate(QDate::currentDate().addDays(1));

@@ -10,6 +10,7 @@
 #include "backoffice/masterdata/common/gridprintout.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/report/report.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/testmain.h"
 #include "tests/inquiries/inquiryfixture.h"
@@ -127,6 +128,7 @@ private slots:
         QVERIFY(!rows.FieldByName(u"songhuoren"_s)->Visible);
         QCOMPARE(list->ClientDataSet2->objectName(), u"ClientDataSet2"_s);
         QVERIFY(list->Printout().Prepare());
+        QVERIFY(list->Printout().Report().ExportToPdf(u"/tmp/inq_tradedetail.pdf"_s));
         list->grab().save(u"/tmp/inq_tradedetail.png"_s);
     }
 
