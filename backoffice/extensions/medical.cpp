@@ -86,8 +86,15 @@ TForm61::TForm61(QWidget* parent) : QWidget(parent) {
     ClientDataSet2->SetRemoteServer(server);
     ClientDataSet2->ProviderName = u"DataSetProvider5"_s;
     DeclareFeeItems(*ClientDataSet2);
+    ClientDataSet14 = medicalControl<ClientDataSet>(nullptr, "ClientDataSet14");
+    ClientDataSet14->setParent(this);
+    ClientDataSet14->SetRemoteServer(server);
+    ClientDataSet14->ProviderName = u"DataSetProvider19"_s;
 
     Edit2 = medicalControl<QLineEdit>(this, "Edit2");
+    m_tracking = {ClientDataSet14, [this] { return Edit2->text(); },
+                  [this] { return DateTimePicker1->date(); }};
+    TrackFeePrices(*ClientDataSet1, m_tracking);
     Edit1 = medicalControl<QLineEdit>(this, "Edit1");
     Edit1->setMinimumWidth(140);
     Edit12 = medicalControl<QLineEdit>(this, "Edit12");
@@ -373,6 +380,7 @@ void TForm61::DBGrid2DblClick() {
     }
     try {
         AddFeeLine(*ClientDataSet1, *ClientDataSet2, ReadFeeRule(ClientDataSet2->RemoteServer()));
+        ReadFeeTrackedPrice(*ClientDataSet1, m_tracking);
     } catch (const DataError& error) {
         errorBox(error.what());
         return;

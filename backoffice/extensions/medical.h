@@ -4,6 +4,8 @@
 // the automatic price rule; the totals split the fees by category, self-paid part and insurance catalogue;
 // 保存 stores the list as a sale through the shared save and locks the window until 新单.
 
+#include "backoffice/extensions/core/feetracking.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -62,8 +64,9 @@ public:
     QMenu* PopupMenu3;          // N5 打印预览, N7 打印设置
     QComboBox* ComboBox1;       // warehouse (hidden)
     QComboBox* ComboBox6;       // operator (hidden)
-    Platform::ClientDataSet* ClientDataSet1; // fee lines, held in the window
-    Platform::ClientDataSet* ClientDataSet2; // fee items
+    Platform::ClientDataSet* ClientDataSet1;  // fee lines, held in the window
+    Platform::ClientDataSet* ClientDataSet2;  // fee items
+    Platform::ClientDataSet* ClientDataSet14; // jiege: the prices agreed for a patient
 
     InpatientPrintout& Printout() { return *m_printout; }
 
@@ -101,6 +104,7 @@ private:
     bool ReadyToPrint();
 
     InpatientPrintout* m_printout;
+    FeeTracking m_tracking;
 };
 
 // Form61: the inpatient list open now, null when it is gone.

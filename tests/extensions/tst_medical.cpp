@@ -134,6 +134,46 @@ private slots:
         QCOMPARE(list->ClientDataSet1->RecordCount(), 2);
     }
 
+    void aPatientsAgreedPriceIsReadAndKept() {
+        fx.sql(u"delete from jiege"_s);
+        fx.sql(u"insert into jiege (客户名称, 商品名称, 单位, 单价, zhui, 日期) "
+               "values ('赵六', '青霉素', '盒', 9.5, 1, '2024-01-02')"_s);
+        list->Edit2->setText(u"赵六 "_s);
+        add(u"青霉素"_s); // the agreed price in place of the rule's 13, whatever its unit
+        QCOMPARE(list->ClientDataSet1->FieldByName(u"单价"_s)->AsFloat(), 9.5);
+        QCOMPARE(list->ClientDataSet1->FieldByName(u"追踪"_s)->AsString(), u"是"_s);
+        add(u"维生素"_s);
+        QCOMPARE(list->ClientDataSet1->FieldByName(u"追踪"_s)->AsString(), u"否"_s);
+        const auto setPrice = [this](double price) {
+            list->ClientDataSet1->Edit();
+            list->ClientDataSet1->FieldByName(u"单价"_s)->SetAsFloat(price);
+            list->ClientDataSet1->Post();
+        };
+        setPrice(4); // an untracked line stores nothing
+        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"青霉素"_s));
+        setPrice(11);
+        const auto stored = [this] {
+            QStringList rows;
+            for (QSqlQuery q = fx.sql(u"select 客户名称, 商品名称, 单价 from jiege"_s); q.next();)
+                rows << u"%1/%2/%3"_s.arg(q.value(0).toString(), q.value(1).toString())
+                            .arg(q.value(2).toDouble());
+            rows.sort();
+            return rows;
+        };
+        QCOMPARE(stored(), QStringList{u"赵六/青霉素/11"_s});
+
+        // A tracked line of a new patient adds a row dated the admission day.
+        list->SpeedButton5Click();
+        list->Edit2->setText(u"钱七"_s);
+        add(u"诊查费"_s);
+        list->ClientDataSet1->Edit();
+        list->ClientDataSet1->FieldByName(u"追踪"_s)->SetAsString(u"是"_s);
+        list->ClientDataSet1->Post();
+        QCOMPARE(stored(), (QStringList{u"赵六/青霉素/11"_s, u"钱七/诊查费/8"_s}));
+        QCOMPARE(fx.value(u"select 日期 from jiege where 客户名称 = '钱七'"_s).toString(),
+                 QDate::currentDate().toString(u"yyyy-MM-dd"_s));
+    }
+
     void searchBoxKeysMoveAndTake() {
         list->Edit2->setText(u"周五"_s);
         list->Edit3->clear();

@@ -24,9 +24,40 @@ void editBillLine(ClientDataSet& data) {
 
 } // namespace
 
-Platform::BoundQuery TrackedPriceQuery(const QString& partner, const QString& goods, const QString& unit) {
-    return {u"select * from jiege where 客户名称 = ? and 商品名称 = ? and 单位 = ?"_s,
-            {partner.trimmed(), goods.trimmed(), unit.trimmed()}};
+Platform::BoundQuery TrackedPriceQuery(const TrackedPriceKey& key) {
+    Platform::BoundQuery query{u"select * from jiege where 客户名称 = ? and 商品名称 = ?"_s,
+                               {key.partner.trimmed(), key.goods.trimmed()}};
+    if (key.unit) {
+        query.sql += u" and 单位 = ?"_s;
+        query.values << key.unit->trimmed();
+    }
+    return query;
+}
+
+std::optional<double> FindTrackedPrice(ClientDataSet& tracked, const TrackedPriceKey& key) {
+    Platform::OpenQuery(tracked, TrackedPriceQuery(key));
+    if (tracked.IsEmpty())
+        return std::nullopt;
+    tracked.First();
+    return tracked.FieldByName(u"单价"_s)->AsFloat();
+}
+
+// Stored as the look-up reads them, blanks around dropped, so that the next read finds the row.
+void StoreTrackedPrice(ClientDataSet& tracked, const TrackedPriceKey& key, double price, const QDate& day) {
+    if (FindTrackedPrice(tracked, key)) {
+        tracked.Edit();
+    } else {
+        tracked.Append();
+        tracked.FieldByName(u"商品名称"_s)->SetAsString(key.goods.trimmed());
+        tracked.FieldByName(u"客户名称"_s)->SetAsString(key.partner.trimmed());
+        tracked.FieldByName(u"单位"_s)->SetAsString(
+            key.unit.value_or(QString()).trimmed()); // part of the key
+        tracked.FieldByName(u"日期"_s)->SetAsString(day.toString(u"yyyy-MM-dd"_s));
+    }
+    tracked.FieldByName(u"单价"_s)->SetAsFloat(price);
+    tracked.FieldByName(u"zhui"_s)->SetAsBoolean(true);
+    tracked.Post();
+    tracked.ApplyUpdates(-1);
 }
 
 BillLinePricing::BillLinePricing(BillLines& lines, BillPricingData data, BillPricingContext context)
@@ -61,20 +92,18 @@ void BillLinePricing::ReadTrackedPrice() {
     const QString partner = m_context.partner().trimmed();
     if (partner.isEmpty() || data.IsEmpty())
         return;
-    ClientDataSet& tracked = *m_data.tracked;
-    Platform::OpenQuery(tracked, TrackedPriceQuery(partner, lineField(m_lines, u"名称"_s).AsString(),
-                                                   lineField(m_lines, u"单位"_s).AsString()));
+    const std::optional<double> price = FindTrackedPrice(*m_data.tracked, LineKey(partner));
     editBillLine(data);
-    if (tracked.IsEmpty()) {
-        lineField(m_lines, u"追踪"_s).SetAsString(kNotTracked);
-    } else {
-        tracked.First();
-        lineField(m_lines, u"单价"_s).SetAsFloat(tracked.FieldByName(u"单价"_s)->AsFloat());
-        lineField(m_lines, u"追踪"_s).SetAsString(kTracked);
-    }
+    if (price)
+        lineField(m_lines, u"单价"_s).SetAsFloat(*price);
+    lineField(m_lines, u"追踪"_s).SetAsString(price ? kTracked : kNotTracked);
     if (data.State() != DataSetState::Browse)
         data.Post();
     editBillLine(data);
+}
+
+TrackedPriceKey BillLinePricing::LineKey(const QString& partner) const {
+    return {partner, lineField(m_lines, u"名称"_s).AsString(), lineField(m_lines, u"单位"_s).AsString()};
 }
 
 void BillLinePricing::WriteTrackedPrice() {
@@ -87,33 +116,17 @@ void BillLinePricing::WriteTrackedPrice() {
         lineField(m_lines, u"追踪"_s).SetAsString(kNotTracked); // its reaction removes the stored price
         return;
     }
-    // Stored as the look-up reads them, blanks around dropped, so that the next read finds the row.
     const QString partner = m_context.partner().trimmed();
     if (partner.isEmpty())
         return;
-    const QString goods = lineField(m_lines, u"名称"_s).AsString().trimmed();
-    const QString unit = lineField(m_lines, u"单位"_s).AsString().trimmed();
     ClientDataSet& tracked = *m_data.tracked;
-    Platform::OpenQuery(tracked, TrackedPriceQuery(partner, goods, unit));
     if (flag == kTracked) {
-        if (tracked.IsEmpty()) {
-            tracked.Append();
-            tracked.FieldByName(u"商品名称"_s)->SetAsString(goods);
-            tracked.FieldByName(u"客户名称"_s)->SetAsString(partner);
-            tracked.FieldByName(u"单位"_s)->SetAsString(unit);
-            tracked.FieldByName(u"日期"_s)->SetAsString(m_context.billDate().toString(u"yyyy-MM-dd"_s));
-        } else {
-            tracked.First();
-            tracked.Edit();
-        }
-        tracked.FieldByName(u"单价"_s)->SetAsFloat(lineField(m_lines, u"单价"_s).AsFloat());
-        tracked.FieldByName(u"zhui"_s)->SetAsBoolean(true);
-        tracked.Post();
-    } else if (!tracked.IsEmpty()) {
-        tracked.First();
+        StoreTrackedPrice(tracked, LineKey(partner), lineField(m_lines, u"单价"_s).AsFloat(),
+                          m_context.billDate().date());
+    } else if (FindTrackedPrice(tracked, LineKey(partner))) {
         tracked.Delete();
+        tracked.ApplyUpdates(-1);
     }
-    tracked.ApplyUpdates(-1);
 }
 
 bool BillLinePricing::OpenUnitRows(const QString& mode, const QString& unit) {

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace Platform {
 class ClientDataSet;
@@ -22,8 +23,21 @@ namespace Kavrel {
 
 class BillLines;
 
-// The tracked price of a partner for goods in a unit, blanks around each dropped.
-Platform::BoundQuery TrackedPriceQuery(const QString& partner, const QString& goods, const QString& unit);
+// Whose price for what a tracked price row of jiege holds; a key without a unit matches every unit and
+// stores an empty one.
+struct TrackedPriceKey {
+    QString partner;
+    QString goods;
+    std::optional<QString> unit;
+};
+
+// The tracked price rows of a key, blanks around each part dropped.
+Platform::BoundQuery TrackedPriceQuery(const TrackedPriceKey& key);
+// The price of the first row the key finds in `tracked`; none when it finds none.
+std::optional<double> FindTrackedPrice(Platform::ClientDataSet& tracked, const TrackedPriceKey& key);
+// The key's first row takes the price, or a new row dated `day` is added for it; applied at once.
+void StoreTrackedPrice(Platform::ClientDataSet& tracked, const TrackedPriceKey& key, double price,
+                       const QDate& day);
 
 // The datasets the pricing reads and writes through, on the window's connection.
 struct BillPricingData {
@@ -75,6 +89,7 @@ public:
     static void CancelExtraUnit(Platform::ClientDataSet& goods);
 
 private:
+    TrackedPriceKey LineKey(const QString& partner) const;
     bool OpenUnitRows(const QString& mode, const QString& unit);
 
     BillLines& m_lines;
