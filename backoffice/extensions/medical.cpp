@@ -213,8 +213,10 @@ TForm61::TForm61(QWidget* parent) : QWidget(parent) {
 
     // The list is stored under the first warehouse and the operator logged in; neither box is shown.
     ComboBox1 = medicalControl<QComboBox>(this, "ComboBox1");
+    ComboBox1->setEditable(true); // a recalled list shows its own warehouse, listed or not
     ComboBox1->hide();
     ComboBox6 = medicalControl<QComboBox>(this, "ComboBox6");
+    ComboBox6->setEditable(true);
     ComboBox6->hide();
     ComboBox6->addItem(Form1() ? Form1()->CurrentOperator() : QString());
     if (server) {
@@ -427,7 +429,7 @@ void TForm61::SpeedButton1Click() {
 
 // A saved list stays shown, but nothing of it can change until 新单.
 void TForm61::Lock(bool locked) {
-    for (QWidget* w : QList<QWidget*>{SpeedButton1, Edit2, Edit3, DBGrid2, Edit1, DateTimePicker1})
+    for (QWidget* w : QList<QWidget*>{SpeedButton1, Edit2, Edit3, DBGrid2, Edit1, DateTimePicker1, ComboBox1})
         w->setEnabled(!locked);
     DBGrid1->setReadOnly(locked);
 }
@@ -466,18 +468,21 @@ void TForm61::ShowStoredBill(int step) {
     if (Form1())
         Form1()->FormModeTag = kViewOnlyList;
     Lock(true);
-    const std::optional<RecalledHeader> header = LoadInpatientList(server, Edit1->text(), *ClientDataSet1);
+    const std::optional<RecalledInpatientList> recalled =
+        LoadInpatientList(server, Edit1->text(), *ClientDataSet1);
     Edit4Click();
-    if (!header)
+    if (!recalled)
         return;
-    Edit1->setText(header->billNumber);
-    if (header->date)
-        DateTimePicker1->setDate(header->date->date());
+    const RecalledHeader& header = recalled->header;
+    Edit1->setText(header.billNumber);
+    if (header.date)
+        DateTimePicker1->setDate(header.date->date());
     {
         const QSignalBlocker quiet(Edit2);
-        Edit2->setText(header->partner);
+        Edit2->setText(header.partner);
     }
-    ComboBox6->setCurrentText(header->operatorName);
+    ComboBox6->setCurrentText(header.operatorName);
+    ComboBox1->setCurrentText(recalled->warehouse);
 }
 
 void TForm61::SpeedButton4Click() {

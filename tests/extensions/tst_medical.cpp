@@ -284,6 +284,7 @@ private slots:
         const QString second = list->Edit1->text();
         list->SpeedButton5Click();
         list->Edit14->setText(u"刘医生"_s);
+        fx.sql(u"update shanchaxin set 仓库 = '西药房' where 单据号 = ?"_s, {second});
 
         list->SpeedButton6Click(); // 前单 from the new number 7: the last one stored
         QCOMPARE(fx.form->FormModeTag, 99);
@@ -293,12 +294,14 @@ private slots:
         QCOMPARE(list->Edit6->text(), u"11.5"_s);
         QCOMPARE(list->Edit19->text(), u"0.0"_s); // categories are not stored
         QCOMPARE(list->Edit14->text(), u"刘医生"_s);
+        QCOMPARE(list->ComboBox1->currentText(), u"西药房"_s); // the list's own, though no longer listed
         QVERIFY(!list->SpeedButton1->isEnabled() && !list->Edit2->isEnabled());
         QVERIFY(!list->SpeedButton7->isEnabled());
 
         list->SpeedButton6Click();
         QCOMPARE(list->Edit2->text(), u"钱一"_s);
         QCOMPARE(list->ClientDataSet1->RecordCount(), 1);
+        QCOMPARE(list->ComboBox1->currentText(), u"药房"_s);
         QVERIFY(list->SpeedButton7->isEnabled());
         list->SpeedButton7Click();
         QCOMPARE(list->Edit2->text(), u"钱二"_s);

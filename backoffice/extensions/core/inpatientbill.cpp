@@ -57,8 +57,8 @@ std::optional<SteppedNumber> StepInpatientNumber(Platform::AppServer* server, co
     return stepBillNumber(shown, step, stored.value(0).toLongLong());
 }
 
-std::optional<RecalledHeader> LoadInpatientList(Platform::AppServer* server, const QString& number,
-                                                Platform::ClientDataSet& lines) {
+std::optional<RecalledInpatientList> LoadInpatientList(Platform::AppServer* server, const QString& number,
+                                                       Platform::ClientDataSet& lines) {
     lines.Close();
     lines.CreateDataSet();
     const std::optional<Platform::BoundQuery> query = recallQuery(RecallMode::Original, number);
@@ -68,7 +68,7 @@ std::optional<RecalledHeader> LoadInpatientList(Platform::AppServer* server, con
     rows.SetRemoteServer(server);
     rows.ProviderName = QStringLiteral("DataSetProvider17");
     Platform::OpenQuery(rows, *query);
-    std::optional<RecalledHeader> header;
+    std::optional<RecalledInpatientList> header;
     for (rows.First(); !rows.Eof(); rows.Next()) {
         lines.Append();
         for (const auto& [field, value] : recalledLine(rows))
@@ -76,7 +76,7 @@ std::optional<RecalledHeader> LoadInpatientList(Platform::AppServer* server, con
                 line && line->Kind() == Platform::FieldKind::Data)
                 line->SetValue(value);
         lines.Post();
-        header = recalledHeader(rows);
+        header = RecalledInpatientList{recalledHeader(rows), recalledBoxes(rows).warehouse};
     }
     return header;
 }

@@ -37,9 +37,15 @@ QString NextInpatientNumber(Platform::AppServer* server, const QDate& admission)
 // StepBillNumber of a list (前单 -1, 后单 +1): within 1 and the last number the sales counter issued.
 std::optional<SteppedNumber> StepInpatientNumber(Platform::AppServer* server, const QString& shown, int step);
 
+// The header boxes a recalled list sets, as its last stored row holds them.
+struct RecalledInpatientList {
+    RecalledHeader header;
+    QString warehouse; // 仓库 -> ComboBox1
+};
+
 // LoadStoredBill "原始凭证": the stored rows of the number (lists and sales alike) as fee lines, the set
 // emptied first; the header of the last row, none when no bill has the number. Reads only.
-std::optional<RecalledHeader> LoadInpatientList(Platform::AppServer* server, const QString& number,
-                                                Platform::ClientDataSet& lines);
+std::optional<RecalledInpatientList> LoadInpatientList(Platform::AppServer* server, const QString& number,
+                                                       Platform::ClientDataSet& lines);
 
 } // namespace Kavrel
