@@ -132,6 +132,8 @@ TForm61::TForm61(QWidget* parent) : QWidget(parent) {
 
     DBGrid1 = medicalControl<DBGrid>(this, "DBGrid1");
     DBGrid1->setDataSet(ClientDataSet1);
+    DBGrid1->setCancelOnExit(false);
+    connect(DBGrid1, &DBGrid::exited, this, [this] { PostFeeLineOnLeave(*ClientDataSet1); });
     DBGrid1->setRowColor([](int row) { return row % 2 == 0 ? QColor(203, 216, 209) : QColor(); });
     DBGrid2 = medicalControl<DBGrid>(this, "DBGrid2");
     DBGrid2->setDataSet(ClientDataSet2);
@@ -215,6 +217,16 @@ TForm61::TForm61(QWidget* parent) : QWidget(parent) {
     ComboBox1 = medicalControl<QComboBox>(this, "ComboBox1");
     ComboBox1->setEditable(true); // a recalled list shows its own warehouse, listed or not
     ComboBox1->hide();
+    ComboBox4 = medicalControl<QComboBox>(this, "ComboBox4");
+    ComboBox4->setEditable(true);
+    ComboBox4->hide();
+    ComboBox4->addItems({u"1"_s, u"2"_s, u"3"_s, u"4"_s});
+    ComboBox4->setCurrentText(u"2"_s);
+    connect(ComboBox4, &QComboBox::currentTextChanged, this, [this](const QString& decimals) {
+        if (const std::optional<QString> format = FeePriceFormat(decimals))
+            ClientDataSet1->FieldByName(u"单价"_s)->DisplayFormat = *format;
+        DBGrid1->viewport()->update();
+    });
     ComboBox6 = medicalControl<QComboBox>(this, "ComboBox6");
     ComboBox6->setEditable(true);
     ComboBox6->hide();

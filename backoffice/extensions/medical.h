@@ -34,6 +34,7 @@ public:
     QLineEdit* Edit1;           // 住院号码
     QLineEdit* Edit12;          // 支付方式
     QComboBox* ComboBox7;       // 病人科室
+    QComboBox* ComboBox4;       // unit-price decimals (hidden)
     QLineEdit* Edit14;          // 医生姓名
     QLineEdit* Edit15;          // 病人床号
     QDateEdit* DateTimePicker1; // 入院日期: the list's date

@@ -151,6 +151,22 @@ private slots:
         QCOMPARE(FeeTotalText(value), text);
         QCOMPARE(FeeTotalText(SumFees({}).amount), u"0.0"_s); // the only line deleted
     }
+
+    void priceDecimals_data() {
+        QTest::addColumn<QString>("decimals");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("one keeps") << u"1"_s << QString();
+        QTest::newRow("two") << u"2"_s << u"0.00"_s;
+        QTest::newRow("four") << u"4"_s << u"0.0000"_s;
+        QTest::newRow("five") << u"5"_s << u"0.00000"_s;
+        QTest::newRow("six keeps") << u"6"_s << QString();
+        QTest::newRow("text keeps") << u"二"_s << QString();
+    }
+    void priceDecimals() {
+        QFETCH(QString, decimals);
+        QFETCH(QString, format);
+        QCOMPARE(FeePriceFormat(decimals).value_or(QString()), format);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestInpatientFees)

@@ -174,6 +174,28 @@ private slots:
                  QDate::currentDate().toString(u"yyyy-MM-dd"_s));
     }
 
+    void leavingTheLineGridPostsTheLine() {
+        list->Edit2->setText(u"周六"_s);
+        list->DBGrid1->setFocus();
+        list->Edit3->setFocus();
+        QVERIFY(list->ClientDataSet1->IsEmpty());
+        add(u"维生素"_s);
+        list->ClientDataSet1->Edit();
+        list->ClientDataSet1->FieldByName(u"领取数量"_s)->SetAsFloat(3);
+        list->DBGrid1->setFocus();
+        list->Edit3->setFocus();
+        QCOMPARE(list->ClientDataSet1->State(), Platform::DataSetState::Browse);
+        QCOMPARE(list->Edit4->text(), u"3.0"_s);
+    }
+
+    void priceDecimalsFormatTheLinePrice() {
+        Platform::Field& price = *list->ClientDataSet1->FieldByName(u"单价"_s);
+        list->ComboBox4->setCurrentText(u"4"_s);
+        QCOMPARE(price.DisplayFormat, u"0.0000"_s);
+        list->ComboBox4->setCurrentText(u"1"_s);
+        QCOMPARE(price.DisplayFormat, u"0.0000"_s);
+    }
+
     void searchBoxKeysMoveAndTake() {
         list->Edit2->setText(u"周五"_s);
         list->Edit3->clear();

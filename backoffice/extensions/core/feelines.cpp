@@ -160,4 +160,9 @@ FeeTotals SumFeeLines(ClientDataSet& lines) {
     return SumFees(read);
 }
 
+void PostFeeLineOnLeave(ClientDataSet& lines) {
+    if (lines.State() != Platform::DataSetState::Browse)
+        lines.Post();
+}
+
 } // namespace Kavrel

@@ -26,6 +26,10 @@ std::optional<FeeRule> ReadFeeRule(Platform::AppServer* server);
 void AddFeeLine(Platform::ClientDataSet& lines, const Platform::ClientDataSet& item,
                 const std::optional<FeeRule>& rule);
 
+// Leaving the line grid: a line being edited is posted. An empty set stays empty (no blank line), so that
+// an untouched list still counts as empty when it closes or starts anew.
+void PostFeeLineOnLeave(Platform::ClientDataSet& lines);
+
 // The totals of every line in the set.
 FeeTotals SumFeeLines(Platform::ClientDataSet& lines);
 

@@ -86,4 +86,12 @@ QString FeeTotalText(double value) {
     return QString::number(roundedTo(value, 1) + 0.0, 'f', 1); // + 0.0: never "-0.0"
 }
 
+std::optional<QString> FeePriceFormat(const QString& decimals) {
+    bool number = false;
+    const int places = decimals.trimmed().toInt(&number);
+    if (!number || places < 2 || places > 5)
+        return std::nullopt;
+    return u"0."_s + QString(places, u'0');
+}
+
 } // namespace Kavrel

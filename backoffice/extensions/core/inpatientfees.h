@@ -67,4 +67,8 @@ FeeTotals SumFees(const QList<FeeLine>& lines);
 // A total as its box shows it: one decimal.
 QString FeeTotalText(double value);
 
+// The line price's display format for the price-decimals box: "2" to "5" decimals; none for any other
+// text, which leaves the format as it is.
+std::optional<QString> FeePriceFormat(const QString& decimals);
+
 } // namespace Kavrel
