@@ -17,6 +17,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
+#include <QMenu>
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
@@ -194,6 +196,15 @@ private slots:
         QCOMPARE(price.DisplayFormat, u"0.0000"_s);
         list->ComboBox4->setCurrentText(u"1"_s);
         QCOMPARE(price.DisplayFormat, u"0.0000"_s);
+    }
+
+    void printSetupOpensTheBillColumnSettings() {
+        MessageCapture capture;
+        capture.onDialog = [](QDialog& dialog) { dialog.reject(); };
+        fx.form->FormModeTag = 0;
+        list->PopupMenu3->findChild<QAction*>(u"N7"_s)->trigger();
+        QCOMPARE(capture.dialogs, QStringList{u"Form48"_s});
+        QCOMPARE(fx.form->FormModeTag, 1000);
     }
 
     void searchBoxKeysMoveAndTake() {
