@@ -44,6 +44,16 @@ bool WindowRegistry::HasFactory(const QString& className) {
     return it != entries().constEnd() && it->factory;
 }
 
+QStringList WindowRegistry::RegisteredClasses() {
+    QStringList names;
+    for (auto it = entries().constBegin(); it != entries().constEnd(); ++it) {
+        if (it->factory)
+            names << it.key();
+    }
+    names.sort();
+    return names;
+}
+
 QWidget* WindowRegistry::Create(const QString& className) {
     const auto it = entries().constFind(className);
     if (it == entries().constEnd() || !it->factory)

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -30,6 +31,8 @@ public:
     // How a window class is created; the last registration of a name wins.
     static void RegisterFactory(const QString& className, Factory factory);
     static bool HasFactory(const QString& className);
+    // Every class with a factory, sorted: what a walk over all the program's windows visits.
+    static QStringList RegisteredClasses();
     // A new window of that class (tracked), or null when no factory is registered.
     static QWidget* Create(const QString& className);
 };

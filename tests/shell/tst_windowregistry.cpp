@@ -44,6 +44,8 @@ private slots:
     void createUsesFactoryAndTracks() {
         const WindowRegistration<TForm99> registration;
         QVERIFY(WindowRegistry::HasFactory(u"TForm99"_qs));
+        QVERIFY(WindowRegistry::RegisteredClasses().contains(u"TForm99"_qs));
+        QVERIFY(!WindowRegistry::RegisteredClasses().contains(u"TForm98"_qs)); // tracked, never registered
         std::unique_ptr<QWidget> window(WindowRegistry::Create(u"TForm99"_qs));
         QVERIFY(qobject_cast<TForm99*>(window.get()));
         QCOMPARE(WindowRegistry::Current<TForm99>(), window.get());

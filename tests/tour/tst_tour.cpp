@@ -1,0 +1,202 @@
+// The screenshot tour: every window of the back office, opened at 1366 × 768 against a small database,
+// one picture each. A window joins by registering with the WindowRegistry.
+
+#include "backoffice/shell/denlu.h"
+#include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/menu/menuitems.h"
+#include "backoffice/shell/menu/menurights.h"
+#include "backoffice/shell/menu/windowdispatch.h"
+#include "backoffice/shell/windowregistry.h"
+#include "platform/ui/application.h"
+#include "platform/ui/messagecapture.h"
+#include "tests/support/liveserver.h"
+#include "tests/support/tempdatabase.h"
+#include "tests/tour/tourdatabase.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace Kavrel;
+
+namespace {
+
+const QSize kScreen(1366, 768);
+
+struct Stop {
+    QString name; // the menu item's window caption, or the class for a window no item opens
+    QString windowClass;
+    int code = kNoCode;
+    bool modal = false;
+};
+
+// Each menu item that opens a registered window, then every registered class that no item opens.
+QList<Stop> tourStops() {
+    QList<Stop> stops;
+    QSet<QString> reached;
+    for (const MenuItemDef& item : MenuItems()) {
+        if (item.windowClass.isEmpty() || !WindowRegistry::HasFactory(item.windowClass))
+            continue;
+        const QString name = item.windowCaption.isEmpty() ? item.caption : item.windowCaption;
+        stops.append({name, item.windowClass, item.code, item.pattern == ItemPattern::Modal});
+        reached.insert(item.windowClass);
+    }
+    for (const QString& windowClass : WindowRegistry::RegisteredClasses()) {
+        if (!reached.contains(windowClass))
+            stops.append({windowClass, windowClass, kNoCode, false});
+    }
+    return stops;
+}
+
+QString fileNameFor(const QString& caption) {
+    QString name = caption.trimmed();
+    name.replace(u'/', u'_');
+    return name.isEmpty() ? u"untitled"_s : name;
+}
+
+} // namespace
+
+class TestTour : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::TempDatabase> database;
+    std::unique_ptr<TestSupport::LiveServer> server;
+    std::unique_ptr<TForm1> frame;
+    std::unique_ptr<Platform::MessageCapture> capture;
+    QDir screens{QStringLiteral(KV_SCREENS_DIR)};
+    QSet<QString> written;
+
+    // One picture per caption; a second window of the same caption gets the class name added.
+    void save(const QPixmap& picture, const QString& caption, const QString& windowClass) {
+        QString name = fileNameFor(caption);
+        if (written.contains(name))
+            name += u" ("_s + windowClass + u')';
+        written.insert(name);
+        QVERIFY2(picture.save(screens.filePath(name + u".png"_s)), qPrintable(name));
+    }
+
+    // The boxes and dialogs a window shows while it opens are photographed too, then dismissed.
+    void photographDialogs(const QString& opener) {
+        capture->onDialog = [this, opener](QDialog& dialog) {
+            QTest::qWait(20);
+            save(dialog.grab(), opener + u" - "_s + dialog.windowTitle(), dialog.objectName());
+            dialog.reject();
+        };
+    }
+
+    void closeEverything() {
+        for (QMdiSubWindow* sub : frame->MdiArea->subWindowList())
+            delete sub;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top != frame.get() && top->isVisible())
+                top->hide();
+        }
+        QApplication::processEvents();
+    }
+
+private slots:
+    void initTestCase() {
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), kScreen);
+        QVERIFY(screens.mkpath(u"."_s));
+        database = TestSupport::TempDatabase::create(Sedran::DbSettings::Kind::Sqlite);
+        QVERIFY(Tour::fillTourDatabase(database->connect(u"tour"_s)));
+        server = std::make_unique<TestSupport::LiveServer>(database->settings());
+        StartupSettings settings;
+        settings.port = server->port();
+        frame = std::make_unique<TForm1>(settings);
+        QVERIFY(ConnectAndTest(*frame->SocketConnection1, *frame->ClientDataSet2, settings.host));
+        frame->SetCurrentOperator(kAdministratorName);
+        frame->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        capture = std::make_unique<Platform::MessageCapture>();
+    }
+
+    void cleanupTestCase() {
+        capture.reset();
+        if (frame) {
+            frame->FormModeTag = 1; // the frame goes without its question
+            closeEverything();
+            frame.reset();
+        }
+        server.reset();
+        database.reset();
+    }
+
+    void cleanup() { closeEverything(); }
+
+    void login() {
+        photographDialogs(u"用户登录(后台)"_s);
+        TForm15 dialog(frame->SocketConnection1, frame.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        save(dialog.grab(), dialog.windowTitle(), u"TForm15"_s);
+    }
+
+    void window_data() {
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("modal");
+        const QList<Stop> stops = tourStops();
+        QVERIFY(!stops.isEmpty());
+        for (const Stop& stop : stops)
+            QTest::newRow(qPrintable(stop.name + u' ' + stop.windowClass))
+                << stop.windowClass << stop.code << stop.modal;
+    }
+
+    // Builds the window as its opener would, shows it and photographs it with the frame around it (a
+    // dialog alone).
+    void window() {
+        QFETCH(QString, windowClass);
+        QFETCH(int, code);
+        QFETCH(bool, modal);
+        photographDialogs(windowClass);
+        if (code != kNoCode)
+            frame->FormModeTag = code;
+        QWidget* window = nullptr;
+        try {
+            std::unique_ptr<QWidget> created(WindowRegistry::Create(windowClass));
+            QVERIFY2(created, "the registered factory built nothing");
+            auto* dialog = qobject_cast<QDialog*>(created.get());
+            if (modal || dialog) {
+                created->setParent(frame.get(), created->windowFlags() | Qt::Dialog);
+                created->show();
+                QVERIFY(QTest::qWaitForWindowExposed(created.get()));
+                QTest::qWait(50);
+                save(created->grab(), created->windowTitle(), windowClass);
+                return;
+            }
+            window = created.release();
+            const bool maximised = window->windowState().testFlag(Qt::WindowMaximized);
+            frame->ShowChild(window);
+            if (maximised)
+                qobject_cast<QMdiSubWindow*>(window->parentWidget())->showMaximized();
+        } catch (const std::exception& error) {
+            QFAIL(qPrintable(u"%1 cannot be built: %2"_s.arg(windowClass, QString::fromUtf8(error.what()))));
+        }
+        QTest::qWait(50);
+        save(frame->grab(), window->windowTitle(), windowClass);
+    }
+};
+
+int main(int argc, char** argv) {
+    // The offscreen screen is as large as the shop's: 1366 × 768.
+    QTemporaryDir dir;
+    const QString config = dir.filePath(u"screen.json"_s);
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(R"({"screens": [{"name": "tour", "x": 0, "y": 0, "width": 1366, "height": 768,
+                                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    Platform::Application app(argc, argv);
+    TestTour test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_tour.moc"
