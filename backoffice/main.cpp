@@ -7,6 +7,7 @@
 #include "platform/remote/heaptuning.h"
 #include "platform/ui/application.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/messagebox.h"
 
 #include <memory>
 
@@ -29,6 +30,7 @@ int run(QApplication& app) {
 int main(int argc, char** argv) {
     Platform::keepFreedMemoryForRequests();
     Platform::Application app(argc, argv);
+    Platform::setProgramTitle(QStringLiteral("Venkor进销存管理系统"));
     Platform::installFontFallbacks();
     int status = 0;
     // An error that escapes is shown in the error box, and the program ends normally.

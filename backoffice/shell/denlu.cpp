@@ -51,9 +51,15 @@ TForm15::TForm15(Platform::TSocketConnection* connection, QWidget* parent)
     new Platform::KeyPreview(this, [this](QKeyEvent& key) { return FormKeyDown(key); });
 }
 
+// With the name filled in, the password box has the focus: what the person types at once is the
+// password, never shown in the name box.
 void TForm15::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     ComboBox1DropDown();
+    if (ComboBox1->currentText().isEmpty())
+        ComboBox1->setFocus();
+    else
+        Edit1->setFocus();
 }
 
 void TForm15::runOrEnd(const std::function<void()>& step) {

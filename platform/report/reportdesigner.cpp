@@ -1,5 +1,7 @@
 #include "platform/report/reportdesigner.h"
 
+#include "platform/ui/placement.h"
+
 #include "platform/report/designcanvas.h"
 #include "platform/report/filechooser.h"
 #include "platform/report/pagesetup.h"
@@ -38,7 +40,9 @@ ReportDesigner::ReportDesigner(Report* report, QWidget* parent) : QDialog(parent
     setObjectName(QStringLiteral("ReportDesigner"));
     setWindowTitle(report->FileName().isEmpty() ? QStringLiteral("报表设计")
                                                 : QStringLiteral("报表设计 - %1").arg(report->FileName()));
-    resize(1100, 760);
+    // As large as the work wants, but never past the available screen; the person may resize it.
+    Platform::FitOnScreen(*this, QSize(1100, 760));
+    setSizeGripEnabled(true);
     ReportDesign* design = &report->Design();
     m_canvas = new DesignCanvas(design, this);
     m_propertyPanel = new PropertyPanel(design, this);

@@ -3,11 +3,13 @@
 #include "platform/dataset/dataerror.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/programicon.h"
 
 namespace Platform {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     installFontFallbacks();
+    setWindowIcon(ProgramIcon());
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -1,9 +1,14 @@
 #include "platform/ui/messagebox.h"
 
+#include "platform/ui/placement.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLoggingCategory>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace Platform {
 
@@ -28,12 +33,28 @@ QMessageBox::Icon qtIcon(int icon) {
     }
 }
 
+// A box shows its whole title and stands where it is seen: over its window, or in the middle of the
+// screen while no window of the program is visible yet (the connection test at start).
+class TitledBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event); // sizes the box to its text
+        const int least = LeastWidthForTitle(windowTitle());
+        if (width() < least)
+            setFixedWidth(least);
+        CentreOver(*this, parentWidget());
+    }
+};
+
 class WidgetPresenter : public MessagePresenter {
 public:
     int showMessage(const MessageRequest& request) override {
         qCInfo(lcShown, "box \"%s\": %s", qUtf8Printable(request.title), qUtf8Printable(request.text));
-        QMessageBox box(qtIcon(request.icon()), request.title, request.text, QMessageBox::NoButton,
-                        request.parent);
+        TitledBox box(qtIcon(request.icon()), request.title, request.text, QMessageBox::NoButton,
+                      request.parent);
         switch (request.buttons()) {
         case MbYesNo:
             box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
@@ -60,16 +81,66 @@ public:
 
 WidgetPresenter g_widgetPresenter;
 MessagePresenter* g_presenter = &g_widgetPresenter;
+QString g_programTitle;
 
 QWidget* parentOrActive(QWidget* parent) {
     return parent ? parent : QApplication::activeWindow();
 }
 
+// A box or dialog takes the activation while it is shown. Afterwards the window that had the focus
+// gets it back, inside the MDI frame too: without this the frame would activate whichever child comes
+// first when the focused control went away meanwhile (a grid's cell editor that an error closed).
+class FocusReturn {
+public:
+    FocusReturn() {
+        for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+            m_chain.append(widget);
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(widget); sub && !m_sub)
+                m_sub = sub;
+            if (widget->isWindow())
+                break;
+        }
+    }
+    ~FocusReturn() {
+        if (m_sub && m_sub->mdiArea() && m_sub->isVisible() && m_sub->mdiArea()->activeSubWindow() != m_sub)
+            m_sub->mdiArea()->setActiveSubWindow(m_sub);
+        for (const QPointer<QWidget>& widget : m_chain) {
+            if (widget && widget->isVisible() && widget->isEnabled() &&
+                widget->focusPolicy() != Qt::NoFocus) {
+                if (!widget->hasFocus())
+                    widget->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+private:
+    QList<QPointer<QWidget>> m_chain; // the focused control, then its parents up to its window
+    QPointer<QMdiSubWindow> m_sub;
+};
+
 int show(MessageKind kind, const QString& title, const QString& text, int flags, QWidget* parent) {
+    FocusReturn focus;
     return g_presenter->showMessage(MessageRequest{kind, title, text, flags, parentOrActive(parent)});
 }
 
 } // namespace
+
+int LeastWidthForTitle(const QString& title) {
+    // The title bar's font is the window manager's; this one's metrics, a little wider, stand in for it,
+    // with room for the bar's icon and buttons.
+    return QFontMetrics(QApplication::font()).horizontalAdvance(title) * 5 / 4 + 120;
+}
+
+void setProgramTitle(const QString& title) {
+    g_programTitle = title;
+}
+
+QString programTitle() {
+    return g_programTitle.isEmpty() ? QGuiApplication::applicationDisplayName() : g_programTitle;
+}
 
 MessagePresenter* setMessagePresenter(MessagePresenter* presenter) {
     MessagePresenter* previous = g_presenter == &g_widgetPresenter ? nullptr : g_presenter;
@@ -94,14 +165,15 @@ bool questionBox(const QString& text, const QString& title, QWidget* parent) {
 }
 
 void plainBox(const QString& text, QWidget* parent) {
-    show(MessageKind::Plain, QGuiApplication::applicationDisplayName(), text, MbOk, parent);
+    show(MessageKind::Plain, programTitle(), text, MbOk, parent);
 }
 
 void errorBox(const QString& text, QWidget* parent) {
-    show(MessageKind::Error, QGuiApplication::applicationDisplayName(), text, MbIconError, parent);
+    show(MessageKind::Error, programTitle(), text, MbIconError, parent);
 }
 
 int execDialog(QDialog& dialog) {
+    FocusReturn focus;
     return g_presenter->execDialog(dialog);
 }
 

@@ -64,12 +64,22 @@ void informationBox(const QString& text, const QString& title = kInfoTitle, QWid
 void warningBox(const QString& text, const QString& title = kInfoTitle, QWidget* parent = nullptr);
 // A yes/no question (36); true when answered yes.
 bool questionBox(const QString& text, const QString& title = kInfoTitle, QWidget* parent = nullptr);
-// The plain box: the application's title and only an OK button.
+// The plain box: the program's title and only an OK button.
 void plainBox(const QString& text, QWidget* parent = nullptr);
-// The error box for an error that no handler caught: the application's title, the error icon, the text.
+// The error box for an error that no handler caught: the program's title, the error icon, the text.
 void errorBox(const QString& text, QWidget* parent = nullptr);
 
+// The title of the plain box and the error box: the program's name as its people know it
+// ("Venkor进销存管理系统"), by default the application's display name.
+void setProgramTitle(const QString& title);
+QString programTitle();
+
+// How wide a box must be to show the whole title in its title bar.
+int LeastWidthForTitle(const QString& title);
+
 // Runs a window's own modal dialog (QDialog::exec through the presenter); returns QDialog::DialogCode.
+// After it, as after every box, the focus is back in the control that had it (or, when that is gone,
+// the nearest of its parents that takes the focus) and in the MDI child that held it.
 int execDialog(QDialog& dialog);
 
 } // namespace Platform

@@ -12,6 +12,8 @@
 #include "platform/ui/testmain.h"
 
 #include <QDateTimeEdit>
+#include <QLabel>
+#include <QScreen>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -69,6 +71,23 @@ private slots:
         QCOMPARE(dialog.ClientDataSet1->FieldByName(u"表名"_s)->AsString(), u"客户明细"_s);
         QCOMPARE(dialog.ClientDataSet1->FieldByName(u"允许删除"_s)->DisplayText(), u"否"_s);
         QCOMPARE(dialog.DateTimePicker1->date(), QDate::currentDate());
+    }
+
+    // The date line keeps off the dialog's left edge, and the dialog stands in the middle of the screen.
+    void datesKeepOffTheEdgeAndTheDialogIsCentred() {
+        TForm18 dialog(&fixture->form());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QLabel* label = nullptr;
+        for (QLabel* candidate : dialog.findChildren<QLabel*>())
+            if (candidate->text() == u"删除日期："_s)
+                label = candidate;
+        QVERIFY(label);
+        QVERIFY2(label->mapTo(&dialog, QPoint(0, 0)).x() >= 6, qPrintable(QString::number(label->x())));
+        const QPoint offCentre =
+            dialog.frameGeometry().center() - dialog.screen()->availableGeometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 40,
+                 qPrintable(u"%1,%2"_s.arg(offCentre.x()).arg(offCentre.y())));
     }
 
     void deletesExactlyTheFlaggedTablesRowsInRange_data() { AdminTest::Fixture::addDatabaseColumn(); }

@@ -14,6 +14,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,6 +49,21 @@ private slots:
     void cleanup() {
         m_designer.reset();
         m_report.reset();
+    }
+
+    // However small the screen, the designer opens inside its available area, and it can be resized.
+    void opensWithinTheScreenAndResizes() {
+        const QRect area = m_designer->screen()->availableGeometry();
+        QVERIFY2(area.contains(m_designer->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3×%4")
+                                .arg(m_designer->x())
+                                .arg(m_designer->y())
+                                .arg(m_designer->frameGeometry().width())
+                                .arg(m_designer->frameGeometry().height())));
+        QVERIFY(m_designer->minimumSize() != m_designer->maximumSize());
+        const QSize smaller = m_designer->size() - QSize(40, 30);
+        m_designer->resize(smaller);
+        QCOMPARE(m_designer->size(), smaller);
     }
 
     void dragMovesAnObject_data() {

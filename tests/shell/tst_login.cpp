@@ -62,6 +62,34 @@ private slots:
         QVERIFY(capture.shown.isEmpty());
     }
 
+    // Compact, in the middle of the screen, and the focus where the next keys belong: the password box
+    // once the name is filled in.
+    void dialogIsCompactCentredAndFocused_data() {
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("name filled in") << true << u"Edit1"_qs;
+        QTest::newRow("no name to offer") << false << u"ComboBox1"_qs;
+    }
+    void dialogIsCompactCentredAndFocused() {
+        QFETCH(bool, connected);
+        QFETCH(QString, focused);
+        MessageCapture capture;
+        TForm15 login(connected ? connection.get() : nullptr);
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        QVERIFY2(login.width() <= 420 && login.height() <= 200,
+                 qPrintable(u"%1 × %2"_qs.arg(login.width()).arg(login.height())));
+        const QRect screen = login.screen()->availableGeometry();
+        QVERIFY(screen.contains(login.frameGeometry()));
+        const QPoint offCentre = login.frameGeometry().center() - screen.center();
+        QVERIFY2(offCentre.manhattanLength() <= 40,
+                 qPrintable(u"%1, %2"_qs.arg(offCentre.x()).arg(offCentre.y())));
+        QVERIFY(login.focusWidget());
+        const QWidget* focus = login.focusWidget();
+        QVERIFY2(focus->objectName() == focused || focus->parentWidget()->objectName() == focused,
+                 qPrintable(focus->objectName()));
+    }
+
     void passwordShowsStars() {
         auto login = openLogin();
         QTest::keyClicks(login->Edit1, u"ab c"_qs);

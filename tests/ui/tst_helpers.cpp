@@ -3,6 +3,7 @@
 #include "platform/ui/formats.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/picklist.h"
+#include "platform/ui/programicon.h"
 #include "platform/ui/testmain.h"
 #include "platform/ui/waitcursor.h"
 
@@ -46,6 +47,16 @@ struct PreviewWindow : QWidget {
 class TstHelpers : public QObject {
     Q_OBJECT
 private slots:
+    // The application object gives every window the programs' own icon, MDI children included, so the
+    // toolkit's logo shows nowhere.
+    void everyWindowShowsTheProgramIcon() {
+        const QImage ours = ProgramIconPixmap(32).toImage();
+        QMdiArea area;
+        QMdiSubWindow* child = area.addSubWindow(new QWidget);
+        for (const QIcon& icon : {QApplication::windowIcon(), area.windowIcon(), child->windowIcon()})
+            QCOMPARE(icon.pixmap(32).toImage().convertToFormat(ours.format()), ours);
+    }
+
     void keyPreviewSeesKeysBeforeTheControl() {
         PreviewWindow window;
         window.show();

@@ -4,7 +4,11 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 
 using namespace Platform;
 
@@ -14,6 +18,21 @@ static int deleteIfConfirmed(int& lines) {
         return lines;
     return --lines;
 }
+
+// A presenter that does what a shown box may do to the windows behind it: another MDI child becomes the
+// active one, and the control that had the focus may go away meanwhile.
+class ActivationThief : public MessagePresenter {
+public:
+    std::function<void()> steal;
+    int showMessage(const MessageRequest&) override {
+        steal();
+        return IdOk;
+    }
+    int execDialog(QDialog&) override {
+        steal();
+        return QDialog::Rejected;
+    }
+};
 
 class TstMessages : public QObject {
     Q_OBJECT
@@ -121,6 +140,105 @@ private slots:
         QDialog dialog;
         QCOMPARE(execDialog(dialog), int(QDialog::Rejected));
         QVERIFY(!dialog.isVisible());
+    }
+
+    void plainAndErrorBoxesCarryTheProgramTitle() {
+        setProgramTitle(QStringLiteral("Venkor进销存管理系统"));
+        MessageCapture capture;
+        plainBox(QStringLiteral("请先关闭进货单,再打开销售单"));
+        errorBox(QStringLiteral("转换失败"));
+        setProgramTitle(QString());
+        QCOMPARE(capture.shown.size(), 2);
+        QCOMPARE(capture.shown[0].title, QStringLiteral("Venkor进销存管理系统"));
+        QCOMPARE(capture.shown[1].title, QStringLiteral("Venkor进销存管理系统"));
+        QCOMPARE(programTitle(), QGuiApplication::applicationDisplayName());
+    }
+
+    // The real box: wide enough for its whole title, and placed explicitly in the middle of its window
+    // or, with none shown, of the screen.
+    void realBoxShowsWholeTitleWhereSeen_data() {
+        QTest::addColumn<bool>("overWindow");
+        QTest::newRow("no window yet") << false;
+        QTest::newRow("over its window") << true;
+    }
+    void realBoxShowsWholeTitleWhereSeen() {
+        QFETCH(bool, overWindow);
+        QWidget window;
+        window.setGeometry(40, 60, 500, 400);
+        if (overWindow) {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+        }
+        QRect shown;
+        bool moved = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown = box->frameGeometry();
+                moved = box->testAttribute(Qt::WA_Moved);
+                box->done(0);
+            }
+        });
+        informationBox(QStringLiteral("单位名不能相同!"), QStringLiteral("提示信息"),
+                       overWindow ? &window : nullptr);
+        QVERIFY(!shown.isEmpty());
+        QVERIFY(moved); // a position of its own, which the window manager keeps
+        QVERIFY2(shown.width() >= LeastWidthForTitle(QStringLiteral("提示信息")),
+                 qPrintable(QString::number(shown.width())));
+        const QPoint centre = overWindow ? window.frameGeometry().center()
+                                         : QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY2((shown.center() - centre).manhattanLength() <= 40,
+                 qPrintable(QStringLiteral("%1,%2 vs %3,%4")
+                                .arg(shown.center().x())
+                                .arg(shown.center().y())
+                                .arg(centre.x())
+                                .arg(centre.y())));
+    }
+
+    // After a box or a dialog the MDI child that had the focus is the active one again, and the focus
+    // is back in its control, or in the nearest parent when the control went away meanwhile.
+    void focusReturnsToTheWindowThatHadIt_data() {
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<bool>("controlGone");
+        QTest::newRow("box, control kept") << false << false;
+        QTest::newRow("box, control gone") << false << true;
+        QTest::newRow("dialog, control kept") << true << false;
+        QTest::newRow("dialog, control gone") << true << true;
+    }
+    void focusReturnsToTheWindowThatHadIt() {
+        QFETCH(bool, dialog);
+        QFETCH(bool, controlGone);
+        QMdiArea area;
+        auto* navigation = new QPushButton(QStringLiteral("图形导航"));
+        QMdiSubWindow* first = area.addSubWindow(navigation);
+        auto* list = new QWidget;
+        auto* grid = new QWidget(list);
+        grid->setFocusPolicy(Qt::StrongFocus);
+        QPointer<QLineEdit> editor = new QLineEdit(grid); // a cell editor
+        QMdiSubWindow* second = area.addSubWindow(list);
+        area.resize(800, 600);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        area.setActiveSubWindow(second);
+        editor->setFocus();
+        QCOMPARE(QApplication::focusWidget(), editor.data());
+
+        ActivationThief thief;
+        thief.steal = [&] {
+            area.setActiveSubWindow(first);
+            navigation->setFocus();
+            if (controlGone)
+                delete editor;
+        };
+        MessagePresenter* previous = setMessagePresenter(&thief);
+        QDialog box;
+        if (dialog)
+            execDialog(box);
+        else
+            errorBox(QStringLiteral("“abc”不是有效的数字"));
+        setMessagePresenter(previous);
+
+        QCOMPARE(area.activeSubWindow(), second);
+        QCOMPARE(QApplication::focusWidget(), controlGone ? grid : static_cast<QWidget*>(editor.data()));
     }
 
     void uncaughtErrorInASlotShowsTheErrorBox_data() {

@@ -7,6 +7,7 @@
 #include "platform/dataset/numbertext.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/placement.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 
 namespace Kavrel {
 
@@ -258,11 +258,7 @@ void RecordInputBox::UpdateNavigation() {
 // The box stands in the middle of the screen, not of its list.
 void RecordInputBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (const QScreen* shown = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(shown->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(*this);
     FocusFirst();
 }
 
@@ -315,7 +311,7 @@ void RecordInputBox::WriteRow() {
 
 bool RecordInputBox::Store() {
     WriteRow();
-    return !(m_config.sendAtOnce && SendChanges(List()) > 0);
+    return !m_config.sendAtOnce || SendWrittenRow(List());
 }
 
 bool RecordInputBox::Save() {

@@ -8,6 +8,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/placement.h"
 #include "platform/ui/waitcursor.h"
 
 #include <QDateTimeEdit>
@@ -60,6 +61,7 @@ TForm18::TForm18(QWidget* owner) : QDialog(owner) {
     DateTimePicker1 = datePicker(this, u"DateTimePicker1"_s);
     DateTimePicker2 = datePicker(this, u"DateTimePicker2"_s);
     auto* range = new QHBoxLayout;
+    range->setContentsMargins(8, 6, 8, 6); // the dates keep off the dialog's edges
     range->addWidget(new QLabel(u"删除日期："_s, this));
     range->addWidget(DateTimePicker1);
     range->addWidget(new QLabel(u"至"_s, this));
@@ -89,6 +91,7 @@ TForm18::TForm18(QWidget* owner) : QDialog(owner) {
 
 void TForm18::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    Platform::CentreOnScreen(*this);
     FormActivate();
 }
 

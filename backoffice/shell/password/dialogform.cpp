@@ -1,5 +1,7 @@
 #include "backoffice/shell/password/dialogform.h"
 
+#include "platform/ui/placement.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,9 +26,14 @@ DialogButtons LayOutDialog(QDialog* dialog, const QList<QPair<QString, QWidget*>
     buttons->addWidget(result.ok);
     buttons->addWidget(result.cancel);
     auto* layout = new QVBoxLayout(dialog);
-    dialog->setMinimumWidth(300);
+    // Compact: as large as the inputs need and no larger, and where the person looks.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    for (const auto& row : rows)
+        row.second->setMinimumWidth(200);
     layout->addLayout(form);
     layout->addLayout(buttons);
+    Platform::CentreWhenShown(*dialog);
     return result;
 }
 

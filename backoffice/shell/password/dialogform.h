@@ -18,7 +18,8 @@ struct DialogButtons {
 };
 
 // Labelled inputs above two right-aligned buttons, "BitBtn1" and "BitBtn2". The buttons do not take
-// Return: each dialog moves on with Return itself.
+// Return: each dialog moves on with Return itself. The dialog keeps the size its inputs need and is
+// centred over its parent window, or on the screen without one, each time it is shown.
 DialogButtons LayOutDialog(QDialog* dialog, const QList<QPair<QString, QWidget*>>& rows,
                            const QString& okCaption, const QString& cancelCaption);
 

@@ -1,0 +1,26 @@
+#pragma once
+// Where top-level windows stand. A window placed here gets an explicit position, so that a plain window
+// manager keeps it there rather than putting it in the screen's corner, and it never reaches past the
+// screen's available area.
+
+#include <QSize>
+
+class QWidget;
+
+namespace Platform {
+
+// Centres the window on the available area of its screen, inside it. Call once the window has its size
+// (from its showEvent).
+void CentreOnScreen(QWidget& window);
+// Centres the window over another one's window while that is visible (else on the screen), inside the
+// available area.
+void CentreOver(QWidget& window, const QWidget* over);
+
+// Each time the window is shown it is centred over its parent's window, or on the screen without one.
+void CentreWhenShown(QWidget& window);
+
+// Gives the window the wanted size, or less where the available area is smaller (its frame included),
+// and centres it there.
+void FitOnScreen(QWidget& window, const QSize& wanted);
+
+} // namespace Platform
