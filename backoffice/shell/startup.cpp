@@ -19,6 +19,7 @@ StartupSettings StartupSettings::fromIni(const QString& iniPath, const QString& 
 #else
     settings.dispatcherProgram = QDir(programDir).filePath(QStringLiteral("sockserver"));
 #endif
+    settings.dispatcherLog = QFileInfo(iniPath).absoluteDir().filePath(QStringLiteral("sockserver.log"));
     const Platform::DispatcherSettings socket = Platform::DispatcherSettings::load(iniPath);
     settings.port = socket.port;
     settings.secret = socket.secret;
@@ -42,7 +43,10 @@ void EnsureDispatcher(const StartupSettings& settings) {
     const QFileInfo program(settings.dispatcherProgram);
     if (settings.dispatcherProgram.isEmpty() || !program.isFile() || !program.isExecutable())
         return;
-    if (!QProcess::startDetached(program.absoluteFilePath(), {}))
+    QStringList arguments{QStringLiteral("--end-with-last-client")};
+    if (!settings.dispatcherLog.isEmpty())
+        arguments << QStringLiteral("--log") << settings.dispatcherLog;
+    if (!QProcess::startDetached(program.absoluteFilePath(), arguments))
         return;
     // The first connection attempt follows at once; give the new dispatcher a moment to listen.
     const QDeadlineTimer deadline(settings.dispatcherWaitMs);

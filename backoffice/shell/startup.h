@@ -14,10 +14,11 @@ struct StartupSettings {
     QString secret;              // sent to a dispatcher that listens beyond loopback
     QString fallbackHost;        // tried once when the local address fails; empty: none
     QString dispatcherProgram;   // started when nothing listens on the port; empty: none
+    QString dispatcherLog;       // where a dispatcher started here writes; empty: its own default
     int dispatcherWaitMs = 5000; // how long a dispatcher just started may take to listen
 
-    // The dispatcher next to the program; the port and secret that the dispatcher reads too, and the
-    // fallback address ([socket] fallback_host) of the same settings file.
+    // The dispatcher next to the program, its log beside the settings file; the port and secret that
+    // the dispatcher reads too, and the fallback address ([socket] fallback_host) of the same file.
     static StartupSettings fromIni(const QString& iniPath, const QString& programDir);
 };
 
@@ -25,7 +26,9 @@ struct StartupSettings {
 bool IsListening(const QString& host, int port, int timeoutMs);
 
 // Starts the dispatcher when nothing listens on the port and waits until it listens or the wait ends.
-// A dispatcher that cannot be started is not reported: the connection test that follows fails.
+// A dispatcher started here ends with its last client, so it does not outlive the back office, and
+// writes to its own log rather than to the back office's console. One that cannot be started is not
+// reported: the connection test that follows fails.
 void EnsureDispatcher(const StartupSettings& settings);
 
 // The connection test (platform/remote/connectiontest.h).

@@ -45,8 +45,15 @@ bool SocketDispatcher::start(QString* error) {
 }
 
 void SocketDispatcher::onNewConnection() {
-    while (QTcpSocket* client = m_server.nextPendingConnection())
-        new ClientLink(client, m_settings, m_activator, this);
+    while (QTcpSocket* client = m_server.nextPendingConnection()) {
+        auto* link = new ClientLink(client, m_settings, m_activator, this);
+        ++m_clients;
+        emit clientArrived();
+        connect(link, &QObject::destroyed, this, [this] {
+            if (--m_clients == 0)
+                emit lastClientGone();
+        });
+    }
 }
 
 } // namespace Platform

@@ -17,6 +17,13 @@ public:
     // Binds the port; on failure returns false with a message in plain words.
     bool start(QString* error);
     quint16 port() const { return m_server.serverPort(); }
+    // Client connections open now.
+    int clientCount() const { return m_clients; }
+
+signals:
+    // The last open client connection has closed.
+    void lastClientGone();
+    void clientArrived();
 
 private:
     void onNewConnection();
@@ -24,6 +31,7 @@ private:
     DispatcherSettings m_settings;
     QTcpServer m_server;
     ClassActivator m_activator;
+    int m_clients = 0;
 };
 
 // Why the dispatcher cannot start with these settings (a bind address beyond loopback without a secret);

@@ -118,11 +118,15 @@ private slots:
     void serverClosingClosesTheClient();
     void secretRequiredBeyondLoopback();
     void beyondLoopbackWithoutSecretDoesNotStart();
+    void endsWithItsLastClientOnlyWhenStartedSo_data();
+    void endsWithItsLastClientOnlyWhenStartedSo();
+    void writesToItsOwnLogWhenAsked();
     void busyPortEndsWithAPlainMessage();
     void privilegedPortEndsWithAPlainMessage();
 
 private:
-    bool startDispatcher(const QMap<QString, QVariant>& socketSettings = {});
+    bool startDispatcher(const QMap<QString, QVariant>& socketSettings = {},
+                         const QStringList& arguments = {});
     bool echoes(Client& client, const QByteArray& bytes);
     QProcessEnvironment environment() const;
     QString fakeLog() const;
@@ -177,7 +181,8 @@ QString TestSockServer::fakeLog() const {
     return m_dir->filePath(QStringLiteral("fake.log"));
 }
 
-bool TestSockServer::startDispatcher(const QMap<QString, QVariant>& socketSettings) {
+bool TestSockServer::startDispatcher(const QMap<QString, QVariant>& socketSettings,
+                                     const QStringList& arguments) {
     m_port = freePort();
     {
         QSettings ini(m_dir->filePath(QStringLiteral("Server.ini")), QSettings::IniFormat);
@@ -186,12 +191,20 @@ bool TestSockServer::startDispatcher(const QMap<QString, QVariant>& socketSettin
     }
     m_dispatcher.setWorkingDirectory(m_dir->path());
     m_dispatcher.setProcessEnvironment(environment());
-    m_dispatcher.start(QStringLiteral(SOCKSERVER), {});
+    m_dispatcher.start(QStringLiteral(SOCKSERVER), arguments);
     if (!m_dispatcher.waitForStarted(3000))
         return false;
+    // What it says goes to its log when it keeps one, else to its standard output.
+    const qsizetype log = arguments.indexOf(QStringLiteral("--log"));
+    const auto said = [&] {
+        if (log < 0)
+            return m_dispatcher.readAllStandardOutput();
+        QFile file(arguments.value(log + 1));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
     QElapsedTimer timer;
     timer.start();
-    while (!m_dispatcher.readAllStandardOutput().contains("listening")) {
+    while (!said().contains("listening")) {
         if (timer.hasExpired(5000) || !m_dispatcher.waitForReadyRead(200)) {
             if (m_dispatcher.state() == QProcess::NotRunning || timer.hasExpired(5000))
                 return false;
@@ -353,6 +366,42 @@ void TestSockServer::beyondLoopbackWithoutSecretDoesNotStart() {
     QCOMPARE(m_dispatcher.state(), QProcess::NotRunning);
     QVERIFY(m_dispatcher.exitCode() != 0);
     QVERIFY(QString::fromLocal8Bit(m_dispatcher.readAllStandardError()).contains(QStringLiteral("secret")));
+}
+
+// Started by the back office it ends with its last client; started on its own it runs on.
+void TestSockServer::endsWithItsLastClientOnlyWhenStartedSo_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("by the back office") << QStringList{QStringLiteral("--end-with-last-client")} << true;
+    QTest::newRow("on its own") << QStringList() << false;
+}
+
+void TestSockServer::endsWithItsLastClientOnlyWhenStartedSo() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, ends);
+    QVERIFY(startDispatcher({}, arguments));
+    for (int round = 0; round < 2; ++round) { // a client that comes back within the grace keeps it
+        Client client;
+        QVERIFY(client.connectTo(m_port));
+        client.socket.write(helloFrame(kClsid));
+        const auto answer = client.nextMessage();
+        QVERIFY(answer && isOk(*answer));
+        client.socket.disconnectFromHost();
+        QTest::qWait(300);
+        QCOMPARE(m_dispatcher.state(), QProcess::Running);
+    }
+    QCOMPARE(m_dispatcher.waitForFinished(ends ? 8000 : 4000), ends);
+    if (ends)
+        QCOMPARE(m_dispatcher.exitCode(), 0);
+}
+
+void TestSockServer::writesToItsOwnLogWhenAsked() {
+    const QString log = m_dir->filePath(QStringLiteral("sockserver.log"));
+    QVERIFY(startDispatcher({}, {QStringLiteral("--log"), log}));
+    QVERIFY(m_dispatcher.readAllStandardOutput().isEmpty());
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("sockserver listening on 127.0.0.1:" + QByteArray::number(m_port)));
 }
 
 void TestSockServer::busyPortEndsWithAPlainMessage() {

@@ -15,12 +15,12 @@ using namespace Platform;
 
 namespace {
 
-// A stand-in dispatcher that only leaves a mark that it was started.
+// A stand-in dispatcher that only leaves a mark that it was started, with its arguments.
 QString writeMarkingProgram(const QTemporaryDir& dir) {
     const QString path = dir.filePath(QStringLiteral("sockserver"));
     QFile file(path);
     file.open(QIODevice::WriteOnly);
-    file.write("#!/bin/sh\necho started >> \"$(dirname \"$0\")/started\"\n");
+    file.write("#!/bin/sh\necho started \"$@\" >> \"$(dirname \"$0\")/started\"\n");
     file.close();
     file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
     return path;
@@ -55,8 +55,14 @@ private slots:
         settings.port = TestSupport::deadPort();
         settings.dispatcherProgram = writeMarkingProgram(dir);
         settings.dispatcherWaitMs = 300; // the stand-in never listens: the whole wait passes
+        settings.dispatcherLog = dir.filePath(QStringLiteral("sockserver.log"));
         EnsureDispatcher(settings);
         QTRY_VERIFY(QFile::exists(dir.filePath(QStringLiteral("started"))));
+        // It ends with its last client and writes to its own log.
+        QFile mark(dir.filePath(QStringLiteral("started")));
+        QVERIFY(mark.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(mark.readAll()).trimmed(),
+                 u"started --end-with-last-client --log "_qs + settings.dispatcherLog);
     }
 
     void dispatcherNotStartedWhenOneListens() {
@@ -92,6 +98,7 @@ private slots:
         QCOMPARE(settings.port, 4211);
         QCOMPARE(settings.fallbackHost, u"192.168.1.20"_qs);
         QVERIFY(settings.dispatcherProgram.startsWith(u"/opt/kv/bin/sockserver"_qs));
+        QCOMPARE(settings.dispatcherLog, dir.filePath(QStringLiteral("sockserver.log")));
 
         const StartupSettings defaults =
             StartupSettings::fromIni(dir.filePath(QStringLiteral("none.ini")), dir.path());
