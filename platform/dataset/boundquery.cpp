@@ -55,4 +55,18 @@ void ExecuteQuery(ClientDataSet& dataSet, const BoundQuery& query) {
     dataSet.Execute();
 }
 
+QString ContainsTest(const QString& column) {
+    return QStringLiteral("lower(%1) like lower(?) escape '\\'").arg(column);
+}
+
+QString ContainsPattern(const QString& text) {
+    QString escaped;
+    for (const QChar c : text.trimmed()) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            escaped += u'\\';
+        escaped += c;
+    }
+    return u'%' + escaped + u'%';
+}
+
 } // namespace Platform

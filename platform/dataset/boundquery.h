@@ -22,4 +22,10 @@ void OpenQuery(ClientDataSet& dataSet, const BoundQuery& query);
 // Gives the dataset the statement and its values and runs it (no rows).
 void ExecuteQuery(ClientDataSet& dataSet, const BoundQuery& query);
 
+// The one rule of every search by a typed text, in every program: "the column contains the text", the
+// text bound as ContainsPattern's value. Blanks around the text are dropped, "%", "_" and "\" in it
+// match themselves (a person searching "100%" means the text), Latin letters match in any case.
+QString ContainsTest(const QString& column);
+QString ContainsPattern(const QString& text);
+
 } // namespace Platform

@@ -43,6 +43,8 @@ private slots:
         QTest::newRow("blanks dropped") << u" 可乐 "_s << u"%可乐%"_s;
         QTest::newRow("empty: everything") << QString() << u"%%"_s;
         QTest::newRow("a quote is a value") << u"a'b"_s << u"%a'b%"_s;
+        QTest::newRow("percent matches itself") << u"100%"_s << u"%100\\%%"_s;
+        QTest::newRow("underscore matches itself") << u"A_1"_s << u"%A\\_1%"_s;
     }
     void searchMatchesAnywhere() {
         QFETCH(QString, text);

@@ -19,9 +19,12 @@ QString EntryNotFoundMessage(EntryKind kind) {
     return kind == EntryKind::Barcode ? u"条码不存在。"_s : u"编号不存在。"_s;
 }
 
+// The text matches by the programs' one search rule: "%" and "_" in it match themselves.
 Platform::BoundQuery GoodsSearchQuery(const QString& text) {
-    const QString pattern = u"%"_s + text.trimmed() + u"%"_s;
-    return {u"select * from kuchun where 编号 like ? or 名称 like ? or (拼音码 like ? and 子路径 is null)"_s,
+    const QString pattern = Platform::ContainsPattern(text);
+    return {u"select * from kuchun where %1 or %2 or (%3 and 子路径 is null)"_s.arg(
+                Platform::ContainsTest(u"编号"_s), Platform::ContainsTest(u"名称"_s),
+                Platform::ContainsTest(u"拼音码"_s)),
             {pattern, pattern, pattern}};
 }
 

@@ -36,17 +36,6 @@ const QList<GoodsMode>& goodsModes() {
     return modes;
 }
 
-// "%", "_" and "\" in the text match themselves; Latin letters in any case.
-QString containsPattern(const QString& text) {
-    QString escaped;
-    for (const QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            escaped += u'\\';
-        escaped += c;
-    }
-    return u'%' + escaped + u'%';
-}
-
 QString limited(const QString& sql) {
     return sql + u" limit %1"_s.arg(kGoodsSearchLimit);
 }
@@ -122,8 +111,8 @@ BoundQuery BillGoodsSearch(const QString& modeName, const QString& text) {
     BoundQuery query;
     QStringList tests;
     for (const QString& column : mode->columns) {
-        tests << u"lower(%1) like lower(?) escape '\\'"_s.arg(column);
-        query.values << containsPattern(t);
+        tests << Platform::ContainsTest(column);
+        query.values << Platform::ContainsPattern(t);
     }
     query.sql = u"select * from kuchun where (%1) and %2"_s.arg(tests.join(u" or "_s), kNotCategory);
     if (mode->notPackets)

@@ -2,20 +2,6 @@
 
 namespace Kavrel {
 
-QString ContainsTest(const QString& column) {
-    return QStringLiteral("lower(%1) like lower(?) escape '\\'").arg(column);
-}
-
-QString ContainsPattern(const QString& text) {
-    QString escaped;
-    for (const QChar c : text.trimmed()) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            escaped += u'\\';
-        escaped += c;
-    }
-    return u'%' + escaped + u'%';
-}
-
 BoundQuery BuildSearchQuery(const QString& table, const QList<SearchMode>& modes, const QString& modeName,
                             const QString& text, UnknownMode unknown) {
     const auto mode =

@@ -1,8 +1,9 @@
 #pragma once
 // The search of every list window: a mode names the columns that must contain the typed text (any one
 // of them), a condition every listed row meets besides, a row limit and an order. The text always
-// travels as a bound value. One rule for all lists: blanks around the text are dropped, "%", "_" and
-// "\" in it match themselves, and the match ignores the case of Latin letters.
+// travels as a bound value, matched by the programs' one rule (ContainsTest, platform/dataset/boundquery.h):
+// blanks around the text are dropped, "%", "_" and "\" in it match themselves, and the match ignores the
+// case of Latin letters.
 
 #include "platform/dataset/boundquery.h"
 
@@ -34,8 +35,9 @@ enum class UnknownMode {
 BoundQuery BuildSearchQuery(const QString& table, const QList<SearchMode>& modes, const QString& modeName,
                             const QString& text, UnknownMode unknown = UnknownMode::AllRows);
 
-// The pieces, for a statement of a window's own: the test "column contains ?" and its bound value.
-QString ContainsTest(const QString& column);
-QString ContainsPattern(const QString& text);
+// The pieces, for a statement of a window's own: the test "column contains ?" and its bound value, by
+// the rule every search of the programs shares.
+using Platform::ContainsPattern;
+using Platform::ContainsTest;
 
 } // namespace Kavrel
