@@ -249,6 +249,29 @@ private slots:
         QVERIFY(!nav->Picture(u"Image11"_qs)->isEnabled());
     }
 
+    // A picture the operator may not use is drawn in greys; a usable one in its colours.
+    void disabledPicturesAreDrawnGrey_data() {
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("usable") << true;
+        QTest::newRow("not usable") << false;
+    }
+    void disabledPicturesAreDrawnGrey() {
+        QFETCH(bool, enabled);
+        NavPicture* picture = nav->Picture(u"Image11"_qs);
+        picture->setEnabled(enabled);
+        QImage drawn(picture->size(), QImage::Format_ARGB32);
+        drawn.fill(Qt::transparent);
+        picture->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren); // its own painting alone
+        picture->setEnabled(true);
+        int coloured = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor pixel = drawn.pixelColor(x, y);
+                coloured += pixel.alpha() > 0 && pixel.hsvSaturation() > 40;
+            }
+        QCOMPARE(coloured > 0, enabled);
+    }
+
     void hoverHighlightsUntilTheEllipse() {
         NavPicture* picture = nav->Picture(u"Image13"_qs);
         QVERIFY(picture->Transparent());

@@ -1,5 +1,6 @@
 #include "backoffice/shell/menu/navpicture.h"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -23,6 +24,30 @@ void NavPicture::SetTransparent(bool transparent) {
 
 void NavPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (isEnabled()) {
+        Draw(painter);
+        return;
+    }
+    // A picture the operator may not use is greyed and faded, as a disabled button is.
+    const qreal ratio = devicePixelRatioF();
+    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter artwork(&image);
+        Draw(artwork);
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = 140 + qGray(line[x]) * 100 / 255;
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) * 3 / 5);
+        }
+    }
+    painter.drawImage(QPointF(0, 0), image);
+}
+
+void NavPicture::Draw(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     if (!m_transparent) {
         painter.setPen(QPen(QColor(0x025B7D), 1));

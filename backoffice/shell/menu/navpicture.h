@@ -1,10 +1,11 @@
 #pragma once
 // A task picture of the navigation window. It draws transparently until the window, told that the mouse
 // moved over it, turns that off; then its background shows, which highlights it, until the window makes
-// it transparent again. A disabled picture looks the same but ignores the mouse.
+// it transparent again. A disabled picture is drawn greyed and faded, and ignores the mouse.
 
 #include "backoffice/shell/menu/navartwork.h"
 
+#include <QPainter>
 #include <QPoint>
 #include <QWidget>
 
@@ -34,6 +35,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void Draw(QPainter& painter) const;
+
     Artwork m_art;
     QPoint m_designPosition;
     bool m_transparent = true;
