@@ -32,9 +32,21 @@ void DataSetModel::refreshColumns() {
     m_columns.clear();
     if (!m_dataSet)
         return;
-    for (Field* f : m_dataSet->Fields())
-        if (f->Visible)
+    for (const QString& name : m_columnOrder) {
+        Field* f = m_dataSet->FindField(name);
+        if (f && f->Visible && !m_columns.contains(f))
             m_columns.append(f);
+    }
+    for (Field* f : m_dataSet->Fields())
+        if (f->Visible && !m_columns.contains(f))
+            m_columns.append(f);
+}
+
+void DataSetModel::setColumnOrder(const QStringList& fieldNames) {
+    beginResetModel();
+    m_columnOrder = fieldNames;
+    refreshColumns();
+    endResetModel();
 }
 
 Field* DataSetModel::fieldAt(int column) const {

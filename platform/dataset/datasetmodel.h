@@ -30,6 +30,10 @@ public:
     std::function<QString(int row)> rowToolTip;
 
     int currentRow() const;
+    // These fields' columns come first, in this order; the other visible fields follow in field order.
+    // Kept whenever the columns change.
+    void setColumnOrder(const QStringList& fieldNames);
+
 public slots:
     void setCurrentRow(int row); // moves the dataset's current row
 signals:
@@ -41,6 +45,7 @@ private:
 
     QPointer<ClientDataSet> m_dataSet;
     QList<Field*> m_columns;
+    QStringList m_columnOrder;
 };
 
 } // namespace Platform

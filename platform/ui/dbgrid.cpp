@@ -41,6 +41,7 @@ void DBGrid::setDataSet(ClientDataSet* dataSet) {
     DataSetModel* old = m_model;
     m_model = dataSet ? new DataSetModel(dataSet, this) : nullptr;
     if (m_model) {
+        m_model->setColumnOrder(m_columnOrder);
         m_model->rowColor = m_rowColor;
         m_model->rowToolTip = m_rowToolTip;
         connect(m_model, &DataSetModel::currentRowChanged, this, &DBGrid::followDataSet);
@@ -63,6 +64,12 @@ void DBGrid::setDataSet(ClientDataSet* dataSet) {
 
 ClientDataSet* DBGrid::dataSet() const {
     return m_model ? m_model->dataSet() : nullptr;
+}
+
+void DBGrid::setColumnOrder(const QStringList& fieldNames) {
+    m_columnOrder = fieldNames;
+    if (m_model)
+        m_model->setColumnOrder(fieldNames);
 }
 
 void DBGrid::refreshColumns() {

@@ -38,6 +38,9 @@ public:
     // Columns follow the dataset's visible fields; call after changing Visible, DisplayWidth or
     // DisplayLabel of fields (column settings, a mode that renames a title).
     void refreshColumns();
+    // These fields' columns come first, in this order, the other visible fields after them in field order
+    // (a window whose dataset's fields come in the server's order but whose grid reads otherwise).
+    void setColumnOrder(const QStringList& fieldNames);
     Field* columnField(int column) const;
     int columnOfField(const QString& fieldName) const; // -1 when not shown
 
@@ -113,7 +116,8 @@ private:
 
     DataSetModel* m_model = nullptr;
     QHash<QString, QStringList> m_pickLists; // by field name, lower case
-    QSet<QString> m_readOnlyColumns;         // field names, lower case
+    QStringList m_columnOrder;
+    QSet<QString> m_readOnlyColumns; // field names, lower case
     std::function<QColor(int)> m_rowColor;
     std::function<QString(int)> m_rowToolTip;
     bool m_readOnly = false;

@@ -87,6 +87,13 @@ RecordBoxConfig GoodsBoxConfig(AppServer* server) {
     return config;
 }
 
+// The unit grid's columns, in the order the box lays them down.
+const QStringList& UnitColumns() {
+    static const QStringList columns{u"条码"_s,  u"单位"_s,  u"库存数量"_s, u"规格"_s,  u"单价"_s,
+                                     u"销价1"_s, u"销价2"_s, u"销价3"_s,    u"销价4"_s, u"会员价"_s};
+    return columns;
+}
+
 } // namespace
 
 TForm8::TForm8(const BoxTarget& target) : RecordInputBox(target) {
@@ -103,6 +110,7 @@ TForm8::TForm8(const BoxTarget& target) : RecordInputBox(target) {
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1->setColumnOrder(UnitColumns());
     DBGrid1->setDataSet(ClientDataSet2);
     DBGrid1->OnKeyDown = [this](QKeyEvent& key) {
         if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) || !DBGrid1->selectedField() ||
@@ -143,10 +151,8 @@ void TForm8::LoadUnits() {
     OpenQuery(*ClientDataSet2, ExtraUnitsQuery(Mode() == BoxMode::Edit
                                                    ? std::optional(List().FieldByName(u"名称"_s)->AsString())
                                                    : std::nullopt));
-    const QStringList shown{u"条码"_s,  u"单位"_s,  u"库存数量"_s, u"规格"_s,  u"单价"_s,
-                            u"销价1"_s, u"销价2"_s, u"销价3"_s,    u"销价4"_s, u"会员价"_s};
     for (Field* field : ClientDataSet2->Fields())
-        field->Visible = shown.contains(field->FieldName());
+        field->Visible = UnitColumns().contains(field->FieldName());
     ClientDataSet2->FieldByName(u"库存数量"_s)->DisplayLabel = u"数量"_s;
     ClientDataSet2->FieldByName(u"单价"_s)->DisplayLabel = u"零售价"_s;
     Field* unit = ClientDataSet2->FieldByName(u"单位"_s);
