@@ -243,6 +243,7 @@ void ClientDataSet::Private::load(const DataPacket& packet) {
         if (it == packet.fields.end())
             throw DataError(qualified(QStringLiteral("字段 '%1' 不存在").arg(f->FieldName())));
         column[size_t(i)] = int(it - packet.fields.begin());
+        fields[i]->m_storedWidth = it->size;
         identity = identity && column[size_t(i)] == i;
     }
     bindFilter();

@@ -30,6 +30,9 @@ public:
     int Size() const { return m_size; }
     FieldKind Kind() const { return m_kind; }
     int Index() const { return m_index; } // position among the dataset's fields
+    // The declared width of the column the rows came from (text: GBK bytes), as the server gave it with
+    // the rows; 0 when unknown (no rows fetched yet, or no width declared).
+    int StoredWidth() const { return m_storedWidth; }
 
     // Display properties used by grids, printouts and column settings.
     QString DisplayLabel;  // empty: the field name
@@ -73,6 +76,7 @@ private:
     int m_size;
     FieldKind m_kind;
     int m_index = -1;
+    int m_storedWidth = 0;
     bool m_declared = false; // added by AddField, kept over Close; others come from the opened rows
 };
 
@@ -171,8 +175,11 @@ public:
     int ChangeCount() const;
     QList<Change> Delta() const; // inserted, modified and deleted rows with their original values
     void CancelUpdates();        // back to the rows as last merged
-    void MergeChangeLog();       // the current rows become the original ones
-    bool LogChanges = true;      // false: edits merge at once and are never applied
+    // The current row's change leaves the change log: an inserted row goes, a modified one gets its
+    // values as last merged back. Nothing for a row without a change.
+    void RevertRecord();
+    void MergeChangeLog();  // the current rows become the original ones
+    bool LogChanges = true; // false: edits merge at once and are never applied
     // Sends the change log through RemoteServer with the dataset's own CommandText; refused rows stay
     // in the log with their messages (UpdateErrors), applied rows merge. Returns the number refused.
     int ApplyUpdates(int maxErrors = -1);

@@ -78,6 +78,27 @@ void ClientDataSet::CancelUpdates() {
     d->emitCurrent();
 }
 
+void ClientDataSet::RevertRecord() {
+    if (!Active())
+        return;
+    Cancel();
+    if (d->cur < 0)
+        return;
+    DataRow* row = d->view[size_t(d->cur)];
+    if (row->status == RowStatus::Inserted) {
+        std::erase_if(d->rows, [row](const auto& r) { return r.get() == row; });
+        d->rebuildView(nullptr); // the cursor stays at the place, on the row that follows
+    } else if (row->status == RowStatus::Modified) {
+        row->values = row->original;
+        merge(row);
+        d->rebuildView(row);
+    } else {
+        return;
+    }
+    d->emitReset();
+    d->emitCurrent();
+}
+
 void ClientDataSet::MergeChangeLog() {
     if (!Active())
         return;

@@ -222,6 +222,30 @@ private slots:
         QCOMPARE(ds.RecordCount(), 4);
     }
 
+    // Only the current row's change goes; the rest of the log stays as it was.
+    void revertRecordDropsTheCurrentRowsChange_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("delta");
+        QTest::addColumn<int>("records");
+        QTest::newRow("inserted row goes") << "e01:名称=梨 a07:名称=桃"
+                                           << "mod[01|苹果|10|2.5|总仓][01|梨|10|2.5|总仓]" << 4;
+        QTest::newRow("modified row gets its values back") << "a07:名称=桃 e02:名称=梨"
+                                                           << "ins[][07|桃|null|null|null]" << 5;
+        QTest::newRow("row without a change") << "d04 e03:"
+                                              << "del[04|Apple|null|4|null][]" << 3;
+    }
+    void revertRecordDropsTheCurrentRowsChange() {
+        QFETCH(QString, script);
+        ClientDataSet ds;
+        ds.LoadPacket(goodsPacket());
+        play(ds, script);
+        ds.RevertRecord();
+        QTEST(describe(ds.Delta()), "delta");
+        QTEST(ds.RecordCount(), "records");
+        QVERIFY(ds.Locate("编号", QVariant("02")));
+        QCOMPARE(ds.FieldByName("名称")->AsString(), QStringLiteral("香蕉"));
+    }
+
     void mergeChangeLogMakesCurrentRowsOriginal() {
         ClientDataSet ds;
         ds.LoadPacket(goodsPacket());

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -309,6 +310,35 @@ private slots:
         list->Button3Click();
         QVERIFY(list->Image1->isHidden());
         QCOMPARE(list->Label1->text(), u"右键显示图片"_s);
+        QVERIFY(!list->Label2->isHidden()); // says there is no picture rather than staying blank
+        QCOMPARE(list->Label2->text(), u"此商品没有图片"_s);
+    }
+
+    // At 1366 × 768 the toolbar is one row of buttons, the grid takes the rest of the height, and the
+    // picture panel shows its hint whole.
+    void listLayoutGivesTheGridTheHeight() {
+        fx.form->resize(1366, 768);
+        qobject_cast<QMdiSubWindow*>(list->parentWidget())->showMaximized();
+        QCoreApplication::processEvents();
+        QVERIFY(list->isVisible());
+        const int toolbar = list->Panel1->height();
+        QVERIFY2(toolbar <= list->SpeedButton1->sizeHint().height() + 16,
+                 qPrintable(QString::number(toolbar)));
+        QVERIFY2(list->Splitter1->height() >= list->height() - toolbar - 2,
+                 qPrintable(u"%1 of %2"_s.arg(list->Splitter1->height()).arg(list->height())));
+        QVERIFY(list->Label1->width() >= list->Label1->sizeHint().width());
+        QVERIFY(list->Label1->visibleRegion().boundingRect().width() >= list->Label1->sizeHint().width());
+    }
+
+    // The unit grid's columns read as the box lays them down, 条码 first.
+    void unitGridColumnsFollowTheBox() {
+        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"可乐"_s));
+        TForm8 box({list, list->ClientDataSet1, BoxMode::Edit});
+        QStringList columns;
+        for (int column = 0; box.DBGrid1->columnField(column); ++column)
+            columns << box.DBGrid1->columnField(column)->FieldName();
+        QCOMPARE(columns, (QStringList{u"条码"_s, u"单位"_s, u"库存数量"_s, u"规格"_s, u"单价"_s, u"销价1"_s,
+                                       u"销价2"_s, u"销价3"_s, u"销价4"_s, u"会员价"_s}));
     }
 
     void storedPictureFileIsShownBackInTheBox() {

@@ -142,6 +142,33 @@ private slots:
         QVERIFY(cells.cell(0, u"日期"_s).startsWith(u"2010-01-05 14:30"_s));
     }
 
+    // A cell shows the field's display text wherever the field has one: 否, never False.
+    void printoutCellsShowTheFieldsDisplayText_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("flag, no") << int(FieldType::Bool) << u"是;否"_s << QVariant(false) << u"否"_s;
+        QTest::newRow("flag, yes") << int(FieldType::Bool) << u"是;否"_s << QVariant(true) << u"是"_s;
+        QTest::newRow("number with a format")
+            << int(FieldType::Float) << u"0.00"_s << QVariant(7.5) << u"7.50"_s;
+        QTest::newRow("text") << int(FieldType::Text) << QString() << QVariant(u"箱"_s) << u"箱"_s;
+    }
+    void printoutCellsShowTheFieldsDisplayText() {
+        QFETCH(int, type);
+        QFETCH(QString, format);
+        QFETCH(QVariant, value);
+        ClientDataSet data;
+        data.AddField(u"自动调价"_s, FieldType(type), 10)->DisplayFormat = format;
+        data.CreateDataSet();
+        data.Append();
+        data.FieldByName(u"自动调价"_s)->SetValue(value);
+        data.Post();
+        Platform::CrossTabData cells;
+        FillGridCrossTab(data, {u"商品资料表"_s, {}, false}, cells);
+        QTEST(cells.cell(0, u"自动调价"_s), "shown");
+    }
+
     void printoutRendersToPdf() {
         auto data = customers();
         GridPrintout printout(nullptr, data.get(), {u"客户资料表"_s, {u"销售金额"_s, u"累计结欠"_s}, true});

@@ -12,6 +12,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
+#include "tests/support/forwardingserver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -71,6 +72,24 @@ public:
 
 } // namespace Kavrel
 
+// The server as the list reaches it, refusing the next few change packets whole, as a constraint would.
+class RefusingServer : public TestSupport::ForwardingServer {
+public:
+    using ForwardingServer::ForwardingServer;
+    int refusals = 0;
+    QList<Platform::ApplyFailure> apply(const QString& provider, const QString& sql, int maxErrors,
+                                        const QList<Platform::FieldDef>& fields,
+                                        const QList<Platform::Change>& changes) override {
+        if (refusals == 0)
+            return ForwardingServer::apply(provider, sql, maxErrors, fields, changes);
+        --refusals;
+        QList<Platform::ApplyFailure> failed;
+        for (int i = 0; i < changes.size(); ++i)
+            failed.append({i, u"违反了约束"_s});
+        return failed;
+    }
+};
+
 class TestSupplierList : public QObject {
     Q_OBJECT
     MasterFixture fx;
@@ -96,6 +115,31 @@ class TestSupplierList : public QObject {
         return result;
     }
     static void processDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    int listed(const QString& code) { return int(codes().count(code)); }
+    int stored(const QString& code) {
+        return fx.value(u"select count(*) from gonyinshan where 供应商编号 = ?"_s, {code}).toInt();
+    }
+    // Runs the add box with a code and a name, saving once per name in turn; the saves' outcomes.
+    QList<bool> addInTheBox(const QString& code, const QStringList& names) {
+        QList<bool> outcomes;
+        capture->onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm4&>(dialog);
+            for (const QString& name : names) {
+                if (box.InputText(u"供应商编号"_s).isEmpty())
+                    box.SetInputText(u"供应商编号"_s, code);
+                box.SetInputText(u"供应商名称"_s, name);
+                outcomes << box.Save();
+                steps << QStringList{box.InputText(u"供应商编号"_s), QString::number(capture->shown.size()),
+                                     QString::number(list->ClientDataSet1->ChangeCount()),
+                                     QString::number(listed(code))};
+            }
+            dialog.reject();
+        };
+        list->SpeedButton1Click();
+        return outcomes;
+    }
+    std::unique_ptr<MessageCapture> capture;
+    QList<QStringList> steps; // after each save: the code input, boxes shown, changes waiting, rows listed
 
 private slots:
     void initTestCase() {
@@ -277,6 +321,30 @@ private slots:
         processDeletes();
         QVERIFY(list.isNull());
         QCOMPARE(fx.form->FormModeTag, 11);
+    }
+
+    // The asking window is the active one after the pick, not the child the frame would take next (the
+    // navigation window, opened first).
+    void pickLeavesTheAskingWindowActive() {
+        fx.form->show();
+        auto* navigation = new QWidget;
+        navigation->setWindowTitle(u"图形导航"_s);
+        fx.form->ShowChild(navigation);
+        auto* bill = new TForm9;
+        bill->setWindowTitle(u"进货单"_s);
+        fx.form->ShowChild(bill);
+        QPointer<QWidget> picker = OpenPickList(*fx.form, 11, u"供应商资料"_s, u"TForm3"_s, true);
+        QVERIFY(picker);
+        QCOMPARE(fx.form->MdiArea->activeSubWindow()->widget(), picker.data());
+        auto* pickList = static_cast<TForm3*>(picker.data());
+        QTest::keyClick(pickList->Edit1, Qt::Key_Return);
+        processDeletes();
+        QVERIFY(picker.isNull());
+        QCOMPARE(bill->Edit2->text(), u"大华商贸"_s);
+        QVERIFY(fx.form->MdiArea->activeSubWindow());
+        QCOMPARE(fx.form->MdiArea->activeSubWindow()->widget(), bill);
+        delete navigation->parentWidget();
+        delete bill->parentWidget();
     }
 
     void everySupplierCodeWritesItsWindow_data() {
@@ -619,6 +687,60 @@ private slots:
         QCOMPARE(list->ClientDataSet1->ChangeCount(), 0);
         QVERIFY(!cell(row, Qt::ToolTipRole).isValid());
         QVERIFY(cell(row, Qt::BackgroundRole).value<QColor>() != tint);
+    }
+
+    // A name its column cannot hold is refused before anything is written; the shortened one is stored
+    // once, and nothing earlier is shown again.
+    void boxChecksDeclaredWidthsBeforeWriting() {
+        capture = std::make_unique<MessageCapture>();
+        steps.clear();
+        const QString tooLong = u"长"_s.repeated(40);
+        QCOMPARE(addInTheBox(u"G40"_s, {tooLong, tooLong.left(10)}), (QList<bool>{false, true}));
+        QCOMPARE(capture->shown.size(), 1);
+        QVERIFY2(capture->shown[0].text.startsWith(u"字段“供应商名称”的内容过长"_s),
+                 qPrintable(capture->shown[0].text));
+        QCOMPARE(steps[0], (QStringList{u"G40"_s, u"1"_s, u"0"_s, u"0"_s}));  // inputs kept, nothing written
+        QCOMPARE(steps[1], (QStringList{QString(), u"1"_s, u"0"_s, u"1"_s})); // stored, box empty again
+        QCOMPARE(stored(u"G40"_s), 1);
+        capture.reset();
+    }
+
+    // A row the server refuses leaves the list again: no phantom row, and the corrected save is stored
+    // once with no second report.
+    void refusedBoxRowLeavesNoPhantom() {
+        RefusingServer refusing(*fx.form->SocketConnection1);
+        refusing.refusals = 1;
+        list->ClientDataSet1->SetRemoteServer(&refusing);
+        capture = std::make_unique<MessageCapture>();
+        steps.clear();
+        const QList<bool> outcomes = addInTheBox(u"G41"_s, {u"新供应商"_s, u"新供应商"_s});
+        list->ClientDataSet1->SetRemoteServer(fx.form->SocketConnection1);
+        QCOMPARE(outcomes, (QList<bool>{false, true}));
+        QCOMPARE(capture->shown.size(), 1);
+        QVERIFY(capture->shown[0].text.contains(u"违反了约束"_s));
+        QCOMPARE(steps[0], (QStringList{u"G41"_s, u"1"_s, u"0"_s, u"0"_s}));
+        QCOMPARE(steps[1], (QStringList{QString(), u"1"_s, u"0"_s, u"1"_s}));
+        QCOMPARE(stored(u"G41"_s), 1);
+        capture.reset();
+    }
+
+    // A change the list's 保 存 could not store, and reported, is not reported again by the box's save.
+    void anEarlierRefusalIsNotCountedAgainByTheBox() {
+        QVERIFY(list->ClientDataSet1->Locate(u"供应商编号"_s, u"G003"_s));
+        fx.sql(u"delete from gonyinshan where 供应商编号 = 'G003'"_s);
+        list->ClientDataSet1->Edit();
+        list->ClientDataSet1->FieldByName(u"职务"_s)->SetAsString(u"采购"_s);
+        list->ClientDataSet1->Post();
+        capture = std::make_unique<MessageCapture>();
+        list->SpeedButton3Click();
+        QCOMPARE(capture->shown.size(), 1);
+        capture->clear();
+        steps.clear();
+        QCOMPARE(addInTheBox(u"G42"_s, {u"第二家"_s}), QList<bool>{true});
+        QCOMPARE(capture->shown.size(), 0);
+        QCOMPARE(list->ClientDataSet1->ChangeCount(), 1); // the earlier change still waits
+        QCOMPARE(stored(u"G42"_s), 1);
+        capture.reset();
     }
 
     void refreshReloadsTheLastSearchWhateverTheControlsHold() {

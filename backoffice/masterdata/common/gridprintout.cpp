@@ -18,7 +18,8 @@ QString cellText(const Field& field, const PrintoutConfig& config) {
     const QString label = field.Label();
     if (config.moneyLabels.contains(label))
         return formatFloat(kMoneyFormat, field.AsFloat());
-    const QString text = field.AsString();
+    // The field's display text wherever it has one (否 for a flag, "0.000" for a price).
+    const QString text = field.DisplayFormat.isEmpty() ? field.AsString() : field.DisplayText();
     if ((config.dateRule && label == kDateLabel) || config.dateLabels.contains(label))
         return text.left(10);
     return text;

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,7 +53,10 @@ MasterListWindow::MasterListWindow(QWidget* parent) : QWidget(parent) {
     QPalette panel = Panel1->palette();
     panel.setColor(QPalette::Window, colorFromValue(12896949));
     Panel1->setPalette(panel);
+    // One row of buttons high, whatever the window's height: the grid takes the rest.
+    Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* bar = new QHBoxLayout(Panel1);
+    bar->setContentsMargins(4, 2, 4, 2);
     auto button = [&](QToolButton*& target, const char* name, const QString& caption,
                       void (MasterListWindow::*slot)()) {
         target = new QToolButton(Panel1);
@@ -101,7 +105,7 @@ MasterListWindow::MasterListWindow(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(Panel1);
-    layout->addWidget(DBGrid1);
+    layout->addWidget(DBGrid1, 1);
 }
 
 void AddListFields(ClientDataSet& dataSet, const QList<ListField>& fields) {
@@ -218,7 +222,9 @@ void MasterListWindow::ShowInputBox(int mode) {
 QSplitter* MasterListWindow::PlaceBesideGrid(QWidget* panel) {
     auto* splitter = new QSplitter(this);
     splitter->setObjectName(QStringLiteral("Splitter1"));
-    layout()->replaceWidget(DBGrid1, splitter);
+    splitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    splitter->setChildrenCollapsible(false);
+    layout()->replaceWidget(DBGrid1, splitter); // keeps the grid's stretch
     splitter->addWidget(DBGrid1);
     splitter->addWidget(panel);
     return splitter;
@@ -322,9 +328,12 @@ void MasterListWindow::DBGrid1DblClick() {
         if (!m_config.editInPlace)
             SpeedButton2Click();
         break;
-    case PickResult::Done:
+    case PickResult::Done: {
+        const QPointer<QWidget> asker = PickAsker(m_config.picks, code);
         SpeedButton7Click();
+        ReturnToAsker(asker);
         break;
+    }
     case PickResult::Refused:
         break;
     }

@@ -7,6 +7,7 @@
 #include "platform/dataset/formatfloat.h"
 
 #include <QLineEdit>
+#include <QMdiSubWindow>
 
 namespace Kavrel {
 
@@ -14,7 +15,7 @@ PickResult RunPick(const PickTable& table, int code, Platform::ClientDataSet& li
     const auto entry = table.constFind(code);
     if (entry == table.constEnd())
         return PickResult::NotAPick;
-    QWidget* asker = WindowRegistry::Current(entry->windowClass);
+    QWidget* asker = PickAsker(table, code);
     if (!asker || !list.Active() || list.IsEmpty())
         return PickResult::Refused;
     QList<std::pair<QLineEdit*, const PickWrite*>> targets;
@@ -35,6 +36,22 @@ PickResult RunPick(const PickTable& table, int code, Platform::ClientDataSet& li
     if (entry->apply)
         entry->apply(*asker, list);
     return PickResult::Done;
+}
+
+QWidget* PickAsker(const PickTable& table, int code) {
+    const auto entry = table.constFind(code);
+    return entry == table.constEnd() ? nullptr : WindowRegistry::Current(entry->windowClass);
+}
+
+void ReturnToAsker(QWidget* asker) {
+    if (!asker)
+        return;
+    if (TForm1* frame = Form1(); frame && qobject_cast<QMdiSubWindow*>(asker->parentWidget())) {
+        frame->RaiseChild(asker);
+        return;
+    }
+    asker->window()->raise();
+    asker->window()->activateWindow();
 }
 
 QWidget* OpenPickList(TForm1& frame, int code, const QString& caption, const QString& windowClass,

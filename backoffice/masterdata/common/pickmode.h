@@ -54,6 +54,13 @@ enum class PickResult {
 // Writes the list's current row into the asking window of the code.
 PickResult RunPick(const PickTable& table, int code, Platform::ClientDataSet& list);
 
+// The asking window of the code, while it is open; null for a code the table does not serve.
+QWidget* PickAsker(const PickTable& table, int code);
+
+// After a pick the asking window is the active one again, with the row the person chose: the list
+// that closed leaves the activation to it, not to whichever window the frame would take next.
+void ReturnToAsker(QWidget* asker);
+
 // Writes the code into FormModeTag and raises the open list of that caption or creates one; with
 // alwaysNew a new list is created whatever is open. Null when the list class is not registered.
 QWidget* OpenPickList(TForm1& frame, int code, const QString& caption, const QString& windowClass,

@@ -7,17 +7,40 @@
 
 namespace Kavrel {
 
+namespace {
+
+void ReportRefused(int count, QStringList reasons) {
+    reasons.removeDuplicates();
+    Platform::warningBox(QStringLiteral("有%1条记录未能保存:\n").arg(count) + reasons.join(u'\n'),
+                         QStringLiteral("提示信息!"));
+}
+
+} // namespace
+
 int SendChanges(Platform::ClientDataSet& list) {
     const int refused = list.ApplyUpdates(-1);
     if (refused > 0) {
         QStringList reasons;
         for (const Platform::UpdateError& error : list.UpdateErrors())
             reasons << error.message;
-        reasons.removeDuplicates();
-        Platform::warningBox(QStringLiteral("有%1条记录未能保存:\n").arg(refused) + reasons.join(u'\n'),
-                             QStringLiteral("提示信息!"));
+        ReportRefused(refused, reasons);
     }
     return refused;
+}
+
+bool SendWrittenRow(Platform::ClientDataSet& list) {
+    list.CheckBrowseMode();
+    const int written = list.RecNo();
+    list.ApplyUpdates(-1);
+    for (const Platform::UpdateError& error : list.UpdateErrors()) {
+        if (error.recNo != written || error.kind == Platform::ChangeKind::Delete)
+            continue;
+        list.SetRecNo(written);
+        list.RevertRecord();
+        ReportRefused(1, {error.message});
+        return false;
+    }
+    return true;
 }
 
 } // namespace Kavrel

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numbertext.h"
+#include "platform/remote/rowwidths.h"
 
 #include <cmath>
 
@@ -19,6 +20,11 @@ std::optional<CheckStop> CheckRecord(const RecordRules& rules, RecordTexts& text
             return CheckStop{QStringLiteral("%1必须是数字!").arg(rule.label), rule.field};
         else if (rule.whole && number.value != std::trunc(number.value))
             return CheckStop{QStringLiteral("%1必须是整数!").arg(rule.label), rule.field};
+    }
+    // A text its column cannot hold is refused here, before the server could refuse the written row.
+    if (context.list) {
+        if (const auto tooWide = FirstTooWide(*context.list, texts))
+            return CheckStop{tooWide->message, tooWide->field};
     }
     for (const DuplicateRule& rule : rules.duplicates) {
         const QString text = texts.value(rule.field);

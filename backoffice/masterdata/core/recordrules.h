@@ -1,7 +1,7 @@
 #pragma once
-// The checks a record passes before it is written, without a window: number boxes hold numbers, no
-// other record has the value of a unique field, required fields are filled. A record box runs them on
-// its inputs; a save without a box (the goods save) runs the same.
+// The checks a record passes before it is written, without a window: number boxes hold numbers, texts
+// fit their columns, no other record has the value of a unique field, required fields are filled. A record
+// box runs them on its inputs; a save without a box (the goods save) runs the same.
 
 #include "backoffice/masterdata/core/duplicatecheck.h"
 
@@ -46,9 +46,10 @@ struct CheckStop {
     QString field;   // the input to return to
 };
 
-// Runs the rules in order: numbers, duplicates, required. A number field left empty that reads as "0"
-// gets "0" in texts. In edit mode a unique field whose text equals the current row's value beyond
-// blanks around it is not checked. Throws DataError when the server cannot answer a check.
+// Runs the rules in order: numbers, declared widths of the list's columns, duplicates, required. A number
+// field left empty that reads as "0" gets "0" in texts. In edit mode a unique field whose text equals the
+// current row's value beyond blanks around it is not checked. Throws DataError when the server cannot answer
+// a check.
 std::optional<CheckStop> CheckRecord(const RecordRules& rules, RecordTexts& texts,
                                      const CheckContext& context);
 

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -23,11 +24,20 @@ PicturePane::PicturePane(Platform::AppServer* server, QWidget* parent)
     Image1->hide();
     Label1 = new QLabel(u"右键显示图片"_s, pane);
     Label1->setObjectName(u"Label1"_s);
+    Label2 = new QLabel(u"此商品没有图片"_s, pane);
+    Label2->setObjectName(u"Label2"_s);
+    Label2->hide();
+    for (QLabel* label : {Label1, Label2})
+        label->setAlignment(Qt::AlignCenter);
     paneLayout->addWidget(Image1);
+    paneLayout->addWidget(Label2);
     paneLayout->addWidget(Label1);
     paneLayout->addStretch();
     setWidget(pane);
     setWidgetResizable(true);
+    const QMargins margins = paneLayout->contentsMargins();
+    setMinimumWidth(std::max(Label1->sizeHint().width(), Label2->sizeHint().width()) + margins.left() +
+                    margins.right() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width());
 }
 
 PicturePane::~PicturePane() = default;
@@ -36,12 +46,14 @@ void PicturePane::ShowPath(const QString& path) {
     if (path.trimmed().isEmpty()) {
         Image1->hide();
         Label1->show();
+        Label2->show();
         return;
     }
     const QImage picture = DecodePicture(m_pictures->Fetch(path));
     Image1->setPixmap(QPixmap::fromImage(ScaledForDisplay(picture, QSize(480, 480))));
     Image1->show();
     Label1->hide();
+    Label2->hide();
     if (auto* splitter = qobject_cast<QSplitter*>(parentWidget())) {
         const int total = splitter->width();
         const int panel = std::min(Image1->pixmap().width() + 40, total / 2);

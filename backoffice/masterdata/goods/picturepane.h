@@ -1,7 +1,8 @@
 #pragma once
 // PicturePane: the panel right of a list's grid that shows the current row's picture, fetched through
-// the picture transfer, or "右键显示图片" while it shows none; and the file dialog in which a box chooses a
-// picture to store.
+// the picture transfer, or "右键显示图片" while it shows none (with "此商品没有图片" once a row without one
+// was asked for); and the file dialog in which a box chooses a picture to store. It is never narrower than
+// its texts, so they read whole.
 
 #include <QScrollArea>
 #include <functional>
@@ -25,6 +26,7 @@ public:
 
     QLabel* Image1;
     QLabel* Label1; // "右键显示图片"
+    QLabel* Label2; // "此商品没有图片", after a row without a picture was asked for
 
     // Shows the picture at the server's path and widens the pane to it within its splitter, as far as the
     // grid keeps half the width; a blank path shows the label instead. Throws DataError when the server

@@ -126,6 +126,7 @@ TForm7::TForm7(QWidget* parent) : MasterListWindow(parent) {
     ScrollBox1 = new PicturePane(ClientDataSet1->RemoteServer(), this);
     Image1 = ScrollBox1->Image1;
     Label1 = ScrollBox1->Label1;
+    Label2 = ScrollBox1->Label2;
     ScrollBox1->ShowOnRightRelease(DBGrid1->viewport(), [this] { Button3Click(); });
     Splitter1 = PlaceBesideGrid(ScrollBox1);
     Splitter1->setStretchFactor(0, 4);

@@ -22,6 +22,7 @@ public:
     PicturePane* ScrollBox1; // the picture panel
     QLabel* Image1;
     QLabel* Label1; // "右键显示图片"
+    QLabel* Label2; // "此商品没有图片"
 
     void SpeedButton4Click() override; // 刷 新: silently, whatever stops it
     void DBGrid1DblClick() override;   // GoodsPick: a category row drills down
