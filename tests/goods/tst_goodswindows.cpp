@@ -4,6 +4,7 @@
 #include "backoffice/masterdata/goods/wupin.h"
 #include "backoffice/masterdata/goods/wupinshuri.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
 #include "promotionstandin.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QToolButton>
 
