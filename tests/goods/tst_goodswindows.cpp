@@ -320,6 +320,7 @@ private slots:
     // picture panel shows its hint whole.
     void listLayoutGivesTheGridTheHeight() {
         fx.form->resize(1366, 768);
+        fx.form->show();
         qobject_cast<QMdiSubWindow*>(list->parentWidget())->showMaximized();
         QCoreApplication::processEvents();
         QVERIFY(list->isVisible());
