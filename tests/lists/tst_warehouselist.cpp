@@ -156,22 +156,26 @@ private slots:
         QCOMPARE(list->ClientDataSet1->ChangeCount(), message.isEmpty() ? 1 : 0);
     }
 
-    void refusedRowShowsTheServersMessage() {
+    // A text its column cannot hold is refused by the box, in the server's words, before the row reaches
+    // the list's change log: 保 存 then has nothing to send.
+    void overLongTextIsRefusedBeforeTheListHoldsIt() {
         MessageCapture capture;
+        bool saved = true;
         capture.onDialog = [&](QDialog& dialog) {
             auto& box = static_cast<TForm22&>(dialog);
             box.SetInputText(u"仓库编号"_qs, u"05"_qs);
             box.SetInputText(u"仓库名称"_qs, u"东仓"_qs);
             box.SetInputText(u"地址"_qs, QString(30, QChar(u'路')));
-            QVERIFY(box.Save());
+            saved = box.Save();
             dialog.reject();
         };
         list->SpeedButton1Click();
-        QCOMPARE(capture.shown.size(), 0);
-        list->SpeedButton3Click();
-        QCOMPARE(list->ClientDataSet1->ChangeCount(), 1);
+        QVERIFY(!saved);
         QCOMPARE(capture.shown.size(), 1);
-        QVERIFY2(capture.last().text.contains(u"地址"_qs), qPrintable(capture.last().text));
+        QVERIFY2(capture.last().text.contains(u"“地址”的内容过长"_qs), qPrintable(capture.last().text));
+        QCOMPARE(list->ClientDataSet1->ChangeCount(), 0);
+        list->SpeedButton3Click();
+        QCOMPARE(capture.shown.size(), 1);
         QCOMPARE(fx.scalar(u"select count(*) from chancu where 仓库名称 = '东仓'"_qs).toInt(), 0);
     }
 };

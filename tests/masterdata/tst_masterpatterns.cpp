@@ -142,7 +142,7 @@ private slots:
         QVERIFY(cells.cell(0, u"日期"_s).startsWith(u"2010-01-05 14:30"_s));
     }
 
-    // A cell shows the field's display text wherever the field has one: 否, never False.
+    // A flag with display names prints them: 否, never False. Other values print as their text.
     void printoutCellsShowTheFieldsDisplayText_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("format");
@@ -150,8 +150,9 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("flag, no") << int(FieldType::Bool) << u"是;否"_s << QVariant(false) << u"否"_s;
         QTest::newRow("flag, yes") << int(FieldType::Bool) << u"是;否"_s << QVariant(true) << u"是"_s;
-        QTest::newRow("number with a format")
-            << int(FieldType::Float) << u"0.00"_s << QVariant(7.5) << u"7.50"_s;
+        QTest::newRow("flag without names")
+            << int(FieldType::Bool) << QString() << QVariant(true) << u"True"_s;
+        QTest::newRow("number: its value") << int(FieldType::Float) << u"0.00"_s << QVariant(7.5) << u"7.5"_s;
         QTest::newRow("text") << int(FieldType::Text) << QString() << QVariant(u"箱"_s) << u"箱"_s;
     }
     void printoutCellsShowTheFieldsDisplayText() {

@@ -18,8 +18,9 @@ QString cellText(const Field& field, const PrintoutConfig& config) {
     const QString label = field.Label();
     if (config.moneyLabels.contains(label))
         return formatFloat(kMoneyFormat, field.AsFloat());
-    // The field's display text wherever it has one (否 for a flag, "0.000" for a price).
-    const QString text = field.DisplayFormat.isEmpty() ? field.AsString() : field.DisplayText();
+    // A flag prints as the words it shows (否, not False); other values as their text.
+    const bool namedFlag = field.DataType() == FieldType::Bool && !field.DisplayFormat.isEmpty();
+    const QString text = namedFlag ? field.DisplayText() : field.AsString();
     if ((config.dateRule && label == kDateLabel) || config.dateLabels.contains(label))
         return text.left(10);
     return text;
