@@ -8,7 +8,6 @@
 #include "tests/support/forwardingserver.h"
 
 #include <QSet>
-#include <QThread>
 
 using namespace Kavrel;
 using namespace PostingTest;
@@ -444,35 +443,21 @@ private slots:
         constexpr int kClients = 8;
         constexpr int kBills = 50;
         QList<QStringList> numbers(kClients);
-        QList<QString> errors(kClients);
-        QList<QThread*> threads;
-        for (int c = 0; c < kClients; ++c) {
-            threads << QThread::create([&, c] {
-                try {
-                    auto client = live.connectClient();
-                    for (int i = 0; i < kBills; ++i) {
-                        BillDocument b = bill(QStringLiteral("销售单"), QStringLiteral("客户"), kCustomer,
-                                              {goodsLine(kCola, 1 + c % 3, 2), goodsLine(kSprite, 0.5, 2)});
-                        const SaveOutcome outcome = saveBill(*client, b, true);
-                        if (outcome.status != SaveStatus::Saved)
-                            throw Platform::DataError(outcome.message);
-                        numbers[c] << b.header.billNumber;
-                    }
-                } catch (const Platform::DataError& e) {
-                    errors[c] = e.message();
+        QStringList errors;
+        QVERIFY(live.runClients(
+            kClients,
+            [&](Platform::TSocketConnection& client, int c) {
+                for (int i = 0; i < kBills; ++i) {
+                    BillDocument b = bill(QStringLiteral("销售单"), QStringLiteral("客户"), kCustomer,
+                                          {goodsLine(kCola, 1 + c % 3, 2), goodsLine(kSprite, 0.5, 2)});
+                    const SaveOutcome outcome = saveBill(client, b, true);
+                    if (outcome.status != SaveStatus::Saved)
+                        throw Platform::DataError(outcome.message);
+                    numbers[c] << b.header.billNumber;
                 }
-            });
-            threads.last()->start();
-        }
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return std::all_of(threads.cbegin(), threads.cend(),
-                                   [](QThread* t) { return t->isFinished(); });
             },
-            120000));
-        qDeleteAll(threads);
-        for (const QString& e : errors)
-            QVERIFY2(e.isEmpty(), qPrintable(e));
+            120000, errors));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
         QSet<QString> distinct;
         double colaSold = 0;
         for (int c = 0; c < kClients; ++c) {

@@ -1,8 +1,11 @@
 #include "tests/bills/tst_postingfixture.h"
 
+#include "platform/dataset/dataerror.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 
 using Sedran::DbSettings;
 
@@ -87,6 +90,34 @@ int LiveDatabase::count(const QString& table, const QString& where, const QVaria
                      (where.isEmpty() ? QString() : QStringLiteral(" where ") + where),
                  values)
         .toInt();
+}
+
+bool LiveDatabase::runClients(int clients, const std::function<void(Platform::TSocketConnection&, int)>& work,
+                              int timeoutMs, QStringList& errors) {
+    QList<QString> failures(clients);
+    QList<QThread*> threads;
+    for (int c = 0; c < clients; ++c) {
+        threads << QThread::create([&, c] {
+            try {
+                work(*connectClient(), c);
+            } catch (const Platform::DataError& e) {
+                failures[c] = e.message();
+            }
+        });
+        threads.last()->start();
+    }
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            return std::all_of(threads.cbegin(), threads.cend(), [](QThread* t) { return t->isFinished(); });
+        },
+        timeoutMs);
+    if (!ended)
+        return false;
+    qDeleteAll(threads);
+    for (const QString& f : failures)
+        if (!f.isEmpty())
+            errors << f;
+    return true;
 }
 
 void LiveDatabase::addGoods(const QString& name, const QString& unit, double stock, const QString& warehouse,

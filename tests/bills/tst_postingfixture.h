@@ -10,6 +10,7 @@
 
 #include <QSqlDatabase>
 #include <QTest>
+#include <functional>
 
 namespace PostingTest {
 
@@ -42,6 +43,12 @@ public:
     QList<QVariantList> rows(const QString& sql, const QVariantList& values = {}) const;
     int count(const QString& table, const QString& where = QString(), const QVariantList& values = {}) const;
     void exec(const QString& sql, const QVariantList& values = {}) const;
+
+    // Runs `work(connection, client)` for each of `clients` connections on its own thread, turning this
+    // thread's event loop meanwhile (the server answers on it); false when they did not all end in time.
+    // `errors` gets each failed client's DataError message.
+    bool runClients(int clients, const std::function<void(Platform::TSocketConnection&, int)>& work,
+                    int timeoutMs, QStringList& errors);
 
 private:
     std::optional<Sedran::DbSettings::Kind> m_kind;

@@ -10,7 +10,6 @@
 
 #include <QDeadlineTimer>
 #include <QSet>
-#include <QThread>
 
 using namespace Kavrel;
 using namespace PostingTest;
@@ -99,39 +98,24 @@ private slots:
     void booksAgreeAfterEightClients() {
         constexpr int kClients = 8;
         QList<QStringList> numbers(kClients);
-        QList<QString> errors(kClients);
-        QList<QThread*> threads;
+        QStringList errors;
         const QDeadlineTimer deadline(soakSeconds() * 1000);
-        for (int c = 0; c < kClients; ++c) {
-            threads << QThread::create([&, c] {
-                try {
-                    auto client = live.connectClient();
-                    for (int n = 0; n == 0 || !deadline.hasExpired(); ++n) {
-                        const SoakKind& kind = kSoakMix[(c + n) % kSoakMix.size()];
-                        BillDocument b = soakBill(c, n, kind);
-                        const SaveOutcome outcome =
-                            kind.till ? Tolvin::SaveTillSale(*client, b, {kSoakCard, 0}, true, {})
-                                      : saveBill(*client, b, true);
-                        if (outcome.status != SaveStatus::Saved)
-                            throw Platform::DataError(kind.billType + QStringLiteral(": ") + outcome.message);
-                        numbers[c] << b.header.billNumber;
-                    }
-                } catch (const Platform::DataError& e) {
-                    errors[c] = e.message();
+        QVERIFY(live.runClients(
+            kClients,
+            [&](Platform::TSocketConnection& client, int c) {
+                for (int n = 0; n == 0 || !deadline.hasExpired(); ++n) {
+                    const SoakKind& kind = kSoakMix[(c + n) % kSoakMix.size()];
+                    BillDocument b = soakBill(c, n, kind);
+                    const SaveOutcome outcome =
+                        kind.till ? Tolvin::SaveTillSale(client, b, {kSoakCard, 0}, true, {})
+                                  : saveBill(client, b, true);
+                    if (outcome.status != SaveStatus::Saved)
+                        throw Platform::DataError(kind.billType + QStringLiteral(": ") + outcome.message);
+                    numbers[c] << b.header.billNumber;
                 }
-            });
-            threads.last()->start();
-        }
-        // The server answers on this thread's event loop: wait while running it.
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return std::all_of(threads.cbegin(), threads.cend(),
-                                   [](QThread* t) { return t->isFinished(); });
             },
-            int(deadline.remainingTime()) + 120000));
-        qDeleteAll(threads);
-        for (const QString& e : errors)
-            QVERIFY2(e.isEmpty(), qPrintable(e));
+            soakSeconds() * 1000 + 120000, errors));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
 
         QSet<QString> distinct;
         int saved = 0;
