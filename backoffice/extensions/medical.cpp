@@ -5,6 +5,7 @@
 #include "backoffice/extensions/core/feelines.h"
 #include "backoffice/extensions/core/inpatientbill.h"
 #include "backoffice/extensions/inpatientprint.h"
+#include "backoffice/masterdata/common/pickmode.h"
 #include "backoffice/masterdata/core/columnvalues.h"
 #include "backoffice/shell/columns/zhiduanxianshi.h"
 #include "backoffice/shell/kavmain.h"
@@ -167,6 +168,8 @@ TForm61::TForm61(QWidget* parent) : QWidget(parent) {
         connect(b, &QToolButton::clicked, this, slot);
         return b;
     };
+    SpeedButton9 = button("SpeedButton9", kInpatientPartnerKind, &TForm61::SpeedButton9Click);
+    SpeedButton9->hide();
     SpeedButton1 = button("SpeedButton1", u"保存"_s, &TForm61::SpeedButton1Click);
     SpeedButton5 = button("SpeedButton5", u"新单"_s, &TForm61::SpeedButton5Click);
     SpeedButton6 = button("SpeedButton6", u"前单"_s, &TForm61::SpeedButton6Click);
@@ -330,7 +333,11 @@ void TForm61::FormActivate() {
 }
 
 void TForm61::FormKeyDown(QKeyEvent& key) {
+    // F6 offers nothing here: the trade bill window's auxiliary quantity box works on that window's lines.
     switch (key.key()) {
+    case Qt::Key_F2:
+        SpeedButton9Click();
+        break;
     case Qt::Key_F3:
         Edit2->setFocus();
         break;
@@ -402,6 +409,17 @@ void TForm61::DBGrid2DblClick() {
     DBGrid1->setFocus();
 }
 
+// Under the list's own caption neither list opens; a viewed bill's caption opens the list that picks for
+// the trade bill window.
+void TForm61::SpeedButton9Click() {
+    if (!Form1())
+        return;
+    if (SpeedButton9->text() == u"客户"_s)
+        OpenPickList(*Form1(), 10, u"客户资料"_s, u"TForm5"_s, true);
+    else if (SpeedButton9->text() == u"供应商"_s)
+        OpenPickList(*Form1(), 11, u"供应商资料"_s, u"TForm3"_s, true);
+}
+
 void TForm61::SpeedButton10Click() {
     if (ClientDataSet1->IsEmpty())
         return;
@@ -417,7 +435,7 @@ void TForm61::SpeedButton1Click() {
     ClientDataSet1->CheckBrowseMode();
     BillDocument list =
         InpatientBill({Edit2->text(), QDateTime(DateTimePicker1->date(), QTime::currentTime()),
-                       ComboBox1->currentText(), ComboBox6->currentText()},
+                       ComboBox1->currentText(), ComboBox6->currentText(), SpeedButton9->text()},
                       ReadBillLines(*ClientDataSet1));
     const SaveOutcome outcome = saveBill(*ClientDataSet2->RemoteServer(), list, SpeedButton1->isEnabled(),
                                          [this](BillDocument&) { SpeedButton1->setEnabled(false); });
@@ -495,6 +513,7 @@ void TForm61::ShowStoredBill(int step) {
     }
     ComboBox6->setCurrentText(header.operatorName);
     ComboBox1->setCurrentText(recalled->warehouse);
+    SpeedButton9->setText(header.partnerKind);
 }
 
 void TForm61::SpeedButton4Click() {

@@ -53,6 +53,7 @@ public:
     QLineEdit* Edit20;          // 治疗费
     QLineEdit* Edit21;          // 材料费
     QLineEdit* Edit13;          // 医保目录下药品总计
+    QToolButton* SpeedButton9;  // partner kind: "客户(F2)", or a viewed bill's 客户类型
     QToolButton* SpeedButton1;  // 保存
     QToolButton* SpeedButton5;  // 新单
     QToolButton* SpeedButton6;  // 前单
@@ -78,6 +79,7 @@ public slots:
     void Edit3Change();        // FeeItemSearch
     void Edit4Click();         // UpdateFeeTotals
     void DBGrid2DblClick();    // AddFeeLine
+    void SpeedButton9Click();  // F2: the customer or supplier list, picking for the trade bill window
     void SpeedButton1Click();  // 保存
     void SpeedButton5Click();  // 新单
     void SpeedButton6Click();  // 前单: the stored bill before the shown number, read-only

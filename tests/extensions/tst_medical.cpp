@@ -18,9 +18,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
-#include <QMenu>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -336,8 +336,17 @@ private slots:
         QCOMPARE(list->ClientDataSet1->RecordCount(), 1);
         QCOMPARE(list->ComboBox1->currentText(), u"药房"_s);
         QVERIFY(list->SpeedButton7->isEnabled());
+        list->SpeedButton9Click(); // F2 under the list's own partner kind picks nothing
+        QCOMPARE(fx.form->FormModeTag, 99);
+        fx.sql(u"update shanchaxin set 客户类型 = '客户' where 单据号 = ?"_s, {second});
         list->SpeedButton7Click();
         QCOMPARE(list->Edit2->text(), u"钱二"_s);
+        QCOMPARE(list->SpeedButton9->text(), u"客户"_s);
+        list->SpeedButton9Click(); // a stored sale's kind opens the customer list
+        QCOMPARE(fx.form->FormModeTag, 10);
+        list->SpeedButton6Click();
+        QCOMPARE(list->SpeedButton9->text(), u"客户(F2)"_s);
+        list->SpeedButton7Click();
 
         list->SpeedButton5Click(); // 新单: the lines go, the name stays, the list can be saved again
         QCOMPARE(fx.form->FormModeTag, 88);
