@@ -82,10 +82,17 @@ QString SqliteDialect::missingDatabase(const DbSettings& settings) const {
     return QStringLiteral("数据库文件“%1”不存在，请先用 sedran-setup 建立数据库").arg(settings.sqliteFile);
 }
 
+namespace {
+// How long a session waits for the one write lock. SQLite wakes waiting writers by polling, not in turn, so
+// under many tills and offices saving at once a writer can wait several seconds behind others; a save that
+// gave up after five seconds failed with "database is locked" although nothing was wrong.
+const QString kBusyTimeoutMs = QStringLiteral("30000");
+} // namespace
+
 void SqliteDialect::configure(QSqlDatabase& db, const DbSettings& settings) const {
     configureSqliteOnce();
     db.setDatabaseName(settings.sqliteFile);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + kBusyTimeoutMs);
 }
 
 bool SqliteDialect::prepareConnection(QSqlDatabase& db) const {
@@ -99,7 +106,7 @@ bool SqliteDialect::prepareConnection(QSqlDatabase& db) const {
     // WAL lets readers go on while one session writes; the timeout queues writers instead of failing. The
     // statement journals of the clean-up triggers stay in memory: as temporary files they cost milliseconds a
     // row.
-    return run(db, QStringLiteral("pragma busy_timeout = 5000")) &&
+    return run(db, QStringLiteral("pragma busy_timeout = ") + kBusyTimeoutMs) &&
            run(db, QStringLiteral("pragma journal_mode = wal")) &&
            run(db, QStringLiteral("pragma synchronous = normal")) &&
            run(db, QStringLiteral("pragma temp_store = memory"));

@@ -13,7 +13,7 @@ namespace Reliability {
 
 namespace {
 // How long a step may take before the log calls it waiting: long enough for any unblocked request on a
-// loaded machine, well under the database's own lock time-out (5 s).
+// loaded machine, well under the database's own lock time-out (30 s).
 constexpr int kWaitingAfterMs = 700;
 constexpr int kFinishWithinMs = 20000;
 } // namespace
