@@ -13,7 +13,7 @@ namespace {
 
 const QString kMoney = QStringLiteral("0.00");
 
-struct FieldSpec {
+struct SaleField {
     const char16_t* name;
     FieldType type;
     int size = 0;
@@ -23,16 +23,16 @@ struct FieldSpec {
     const char16_t* label = nullptr;
 };
 
-void declare(ClientDataSet& data, const QList<FieldSpec>& specs) {
+void declare(ClientDataSet& data, const QList<SaleField>& fields) {
     data.ClearFields();
-    for (const FieldSpec& spec : specs) {
-        Field* field = data.AddField(QString::fromUtf16(spec.name), spec.type, spec.size, spec.kind);
-        field->Visible = spec.shownChars > 0;
-        field->DisplayWidth = spec.shownChars;
-        if (spec.money)
+    for (const SaleField& f : fields) {
+        Field* field = data.AddField(QString::fromUtf16(f.name), f.type, f.size, f.kind);
+        field->Visible = f.shownChars > 0;
+        field->DisplayWidth = f.shownChars;
+        if (f.money)
             field->DisplayFormat = kMoney;
-        if (spec.label)
-            field->DisplayLabel = QString::fromUtf16(spec.label);
+        if (f.label)
+            field->DisplayLabel = QString::fromUtf16(f.label);
     }
 }
 

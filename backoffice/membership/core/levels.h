@@ -17,7 +17,8 @@ void DeclareLevelRecord(Platform::ClientDataSet& levels);
 
 // Sends the levels' changes and renames the cards of every renamed level that was stored, in one
 // transaction. Returns the server's reasons for the rows it refused (empty: all stored); those rows stay
-// pending. Levels with an empty or a repeated name send nothing and say so. Throws DataError when the save fails as a whole; nothing is then stored.
+// pending. Levels with an empty or a repeated name send nothing and say so. Throws DataError when the save
+// fails as a whole; nothing is then stored.
 QString SaveLevels(Platform::ClientDataSet& levels);
 
 } // namespace Kavrel

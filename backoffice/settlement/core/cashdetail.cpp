@@ -1,7 +1,7 @@
 #include "backoffice/settlement/core/cashdetail.h"
 
-#include "backoffice/masterdata/core/searchquery.h"
 #include "backoffice/bills/core/dayrange.h"
+#include "backoffice/masterdata/core/searchquery.h"
 #include "platform/dataset/clientdataset.h"
 
 namespace Kavrel {

@@ -1,7 +1,7 @@
 #include "backoffice/settlement/core/overduebalances.h"
 
-#include "backoffice/masterdata/core/searchquery.h"
 #include "backoffice/bills/core/dayrange.h"
+#include "backoffice/masterdata/core/searchquery.h"
 
 namespace Kavrel {
 
