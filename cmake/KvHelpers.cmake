@@ -30,6 +30,21 @@ function(kv_test name)
         LABELS "${ARG_LABELS}")
 endfunction()
 
+# kv_test_rerun(<name> OF <test> ENVIRONMENT <var=value>...)
+# Runs the executable of <test> (a kv_test of the same folder) once more as the test <name>, with the
+# variables added to its environment: one build serves both runs, e.g. once on each database.
+function(kv_test_rerun name)
+    cmake_parse_arguments(ARG "" "OF" "ENVIRONMENT" ${ARGN})
+    add_test(NAME ${name} COMMAND ${ARG_OF} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    foreach(property ENVIRONMENT TIMEOUT LABELS)
+        get_test_property(${ARG_OF} ${property} value)
+        if(value)
+            set_tests_properties(${name} PROPERTIES ${property} "${value}")
+        endif()
+    endforeach()
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${ARG_ENVIRONMENT})
+endfunction()
+
 # kv_test_fixture(<target> SOURCES <files>... [LIBS <targets>...])
 # Fixture code that several tests of a folder share, compiled once into a static library that they link
 # (rather than into each test).

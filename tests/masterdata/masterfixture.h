@@ -12,12 +12,13 @@
 #include <QSqlQuery>
 #include <QTest>
 
-// The _pg variants of the tests are built with KV_MASTERDATA_POSTGRES and run on the PostgreSQL cluster.
-#ifdef KV_MASTERDATA_POSTGRES
-inline constexpr auto kMasterDataKind = Sedran::DbSettings::Kind::Postgres;
-#else
-inline constexpr auto kMasterDataKind = Sedran::DbSettings::Kind::Sqlite;
-#endif
+// The database of this run: the _pg runs of the tests set KV_MASTERDATA_KIND=postgres and work on the
+// PostgreSQL cluster, the others on SQLite.
+inline Sedran::DbSettings::Kind masterDataKind() {
+    return qEnvironmentVariable("KV_MASTERDATA_KIND") == QLatin1String("postgres")
+               ? Sedran::DbSettings::Kind::Postgres
+               : Sedran::DbSettings::Kind::Sqlite;
+}
 
 struct MasterFixture {
     std::unique_ptr<TestSupport::TempDatabase> database;
@@ -26,7 +27,7 @@ struct MasterFixture {
     QString connection;
 
     // False when the database or the connection could not be made.
-    bool start(const QString& name, Sedran::DbSettings::Kind kind = kMasterDataKind) {
+    bool start(const QString& name, Sedran::DbSettings::Kind kind = masterDataKind()) {
         connection = name;
         database = TestSupport::TempDatabase::create(kind);
         server = std::make_unique<TestSupport::LiveServer>(database->settings());

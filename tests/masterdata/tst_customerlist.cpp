@@ -33,7 +33,7 @@ class TestCustomerList : public QObject {
 
 private slots:
     void initTestCase() {
-        if (kMasterDataKind == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
+        if (masterDataKind() == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
             QSKIP("no PostgreSQL cluster");
         QVERIFY(fx.start(u"customers"_s));
     }

@@ -143,7 +143,7 @@ class TestSupplierList : public QObject {
 
 private slots:
     void initTestCase() {
-        if (kMasterDataKind == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
+        if (masterDataKind() == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
             QSKIP("no PostgreSQL cluster");
         QVERIFY(fx.start(u"suppliers"_s));
     }
