@@ -67,15 +67,35 @@ function(kv_benchmark name)
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
 endfunction()
 
+# kv_batch_moc_output(<target>)
+# CMake keeps the automatic moc's output (one file per target that includes the target's moc files) out of
+# the batches, so it would parse Qt's headers once more for each library. A source of the target's own that
+# includes it joins a batch instead, and the file itself is no longer compiled on its own.
+function(kv_batch_moc_output target)
+    get_target_property(automoc ${target} AUTOMOC)
+    if(NOT automoc)
+        return()
+    endif()
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set(moc_output ${target}_autogen/mocs_compilation.cpp)
+    set_source_files_properties(${binary_dir}/${moc_output} DIRECTORY ${source_dir} PROPERTIES HEADER_FILE_ONLY ON)
+    # The path relative to this file, so that its text is the same in every clone (ccache).
+    set(batched ${binary_dir}/${target}_batched_mocs.cpp)
+    file(CONFIGURE OUTPUT ${batched} CONTENT "#include \"${moc_output}\"\n")
+    target_sources(${target} PRIVATE ${batched})
+endfunction()
+
 # kv_unity_build_libraries(<dir>)
-# Every static library defined in <dir> and below compiles its sources in batches (see KV_UNITY_BUILD).
-# Programs and tests, mostly one file each, compile as they are.
+# Every static library defined in <dir> and below compiles its sources, its moc output included, in batches
+# (see KV_UNITY_BUILD). Programs and tests, mostly one file each, compile as they are.
 function(kv_unity_build_libraries dir)
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
         get_target_property(type ${target} TYPE)
         if(type STREQUAL "STATIC_LIBRARY")
             set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+            kv_batch_moc_output(${target})
         endif()
     endforeach()
     get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
