@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the tree in build/ (RelWithDebInfo, -Wall -Wextra, Ninja, precompiled Qt headers shared between the
-# targets); configures it first when build/ holds no configured tree. Later runs leave a configured tree's
+# Builds the tree in build/ (RelWithDebInfo, -Wall -Wextra, Ninja, libraries in batches: see README's
+# Building); configures it first when build/ holds no configured tree. Later runs leave a configured tree's
 # settings as they are: Ninja re-runs CMake by itself when a CMakeLists.txt changed.
 # With ccache installed, compiles go through it. The cache lies outside the clone (ccache's own default) and
 # paths are taken relative to the clone, so a fresh clone on the same machine reuses what an earlier one
