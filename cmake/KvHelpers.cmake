@@ -30,11 +30,12 @@ function(kv_test name)
         LABELS "${ARG_LABELS}")
 endfunction()
 
-# kv_test_rerun(<name> OF <test> ENVIRONMENT <var=value>...)
+# kv_test_rerun(<name> OF <test> ENVIRONMENT <var=value>... [LABELS <labels>...])
 # Runs the executable of <test> (a kv_test of the same folder) once more as the test <name>, with the
-# variables added to its environment: one build serves both runs, e.g. once on each database.
+# variables added to its environment and the labels added to its own: one build serves both runs, e.g.
+# once on each database.
 function(kv_test_rerun name)
-    cmake_parse_arguments(ARG "" "OF" "ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "" "OF" "ENVIRONMENT;LABELS" ${ARGN})
     add_test(NAME ${name} COMMAND ${ARG_OF} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     foreach(property ENVIRONMENT TIMEOUT LABELS)
         get_test_property(${ARG_OF} ${property} value)
@@ -43,6 +44,7 @@ function(kv_test_rerun name)
         endif()
     endforeach()
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${ARG_ENVIRONMENT})
+    set_property(TEST ${name} APPEND PROPERTY LABELS ${ARG_LABELS})
 endfunction()
 
 # kv_test_fixture(<target> SOURCES <files>... [LIBS <targets>...])

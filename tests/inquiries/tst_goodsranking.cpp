@@ -45,7 +45,7 @@ class TestGoodsRanking : public QObject {
 
 private slots:
     void initTestCase() {
-        if (kMasterDataKind == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
+        if (masterDataKind() == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
             QSKIP("no PostgreSQL cluster");
         QVERIFY(fx.open(u"goodsranking"_s));
         addLine(u"销售单"_s, u"可乐"_s, 2, 5, 0, 3);

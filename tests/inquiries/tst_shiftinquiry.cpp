@@ -59,7 +59,7 @@ class TestShiftInquiry : public QObject {
 
 private slots:
     void initTestCase() {
-        if (kMasterDataKind == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
+        if (masterDataKind() == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
             QSKIP("no PostgreSQL cluster");
         QVERIFY(fx.open(u"shiftinquiry"_s));
         const QString yesterday = QDate::currentDate().addDays(-1).toString(u"yyyy-MM-dd"_s);

@@ -56,7 +56,7 @@ class TestTradeDetail : public QObject {
 
 private slots:
     void initTestCase() {
-        if (kMasterDataKind == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
+        if (masterDataKind() == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
             QSKIP("no PostgreSQL cluster");
         QVERIFY(fx.open(u"tradedetail"_s));
         addLine(u"JH1"_s, u"进货单"_s, u"可口公司"_s, u"可乐"_s, 3, 10, 0, 0, true);

@@ -41,7 +41,7 @@ class TestMemberLists : public QObject {
 
 private slots:
     void initTestCase() {
-        if (kMasterDataKind == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
+        if (masterDataKind() == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
             QSKIP("no PostgreSQL cluster");
         QVERIFY(fx.start(u"membership-lists"_s));
         fx.form->SetCurrentOperator(u"管理员"_s);

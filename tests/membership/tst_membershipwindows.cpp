@@ -66,7 +66,7 @@ class TestMembershipWindows : public QObject {
 
 private slots:
     void initTestCase() {
-        if (kMasterDataKind == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
+        if (masterDataKind() == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
             QSKIP("no PostgreSQL cluster");
         QVERIFY(fx.start(u"membership-windows"_s));
         fx.form->SetCurrentOperator(u"管理员"_s);

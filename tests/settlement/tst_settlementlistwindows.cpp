@@ -65,7 +65,7 @@ QString pdfText(const QString& pdf) {
 
 QString outputPath(const QString& name) {
     // The PostgreSQL run may go alongside the SQLite one: each writes its own files.
-    const bool postgres = kMasterDataKind == Sedran::DbSettings::Kind::Postgres;
+    const bool postgres = masterDataKind() == Sedran::DbSettings::Kind::Postgres;
     return QCoreApplication::applicationDirPath() + (postgres ? u"/settlement-pg-"_s : u"/settlement-"_s) +
            name;
 }
@@ -89,7 +89,7 @@ class TestSettlementListWindows : public QObject {
 
 private slots:
     void initTestCase() {
-        if (kMasterDataKind == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
+        if (masterDataKind() == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
             QSKIP("no PostgreSQL cluster");
         QVERIFY(fixture.start(u"settlement-lists"_s));
         fixture.form->show();
