@@ -62,13 +62,10 @@ TForm55::TForm55(QWidget* parent) : MasterListWindow(parent) {
     setObjectName(u"Form55"_s);
     Setup(CarListConfig());
 
-    ScrollBox1 = new PicturePane(ClientDataSet1->RemoteServer(), this);
+    ScrollBox1 = PlacePicturePane(*this, [this] { Button3Click(); });
+    Splitter1 = qobject_cast<QSplitter*>(ScrollBox1->parentWidget());
     Image1 = ScrollBox1->Image1;
     Label1 = ScrollBox1->Label1;
-    ScrollBox1->ShowOnRightRelease(DBGrid1->viewport(), [this] { Button3Click(); });
-    Splitter1 = PlaceBesideGrid(ScrollBox1);
-    Splitter1->setStretchFactor(0, 4);
-    Splitter1->setStretchFactor(1, 1);
 }
 
 TForm55::~TForm55() = default;

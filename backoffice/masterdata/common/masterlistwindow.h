@@ -116,6 +116,9 @@ class MasterListWindow : public QWidget {
 public:
     ~MasterListWindow() override;
 
+    // Puts a panel right of the grid, behind a splitter (Splitter1), which it returns.
+    QSplitter* PlaceBesideGrid(QWidget* panel);
+
     int Tag = 0; // the input box's mode: 1 add, 2 edit
 
     QFrame* Panel1;
@@ -178,8 +181,6 @@ protected:
     virtual QDialog* CreateInputBox(const BoxTarget& target);
     // Writes the mode into Tag and runs the input box.
     void ShowInputBox(int mode);
-    // Puts a panel right of the grid, behind a splitter (Splitter1), which it returns.
-    QSplitter* PlaceBesideGrid(QWidget* panel);
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

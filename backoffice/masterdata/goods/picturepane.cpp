@@ -1,6 +1,9 @@
 #include "backoffice/masterdata/goods/picturepane.h"
 
+#include "backoffice/masterdata/common/masterlistwindow.h"
 #include "backoffice/masterdata/goods/picturetransfer.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 
 #include <QFileDialog>
@@ -74,6 +77,15 @@ bool PicturePane::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QScrollArea::eventFilter(watched, event);
+}
+
+PicturePane* PlacePicturePane(MasterListWindow& list, std::function<void()> show) {
+    auto* pane = new PicturePane(list.ClientDataSet1->RemoteServer(), &list);
+    pane->ShowOnRightRelease(list.DBGrid1->viewport(), std::move(show));
+    QSplitter* splitter = list.PlaceBesideGrid(pane);
+    splitter->setStretchFactor(0, 4);
+    splitter->setStretchFactor(1, 1);
+    return pane;
 }
 
 QString ChoosePictureFile(QWidget* parent) {

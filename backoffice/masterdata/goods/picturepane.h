@@ -16,6 +16,7 @@ class AppServer;
 
 namespace Kavrel {
 
+class MasterListWindow;
 class PictureTransfer;
 
 class PicturePane : public QScrollArea {
@@ -44,6 +45,10 @@ private:
     QWidget* m_area = nullptr;
     std::function<void()> m_show;
 };
+
+// A pane on the list's connection right of its grid, behind the list's Splitter1 (the grid four parts of
+// the width to the pane's one); a right click in the grid runs `show`.
+PicturePane* PlacePicturePane(MasterListWindow& list, std::function<void()> show);
 
 // The open dialog for a picture file (jpg, jpeg, bmp); empty when nothing is chosen.
 QString ChoosePictureFile(QWidget* parent);

@@ -123,14 +123,11 @@ TForm7::TForm7(QWidget* parent) : MasterListWindow(parent) {
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F2), this, this, &TForm7::MarkExtraUnit);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
 
-    ScrollBox1 = new PicturePane(ClientDataSet1->RemoteServer(), this);
+    ScrollBox1 = PlacePicturePane(*this, [this] { Button3Click(); });
+    Splitter1 = qobject_cast<QSplitter*>(ScrollBox1->parentWidget());
     Image1 = ScrollBox1->Image1;
     Label1 = ScrollBox1->Label1;
     Label2 = ScrollBox1->Label2;
-    ScrollBox1->ShowOnRightRelease(DBGrid1->viewport(), [this] { Button3Click(); });
-    Splitter1 = PlaceBesideGrid(ScrollBox1);
-    Splitter1->setStretchFactor(0, 4);
-    Splitter1->setStretchFactor(1, 1);
 }
 
 TForm7::~TForm7() = default;
