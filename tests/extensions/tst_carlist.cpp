@@ -12,8 +12,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
-#include "svr/picturetransfer.h"
-#include "tests/masterdata/masterfixture.h"
+#include "tests/masterdata/picturefixture.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -77,18 +76,8 @@ class TestCarList : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(fx.start(u"carlist"_s));
-        QVERIFY(QDir().mkpath(pictures.filePath(u"pic"_s)));
-        Sedran::installPictureTransfer(fx.server->host(), Sedran::PictureStore(pictures.path()));
-        fx.form->SocketConnection1->Close(); // a session gets its transfer row when it starts
-        fx.form->SocketConnection1->Open();
-        QImage image(200, 150, QImage::Format_RGB32);
-        image.fill(QColor(200, 60, 40));
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPG");
-        QFile file(pictures.filePath(u"pic/car.jpg"_s));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(jpeg);
+        jpeg = servePicture(fx, pictures.path(), QSize(200, 150), QColor(200, 60, 40), u"car.jpg"_s);
+        QVERIFY(!jpeg.isEmpty());
     }
     void cleanupTestCase() { fx.stop(); }
     void init() {
@@ -337,31 +326,16 @@ private slots:
 
     void rightClickShowsThePicture() {
         fx.form->resize(1200, 560);
-        QVERIFY(list->ClientDataSet1->Locate(u"车牌号码"_s, u"湘A12345"_s));
-        list->Button3Click();
-        QVERIFY(!list->Image1->isHidden());
-        QVERIFY(list->Label1->isHidden());
-        QCOMPARE(list->Image1->pixmap().size(), QSize(200, 150));
-        list->grab().save(QDir::temp().filePath(u"carlist.png"_s));
-        QVERIFY(list->ClientDataSet1->Locate(u"车牌号码"_s, u"湘B54321"_s));
-        list->Button3Click();
-        QVERIFY(list->Image1->isHidden());
-        QCOMPARE(list->Label1->text(), u"右键显示图片"_s);
+        checkRightClickPicture(*list, u"车牌号码"_s, u"湘A12345"_s, QSize(200, 150), u"湘B54321"_s,
+                               QDir::temp().filePath(u"carlist.png"_s));
     }
 
     void aChosenPictureIsStoredOnTheServer() {
         TForm56 box({list, list->ClientDataSet1, BoxMode::Add});
         QTemporaryDir local;
-        const QString file = local.filePath(u"v.jpg"_s);
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(jpeg);
-        out.close();
-        box.StorePictureFile(file);
-        QCOMPARE(box.InputText(u"图片路径"_s), file);
-        QFile stored(pictures.path() + file);
-        QVERIFY(stored.open(QIODevice::ReadOnly));
-        QCOMPARE(stored.readAll(), jpeg);
+        checkPictureStored(box, local, u"v.jpg"_s, jpeg, pictures.path());
+        if (QTest::currentTestFailed())
+            return;
         box.grab().save(QDir::temp().filePath(u"carbox.png"_s));
     }
 

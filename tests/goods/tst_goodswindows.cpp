@@ -9,8 +9,7 @@
 #include "platform/ui/testmain.h"
 #include "promotionstandin.h"
 #include "recordingserver.h"
-#include "svr/picturetransfer.h"
-#include "tests/masterdata/masterfixture.h"
+#include "tests/masterdata/picturefixture.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -56,19 +55,8 @@ class TestGoodsWindows : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(fx.start(u"goodswindows"_s));
-        QVERIFY(QDir().mkpath(pictures.filePath(u"pic"_s)));
-        Sedran::installPictureTransfer(fx.server->host(), Sedran::PictureStore(pictures.path()));
-        // A session gets its transfer row when it starts.
-        fx.form->SocketConnection1->Close();
-        fx.form->SocketConnection1->Open();
-        QImage image(320, 240, QImage::Format_RGB32);
-        image.fill(QColor(40, 120, 200));
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPG");
-        QFile file(pictures.filePath(u"pic/cola.jpg"_s));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(jpeg);
+        jpeg = servePicture(fx, pictures.path(), QSize(320, 240), QColor(40, 120, 200), u"cola.jpg"_s);
+        QVERIFY(!jpeg.isEmpty());
     }
     void cleanupTestCase() { fx.stop(); }
     void init() {
@@ -302,16 +290,10 @@ private slots:
     void rightClickShowsThePictureBesideTheList() {
         fx.form->resize(1200, 560);
         QCoreApplication::processEvents();
-        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"可乐"_s));
-        list->Button3Click();
-        QVERIFY(!list->Image1->isHidden());
-        QVERIFY(list->Label1->isHidden());
-        QCOMPARE(list->Image1->pixmap().size(), QSize(320, 240));
-        list->grab().save(QCoreApplication::applicationDirPath() + u"/goodslist.png"_s);
-        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"雪碧"_s));
-        list->Button3Click();
-        QVERIFY(list->Image1->isHidden());
-        QCOMPARE(list->Label1->text(), u"右键显示图片"_s);
+        checkRightClickPicture(*list, u"名称"_s, u"可乐"_s, QSize(320, 240), u"雪碧"_s,
+                               QCoreApplication::applicationDirPath() + u"/goodslist.png"_s);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!list->Label2->isHidden()); // says there is no picture rather than staying blank
         QCOMPARE(list->Label2->text(), u"此商品没有图片"_s);
     }
@@ -347,16 +329,9 @@ private slots:
     void storedPictureFileIsShownBackInTheBox() {
         TForm8 box({list, list->ClientDataSet1, BoxMode::Add});
         QTemporaryDir local;
-        const QString file = local.filePath(u"a.jpg"_s);
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(jpeg);
-        out.close();
-        box.StorePictureFile(file);
-        QCOMPARE(box.InputText(u"图片路径"_s), file);
-        QFile stored(pictures.path() + file);
-        QVERIFY(stored.open(QIODevice::ReadOnly));
-        QCOMPARE(stored.readAll(), jpeg);
+        checkPictureStored(box, local, u"a.jpg"_s, jpeg, pictures.path());
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(box.Image1->pixmap().size(), QSize(320, 240));
 
         QFile text(local.filePath(u"b.jpg"_s));
