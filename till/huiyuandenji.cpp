@@ -5,16 +5,15 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/formats.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/pairgrid.h"
 #include "till/core/tillregistration.h"
 #include "till/poskaidan.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -48,11 +47,6 @@ const DenjiCardBox kTillDenjiCardBoxes[] = {
     {&TForm36::Edit20, "Edit20", u"当前积分:", u"当前积分"},
 };
 
-void denjiPlace(QGridLayout* grid, int index, QWidget* label, QWidget* box) {
-    grid->addWidget(label, index / 3, (index % 3) * 2);
-    grid->addWidget(box, index / 3, (index % 3) * 2 + 1);
-}
-
 } // namespace
 
 TForm36::TForm36(TForm9& sale) : QDialog(&sale), m_sale(sale) {
@@ -65,14 +59,13 @@ TForm36::TForm36(TForm9& sale) : QDialog(&sale), m_sale(sale) {
     Kavrel::DeclareCardRecord(*ClientDataSet1);
 
     auto* cardGroup = new QGroupBox(u"基本信息"_s, this);
-    auto* cardGrid = new QGridLayout(cardGroup);
-    int index = 0;
+    Platform::PairGrid cardGrid(cardGroup);
     for (const DenjiCardBox& def : kTillDenjiCardBoxes) {
         QLineEdit*& box = this->*def.box;
         box = new QLineEdit(cardGroup);
         box->setObjectName(QString::fromLatin1(def.name));
         box->setEnabled(false);
-        denjiPlace(cardGrid, index++, new QLabel(QString::fromUtf16(def.label), cardGroup), box);
+        cardGrid.add(QString::fromUtf16(def.label), box);
     }
     CheckBox3 = new QCheckBox(u"是否积分"_s, cardGroup);
     CheckBox3->setObjectName(u"CheckBox3"_s);
@@ -80,36 +73,34 @@ TForm36::TForm36(TForm9& sale) : QDialog(&sale), m_sale(sale) {
     CheckBox4->setObjectName(u"CheckBox4"_s);
     for (QCheckBox* check : {CheckBox3, CheckBox4}) {
         check->setEnabled(false);
-        cardGrid->addWidget(check, index / 3, (index % 3) * 2 + 1);
-        ++index;
+        cardGrid.addControl(check);
     }
 
     auto* holderGroup = new QGroupBox(u"会员信息"_s, this);
-    auto* holderGrid = new QGridLayout(holderGroup);
+    Platform::PairGrid holderGrid(holderGroup);
     SpeedButton1 = new QToolButton(holderGroup);
     SpeedButton1->setObjectName(u"SpeedButton1"_s);
     SpeedButton1->setText(u"*对应客户"_s);
     SpeedButton1->setEnabled(false);
-    index = 0;
     for (const TillHolderBox& def : TillHolderBoxes()) {
         auto* box = new QLineEdit(holderGroup);
         box->setObjectName(QString::fromLatin1(def.name));
-        denjiPlace(holderGrid, index++,
-                   def.label ? static_cast<QWidget*>(new QLabel(QString::fromUtf16(def.label), holderGroup))
-                             : SpeedButton1,
-                   box);
+        if (def.label)
+            holderGrid.add(QString::fromUtf16(def.label), box);
+        else
+            holderGrid.add(SpeedButton1, box);
     }
     HolderBox(u"Edit31"_s)->setReadOnly(true);
     HolderBox(u"Edit31"_s)->setText(u"普通会员"_s);
     ComboBox1 = new QComboBox(holderGroup);
     ComboBox1->setObjectName(u"ComboBox1"_s);
     ComboBox1->addItems({u"男"_s, u"女"_s});
-    denjiPlace(holderGrid, index++, new QLabel(u"性别:"_s, holderGroup), ComboBox1);
+    holderGrid.add(u"性别:"_s, ComboBox1);
     DateTimePicker1 = new QDateTimeEdit(kDenjiDesignBirthday, holderGroup);
     DateTimePicker1->setObjectName(u"DateTimePicker1"_s);
     DateTimePicker1->setDisplayFormat(Platform::kShortDateFormat);
     DateTimePicker1->setCalendarPopup(true);
-    denjiPlace(holderGrid, index++, new QLabel(u"生日:"_s, holderGroup), DateTimePicker1);
+    holderGrid.add(u"生日:"_s, DateTimePicker1);
 
     SpeedButton2 = new QToolButton(this);
     SpeedButton2->setObjectName(u"SpeedButton2"_s);

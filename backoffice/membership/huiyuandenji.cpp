@@ -11,13 +11,12 @@
 #include "platform/ui/closewindow.h"
 #include "platform/ui/formats.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/pairgrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -101,60 +100,55 @@ TForm36::TForm36(QWidget* parent) : QWidget(parent) {
     ClientDataSet1 = NewCardDataSet(this);
 
     auto* cardGroup = new QGroupBox(u"基本信息"_s, this);
-    auto* cardGrid = new QGridLayout(cardGroup);
-    auto place = [](QGridLayout* grid, int index, const QString& label, QWidget* box, QWidget* labelWidget) {
-        const int row = index / 3, column = (index % 3) * 2;
-        grid->addWidget(labelWidget ? labelWidget : new QLabel(label, box->parentWidget()), row, column);
-        grid->addWidget(box, row, column + 1);
-    };
+    Platform::PairGrid cardGrid(cardGroup);
     Edit11 = new QLineEdit(cardGroup);
     Edit11->setObjectName(u"Edit11"_s);
-    place(cardGrid, 0, u"卡号"_s, Edit11, nullptr);
-    int index = 1;
+    cardGrid.add(u"卡号"_s, Edit11);
     for (const DenjiCardBox& def : kDenjiCardBoxes) {
         QLineEdit*& box = this->*def.box;
         box = new QLineEdit(cardGroup);
         box->setObjectName(QString::fromLatin1(def.name));
         box->setEnabled(false);
-        place(cardGrid, index++, QString::fromUtf16(def.label), box, nullptr);
+        cardGrid.add(QString::fromUtf16(def.label), box);
     }
     DateTimePicker2 = denjiDatePicker(cardGroup, "DateTimePicker2");
-    place(cardGrid, index++, u"失效日期"_s, DateTimePicker2, nullptr);
+    cardGrid.add(u"失效日期"_s, DateTimePicker2);
     Edit18 = new QLineEdit(cardGroup);
     Edit18->setObjectName(u"Edit18"_s);
     Edit18->setEnabled(false);
-    place(cardGrid, index++, u"登记日期"_s, Edit18, nullptr);
+    cardGrid.add(u"登记日期"_s, Edit18);
+    cardGrid.skip(3); // the flags stand a row lower
     CheckBox3 = new QCheckBox(u"是否积分"_s, cardGroup);
     CheckBox3->setObjectName(u"CheckBox3"_s);
     CheckBox4 = new QCheckBox(u"是否储值"_s, cardGroup);
     CheckBox4->setObjectName(u"CheckBox4"_s);
     for (QCheckBox* check : {CheckBox3, CheckBox4}) {
         check->setEnabled(false);
-        cardGrid->addWidget(check, index / 3 + 1, (index % 3) * 2 + 1);
-        ++index;
+        cardGrid.addControl(check);
     }
 
     auto* holderGroup = new QGroupBox(u"会员信息"_s, this);
-    auto* holderGrid = new QGridLayout(holderGroup);
+    Platform::PairGrid holderGrid(holderGroup);
     SpeedButton1 = new QToolButton(holderGroup);
     SpeedButton1->setObjectName(u"SpeedButton1"_s);
     SpeedButton1->setText(u"*对应客户"_s);
-    index = 0;
     for (const DenjiCardBox& def : kDenjiHolderBoxes) {
         QLineEdit*& box = this->*def.box;
         box = new QLineEdit(holderGroup);
         box->setObjectName(QString::fromLatin1(def.name));
-        place(holderGrid, index++, def.label ? QString::fromUtf16(def.label) : QString(), box,
-              def.label ? nullptr : SpeedButton1);
+        if (def.label)
+            holderGrid.add(QString::fromUtf16(def.label), box);
+        else
+            holderGrid.add(SpeedButton1, box);
     }
     Edit31->setReadOnly(true);
     ComboBox1 = new QComboBox(holderGroup);
     ComboBox1->setObjectName(u"ComboBox1"_s);
     ComboBox1->setEditable(true);
     ComboBox1->addItems({u"男"_s, u"女"_s});
-    place(holderGrid, index++, u"性别"_s, ComboBox1, nullptr);
+    holderGrid.add(u"性别"_s, ComboBox1);
     DateTimePicker1 = denjiDatePicker(holderGroup, "DateTimePicker1");
-    place(holderGrid, index++, u"生日"_s, DateTimePicker1, nullptr);
+    holderGrid.add(u"生日"_s, DateTimePicker1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -2,6 +2,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/formats.h"
 #include "platform/ui/keypreview.h"
+#include "platform/ui/pairgrid.h"
 #include "platform/ui/picklist.h"
 #include "platform/ui/programicon.h"
 #include "platform/ui/testmain.h"
@@ -12,7 +13,9 @@
 #include <QDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -134,6 +137,34 @@ private slots:
         QCOMPARE(dateText(moment.date()), QStringLiteral("2010-01-05"));
         QCOMPARE(timeText(moment.time()), QStringLiteral("14:30:00"));
         QCOMPARE(dateTimeText(moment), QStringLiteral("2010-01-05 14:30:00"));
+    }
+
+    // Pairs fill a row left to right, then the next; a control alone leaves its label column empty.
+    void pairGridLaysPairsAcrossThenDown() {
+        QWidget owner;
+        PairGrid grid(&owner, 2);
+        QLineEdit first, second, third, alone;
+        QLabel button;
+        grid.add(QStringLiteral("甲"), &first);
+        grid.add(&button, &second);
+        grid.skip(1);
+        grid.add(QStringLiteral("丙"), &third);
+        grid.addControl(&alone);
+        QGridLayout* layout = grid.layout();
+        QCOMPARE(owner.layout(), layout);
+        auto at = [layout](int row, int column) {
+            QLayoutItem* item = layout->itemAtPosition(row, column);
+            return item ? item->widget() : nullptr;
+        };
+        QCOMPARE(qobject_cast<QLabel*>(at(0, 0))->text(), QStringLiteral("甲"));
+        QCOMPARE(at(0, 1), &first);
+        QCOMPARE(at(0, 2), &button);
+        QCOMPARE(at(0, 3), &second);
+        QVERIFY(!at(1, 0) && !at(1, 1));
+        QCOMPARE(qobject_cast<QLabel*>(at(1, 2))->text(), QStringLiteral("丙"));
+        QCOMPARE(at(1, 3), &third);
+        QVERIFY(!at(2, 0));
+        QCOMPARE(at(2, 1), &alone);
     }
 
     void missingWindowFontsFallBackToAChineseFont() {
