@@ -55,21 +55,13 @@ class TestBillSave : public QObject {
     double number(const QString& sql, const QVariantList& values = {}) {
         return live.value(sql, values).toDouble();
     }
-    double goodsStock(const QString& name) {
-        return number(QStringLiteral("select kushulian from kuchun where 名称 = ? and fujia is null"),
-                      {name});
-    }
-    double warehouseStock(const QString& name, const QString& warehouse) {
-        return number(QStringLiteral("select 库存数量 from fact_kuchun where 名称 = ? and 仓库 = ?"),
-                      {name, warehouse});
-    }
     // Everything a save may have written, for comparing before and after.
     QList<QVariant> snapshot() {
         return {live.value(QStringLiteral("select i1 from baobiao")),
                 live.value(QStringLiteral("select 客户单号 from neibuzenyuan where 姓名 = ?"), {kCustomer}),
                 live.value(QStringLiteral("select F5 from neibuzenyuan where 姓名 = ?"), {kCustomer}),
-                goodsStock(kCola),
-                goodsStock(kSprite),
+                live.goodsStock(kCola),
+                live.goodsStock(kSprite),
                 live.count(QStringLiteral("shanchaxin")),
                 live.count(QStringLiteral("kehumin")),
                 live.count(QStringLiteral("kehuchaxin")),
@@ -127,9 +119,9 @@ private slots:
             live.rows(QStringLiteral("select 日期, 往来单位, 客户类型, 销售金额, 实收 from kehuchaxin"));
         QCOMPARE(day, (QList<QVariantList>{
                           {QStringLiteral("2024-05-07"), kCustomer, QStringLiteral("客户"), 120.0, 120.0}}));
-        QCOMPARE(goodsStock(kCola), 98.0);
-        QCOMPARE(warehouseStock(kCola, QStringLiteral("主仓")), 58.0);
-        QCOMPARE(goodsStock(kSprite), 47.5);
+        QCOMPARE(live.goodsStock(kCola), 98.0);
+        QCOMPARE(live.warehouseStock(kCola, QStringLiteral("主仓")), 58.0);
+        QCOMPARE(live.goodsStock(kSprite), 47.5);
     }
 
     void partnerPostings_data() {
@@ -173,7 +165,7 @@ private slots:
                  (QList<QVariantList>{{80.0, billType}}));
         QCOMPARE(live.rows(QStringLiteral("select %1 from kehuchaxin").arg(dayColumns)),
                  (QList<QVariantList>{{30.0, 30.0}}));
-        QCOMPARE(goodsStock(kCola), 100 + stockChange);
+        QCOMPARE(live.goodsStock(kCola), 100 + stockChange);
         // The history rows carry the partner's balance after the bill.
         QCOMPARE(number(QStringLiteral("select F4 from shanchaxin")), 80.0);
     }
@@ -201,7 +193,7 @@ private slots:
         QCOMPARE(losses.size(), 1);
         QCOMPARE(losses[0][0].toString(), QStringLiteral("报损"));
         QVERIFY(losses[0][1].isNull() && losses[0][2].isNull());
-        QCOMPARE(goodsStock(kSprite), 48.0);
+        QCOMPARE(live.goodsStock(kSprite), 48.0);
         QCOMPARE(number(QStringLiteral("select i8 from baobiao")), 2.0);
     }
 
@@ -328,7 +320,7 @@ private slots:
         // The session goes on, and the number was not used up.
         verifySaved(save(b));
         QCOMPARE(b.header.billNumber, QStringLiteral("20240507XS00001"));
-        QCOMPARE(goodsStock(kCola), 98.0);
+        QCOMPARE(live.goodsStock(kCola), 98.0);
     }
 
     void refusedRowUndoesTheBill() {
@@ -379,7 +371,7 @@ private slots:
         verifySaved(save(b));
         QCOMPARE(b.header.billNumber, QStringLiteral("20240507WS00001"));
         QCOMPARE(live.count(QStringLiteral("shanchaxin")), 2);
-        QCOMPARE(goodsStock(kCola), 98.0);
+        QCOMPARE(live.goodsStock(kCola), 98.0);
         QCOMPARE(live.count(QStringLiteral("kuchun"), QStringLiteral("名称 = ?"), {repair.name}), 0);
 
         BillDocument sale = bill(QStringLiteral("销售单"), QStringLiteral("客户"), kCustomer, {repair});
@@ -401,7 +393,7 @@ private slots:
                  (QList<QVariantList>{{kCola, 1, QStringLiteral("未处理"), -1.0},
                                       {kSprite, 3, QStringLiteral("未处理"), 80.0}}));
         // An order moves no stock, posts to no ledger and does not advance the customer's number.
-        QCOMPARE(goodsStock(kCola), 100.0);
+        QCOMPARE(live.goodsStock(kCola), 100.0);
         QCOMPARE(live.count(QStringLiteral("kehumin")), 0);
         QCOMPARE(number(QStringLiteral("select 客户单号 from neibuzenyuan")), 4.0);
 
@@ -434,7 +426,7 @@ private slots:
         verifySaved(save(b));
         QCOMPARE(b.header.billNumber, QStringLiteral("20240507CD00001"));
         QCOMPARE(live.count(QStringLiteral("shanding")), 1);
-        QCOMPARE(goodsStock(kCola), 105.0);
+        QCOMPARE(live.goodsStock(kCola), 105.0);
         QCOMPARE(number(QStringLiteral("select 供应商单号 from gonyinshan")), 1.0);
         QCOMPARE(live.count(QStringLiteral("gonyinshanmin")), 0);
     }
@@ -469,9 +461,9 @@ private slots:
         QCOMPARE(number(QStringLiteral("select 客户单号 from neibuzenyuan")), double(kClients * kBills));
         QCOMPARE(live.count(QStringLiteral("shanchaxin"), QStringLiteral("合计金额 is not null")),
                  kClients * kBills);
-        QCOMPARE(goodsStock(kCola), 100 - colaSold);
-        QCOMPARE(warehouseStock(kCola, QStringLiteral("主仓")), 60 - colaSold);
-        QCOMPARE(goodsStock(kSprite), 50 - 0.5 * kClients * kBills);
+        QCOMPARE(live.goodsStock(kCola), 100 - colaSold);
+        QCOMPARE(live.warehouseStock(kCola, QStringLiteral("主仓")), 60 - colaSold);
+        QCOMPARE(live.goodsStock(kSprite), 50 - 0.5 * kClients * kBills);
         QCOMPARE(number(QStringLiteral("select sum(数量) from shanchaxin where 名称 = ?"), {kCola}),
                  colaSold);
         const double due = number(QStringLiteral("select sum(合计金额) from shanchaxin"));

@@ -11,13 +11,6 @@ using Sedran::DbSettings;
 
 namespace PostingTest {
 
-void addDatabaseRows() {
-    QTest::addColumn<DbSettings::Kind>("kind");
-    QTest::newRow("sqlite") << DbSettings::Kind::Sqlite;
-    if (TestSupport::postgresAvailable())
-        QTest::newRow("postgres") << DbSettings::Kind::Postgres;
-}
-
 void LiveDatabase::prepare(DbSettings::Kind kind) {
     if (m_kind != kind) {
         tearDown();
@@ -90,6 +83,17 @@ int LiveDatabase::count(const QString& table, const QString& where, const QVaria
                      (where.isEmpty() ? QString() : QStringLiteral(" where ") + where),
                  values)
         .toInt();
+}
+
+double LiveDatabase::goodsStock(const QString& name) const {
+    return value(QStringLiteral("select kushulian from kuchun where 名称 = ? and fujia is null"), {name})
+        .toDouble();
+}
+
+double LiveDatabase::warehouseStock(const QString& name, const QString& warehouse) const {
+    return value(QStringLiteral("select 库存数量 from fact_kuchun where 名称 = ? and 仓库 = ?"),
+                 {name, warehouse})
+        .toDouble();
 }
 
 bool LiveDatabase::runClients(int clients, const std::function<void(Platform::TSocketConnection&, int)>& work,

@@ -14,8 +14,7 @@
 
 namespace PostingTest {
 
-// The database column of a data-driven test class: "sqlite", and "postgres" when a cluster is set.
-void addDatabaseRows();
+using TestSupport::addDatabaseRows;
 
 class LiveDatabase {
 public:
@@ -42,6 +41,9 @@ public:
     QVariant value(const QString& sql, const QVariantList& values = {}) const;
     QList<QVariantList> rows(const QString& sql, const QVariantList& values = {}) const;
     int count(const QString& table, const QString& where = QString(), const QVariantList& values = {}) const;
+    // The goods' stock in its base unit, over every warehouse and in one warehouse.
+    double goodsStock(const QString& name) const;
+    double warehouseStock(const QString& name, const QString& warehouse) const;
     void exec(const QString& sql, const QVariantList& values = {}) const;
 
     // Runs `work(connection, client)` for each of `clients` connections on its own thread, turning this

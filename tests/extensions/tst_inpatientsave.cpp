@@ -36,11 +36,6 @@ class TestInpatientSave : public QObject {
     Q_OBJECT
     LiveDatabase live;
 
-    double stock(const QString& name) {
-        return live.value(u"select kushulian from kuchun where 名称 = ? and fujia is null"_s, {name})
-            .toDouble();
-    }
-
 private slots:
     void initTestCase_data() { addDatabaseRows(); }
     void init() {
@@ -71,8 +66,8 @@ private slots:
             QCOMPARE(row.mid(4), (QVariantList{u"住院清单"_s, u"王小明"_s, u"客户(F2)"_s,
                                                u"20240507XS00008"_s, u"主仓"_s}));
 
-        QCOMPARE(stock(u"针剂"_s), 98.0);
-        QCOMPARE(stock(u"葡萄糖"_s), 49.0);
+        QCOMPARE(live.goodsStock(u"针剂"_s), 98.0);
+        QCOMPARE(live.goodsStock(u"葡萄糖"_s), 49.0);
         QCOMPARE(live.rows(u"select 日期, 往来单位, 客户类型 from kehuchaxin"_s),
                  (QList<QVariantList>{{u"2024-05-07"_s, u"王小明"_s, u"客户(F2)"_s}}));
         QCOMPARE(live.count(u"kehumin"_s), 0);
@@ -86,7 +81,7 @@ private slots:
         QVERIFY(saveBill(live.client(), second, true).status == SaveStatus::Saved);
         QCOMPARE(second.header.billNumber, u"20240507XS00009"_s);
         QCOMPARE(live.count(u"kehuchaxin"_s), 1);
-        QCOMPARE(stock(u"针剂"_s), 98.0);
+        QCOMPARE(live.goodsStock(u"针剂"_s), 98.0);
     }
 
     void noPatientOrNoLinesStoresNothing_data() {
@@ -103,7 +98,7 @@ private slots:
         QCOMPARE(saveBill(live.client(), list, true).status, SaveStatus::Stopped);
         QCOMPARE(live.value(u"select i1 from baobiao"_s).toInt(), 7);
         QCOMPARE(live.count(u"shanchaxin"_s), 0);
-        QCOMPARE(stock(u"针剂"_s), 100.0);
+        QCOMPARE(live.goodsStock(u"针剂"_s), 100.0);
     }
 };
 

@@ -65,12 +65,6 @@ class TestIsolation : public QObject {
         return log.isEmpty() ? QStringList() : log.split(QLatin1Char('|'));
     }
 
-    double colaStock() {
-        return live
-            .value(QStringLiteral("select kushulian from kuchun where 名称 = ? and fujia is null"), {kCola})
-            .toDouble();
-    }
-
 private slots:
     void initTestCase_data() { addDatabaseRows(); }
     void init() {
@@ -186,7 +180,7 @@ private slots:
         s->addStep(QStringLiteral("s2"), QStringLiteral("sell"),
                    [](IsolationClient& c) { return save(c, sale(2)); });
         QCOMPARE(s->run(order.split(QLatin1Char('|'))), expectedLog());
-        QCOMPARE(colaStock(), stock);
+        QCOMPARE(live.goodsStock(kCola), stock);
     }
 
     // Two purchases at new prices: the second weighs its average on the stock and average the first
@@ -210,7 +204,7 @@ private slots:
         s->addStep(QStringLiteral("s2"), QStringLiteral("buy"),
                    [](IsolationClient& c) { return save(c, purchase(10, 40)); });
         QCOMPARE(s->run(order.split(QLatin1Char('|'))), expectedLog());
-        QCOMPARE(colaStock(), 30.0);
+        QCOMPARE(live.goodsStock(kCola), 30.0);
         const double average =
             live.value(QStringLiteral("select 进货均价 from kuchun where 名称 = ? and fujia is null"),
                        {kCola})

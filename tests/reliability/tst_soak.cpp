@@ -134,12 +134,8 @@ private slots:
             "then -数量 else 数量 end), 0) from shanchaxin where 名称 = ?");
         for (const QString& goods : kSoakGoods) {
             const double moved = number(movement, {goods});
-            QCOMPARE(number(QStringLiteral("select kushulian from kuchun where 名称 = ? and fujia is null"),
-                            {goods}),
-                     kOpeningStock + moved);
-            QCOMPARE(number(QStringLiteral("select 库存数量 from fact_kuchun where 名称 = ? and 仓库 = ?"),
-                            {goods, QStringLiteral("主仓")}),
-                     kOpeningStock + moved);
+            QCOMPARE(live.goodsStock(goods), kOpeningStock + moved);
+            QCOMPARE(live.warehouseStock(goods, QStringLiteral("主仓")), kOpeningStock + moved);
         }
 
         // Balances: the partner's sums and what it owes, from its ledger alone.
