@@ -3,6 +3,7 @@
 #include "platform/dataset/dataerror.h"
 #include "svr/schema/database.h"
 #include "svr/schema/install.h"
+#include "tests/support/testcluster.h"
 
 #include <QRandomGenerator>
 #include <QSqlError>
@@ -15,25 +16,12 @@ namespace {
 const QString kSqlite = QStringLiteral("sqlite");
 const QString kPostgres = QStringLiteral("postgres");
 
-bool pgConfigured() {
-    return !qEnvironmentVariable("KV_PG_HOST").isEmpty();
-}
-
-Sedran::DbSettings pgSettings(const QString& database) {
-    Sedran::DbSettings s;
-    s.kind = Sedran::DbSettings::Kind::Postgres;
-    s.pgHost = qEnvironmentVariable("KV_PG_HOST");
-    s.pgPort = qEnvironmentVariableIntValue("KV_PG_PORT");
-    s.pgUser = qEnvironmentVariable("KV_PG_USER");
-    s.pgDatabase = database;
-    return s;
-}
-
 // Runs one statement on the cluster's maintenance database.
 void adminStatement(const QString& sql) {
     const QString name = QStringLiteral("proc-admin");
     {
-        QSqlDatabase admin = Sedran::openConnection(pgSettings(QStringLiteral("postgres")), name);
+        QSqlDatabase admin =
+            Sedran::openConnection(TestSupport::postgresSettings(QStringLiteral("postgres")), name);
         if (!admin.isOpen())
             qFatal("cannot reach the PostgreSQL cluster: %s", qPrintable(admin.lastError().text()));
         QSqlQuery q(admin);
@@ -81,12 +69,12 @@ void Databases::setUp() {
     sqlite.sqliteFile = m_dir.filePath(QStringLiteral("vkrjxc06.db"));
     QSqlDatabase lite = Sedran::openConnection(sqlite, m_sqliteName);
     install(lite);
-    if (!pgConfigured())
+    if (!TestSupport::postgresAvailable())
         return;
     m_pgDatabase = QStringLiteral("kvproc_%1_%2").arg(QCoreApplication::applicationPid()).arg(id);
     adminStatement(QStringLiteral("CREATE DATABASE %1").arg(m_pgDatabase));
     m_pgName = QStringLiteral("proc-pg-%1").arg(id);
-    QSqlDatabase pg = Sedran::openConnection(pgSettings(m_pgDatabase), m_pgName);
+    QSqlDatabase pg = Sedran::openConnection(TestSupport::postgresSettings(m_pgDatabase), m_pgName);
     install(pg);
 }
 
@@ -125,7 +113,7 @@ QVariant Databases::readCommitted(const QString& backend, const QString& sql) co
     const QString name = QStringLiteral("proc-reader");
     QVariant result;
     {
-        Sedran::DbSettings settings = pgSettings(m_pgDatabase);
+        Sedran::DbSettings settings = TestSupport::postgresSettings(m_pgDatabase);
         if (backend == kSqlite) {
             settings = Sedran::DbSettings();
             settings.sqliteFile = m_dir.filePath(QStringLiteral("vkrjxc06.db"));

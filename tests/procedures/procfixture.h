@@ -1,5 +1,5 @@
 #pragma once
-// Databases for the procedure tests: a fresh SQLite file and, when KV_PG_HOST names a cluster, a fresh
+// Databases for the procedure tests: a fresh SQLite file and, when the test cluster is named, a fresh
 // PostgreSQL database, both made by installDatabase. Every case runs on each; init() opens a
 // transaction and cleanup() rolls it back, so cases never see each other's rows.
 
@@ -39,7 +39,7 @@ void addDatabaseColumn();
 // Skips a PostgreSQL row when no cluster is configured.
 #define PROC_DB(databases, backend)                                                                          \
     if (!(databases).available(backend))                                                                     \
-        QSKIP("KV_PG_HOST is not set");                                                                      \
+        QSKIP("KV_PG_PORT is not set");                                                                      \
     QSqlDatabase db = (databases).db(backend)
 
 // Runs a procedure the way the server does: the caller's whole parameter list in its declared order,

@@ -9,17 +9,6 @@
 #include <QTest>
 #include <QUuid>
 
-Sedran::DbSettings TestDatabases::postgresSettings(const QString& database) {
-    Sedran::DbSettings s;
-    s.kind = Sedran::DbSettings::Kind::Postgres;
-    s.pgHost = qEnvironmentVariable("KV_PG_HOST");
-    s.pgPort = qEnvironmentVariableIntValue("KV_PG_PORT");
-    s.pgUser = qEnvironmentVariable("KV_PG_USER");
-    s.pgPassword = qEnvironmentVariable("KV_PG_PASSWORD");
-    s.pgDatabase = database;
-    return s;
-}
-
 QString randomDatabaseName() {
     return QStringLiteral("kvtest_%1").arg(QRandomGenerator::system()->generate64(), 0, 36);
 }
@@ -30,7 +19,7 @@ void onMaintenanceConnection(const std::function<void(QSqlQuery&)>& fn) {
     const QString name = QUuid::createUuid().toString();
     {
         QSqlDatabase db =
-            Sedran::openConnection(TestDatabases::postgresSettings(QStringLiteral("postgres")), name);
+            Sedran::openConnection(TestSupport::postgresSettings(QStringLiteral("postgres")), name);
         if (!db.isOpen())
             qFatal("cannot reach PostgreSQL: %s", qPrintable(db.lastError().text()));
         QSqlQuery q(db);
@@ -52,7 +41,7 @@ QSqlDatabase TestDatabases::db(const QString& kind) {
         return QSqlDatabase::database(connection);
     Sedran::DbSettings settings;
     if (kind == QLatin1String("postgres")) {
-        if (!postgresAvailable())
+        if (!TestSupport::postgresAvailable())
             return {};
         m_pgDatabase = randomDatabaseName();
         onMaintenanceConnection([&](QSqlQuery& q) {
@@ -60,7 +49,7 @@ QSqlDatabase TestDatabases::db(const QString& kind) {
                             .arg(m_pgDatabase)))
                 qFatal("cannot create a test database: %s", qPrintable(q.lastError().text()));
         });
-        settings = postgresSettings(m_pgDatabase);
+        settings = TestSupport::postgresSettings(m_pgDatabase);
     } else {
         settings.sqliteFile = m_dir.filePath(QStringLiteral("vkrjxc06.db"));
     }

@@ -1,8 +1,10 @@
 #pragma once
 // A fresh, installed database of each kind for one test class: an SQLite file in a temporary folder and,
-// when KV_PG_HOST is set, a PostgreSQL database with a random name that is dropped at the end.
+// when the test cluster is named (tests/support/testcluster.h), a PostgreSQL database with a random name that
+// is dropped at the end.
 
 #include "svr/schema/database.h"
+#include "tests/support/testcluster.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
@@ -15,10 +17,8 @@ public:
     ~TestDatabases();
 
     static QStringList kinds() { return {QStringLiteral("sqlite"), QStringLiteral("postgres")}; }
-    static bool postgresAvailable() { return !qEnvironmentVariableIsEmpty("KV_PG_HOST"); }
-    static Sedran::DbSettings postgresSettings(const QString& database);
 
-    // Installed on first use; an invalid QSqlDatabase for "postgres" without KV_PG_HOST.
+    // Installed on first use; an invalid QSqlDatabase for "postgres" without a cluster.
     QSqlDatabase db(const QString& kind);
 
 private:
@@ -33,5 +33,5 @@ QString randomDatabaseName();
 
 // Skips a PostgreSQL case when no cluster is named.
 #define SKIP_UNLESS_AVAILABLE(kind)                                                                          \
-    if ((kind) == QLatin1String("postgres") && !TestDatabases::postgresAvailable())                          \
-    QSKIP("KV_PG_HOST is not set")
+    if ((kind) == QLatin1String("postgres") && !TestSupport::postgresAvailable())                            \
+    QSKIP("KV_PG_PORT is not set")

@@ -125,14 +125,14 @@ void TestSetupProgram::commandLineWithoutTargetFails() {
 }
 
 void TestSetupProgram::postgresDatabaseIsCreatedOnceAndNeverTouchedAgain() {
-    if (!TestDatabases::postgresAvailable())
-        QSKIP("KV_PG_HOST is not set");
+    if (!TestSupport::postgresAvailable())
+        QSKIP("KV_PG_PORT is not set");
     const QString name = randomDatabaseName();
     const auto drop = qScopeGuard([&] { dropPostgresDatabase(name); });
     const Run first = runSetup({QStringLiteral("--postgres"), QStringLiteral("--name"), name},
                                QStringLiteral("Pg-Admin-7"));
     QVERIFY2(first.exitCode == 0, qPrintable(first.err));
-    const Sedran::DbSettings settings = TestDatabases::postgresSettings(name);
+    const Sedran::DbSettings settings = TestSupport::postgresSettings(name);
     QVERIFY(Platform::verifyPassword(QStringLiteral("Pg-Admin-7"), storedAdminPassword(settings)));
 
     const Run second =

@@ -17,17 +17,6 @@ namespace {
 
 QAtomicInt counter;
 
-Sedran::DbSettings postgresSettings(const QString& database) {
-    Sedran::DbSettings s;
-    s.kind = Sedran::DbSettings::Kind::Postgres;
-    s.pgHost = qEnvironmentVariable("KV_PG_HOST", QStringLiteral("127.0.0.1"));
-    s.pgPort = qEnvironmentVariableIntValue("KV_PG_PORT");
-    s.pgUser = qEnvironmentVariable("KV_PG_USER", QStringLiteral("postgres"));
-    s.pgPassword = qEnvironmentVariable("KV_PG_PASSWORD");
-    s.pgDatabase = database;
-    return s;
-}
-
 // Runs statements on the cluster's maintenance database.
 void onCluster(const QString& sql) {
     const QString name = QStringLiteral("kv_test_admin_%1").arg(counter.fetchAndAddRelaxed(1));
@@ -49,10 +38,6 @@ void onCluster(const QString& sql) {
 }
 
 } // namespace
-
-bool postgresAvailable() {
-    return qEnvironmentVariableIntValue("KV_PG_PORT") > 0;
-}
 
 void addDatabaseRows() {
     QTest::addColumn<Sedran::DbSettings::Kind>("kind");

@@ -4,6 +4,7 @@
 // KV_PG_USER). It is removed again when the object goes.
 
 #include "svr/schema/database.h"
+#include "tests/support/testcluster.h"
 
 #include <QTemporaryDir>
 #include <map>
@@ -14,8 +15,6 @@ namespace TestSupport {
 // The seed operator's password in every test database.
 inline const QString kAdminPassword = QStringLiteral("test-admin");
 
-// True when the environment names a PostgreSQL cluster to test against.
-bool postgresAvailable();
 // The database column of a test that runs on each database (call it in initTestCase_data): "kind",
 // with the row "sqlite" and, when a cluster is named, "postgres".
 void addDatabaseRows();
