@@ -30,21 +30,22 @@ function(kv_test name)
         LABELS "${ARG_LABELS}")
 endfunction()
 
-# kv_test_rerun(<name> OF <test> ENVIRONMENT <var=value>... [LABELS <labels>...])
-# Runs the executable of <test> (a kv_test of the same folder) once more as the test <name>, with the
-# variables added to its environment and the labels added to its own: one build serves both runs, e.g.
-# once on each database.
-function(kv_test_rerun name)
-    cmake_parse_arguments(ARG "" "OF" "ENVIRONMENT;LABELS" ${ARGN})
-    add_test(NAME ${name} COMMAND ${ARG_OF} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    foreach(property ENVIRONMENT TIMEOUT LABELS)
-        get_test_property(${ARG_OF} ${property} value)
-        if(value)
-            set_tests_properties(${name} PROPERTIES ${property} "${value}")
-        endif()
+# kv_test_postgres_rerun(<test>...)
+# Each <test>, a kv_test of the same folder that works on SQLite, runs once more as the test <test>_pg,
+# labelled postgres, with KV_MASTERDATA_KIND=postgres so that it works on the PostgreSQL test cluster
+# (tests/masterdata/masterfixture.h): one build serves both runs.
+function(kv_test_postgres_rerun)
+    foreach(test IN LISTS ARGN)
+        add_test(NAME ${test}_pg COMMAND ${test} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+        foreach(property ENVIRONMENT TIMEOUT LABELS)
+            get_test_property(${test} ${property} value)
+            if(value)
+                set_tests_properties(${test}_pg PROPERTIES ${property} "${value}")
+            endif()
+        endforeach()
+        set_property(TEST ${test}_pg APPEND PROPERTY ENVIRONMENT KV_MASTERDATA_KIND=postgres)
+        set_property(TEST ${test}_pg APPEND PROPERTY LABELS postgres)
     endforeach()
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${ARG_ENVIRONMENT})
-    set_property(TEST ${name} APPEND PROPERTY LABELS ${ARG_LABELS})
 endfunction()
 
 # kv_test_fixture(<target> SOURCES <files>... [LIBS <targets>...])
