@@ -106,9 +106,9 @@ IsolationSchedule::IsolationSchedule(ConnectClient connect) : m_connect(std::mov
 IsolationSchedule::~IsolationSchedule() = default;
 
 IsolationSchedule::Client& IsolationSchedule::client(const QString& name) {
-    std::shared_ptr<Client>& c = m_clients[name];
+    std::unique_ptr<Client>& c = m_clients[name];
     if (!c) {
-        c = std::make_shared<Client>();
+        c = std::make_unique<Client>();
         c->start(m_connect);
     }
     return *c;
@@ -143,8 +143,6 @@ void IsolationSchedule::addTransactionSteps(const QString& client) {
 
 QStringList IsolationSchedule::run(const QStringList& order) {
     QStringList log;
-    // Clients in name order, so that two steps released by one commit are logged alike in every run.
-    QStringList names;
     const auto waitFor = [&log](Client& c, int ms) {
         const bool done = QTest::qWaitFor([&c] { return !c.busy(); }, ms);
         log << c.takeFinished();
@@ -156,10 +154,6 @@ QStringList IsolationSchedule::run(const QStringList& order) {
             log << name + QStringLiteral(": no such step");
             return log;
         }
-        if (!names.contains(step->first)) {
-            names << step->first;
-            names.sort();
-        }
         Client& current = client(step->first);
         if (current.busy()) {
             log << name + QStringLiteral(": its client still waits");
@@ -169,12 +163,12 @@ QStringList IsolationSchedule::run(const QStringList& order) {
         if (!waitFor(current, kWaitingAfterMs))
             log << name + QStringLiteral(": waiting");
         // A step may have released another client's waiting step: give it the time to finish.
-        for (const QString& other : std::as_const(names))
-            if (other != step->first && client(other).busy())
-                waitFor(client(other), kWaitingAfterMs);
+        for (const auto& [other, c] : m_clients)
+            if (other != step->first && c->busy())
+                waitFor(*c, kWaitingAfterMs);
     }
-    for (const QString& other : std::as_const(names))
-        waitFor(client(other), kFinishWithinMs);
+    for (const auto& [other, c] : m_clients)
+        waitFor(*c, kFinishWithinMs);
     return log;
 }
 

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -45,7 +46,8 @@ private:
     Client& client(const QString& name);
 
     ConnectClient m_connect;
-    QHash<QString, std::shared_ptr<Client>> m_clients;
+    // In name order, so that two steps released by one commit are logged alike in every run.
+    std::map<QString, std::unique_ptr<Client>> m_clients;
     QHash<QString, std::pair<QString, StepAction>> m_steps; // "s1 begin" -> (client, action)
 };
 
