@@ -5,7 +5,6 @@
 #include "backoffice/bills/core/billsave.h"
 #include "platform/dataset/dataerror.h"
 #include "tests/bills/tst_postingfixture.h"
-#include "tests/support/forwardingserver.h"
 
 #include <QSet>
 
@@ -19,24 +18,6 @@ const QString kCustomer = QStringLiteral("张三");
 const QString kSupplier = QStringLiteral("甲供应商");
 const QString kCola = QStringLiteral("可乐");
 const QString kSprite = QStringLiteral("雪碧");
-
-// Fails the given call of Fact_ku as a server error would; everything else goes through.
-class FailingServer : public TestSupport::ForwardingServer {
-public:
-    FailingServer(Platform::AppServer& target, int failingStockCall)
-        : ForwardingServer(target), m_failAt(failingStockCall) {}
-
-    Platform::ExecuteResult execute(const QString& provider, const std::optional<QString>& sql,
-                                    const QList<Platform::Param>& params) override {
-        if (sql == QLatin1String("Fact_ku") && ++m_stockCalls == m_failAt)
-            throw Platform::DataError(QStringLiteral("连接中断"));
-        return ForwardingServer::execute(provider, sql, params);
-    }
-
-private:
-    int m_failAt;
-    int m_stockCalls = 0;
-};
 
 } // namespace
 
@@ -309,7 +290,8 @@ private slots:
     void failureLeavesNothingStored() {
         QFETCH(int, failingStockCall);
         const auto before = snapshot();
-        FailingServer failing(live.client(), failingStockCall);
+        StockCallFault failing(live.client(), failingStockCall,
+                               [] { throw Platform::DataError(QStringLiteral("连接中断")); });
         BillDocument b = bill(QStringLiteral("销售单"), QStringLiteral("客户"), kCustomer,
                               {goodsLine(kCola, 2, 30), goodsLine(kSprite, 1, 20)});
         const SaveOutcome outcome = saveBill(failing, b, true);

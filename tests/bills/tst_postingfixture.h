@@ -5,6 +5,7 @@
 #include "backoffice/bills/core/billdocument.h"
 #include "platform/remote/socketconnection.h"
 #include "svr/schema/database.h"
+#include "tests/support/forwardingserver.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
 
@@ -58,6 +59,27 @@ private:
     std::unique_ptr<TestSupport::LiveServer> m_server;
     std::unique_ptr<Platform::TSocketConnection> m_client;
     QString m_connection;
+};
+
+// Runs `fault` just before the given call of Fact_ku, that is with part of a bill's postings sent; a fault
+// that throws fails that call as the server would.
+class StockCallFault : public TestSupport::ForwardingServer {
+public:
+    StockCallFault(Platform::AppServer& target, int atStockCall, std::function<void()> fault)
+        : ForwardingServer(target), m_at(atStockCall), m_fault(std::move(fault)) {}
+
+    Platform::ExecuteResult execute(const QString& provider, const std::optional<QString>& sql,
+                                    const QList<Platform::Param>& params) override {
+        if (sql == QLatin1String("Fact_ku") && ++m_stockCalls == m_at)
+            m_fault();
+        return ForwardingServer::execute(provider, sql, params);
+    }
+    int stockCalls() const { return m_stockCalls; }
+
+private:
+    int m_at;
+    std::function<void()> m_fault;
+    int m_stockCalls = 0;
 };
 
 // A bill line of goods in its base unit, or in an extra unit of `factor` base units.

@@ -5,7 +5,6 @@
 #include "platform/dataset/dataerror.h"
 #include "tests/bills/tst_postingfixture.h"
 #include "tests/e2e/installation.h"
-#include "tests/support/forwardingserver.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -29,26 +28,6 @@ const QString kCustomer = u"张三"_s;
 const QString kCola = u"可乐"_s;
 
 enum class Break { ServerKilled, ClientClosed };
-
-// Runs the fault just before the given call of Fact_ku, that is with part of the bill's postings sent.
-class FaultMidSave : public TestSupport::ForwardingServer {
-public:
-    FaultMidSave(Platform::AppServer& target, int atStockCall, std::function<void()> fault)
-        : ForwardingServer(target), m_at(atStockCall), m_fault(std::move(fault)) {}
-
-    Platform::ExecuteResult execute(const QString& provider, const std::optional<QString>& sql,
-                                    const QList<Platform::Param>& params) override {
-        if (sql == "Fact_ku"_L1 && ++m_stockCalls == m_at)
-            m_fault();
-        return ForwardingServer::execute(provider, sql, params);
-    }
-    int stockCalls() const { return m_stockCalls; }
-
-private:
-    int m_at;
-    std::function<void()> m_fault;
-    int m_stockCalls = 0;
-};
 
 // Sets or clears the file's immutable flag, which holds also against root; false where the file system
 // has no such flag.
@@ -137,7 +116,7 @@ private slots:
         client.Port = installation->port();
         client.Open();
         const QVariantList before = stored();
-        FaultMidSave breaking(client, 2, [&] {
+        StockCallFault breaking(client, 2, [&] {
             if (fault == Break::ClientClosed)
                 return client.Close();
             const qint64 server = installation->runningServer();
