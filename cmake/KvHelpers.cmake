@@ -59,7 +59,9 @@ function(kv_test_fixture target)
 endfunction()
 
 # kv_benchmark(<name> [SOURCES <files>...] [LIBS <targets>...])
-# A Qt Test benchmark built into build/bench; run by hand, not by CTest.
+# A benchmark program built into build/bench. scripts/bench.sh runs them all at full length; CTest runs
+# each once as <name>_smoke (label benchsmoke: one iteration of everything, KV_BENCH_SMOKE set), so that
+# ./test.sh keeps them working without timing anything.
 function(kv_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_SOURCES)
@@ -67,7 +69,13 @@ function(kv_benchmark name)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
-    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE Qt6::Test bench_support ${ARG_LIBS})
+    add_dependencies(benchmarks ${name})
+    add_test(NAME ${name}_smoke COMMAND ${name} -iterations 1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+    set_tests_properties(${name}_smoke PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KV_BENCH_SMOKE=1;KV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KV_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+        TIMEOUT 300
+        LABELS benchsmoke)
 endfunction()
 
 # kv_batch_moc_output(<target>)

@@ -1,4 +1,4 @@
-#include "reportfixtures.h"
+#include "tests/report/reportfixtures.h"
 
 #include "platform/report/crosstab.h"
 #include "platform/report/report.h"

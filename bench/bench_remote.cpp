@@ -1,6 +1,8 @@
 // Figures of the data path over loopback: a 200-row goods fetch, a 50-line apply, and eight client
 // programs fetching at once against one. Runs on SQLite, and on PostgreSQL when the test cluster is there.
 
+#include "bench/clientprograms.h"
+#include "bench/figures.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
 
@@ -8,10 +10,8 @@
 #include "platform/remote/heaptuning.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTest>
-#include <QTextStream>
 #include <QThread>
 #include <algorithm>
 
@@ -29,17 +29,13 @@ double medianMs(QList<qint64> ns) {
     return ns[ns.size() / 2] / 1e6;
 }
 
-// Each client is a program of its own, as the tills and offices are: this benchmark started again with
-// KV_BENCH_PORT set connects, says "ready", waits for a line, fetches KV_BENCH_COUNT times and ends.
+// A client program: this benchmark started again with KV_BENCH_PORT set fetches KV_BENCH_COUNT times.
 int runFetchClient() {
-    QTextStream out(stdout);
-    QTextStream in(stdin);
     try {
         TSocketConnection c;
         c.Port = qEnvironmentVariableIntValue("KV_BENCH_PORT");
         c.Open();
-        out << "ready" << Qt::endl;
-        in.readLine();
+        Bench::awaitStart();
         const int count = qEnvironmentVariableIntValue("KV_BENCH_COUNT");
         for (int i = 0; i < count; ++i)
             c.fetch(QStringLiteral("DataSetProvider5"), kGoods, {});
@@ -51,29 +47,10 @@ int runFetchClient() {
 }
 
 double fetchesPerSecond(quint16 port, int sessions, int each) {
-    std::vector<std::unique_ptr<QProcess>> clients;
-    for (int i = 0; i < sessions; ++i) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KV_BENCH_PORT"), QString::number(port));
-        env.insert(QStringLiteral("KV_BENCH_COUNT"), QString::number(each));
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(), {});
-        clients.push_back(std::move(p));
-    }
-    // The listening server lives on this thread: it goes on accepting while the clients start.
-    for (auto& p : clients)
-        if (!QTest::qWaitFor([&] { return p->canReadLine(); }, 30000))
-            qWarning("a fetch client did not start");
-    QElapsedTimer t;
-    t.start();
-    for (auto& p : clients)
-        p->write("go\n");
-    for (auto& p : clients)
-        if (!QTest::qWaitFor([&] { return p->state() == QProcess::NotRunning; }, 300000) ||
-            p->exitCode() != 0)
-            qWarning("a fetch client failed");
-    return sessions * each / (t.nsecsElapsed() / 1e9);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KV_BENCH_PORT"), QString::number(port));
+    env.insert(QStringLiteral("KV_BENCH_COUNT"), QString::number(each));
+    return sessions * each / Bench::secondsOfClients(sessions, env);
 }
 
 } // namespace
@@ -116,7 +93,7 @@ private slots:
         auto c = m_server->connectClient();
         QCOMPARE(c->fetch(QStringLiteral("DataSetProvider5"), kGoods, {}).rows.size(), 200);
         QList<qint64> times;
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0, n = Bench::repetitions(200); i < n; ++i) {
             QElapsedTimer t;
             t.start();
             c->fetch(QStringLiteral("DataSetProvider5"), kGoods, {});
@@ -133,7 +110,7 @@ private slots:
             {QStringLiteral("数量"), FieldType::Float, 0},   {QStringLiteral("单价"), FieldType::Float, 0},
             {QStringLiteral("金额"), FieldType::Float, 0},   {QStringLiteral("日期"), FieldType::Text, 20}};
         QList<qint64> times;
-        for (int bill = 0; bill < 30; ++bill) {
+        for (int bill = 0, n = Bench::repetitions(30); bill < n; ++bill) {
             QList<Change> lines;
             for (int i = 0; i < 50; ++i)
                 lines.append(
@@ -152,8 +129,9 @@ private slots:
     }
 
     void eightSessionsAtOnce() {
-        const double one = fetchesPerSecond(m_server->port(), 1, 400);
-        const double eight = fetchesPerSecond(m_server->port(), 8, 400);
+        const int each = Bench::repetitions(400);
+        const double one = fetchesPerSecond(m_server->port(), 1, each);
+        const double eight = fetchesPerSecond(m_server->port(), 8, each);
         qInfo("200-row fetches per second: 1 session %.0f, 8 sessions %.0f (x%.2f) on %d cores", one, eight,
               eight / one, QThread::idealThreadCount());
     }

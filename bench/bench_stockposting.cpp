@@ -2,6 +2,7 @@
 // till send them (names with trailing blanks, numbers as text). Prints the postings per second, with the
 // median and p99 of one posting, beside the same stock changes made by two plain statements a line.
 
+#include "bench/figures.h"
 #include "platform/remote/heaptuning.h"
 #include "tests/procedures/proccase.h"
 
@@ -12,15 +13,6 @@
 #include <algorithm>
 
 using namespace ProcTest;
-
-namespace {
-QString figures(QList<double> us) {
-    std::sort(us.begin(), us.end());
-    return QStringLiteral("median %1 us, p99 %2 us")
-        .arg(us.at(us.size() / 2), 0, 'f', 1)
-        .arg(us.at(int(us.size() * 0.99)), 0, 'f', 1);
-}
-} // namespace
 
 class BenchStockPosting : public ProcCase {
     Q_OBJECT
@@ -48,10 +40,11 @@ private slots:
             }
         }
         const char* const types[] = {"销售单", "进货单", "Pos销售", "销售退货单"};
-        QList<double> each;
+        const int lines = Bench::repetitions(1000);
+        Bench::Samples each;
         QElapsedTimer timer;
         timer.start();
-        for (int line = 0; line < 1000; ++line) {
+        for (int line = 0; line < lines; ++line) {
             const QString pad = blanks(54);
             QElapsedTimer one;
             one.start();
@@ -66,36 +59,39 @@ private slots:
                   {"@dianjie", QStringLiteral("2.5")},
                   {"@xiaojie1", QStringLiteral("0")}},
                  false);
-            each << one.nsecsElapsed() / 1e3;
+            each.add(one.nsecsElapsed() / 1e6);
         }
         const qint64 ms = timer.elapsed();
-        qInfo("%s: 1000 postings in %lld ms, %.0f postings per second; %s", qPrintable(database), ms,
-              1000.0 * 1000.0 / double(std::max<qint64>(ms, 1)), qPrintable(figures(each)));
+        qInfo("%s: %d postings in %lld ms, %.0f postings per second", qPrintable(database), lines, ms,
+              lines * 1000.0 / double(std::max<qint64>(ms, 1)));
 
         QCOMPARE(
             scalar(db, QStringLiteral("SELECT kushulian FROM kuchun WHERE 名称 = '商品0' AND fujia IS NULL"))
                 .toDouble(),
-            94.0); // its lines 0 and 500 are both sales
+            lines > 500 ? 94.0 : 97.0); // its lines 0 and 500 are both sales
 
         // The database alone: the goods row and the two stock rows of each line changed by plain statements.
         QSqlQuery goods(db), stock(db);
         goods.prepare(QStringLiteral("UPDATE kuchun SET kushulian = kushulian - 3 WHERE 名称 = ?"));
         stock.prepare(QStringLiteral("UPDATE fact_kuchun SET 库存数量 = 库存数量 - 3 WHERE 名称 = ? AND "
                                      "(仓库 IS NULL OR 仓库 = '主仓')"));
-        QList<double> raw;
+        Bench::Samples raw;
         timer.restart();
-        for (int line = 0; line < 1000; ++line) {
+        for (int line = 0; line < lines; ++line) {
             QElapsedTimer one;
             one.start();
             for (QSqlQuery* q : {&goods, &stock}) {
                 q->bindValue(0, QStringLiteral("商品%1").arg(line % 500));
                 QVERIFY(q->exec());
             }
-            raw << one.nsecsElapsed() / 1e3;
+            raw.add(one.nsecsElapsed() / 1e6);
         }
         const qint64 rawMs = timer.elapsed();
-        qInfo("%s: the same lines by plain statements in %lld ms, %.0f per second; %s", qPrintable(database),
-              rawMs, 1000.0 * 1000.0 / double(std::max<qint64>(rawMs, 1)), qPrintable(figures(raw)));
+        qInfo("%s: the same lines by plain statements in %lld ms, %.0f per second", qPrintable(database),
+              rawMs, lines * 1000.0 / double(std::max<qint64>(rawMs, 1)));
+        Bench::print(
+            Bench::figure(QStringLiteral("one Fact_ku stock posting of a 1,000-line bill, %1").arg(database),
+                          each, QStringLiteral("its two plain updates"), raw));
     }
 };
 

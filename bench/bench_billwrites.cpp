@@ -5,7 +5,7 @@
 #include "platform/remote/heaptuning.h"
 #include "svr/schema/schema.h"
 #include "svr/schema/sqldialect.h"
-#include "testdatabases.h"
+#include "tests/schema/testdatabases.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,19 +1,23 @@
 // The save of a 20-line sales bill end to end: the client's requests over loopback through the socket
 // dispatcher to the data server (sockserver and sedran as installed), on SQLite and PostgreSQL; beside it
-// the same rows written straight into the database in one transaction. Prints median, p99 and worst.
+// the same rows written straight into the database in one transaction. Then the bills per second that
+// eight client programs save at once, beside one client alone.
 
 #include "backoffice/bills/core/billsave.h"
+#include "bench/clientprograms.h"
+#include "bench/figures.h"
+#include "bench/shopdata.h"
+#include "platform/dataset/dataerror.h"
 #include "platform/remote/socketconnection.h"
+#include "tests/e2e/installation.h"
 #include "tests/support/tempdatabase.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 
@@ -27,17 +31,16 @@ namespace {
 constexpr int kLines = 20;
 constexpr int kBills = 300;
 constexpr int kWarmUp = 20;
+constexpr int kClients = 8;
+constexpr int kBillsPerClient = 40;
 const QString kCustomer = QStringLiteral("零售客户");
-
-QString program(const QString& name) {
-    return QDir(qEnvironmentVariable("KV_BIN_DIR", QStringLiteral(KV_BUILD_BIN_DIR))).filePath(name);
-}
 
 QString goodsName(int i) {
     return QStringLiteral("商品%1").arg(i, 3, 10, QLatin1Char('0'));
 }
 
-BillDocument makeBill() {
+// Each client sells its own twenty goods (client 0 those of the single-client runs), as tills do.
+BillDocument makeBill(int client = 0) {
     BillDocument b;
     b.header.billType = QStringLiteral("销售单");
     b.header.partnerKind = QStringLiteral("客户");
@@ -47,8 +50,8 @@ BillDocument makeBill() {
     b.header.operatorName = QStringLiteral("管理员");
     for (int i = 0; i < kLines; ++i) {
         BillLine line;
-        line.code = QStringLiteral("C%1").arg(i);
-        line.name = goodsName(i);
+        line.code = QStringLiteral("C%1").arg(client * kLines + i);
+        line.name = goodsName(client * kLines + i);
         line.unit = QStringLiteral("瓶");
         line.quantity = 2;
         line.price = 3.5;
@@ -67,17 +70,6 @@ void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
         q.addBindValue(v);
     if (!q.exec())
         qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-}
-
-struct Figures {
-    double median = 0;
-    double p99 = 0;
-    double worst = 0;
-};
-
-Figures figuresOf(QList<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    return {ms.at(ms.size() / 2), ms.at(qMin(ms.size() - 1, int(ms.size() * 0.99))), ms.last()};
 }
 
 // Counts the requests a save sends and the time each kind takes.
@@ -194,6 +186,37 @@ private:
     QHash<QString, std::shared_ptr<QSqlQuery>> m_queries;
 };
 
+// A client program: this benchmark started again with KV_BENCH_PORT set saves KV_BENCH_BILLS bills.
+int runSavingClient() {
+    try {
+        Platform::TSocketConnection c;
+        c.Port = qEnvironmentVariableIntValue("KV_BENCH_PORT");
+        c.Open();
+        Bench::awaitStart();
+        const int client = qEnvironmentVariableIntValue("KV_BENCH_CLIENT");
+        for (int i = 0, n = qEnvironmentVariableIntValue("KV_BENCH_BILLS"); i < n; ++i) {
+            BillDocument b = makeBill(client);
+            const SaveOutcome outcome = saveBill(c, b, true);
+            if (outcome.status != SaveStatus::Saved) {
+                qWarning("saving client: %s", qPrintable(outcome.message));
+                return 1;
+            }
+        }
+    } catch (const Platform::DataError& e) {
+        qWarning("saving client: %s", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
+
+// Bills per second that `clients` client programs save together, each `each` bills.
+double billsPerSecond(quint16 port, int clients, int each) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KV_BENCH_PORT"), QString::number(port));
+    env.insert(QStringLiteral("KV_BENCH_BILLS"), QString::number(each));
+    return clients * each / Bench::secondsOfClients(clients, env);
+}
+
 } // namespace
 
 class BenchBillSave : public QObject {
@@ -209,19 +232,8 @@ private slots:
     void twentyLineBill() {
         QFETCH(DbSettings::Kind, kind);
         auto database = TestSupport::TempDatabase::create(kind);
-        const DbSettings s = database->settings();
-        QTemporaryDir dir;
-        {
-            QFile ini(dir.filePath(QStringLiteral("Server.ini")));
-            QVERIFY(ini.open(QIODevice::WriteOnly));
-            QTextStream out(&ini);
-            out << "[database]\n";
-            if (kind == DbSettings::Kind::Sqlite)
-                out << "driver=sqlite\nfile=" << s.sqliteFile << "\n";
-            else
-                out << "driver=postgres\nhost=" << s.pgHost << "\nport=" << s.pgPort
-                    << "\nname=" << s.pgDatabase << "\nuser=" << s.pgUser << "\n";
-        }
+        E2e::Installation installation;
+        installation.useDatabase(database->settings());
         {
             const QString connection = QStringLiteral("bench-seed");
             QSqlDatabase db = database->connect(connection);
@@ -252,31 +264,11 @@ private slots:
             }
         }
         QSqlDatabase::removeDatabase(QStringLiteral("bench-seed"));
+        QVERIFY(installation.registerServer());
+        QVERIFY(installation.startDispatcher());
+        const quint16 port = installation.port();
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KV_CLASS_REGISTRY"), dir.filePath(QStringLiteral("classes.json")));
-        env.insert(
-            QStringLiteral("KV_LOCAL_NAME_SUFFIX"),
-            QStringLiteral("bench-billsave-%1-%2").arg(QCoreApplication::applicationPid()).arg(int(kind)));
-        QProcess reg;
-        reg.setWorkingDirectory(dir.path());
-        reg.setProcessEnvironment(env);
-        reg.start(program(QStringLiteral("sedran")), {QStringLiteral("-regserver")});
-        QVERIFY(reg.waitForFinished(15000) && reg.exitCode() == 0);
-
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        const quint16 port = probe.serverPort();
-        probe.close();
-        env.insert(QStringLiteral("KV_PORT"), QString::number(port));
-        QProcess dispatcher;
-        dispatcher.setWorkingDirectory(dir.path());
-        dispatcher.setProcessEnvironment(env);
-        dispatcher.start(program(QStringLiteral("sockserver")), {});
-        QVERIFY(
-            QTest::qWaitFor([&] { return dispatcher.readAllStandardOutput().contains("listening"); }, 5000));
-
-        QList<double> saves, direct, requests;
+        Bench::Samples saves, direct, requests;
         int requestsPerSave = 0;
         QMap<QString, double> msByKind;
         {
@@ -284,7 +276,7 @@ private slots:
             client.Port = port;
             client.Open();
             CountingServer counting(client);
-            for (int i = 0; i < kWarmUp + kBills; ++i) {
+            for (int i = 0, n = Bench::repetitions(kWarmUp) + Bench::repetitions(kBills); i < n; ++i) {
                 BillDocument b = makeBill();
                 counting.requests = 0;
                 QElapsedTimer timer;
@@ -293,50 +285,55 @@ private slots:
                 const double ms = timer.nsecsElapsed() / 1e6;
                 QVERIFY2(outcome.status == SaveStatus::Saved, qPrintable(outcome.message));
                 requestsPerSave = counting.requests;
-                if (i >= kWarmUp)
-                    saves << ms;
+                if (i >= Bench::repetitions(kWarmUp))
+                    saves.add(ms);
             }
             msByKind = counting.msByKind;
             // One request that the database answers at once: what each of the save's requests costs at least.
-            for (int i = 0; i < kWarmUp + kBills; ++i) {
-                QElapsedTimer timer;
-                timer.start();
+            requests = Bench::timeEach(kBills, kWarmUp, [&] {
                 client.fetch(QStringLiteral("DataSetProvider12"), QStringLiteral("select i1 from baobiao"),
                              {});
-                if (i >= kWarmUp)
-                    requests << timer.nsecsElapsed() / 1e6;
-            }
+            });
         }
         {
             QSqlDatabase db = database->connect(QStringLiteral("bench-direct"));
             DirectWrites writes(db);
-            for (int i = 0; i < kWarmUp + kBills; ++i) {
-                QElapsedTimer timer;
-                timer.start();
-                writes.write(i);
-                if (i >= kWarmUp)
-                    direct << timer.nsecsElapsed() / 1e6;
-            }
+            int bill = 0;
+            direct = Bench::timeEach(kBills, kWarmUp, [&] { writes.write(bill++); });
         }
         QSqlDatabase::removeDatabase(QStringLiteral("bench-direct"));
-        dispatcher.terminate();
-        dispatcher.waitForFinished(5000);
+        const double one = billsPerSecond(port, 1, Bench::repetitions(kClients * kBillsPerClient / 2));
+        const double eight = billsPerSecond(port, kClients, Bench::repetitions(kBillsPerClient));
 
-        const Figures a = figuresOf(saves);
-        const Figures b = figuresOf(direct);
-        const Figures r = figuresOf(requests);
-        qInfo("%s, %d-line sales bill, %d bills:", QTest::currentDataTag(), kLines, kBills);
-        qInfo("  save through the dispatcher (%d requests): median %.2f ms, p99 %.2f ms, worst %.2f ms",
-              requestsPerSave, a.median, a.p99, a.worst);
-        qInfo("  same rows written directly: median %.2f ms, p99 %.2f ms, worst %.2f ms", b.median, b.p99,
-              b.worst);
-        qInfo("  one request through the dispatcher: median %.3f ms, p99 %.3f ms", r.median, r.p99);
+        const QString tag = Bench::databaseName(kind);
+        qInfo("%s: %d requests a save", qPrintable(tag), requestsPerSave);
+        Bench::print(Bench::figure(QStringLiteral("%1-line sales bill saved, %2").arg(kLines).arg(tag), saves,
+                                   QStringLiteral("its writes in one bare transaction"), direct));
+        Bench::print(
+            Bench::figure(QStringLiteral("one small request through the dispatcher, %1").arg(tag), requests));
+        Bench::Figure throughput;
+        throughput.operation = QStringLiteral("%1 clients saving bills at once, %2 (%3 cores)")
+                                   .arg(kClients)
+                                   .arg(tag)
+                                   .arg(QThread::idealThreadCount());
+        throughput.unit = QStringLiteral("bills/s");
+        throughput.median = eight;
+        throughput.rawOperation = QStringLiteral("one client alone");
+        throughput.rawMedian = one;
+        Bench::print(throughput);
         QStringList split;
         for (auto it = msByKind.cbegin(); it != msByKind.cend(); ++it)
-            split << QStringLiteral("%1 %2").arg(it.key()).arg(it.value() / (kWarmUp + kBills), 0, 'f', 2);
+            split << QStringLiteral("%1 %2").arg(it.key()).arg(
+                it.value() / std::max(1, saves.count() + Bench::repetitions(kWarmUp)), 0, 'f', 2);
         qInfo("  mean ms per save by request: %s", qPrintable(split.join(QStringLiteral(", "))));
     }
 };
 
-QTEST_GUILESS_MAIN(BenchBillSave)
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("KV_BENCH_PORT"))
+        return runSavingClient();
+    BenchBillSave bench;
+    return QTest::qExec(&bench, argc, argv);
+}
 #include "bench_billsave.moc"

@@ -1,0 +1,144 @@
+// The data path as a client goes: the back office's and the till's requests through the socket dispatcher
+// to the data server (sockserver and sedran as installed), each beside the bare database statement it
+// stands on: a fetch of 200 goods, a barcode lookup at the till, and a 10,000-row fetch straight to the
+// server object and through the dispatcher (what the relay adds). On SQLite and, when the test cluster
+// is there, PostgreSQL.
+
+#include "bench/figures.h"
+#include "bench/frameclient.h"
+#include "bench/shopdata.h"
+#include "platform/comreg/classobject.h"
+#include "platform/dataset/boundquery.h"
+#include "platform/remote/heaptuning.h"
+#include "platform/remote/socketconnection.h"
+#include "svr/comtestclass.h"
+#include "tests/e2e/installation.h"
+#include "tests/support/tempdatabase.h"
+#include "till/core/goodsentry.h"
+
+#include <QLocalSocket>
+#include <QTcpSocket>
+#include <QTest>
+
+using namespace Platform;
+using Sedran::DbSettings;
+
+Q_DECLARE_METATYPE(Sedran::DbSettings::Kind)
+
+namespace {
+
+constexpr int kGoods = 10000;
+const QString kProvider = QStringLiteral("DataSetProvider5");
+const QString kTwoHundred =
+    QStringLiteral("select * from kuchun where fujia is null order by 编号 limit 200");
+const QString kAllGoods = QStringLiteral("select * from kuchun");
+
+} // namespace
+
+class BenchDataPath : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::TempDatabase> m_db;
+    std::unique_ptr<E2e::Installation> m_installation;
+    std::unique_ptr<TSocketConnection> m_client;
+    QSqlDatabase m_raw;
+    QString m_tag;
+
+private slots:
+    void initTestCase_data() { TestSupport::addDatabaseRows(); }
+    void init() {
+        QFETCH_GLOBAL(DbSettings::Kind, kind);
+        m_tag = Bench::databaseName(kind);
+        m_db = TestSupport::TempDatabase::create(kind);
+        m_raw = m_db->connect(QStringLiteral("bench-raw"));
+        Bench::seedGoods(m_raw, kGoods);
+        m_installation = std::make_unique<E2e::Installation>();
+        m_installation->useDatabase(m_db->settings());
+        QVERIFY(m_installation->registerServer());
+        QVERIFY(m_installation->startDispatcher());
+        m_client = std::make_unique<TSocketConnection>();
+        m_client->Port = m_installation->port();
+        m_client->Open();
+    }
+    void cleanup() {
+        m_client.reset();
+        m_installation.reset();
+        m_raw = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("bench-raw"));
+        m_db.reset();
+    }
+
+    void fetchTwoHundredGoods() {
+        QCOMPARE(m_client->fetch(kProvider, kTwoHundred, {}).rows.size(), 200);
+        QCOMPARE(Bench::readAll(m_raw, kTwoHundred), 200);
+        const Bench::Samples fetch =
+            Bench::timeEach(300, 20, [&] { m_client->fetch(kProvider, kTwoHundred, {}); });
+        const Bench::Samples raw = Bench::timeEach(300, 20, [&] { Bench::readAll(m_raw, kTwoHundred); });
+        Bench::print(Bench::figure(QStringLiteral("fetch of 200 goods, %1").arg(m_tag), fetch,
+                                   QStringLiteral("the bare query"), raw));
+    }
+
+    // The till's own statement for a scanned barcode, a different goods row each time.
+    void barcodeLookup() {
+        int n = 0;
+        const auto next = [&] { return Tolvin::CodeLookupQuery(Bench::goodsBarcode((n++ * 7919) % kGoods)); };
+        const BoundQuery first = next();
+        QCOMPARE(m_client->fetch(kProvider, first.sql, BoundParams(first.values)).rows.size(), 1);
+        const Bench::Samples lookup = Bench::timeEach(500, 20, [&] {
+            const BoundQuery q = next();
+            m_client->fetch(kProvider, q.sql, BoundParams(q.values));
+        });
+        const Bench::Samples raw = Bench::timeEach(500, 20, [&] {
+            const BoundQuery q = next();
+            Bench::readAll(m_raw, q.sql, q.values);
+        });
+        Bench::print(Bench::figure(QStringLiteral("barcode lookup at the till, %1").arg(m_tag), lookup,
+                                   QStringLiteral("the bare select"), raw));
+    }
+
+    // The same client and requests, once to the dispatcher and once to a server object of the running
+    // data server (which the open client keeps running), alternately so that both see the same load.
+    void relayShareOfLargeFetch() {
+        QTcpSocket viaTcp;
+        viaTcp.connectToHost(QHostAddress::LocalHost, m_installation->port());
+        QVERIFY(viaTcp.waitForConnected(5000));
+        viaTcp.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        Bench::FrameClient via(viaTcp);
+        via.hello(Sedran::kComtestProgId, Sedran::kComtestClsid);
+        QLocalSocket directSocket;
+        directSocket.connectToServer(classObjectName(Sedran::kComtestClsid));
+        QVERIFY(directSocket.waitForConnected(5000));
+        Bench::FrameClient direct(directSocket);
+        direct.hello(Sedran::kComtestProgId, Sedran::kComtestClsid);
+
+        Wire::Request fetch;
+        fetch.op = Wire::Op::Fetch;
+        fetch.provider = kProvider;
+        fetch.sql = kAllGoods;
+        QCOMPARE(via.call(fetch).packet.rows.size(), kGoods);
+        QCOMPARE(direct.call(fetch).packet.rows.size(), kGoods);
+        const qsizetype before = via.bytesRead();
+        via.call(fetch);
+        const qsizetype answerBytes = via.bytesRead() - before;
+        Bench::Samples throughDispatcher, straight, raw;
+        for (int i = 0, n = Bench::repetitions(40); i < n; ++i) {
+            throughDispatcher.add(Bench::msOf([&] { via.call(fetch); }));
+            straight.add(Bench::msOf([&] { direct.call(fetch); }));
+            raw.add(Bench::msOf([&] { Bench::readAll(m_raw, kAllGoods); }));
+        }
+        qInfo("%s: a 10,000-row answer is %.1f MiB", qPrintable(m_tag), answerBytes / 1048576.0);
+        Bench::print(Bench::figure(
+            QStringLiteral("fetch of 10,000 goods through the dispatcher, %1").arg(m_tag), throughDispatcher,
+            QStringLiteral("the same straight to the data server"), straight));
+        Bench::print(
+            Bench::figure(QStringLiteral("fetch of 10,000 goods straight to the data server, %1").arg(m_tag),
+                          straight, QStringLiteral("the bare query"), raw));
+    }
+};
+
+int main(int argc, char** argv) {
+    keepFreedMemoryForRequests(); // as the client programs do
+    QCoreApplication app(argc, argv);
+    BenchDataPath bench;
+    return QTest::qExec(&bench, argc, argv);
+}
+#include "bench_datapath.moc"

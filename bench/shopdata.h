@@ -1,0 +1,23 @@
+#pragma once
+// The rows and bare statements the benchmarks stand beside the data path: goods seeded straight into a
+// database, and a statement run on a connection of the benchmark's own, every value of every row read.
+
+#include "svr/schema/database.h"
+
+#include <QSqlDatabase>
+#include <QVariantList>
+
+namespace Bench {
+
+// "SQLite" or "PostgreSQL", for the figures' names.
+QString databaseName(Sedran::DbSettings::Kind kind);
+
+// `count` goods rows in kuchun, in one transaction: code "B00000".., name "测试商品N号", barcode
+// goodsBarcode(N), pinyin code "csspN".
+void seedGoods(QSqlDatabase db, int count);
+QString goodsBarcode(int n);
+
+// Runs the statement with its values and reads every row; the number of rows. Fatal on an error.
+int readAll(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
+
+} // namespace Bench
