@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -148,28 +149,42 @@ QStringList IsolationSchedule::run(const QStringList& order) {
         log << c.takeFinished();
         return done;
     };
-    for (const QString& name : order) {
-        const auto step = m_steps.constFind(name);
-        if (step == m_steps.cend()) {
-            log << name + QStringLiteral(": no such step");
-            return log;
+    for (const QString& entry : order) {
+        // The steps of one entry are all posted before any is waited for.
+        QList<std::pair<QString, Client*>> started;
+        for (const QString& name : entry.split(QStringLiteral(" & "))) {
+            const auto step = m_steps.constFind(name);
+            if (step == m_steps.cend()) {
+                log << name + QStringLiteral(": no such step");
+                return log;
+            }
+            Client& current = client(step->first);
+            if (current.busy()) {
+                log << name + QStringLiteral(": its client still waits");
+                return log;
+            }
+            current.post(name, step->second);
+            started.append({name, &current});
         }
-        Client& current = client(step->first);
-        if (current.busy()) {
-            log << name + QStringLiteral(": its client still waits");
-            return log;
-        }
-        current.post(name, step->second);
-        if (!waitFor(current, kWaitingAfterMs))
-            log << name + QStringLiteral(": waiting");
+        for (const auto& [name, current] : started)
+            if (!waitFor(*current, kWaitingAfterMs))
+                log << name + QStringLiteral(": waiting");
         // A step may have released another client's waiting step: give it the time to finish.
         for (const auto& [other, c] : m_clients)
-            if (other != step->first && c->busy())
+            if (c->busy() && std::none_of(started.cbegin(), started.cend(),
+                                          [&c](const auto& s) { return s.second == c.get(); }))
                 waitFor(*c, kWaitingAfterMs);
     }
     for (const auto& [other, c] : m_clients)
         waitFor(*c, kFinishWithinMs);
     return log;
+}
+
+QStringList expectedLog(bool postgres) {
+    QFETCH(QString, sqliteLog);
+    QFETCH(QString, postgresLog);
+    const QString& log = postgres ? postgresLog : sqliteLog;
+    return log.isEmpty() ? QStringList() : log.split(QLatin1Char('|'));
 }
 
 } // namespace Reliability

@@ -57,13 +57,7 @@ class TestIsolation : public QObject {
         return s;
     }
 
-    // The table's log of this run's database; an empty one means the order cannot run on it.
-    QStringList expectedLog() {
-        QFETCH(QString, sqliteLog);
-        QFETCH(QString, postgresLog);
-        const QString log = kind == DbSettings::Kind::Sqlite ? sqliteLog : postgresLog;
-        return log.isEmpty() ? QStringList() : log.split(QLatin1Char('|'));
-    }
+    QStringList expectedLog() { return Reliability::expectedLog(kind == DbSettings::Kind::Postgres); }
 
 private slots:
     void initTestCase_data() { addDatabaseRows(); }

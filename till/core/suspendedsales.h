@@ -1,8 +1,8 @@
 #pragma once
 // Suspended sales (table kuadan, shared by every till): the open sale's lines parked under the next
 // suspended-bill number, one row per line carrying the bill header; recalled into the sale window, deleted
-// by number, or all emptied. A suspension takes its number and stores its rows in one transaction, so two
-// tills never share a number and deleting one sale removes no other.
+// by number, or all emptied. A suspension holds the counters' row while it takes its number and stores its
+// rows in one transaction, so two tills never share a number and deleting one sale removes no other.
 
 #include "platform/dataset/boundquery.h"
 

@@ -1,0 +1,306 @@
+// Tills and the back office interleaved step by step against a live server, on SQLite and PostgreSQL:
+// two tills selling the last unit of a goods, a recharge of the member card a sale earns points on, and
+// two tills parking a sale at once. Whatever the order, every stored sale is stored whole and counted
+// once, and the card and the parked sales keep every change.
+
+#include "backoffice/membership/core/recharge.h"
+#include "platform/dataset/clientdataset.h"
+#include "tests/bills/tst_postingfixture.h"
+#include "tests/reliability/isolation.h"
+#include "till/core/saledatasets.h"
+#include "till/core/suspendedsales.h"
+#include "till/core/tillsave.h"
+
+using namespace Kavrel;
+using namespace PostingTest;
+using Reliability::IsolationClient;
+using Reliability::IsolationSchedule;
+using Sedran::DbSettings;
+
+namespace {
+
+const QString kTillCustomer = QStringLiteral("张三");
+const QString kTillGoods = QStringLiteral("可乐");
+const QString kTillCard = QStringLiteral("8001");
+const QString kTillSale = QStringLiteral("Pos销售");
+constexpr double kOpeningBalance = 100;
+constexpr int kOpeningPoints = 1000;
+
+// A till sale of the goods at 3.00 a unit on the member card, paid in full.
+BillDocument tillSale(double quantity) {
+    BillDocument b =
+        bill(kTillSale, QStringLiteral("客户"), kTillCustomer, {goodsLine(kTillGoods, quantity, 3)});
+    b.header.tendered = b.header.received;
+    b.header.change = 0;
+    return b;
+}
+
+QString sell(IsolationClient& c, double quantity) {
+    BillDocument b = tillSale(quantity);
+    const SaveOutcome outcome = Tolvin::SaveTillSale(c.saving(), b, {kTillCard, 0}, true, {});
+    return outcome.status == SaveStatus::Saved ? QStringLiteral("saved")
+                                               : QStringLiteral("not saved: ") + outcome.message;
+}
+
+QString recharge(IsolationClient& c, const QString& amount) {
+    const RechargeOutcome outcome =
+        StoreRecharge(c.saving(), {kTillCard, amount, QString(), QStringLiteral("管理员"),
+                                   QDateTime(QDate(2024, 5, 7), QTime(10, 0))});
+    return outcome.stored ? QStringLiteral("recharged") : QStringLiteral("not recharged: ") + outcome.message;
+}
+
+// Parks two lines of the goods under the till's own bill number, as Page Up does.
+QString suspend(IsolationClient& c, const QString& billNumber) {
+    Platform::ClientDataSet lines;
+    Tolvin::DeclareSaleLines(lines, false);
+    lines.CreateDataSet();
+    for (double quantity : {1.0, 2.0}) {
+        lines.Append();
+        lines.FieldByName(QStringLiteral("编号"))->SetValue(QStringLiteral("C-") + kTillGoods);
+        lines.FieldByName(QStringLiteral("名称"))->SetValue(kTillGoods);
+        lines.FieldByName(QStringLiteral("单位"))->SetValue(QStringLiteral("瓶"));
+        lines.FieldByName(QStringLiteral("领取数量"))->SetValue(quantity);
+        lines.FieldByName(QStringLiteral("单价"))->SetValue(3.0);
+        lines.Post();
+    }
+    Tolvin::SuspendSale(c.saving(), lines,
+                        {QDateTime(QDate(2024, 5, 7), QTime(9, 30)), kTillCustomer, QStringLiteral("1"),
+                         billNumber, kTillSale, kTillCard});
+    return QStringLiteral("parked");
+}
+
+QStringList texts(const QList<QVariantList>& rows) {
+    QStringList out;
+    for (const QVariantList& row : rows) {
+        QStringList values;
+        for (const QVariant& v : row)
+            values << v.toString();
+        out << values.join(QLatin1Char(' '));
+    }
+    return out;
+}
+
+} // namespace
+
+class TestTillIsolation : public QObject {
+    Q_OBJECT
+    LiveDatabase live;
+    DbSettings::Kind kind = DbSettings::Kind::Sqlite;
+
+    std::unique_ptr<IsolationSchedule> schedule(const QStringList& clients) {
+        auto s = std::make_unique<IsolationSchedule>([this] { return live.connectClient(); });
+        for (const QString& client : clients)
+            s->addTransactionSteps(client);
+        return s;
+    }
+
+    QStringList expectedLog() { return Reliability::expectedLog(kind == DbSettings::Kind::Postgres); }
+
+    double number(const QString& sql, const QVariantList& values = {}) {
+        return live.value(sql, values).toDouble();
+    }
+
+    // Every stored till sale is stored whole: its line, its ledger row, its journal row, and its share of
+    // the stock, the customer's balances and the day's sums.
+    void verifyStoredSalesWhole(double openingStock) {
+        const int sales =
+            live.value(QStringLiteral("select count(distinct 单据号) from shanchaxin where 单据类型 = ?"),
+                       {kTillSale})
+                .toInt();
+        QCOMPARE(live.count(QStringLiteral("shanchaxin")), sales);
+        QCOMPARE(live.count(QStringLiteral("kehumin"), QStringLiteral("单据类型 = ?"), {kTillSale}), sales);
+        QCOMPARE(live.count(QStringLiteral("vipminxi"), QStringLiteral("单据类型 = ?"), {kTillSale}), sales);
+        const double sold = number(QStringLiteral("select coalesce(sum(数量), 0) from shanchaxin"));
+        const double total = number(QStringLiteral("select coalesce(sum(合计金额), 0) from shanchaxin"));
+        QCOMPARE(live.goodsStock(kTillGoods), openingStock - sold);
+        QCOMPARE(live.warehouseStock(kTillGoods, QStringLiteral("主仓")), openingStock - sold);
+        QCOMPARE(number(QStringLiteral("select 库存数量 from fact_kuchun where 名称 = ? and 仓库 is null"),
+                        {kTillGoods}),
+                 openingStock - sold);
+        QCOMPARE(number(QStringLiteral("select F1 from neibuzenyuan where 姓名 = ?"), {kTillCustomer}),
+                 total);
+        QCOMPARE(live.count(QStringLiteral("kehuchaxin")), sales > 0 ? 1 : 0);
+        QCOMPARE(number(QStringLiteral("select coalesce(sum(销售金额), 0) from kehuchaxin")), total);
+    }
+
+    // The card moved by what its journal records, and holds what the table expects.
+    void verifyCard(double balance, int points) {
+        const QVariantList card = live.rows(QStringLiteral("select 当前余额, 当前积分, 总积分 from vipcard "
+                                                           "where 卡号 = ?"),
+                                            {kTillCard})
+                                      .value(0);
+        QCOMPARE(card.size(), 3);
+        QCOMPARE(card[0].toDouble(), balance);
+        QCOMPARE(card[1].toInt(), points);
+        QCOMPARE(card[2].toInt(), points);
+        QCOMPARE(number(QStringLiteral("select coalesce(sum(充值金额), 0) from vipminxi where 卡号 = ?"),
+                        {kTillCard}),
+                 balance - kOpeningBalance);
+        QCOMPARE(number(QStringLiteral("select coalesce(sum(coalesce(增加积分, 0) - coalesce(减少积分, 0)), "
+                                       "0) from vipminxi where 卡号 = ?"),
+                        {kTillCard}),
+                 double(points - kOpeningPoints));
+    }
+
+private slots:
+    void initTestCase_data() { addDatabaseRows(); }
+    void init() {
+        QFETCH_GLOBAL(DbSettings::Kind, kind);
+        this->kind = kind;
+        live.prepare(kind);
+        live.exec(QStringLiteral("delete from kuadan"));
+        live.addGoods(kTillGoods, QStringLiteral("瓶"), 1, QStringLiteral("主仓"), 1);
+        live.addCustomer(kTillCustomer, 0, 0);
+        live.addLevel(QStringLiteral("金卡"), 10, 1);
+        live.addCard(kTillCard, QStringLiteral("金卡"), kOpeningPoints, QStringLiteral("李四"));
+        live.exec(QStringLiteral("update vipcard set 卡状态 = ?, 是否储值 = ?, 当前余额 = ?, 对应客户 = ?"),
+                  {QStringLiteral("已开通"), true, kOpeningBalance, kTillCustomer});
+    }
+    void cleanupTestCase() { live.tearDown(); }
+
+    // Two tills selling the one unit left. The till sells what the customer hands over whatever the books
+    // say: both sales are stored and the stock goes below zero by the second. A sale still open holds the
+    // other till's save until it ends (SQLite at its begin, PostgreSQL at the bill counter).
+    void lastUnit_data() {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("sqliteLog");
+        QTest::addColumn<QString>("postgresLog");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<double>("stock");
+        const QStringList both{QStringLiteral("20240507SX00001"), QStringLiteral("20240507SX00002")};
+        const QString inTurn = QStringLiteral("t1 sell: saved|t2 sell: saved");
+        QTest::newRow("one till after the other")
+            << QStringLiteral("t1 sell|t2 sell") << inTurn << inTurn << both << -1.0;
+        const QString otherTurn = QStringLiteral("t2 sell: saved|t1 sell: saved");
+        QTest::newRow("the other till first")
+            << QStringLiteral("t2 sell|t1 sell") << otherTurn << otherTurn << both << -1.0;
+        const QString held =
+            QStringLiteral("t1 begin: ok|t1 sell: saved|t2 sell: waiting|t1 commit: ok|t2 sell: saved");
+        QTest::newRow("a sale while the other is being stored")
+            << QStringLiteral("t1 begin|t1 sell|t2 sell|t1 commit") << held << held << both << -1.0;
+        const QString undone =
+            QStringLiteral("t1 begin: ok|t1 sell: saved|t2 sell: waiting|t1 rollback: ok|t2 sell: saved");
+        QTest::newRow("the other sale undone")
+            << QStringLiteral("t1 begin|t1 sell|t2 sell|t1 rollback") << undone << undone
+            << QStringList{QStringLiteral("20240507SX00001")} << 0.0;
+        const QString racing = QStringLiteral("t1 sell: saved|t2 sell: saved");
+        QTest::newRow("both saved at the same instant")
+            << QStringLiteral("t1 sell & t2 sell") << racing << racing << both << -1.0;
+    }
+    void lastUnit() {
+        QFETCH(QString, order);
+        QFETCH(QStringList, numbers);
+        QFETCH(double, stock);
+        auto s = schedule({QStringLiteral("t1"), QStringLiteral("t2")});
+        for (const char* till : {"t1", "t2"})
+            s->addStep(QString::fromLatin1(till), QStringLiteral("sell"),
+                       [](IsolationClient& c) { return sell(c, 1); });
+        QCOMPARE(s->run(order.split(QLatin1Char('|'))), expectedLog());
+        QCOMPARE(texts(live.rows(QStringLiteral("select 单据号 from shanchaxin order by 单据号"))), numbers);
+        QCOMPARE(live.goodsStock(kTillGoods), stock);
+        verifyStoredSalesWhole(1);
+    }
+
+    // A recharge of the card in the back office while a till sale earns points on it (30.00 at one point
+    // per 10.00): the card ends with both, whichever is stored first or undone.
+    void rechargeDuringSale_data() {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("sqliteLog");
+        QTest::addColumn<QString>("postgresLog");
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<int>("points");
+        const QString inTurn = QStringLiteral("t1 sell: saved|b1 recharge: recharged");
+        QTest::newRow("sale, then recharge")
+            << QStringLiteral("t1 sell|b1 recharge") << inTurn << inTurn << 150.0 << kOpeningPoints + 3;
+        const QString otherTurn = QStringLiteral("b1 recharge: recharged|t1 sell: saved");
+        QTest::newRow("recharge, then sale")
+            << QStringLiteral("b1 recharge|t1 sell") << otherTurn << otherTurn << 150.0 << kOpeningPoints + 3;
+        const QString saleHeld = QStringLiteral(
+            "t1 begin: ok|t1 sell: saved|b1 recharge: waiting|t1 commit: ok|b1 recharge: recharged");
+        QTest::newRow("recharge while the sale is being stored")
+            << QStringLiteral("t1 begin|t1 sell|b1 recharge|t1 commit") << saleHeld << saleHeld << 150.0
+            << kOpeningPoints + 3;
+        const QString rechargeHeld = QStringLiteral(
+            "b1 begin: ok|b1 recharge: recharged|t1 sell: waiting|b1 commit: ok|t1 sell: saved");
+        QTest::newRow("sale while the recharge is being stored")
+            << QStringLiteral("b1 begin|b1 recharge|t1 sell|b1 commit") << rechargeHeld << rechargeHeld
+            << 150.0 << kOpeningPoints + 3;
+        const QString saleUndone = QStringLiteral(
+            "t1 begin: ok|t1 sell: saved|b1 recharge: waiting|t1 rollback: ok|b1 recharge: recharged");
+        QTest::newRow("the sale undone") << QStringLiteral("t1 begin|t1 sell|b1 recharge|t1 rollback")
+                                         << saleUndone << saleUndone << 150.0 << kOpeningPoints;
+        const QString rechargeUndone = QStringLiteral(
+            "b1 begin: ok|b1 recharge: recharged|t1 sell: waiting|b1 rollback: ok|t1 sell: saved");
+        QTest::newRow("the recharge undone")
+            << QStringLiteral("b1 begin|b1 recharge|t1 sell|b1 rollback") << rechargeUndone << rechargeUndone
+            << kOpeningBalance << kOpeningPoints + 3;
+        const QString racing = QStringLiteral("t1 sell: saved|b1 recharge: recharged");
+        QTest::newRow("both at the same instant")
+            << QStringLiteral("t1 sell & b1 recharge") << racing << racing << 150.0 << kOpeningPoints + 3;
+    }
+    void rechargeDuringSale() {
+        QFETCH(QString, order);
+        QFETCH(double, balance);
+        QFETCH(int, points);
+        auto s = schedule({QStringLiteral("t1"), QStringLiteral("b1")});
+        s->addStep(QStringLiteral("t1"), QStringLiteral("sell"),
+                   [](IsolationClient& c) { return sell(c, 10); });
+        s->addStep(QStringLiteral("b1"), QStringLiteral("recharge"),
+                   [](IsolationClient& c) { return recharge(c, QStringLiteral("50")); });
+        QCOMPARE(s->run(order.split(QLatin1Char('|'))), expectedLog());
+        verifyCard(balance, points);
+        verifyStoredSalesWhole(1);
+        // The recharge's journal row shows the balance it left, and points the card held at some moment.
+        const QVariantList row =
+            live.rows(QStringLiteral("select 当前余额, 当前积分 from vipminxi where 单据类型 = '充值'"))
+                .value(0);
+        if (!row.isEmpty()) {
+            QCOMPARE(row[0].toDouble(), kOpeningBalance + 50);
+            QVERIFY2(row[1].toInt() == kOpeningPoints || row[1].toInt() == kOpeningPoints + 3,
+                     qPrintable(row[1].toString()));
+        }
+    }
+
+    // Two tills parking a sale at once: each takes its own number, so that a recall or a delete of one
+    // never brings back or removes the other's lines.
+    void suspendedNumbers_data() {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("sqliteLog");
+        QTest::addColumn<QString>("postgresLog");
+        QTest::addColumn<QStringList>("parked"); // number, the bill numbers under it, its lines
+        const QStringList both{QStringLiteral("1 1 2"), QStringLiteral("2 1 2")};
+        const QString inTurn = QStringLiteral("t1 suspend: parked|t2 suspend: parked");
+        QTest::newRow("one till after the other")
+            << QStringLiteral("t1 suspend|t2 suspend") << inTurn << inTurn << both;
+        const QString held = QStringLiteral(
+            "t1 begin: ok|t1 suspend: parked|t2 suspend: waiting|t1 commit: ok|t2 suspend: parked");
+        QTest::newRow("parked while the other is being stored")
+            << QStringLiteral("t1 begin|t1 suspend|t2 suspend|t1 commit") << held << held << both;
+        const QString undone = QStringLiteral(
+            "t1 begin: ok|t1 suspend: parked|t2 suspend: waiting|t1 rollback: ok|t2 suspend: parked");
+        QTest::newRow("the other parking undone")
+            << QStringLiteral("t1 begin|t1 suspend|t2 suspend|t1 rollback") << undone << undone
+            << QStringList{QStringLiteral("1 1 2")};
+        const QString racing = QStringLiteral("t1 suspend: parked|t2 suspend: parked");
+        QTest::newRow("both at the same instant")
+            << QStringLiteral("t1 suspend & t2 suspend") << racing << racing << both;
+    }
+    void suspendedNumbers() {
+        QFETCH(QString, order);
+        QFETCH(QStringList, parked);
+        auto s = schedule({QStringLiteral("t1"), QStringLiteral("t2")});
+        for (const char* till : {"t1", "t2"}) {
+            const QString name = QString::fromLatin1(till);
+            s->addStep(name, QStringLiteral("suspend"),
+                       [name](IsolationClient& c) { return suspend(c, name); });
+        }
+        QCOMPARE(s->run(order.split(QLatin1Char('|'))), expectedLog());
+        QCOMPARE(
+            texts(live.rows(QStringLiteral("select 挂单单号, count(distinct 单据号), count(*) from kuadan "
+                                           "group by 挂单单号 order by 挂单单号"))),
+            parked);
+    }
+};
+
+QTEST_MAIN(TestTillIsolation)
+#include "tst_tillisolation.moc"
