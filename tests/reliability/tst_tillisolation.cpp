@@ -1,12 +1,14 @@
 // Tills and the back office interleaved step by step against a live server, on SQLite and PostgreSQL:
-// two tills selling the last unit of a goods, a recharge of the member card a sale earns points on, and
-// two tills parking a sale at once. Whatever the order, every stored sale is stored whole and counted
-// once, and the card and the parked sales keep every change.
+// two tills selling the last unit of a goods, a recharge of the member card a sale earns points on, two
+// tills parking a sale at once, and two tills making the retail customer and the system card. Whatever
+// the order, every stored sale is stored whole and counted once, the card and the parked sales keep every
+// change, and rows made on demand are made once.
 
 #include "backoffice/membership/core/recharge.h"
 #include "platform/dataset/clientdataset.h"
 #include "tests/bills/tst_postingfixture.h"
 #include "tests/reliability/isolation.h"
+#include "till/core/membercard.h"
 #include "till/core/saledatasets.h"
 #include "till/core/suspendedsales.h"
 #include "till/core/tillsave.h"
@@ -67,6 +69,25 @@ QString suspend(IsolationClient& c, const QString& billNumber) {
                         {QDateTime(QDate(2024, 5, 7), QTime(9, 30)), kTillCustomer, QStringLiteral("1"),
                          billNumber, kTillSale, kTillCard});
     return QStringLiteral("parked");
+}
+
+// A till's card check with an empty card box, as the sale window runs it when it opens: the card lookup,
+// the check, and once the system card was made the next check, which binds its customer.
+QString checkEmptyCardBox(IsolationClient& c) {
+    Platform::ClientDataSet cards;
+    Platform::ClientDataSet levels;
+    Platform::ClientDataSet customers;
+    for (auto [data, provider] : {std::pair{&cards, "DataSetProvider28"},
+                                  {&levels, "DataSetProvider26"},
+                                  {&customers, "DataSetProvider7"}}) {
+        data->ProviderName = QString::fromLatin1(provider);
+        data->SetRemoteServer(&c.saving());
+    }
+    Tolvin::LookUpCard(cards, levels, QString());
+    Tolvin::CardVerdict verdict = Tolvin::CheckCard(cards, customers, QString());
+    if (verdict == Tolvin::CardVerdict::SystemCardMade)
+        verdict = Tolvin::CheckCard(cards, customers, QString());
+    return verdict == Tolvin::CardVerdict::Bind ? Tolvin::CardCustomer(cards) : QStringLiteral("not bound");
 }
 
 QStringList texts(const QList<QVariantList>& rows) {
@@ -299,6 +320,35 @@ private slots:
             texts(live.rows(QStringLiteral("select 挂单单号, count(distinct 单据号), count(*) from kuadan "
                                            "group by 挂单单号 order by 挂单单号"))),
             parked);
+    }
+
+    // Two tills opening their sale window at once on a database that has neither the retail customer nor
+    // the system card: both bind the retail customer, and each row is made once (a second retail customer
+    // would take every till sale's ledger posting twice).
+    void retailCustomerMadeOnce_data() {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("sqliteLog");
+        QTest::addColumn<QString>("postgresLog");
+        const QString inTurn = QStringLiteral("t1 check: 零售客户|t2 check: 零售客户");
+        QTest::newRow("one till after the other") << QStringLiteral("t1 check|t2 check") << inTurn << inTurn;
+        const QString held = QStringLiteral(
+            "t1 begin: ok|t1 check: 零售客户|t2 check: waiting|t1 commit: ok|t2 check: 零售客户");
+        QTest::newRow("a check while the other is being stored")
+            << QStringLiteral("t1 begin|t1 check|t2 check|t1 commit") << held << held;
+        const QString racing = inTurn;
+        QTest::newRow("both at the same instant")
+            << QStringLiteral("t1 check & t2 check") << racing << racing;
+    }
+    void retailCustomerMadeOnce() {
+        QFETCH(QString, order);
+        auto s = schedule({QStringLiteral("t1"), QStringLiteral("t2")});
+        for (const char* till : {"t1", "t2"})
+            s->addStep(QString::fromLatin1(till), QStringLiteral("check"), checkEmptyCardBox);
+        QCOMPARE(s->run(order.split(QLatin1Char('|'))), expectedLog());
+        QCOMPARE(
+            live.count(QStringLiteral("neibuzenyuan"), QStringLiteral("姓名 = ?"), {Tolvin::kRetailCustomer}),
+            1);
+        QCOMPARE(live.count(QStringLiteral("vipcard"), QStringLiteral("备注 = ?"), {Tolvin::kSystemMark}), 1);
     }
 };
 

@@ -3,6 +3,8 @@
 #include "backoffice/bills/core/linepricing.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/formatfloat.h"
+#include "platform/remote/clienttransaction.h"
+#include "till/core/countersrow.h"
 #include "till/core/storerows.h"
 
 #include <cmath>
@@ -79,32 +81,59 @@ QString CardMessage(CardVerdict verdict) {
     return QString();
 }
 
+namespace {
+
+void appendRetailCustomer(ClientDataSet& customers) {
+    customers.Append();
+    customers.FieldByName(u"编号"_s)->SetAsString(kSystemMark);
+    customers.FieldByName(u"姓名"_s)->SetAsString(kRetailCustomer);
+    customers.FieldByName(u"备注"_s)->SetAsString(kSystemMark);
+    customers.FieldByName(u"销价类型"_s)->SetAsString(u"零售价"_s);
+    customers.Post();
+    StoreOrThrow(customers);
+}
+
+void appendSystemCard(ClientDataSet& cards) {
+    cards.Append();
+    cards.FieldByName(u"备注"_s)->SetAsString(kSystemMark);
+    cards.FieldByName(u"名称"_s)->SetAsString(kSystemMark);
+    cards.FieldByName(u"对应客户"_s)->SetAsString(kRetailCustomer);
+    cards.FieldByName(u"卡状态"_s)->SetAsString(kOpened);
+    cards.Post();
+    StoreOrThrow(cards);
+}
+
+// Makes the missing retail customer and system card (the card only for an empty card box). Each is
+// looked for again under the counters' row, so that two tills opening at once make one of each: the
+// second finds the first's rows. True when the system card was made here.
+bool makeMissingRows(ClientDataSet& cards, ClientDataSet& customers, const QString& cardBox) {
+    Platform::ClientTransaction transaction(*customers.RemoteServer());
+    HoldCountersRow(*customers.RemoteServer());
+    Platform::OpenQuery(customers, Kavrel::CustomerQuery(kRetailCustomer));
+    if (customers.IsEmpty())
+        appendRetailCustomer(customers);
+    bool made = false;
+    if (cards.IsEmpty() && cardBox.trimmed().isEmpty()) {
+        Platform::OpenQuery(cards, CardQuery(cardBox));
+        made = cards.IsEmpty();
+        if (made)
+            appendSystemCard(cards);
+    }
+    transaction.commit();
+    return made;
+}
+
+} // namespace
+
 CardVerdict CheckCard(ClientDataSet& cards, ClientDataSet& customers, const QString& cardBox) {
     Platform::OpenQuery(customers, Kavrel::CustomerQuery(kRetailCustomer));
-    if (customers.IsEmpty()) {
-        customers.Append();
-        customers.FieldByName(u"编号"_s)->SetAsString(kSystemMark);
-        customers.FieldByName(u"姓名"_s)->SetAsString(kRetailCustomer);
-        customers.FieldByName(u"备注"_s)->SetAsString(kSystemMark);
-        customers.FieldByName(u"销价类型"_s)->SetAsString(u"零售价"_s);
-        customers.Post();
-        StoreOrThrow(customers);
-    }
     if (!cards.Active())
         Platform::OpenQuery(cards, {u"select * from vipcard where 卡号 = ?"_s, {u"********"_s}});
+    const bool systemCardMissing = cards.IsEmpty() && cardBox.trimmed().isEmpty();
+    if ((customers.IsEmpty() || systemCardMissing) && makeMissingRows(cards, customers, cardBox))
+        return CardVerdict::SystemCardMade;
     const bool found = !cards.IsEmpty();
-    const CardVerdict verdict =
-        CardVerdictOf(found, found ? cards.FieldByName(u"卡状态"_s)->AsString() : QString(), cardBox);
-    if (verdict == CardVerdict::SystemCardMade) {
-        cards.Append();
-        cards.FieldByName(u"备注"_s)->SetAsString(kSystemMark);
-        cards.FieldByName(u"名称"_s)->SetAsString(kSystemMark);
-        cards.FieldByName(u"对应客户"_s)->SetAsString(kRetailCustomer);
-        cards.FieldByName(u"卡状态"_s)->SetAsString(kOpened);
-        cards.Post();
-        StoreOrThrow(cards);
-    }
-    return verdict;
+    return CardVerdictOf(found, found ? cards.FieldByName(u"卡状态"_s)->AsString() : QString(), cardBox);
 }
 
 QString CardCustomer(const ClientDataSet& cards) {

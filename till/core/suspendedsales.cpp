@@ -5,6 +5,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/declarefields.h"
 #include "platform/remote/clienttransaction.h"
+#include "till/core/countersrow.h"
 
 namespace Tolvin {
 
@@ -29,10 +30,8 @@ qint64 SuspendSale(Platform::AppServer& server, Platform::ClientDataSet& lines,
                    const SuspendedHeader& header) {
     Kavrel::PostingSql sql(server);
     Platform::ClientTransaction transaction(server);
-    // The counters' row is taken first, so that a second till parking at the same moment waits for this
-    // one to commit and then reads its rows: without it PostgreSQL lets both read the same highest number
-    // (SQLite's begin already queues writers).
-    sql.execute(Kavrel::Providers::kCounters, QStringLiteral("update baobiao set i16 = i16"));
+    // A second till parking at the same moment waits here, then reads this one's rows.
+    HoldCountersRow(server);
     const qint64 number =
         sql.firstRow(kSuspendedProvider, QStringLiteral("select coalesce(max(挂单单号), 0) + 1 from kuadan"))
             .value(0)

@@ -1,0 +1,14 @@
+#include "till/core/countersrow.h"
+
+#include "backoffice/bills/core/postingsql.h"
+
+namespace Tolvin {
+
+void HoldCountersRow(Platform::AppServer& server) {
+    // Writing a counter to itself changes nothing and takes the row's write lock: PostgreSQL would let a
+    // second reader see the table as it was before the first commits (SQLite's begin queues writers anyway).
+    Kavrel::PostingSql(server).execute(Kavrel::Providers::kCounters,
+                                       QStringLiteral("update baobiao set i16 = i16"));
+}
+
+} // namespace Tolvin
