@@ -4,6 +4,7 @@
 // the order, every stored sale is stored whole and counted once, the card and the parked sales keep every
 // change, and rows made on demand are made once.
 
+#include "backoffice/masterdata/core/factku.h"
 #include "backoffice/membership/core/recharge.h"
 #include "platform/dataset/clientdataset.h"
 #include "tests/bills/tst_postingfixture.h"
@@ -220,6 +221,47 @@ private slots:
         QCOMPARE(texts(live.rows(QStringLiteral("select 单据号 from shanchaxin order by 单据号"))), numbers);
         QCOMPARE(live.goodsStock(kTillGoods), stock);
         verifyStoredSalesWhole(1);
+    }
+
+    // The goods deleted in the back office while a till sells it: the sale is refused with the server's
+    // clear message and leaves nothing behind (no line, ledger, journal, points or bill number), or, when
+    // the deletion is undone, it is stored whole.
+    void goodsDeletedDuringSale_data() {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("sqliteLog");
+        QTest::addColumn<QString>("postgresLog");
+        QTest::addColumn<int>("sales");
+        const QString refused = QStringLiteral("not saved: 商品“可乐”不存在");
+        const QString gone = QStringLiteral("b1 delete: ok|t1 sell: ") + refused;
+        QTest::newRow("deleted before the sale") << QStringLiteral("b1 delete|t1 sell") << gone << gone << 0;
+        const QString held =
+            QStringLiteral("b1 begin: ok|b1 delete: ok|t1 sell: waiting|b1 commit: ok|t1 sell: ") + refused;
+        QTest::newRow("deleted while the sale is stored")
+            << QStringLiteral("b1 begin|b1 delete|t1 sell|b1 commit") << held << held << 0;
+        const QString undone =
+            QStringLiteral("b1 begin: ok|b1 delete: ok|t1 sell: waiting|b1 rollback: ok|t1 sell: saved");
+        QTest::newRow("the deletion undone")
+            << QStringLiteral("b1 begin|b1 delete|t1 sell|b1 rollback") << undone << undone << 1;
+    }
+    void goodsDeletedDuringSale() {
+        QFETCH(QString, order);
+        QFETCH(int, sales);
+        auto s = schedule({QStringLiteral("t1"), QStringLiteral("b1")});
+        s->addStep(QStringLiteral("t1"), QStringLiteral("sell"),
+                   [](IsolationClient& c) { return sell(c, 1); });
+        s->addStep(QStringLiteral("b1"), QStringLiteral("delete"), [](IsolationClient& c) {
+            DeleteGoods(&c.server(), kTillGoods);
+            return QString();
+        });
+        QCOMPARE(s->run(order.split(QLatin1Char('|'))), expectedLog());
+        QCOMPARE(live.value(QStringLiteral("select count(distinct 单据号) from shanchaxin")).toInt(), sales);
+        QCOMPARE(live.value(QStringLiteral("select i14 from baobiao")).toInt(), sales);
+        QCOMPARE(live.count(QStringLiteral("kehumin")), sales);
+        QCOMPARE(live.count(QStringLiteral("kehuchaxin")), sales);
+        QCOMPARE(live.count(QStringLiteral("vipminxi")), sales);
+        verifyCard(kOpeningBalance, kOpeningPoints); // a sale of 3.00 earns no point
+        if (sales > 0)
+            verifyStoredSalesWhole(1);
     }
 
     // A recharge of the card in the back office while a till sale earns points on it (30.00 at one point
