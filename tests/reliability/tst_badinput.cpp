@@ -1,0 +1,456 @@
+// Bad input in every window of the back office: quotes, "%", "_", a statement, an over-long text, a
+// non-numeric text, an empty text and a newline, typed into every search and input box of every
+// registered window and acted on (Enter; the save of a list's input box). Whatever a window makes of it,
+// the program stays up, says what is wrong in Chinese, stores nothing wrongly and runs no statement the
+// text changed. One server on a temporary database serves the whole table.
+
+#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/masterdata/common/recordinputbox.h"
+#include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/menu/menurights.h"
+#include "backoffice/shell/windowregistry.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/messagecapture.h"
+#include "platform/ui/testmain.h"
+#include "tests/support/liveserver.h"
+#include "tests/support/tempdatabase.h"
+#include "tests/tour/tourdatabase.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace Kavrel;
+
+namespace BadInput {
+
+struct BadText {
+    const char* name;
+    QString text;
+};
+
+const QString kNonNumeric = u"十二abc"_s;
+
+const QList<BadText>& badTexts() {
+    static const QList<BadText> texts = {
+        {"single quote", u"'"_s},     {"double quote", u"\""_s}, {"statement", u"'; drop table kuchun; --"_s},
+        {"percent", u"%"_s},          {"underscore", u"_"_s},    {"over-long", QString(5000, u'长')},
+        {"non-numeric", kNonNumeric}, {"empty", QString()},      {"newline", u"第一行\n第二行"_s},
+    };
+    return texts;
+}
+
+// Rows that hold the search wildcards literally, beside the tour's rows that hold none: a search for "%"
+// or "_" must list these and nothing else.
+const char16_t* const kLiteralRows[] = {
+    u"insert into gonyinshan (供应商编号, 供应商名称, 拼音码) values ('G100', '百分百%果汁厂', 'BFB'), "
+    u"('G101', '下划_线商行', 'XHX')",
+    u"insert into neibuzenyuan (编号, 姓名, 拼音码) values ('K100', '利率5%客户', 'LL'), ('K101', 'A_B商店', "
+    u"'AB')",
+    u"insert into kuchun (编号, 条码, 名称, 单位, 拼音码) values ('1100', '6909999999991', '75%酒精', '瓶', "
+    u"'JJ'), "
+    u"('1101', '6909999999992', '笔_芯', '支', 'BX')",
+};
+
+// Every table's rows, the schema's own included, as sorted texts: what a comparison before and after an
+// action looks at.
+using Digest = QMap<QString, QStringList>;
+
+Digest digestOf(QSqlDatabase db) {
+    Digest digest;
+    QSqlQuery tables(db);
+    if (!tables.exec(u"select name from sqlite_master where type = 'table'"_s))
+        qFatal("digest: %s", qPrintable(tables.lastError().text()));
+    QStringList names{u"sqlite_master"_s};
+    while (tables.next())
+        names.append(tables.value(0).toString());
+    for (const QString& name : names) {
+        QSqlQuery rows(db);
+        if (!rows.exec(u"select * from "_s + name))
+            qFatal("digest of %s: %s", qPrintable(name), qPrintable(rows.lastError().text()));
+        QStringList texts;
+        while (rows.next()) {
+            QStringList values;
+            for (int i = 0; i < rows.record().count(); ++i)
+                values.append(rows.value(i).isNull() ? u"<null>"_s : rows.value(i).toString());
+            texts.append(values.join(u'\x1f'));
+        }
+        texts.sort();
+        digest.insert(name, texts);
+    }
+    return digest;
+}
+
+// SQLite's count of the commits of other connections, as this connection sees it.
+qint64 dataVersion(QSqlDatabase db) {
+    QSqlQuery query(db);
+    if (!query.exec(u"pragma data_version"_s) || !query.next())
+        qFatal("data_version: %s", qPrintable(query.lastError().text()));
+    return query.value(0).toLongLong();
+}
+
+// The digest of the database now, read again only after another connection committed.
+class DigestCache {
+public:
+    explicit DigestCache(QSqlDatabase db) : m_db(db) {}
+    const Digest& current() {
+        const qint64 version = dataVersion(m_db);
+        if (version != m_version || m_digest.isEmpty()) {
+            m_digest = digestOf(m_db);
+            m_version = version;
+        }
+        return m_digest;
+    }
+
+private:
+    QSqlDatabase m_db;
+    qint64 m_version = -1;
+    Digest m_digest;
+};
+
+// The rows a table gained and lost between two digests.
+struct TableChange {
+    QStringList added;
+    QStringList removed;
+};
+
+QMap<QString, TableChange> changesBetween(const Digest& before, const Digest& after) {
+    QMap<QString, TableChange> changes;
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        QStringList added = it.value();
+        QStringList removed = before.value(it.key());
+        for (const QString& row : before.value(it.key()))
+            if (added.removeOne(row))
+                removed.removeOne(row);
+        if (!added.isEmpty() || !removed.isEmpty())
+            changes.insert(it.key(), {added, removed});
+    }
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (!after.contains(it.key()))
+            changes.insert(it.key(), {{}, it.value()});
+    return changes;
+}
+
+QString describe(const QMap<QString, TableChange>& changes) {
+    QStringList lines;
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        lines.append(u"%1: %2 rows added, %3 removed"_s.arg(it.key())
+                         .arg(it.value().added.size())
+                         .arg(it.value().removed.size()));
+    return lines.join(u"; "_s);
+}
+
+// A message a shop's operator can read: Chinese, without the database's or the program's own words (a
+// run of Latin letters), the text typed (as typed, and as the box kept it) aside.
+bool isClearMessage(QString message, const QStringList& typed) {
+    for (const QString& text : typed)
+        if (!text.trimmed().isEmpty())
+            message.remove(text.trimmed());
+    static const QRegularExpression chinese(u"\\p{Han}"_s);
+    static const QRegularExpression latinWord(u"[A-Za-z]{3,}"_s);
+    return message.contains(chinese) && !message.contains(latinWord);
+}
+
+// The boxes a person can type into: line edits, the editable combo boxes' included, but not the
+// spin and date boxes' (their own validators take what is typed).
+QList<QLineEdit*> typingBoxes(QWidget& window) {
+    QList<QLineEdit*> boxes;
+    for (QLineEdit* box : window.findChildren<QLineEdit*>()) {
+        if (box->isVisibleTo(&window) && box->isEnabled() && !box->isReadOnly() &&
+            !qobject_cast<QAbstractSpinBox*>(box->parentWidget()))
+            boxes.append(box);
+    }
+    return boxes;
+}
+
+QString nameOf(const QWidget& box) {
+    const QWidget* named = box.objectName().isEmpty() && box.parentWidget() ? box.parentWidget() : &box;
+    return named->objectName().isEmpty() ? QString::fromLatin1(named->metaObject()->className())
+                                         : named->objectName();
+}
+
+// Types the text as a person would, the last character by key, so that handlers of typing run.
+void typeInto(QLineEdit& box, const QString& text) {
+    box.setFocus();
+    if (text.isEmpty()) {
+        box.setText(u"x"_s);
+        QTest::keyClick(&box, Qt::Key_Backspace);
+    } else {
+        box.setText(text.chopped(1));
+        box.end(false);
+        QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, text.right(1), Qt::NoModifier);
+    }
+}
+
+// The rows of a dataset as texts, for seeing what an action listed.
+QStringList rowsOf(const Platform::ClientDataSet& rows) {
+    QStringList texts;
+    if (!rows.Active())
+        return texts;
+    for (int row = 0; row < rows.RecordCount(); ++row) {
+        QStringList values;
+        for (int field = 0; field < rows.FieldCount(); ++field)
+            values.append(rows.ValueAt(row, field).toString());
+        texts.append(values.join(u'\x1f'));
+    }
+    return texts;
+}
+
+} // namespace BadInput
+
+using namespace BadInput;
+
+class TestBadInput : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestSupport::TempDatabase> database;
+    std::unique_ptr<TestSupport::LiveServer> server;
+    std::unique_ptr<TForm1> frame;
+    std::unique_ptr<Platform::MessageCapture> capture;
+    QSqlDatabase db;
+    std::unique_ptr<DigestCache> digests;
+    QPointer<QWidget> window;
+    QString windowClass;
+    int uniqueCount = 0;
+    QSet<QString> listedWildcards; // "TForm3 %": the window listed rows for a wildcard
+
+    void closeWindows() {
+        for (QMdiSubWindow* sub : frame->MdiArea->subWindowList())
+            delete sub;
+        delete window;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != frame.get() && top->isVisible())
+                top->hide();
+        QApplication::processEvents();
+    }
+
+    // The window of the row: the one already open when the previous row had the same class.
+    QWidget* windowOf(const QString& className) {
+        if (window && windowClass == className)
+            return window;
+        closeWindows();
+        windowClass = className;
+        std::unique_ptr<QWidget> created(WindowRegistry::Create(className));
+        if (!created)
+            return nullptr;
+        if (qobject_cast<QDialog*>(created.get())) {
+            created->setParent(frame.get(), created->windowFlags() | Qt::Dialog);
+            created->show();
+        } else {
+            frame->ShowChild(created.get());
+        }
+        window = created.release();
+        QTest::qWait(10);
+        return window;
+    }
+
+    // The messages shown since the last check, each required to be clear.
+    void checkMessages(const QString& where, const QStringList& typed) {
+        const QList<Platform::MessageRequest> shown = capture->shown;
+        capture->clear();
+        for (const Platform::MessageRequest& message : shown)
+            QVERIFY2(isClearMessage(message.text, typed),
+                     qPrintable(where + u" showed an unclear message: "_s + message.text.left(300)));
+    }
+
+    // A wildcard lists only the rows holding it literally: every dataset of the window that the typing
+    // refilled (a row being edited is no listing).
+    void checkLiteralRows(QWidget& owner, const QHash<Platform::ClientDataSet*, QStringList>& before,
+                          const QString& where, const QString& typed) {
+        if (typed != u"%"_s && typed != u"_"_s)
+            return;
+        for (Platform::ClientDataSet* rows : owner.findChildren<Platform::ClientDataSet*>()) {
+            const QStringList after = rowsOf(*rows);
+            if (rows->State() != Platform::DataSetState::Browse || before.value(rows) == after)
+                continue;
+            if (!after.isEmpty())
+                listedWildcards.insert(windowClass + u' ' + typed);
+            for (const QString& row : after)
+                QVERIFY2(row.contains(typed),
+                         qPrintable(u"%1 listed %2 (%3) for %4"_s.arg(
+                             where, QString(row).replace(u'\x1f', u' '), rows->objectName(), typed)));
+        }
+    }
+
+    void checkNothingStored(const Digest& before, const QString& where) {
+        const auto changes = changesBetween(before, digests->current());
+        QVERIFY2(changes.isEmpty(), qPrintable(where + u" changed the database: "_s + describe(changes)));
+    }
+
+    // Fills an input box with the bad text where it is meant to go (a number input takes the non-numeric
+    // text, the others every other text) and the rest with valid values, then presses F6 as a person
+    // saves. Returns whether the box has a number input.
+    bool saveBadBox(RecordInputBox& box, const QString& typed) {
+        const bool numeric = typed == kNonNumeric;
+        bool hasNumber = false;
+        QWidget* first = nullptr;
+        for (const BoxInput& input : box.Config().inputs) {
+            QWidget* widget = box.Input(input.field);
+            if (input.hidden || !widget || !widget->isEnabled())
+                continue;
+            first = first ? first : widget;
+            hasNumber = hasNumber || input.kind == InputKind::Number;
+            if (input.kind == InputKind::Number)
+                box.SetInputText(input.field, numeric ? typed : u"1"_s);
+            else if (input.kind == InputKind::Text || input.kind == InputKind::Choice)
+                box.SetInputText(input.field, numeric ? u"甲%1"_s.arg(++uniqueCount) : typed);
+        }
+        QTest::keyClick(first ? first : &box, Qt::Key_F6);
+        return hasNumber;
+    }
+
+private slots:
+    void initTestCase() {
+        database = TestSupport::TempDatabase::create(Sedran::DbSettings::Kind::Sqlite);
+        db = database->connect(u"badinput"_s);
+        digests = std::make_unique<DigestCache>(db);
+        QVERIFY(Tour::fillTourDatabase(db));
+        for (const char16_t* row : kLiteralRows) {
+            QSqlQuery query(db);
+            QVERIFY2(query.exec(QString::fromUtf16(row)), qPrintable(query.lastError().text()));
+        }
+        server = std::make_unique<TestSupport::LiveServer>(database->settings());
+        StartupSettings settings;
+        settings.port = server->port();
+        frame = std::make_unique<TForm1>(settings);
+        QVERIFY(ConnectAndTest(*frame->SocketConnection1, *frame->ClientDataSet2, settings.host));
+        frame->SetCurrentOperator(kAdministratorName);
+        frame->resize(1366, 768);
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        capture = std::make_unique<Platform::MessageCapture>();
+    }
+
+    void cleanupTestCase() {
+        if (frame) {
+            frame->FormModeTag = 1; // the frame goes without its question
+            closeWindows();
+            frame.reset();
+        }
+        capture.reset();
+        digests.reset();
+        db = {};
+        server.reset();
+        database.reset();
+    }
+
+    void boxes_data() {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("typed");
+        const QStringList classes = WindowRegistry::RegisteredClasses();
+        QVERIFY(!classes.isEmpty());
+        for (const QString& className : classes)
+            for (const BadText& bad : badTexts())
+                QTest::newRow(qPrintable(className + u' ' + QLatin1StringView(bad.name)))
+                    << className << bad.text;
+    }
+
+    // Every box of the window takes the text, then Enter: a search lists only what holds the text, and
+    // nothing is stored nor shown but clear messages.
+    void boxes() {
+        QFETCH(QString, className);
+        QFETCH(QString, typed);
+        QWidget* opened = windowOf(className);
+        QVERIFY2(opened, "the registered factory built nothing");
+        checkMessages(className + u" opening"_s, {});
+        const Digest before = digests->current();
+        for (QLineEdit* found : typingBoxes(*opened)) {
+            QPointer<QLineEdit> box = found;
+            const QString original = box->text();
+            const QString where = className + u'.' + nameOf(*box);
+            QHash<Platform::ClientDataSet*, QStringList> listed;
+            for (Platform::ClientDataSet* rows : opened->findChildren<Platform::ClientDataSet*>())
+                listed.insert(rows, rowsOf(*rows));
+            typeInto(*box, typed);
+            const QStringList texts{typed, box->text()};
+            checkLiteralRows(*opened, listed, where, typed);
+            if (box->isVisible())
+                QTest::keyClick(box, Qt::Key_Return);
+            QTest::qWait(1);
+            QVERIFY2(window, qPrintable(where + u": Enter closed the window"_s));
+            checkNothingStored(before, where);
+            checkMessages(where, texts);
+            if (box && box->isVisible() && box->isEnabled() && !box->isReadOnly())
+                box->setText(original); // a mode selector's text is the next box's search mode
+            capture->clear();
+        }
+    }
+
+    // The lists of the tables with rows holding a wildcard found them: the check above saw real rows.
+    void wildcardsListed_data() {
+        QTest::addColumn<QString>("className");
+        for (const char* className : {"TForm3", "TForm5", "TForm7", "TForm9"})
+            QTest::newRow(className) << QString::fromLatin1(className);
+    }
+
+    void wildcardsListed() {
+        QFETCH(QString, className);
+        for (const QString& wildcard : {u"%"_s, u"_"_s})
+            QVERIFY2(listedWildcards.contains(className + u' ' + wildcard), qPrintable(wildcard));
+    }
+
+    // The input box of every list, saved with the bad text in it: it stores nothing (saying why in clear
+    // Chinese, if anything), or one row of the list's table holding the text as typed.
+    void inputBoxes_data() { boxes_data(); }
+
+    void inputBoxes() {
+        QFETCH(QString, className);
+        QFETCH(QString, typed);
+        auto* list = qobject_cast<MasterListWindow*>(windowOf(className));
+        if (!list || list->Config().editInPlace)
+            QSKIP("no input box");
+        bool opened = false;
+        bool hadNumber = false;
+        Digest before;
+        capture->onDialog = [&](QDialog& dialog) {
+            auto* box = qobject_cast<RecordInputBox*>(&dialog);
+            if (!box)
+                return;
+            opened = true;
+            capture->clear();
+            before = digests->current();
+            hadNumber = saveBadBox(*box, typed);
+        };
+        Platform::runGuarded([list] {
+            if (QAction* blank = list->findChild<QAction*>(u"N1"_s))
+                blank->trigger();
+            else
+                list->SpeedButton1Click();
+        });
+        capture->onDialog = nullptr;
+        if (!opened)
+            QSKIP("新增 opens no input box here");
+        if (list->ClientDataSet1->ChangeCount() > 0) // a box that leaves the sending to the list's 保存
+            Platform::runGuarded([list] { list->SendChangeLog(); });
+        const auto changes = changesBetween(before, digests->current());
+        const QString where = className + u" input box"_s;
+        checkMessages(where, {typed});
+        if (changes.isEmpty())
+            return;
+        QVERIFY2(!(typed == kNonNumeric && hadNumber),
+                 qPrintable(where + u" stored a record with a non-numeric number"_s));
+        const QString table = list->Config().table;
+        QVERIFY2(changes.size() == 1 && changes.contains(table) && changes[table].added.size() == 1 &&
+                     changes[table].removed.isEmpty(),
+                 qPrintable(where + u" stored "_s + describe(changes)));
+        if (typed != kNonNumeric) {
+            const QStringList values = changes[table].added.first().split(u'\x1f');
+            QVERIFY2(values.contains(typed), qPrintable(where + u" stored the text otherwise: "_s +
+                                                        changes[table].added.first().left(300)));
+        }
+    }
+};
+
+KV_GUI_TEST_MAIN(TestBadInput)
+
+#include "tst_badinput.moc"
