@@ -51,6 +51,13 @@ const QList<BadText>& badTexts() {
     return texts;
 }
 
+bool isWildcard(const QString& text) {
+    return text == u"%"_s || text == u"_"_s;
+}
+
+// A search text that no row holds.
+const QString kFindsNothing = u"查无此物"_s;
+
 // Rows that hold the search wildcards literally, beside the tour's rows that hold none: a search for "%"
 // or "_" must list these and nothing else.
 const char16_t* const kLiteralRows[] = {
@@ -267,7 +274,7 @@ class TestBadInput : public QObject {
     // refilled (a row being edited is no listing).
     void checkLiteralRows(QWidget& owner, const QHash<Platform::ClientDataSet*, QStringList>& before,
                           const QString& where, const QString& typed) {
-        if (typed != u"%"_s && typed != u"_"_s)
+        if (!isWildcard(typed))
             return;
         for (Platform::ClientDataSet* rows : owner.findChildren<Platform::ClientDataSet*>()) {
             const QStringList after = rowsOf(*rows);
@@ -368,6 +375,8 @@ private slots:
             QPointer<QLineEdit> box = found;
             const QString original = box->text();
             const QString where = className + u'.' + nameOf(*box);
+            if (isWildcard(typed))
+                box->setText(kFindsNothing); // so that a wildcard's listing differs from what was listed
             QHash<Platform::ClientDataSet*, QStringList> listed;
             for (Platform::ClientDataSet* rows : opened->findChildren<Platform::ClientDataSet*>())
                 listed.insert(rows, rowsOf(*rows));
@@ -378,6 +387,8 @@ private slots:
                 QTest::keyClick(box, Qt::Key_Return);
             QTest::qWait(1);
             QVERIFY2(window, qPrintable(where + u": Enter closed the window"_s));
+            if (box && box->text() == typed) // a search on Enter; a box emptied by its action lists anew
+                checkLiteralRows(*opened, listed, where, typed);
             checkNothingStored(before, where);
             checkMessages(where, texts);
             if (box && box->isVisible() && box->isEnabled() && !box->isReadOnly())
