@@ -7,21 +7,17 @@
 #include "backoffice/masterdata/common/masterlistwindow.h"
 #include "backoffice/masterdata/common/recordinputbox.h"
 #include "backoffice/shell/kavmain.h"
-#include "backoffice/shell/menu/menurights.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
-#include "tests/support/liveserver.h"
-#include "tests/support/tempdatabase.h"
-#include "tests/tour/tourdatabase.h"
+#include "tests/tour/tourframe.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
@@ -220,9 +216,8 @@ using namespace BadInput;
 
 class TestBadInput : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestSupport::TempDatabase> database;
-    std::unique_ptr<TestSupport::LiveServer> server;
-    std::unique_ptr<TForm1> frame;
+    std::unique_ptr<Tour::Frame> tour;
+    TForm1* frame = nullptr;
     std::unique_ptr<Platform::MessageCapture> capture;
     QSqlDatabase db;
     std::unique_ptr<DigestCache> digests;
@@ -232,13 +227,8 @@ class TestBadInput : public QObject {
     QSet<QString> listedWildcards; // "TForm3 %": the window listed rows for a wildcard
 
     void closeWindows() {
-        for (QMdiSubWindow* sub : frame->MdiArea->subWindowList())
-            delete sub;
         delete window;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top != frame.get() && top->isVisible())
-                top->hide();
-        QApplication::processEvents();
+        tour->closeChildren();
     }
 
     // The window of the row: the one already open when the previous row had the same class.
@@ -251,7 +241,7 @@ class TestBadInput : public QObject {
         if (!created)
             return nullptr;
         if (qobject_cast<QDialog*>(created.get())) {
-            created->setParent(frame.get(), created->windowFlags() | Qt::Dialog);
+            created->setParent(frame, created->windowFlags() | Qt::Dialog);
             created->show();
         } else {
             frame->ShowChild(created.get());
@@ -318,37 +308,27 @@ class TestBadInput : public QObject {
 
 private slots:
     void initTestCase() {
-        database = TestSupport::TempDatabase::create(Sedran::DbSettings::Kind::Sqlite);
-        db = database->connect(u"badinput"_s);
+        tour = std::make_unique<Tour::Frame>();
+        db = tour->database().connect(u"badinput"_s);
         digests = std::make_unique<DigestCache>(db);
-        QVERIFY(Tour::fillTourDatabase(db));
         for (const char16_t* row : kLiteralRows) {
             QSqlQuery query(db);
             QVERIFY2(query.exec(QString::fromUtf16(row)), qPrintable(query.lastError().text()));
         }
-        server = std::make_unique<TestSupport::LiveServer>(database->settings());
-        StartupSettings settings;
-        settings.port = server->port();
-        frame = std::make_unique<TForm1>(settings);
-        QVERIFY(ConnectAndTest(*frame->SocketConnection1, *frame->ClientDataSet2, settings.host));
-        frame->SetCurrentOperator(kAdministratorName);
+        QVERIFY(tour->connect());
+        frame = &tour->window();
         frame->resize(1366, 768);
         frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
         capture = std::make_unique<Platform::MessageCapture>();
     }
 
     void cleanupTestCase() {
-        if (frame) {
-            frame->FormModeTag = 1; // the frame goes without its question
-            closeWindows();
-            frame.reset();
-        }
-        capture.reset();
+        delete window;
         digests.reset();
         db = {};
-        server.reset();
-        database.reset();
+        tour.reset();
+        capture.reset();
     }
 
     void boxes_data() {

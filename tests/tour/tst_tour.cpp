@@ -4,14 +4,11 @@
 #include "backoffice/shell/denlu.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/menu/menuitems.h"
-#include "backoffice/shell/menu/menurights.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagecapture.h"
-#include "tests/support/liveserver.h"
-#include "tests/support/tempdatabase.h"
-#include "tests/tour/tourdatabase.h"
+#include "tests/tour/tourframe.h"
 
 #include <QDialog>
 #include <QDir>
@@ -63,9 +60,8 @@ QString fileNameFor(const QString& caption) {
 
 class TestTour : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestSupport::TempDatabase> database;
-    std::unique_ptr<TestSupport::LiveServer> server;
-    std::unique_ptr<TForm1> frame;
+    std::unique_ptr<Tour::Frame> tour;
+    TForm1* frame = nullptr;
     std::unique_ptr<Platform::MessageCapture> capture;
     QDir screens{QStringLiteral(KV_SCREENS_DIR)};
     QSet<QString> written;
@@ -88,49 +84,28 @@ class TestTour : public QObject {
         };
     }
 
-    void closeEverything() {
-        for (QMdiSubWindow* sub : frame->MdiArea->subWindowList())
-            delete sub;
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top != frame.get() && top->isVisible())
-                top->hide();
-        }
-        QApplication::processEvents();
-    }
-
 private slots:
     void initTestCase() {
         QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), kScreen);
         QVERIFY(screens.mkpath(u"."_s));
-        database = TestSupport::TempDatabase::create(Sedran::DbSettings::Kind::Sqlite);
-        QVERIFY(Tour::fillTourDatabase(database->connect(u"tour"_s)));
-        server = std::make_unique<TestSupport::LiveServer>(database->settings());
-        StartupSettings settings;
-        settings.port = server->port();
-        frame = std::make_unique<TForm1>(settings);
-        QVERIFY(ConnectAndTest(*frame->SocketConnection1, *frame->ClientDataSet2, settings.host));
-        frame->SetCurrentOperator(kAdministratorName);
+        tour = std::make_unique<Tour::Frame>();
+        QVERIFY(tour->connect());
+        frame = &tour->window();
         frame->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
         capture = std::make_unique<Platform::MessageCapture>();
     }
 
     void cleanupTestCase() {
         capture.reset();
-        if (frame) {
-            frame->FormModeTag = 1; // the frame goes without its question
-            closeEverything();
-            frame.reset();
-        }
-        server.reset();
-        database.reset();
+        tour.reset();
     }
 
-    void cleanup() { closeEverything(); }
+    void cleanup() { tour->closeChildren(); }
 
     void login() {
         photographDialogs(u"用户登录(后台)"_s);
-        TForm15 dialog(frame->SocketConnection1, frame.get());
+        TForm15 dialog(frame->SocketConnection1, frame);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         save(dialog.grab(), dialog.windowTitle(), u"TForm15"_s);
@@ -162,7 +137,7 @@ private slots:
             QVERIFY2(created, "the registered factory built nothing");
             auto* dialog = qobject_cast<QDialog*>(created.get());
             if (modal || dialog) {
-                created->setParent(frame.get(), created->windowFlags() | Qt::Dialog);
+                created->setParent(frame, created->windowFlags() | Qt::Dialog);
                 created->show();
                 QVERIFY(QTest::qWaitForWindowExposed(created.get()));
                 QTest::qWait(50);
