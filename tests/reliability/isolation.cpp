@@ -180,6 +180,12 @@ QStringList IsolationSchedule::run(const QStringList& order) {
     return log;
 }
 
+void addScheduleColumns() {
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("sqliteLog");
+    QTest::addColumn<QString>("postgresLog");
+}
+
 QStringList expectedLog(bool postgres) {
     QFETCH(QString, sqliteLog);
     QFETCH(QString, postgresLog);

@@ -54,6 +54,10 @@ private:
     QHash<QString, std::pair<QString, StepAction>> m_steps; // "s1 begin" -> (client, action)
 };
 
+// The columns every schedule table starts with: "order" (the steps, "|" between them), "sqliteLog" and
+// "postgresLog".
+void addScheduleColumns();
+
 // The log that the running row of a test table expects: its column "sqliteLog" or "postgresLog", lines
 // joined by "|"; empty when the row leaves it empty (the order cannot run on that database).
 QStringList expectedLog(bool postgres);

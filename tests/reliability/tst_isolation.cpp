@@ -75,9 +75,7 @@ private slots:
     // Two clients drawing the next sale number. SQLite lets one writer in at a time (a second begin waits
     // for the first commit); PostgreSQL lets both begin and holds the second at the counter's row.
     void billNumbers_data() {
-        QTest::addColumn<QString>("order");
-        QTest::addColumn<QString>("sqliteLog");
-        QTest::addColumn<QString>("postgresLog");
+        Reliability::addScheduleColumns();
         QTest::addColumn<int>("counter");
         const QString both = QStringLiteral(
             "s1 begin: ok|s1 number: 20240507XS00001|s1 commit: ok|s2 begin: ok|s2 number: 20240507XS00002|"
@@ -126,9 +124,7 @@ private slots:
     // stock-taking reads its book quantity (10), counts 9, and posts the difference, so a sale between
     // reading and posting stays counted.
     void stockMovements_data() {
-        QTest::addColumn<QString>("order");
-        QTest::addColumn<QString>("sqliteLog");
-        QTest::addColumn<QString>("postgresLog");
+        Reliability::addScheduleColumns();
         QTest::addColumn<double>("stock");
         const QString counted =
             QStringLiteral("s1 count: 10|s2 sell: 20240507XS00001|s1 post: 20240507PD00001");
@@ -182,9 +178,7 @@ private slots:
     // 10 more at 40 gives (20 × 15 + 10 × 40) / 30 = 23.3333
     // (weighed on what it read before, 25).
     void purchaseAverages_data() {
-        QTest::addColumn<QString>("order");
-        QTest::addColumn<QString>("sqliteLog");
-        QTest::addColumn<QString>("postgresLog");
+        Reliability::addScheduleColumns();
         const QString waited = QStringLiteral("s1 begin: ok|s1 buy: ok|s2 buy: waiting|s1 commit: ok|"
                                               "s2 buy: 20240507JH00001");
         QTest::newRow("second purchase while the first holds")

@@ -5,7 +5,9 @@
 // change, and rows made on demand are made once.
 
 #include "backoffice/masterdata/core/factku.h"
+#include "backoffice/membership/core/cardrecord.h"
 #include "backoffice/membership/core/recharge.h"
+#include "backoffice/membership/core/registration.h"
 #include "platform/dataset/clientdataset.h"
 #include "tests/bills/tst_postingfixture.h"
 #include "tests/reliability/isolation.h"
@@ -184,9 +186,7 @@ private slots:
     // say: both sales are stored and the stock goes below zero by the second. A sale still open holds the
     // other till's save until it ends (SQLite at its begin, PostgreSQL at the bill counter).
     void lastUnit_data() {
-        QTest::addColumn<QString>("order");
-        QTest::addColumn<QString>("sqliteLog");
-        QTest::addColumn<QString>("postgresLog");
+        Reliability::addScheduleColumns();
         QTest::addColumn<QStringList>("numbers");
         QTest::addColumn<double>("stock");
         const QStringList both{QStringLiteral("20240507SX00001"), QStringLiteral("20240507SX00002")};
@@ -227,9 +227,7 @@ private slots:
     // clear message and leaves nothing behind (no line, ledger, journal, points or bill number), or, when
     // the deletion is undone, it is stored whole.
     void goodsDeletedDuringSale_data() {
-        QTest::addColumn<QString>("order");
-        QTest::addColumn<QString>("sqliteLog");
-        QTest::addColumn<QString>("postgresLog");
+        Reliability::addScheduleColumns();
         QTest::addColumn<int>("sales");
         const QString refused = QStringLiteral("not saved: 商品“可乐”不存在");
         const QString gone = QStringLiteral("b1 delete: ok|t1 sell: ") + refused;
@@ -267,9 +265,7 @@ private slots:
     // A recharge of the card in the back office while a till sale earns points on it (30.00 at one point
     // per 10.00): the card ends with both, whichever is stored first or undone.
     void rechargeDuringSale_data() {
-        QTest::addColumn<QString>("order");
-        QTest::addColumn<QString>("sqliteLog");
-        QTest::addColumn<QString>("postgresLog");
+        Reliability::addScheduleColumns();
         QTest::addColumn<double>("balance");
         QTest::addColumn<int>("points");
         const QString inTurn = QStringLiteral("t1 sell: saved|b1 recharge: recharged");
@@ -324,12 +320,59 @@ private slots:
         }
     }
 
+    // The holder's data changed in the back office (read, then stored as the registration window does)
+    // around a till sale earning points on the card: the change stores only the holder's columns, and one
+    // read before the sale is refused with its message rather than write back the points it read.
+    void holderChangeDuringSale_data() {
+        Reliability::addScheduleColumns();
+        QTest::addColumn<QString>("phone");
+        const QString before = QStringLiteral("b1 read: ok|b1 change: ok|t1 sell: saved");
+        QTest::newRow("changed before the sale") << QStringLiteral("b1 read|b1 change|t1 sell") << before
+                                                 << before << QStringLiteral("13800000000");
+        const QString after = QStringLiteral("t1 sell: saved|b1 read: ok|b1 change: ok");
+        QTest::newRow("read after the sale")
+            << QStringLiteral("t1 sell|b1 read|b1 change") << after << after << QStringLiteral("13800000000");
+        const QString stale = QStringLiteral(
+            "b1 read: ok|t1 sell: saved|b1 change: 会员卡登记失败。\n该卡已被他人登记或修改，请重新查询。");
+        QTest::newRow("read before the sale, stored after")
+            << QStringLiteral("b1 read|t1 sell|b1 change") << stale << stale << QString();
+    }
+    void holderChangeDuringSale() {
+        QFETCH(QString, order);
+        QFETCH(QString, phone);
+        auto card = std::make_shared<Platform::ClientDataSet>();
+        auto s = schedule({QStringLiteral("t1"), QStringLiteral("b1")});
+        s->addStep(QStringLiteral("t1"), QStringLiteral("sell"),
+                   [](IsolationClient& c) { return sell(c, 10); });
+        s->addStep(QStringLiteral("b1"), QStringLiteral("read"), [card](IsolationClient& c) {
+            DeclareCardRecord(*card);
+            card->ProviderName = kCardProvider;
+            card->SetRemoteServer(&c.server());
+            Platform::OpenQuery(*card, CardByNumber(kTillCard));
+            return QString();
+        });
+        s->addStep(QStringLiteral("b1"), QStringLiteral("change"), [card](IsolationClient&) {
+            const RegistrationOutcome outcome =
+                StoreRegistration(*card,
+                                  {{{QStringLiteral("持有人"), QStringLiteral("李四")},
+                                    {QStringLiteral("对应客户"), kTillCustomer},
+                                    {QStringLiteral("电话"), QStringLiteral("13800000000")}},
+                                   QDate(),
+                                   std::nullopt},
+                                  false);
+            return outcome.stored ? QString() : outcome.message;
+        });
+        QCOMPARE(s->run(order.split(QLatin1Char('|'))), expectedLog());
+        verifyCard(kOpeningBalance, kOpeningPoints + 3);
+        QCOMPARE(
+            live.value(QStringLiteral("select 电话 from vipcard where 卡号 = ?"), {kTillCard}).toString(),
+            phone);
+    }
+
     // Two tills parking a sale at once: each takes its own number, so that a recall or a delete of one
     // never brings back or removes the other's lines.
     void suspendedNumbers_data() {
-        QTest::addColumn<QString>("order");
-        QTest::addColumn<QString>("sqliteLog");
-        QTest::addColumn<QString>("postgresLog");
+        Reliability::addScheduleColumns();
         QTest::addColumn<QStringList>("parked"); // number, the bill numbers under it, its lines
         const QStringList both{QStringLiteral("1 1 2"), QStringLiteral("2 1 2")};
         const QString inTurn = QStringLiteral("t1 suspend: parked|t2 suspend: parked");
@@ -368,9 +411,7 @@ private slots:
     // the system card: both bind the retail customer, and each row is made once (a second retail customer
     // would take every till sale's ledger posting twice).
     void retailCustomerMadeOnce_data() {
-        QTest::addColumn<QString>("order");
-        QTest::addColumn<QString>("sqliteLog");
-        QTest::addColumn<QString>("postgresLog");
+        Reliability::addScheduleColumns();
         const QString inTurn = QStringLiteral("t1 check: 零售客户|t2 check: 零售客户");
         QTest::newRow("one till after the other") << QStringLiteral("t1 check|t2 check") << inTurn << inTurn;
         const QString held = QStringLiteral(
