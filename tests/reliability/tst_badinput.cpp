@@ -9,6 +9,7 @@
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
 #include "tests/tour/tourframe.h"
@@ -55,8 +56,8 @@ bool isWildcard(const QString& text) {
 const QString kFindsNothing = u"查无此物"_s;
 
 // Rows that hold the search wildcards literally, beside the tour's rows that hold none: a search for "%"
-// or "_" must list these and nothing else.
-const char16_t* const kLiteralRows[] = {
+// or "_" must list these and nothing else. Then a row for each list typed into in its grid.
+const char16_t* const kAddedRows[] = {
     u"insert into gonyinshan (供应商编号, 供应商名称, 拼音码) values ('G100', '百分百%果汁厂', 'BFB'), "
     u"('G101', '下划_线商行', 'XHX')",
     u"insert into neibuzenyuan (编号, 姓名, 拼音码) values ('K100', '利率5%客户', 'LL'), ('K101', 'A_B商店', "
@@ -64,6 +65,12 @@ const char16_t* const kLiteralRows[] = {
     u"insert into kuchun (编号, 条码, 名称, 单位, 拼音码) values ('1100', '6909999999991', '75%酒精', '瓶', "
     u"'JJ'), "
     u"('1101', '6909999999992', '笔_芯', '支', 'BX')",
+    u"insert into kehuchuxiao (客户名称, 商品名称, 单位, 任务量, 成交量, 状态) values ('张明', "
+    u"'农夫山泉矿泉水', '瓶', "
+    u"100, 20, '进行中')",
+    u"insert into liping (商品编号, 商品名称, 数量, 开始积分, 结束积分, 每次赠送量) values ('1003', "
+    u"'蓝月亮洗衣液', 5, "
+    u"100, 500, 1)",
 };
 
 // Every table's rows, the schema's own included, as sorted texts: what a comparison before and after an
@@ -311,7 +318,7 @@ private slots:
         tour = std::make_unique<Tour::Frame>();
         db = tour->database().connect(u"badinput"_s);
         digests = std::make_unique<DigestCache>(db);
-        for (const char16_t* row : kLiteralRows) {
+        for (const char16_t* row : kAddedRows) {
             QSqlQuery query(db);
             QVERIFY2(query.exec(QString::fromUtf16(row)), qPrintable(query.lastError().text()));
         }
@@ -388,6 +395,53 @@ private slots:
         QFETCH(QString, className);
         for (const QString& wildcard : {u"%"_s, u"_"_s})
             QVERIFY2(listedWildcards.contains(className + u' ' + wildcard), qPrintable(wildcard));
+    }
+
+    // The lists typed into in their grid: each cell of the first row that a person can type into takes
+    // the text, then 保存. The row is refused with a clear message, or stored holding the text as typed.
+    void gridCells_data() { boxes_data(); }
+
+    void gridCells() {
+        QFETCH(QString, className);
+        QFETCH(QString, typed);
+        auto* list = qobject_cast<MasterListWindow*>(windowOf(className));
+        if (!list || !list->Config().editInPlace)
+            QSKIP("no grid typed into");
+        Platform::ClientDataSet& rows = *list->ClientDataSet1;
+        Platform::DBGrid& grid = *list->DBGrid1;
+        QVERIFY2(!rows.IsEmpty(), "the list has no row to type into");
+        int typedCells = 0;
+        for (const Platform::Field* field : rows.Fields()) {
+            if (!field->Visible || field->ReadOnly || field->Kind() != Platform::FieldKind::Data)
+                continue;
+            const QString where = className + u'.' + field->FieldName();
+            const Digest before = digests->current();
+            rows.First();
+            grid.setFocus();
+            grid.setSelectedField(field->FieldName());
+            grid.edit(grid.currentIndex());
+            auto* editor = qobject_cast<QLineEdit*>(grid.currentEditor());
+            if (!editor)
+                continue; // a pick list's box takes only its items
+            ++typedCells;
+            typeInto(*editor, typed);
+            QTest::keyClick(editor, Qt::Key_Return);
+            Platform::runGuarded([list] { list->SpeedButton3Click(); });
+            checkMessages(where, {typed});
+            const auto changes = changesBetween(before, digests->current());
+            rows.CancelUpdates(); // a refused row leaves the next cell its stored values
+            if (changes.isEmpty())
+                continue;
+            const QString table = list->Config().table;
+            QVERIFY2(changes.size() == 1 && changes.contains(table) && changes[table].added.size() == 1 &&
+                         changes[table].removed.size() == 1,
+                     qPrintable(where + u" stored "_s + describe(changes)));
+            QVERIFY2(changes[table].added.first().split(u'\x1f').contains(typed),
+                     qPrintable(where + u" stored the text otherwise: "_s +
+                                changes[table].added.first().left(300)));
+            list->Reload();
+        }
+        QVERIFY2(typedCells > 0, "no cell took typing");
     }
 
     // The input box of every list, saved with the bad text in it: it stores nothing (saying why in clear
