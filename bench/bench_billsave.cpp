@@ -8,6 +8,7 @@
 #include "bench/figures.h"
 #include "bench/shopdata.h"
 #include "platform/dataset/dataerror.h"
+#include "platform/remote/heaptuning.h"
 #include "platform/remote/socketconnection.h"
 #include "tests/e2e/installation.h"
 #include "tests/support/tempdatabase.h"
@@ -330,6 +331,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
+    Platform::keepFreedMemoryForRequests(); // as the client programs do
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("KV_BENCH_PORT"))
         return runSavingClient();

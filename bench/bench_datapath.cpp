@@ -41,6 +41,7 @@ class BenchDataPath : public QObject {
     std::unique_ptr<E2e::Installation> m_installation;
     std::unique_ptr<TSocketConnection> m_client;
     QSqlDatabase m_raw;
+    std::unique_ptr<Bench::BareStatements> m_bare;
     QString m_tag;
 
 private slots:
@@ -51,6 +52,7 @@ private slots:
         m_db = TestSupport::TempDatabase::create(kind);
         m_raw = m_db->connect(QStringLiteral("bench-raw"));
         Bench::seedGoods(m_raw, kGoods);
+        m_bare = std::make_unique<Bench::BareStatements>(m_raw);
         m_installation = std::make_unique<E2e::Installation>();
         m_installation->useDatabase(m_db->settings());
         QVERIFY(m_installation->registerServer());
@@ -62,6 +64,7 @@ private slots:
     void cleanup() {
         m_client.reset();
         m_installation.reset();
+        m_bare.reset();
         m_raw = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("bench-raw"));
         m_db.reset();
@@ -69,10 +72,10 @@ private slots:
 
     void fetchTwoHundredGoods() {
         QCOMPARE(m_client->fetch(kProvider, kTwoHundred, {}).rows.size(), 200);
-        QCOMPARE(Bench::readAll(m_raw, kTwoHundred), 200);
+        QCOMPARE(m_bare->readAll(kTwoHundred), 200);
         const Bench::Samples fetch =
             Bench::timeEach(300, 20, [&] { m_client->fetch(kProvider, kTwoHundred, {}); });
-        const Bench::Samples raw = Bench::timeEach(300, 20, [&] { Bench::readAll(m_raw, kTwoHundred); });
+        const Bench::Samples raw = Bench::timeEach(300, 20, [&] { m_bare->readAll(kTwoHundred); });
         Bench::print(Bench::figure(QStringLiteral("fetch of 200 goods, %1").arg(m_tag), fetch,
                                    QStringLiteral("the bare query"), raw));
     }
@@ -89,7 +92,7 @@ private slots:
         });
         const Bench::Samples raw = Bench::timeEach(500, 20, [&] {
             const BoundQuery q = next();
-            Bench::readAll(m_raw, q.sql, q.values);
+            m_bare->readAll(q.sql, q.values);
         });
         Bench::print(Bench::figure(QStringLiteral("barcode lookup at the till, %1").arg(m_tag), lookup,
                                    QStringLiteral("the bare select"), raw));
@@ -123,7 +126,7 @@ private slots:
         for (int i = 0, n = Bench::repetitions(40); i < n; ++i) {
             throughDispatcher.add(Bench::msOf([&] { via.call(fetch); }));
             straight.add(Bench::msOf([&] { direct.call(fetch); }));
-            raw.add(Bench::msOf([&] { Bench::readAll(m_raw, kAllGoods); }));
+            raw.add(Bench::msOf([&] { m_bare->readAll(kAllGoods); }));
         }
         qInfo("%s: a 10,000-row answer is %.1f MiB", qPrintable(m_tag), answerBytes / 1048576.0);
         Bench::print(Bench::figure(

@@ -10,14 +10,16 @@
 #include "bench/figures.h"
 #include "bench/shopdata.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/remote/heaptuning.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
-#include "platform/ui/testmain.h"
 #include "tests/e2e/installation.h"
 #include "tests/support/tempdatabase.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -33,8 +35,8 @@ QVariantList valuesOf(const Platform::ClientDataSet& data) {
 }
 
 // The statement the dataset last ran, bare on the database.
-int readAllOf(QSqlDatabase db, const Platform::ClientDataSet& data) {
-    return Bench::readAll(db, data.CommandText, valuesOf(data));
+int readAllOf(Bench::BareStatements& bare, const Platform::ClientDataSet& data) {
+    return bare.readAll(data.CommandText, valuesOf(data));
 }
 
 } // namespace
@@ -45,6 +47,7 @@ class BenchGoodsList : public QObject {
     std::unique_ptr<E2e::Installation> m_installation;
     std::unique_ptr<Kavrel::TForm1> m_form;
     QSqlDatabase m_raw;
+    std::unique_ptr<Bench::BareStatements> m_bare;
 
     Kavrel::TForm7* open() {
         auto* list = new Kavrel::TForm7;
@@ -65,6 +68,7 @@ private slots:
         m_db = TestSupport::TempDatabase::create(Sedran::DbSettings::Kind::Sqlite);
         m_raw = m_db->connect(u"bench-raw"_s);
         Bench::seedGoods(m_raw, kGoods);
+        m_bare = std::make_unique<Bench::BareStatements>(m_raw);
         m_installation = std::make_unique<E2e::Installation>();
         m_installation->useDatabase(m_db->settings());
         QVERIFY(m_installation->registerServer());
@@ -80,6 +84,7 @@ private slots:
         m_form->FormModeTag = 1;
         m_form.reset();
         m_installation.reset();
+        m_bare.reset();
         m_raw = QSqlDatabase();
         QSqlDatabase::removeDatabase(u"bench-raw"_s);
         m_db.reset();
@@ -88,7 +93,7 @@ private slots:
     void openList() {
         Kavrel::TForm7* first = open();
         QCOMPARE(first->ClientDataSet1->RecordCount(), kGoods);
-        QCOMPARE(readAllOf(m_raw, *first->ClientDataSet1), kGoods);
+        QCOMPARE(readAllOf(*m_bare, *first->ClientDataSet1), kGoods);
         const QString sql = first->ClientDataSet1->CommandText;
         const QVariantList values = valuesOf(*first->ClientDataSet1);
         close(first);
@@ -97,7 +102,7 @@ private slots:
             Kavrel::TForm7* list = nullptr;
             opening.add(Bench::msOf([&] { list = open(); }));
             close(list);
-            raw.add(Bench::msOf([&] { Bench::readAll(m_raw, sql, values); }));
+            raw.add(Bench::msOf([&] { m_bare->readAll(sql, values); }));
         }
         Bench::print(
             Bench::figure(u"goods list of 10,000 goods opened"_s, opening, u"its statement, bare"_s, raw));
@@ -115,7 +120,7 @@ private slots:
                 list->DBGrid1->viewport()->repaint();
             }));
             QCOMPARE(list->ClientDataSet1->RecordCount(), 111);
-            raw.add(Bench::msOf([&] { readAllOf(m_raw, *list->ClientDataSet1); }));
+            raw.add(Bench::msOf([&] { readAllOf(*m_bare, *list->ClientDataSet1); }));
         }
         close(list);
         Bench::print(Bench::figure(u"search typed into that list (111 rows listed)"_s, searching,
@@ -123,5 +128,10 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(BenchGoodsList)
+int main(int argc, char** argv) {
+    Platform::keepFreedMemoryForRequests(); // as the back office does
+    Platform::Application app(argc, argv);
+    BenchGoodsList bench;
+    return QTest::qExec(&bench, argc, argv);
+}
 #include "bench_goodslist.moc"

@@ -1,15 +1,19 @@
 // The back office from its process start until its login dialog is shown (the dialog's line on standard
 // error, with the shown-dialog log switched on), headless: with the dispatcher and the data server
 // already running (a second office, or the first after a restart of the back office only), and cold,
-// when the back office starts the dispatcher, which starts the data server.
+// when the back office starts the dispatcher, which starts the data server. Beside the cold start, its
+// two steps alone: the dispatcher from its start until it listens, the data server until it serves.
 
 #include "bench/figures.h"
+#include "platform/comreg/classobject.h"
 #include "platform/remote/socketconnection.h"
+#include "svr/comtestclass.h"
 #include "tests/e2e/installation.h"
 #include "tests/support/ports.h"
 #include "tests/support/tempdatabase.h"
 
 #include <QElapsedTimer>
+#include <QLocalSocket>
 #include <QTcpServer>
 #include <QTest>
 
@@ -20,6 +24,12 @@ constexpr char kLoginLine[] = "dialog Form15";
 bool portFree(quint16 port) {
     QTcpServer probe;
     return probe.listen(QHostAddress::LocalHost, port);
+}
+
+bool serverObjectAnswers() {
+    QLocalSocket probe;
+    probe.connectToServer(Platform::classObjectName(Sedran::kComtestClsid));
+    return probe.waitForConnected(100);
 }
 
 } // namespace
@@ -100,6 +110,29 @@ private slots:
         Bench::print(Bench::figure(
             QStringLiteral("back office start to the login dialog, starting the dispatcher and data server"),
             times));
+    }
+
+    void dispatcherAlone() {
+        const Bench::Samples times = Bench::timeEach(10, 1, [&] {
+            if (!m_installation->startDispatcher())
+                qFatal("sockserver did not start");
+            m_installation->stopDispatcher();
+        });
+        Bench::print(Bench::figure(QStringLiteral("dispatcher start until it listens (and its end)"), times));
+    }
+
+    void dataServerAlone() {
+        const Bench::Samples times = Bench::timeEach(10, 1, [&] {
+            QProcess server;
+            server.setWorkingDirectory(m_installation->path());
+            server.setProcessEnvironment(m_installation->environment());
+            server.start(E2e::program(QStringLiteral("sedran")), {QStringLiteral("/Automation")});
+            if (!QTest::qWaitFor([&] { return serverObjectAnswers(); }, 20000))
+                qFatal("sedran did not start");
+            server.kill();
+            server.waitForFinished(5000);
+        });
+        Bench::print(Bench::figure(QStringLiteral("data server start until it serves (and its end)"), times));
     }
 };
 

@@ -44,10 +44,15 @@ void seedGoods(QSqlDatabase db, int count) {
         qFatal("seeding goods: %s", qPrintable(db.lastError().text()));
 }
 
-int readAll(QSqlDatabase db, const QString& sql, const QVariantList& values) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    check(q.prepare(sql), q, qPrintable(sql));
+int BareStatements::readAll(const QString& sql, const QVariantList& values) {
+    auto it = m_prepared.find(sql);
+    if (it == m_prepared.end()) {
+        QSqlQuery prepared(m_db);
+        prepared.setForwardOnly(true);
+        check(prepared.prepare(sql), prepared, qPrintable(sql));
+        it = m_prepared.insert(sql, prepared);
+    }
+    QSqlQuery& q = *it;
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values.at(i));
     check(q.exec(), q, qPrintable(sql));
@@ -56,6 +61,7 @@ int readAll(QSqlDatabase db, const QString& sql, const QVariantList& values) {
     for (; q.next(); ++rows)
         for (int c = 0; c < columns; ++c)
             q.value(c);
+    q.finish();
     return rows;
 }
 

@@ -4,7 +4,9 @@
 
 #include "svr/schema/database.h"
 
+#include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QVariantList>
 
 namespace Bench {
@@ -17,7 +19,17 @@ QString databaseName(Sedran::DbSettings::Kind kind);
 void seedGoods(QSqlDatabase db, int count);
 QString goodsBarcode(int n);
 
-// Runs the statement with its values and reads every row; the number of rows. Fatal on an error.
-int readAll(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
+// Statements run bare on a connection of the benchmark's own, each prepared once (as the data server
+// keeps its statements), every value of every row read.
+class BareStatements {
+public:
+    explicit BareStatements(QSqlDatabase db) : m_db(db) {}
+    // Runs the statement with its values and reads every row; the number of rows. Fatal on an error.
+    int readAll(const QString& sql, const QVariantList& values = {});
+
+private:
+    QSqlDatabase m_db;
+    QHash<QString, QSqlQuery> m_prepared;
+};
 
 } // namespace Bench

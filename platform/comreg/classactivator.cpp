@@ -10,8 +10,11 @@
 namespace Platform {
 
 namespace {
-constexpr int retryMs = 100;
-}
+// A server takes a few hundred milliseconds to publish its class object, and the first client waits for
+// it: trying often lets that client in as soon as it is published (a refused local connect costs
+// microseconds).
+constexpr int retryMs = 10;
+} // namespace
 
 struct ClassActivator::Attempt {
     RegisteredClass cls;
