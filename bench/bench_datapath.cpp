@@ -1,14 +1,16 @@
 // The data path as a client goes: the back office's and the till's requests through the socket dispatcher
 // to the data server (sockserver and sedran as installed), each beside the bare database statement it
 // stands on: a fetch of 200 goods, a barcode lookup at the till, and a 10,000-row fetch straight to the
-// server object and through the dispatcher (what the relay adds). On SQLite and, when the test cluster
-// is there, PostgreSQL.
+// server object and through the dispatcher (what the relay adds); and the fetches per second of eight
+// client programs at once beside one alone. On SQLite and, when the test cluster is there, PostgreSQL.
 
+#include "bench/clientprograms.h"
 #include "bench/figures.h"
 #include "bench/frameclient.h"
 #include "bench/shopdata.h"
 #include "platform/comreg/classobject.h"
 #include "platform/dataset/boundquery.h"
+#include "platform/dataset/dataerror.h"
 #include "platform/remote/heaptuning.h"
 #include "platform/remote/socketconnection.h"
 #include "svr/comtestclass.h"
@@ -19,6 +21,7 @@
 #include <QLocalSocket>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 
 using namespace Platform;
 using Sedran::DbSettings;
@@ -32,6 +35,29 @@ const QString kProvider = QStringLiteral("DataSetProvider5");
 const QString kTwoHundred =
     QStringLiteral("select * from kuchun where fujia is null order by 编号 limit 200");
 const QString kAllGoods = QStringLiteral("select * from kuchun");
+
+// A client program: this benchmark started again with KV_BENCH_PORT set fetches KV_BENCH_COUNT times.
+int runFetchingClient() {
+    try {
+        TSocketConnection c;
+        c.Port = qEnvironmentVariableIntValue("KV_BENCH_PORT");
+        c.Open();
+        Bench::awaitStart();
+        for (int i = 0, n = qEnvironmentVariableIntValue("KV_BENCH_COUNT"); i < n; ++i)
+            c.fetch(kProvider, kTwoHundred, {});
+    } catch (const DataError& e) {
+        qWarning("fetching client: %s", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
+
+double fetchesPerSecond(quint16 port, int clients, int each) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KV_BENCH_PORT"), QString::number(port));
+    env.insert(QStringLiteral("KV_BENCH_COUNT"), QString::number(each));
+    return clients * each / Bench::secondsOfClients(clients, env);
+}
 
 } // namespace
 
@@ -78,6 +104,20 @@ private slots:
         const Bench::Samples raw = Bench::timeEach(300, 20, [&] { m_bare->readAll(kTwoHundred); });
         Bench::print(Bench::figure(QStringLiteral("fetch of 200 goods, %1").arg(m_tag), fetch,
                                    QStringLiteral("the bare query"), raw));
+    }
+
+    void eightClientsFetching() {
+        const double one = fetchesPerSecond(m_installation->port(), 1, Bench::repetitions(400));
+        const double eight = fetchesPerSecond(m_installation->port(), 8, Bench::repetitions(200));
+        Bench::Figure f;
+        f.operation = QStringLiteral("8 clients fetching 200 goods at once, %1 (%2 cores)")
+                          .arg(m_tag)
+                          .arg(QThread::idealThreadCount());
+        f.unit = QStringLiteral("fetches/s");
+        f.median = eight;
+        f.rawOperation = QStringLiteral("one client alone");
+        f.rawMedian = one;
+        Bench::print(f);
     }
 
     // The till's own statement for a scanned barcode, a different goods row each time.
@@ -141,6 +181,8 @@ private slots:
 int main(int argc, char** argv) {
     keepFreedMemoryForRequests(); // as the client programs do
     QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("KV_BENCH_PORT"))
+        return runFetchingClient();
     BenchDataPath bench;
     return QTest::qExec(&bench, argc, argv);
 }
