@@ -81,6 +81,11 @@ ProcedureResult shiftFigures(const SqlRunner& sql, const ProcParams& params) {
 
 ProcedureResult handOver(const SqlRunner& sql, const ProcParams& params) {
     const QString cashier = params.text(QStringLiteral("@chaominchen"));
+    // A sale holds the counters' row from its number to its commit. Taken here first, it makes the
+    // hand-over wait for a sale being stored and hold back the next one, so that the rows summed below are
+    // the rows marked handed over; PostgreSQL would otherwise let a sale committed between the two
+    // statements be marked without being counted (SQLite's begin queues writers anyway).
+    sql.run(QStringLiteral("UPDATE baobiao SET i16 = i16"));
     const Shift shift = loadShift(sql, cashier);
     ProcedureResult result;
     result.rows = figuresPacket(shift);

@@ -1,8 +1,8 @@
 // Tills and the back office interleaved step by step against a live server, on SQLite and PostgreSQL:
 // two tills selling the last unit of a goods, a recharge of the member card a sale earns points on, two
-// tills parking a sale at once, and two tills making the retail customer and the system card. Whatever
-// the order, every stored sale is stored whole and counted once, the card and the parked sales keep every
-// change, and rows made on demand are made once.
+// tills parking a sale at once, two tills making the retail customer and the system card, and the back
+// office or a hand-over meeting a sale. Whatever the order, every stored sale is stored whole and counted
+// once, the card and the parked sales keep every change, and rows made on demand are made once.
 
 #include "backoffice/masterdata/core/factku.h"
 #include "backoffice/membership/core/cardrecord.h"
@@ -11,6 +11,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "tests/bills/tst_postingfixture.h"
 #include "tests/reliability/isolation.h"
+#include "till/core/handover.h"
 #include "till/core/membercard.h"
 #include "till/core/saledatasets.h"
 #include "till/core/suspendedsales.h"
@@ -172,7 +173,8 @@ private slots:
         QFETCH_GLOBAL(DbSettings::Kind, kind);
         this->kind = kind;
         live.prepare(kind);
-        live.exec(QStringLiteral("delete from kuadan"));
+        for (const char* table : {"kuadan", "banbei"})
+            live.exec(QStringLiteral("delete from ") + QString::fromLatin1(table));
         live.addGoods(kTillGoods, QStringLiteral("瓶"), 1, QStringLiteral("主仓"), 1);
         live.addCustomer(kTillCustomer, 0, 0);
         live.addLevel(QStringLiteral("金卡"), 10, 1);
@@ -367,6 +369,43 @@ private slots:
         QCOMPARE(
             live.value(QStringLiteral("select 电话 from vipcard where 卡号 = ?"), {kTillCard}).toString(),
             phone);
+    }
+
+    // The cashier hands his shift over while a sale of his is being stored (the same cashier logged in at
+    // a second till): the hand-over waits for that sale and counts it, or, when it comes first, leaves it
+    // to the next shift. A sale is never marked handed over without being counted in a shift.
+    void handOverDuringSale_data() {
+        Reliability::addScheduleColumns();
+        QTest::addColumn<double>("handedOver"); // Pos销售 of the shift handed over
+        const QString inTurn = QStringLiteral("t1 sell: saved|t2 hand over: ok|t1 sell: saved");
+        QTest::newRow("a sale after the hand-over")
+            << QStringLiteral("t1 sell|t2 hand over|t1 sell") << inTurn << inTurn << 30.0;
+        const QString held =
+            QStringLiteral("t1 sell: saved|t1 begin: ok|t1 sell: saved|t2 hand over: waiting|"
+                           "t1 commit: ok|t2 hand over: ok");
+        QTest::newRow("a hand-over while a sale is being stored")
+            << QStringLiteral("t1 sell|t1 begin|t1 sell|t2 hand over|t1 commit") << held << held << 60.0;
+    }
+    void handOverDuringSale() {
+        QFETCH(QString, order);
+        QFETCH(double, handedOver);
+        auto s = schedule({QStringLiteral("t1"), QStringLiteral("t2")});
+        s->addStep(QStringLiteral("t1"), QStringLiteral("sell"),
+                   [](IsolationClient& c) { return sell(c, 10); });
+        s->addStep(QStringLiteral("t2"), QStringLiteral("hand over"), [](IsolationClient& c) {
+            Platform::ClientDataSet procedure;
+            procedure.SetRemoteServer(&c.server());
+            Tolvin::HandOverShift(procedure, QStringLiteral("管理员"),
+                                  QDateTime(QDate(2024, 5, 7), QTime(18, 0)), QStringLiteral("0"),
+                                  QStringLiteral("0"));
+            return QString();
+        });
+        QCOMPARE(s->run(order.split(QLatin1Char('|'))), expectedLog());
+        QCOMPARE(number(QStringLiteral("select sum(Pos销售) from banbei")), handedOver);
+        // Every sale is in the shift handed over or in the open one.
+        QCOMPARE(
+            number(QStringLiteral("select coalesce(sum(Pos销售), 0) from vipminxi where 交班 = ?"), {false}),
+            number(QStringLiteral("select sum(合计金额) from shanchaxin")) - handedOver);
     }
 
     // Two tills parking a sale at once: each takes its own number, so that a recall or a delete of one
