@@ -7,6 +7,7 @@
 #include "backoffice/masterdata/common/masterlistwindow.h"
 #include "backoffice/masterdata/common/recordinputbox.h"
 #include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/menu/menuitems.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/testmain.h"
 #include "tests/tour/tourframe.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
@@ -172,6 +174,14 @@ bool isClearMessage(QString message, const QStringList& typed) {
     return message.contains(chinese) && !message.contains(latinWord);
 }
 
+// The code the first menu item that opens the class writes before it does (a bill's kind, ...).
+int menuCodeOf(const QString& className) {
+    for (const MenuItemDef& item : MenuItems())
+        if (item.windowClass == className)
+            return item.code;
+    return kNoCode;
+}
+
 // The boxes a person can type into: line edits, the editable combo boxes' included, but not the
 // spin and date boxes' (their own validators take what is typed).
 QList<QLineEdit*> typingBoxes(QWidget& window) {
@@ -238,12 +248,16 @@ class TestBadInput : public QObject {
         tour->closeChildren();
     }
 
-    // The window of the row: the one already open when the previous row had the same class.
+    // The window of the row: the one already open when the previous row had the same class. It opens as
+    // the first menu item that opens its class does.
     QWidget* windowOf(const QString& className) {
         if (window && windowClass == className)
             return window;
         closeWindows();
         windowClass = className;
+        const int code = menuCodeOf(className);
+        if (code != kNoCode)
+            frame->FormModeTag = code;
         std::unique_ptr<QWidget> created(WindowRegistry::Create(className));
         if (!created)
             return nullptr;
@@ -444,13 +458,78 @@ private slots:
         QVERIFY2(typedCells > 0, "no cell took typing");
     }
 
-    // The input box of every list, saved with the bad text in it: it stores nothing (saying why in clear
-    // Chinese, if anything), or one row of the list's table holding the text as typed.
-    void inputBoxes_data() { boxes_data(); }
+    // The windows that store what their own boxes hold: every box takes the text, then the window's
+    // save. Whatever it stores, it keeps the schema, loses no row, and never stores the over-long text.
+    void windowSaves_data() {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<QString>("typed");
+        const std::pair<const char*, const char*> saves[] = {
+            {"TForm9", "SpeedButton1"},  {"TForm16", "SpeedButton6"}, {"TForm20", "BitBtn1"},
+            {"TForm23", "SpeedButton1"}, {"TForm24", "SpeedButton1"}, {"TForm33", "SpeedButton2"},
+            {"TForm34", "SpeedButton2"}, {"TForm36", "SpeedButton2"}, {"TForm39", "BitBtn4"},
+            {"TForm40", "SpeedButton3"}, {"TForm61", "SpeedButton1"}, {"TForm62", "SpeedButton3"},
+        };
+        for (const auto& [className, save] : saves)
+            for (const BadText& bad : badTexts())
+                QTest::newRow(qPrintable(QLatin1StringView(className) + u' ' + QLatin1StringView(bad.name)))
+                    << QString::fromLatin1(className) << QString::fromLatin1(save) << bad.text;
+    }
+
+    void windowSaves() {
+        QFETCH(QString, className);
+        QFETCH(QString, save);
+        QFETCH(QString, typed);
+        closeWindows(); // each row starts from a window just opened
+        QWidget* opened = windowOf(className);
+        QVERIFY2(opened, "the registered factory built nothing");
+        auto* button = opened->findChild<QAbstractButton*>(save);
+        QVERIFY2(button, qPrintable(save));
+        checkMessages(className + u" opening"_s, {});
+        const Digest before = digests->current();
+        QStringList texts{typed};
+        for (QLineEdit* box : typingBoxes(*opened)) {
+            typeInto(*box, typed);
+            texts.append(box->text());
+        }
+        Platform::runGuarded([button] { button->click(); });
+        QTest::qWait(1);
+        const QString where = className + u'.' + save;
+        checkMessages(where, texts);
+        const auto changes = changesBetween(before, digests->current());
+        QVERIFY2(!changes.contains(u"sqlite_master"_s), qPrintable(where + u" changed the schema"_s));
+        const QString overLong(100, u'长');
+        for (auto it = changes.begin(); it != changes.end(); ++it) {
+            QVERIFY2(it.value().added.size() >= it.value().removed.size(),
+                     qPrintable(where + u" lost rows: "_s + describe(changes)));
+            for (const QString& row : it.value().added)
+                QVERIFY2(!row.contains(overLong),
+                         qPrintable(where + u" stored the over-long text in "_s + it.key()));
+        }
+    }
+
+    // The input box of every list, adding and editing, saved with the bad text in it: it stores nothing
+    // (saying why in clear Chinese, if anything), or the one row of the list's table, holding the text as
+    // typed.
+    void inputBoxes_data() {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("badText");
+        for (const QString& className : WindowRegistry::RegisteredClasses())
+            for (const bool edit : {false, true})
+                for (const BadText& bad : badTexts())
+                    QTest::newRow(qPrintable(className + (edit ? u" edit "_s : u" add "_s) +
+                                             QLatin1StringView(bad.name)))
+                        << className << edit << bad.text;
+    }
 
     void inputBoxes() {
         QFETCH(QString, className);
-        QFETCH(QString, typed);
+        QFETCH(bool, edit);
+        QFETCH(QString, badText);
+        // An edit takes the text after a character of its own, so that it meets no duplicate of a row added.
+        const QString typed =
+            edit && !badText.isEmpty() && badText != kNonNumeric ? u"改"_s + badText : badText;
         auto* list = qobject_cast<MasterListWindow*>(windowOf(className));
         if (!list || list->Config().editInPlace)
             QSKIP("no input box");
@@ -466,15 +545,20 @@ private slots:
             before = digests->current();
             hadNumber = saveBadBox(*box, typed);
         };
-        Platform::runGuarded([list] {
-            if (QAction* blank = list->findChild<QAction*>(u"N1"_s))
+        Platform::runGuarded([list, edit] {
+            if (edit) {
+                list->Reload();
+                list->ClientDataSet1->First();
+                list->SpeedButton2Click();
+            } else if (QAction* blank = list->findChild<QAction*>(u"N1"_s)) {
                 blank->trigger();
-            else
+            } else {
                 list->SpeedButton1Click();
+            }
         });
         capture->onDialog = nullptr;
         if (!opened)
-            QSKIP("新增 opens no input box here");
+            QSKIP("no input box opens here");
         if (list->ClientDataSet1->ChangeCount() > 0) // a box that leaves the sending to the list's 保存
             Platform::runGuarded([list] { list->SendChangeLog(); });
         const auto changes = changesBetween(before, digests->current());
@@ -486,7 +570,7 @@ private slots:
                  qPrintable(where + u" stored a record with a non-numeric number"_s));
         const QString table = list->Config().table;
         QVERIFY2(changes.size() == 1 && changes.contains(table) && changes[table].added.size() == 1 &&
-                     changes[table].removed.isEmpty(),
+                     changes[table].removed.size() == (edit ? 1 : 0),
                  qPrintable(where + u" stored "_s + describe(changes)));
         if (typed != kNonNumeric) {
             const QStringList values = changes[table].added.first().split(u'\x1f');
