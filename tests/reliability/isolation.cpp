@@ -27,6 +27,7 @@ struct IsolationSchedule::Client {
     std::optional<QString> running; // the step started and not yet finished
     QStringList finished;           // log lines not yet taken by the schedule
     bool stopping = false;
+    bool connected = false; // the connection was made, or failed
     QThread* thread = nullptr;
 
     void start(const ConnectClient& connect) {
@@ -37,6 +38,10 @@ struct IsolationSchedule::Client {
                 self.emplace(connect());
             } catch (const Platform::DataError& e) {
                 connectError = e.message();
+            }
+            {
+                std::lock_guard lock(mutex);
+                connected = true;
             }
             for (;;) {
                 std::pair<QString, StepAction> step;
@@ -78,6 +83,11 @@ struct IsolationSchedule::Client {
         wake.notify_one();
     }
 
+    bool ready() {
+        std::lock_guard lock(mutex);
+        return connected;
+    }
+
     bool busy() {
         std::lock_guard lock(mutex);
         return running.has_value();
@@ -111,6 +121,9 @@ IsolationSchedule::Client& IsolationSchedule::client(const QString& name) {
     if (!c) {
         c = std::make_unique<Client>();
         c->start(m_connect);
+        // A step's time is its own: the connection is made before the first one starts.
+        if (!QTest::qWaitFor([&c] { return c->ready(); }, kFinishWithinMs))
+            qWarning("an isolation client has not connected after %d ms", kFinishWithinMs);
     }
     return *c;
 }
@@ -149,6 +162,11 @@ QStringList IsolationSchedule::run(const QStringList& order) {
         log << c.takeFinished();
         return done;
     };
+    // Every client connects before the first step, so that no step waits for another's connection.
+    for (const QString& entry : order)
+        for (const QString& name : entry.split(QStringLiteral(" & ")))
+            if (const auto step = m_steps.constFind(name); step != m_steps.cend())
+                client(step->first);
     for (const QString& entry : order) {
         // The steps of one entry are all posted before any is waited for.
         QList<std::pair<QString, Client*>> started;
@@ -166,8 +184,11 @@ QStringList IsolationSchedule::run(const QStringList& order) {
             current.post(name, step->second);
             started.append({name, &current});
         }
+        // Steps started together may hold each other up, in an order that is the database's to choose:
+        // they are waited for to the end, so that the log shows none of them waiting.
+        const int waitMs = started.size() > 1 ? kFinishWithinMs : kWaitingAfterMs;
         for (const auto& [name, current] : started)
-            if (!waitFor(*current, kWaitingAfterMs))
+            if (!waitFor(*current, waitMs))
                 log << name + QStringLiteral(": waiting");
         // A step may have released another client's waiting step: give it the time to finish.
         for (const auto& [other, c] : m_clients)

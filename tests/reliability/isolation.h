@@ -40,7 +40,8 @@ public:
     // Runs the steps in the order given and returns the log: "s1 number: 20240507XS00001",
     // "s2 begin: waiting", ..., "s2 begin: ok", and "error: <message>" for a step that threw. A step of a
     // client whose previous step still waits is a fault of the schedule: the log says so and the run
-    // ends there. An entry "s1 save & s2 save" starts both steps at once; their lines follow in the
+    // ends there. An entry "s1 save & s2 save" starts both steps at once and waits until both have
+    // finished (whichever of them the database held back for the other); their lines follow in the
     // entry's order.
     QStringList run(const QStringList& order);
 
