@@ -187,35 +187,12 @@ private:
     QHash<QString, std::shared_ptr<QSqlQuery>> m_queries;
 };
 
-// A client program: this benchmark started again with KV_BENCH_PORT set saves KV_BENCH_BILLS bills.
-int runSavingClient() {
-    try {
-        Platform::TSocketConnection c;
-        c.Port = qEnvironmentVariableIntValue("KV_BENCH_PORT");
-        c.Open();
-        Bench::awaitStart();
-        const int client = qEnvironmentVariableIntValue("KV_BENCH_CLIENT");
-        for (int i = 0, n = qEnvironmentVariableIntValue("KV_BENCH_BILLS"); i < n; ++i) {
-            BillDocument b = makeBill(client);
-            const SaveOutcome outcome = saveBill(c, b, true);
-            if (outcome.status != SaveStatus::Saved) {
-                qWarning("saving client: %s", qPrintable(outcome.message));
-                return 1;
-            }
-        }
-    } catch (const Platform::DataError& e) {
-        qWarning("saving client: %s", qPrintable(e.message()));
-        return 1;
-    }
-    return 0;
-}
-
-// Bills per second that `clients` client programs save together, each `each` bills.
-double billsPerSecond(quint16 port, int clients, int each) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KV_BENCH_PORT"), QString::number(port));
-    env.insert(QStringLiteral("KV_BENCH_BILLS"), QString::number(each));
-    return clients * each / Bench::secondsOfClients(clients, env);
+// One bill of a client program, with its own goods.
+void saveClientBill(Platform::TSocketConnection& c) {
+    BillDocument b = makeBill(Bench::clientNumber());
+    const SaveOutcome outcome = saveBill(c, b, true);
+    if (outcome.status != SaveStatus::Saved)
+        throw Platform::DataError(outcome.message);
 }
 
 } // namespace
@@ -303,8 +280,8 @@ private slots:
             direct = Bench::timeEach(kBills, kWarmUp, [&] { writes.write(bill++); });
         }
         QSqlDatabase::removeDatabase(QStringLiteral("bench-direct"));
-        const double one = billsPerSecond(port, 1, Bench::repetitions(kClients * kBillsPerClient / 2));
-        const double eight = billsPerSecond(port, kClients, Bench::repetitions(kBillsPerClient));
+        const double one = Bench::worksPerSecond(port, 1, Bench::repetitions(kClients * kBillsPerClient / 2));
+        const double eight = Bench::worksPerSecond(port, kClients, Bench::repetitions(kBillsPerClient));
 
         const QString tag = Bench::databaseName(kind);
         qInfo("%s: %d requests a save", qPrintable(tag), requestsPerSave);
@@ -333,8 +310,8 @@ private slots:
 int main(int argc, char** argv) {
     Platform::keepFreedMemoryForRequests(); // as the client programs do
     QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsSet("KV_BENCH_PORT"))
-        return runSavingClient();
+    if (Bench::isClientProgram())
+        return Bench::runClientProgram(saveClientBill);
     BenchBillSave bench;
     return QTest::qExec(&bench, argc, argv);
 }

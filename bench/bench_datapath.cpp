@@ -10,7 +10,6 @@
 #include "bench/shopdata.h"
 #include "platform/comreg/classobject.h"
 #include "platform/dataset/boundquery.h"
-#include "platform/dataset/dataerror.h"
 #include "platform/remote/heaptuning.h"
 #include "platform/remote/socketconnection.h"
 #include "svr/comtestclass.h"
@@ -35,29 +34,6 @@ const QString kProvider = QStringLiteral("DataSetProvider5");
 const QString kTwoHundred =
     QStringLiteral("select * from kuchun where fujia is null order by 编号 limit 200");
 const QString kAllGoods = QStringLiteral("select * from kuchun");
-
-// A client program: this benchmark started again with KV_BENCH_PORT set fetches KV_BENCH_COUNT times.
-int runFetchingClient() {
-    try {
-        TSocketConnection c;
-        c.Port = qEnvironmentVariableIntValue("KV_BENCH_PORT");
-        c.Open();
-        Bench::awaitStart();
-        for (int i = 0, n = qEnvironmentVariableIntValue("KV_BENCH_COUNT"); i < n; ++i)
-            c.fetch(kProvider, kTwoHundred, {});
-    } catch (const DataError& e) {
-        qWarning("fetching client: %s", qPrintable(e.message()));
-        return 1;
-    }
-    return 0;
-}
-
-double fetchesPerSecond(quint16 port, int clients, int each) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KV_BENCH_PORT"), QString::number(port));
-    env.insert(QStringLiteral("KV_BENCH_COUNT"), QString::number(each));
-    return clients * each / Bench::secondsOfClients(clients, env);
-}
 
 } // namespace
 
@@ -107,8 +83,8 @@ private slots:
     }
 
     void eightClientsFetching() {
-        const double one = fetchesPerSecond(m_installation->port(), 1, Bench::repetitions(400));
-        const double eight = fetchesPerSecond(m_installation->port(), 8, Bench::repetitions(200));
+        const double one = Bench::worksPerSecond(m_installation->port(), 1, Bench::repetitions(400));
+        const double eight = Bench::worksPerSecond(m_installation->port(), 8, Bench::repetitions(200));
         Bench::Figure f;
         f.operation = QStringLiteral("8 clients fetching 200 goods at once, %1 (%2 cores)")
                           .arg(m_tag)
@@ -181,8 +157,8 @@ private slots:
 int main(int argc, char** argv) {
     keepFreedMemoryForRequests(); // as the client programs do
     QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsSet("KV_BENCH_PORT"))
-        return runFetchingClient();
+    if (Bench::isClientProgram())
+        return Bench::runClientProgram([](TSocketConnection& c) { c.fetch(kProvider, kTwoHundred, {}); });
     BenchDataPath bench;
     return QTest::qExec(&bench, argc, argv);
 }

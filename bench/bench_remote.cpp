@@ -6,7 +6,6 @@
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
 
-#include "platform/dataset/dataerror.h"
 #include "platform/remote/heaptuning.h"
 
 #include <QElapsedTimer>
@@ -27,30 +26,6 @@ const QString kGoods = QStringLiteral("select * from kuchun where fujia is null 
 double medianMs(QList<qint64> ns) {
     std::sort(ns.begin(), ns.end());
     return ns[ns.size() / 2] / 1e6;
-}
-
-// A client program: this benchmark started again with KV_BENCH_PORT set fetches KV_BENCH_COUNT times.
-int runFetchClient() {
-    try {
-        TSocketConnection c;
-        c.Port = qEnvironmentVariableIntValue("KV_BENCH_PORT");
-        c.Open();
-        Bench::awaitStart();
-        const int count = qEnvironmentVariableIntValue("KV_BENCH_COUNT");
-        for (int i = 0; i < count; ++i)
-            c.fetch(QStringLiteral("DataSetProvider5"), kGoods, {});
-    } catch (const DataError& e) {
-        qWarning("fetch client: %s", qPrintable(e.message()));
-        return 1;
-    }
-    return 0;
-}
-
-double fetchesPerSecond(quint16 port, int sessions, int each) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KV_BENCH_PORT"), QString::number(port));
-    env.insert(QStringLiteral("KV_BENCH_COUNT"), QString::number(each));
-    return sessions * each / Bench::secondsOfClients(sessions, env);
 }
 
 } // namespace
@@ -130,8 +105,8 @@ private slots:
 
     void eightSessionsAtOnce() {
         const int each = Bench::repetitions(400);
-        const double one = fetchesPerSecond(m_server->port(), 1, each);
-        const double eight = fetchesPerSecond(m_server->port(), 8, each);
+        const double one = Bench::worksPerSecond(m_server->port(), 1, each);
+        const double eight = Bench::worksPerSecond(m_server->port(), 8, each);
         qInfo("200-row fetches per second: 1 session %.0f, 8 sessions %.0f (x%.2f) on %d cores", one, eight,
               eight / one, QThread::idealThreadCount());
     }
@@ -140,8 +115,9 @@ private slots:
 int main(int argc, char** argv) {
     keepFreedMemoryForRequests(); // as the client programs and the server do
     QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsSet("KV_BENCH_PORT"))
-        return runFetchClient();
+    if (Bench::isClientProgram())
+        return Bench::runClientProgram(
+            [](TSocketConnection& c) { c.fetch(QStringLiteral("DataSetProvider5"), kGoods, {}); });
     RemoteBenchmark bench;
     return QTest::qExec(&bench, argc, argv);
 }

@@ -1,5 +1,8 @@
 #include "bench/clientprograms.h"
 
+#include "platform/dataset/dataerror.h"
+#include "platform/remote/socketconnection.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -11,13 +14,39 @@
 
 namespace Bench {
 
-double secondsOfClients(int clients, const QProcessEnvironment& env) {
+bool isClientProgram() {
+    return qEnvironmentVariableIsSet("KV_BENCH_PORT");
+}
+
+int clientNumber() {
+    return qEnvironmentVariableIntValue("KV_BENCH_CLIENT");
+}
+
+int runClientProgram(const std::function<void(Platform::TSocketConnection&)>& work) {
+    try {
+        Platform::TSocketConnection c;
+        c.Port = qEnvironmentVariableIntValue("KV_BENCH_PORT");
+        c.Open();
+        QTextStream(stdout) << "ready" << Qt::endl;
+        QTextStream(stdin).readLine();
+        for (int i = 0, n = qEnvironmentVariableIntValue("KV_BENCH_COUNT"); i < n; ++i)
+            work(c);
+    } catch (const Platform::DataError& e) {
+        qWarning("client program %d: %s", clientNumber(), qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
+
+double worksPerSecond(quint16 port, int clients, int each) {
     std::vector<std::unique_ptr<QProcess>> programs;
     for (int i = 0; i < clients; ++i) {
         auto p = std::make_unique<QProcess>();
-        QProcessEnvironment own = env;
-        own.insert(QStringLiteral("KV_BENCH_CLIENT"), QString::number(i));
-        p->setProcessEnvironment(own);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KV_BENCH_PORT"), QString::number(port));
+        env.insert(QStringLiteral("KV_BENCH_COUNT"), QString::number(each));
+        env.insert(QStringLiteral("KV_BENCH_CLIENT"), QString::number(i));
+        p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(QCoreApplication::applicationFilePath(), {});
         programs.push_back(std::move(p));
@@ -33,12 +62,7 @@ double secondsOfClients(int clients, const QProcessEnvironment& env) {
         if (!QTest::qWaitFor([&] { return p->state() == QProcess::NotRunning; }, 600000) ||
             p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0)
             qFatal("a client program failed");
-    return t.nsecsElapsed() / 1e9;
-}
-
-void awaitStart() {
-    QTextStream(stdout) << "ready" << Qt::endl;
-    QTextStream(stdin).readLine();
+    return clients * each / (t.nsecsElapsed() / 1e9);
 }
 
 } // namespace Bench

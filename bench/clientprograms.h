@@ -1,18 +1,30 @@
 #pragma once
 // Several clients at once, each a program of its own as the tills and offices are: the benchmark starts
-// copies of itself, which connect, say they are ready, and wait for the line that starts them all
-// together.
+// copies of itself, which connect to the dispatcher, say they are ready, and wait for the line that
+// starts them all together.
 
-#include <QProcessEnvironment>
+#include <QtGlobal>
+
+#include <functional>
+
+namespace Platform {
+class TSocketConnection;
+}
 
 namespace Bench {
 
-// Starts `clients` copies of this program with `env` (and KV_BENCH_CLIENT, the copy's number from 0),
-// starts them together once all are ready, and returns the seconds until the last has ended; fatal when
-// one does not start or fails. Serves events meanwhile (a server in this process goes on accepting).
-double secondsOfClients(int clients, const QProcessEnvironment& env);
+// True in a copy (KV_BENCH_PORT set).
+bool isClientProgram();
+// The copy's number, from 0.
+int clientNumber();
 
-// In a copy: says it is ready and waits for the line that starts it.
-void awaitStart();
+// In a copy: connects, says it is ready, waits for the start, then does `work` KV_BENCH_COUNT times; 1
+// (with a warning) when a request fails or work throws Platform::DataError.
+int runClientProgram(const std::function<void(Platform::TSocketConnection&)>& work);
+
+// Starts `clients` copies against the port (the dispatcher, or a server in this process), each doing its
+// work `each` times, all at once; how many works per second they did together. Serves events meanwhile
+// (a server in this process goes on accepting); fatal when a copy does not start or fails.
+double worksPerSecond(quint16 port, int clients, int each);
 
 } // namespace Bench
