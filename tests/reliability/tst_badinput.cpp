@@ -174,6 +174,18 @@ bool isClearMessage(QString message, const QStringList& typed) {
     return message.contains(chinese) && !message.contains(latinWord);
 }
 
+// A row for each bad text in each of the windows.
+void addRows(const QStringList& classes) {
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("typed");
+    if (classes.isEmpty())
+        QFAIL("no window to type into");
+    for (const QString& className : classes)
+        for (const BadText& bad : badTexts())
+            QTest::newRow(qPrintable(className + u' ' + QLatin1StringView(bad.name)))
+                << className << bad.text;
+}
+
 // The code the first menu item that opens the class writes before it does (a bill's kind, ...).
 int menuCodeOf(const QString& className) {
     for (const MenuItemDef& item : MenuItems())
@@ -241,6 +253,8 @@ class TestBadInput : public QObject {
     QPointer<QWidget> window;
     QString windowClass;
     int uniqueCount = 0;
+    QStringList boxLists;          // the list windows with an input box
+    QStringList gridLists;         // the list windows typed into in their grid
     QSet<QString> listedWildcards; // "TForm3 %": the window listed rows for a wildcard
 
     void closeWindows() {
@@ -342,6 +356,12 @@ private slots:
         frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(frame));
         capture = std::make_unique<Platform::MessageCapture>();
+        for (const QString& className : WindowRegistry::RegisteredClasses()) {
+            const std::unique_ptr<QWidget> built(WindowRegistry::Create(className));
+            if (const auto* list = qobject_cast<MasterListWindow*>(built.get()))
+                (list->Config().editInPlace ? gridLists : boxLists).append(className);
+        }
+        capture->clear();
     }
 
     void cleanupTestCase() {
@@ -352,16 +372,7 @@ private slots:
         capture.reset();
     }
 
-    void boxes_data() {
-        QTest::addColumn<QString>("className");
-        QTest::addColumn<QString>("typed");
-        const QStringList classes = WindowRegistry::RegisteredClasses();
-        QVERIFY(!classes.isEmpty());
-        for (const QString& className : classes)
-            for (const BadText& bad : badTexts())
-                QTest::newRow(qPrintable(className + u' ' + QLatin1StringView(bad.name)))
-                    << className << bad.text;
-    }
+    void boxes_data() { addRows(WindowRegistry::RegisteredClasses()); }
 
     // Every box of the window takes the text, then Enter: a search lists only what holds the text, and
     // nothing is stored nor shown but clear messages.
@@ -413,14 +424,13 @@ private slots:
 
     // The lists typed into in their grid: each cell of the first row that a person can type into takes
     // the text, then 保存. The row is refused with a clear message, or stored holding the text as typed.
-    void gridCells_data() { boxes_data(); }
+    void gridCells_data() { addRows(gridLists); }
 
     void gridCells() {
         QFETCH(QString, className);
         QFETCH(QString, typed);
         auto* list = qobject_cast<MasterListWindow*>(windowOf(className));
-        if (!list || !list->Config().editInPlace)
-            QSKIP("no grid typed into");
+        QVERIFY(list);
         Platform::ClientDataSet& rows = *list->ClientDataSet1;
         Platform::DBGrid& grid = *list->DBGrid1;
         QVERIFY2(!rows.IsEmpty(), "the list has no row to type into");
@@ -515,7 +525,8 @@ private slots:
         QTest::addColumn<QString>("className");
         QTest::addColumn<bool>("edit");
         QTest::addColumn<QString>("badText");
-        for (const QString& className : WindowRegistry::RegisteredClasses())
+        QVERIFY(!boxLists.isEmpty());
+        for (const QString& className : boxLists)
             for (const bool edit : {false, true})
                 for (const BadText& bad : badTexts())
                     QTest::newRow(qPrintable(className + (edit ? u" edit "_s : u" add "_s) +
@@ -531,8 +542,7 @@ private slots:
         const QString typed =
             edit && !badText.isEmpty() && badText != kNonNumeric ? u"改"_s + badText : badText;
         auto* list = qobject_cast<MasterListWindow*>(windowOf(className));
-        if (!list || list->Config().editInPlace)
-            QSKIP("no input box");
+        QVERIFY(list);
         bool opened = false;
         bool hadNumber = false;
         Digest before;
