@@ -4,6 +4,7 @@
 // the program stays up, says what is wrong in Chinese, stores nothing wrongly and runs no statement the
 // text changed. One server on a temporary database serves the whole table.
 
+#include "backoffice/bills/linwupin.h"
 #include "backoffice/masterdata/common/masterlistwindow.h"
 #include "backoffice/masterdata/common/recordinputbox.h"
 #include "backoffice/shell/kavmain.h"
@@ -186,6 +187,9 @@ void addRows(const QStringList& classes) {
                 << className << bad.text;
 }
 
+// The bill window's code for a sale (销售单).
+constexpr int kSaleCode = 1;
+
 // The code the first menu item that opens the class writes before it does (a bill's kind, ...).
 int menuCodeOf(const QString& className) {
     for (const MenuItemDef& item : MenuItems())
@@ -223,6 +227,23 @@ void typeInto(QLineEdit& box, const QString& text) {
         box.end(false);
         QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, text.right(1), Qt::NoModifier);
     }
+}
+
+// Types the text into the cell of the field in the current row and writes it as Enter does. False for a
+// cell that takes no typing: not shown, read-only, or a pick list's box that takes only its items.
+bool typeIntoCell(Platform::DBGrid& grid, const Platform::Field& field, const QString& text) {
+    if (!field.Visible || field.Kind() != Platform::FieldKind::Data ||
+        grid.isColumnReadOnly(field.FieldName()))
+        return false;
+    grid.setFocus();
+    grid.setSelectedField(field.FieldName());
+    grid.openEditor();
+    auto* editor = qobject_cast<QLineEdit*>(grid.currentEditor());
+    if (!editor)
+        return false;
+    typeInto(*editor, text);
+    Platform::runGuarded([&grid] { grid.commitEditor(); });
+    return true;
 }
 
 // The rows of a dataset as texts, for seeing what an action listed.
@@ -264,12 +285,12 @@ class TestBadInput : public QObject {
 
     // The window of the row: the one already open when the previous row had the same class. It opens as
     // the first menu item that opens its class does.
-    QWidget* windowOf(const QString& className) {
+    QWidget* windowOf(const QString& className, int code = kNoCode) {
         if (window && windowClass == className)
             return window;
         closeWindows();
         windowClass = className;
-        const int code = menuCodeOf(className);
+        code = code == kNoCode ? menuCodeOf(className) : code;
         if (code != kNoCode)
             frame->FormModeTag = code;
         std::unique_ptr<QWidget> created(WindowRegistry::Create(className));
@@ -317,6 +338,19 @@ class TestBadInput : public QObject {
     void checkNothingStored(const Digest& before, const QString& where) {
         const auto changes = changesBetween(before, digests->current());
         QVERIFY2(changes.isEmpty(), qPrintable(where + u" changed the database: "_s + describe(changes)));
+    }
+
+    // Whatever a save stored, it kept the schema, lost no row and did not store the over-long text.
+    void checkSoundChanges(const QMap<QString, TableChange>& changes, const QString& where) {
+        QVERIFY2(!changes.contains(u"sqlite_master"_s), qPrintable(where + u" changed the schema"_s));
+        const QString overLong(100, u'长');
+        for (auto it = changes.begin(); it != changes.end(); ++it) {
+            QVERIFY2(it.value().added.size() >= it.value().removed.size(),
+                     qPrintable(where + u" lost rows: "_s + describe(changes)));
+            for (const QString& row : it.value().added)
+                QVERIFY2(!row.contains(overLong),
+                         qPrintable(where + u" stored the over-long text in "_s + it.key()));
+        }
     }
 
     // Fills an input box with the bad text where it is meant to go (a number input takes the non-numeric
@@ -436,20 +470,12 @@ private slots:
         QVERIFY2(!rows.IsEmpty(), "the list has no row to type into");
         int typedCells = 0;
         for (const Platform::Field* field : rows.Fields()) {
-            if (!field->Visible || field->ReadOnly || field->Kind() != Platform::FieldKind::Data)
-                continue;
             const QString where = className + u'.' + field->FieldName();
             const Digest before = digests->current();
             rows.First();
-            grid.setFocus();
-            grid.setSelectedField(field->FieldName());
-            grid.edit(grid.currentIndex());
-            auto* editor = qobject_cast<QLineEdit*>(grid.currentEditor());
-            if (!editor)
-                continue; // a pick list's box takes only its items
+            if (!typeIntoCell(grid, *field, typed))
+                continue;
             ++typedCells;
-            typeInto(*editor, typed);
-            QTest::keyClick(editor, Qt::Key_Return);
             Platform::runGuarded([list] { list->SpeedButton3Click(); });
             checkMessages(where, {typed});
             const auto changes = changesBetween(before, digests->current());
@@ -506,16 +532,33 @@ private slots:
         QTest::qWait(1);
         const QString where = className + u'.' + save;
         checkMessages(where, texts);
-        const auto changes = changesBetween(before, digests->current());
-        QVERIFY2(!changes.contains(u"sqlite_master"_s), qPrintable(where + u" changed the schema"_s));
-        const QString overLong(100, u'长');
-        for (auto it = changes.begin(); it != changes.end(); ++it) {
-            QVERIFY2(it.value().added.size() >= it.value().removed.size(),
-                     qPrintable(where + u" lost rows: "_s + describe(changes)));
-            for (const QString& row : it.value().added)
-                QVERIFY2(!row.contains(overLong),
-                         qPrintable(where + u" stored the over-long text in "_s + it.key()));
-        }
+        checkSoundChanges(changesBetween(before, digests->current()), where);
+    }
+
+    // The lines of a sale, every cell typed into, then the sale saved: refused with clear messages, or
+    // stored soundly.
+    void billLines_data() { addRows({u"TForm9"_s}); }
+
+    void billLines() {
+        QFETCH(QString, className);
+        QFETCH(QString, typed);
+        closeWindows();
+        auto* bill = qobject_cast<TForm9*>(windowOf(className, kSaleCode));
+        QVERIFY(bill);
+        bill->Edit2->setText(u"张明"_s);
+        bill->Edit3->setText(u"康师傅红烧牛肉面"_s);
+        QVERIFY(bill->ClientDataSet2->Locate(u"名称"_s, u"康师傅红烧牛肉面"_s));
+        bill->DBGrid2DblClick();
+        QCOMPARE(bill->ClientDataSet1->RecordCount(), 1);
+        checkMessages(u"the sale's line"_s, {});
+        const Digest before = digests->current();
+        int typedCells = 0;
+        for (const Platform::Field* field : bill->ClientDataSet1->Fields())
+            typedCells += typeIntoCell(*bill->DBGrid1, *field, typed) ? 1 : 0;
+        QVERIFY2(typedCells > 0, "no cell took typing");
+        Platform::runGuarded([bill] { bill->SpeedButton1Click(); });
+        checkMessages(u"the sale"_s, {typed});
+        checkSoundChanges(changesBetween(before, digests->current()), u"the sale"_s);
     }
 
     // The input box of every list, adding and editing, saved with the bad text in it: it stores nothing
