@@ -29,7 +29,8 @@ Q_DECLARE_METATYPE(Sedran::DbSettings::Kind)
 
 namespace {
 
-constexpr int kGoods = 10000;
+// Fewer in a smoke run, which only sees that every step works.
+const int kGoods = Bench::smokeRun() ? 500 : 10000;
 const QString kProvider = QStringLiteral("DataSetProvider5");
 const QString kTwoHundred =
     QStringLiteral("select * from kuchun where fujia is null order by 编号 limit 200");
