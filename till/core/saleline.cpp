@@ -1,5 +1,6 @@
 #include "till/core/saleline.h"
 
+#include "backoffice/bills/core/billgoods.h"
 #include "platform/dataset/clientdataset.h"
 #include "till/core/saledatasets.h"
 
@@ -75,9 +76,7 @@ SaleTotals SumSaleLines(ClientDataSet& lines) {
 }
 
 void CalculateGoodsStock(ClientDataSet& goods) {
-    const double stock = number(goods, QStringLiteral("kushulian"));
-    const double perUnit = number(goods, QStringLiteral("库存数量"));
-    setNumber(goods, QStringLiteral("库存"), perUnit > 0 ? stock / perUnit : stock);
+    setNumber(goods, QStringLiteral("库存"), Kavrel::StockInRowUnit(goods));
 }
 
 } // namespace Tolvin
