@@ -1,8 +1,8 @@
 #include "till/core/lineentry.h"
 
+#include "backoffice/bills/core/billpricing.h"
 #include "backoffice/bills/core/linepricing.h"
 #include "backoffice/masterdata/core/factku.h"
-#include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "till/core/goodsentry.h"
 #include "till/core/saledatasets.h"
@@ -24,24 +24,6 @@ Field& field(const ClientDataSet& data, const QString& name) {
 void copy(ClientDataSet& lines, const ClientDataSet& row, std::initializer_list<QString> names) {
     for (const QString& name : names)
         field(lines, name).SetValue(field(row, name).Value());
-}
-
-// A special price writes its remark and leaves the discount; a class price sets the discount (or none).
-void writeRule(ClientDataSet& lines, const Kavrel::LinePrice& rule) {
-    if (rule.special)
-        field(lines, u"备注"_s).SetAsString(rule.remark);
-    else if (rule.discount)
-        field(lines, u"折扣"_s).SetAsFloat(*rule.discount);
-    else
-        field(lines, u"折扣"_s).Clear();
-}
-
-// The cost of one unit of the row's unit and the base units in it.
-void writeCost(ClientDataSet& lines, const ClientDataSet& row) {
-    const double cost = field(row, u"进货均价"_s).AsFloat();
-    const double perUnit = field(row, u"库存数量"_s).AsFloat();
-    field(lines, u"进货均价"_s).SetAsFloat(perUnit > 0 ? cost * perUnit : cost);
-    field(lines, u"附加数量"_s).SetValue(field(row, u"库存数量"_s).Value());
 }
 
 bool blank(const ClientDataSet& lines, const QString& name) {
@@ -77,11 +59,11 @@ bool SaleLineEntry::AddGoodsLine() {
     copy(lines, goods, {u"路径"_s, u"品牌名"_s});
     field(lines, u"卡号"_s).SetValue(field(cards, u"卡号"_s).Value());
     copy(lines, goods, {u"规格"_s, u"条码"_s, u"dianweizhekou"_s});
-    writeRule(lines, rule);
+    Kavrel::WriteLinePriceTerms(lines, rule);
     field(lines, u"码数"_s).SetAsInteger(35);
     field(lines, u"领取数量"_s).SetAsFloat(1);
     copy(lines, goods, {u"是否消耗品"_s, u"产地"_s});
-    writeCost(lines, goods);
+    Kavrel::WriteLineCost(lines, goods);
     field(lines, u"单价"_s).SetAsFloat(rule.price);
     lines.Post();
     // Every till marks the goods it rang up; the save lists the marked goods.
@@ -150,12 +132,11 @@ void SaleLineEntry::UnitChange() {
         Kavrel::LookUpLinePrice(*m_data.specials, *m_data.customers, unitRow, m_context.customer(),
                                 Kavrel::LevelDiscount(*m_data.levels), m_context.today());
     lines.Edit();
-    writeRule(lines, rule);
+    Kavrel::WriteLinePriceTerms(lines, rule);
     copy(lines, unitRow, {u"规格"_s, u"条码"_s});
-    writeCost(lines, unitRow);
+    Kavrel::WriteLineCost(lines, unitRow);
     // A unit without a price of the customer's class sells at its last sale price.
-    field(lines, u"单价"_s)
-        .SetAsFloat(rule.price != 0 ? rule.price : field(unitRow, u"最近销价"_s).AsFloat());
+    field(lines, u"单价"_s).SetAsFloat(rule.priceOr(field(unitRow, u"最近销价"_s).AsFloat()));
 }
 
 void SaleLineEntry::PriceChange() {
@@ -184,28 +165,15 @@ void SaleLineEntry::WriteTrackedPrice() {
     const QString customer = m_context.customer();
     if (customer.isEmpty())
         return;
-    const QString name = field(lines, u"名称"_s).AsString();
+    // The till's tracked price holds for every unit of the goods.
+    const Kavrel::TrackedPriceKey key{customer, field(lines, u"名称"_s).AsString(), std::nullopt};
     ClientDataSet& tracked = *m_data.tracked;
-    Platform::OpenQuery(tracked, {u"select * from jiege where 客户名称 = ? and 商品名称 = ?"_s,
-                                  {customer.trimmed(), name.trimmed()}});
     if (flag == u"1"_s) {
-        if (tracked.IsEmpty()) {
-            tracked.Append();
-            field(tracked, u"商品名称"_s).SetAsString(name);
-            field(tracked, u"客户名称"_s).SetAsString(customer);
-            field(tracked, u"日期"_s).SetAsString(m_context.billDate().toString(u"yyyy-MM-dd"_s));
-        } else {
-            tracked.First();
-            tracked.Edit();
-        }
-        field(tracked, u"单价"_s).SetAsFloat(field(lines, u"单价"_s).AsFloat());
-        field(tracked, u"zhui"_s).SetAsBoolean(true);
-        tracked.Post();
-    } else if (!tracked.IsEmpty()) {
-        tracked.First();
+        Kavrel::StoreTrackedPrice(tracked, key, field(lines, u"单价"_s).AsFloat(), m_context.billDate());
+    } else if (Kavrel::FindTrackedPrice(tracked, key)) {
         tracked.Delete();
+        tracked.ApplyUpdates(-1);
     }
-    tracked.ApplyUpdates(-1);
 }
 
 } // namespace Tolvin

@@ -52,11 +52,6 @@ public:
         const double factor = GoodsFactor(m_row);
         return factor > 0 ? value * factor : value;
     }
-    // The cost of one unit of the row and the base units in it.
-    void cost() const {
-        set(u"进货均价"_s, perUnit(u"进货均价"_s));
-        set(u"附加数量"_s, from(u"库存数量"_s));
-    }
     // The goods' prices of a price adjustment, and the purchase price of the row's unit.
     void currentPrices() const {
         set(u"单价"_s, from(u"单价"_s));
@@ -124,7 +119,7 @@ AddedLine AddGoodsLine(BillLines& lines, const ClientDataSet& goods, const std::
     if (!(type && type->stockTaking))
         row.set(u"领取数量"_s, 1);
     row.copy({u"是否消耗品"_s, u"产地"_s});
-    row.cost();
+    WriteLineCost(data, goods);
     if (type)
         row.price(*type, rule);
     data.Post();
@@ -132,6 +127,12 @@ AddedLine AddGoodsLine(BillLines& lines, const ClientDataSet& goods, const std::
     added.belowCost = type && type->warnBelowCost &&
                       data.FieldByName(u"单价"_s)->AsFloat() < goods.FieldByName(u"最近进价"_s)->AsFloat();
     return added;
+}
+
+void WriteLineCost(ClientDataSet& lines, const ClientDataSet& row) {
+    const RowWriter writer(lines, row);
+    writer.set(u"进货均价"_s, writer.perUnit(u"进货均价"_s));
+    writer.set(u"附加数量"_s, writer.from(u"库存数量"_s));
 }
 
 void AddAllGoodsLines(BillLines& lines, ClientDataSet& goods) {
@@ -173,7 +174,7 @@ void WriteUnitRowTerms(BillLines& lines, const ClientDataSet& unitRow, const std
     if (rule)
         WriteLinePriceTerms(data, *rule);
     row.copy({u"规格"_s, u"条码"_s});
-    row.cost();
+    WriteLineCost(data, unitRow);
 }
 
 void WriteUnitRowPrice(BillLines& lines, const ClientDataSet& unitRow, const std::optional<LinePrice>& rule,

@@ -28,6 +28,10 @@ struct AddedLine {
 AddedLine AddGoodsLine(BillLines& lines, const Platform::ClientDataSet& goods,
                        const std::optional<LinePrice>& rule = {});
 
+// The cost of one unit of a goods or unit row (the current row of `row`) and the base units in it, into the
+// current line of `lines`, which must be in edit state.
+void WriteLineCost(Platform::ClientDataSet& lines, const Platform::ClientDataSet& row);
+
 // Select-all of a price adjustment: every goods row, first to last, as a line at the goods' current
 // prices; the goods list ends on its last row, the lines on their first.
 void AddAllGoodsLines(BillLines& lines, Platform::ClientDataSet& goods);
