@@ -5,10 +5,10 @@
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/declarefields.h"
+#include "platform/ui/closewindow.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QHBoxLayout>
-#include <QMdiSubWindow>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -105,10 +105,7 @@ void TForm42::SpeedButton4Click() {
 }
 
 void TForm42::SpeedButton5Click() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    Platform::closeWindow(*this);
 }
 
 TForm42* Form42() {

@@ -10,6 +10,7 @@
 #include "backoffice/shell/kavmain.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/report.h"
+#include "platform/ui/closewindow.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/waitcursor.h"
@@ -247,10 +248,7 @@ void InquiryWindow::SpeedButton5Click() {
 }
 
 void InquiryWindow::CloseWindow() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    Platform::closeWindow(*this);
 }
 
 } // namespace Kavrel

@@ -8,6 +8,7 @@
 #include "backoffice/shell/kavmain.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/report.h"
+#include "platform/ui/closewindow.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/waitcursor.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
@@ -156,10 +156,7 @@ void StockWindow::PrintClick() {
 }
 
 void StockWindow::CloseClick() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    Platform::closeWindow(*this);
 }
 
 } // namespace Kavrel
