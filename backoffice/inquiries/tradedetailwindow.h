@@ -6,7 +6,7 @@
 // configured for its bill type.
 
 #include "backoffice/inquiries/core/tradedetail.h"
-#include "backoffice/settlement/rangelistwindow.h"
+#include "backoffice/masterdata/common/rangelistwindow.h"
 
 class QComboBox;
 class QLineEdit;

@@ -3,7 +3,7 @@
 // narrowed by texts that the counterpart and the item contain. Receipts and payments come together; only
 // 单据类型 tells them apart.
 
-#include "backoffice/settlement/rangelistwindow.h"
+#include "backoffice/masterdata/common/rangelistwindow.h"
 
 class QAction;
 class QLabel;

@@ -1,9 +1,9 @@
 #pragma once
-// What the settlement inquiry lists share (the partner account detail, the receipt and payment detail,
-// the income and expense detail): a top panel with the window's own search controls and the range of
-// days, 查询, 打印 and 关闭, a read-only grid that selects whole rows, and the printout of the rows the
-// last search left. The lists only read; each window builds its statement in the core and opens it in
-// SpeedButton4Click.
+// What the read-only lists over a range of days share (the settlement details; the partner, shift,
+// trade detail and summary inquiries; the goods ranking): a top panel with the window's own search
+// controls and the range of days, 查询, 打印 and 关闭, a read-only grid that selects whole rows, and the
+// printout of the rows the last search left. The lists only read; each window builds its statement in
+// the core and opens it in SpeedButton4Click.
 
 #include "backoffice/masterdata/common/gridprintout.h"
 #include "backoffice/masterdata/common/masterlistwindow.h"

@@ -1,4 +1,4 @@
-#include "backoffice/settlement/rangelistwindow.h"
+#include "backoffice/masterdata/common/rangelistwindow.h"
 
 #include "backoffice/shell/kavmain.h"
 #include "platform/dataset/clientdataset.h"
