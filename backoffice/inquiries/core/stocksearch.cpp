@@ -9,19 +9,14 @@ using namespace Qt::StringLiterals;
 
 namespace stocksearch {
 
-struct KindColumns {
-    const char16_t* item;
-    QStringList columns;
-};
-
-const QList<KindColumns>& kinds() {
-    static const QList<KindColumns> all{
-        {u"名称编号", {u"编号"_s, u"名称"_s}},
-        {u"类别", {u"类别"_s}},
-        {u"品牌名", {u"品牌名"_s}},
-        {u"拼音码", {u"拼音码"_s}},
-        {u"厂商", {u"厂商"_s}},
-        {u"供应商", {u"供应商"_s}},
+const QList<SearchMode>& kinds() {
+    static const QList<SearchMode> all{
+        {u"名称编号"_s, {u"编号"_s, u"名称"_s}},
+        {u"类别"_s, {u"类别"_s}},
+        {u"品牌名"_s, {u"品牌名"_s}},
+        {u"拼音码"_s, {u"拼音码"_s}},
+        {u"厂商"_s, {u"厂商"_s}},
+        {u"供应商"_s, {u"供应商"_s}},
     };
     return all;
 }
@@ -42,8 +37,8 @@ QString limitCondition(StockLimitMode mode) {
 
 QStringList stockSearchKinds() {
     QStringList items;
-    for (const auto& k : stocksearch::kinds())
-        items << QString::fromUtf16(k.item);
+    for (const SearchMode& kind : stocksearch::kinds())
+        items << kind.name;
     return items;
 }
 
@@ -51,17 +46,12 @@ Platform::BoundQuery stockSearchQuery(const StockSearch& search, std::optional<S
     QStringList conditions;
     QVariantList values;
     if (!search.text.trimmed().isEmpty()) {
-        const auto& all = stocksearch::kinds();
-        const auto kind = std::find_if(
-            all.begin(), all.end(), [&](const auto& k) { return search.kind == QString::fromUtf16(k.item); });
-        if (kind == all.end())
+        const SearchMode* kind = FindSearchMode(stocksearch::kinds(), search.kind);
+        if (!kind)
             return {};
-        QStringList tests;
-        for (const QString& column : kind->columns) {
-            tests << ContainsTest(column);
-            values << ContainsPattern(search.text);
-        }
-        conditions << u'(' + tests.join(u" or "_s) + u')';
+        const Platform::BoundQuery test = ContainsAnyTest(kind->columns, search.text);
+        conditions << test.sql;
+        values << test.values;
     }
     if (search.warehouse == kAllWarehouses) {
         conditions << u"仓库 is null"_s;

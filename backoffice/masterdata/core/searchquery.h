@@ -39,5 +39,10 @@ BoundQuery BuildSearchQuery(const QString& table, const QList<SearchMode>& modes
 // the rule every search of the programs shares.
 using Platform::ContainsPattern;
 using Platform::ContainsTest;
+// The mode of that name among the modes, else null.
+const SearchMode* FindSearchMode(const QList<SearchMode>& modes, const QString& name);
+// "(one column contains ? or another contains ?)" with the text bound once per column; nothing for no
+// columns.
+BoundQuery ContainsAnyTest(const QStringList& columns, const QString& text);
 
 } // namespace Kavrel
