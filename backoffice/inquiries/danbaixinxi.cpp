@@ -1,7 +1,7 @@
 #include "backoffice/inquiries/danbaixinxi.h"
 
 #include "backoffice/inquiries/core/shiftinquiry.h"
-#include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/serverdataset.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/declarefields.h"
@@ -21,15 +21,6 @@ static const WindowRegistration<TForm42> danbaixinxiRegistration;
 
 namespace danbaixinxi {
 
-ClientDataSet* shiftDataSet(QWidget* window, const char* name, const QString& provider) {
-    auto* data = new ClientDataSet(window);
-    data->setObjectName(QString::fromLatin1(name));
-    if (Form1())
-        data->SetRemoteServer(Form1()->SocketConnection1);
-    data->ProviderName = provider;
-    return data;
-}
-
 QToolButton* shiftButton(QWidget* window, const char* name, const QString& caption) {
     auto* button = new QToolButton(window);
     button->setObjectName(QString::fromLatin1(name));
@@ -46,9 +37,9 @@ TForm42::TForm42() : QWidget(nullptr) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"前台当班信息"_s);
     setMinimumSize(880, 300);
-    ClientDataSet3 = danbaixinxi::shiftDataSet(this, "ClientDataSet3", u"DataSetProvider1"_s);
-    ClientDataSet1 = danbaixinxi::shiftDataSet(this, "ClientDataSet1", u"DataSetProvider30"_s);
-    ClientDataSet2 = danbaixinxi::shiftDataSet(this, "ClientDataSet2", u"DataSetProvider25"_s);
+    ClientDataSet3 = NewServerDataSet(this, u"ClientDataSet3"_s, u"DataSetProvider1"_s);
+    ClientDataSet1 = NewServerDataSet(this, u"ClientDataSet1"_s, u"DataSetProvider30"_s);
+    ClientDataSet2 = NewServerDataSet(this, u"ClientDataSet2"_s, u"DataSetProvider25"_s);
     SpeedButton4 = danbaixinxi::shiftButton(this, "SpeedButton4", u"刷新"_s);
     SpeedButton5 = danbaixinxi::shiftButton(this, "SpeedButton5", u"关闭"_s);
     connect(SpeedButton4, &QToolButton::clicked, this, &TForm42::SpeedButton4Click);

@@ -8,6 +8,7 @@
 #include "backoffice/shell/columns/columnsettings.h"
 #include "backoffice/shell/columns/zhiduanxianshi.h"
 #include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/serverdataset.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/report.h"
 #include "platform/ui/closewindow.h"
@@ -62,9 +63,7 @@ void InquiryWindow::Setup(InquiryConfig config) {
     m_config = std::move(config);
     setWindowTitle(m_config.caption);
     setWindowState(Qt::WindowMaximized);
-    ClientDataSet1 = named(new ClientDataSet(this), "ClientDataSet1");
-    ClientDataSet1->SetRemoteServer(Form1() ? Form1()->SocketConnection1 : nullptr);
-    ClientDataSet1->ProviderName = m_config.provider;
+    ClientDataSet1 = NewServerDataSet(this, u"ClientDataSet1"_s, m_config.provider);
     Platform::DeclareFields(*ClientDataSet1, m_config.fields);
 
     m_layout = new QVBoxLayout(this);

@@ -1,11 +1,12 @@
 #include "backoffice/inquiries/stockwindow.h"
 
+#include "backoffice/inquiries/controlnames.h"
 #include "backoffice/masterdata/common/gridprintout.h"
 #include "backoffice/masterdata/goods/picturepane.h"
 #include "backoffice/masterdata/pricing/stocklimits.h"
 #include "backoffice/shell/columns/columnsettings.h"
 #include "backoffice/shell/columns/zhiduanxianshi.h"
-#include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/serverdataset.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/report.h"
 #include "platform/ui/closewindow.h"
@@ -24,16 +25,8 @@
 namespace Kavrel {
 
 using namespace Qt::StringLiterals;
+using Inquiries::named;
 using Platform::ClientDataSet;
-
-namespace stockwindow {
-
-template <class T> T* named(T* object, const QString& name) {
-    object->setObjectName(name);
-    return object;
-}
-
-} // namespace stockwindow
 
 StockWindow::StockWindow() : QWidget(nullptr) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -43,51 +36,43 @@ StockWindow::StockWindow() : QWidget(nullptr) {
 StockWindow::~StockWindow() = default;
 
 void StockWindow::Setup(StockWindowConfig config) {
-    using stockwindow::named;
     m_config = std::move(config);
     setWindowTitle(m_config.caption);
-    const auto dataSet = [this](const QString& name, const QString& provider) {
-        auto* data = named(new ClientDataSet(this), name);
-        if (Form1())
-            data->SetRemoteServer(Form1()->SocketConnection1);
-        data->ProviderName = provider;
-        return data;
-    };
-    ClientDataSet1 = dataSet(u"ClientDataSet1"_s, kStockProvider);
+    ClientDataSet1 = NewServerDataSet(this, u"ClientDataSet1"_s, kStockProvider);
     Platform::DeclareFields(*ClientDataSet1, m_config.fields);
-    ClientDataSet18 = dataSet(u"ClientDataSet18"_s, u"DataSetProvider14"_s);
+    ClientDataSet18 = NewServerDataSet(this, u"ClientDataSet18"_s, u"DataSetProvider14"_s);
 
-    Panel1 = named(new QWidget(this), u"Panel1"_s);
+    Panel1 = named(new QWidget(this), "Panel1");
     m_bar = new QHBoxLayout(Panel1);
-    ComboBox2 = named(new Platform::DropDownComboBox(Panel1), u"ComboBox2"_s);
+    ComboBox2 = named(new Platform::DropDownComboBox(Panel1), "ComboBox2");
     ComboBox2->setMinimumWidth(110);
-    ComboBox1 = named(new QComboBox(Panel1), u"ComboBox1"_s);
+    ComboBox1 = named(new QComboBox(Panel1), "ComboBox1");
     ComboBox1->setEditable(true);
     ComboBox1->addItems(stockSearchKinds());
     ComboBox1->setCurrentText(stockSearchKinds().first());
-    Edit1 = named(new QLineEdit(Panel1), u"Edit1"_s);
+    Edit1 = named(new QLineEdit(Panel1), "Edit1");
     Edit1->setMinimumWidth(160);
     for (QWidget* w : std::initializer_list<QWidget*>{ComboBox2, ComboBox1, Edit1})
         m_bar->addWidget(w);
     connect(ComboBox2, &Platform::DropDownComboBox::DropDown, this, &StockWindow::ComboBox2DropDown);
     connect(Edit1, &QLineEdit::textChanged, this, &StockWindow::Edit1Change);
 
-    DBGrid1 = named(new Platform::DBGrid(this), u"DBGrid1"_s);
+    DBGrid1 = named(new Platform::DBGrid(this), "DBGrid1");
     DBGrid1->setReadOnly(true);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setDataSet(ClientDataSet1);
-    ScrollBox1 = named(new PicturePane(ClientDataSet1->RemoteServer(), this), u"ScrollBox1"_s);
+    ScrollBox1 = named(new PicturePane(ClientDataSet1->RemoteServer(), this), "ScrollBox1");
     Image1 = ScrollBox1->Image1;
     Label1 = ScrollBox1->Label1;
     ScrollBox1->ShowOnRightRelease(DBGrid1->viewport(), [this] { Button3Click(); });
-    Splitter1 = named(new QSplitter(Qt::Horizontal, this), u"Splitter1"_s);
+    Splitter1 = named(new QSplitter(Qt::Horizontal, this), "Splitter1");
     Splitter1->addWidget(DBGrid1);
     Splitter1->addWidget(ScrollBox1);
     Splitter1->setStretchFactor(0, 4);
     Splitter1->setStretchFactor(1, 1);
 
-    Button2 = named(new QPushButton(u"字段设置"_s, this), u"Button2"_s);
-    Button3 = named(new QPushButton(u"浏览图片"_s, this), u"Button3"_s);
+    Button2 = named(new QPushButton(u"字段设置"_s, this), "Button2");
+    Button3 = named(new QPushButton(u"浏览图片"_s, this), "Button3");
     Button2->hide();
     Button3->hide();
     connect(Button2, &QPushButton::clicked, this, &StockWindow::Button2Click);
@@ -100,18 +85,18 @@ void StockWindow::Setup(StockWindowConfig config) {
     m_column->addWidget(Splitter1, 1);
 
     m_columns = new ColumnSettings(this, m_config.columnTitle, ClientDataSet1);
-    ClientDataSet3 = named(m_columns->SettingsDataSet(), u"ClientDataSet3"_s);
+    ClientDataSet3 = named(m_columns->SettingsDataSet(), "ClientDataSet3");
     m_printout = new GridPrintout(this, ClientDataSet1,
                                   {m_config.printTitle,
                                    {u"零售价"_s, u"销价1"_s, u"销价2"_s, u"销价3"_s, u"销价4"_s, u"会员价"_s,
                                     u"最近进价"_s, u"进货均价"_s, u"库存金额"_s, u"最近销价"_s},
                                    false});
-    named(&m_printout->Report(), u"frxReport1"_s);
+    named(&m_printout->Report(), "frxReport1");
 }
 
 QToolButton* StockWindow::AddButton(const char* name, const QString& caption, std::function<void()> click,
                                     int index) {
-    auto* button = stockwindow::named(new QToolButton(Panel1), QString::fromLatin1(name));
+    auto* button = named(new QToolButton(Panel1), name);
     button->setText(caption);
     button->setMinimumWidth(64);
     m_bar->insertWidget(index, button);

@@ -3,7 +3,7 @@
 #include "backoffice/inquiries/controlnames.h"
 #include "backoffice/inquiries/core/billheaderedit.h"
 #include "backoffice/inquiries/shanchaxin.h"
-#include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/serverdataset.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/keypreview.h"
@@ -22,21 +22,8 @@ namespace Kavrel {
 using namespace Qt::StringLiterals;
 using Platform::ClientDataSet;
 
-namespace xiugaidanji {
-
-using Inquiries::named;
-
-ClientDataSet* dataSet(QObject* owner, const char* name, const QString& provider) {
-    auto* d = named(new ClientDataSet(owner), name);
-    d->SetRemoteServer(Form1() ? Form1()->SocketConnection1 : nullptr);
-    d->ProviderName = provider;
-    return d;
-}
-
-} // namespace xiugaidanji
-
 TForm64::TForm64(TForm25* inquiry, QWidget* parent) : QDialog(parent), m_inquiry(inquiry) {
-    using namespace xiugaidanji;
+    using Inquiries::named;
     setObjectName(u"Form64"_s);
     setWindowTitle(u"修改单据"_s);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
@@ -54,8 +41,8 @@ TForm64::TForm64(TForm25* inquiry, QWidget* parent) : QDialog(parent), m_inquiry
     SpeedButton6->setText(u"确定(F6)"_s);
     SpeedButton1 = named(new QToolButton(this), "SpeedButton1");
     SpeedButton1->setText(u"取消(ESC)"_s);
-    ClientDataSet25 = dataSet(this, "ClientDataSet25", u"DataSetProvider30"_s);
-    ClientDataSet1 = dataSet(this, "ClientDataSet1", kBillHeaderEditProvider);
+    ClientDataSet25 = NewServerDataSet(this, u"ClientDataSet25"_s, u"DataSetProvider30"_s);
+    ClientDataSet1 = NewServerDataSet(this, u"ClientDataSet1"_s, kBillHeaderEditProvider);
 
     auto* form = new QFormLayout;
     form->addRow(u"单据号"_s, Edit1);

@@ -1,6 +1,6 @@
 #include "backoffice/masterdata/common/rangelistwindow.h"
 
-#include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/serverdataset.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/closewindow.h"
 #include "platform/ui/dbgrid.h"
@@ -66,11 +66,7 @@ RangeListWindow::~RangeListWindow() = default;
 
 ClientDataSet* RangeListWindow::AddDataSet(const char* name, const QString& provider,
                                            const QList<ListField>& fields) {
-    auto* dataSet = new ClientDataSet(this);
-    dataSet->setObjectName(QString::fromLatin1(name));
-    if (Form1())
-        dataSet->SetRemoteServer(Form1()->SocketConnection1);
-    dataSet->ProviderName = provider;
+    ClientDataSet* dataSet = NewServerDataSet(this, QString::fromLatin1(name), provider);
     AddListFields(*dataSet, fields);
     return dataSet;
 }
