@@ -1,5 +1,6 @@
 #include "backoffice/inquiries/yewuhuizh.h"
 
+#include "backoffice/inquiries/controlnames.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
@@ -23,16 +24,12 @@
 namespace Kavrel {
 
 using namespace Qt::StringLiterals;
+using Inquiries::named;
 using Platform::ClientDataSet;
 
 namespace {
 
 const WindowRegistration<TForm63> yewuhuizhRegistration;
-
-template <class T> T* yewuhuizhNamed(T* object, const QString& name) {
-    object->setObjectName(name);
-    return object;
-}
 
 } // namespace
 
@@ -57,15 +54,15 @@ TForm63::TForm63(const GoodsSummaryMode& mode) : RangeListWindow(mode.caption), 
                                                {u"姓名", Platform::FieldType::Text, 50, 12, u"客户名"}});
     ClientDataSet25 = AddDataSet("ClientDataSet25", u"DataSetProvider30"_s, {});
 
-    Label4 = yewuhuizhNamed(new QLabel(mode.nameLabel, Panel1), u"Label4"_s);
-    ComboBox1 = yewuhuizhNamed(new Platform::DropDownComboBox(Panel1), u"ComboBox1"_s);
+    Label4 = named(new QLabel(mode.nameLabel, Panel1), "Label4");
+    ComboBox1 = named(new Platform::DropDownComboBox(Panel1), "ComboBox1");
     ComboBox1->setEditable(true);
     ComboBox1->setMaxVisibleItems(30);
     ComboBox1->setMinimumWidth(120);
-    Edit2 = yewuhuizhNamed(new QLineEdit(Panel1), u"Edit2"_s);
-    Label2 = yewuhuizhNamed(new QLabel(u"至"_s, Panel1), u"Label2"_s);
-    Label3 = yewuhuizhNamed(new QLabel(u"商品名称"_s, Panel1), u"Label3"_s);
-    Edit1 = yewuhuizhNamed(new QLineEdit(Panel1), u"Edit1"_s);
+    Edit2 = named(new QLineEdit(Panel1), "Edit2");
+    Label2 = named(new QLabel(u"至"_s, Panel1), "Label2");
+    Label3 = named(new QLabel(u"商品名称"_s, Panel1), "Label3");
+    Edit1 = named(new QLineEdit(Panel1), "Edit1");
     LayOut({Label4, ComboBox1, Edit2}, Label2, {Label3, Edit1});
     ComboBox1->setVisible(mode.kind == GoodsSummaryKind::Salesman);
     Edit2->setVisible(mode.kind == GoodsSummaryKind::Customer);
@@ -78,7 +75,7 @@ TForm63::TForm63(const GoodsSummaryMode& mode) : RangeListWindow(mode.caption), 
             PlaceCustomerList();
     });
 
-    DBGrid3 = yewuhuizhNamed(new Platform::DBGrid(this), u"DBGrid3"_s);
+    DBGrid3 = named(new Platform::DBGrid(this), "DBGrid3");
     DBGrid3->setReadOnly(true);
     DBGrid3->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid3->horizontalHeader()->hide();
@@ -94,17 +91,17 @@ TForm63::TForm63(const GoodsSummaryMode& mode) : RangeListWindow(mode.caption), 
         return true;
     };
 
-    DBGrid2 = yewuhuizhNamed(new Platform::DBGrid(this), u"DBGrid2"_s);
+    DBGrid2 = named(new Platform::DBGrid(this), "DBGrid2");
     DBGrid2->setReadOnly(true);
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid2->setDataSet(ClientDataSet4);
-    Splitter1 = yewuhuizhNamed(new QSplitter(Qt::Vertical, this), u"Splitter1"_s);
+    Splitter1 = named(new QSplitter(Qt::Vertical, this), "Splitter1");
     auto* column = static_cast<QVBoxLayout*>(layout());
     column->removeWidget(DBGrid1);
     Splitter1->addWidget(DBGrid1);
     Splitter1->addWidget(DBGrid2);
     column->addWidget(Splitter1, 1);
-    StatusBar1 = yewuhuizhNamed(new QStatusBar(this), u"StatusBar1"_s);
+    StatusBar1 = named(new QStatusBar(this), "StatusBar1");
     Panels = Platform::AddStatusPanels(StatusBar1, {150, 150, 150, 50});
     const QStringList captions = goodsTotalsCaptions();
     for (int i = 0; i < Panels.size(); ++i)
