@@ -14,6 +14,7 @@
 #include "platform/ui/closewindow.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/mdiactivation.h"
 #include "platform/ui/waitcursor.h"
 
 #include <QComboBox>
@@ -22,8 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -56,7 +55,9 @@ QDateEdit* dayPicker(QWidget* parent, const char* name) {
 
 } // namespace inquirywindow
 
-InquiryWindow::InquiryWindow() : QWidget(nullptr) {}
+InquiryWindow::InquiryWindow() : QWidget(nullptr) {
+    Platform::OnMdiActivate(this, [this] { FormActivate(); });
+}
 
 void InquiryWindow::Setup(InquiryConfig config) {
     using namespace inquirywindow;
@@ -170,19 +171,7 @@ QString InquiryWindow::TextAt(int row, const QString& field) const {
                : QString();
 }
 
-void InquiryWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!sub)
-        return;
-    connect(sub, &QMdiSubWindow::aboutToActivate, this, &InquiryWindow::FormActivate, Qt::UniqueConnection);
-    // A window shown as the active one was activated before it could hear of it.
-    if (!m_activated && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
-        FormActivate();
-}
-
 void InquiryWindow::FormActivate() {
-    m_activated = true;
     SpeedButton4Click();
 }
 

@@ -107,8 +107,6 @@ protected:
     // Closes the window (the import closes it once the bill window has the bill).
     void CloseWindow();
 
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildTopBar();
     void RunQuery(const Platform::BoundQuery& query);
@@ -120,7 +118,6 @@ private:
     ColumnSettings* m_columns = nullptr;
     GridPrintout* m_printout = nullptr;
     QVBoxLayout* m_layout = nullptr;
-    bool m_activated = false; // activated at least once
 };
 
 } // namespace Kavrel

@@ -10,6 +10,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/closewindow.h"
 #include "platform/ui/formats.h"
+#include "platform/ui/mdiactivation.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/pairgrid.h"
 
@@ -171,7 +172,7 @@ TForm36::TForm36(QWidget* parent) : QWidget(parent) {
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm36::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm36::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm36::SpeedButton3Click);
-    OnMdiActivate(this, [this] { FormActivate(); });
+    Platform::OnMdiActivate(this, [this] { FormActivate(); });
 }
 
 void TForm36::FormActivate() {

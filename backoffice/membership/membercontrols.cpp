@@ -9,8 +9,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QToolButton>
 
 namespace Kavrel {
@@ -45,42 +43,6 @@ private:
     std::function<void()> m_onEnter;
 };
 
-class MemberActivation : public QObject {
-public:
-    MemberActivation(QWidget* window, std::function<void()> activate)
-        : QObject(window), m_window(window), m_activate(std::move(activate)) {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::Show)
-            return false;
-        auto* sub = qobject_cast<QMdiSubWindow*>(m_window->parentWidget());
-        if (!sub)
-            return false;
-        if (!m_connected) {
-            m_connected = true;
-            connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { run(); });
-        }
-        // A child shown as the active one may have been activated before it could hear of it.
-        if (!m_ran && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
-            run();
-        return false;
-    }
-
-private:
-    void run() {
-        m_ran = true;
-        m_activate();
-    }
-
-    QWidget* m_window;
-    std::function<void()> m_activate;
-    bool m_connected = false;
-    bool m_ran = false;
-};
-
 } // namespace
 
 Platform::ClientDataSet* NewMemberDataSet(QObject* window, const QString& name, const QString& provider) {
@@ -111,10 +73,6 @@ QToolButton* AddBarButton(QWidget* window, QBoxLayout* bar, const char* name, co
 
 void FilterBoxKeys(QLineEdit* box, const QString& extra, std::function<void()> onEnter) {
     new MemberBoxKeys(box, extra, std::move(onEnter));
-}
-
-void OnMdiActivate(QWidget* window, std::function<void()> activate) {
-    new MemberActivation(window, std::move(activate));
 }
 
 } // namespace Kavrel

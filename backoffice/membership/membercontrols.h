@@ -1,7 +1,6 @@
 #pragma once
-// What the membership windows share: their datasets on the main window's connection, their tool buttons,
-// the key filter of their number boxes, and the activation of an MDI child (FormActivate), also when it is
-// shown as the active child.
+// What the membership windows share: their datasets on the main window's connection, their tool buttons
+// and the key filter of their number boxes.
 
 #include <QObject>
 #include <QString>
@@ -41,8 +40,5 @@ void AddBarButton(Window* window, QBoxLayout* bar, QToolButton*& target, const c
 // Lets through only the digits, the characters of `extra`, backspace and the keys that type nothing;
 // Enter runs `onEnter` and goes no further. The filter belongs to the box.
 void FilterBoxKeys(QLineEdit* box, const QString& extra, std::function<void()> onEnter);
-
-// Runs `activate` each time the MDI child `window` becomes the active child, the first time included.
-void OnMdiActivate(QWidget* window, std::function<void()> activate);
 
 } // namespace Kavrel

@@ -10,6 +10,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/formats.h"
+#include "platform/ui/mdiactivation.h"
 
 #include <QDateTimeEdit>
 #include <QGridLayout>
@@ -110,7 +111,7 @@ TForm33::TForm33(QWidget* parent) : QWidget(parent) {
     FilterBoxKeys(Edit3, {}, [this] { ComboBox1->setFocus(); });
     FilterBoxKeys(Edit4, u"."_s, {});
     connect(ComboBox1, &Platform::DropDownComboBox::DropDown, this, &TForm33::ComboBox1DropDown);
-    OnMdiActivate(this, [this] { FormActivate(); });
+    Platform::OnMdiActivate(this, [this] { FormActivate(); });
     FormCreate();
 }
 
