@@ -22,16 +22,20 @@ QList<ListField> overdueFields() {
     const auto text = [](const char* name, const char* label, int size, int width) {
         return ListField(QString::fromUtf8(name), QString::fromUtf8(label), FieldType::Text, size, width);
     };
+    const auto amount = [&money](const char* name, const char* label) {
+        return ListField(QString::fromUtf8(name), QString::fromUtf8(label), FieldType::Money, 0, 10, true,
+                         money);
+    };
     return {
         {QStringLiteral("huankuanriqi"), QStringLiteral("收款期限"), FieldType::DateTime, 0, 15, true,
          QStringLiteral("yyyy-MM-dd")},
         text("编号", "编号", 20, 12),
         text("姓名", "客户名称", 20, 12),
-        {QStringLiteral("F1"), QStringLiteral("销售金额"), FieldType::Money, 0, 10, true, money},
-        {QStringLiteral("F2"), QStringLiteral("销退金额"), FieldType::Money, 0, 10, true, money},
-        {QStringLiteral("F3"), QStringLiteral("实收金额"), FieldType::Money, 0, 10, true, money},
-        {QStringLiteral("F4"), QStringLiteral("上欠数"), FieldType::Money, 0, 10, true, money},
-        {QStringLiteral("F5"), QStringLiteral("累计结欠"), FieldType::Money, 0, 10, true, money},
+        amount("F1", "销售金额"),
+        amount("F2", "销退金额"),
+        amount("F3", "实收金额"),
+        amount("F4", "上欠数"),
+        amount("F5", "累计结欠"),
         text("职务", "职务", 20, 18),
         text("电话", "电话", 20, 15),
         text("手机", "手机", 30, 15),
