@@ -2,8 +2,8 @@
 
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
+#include <QPolygonF>
 
 namespace Platform {
 
@@ -25,21 +25,9 @@ QPixmap ProgramIconPixmap(int side) {
     painter.setBrush(QColor(0xF6, 0xC3, 0x5B));
     painter.drawRect(QRectF(12, 32, 30, 22));
     painter.setBrush(QColor(0xFB, 0xDC, 0x8E));
-    QPainterPath lid;
-    lid.moveTo(12, 32);
-    lid.lineTo(18, 25);
-    lid.lineTo(48, 25);
-    lid.lineTo(42, 32);
-    lid.closeSubpath();
-    painter.drawPath(lid);
+    painter.drawPolygon(QPolygonF({{12, 32}, {18, 25}, {48, 25}, {42, 32}})); // the lid
     painter.setBrush(QColor(0xC9, 0x8A, 0x2B));
-    QPainterPath right;
-    right.moveTo(42, 32);
-    right.lineTo(48, 25);
-    right.lineTo(48, 47);
-    right.lineTo(42, 54);
-    right.closeSubpath();
-    painter.drawPath(right);
+    painter.drawPolygon(QPolygonF({{42, 32}, {48, 25}, {48, 47}, {42, 54}})); // the right side
     painter.setBrush(QColor(0xFF, 0xFF, 0xFF, 200));
     painter.drawRect(QRectF(24, 32, 6, 22));
 
@@ -51,12 +39,7 @@ QPixmap ProgramIconPixmap(int side) {
     painter.drawPolyline(points, 4);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
-    QPainterPath head;
-    head.moveTo(54, 4);
-    head.lineTo(44, 5);
-    head.lineTo(51, 13);
-    head.closeSubpath();
-    painter.drawPath(head);
+    painter.drawPolygon(QPolygonF({{54, 4}, {44, 5}, {51, 13}})); // the arrow's head
     return pixmap;
 }
 
