@@ -280,20 +280,26 @@ void TSocketConnection::beginTransaction() {
     m_inTransaction = true;
 }
 
+bool TSocketConnection::endTransaction() {
+    const bool held = std::exchange(m_inTransaction, false);
+    if (!held || m_open || m_lostMessage != kClosedInTransaction)
+        return false;
+    m_lostMessage.clear();
+    return true;
+}
+
 void TSocketConnection::commitTransaction() {
+    // The transaction ends here whatever the answer: a commit that fails is rolled back by the server.
+    if (endTransaction())
+        throw DataError(kClosedInTransaction); // undone with the closed connection
     Wire::Request r;
     r.op = Wire::Op::Commit;
-    m_inTransaction = false; // a commit that fails is rolled back by the server
     call(std::move(r));
 }
 
 void TSocketConnection::rollbackTransaction() {
-    const bool held = std::exchange(m_inTransaction, false);
-    if (held && !m_open && m_lostMessage == kClosedInTransaction) {
-        // gone with the closed connection; later requests may open a new session again
-        m_lostMessage.clear();
-        return;
-    }
+    if (endTransaction())
+        return; // gone with the closed connection
     Wire::Request r;
     r.op = Wire::Op::Rollback;
     call(std::move(r));

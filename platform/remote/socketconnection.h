@@ -72,6 +72,9 @@ private:
     void onReadyRead();
     void onLost(const QString& message);
     void dropSocket();
+    // Ends the transaction on this side; true when the connection was closed under it, so that the
+    // server has undone it already and later requests may open a new session again.
+    bool endTransaction();
 
     QTcpSocket* m_socket = nullptr;
     std::unique_ptr<Wire::FrameReader> m_reader;

@@ -1,7 +1,7 @@
 // The client's transaction guard against a live server, on SQLite and on PostgreSQL: whatever way a save
 // leaves the guard before its commit, nothing of it stays stored and the session can begin again; a
-// commit stores; a lost connection makes the rollback quiet, a closed one takes no more of the save; a
-// refused begin leaves the transaction already open alone.
+// commit stores; a lost connection makes the rollback quiet, a closed one takes no more of the save, its
+// commit included; a refused begin leaves the transaction already open alone.
 
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/clienttransaction.h"
@@ -153,14 +153,24 @@ private slots:
         QCOMPARE(units(), QStringList());
     }
 
+    void aConnectionClosedMidSaveTakesNoMoreOfIt_data() {
+        QTest::addColumn<bool>("commits");
+        QTest::newRow("the save writes on") << false;
+        QTest::newRow("the save commits") << true;
+    }
+
     void aConnectionClosedMidSaveTakesNoMoreOfIt() {
+        QFETCH(bool, commits);
         auto client = m_server->connectClient();
         {
             ClientTransaction transaction(*client);
             insertUnit(*client, QStringLiteral("箱"));
             client->Close();
             try {
-                insertUnit(*client, QStringLiteral("袋"));
+                if (commits)
+                    transaction.commit();
+                else
+                    insertUnit(*client, QStringLiteral("袋"));
                 QFAIL("the rest of the save went to a new session");
             } catch (const DataError& e) {
                 QCOMPARE(e.message(), QStringLiteral("与数据服务器的连接已关闭, 未完成的事务已撤销"));
