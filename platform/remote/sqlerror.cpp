@@ -4,6 +4,7 @@
 
 #include <QSqlDriver>
 #include <QSqlError>
+#include <sqlite3.h>
 
 namespace Platform {
 
@@ -17,7 +18,7 @@ bool sqlErrorIsReadOnly(const QSqlQuery& query, const QSqlError& error) {
     const QString code = error.nativeErrorCode();
     switch (driver->dbmsType()) {
     case QSqlDriver::SQLite:
-        return !code.isEmpty() && (code.toInt() & 0xff) == 8;
+        return sqliteReadOnly(code.toInt());
     case QSqlDriver::PostgreSQL:
         return code == QLatin1String("25006");
     default:
@@ -26,6 +27,10 @@ bool sqlErrorIsReadOnly(const QSqlQuery& query, const QSqlError& error) {
 }
 
 } // namespace
+
+bool sqliteReadOnly(int extendedCode) {
+    return (extendedCode & 0xff) == SQLITE_READONLY;
+}
 
 QString readOnlyMessage() {
     return QStringLiteral("数据库是只读的, 无法保存: 请检查数据库文件或数据库的写权限");

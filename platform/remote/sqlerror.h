@@ -11,6 +11,8 @@ namespace Platform {
 // to do.
 QString databaseMessage(const QSqlQuery& query);
 QString readOnlyMessage();
+// SQLite's SQLITE_READONLY, with any of its extended codes.
+bool sqliteReadOnly(int extendedCode);
 // Runs a statement without values (transaction control); throws DataError with the database's message.
 void execStatement(QSqlDatabase& db, const QString& sql);
 

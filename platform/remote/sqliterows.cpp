@@ -15,7 +15,7 @@ namespace {
 
 QString errorOf(sqlite3_stmt* statement) {
     sqlite3* db = sqlite3_db_handle(statement);
-    if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_READONLY)
+    if (sqliteReadOnly(sqlite3_extended_errcode(db)))
         return readOnlyMessage();
     return QString::fromUtf8(sqlite3_errmsg(db)).trimmed();
 }

@@ -1,6 +1,7 @@
 #include "svr/procedures/sqlrunner.h"
 
 #include "platform/dataset/dataerror.h"
+#include "platform/remote/sqlerror.h"
 #include "platform/remote/widthcheck.h"
 #include "svr/procedures/declaredcolumn.h"
 #include "svr/schema/schema.h"
@@ -9,7 +10,6 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QSqlDriver>
-#include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
 
@@ -52,7 +52,7 @@ Prepared prepare(const QSqlDatabase& db, const QString& sql) {
     prepared.query = std::make_unique<QSqlQuery>(db);
     prepared.query->setForwardOnly(true);
     if (!prepared.query->prepare(prepared.widths ? prepared.widths->sql : sql))
-        throw Platform::DataError(prepared.query->lastError().text());
+        throw Platform::DataError(Platform::databaseMessage(*prepared.query));
     return prepared;
 }
 
@@ -73,14 +73,14 @@ Prepared& runPrepared(const QSqlDatabase& db, const QString& sql, const QVariant
     if (cached == queries.end()) {
         Prepared fresh = prepare(db, sql);
         if (!execute(fresh, values))
-            throw Platform::DataError(fresh.query->lastError().text());
+            throw Platform::DataError(Platform::databaseMessage(*fresh.query));
         return queries.emplace(sql, std::move(fresh)).first->second;
     }
     if (execute(cached->second, values))
         return cached->second;
     // A statement prepared before the connection was opened again is gone: prepare it once more. When
     // that fails too, the first message is the one that tells why.
-    const QString message = cached->second.query->lastError().text();
+    const QString message = Platform::databaseMessage(*cached->second.query);
     queries.erase(cached);
     Prepared fresh;
     try {

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpSocket>
@@ -500,6 +501,26 @@ private slots:
             QCOMPARE(units(), QStringList({QStringLiteral("个"), QStringLiteral("盒")}));
             return;
         }
+        QCOMPARE(units(), QStringList{QStringLiteral("个")});
+    }
+
+    // A procedure's write refused because the database is read-only says so in words a shop can act on,
+    // as the server's own writes do, and stores nothing.
+    void aProcedureOnAReadOnlyDatabaseSaysSo() {
+        QFETCH_GLOBAL(DbSettings::Kind, kind);
+        setUnits({QStringLiteral("个")});
+        const bool sqlite = kind == DbSettings::Kind::Sqlite;
+        sql(sqlite ? QStringLiteral("pragma query_only = 1")
+                   : QStringLiteral("set default_transaction_read_only = on"));
+        const auto writable = qScopeGuard([&] {
+            sql(sqlite ? QStringLiteral("pragma query_only = 0")
+                       : QStringLiteral("set default_transaction_read_only = off"));
+        });
+        Sedran::SqlRunner runner(m_direct);
+        QCOMPARE(messageOf([&] {
+                     runner.run(QStringLiteral("UPDATE dianwei SET 名称 = ?"), {QStringLiteral("盒")});
+                 }),
+                 QStringLiteral("数据库是只读的, 无法保存: 请检查数据库文件或数据库的写权限"));
         QCOMPARE(units(), QStringList{QStringLiteral("个")});
     }
 
