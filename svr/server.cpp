@@ -1,12 +1,11 @@
 #include "svr/server.h"
 
 #include "platform/ui/messagebox.h"
+#include "platform/ui/placement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -77,8 +76,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
             restoreFromTray();
     });
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    Platform::CentreOnScreen(*this);
     FormCreate();
 }
 

@@ -8,13 +8,13 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/placement.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 namespace Kavrel {
@@ -205,8 +205,7 @@ void TForm8::SpeedButton1Click() {
     // The box's least width follows the picture at once, else a shown box could not narrow again.
     layout()->activate();
     resize(open ? 1052 : 642, height());
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(*this);
     if (open)
         SpeedButton3Click();
 }
