@@ -5,9 +5,10 @@
 
 #include "backoffice/shell/menu/navartwork.h"
 
-#include <QPainter>
 #include <QPoint>
 #include <QWidget>
+
+class QPainter;
 
 namespace Kavrel {
 
