@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -59,7 +60,7 @@ TForm36::TForm36(TForm9& sale) : QDialog(&sale), m_sale(sale) {
     Kavrel::DeclareCardRecord(*ClientDataSet1);
 
     auto* cardGroup = new QGroupBox(u"基本信息"_s, this);
-    Platform::PairGrid cardGrid(cardGroup);
+    Platform::PairGrid cardGrid(new QGridLayout(cardGroup), cardGroup);
     for (const DenjiCardBox& def : kTillDenjiCardBoxes) {
         QLineEdit*& box = this->*def.box;
         box = new QLineEdit(cardGroup);
@@ -77,7 +78,7 @@ TForm36::TForm36(TForm9& sale) : QDialog(&sale), m_sale(sale) {
     }
 
     auto* holderGroup = new QGroupBox(u"会员信息"_s, this);
-    Platform::PairGrid holderGrid(holderGroup);
+    Platform::PairGrid holderGrid(new QGridLayout(holderGroup), holderGroup);
     SpeedButton1 = new QToolButton(holderGroup);
     SpeedButton1->setObjectName(u"SpeedButton1"_s);
     SpeedButton1->setText(u"*对应客户"_s);

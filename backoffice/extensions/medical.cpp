@@ -16,6 +16,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/pairgrid.h"
 #include "platform/ui/searchkeys.h"
 
 #include <QCloseEvent>
@@ -114,22 +115,20 @@ TForm61::TForm61(QWidget* parent) : QWidget(parent) {
     ComboBox5->setCurrentText(u"编号"_s);
     Edit3 = medicalControl<QLineEdit>(this, "Edit3");
     auto* header = new QGridLayout;
-    const QList<std::pair<QString, QWidget*>> headerBoxes{{u"姓名"_s, Edit2},
-                                                          {u"住院号码"_s, Edit1},
-                                                          {u"支付方式"_s, Edit12},
-                                                          {u"病人科室"_s, ComboBox7},
-                                                          {u"医生姓名"_s, Edit14},
-                                                          {u"病人床号"_s, Edit15},
-                                                          {u"入院日期"_s, DateTimePicker1},
-                                                          {u"出院日期"_s, DateTimePicker2},
-                                                          {u"自负合计"_s, Edit16},
-                                                          {u"费用总额"_s, Edit17},
-                                                          {u"按"_s, ComboBox5},
-                                                          {u"查询(F9)"_s, Edit3}};
-    for (int i = 0; i < headerBoxes.size(); ++i) {
-        header->addWidget(new QLabel(headerBoxes[i].first, this), i / 6, (i % 6) * 2, Qt::AlignRight);
-        header->addWidget(headerBoxes[i].second, i / 6, (i % 6) * 2 + 1);
-    }
+    PairGrid headerGrid(header, this, 6, Qt::AlignRight);
+    for (const auto& [label, box] : QList<std::pair<QString, QWidget*>>{{u"姓名"_s, Edit2},
+                                                                        {u"住院号码"_s, Edit1},
+                                                                        {u"支付方式"_s, Edit12},
+                                                                        {u"病人科室"_s, ComboBox7},
+                                                                        {u"医生姓名"_s, Edit14},
+                                                                        {u"病人床号"_s, Edit15},
+                                                                        {u"入院日期"_s, DateTimePicker1},
+                                                                        {u"出院日期"_s, DateTimePicker2},
+                                                                        {u"自负合计"_s, Edit16},
+                                                                        {u"费用总额"_s, Edit17},
+                                                                        {u"按"_s, ComboBox5},
+                                                                        {u"查询(F9)"_s, Edit3}})
+        headerGrid.add(label, box);
 
     DBGrid1 = medicalControl<DBGrid>(this, "DBGrid1");
     DBGrid1->setDataSet(ClientDataSet1);

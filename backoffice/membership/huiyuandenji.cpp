@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -101,7 +102,7 @@ TForm36::TForm36(QWidget* parent) : QWidget(parent) {
     ClientDataSet1 = NewCardDataSet(this);
 
     auto* cardGroup = new QGroupBox(u"基本信息"_s, this);
-    Platform::PairGrid cardGrid(cardGroup);
+    Platform::PairGrid cardGrid(new QGridLayout(cardGroup), cardGroup);
     Edit11 = new QLineEdit(cardGroup);
     Edit11->setObjectName(u"Edit11"_s);
     cardGrid.add(u"卡号"_s, Edit11);
@@ -129,7 +130,7 @@ TForm36::TForm36(QWidget* parent) : QWidget(parent) {
     }
 
     auto* holderGroup = new QGroupBox(u"会员信息"_s, this);
-    Platform::PairGrid holderGrid(holderGroup);
+    Platform::PairGrid holderGrid(new QGridLayout(holderGroup), holderGroup);
     SpeedButton1 = new QToolButton(holderGroup);
     SpeedButton1->setObjectName(u"SpeedButton1"_s);
     SpeedButton1->setText(u"*对应客户"_s);

@@ -142,7 +142,7 @@ private slots:
     // Pairs fill a row left to right, then the next; a control alone leaves its label column empty.
     void pairGridLaysPairsAcrossThenDown() {
         QWidget owner;
-        PairGrid grid(&owner, 2);
+        PairGrid grid(new QGridLayout(&owner), &owner, 2, Qt::AlignRight);
         QLineEdit first, second, third, alone;
         QLabel button;
         grid.add(QStringLiteral("甲"), &first);
@@ -157,6 +157,7 @@ private slots:
             return item ? item->widget() : nullptr;
         };
         QCOMPARE(qobject_cast<QLabel*>(at(0, 0))->text(), QStringLiteral("甲"));
+        QCOMPARE(layout->itemAtPosition(0, 0)->alignment(), Qt::AlignRight);
         QCOMPARE(at(0, 1), &first);
         QCOMPARE(at(0, 2), &button);
         QCOMPARE(at(0, 3), &second);
