@@ -211,8 +211,8 @@ TForm61::TForm61(QWidget* parent) : QWidget(parent) {
         totals->addWidget(box);
     }
     totals->addStretch();
-    for (QToolButton* b :
-         {SpeedButton6, SpeedButton7, SpeedButton5, SpeedButton1, SpeedButton14, SpeedButton3, SpeedButton4})
+    for (QToolButton* b : {SpeedButton6, SpeedButton7, SpeedButton5, SpeedButton8, SpeedButton1,
+                           SpeedButton14, SpeedButton3, SpeedButton4})
         totals->addWidget(b);
 
     // The list is stored under the first warehouse and the operator logged in; neither box is shown.

@@ -127,6 +127,9 @@ private slots:
         QCOMPARE(list->Edit19->text(), u"8.0"_s);
         QCOMPARE(list->Edit13->text(), u"16.5"_s); // all but the fully self-paid line
         list->grab().save(QDir::temp().filePath(u"medical.png"_s));
+        // 相关单据 stands in the bar beside 新单, not over the header.
+        QCOMPARE(list->SpeedButton8->y(), list->SpeedButton5->y());
+        QVERIFY(list->SpeedButton8->x() > list->SpeedButton5->x());
 
         MessageCapture capture;
         capture.answers = {IdYes};
