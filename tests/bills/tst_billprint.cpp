@@ -10,12 +10,11 @@
 #include "platform/ui/messagecapture.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QMenu>
-#include <QProcess>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +22,7 @@ using namespace Kavrel;
 using namespace Qt::StringLiterals;
 using Platform::FieldKind;
 using Platform::FieldType;
+using TestSupport::pdfText;
 
 namespace {
 
@@ -76,16 +76,6 @@ void addLine(Platform::ClientDataSet& lines, const QString& code, const QString&
     lines.FieldByName(u"附加数量"_s)->SetValue(factor);
     lines.FieldByName(u"追踪"_s)->SetValue(u"否"_s);
     lines.Post();
-}
-
-// The text Poppler reads from a PDF; a null string without pdftotext.
-QString pdfText(const QString& pdf) {
-    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
-        return QString();
-    QProcess process;
-    process.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-    process.waitForFinished(20000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // The bill types and their templates as the shop's report folder holds them.

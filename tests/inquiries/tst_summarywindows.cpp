@@ -14,34 +14,23 @@
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
 #include "tests/masterdata/masterfixture.h"
+#include "tests/support/gridtexts.h"
+#include "tests/support/testfiles.h"
 
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QProcess>
 
 using namespace Kavrel;
 using namespace Qt::StringLiterals;
+using TestSupport::gridTitles;
+using TestSupport::pdfText;
 
 namespace {
 
-QStringList gridTitles(const Platform::DBGrid& grid) {
-    QStringList titles;
-    for (int c = 0; c < grid.model()->columnCount(); ++c)
-        titles << grid.model()->headerData(c, Qt::Horizontal).toString();
-    return titles;
-}
-
 QString outputPath(const QString& name) {
     return QCoreApplication::applicationDirPath() + u"/summary-"_s + name;
-}
-
-QString pdfText(const QString& pdf) {
-    QProcess text;
-    text.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-    text.waitForFinished(10000);
-    return QString::fromUtf8(text.readAllStandardOutput());
 }
 
 } // namespace

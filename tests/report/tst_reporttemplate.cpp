@@ -3,6 +3,7 @@
 #include "platform/report/crosstab.h"
 #include "platform/report/report.h"
 #include "platform/report/reportxml.h"
+#include "tests/support/testfiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,19 +17,9 @@
 
 using namespace Platform;
 using namespace ReportFixtures;
+using TestSupport::pdfText;
 
 namespace {
-
-// The text that Poppler reads from a PDF, or a null string when it cannot.
-QString pdfText(const QString& pdf) {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        return QString();
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!process.waitForFinished(20000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 ReportDesign richDesign() {
     ReportDesign design = listDesign();

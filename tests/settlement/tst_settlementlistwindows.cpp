@@ -20,26 +20,22 @@
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
 #include "tests/masterdata/masterfixture.h"
+#include "tests/support/gridtexts.h"
+#include "tests/support/testfiles.h"
 
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QProcess>
 #include <QToolButton>
 
 using namespace Kavrel;
 using namespace Qt::StringLiterals;
+using TestSupport::gridTitles;
+using TestSupport::pdfText;
 
 namespace {
-
-QStringList gridTitles(const Platform::DBGrid& grid) {
-    QStringList titles;
-    for (int c = 0; c < grid.model()->columnCount(); ++c)
-        titles << grid.model()->headerData(c, Qt::Horizontal).toString();
-    return titles;
-}
 
 // The texts the grid shows in the column of that title, row by row.
 QStringList gridColumn(const Platform::DBGrid& grid, const QString& title) {
@@ -54,13 +50,6 @@ QStringList gridColumn(const Platform::DBGrid& grid, const QString& title) {
 void typeInto(QLineEdit* box, const QString& text) {
     for (const QChar c : text)
         box->insert(QString(c));
-}
-
-QString pdfText(const QString& pdf) {
-    QProcess text;
-    text.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-    text.waitForFinished(10000);
-    return QString::fromUtf8(text.readAllStandardOutput());
 }
 
 QString outputPath(const QString& name) {

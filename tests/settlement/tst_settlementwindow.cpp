@@ -15,6 +15,7 @@
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
 #include "tests/masterdata/masterfixture.h"
+#include "tests/support/gridtexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,19 +28,13 @@
 
 using namespace Kavrel;
 using namespace Qt::StringLiterals;
+using TestSupport::gridTitles;
 
 namespace {
 
 const QString kCustomer = u"张三"_s;
 const QString kOtherCustomer = u"李四"_s;
 const QString kSupplier = u"甲供应商"_s;
-
-QStringList gridTitles(const Platform::DBGrid& grid) {
-    QStringList titles;
-    for (int c = 0; c < grid.model()->columnCount(); ++c)
-        titles << grid.model()->headerData(c, Qt::Horizontal).toString();
-    return titles;
-}
 
 void addLine(Platform::ClientDataSet& lines, const QString& itemField, const QString& item, double amount) {
     lines.Append();
