@@ -7,8 +7,10 @@
 #include "backoffice/bills/linwupin.h"
 #include "backoffice/masterdata/common/masterlistwindow.h"
 #include "backoffice/masterdata/common/recordinputbox.h"
+#include "backoffice/shell/denlu.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/menu/menuitems.h"
+#include "backoffice/shell/menu/menurights.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
@@ -559,6 +561,37 @@ private slots:
         Platform::runGuarded([bill] { bill->SpeedButton1Click(); });
         checkMessages(u"the sale"_s, {typed});
         checkSoundChanges(changesBetween(before, digests->current()), u"the sale"_s);
+    }
+
+    // The login, with the bad text as the operator's name and as the password of the seed operator, and
+    // with statements aimed at a login: nobody logs in, the dialog says why in Chinese and stays open.
+    void login_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        for (const BadText& bad : badTexts()) {
+            QTest::newRow(qPrintable(u"name "_s + QLatin1StringView(bad.name))) << bad.text << bad.text;
+            QTest::newRow(qPrintable(u"password "_s + QLatin1StringView(bad.name)))
+                << kAdministratorName << bad.text;
+        }
+        QTest::newRow("name ending the statement") << kAdministratorName + u"' --"_s << u"x"_s;
+        QTest::newRow("password always true") << kAdministratorName << u"' or '1'='1"_s;
+    }
+
+    void login() {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        closeWindows();
+        TForm15 dialog(frame->SocketConnection1, frame);
+        dialog.show();
+        const Digest before = digests->current();
+        typeInto(*dialog.ComboBox1->lineEdit(), name);
+        typeInto(*dialog.Edit1, password);
+        QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+        QCOMPARE(dialog.Tag, 0);
+        QVERIFY2(dialog.isVisible(), "the login closed, and with it the program");
+        QCOMPARE(capture->shown.size(), 1);
+        checkMessages(u"the login"_s, {name, password});
+        checkNothingStored(before, u"the login"_s);
     }
 
     // The input box of every list, adding and editing, saved with the bad text in it: it stores nothing
