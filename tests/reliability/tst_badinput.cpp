@@ -218,6 +218,14 @@ QString nameOf(const QWidget& box) {
                                          : named->objectName();
 }
 
+// The window's 查询 button, or null.
+QAbstractButton* searchButtonOf(QWidget& window) {
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->isEnabled() && button->text().remove(u' ') == u"查询"_s)
+            return button;
+    return nullptr;
+}
+
 // Types the text as a person would, the last character by key, so that handlers of typing run.
 void typeInto(QLineEdit& box, const QString& text) {
     box.setFocus();
@@ -410,8 +418,8 @@ private slots:
 
     void boxes_data() { addRows(WindowRegistry::RegisteredClasses()); }
 
-    // Every box of the window takes the text, then Enter: a search lists only what holds the text, and
-    // nothing is stored nor shown but clear messages.
+    // Every box of the window takes the text, then Enter and the window's 查询: a search lists only what
+    // holds the text, and nothing is stored nor shown but clear messages.
     void boxes() {
         QFETCH(QString, className);
         QFETCH(QString, typed);
@@ -433,6 +441,8 @@ private slots:
             checkLiteralRows(*opened, listed, where, typed);
             if (box->isVisible())
                 QTest::keyClick(box, Qt::Key_Return);
+            if (QAbstractButton* search = searchButtonOf(*opened); search && box && box->text() == typed)
+                Platform::runGuarded([search] { search->click(); });
             QTest::qWait(1);
             QVERIFY2(window, qPrintable(where + u": Enter closed the window"_s));
             if (box && box->text() == typed) // a search on Enter; a box emptied by its action lists anew
