@@ -12,6 +12,7 @@
 #include "tests/bills/tst_postingfixture.h"
 #include "tests/reliability/isolation.h"
 #include "till/core/handover.h"
+#include "till/core/lineentry.h"
 #include "till/core/membercard.h"
 #include "till/core/saledatasets.h"
 #include "till/core/suspendedsales.h"
@@ -92,6 +93,29 @@ QString checkEmptyCardBox(IsolationClient& c) {
     if (verdict == Tolvin::CardVerdict::SystemCardMade)
         verdict = Tolvin::CheckCard(cards, customers, QString());
     return verdict == Tolvin::CardVerdict::Bind ? Tolvin::CardCustomer(cards) : QStringLiteral("not bound");
+}
+
+// The tracking flag of a sale line of the goods at `price` for the card's customer, as the line grid sets
+// it: "1" keeps the customer's price of the goods, "0" removes it.
+QString trackPrice(IsolationClient& c, const QString& flag, double price) {
+    Platform::ClientDataSet lines;
+    Tolvin::DeclareSaleLines(lines, false);
+    lines.CreateDataSet();
+    lines.Append();
+    lines.FieldByName(QStringLiteral("名称"))->SetValue(kTillGoods);
+    lines.FieldByName(QStringLiteral("单价"))->SetValue(price);
+    lines.FieldByName(QStringLiteral("追踪"))->SetValue(flag);
+    lines.Post();
+    Platform::ClientDataSet tracked;
+    tracked.ProviderName = QStringLiteral("DataSetProvider19");
+    tracked.SetRemoteServer(&c.saving());
+    Tolvin::SaleLineContext context;
+    context.customer = [] { return kTillCustomer; };
+    context.billDate = [] { return QDate(2024, 5, 7); };
+    Tolvin::SaleLineEntry entry(
+        {&lines, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &tracked, nullptr}, context);
+    entry.WriteTrackedPrice();
+    return QString();
 }
 
 QStringList texts(const QList<QVariantList>& rows) {
@@ -406,6 +430,44 @@ private slots:
         QCOMPARE(
             number(QStringLiteral("select coalesce(sum(Pos销售), 0) from vipminxi where 交班 = ?"), {false}),
             number(QStringLiteral("select sum(合计金额) from shanchaxin")) - handedOver);
+    }
+
+    // Two tills keeping the customer's price of the goods at once: one row holds it, so that removing the
+    // tracked price removes it (a second row would keep a price the cashier took away).
+    void trackedPriceOnce_data() {
+        Reliability::addScheduleColumns();
+        QTest::addColumn<QStringList>("prices"); // what the one row may hold; none: no row
+        const QString inTurn = QStringLiteral("t1 track: ok|t2 track: ok");
+        QTest::newRow("one till after the other")
+            << QStringLiteral("t1 track|t2 track") << inTurn << inTurn << QStringList{QStringLiteral("4")};
+        const QString held =
+            QStringLiteral("t1 begin: ok|t1 track: ok|t2 track: waiting|t1 commit: ok|t2 track: ok");
+        QTest::newRow("kept while the other is being stored")
+            << QStringLiteral("t1 begin|t1 track|t2 track|t1 commit") << held << held
+            << QStringList{QStringLiteral("4")};
+        const QString removed = held + QStringLiteral("|t1 untrack: ok");
+        QTest::newRow("removed after both kept it")
+            << QStringLiteral("t1 begin|t1 track|t2 track|t1 commit|t1 untrack") << removed << removed
+            << QStringList();
+        const QString racing = inTurn;
+        QTest::newRow("both at the same instant") << QStringLiteral("t1 track & t2 track") << racing << racing
+                                                  << QStringList{QStringLiteral("3.5"), QStringLiteral("4")};
+    }
+    void trackedPriceOnce() {
+        QFETCH(QStringList, prices);
+        QFETCH(QString, order);
+        live.exec(QStringLiteral("delete from jiege"));
+        auto s = schedule({QStringLiteral("t1"), QStringLiteral("t2")});
+        s->addStep(QStringLiteral("t1"), QStringLiteral("track"),
+                   [](IsolationClient& c) { return trackPrice(c, QStringLiteral("1"), 3.5); });
+        s->addStep(QStringLiteral("t2"), QStringLiteral("track"),
+                   [](IsolationClient& c) { return trackPrice(c, QStringLiteral("1"), 4); });
+        s->addStep(QStringLiteral("t1"), QStringLiteral("untrack"),
+                   [](IsolationClient& c) { return trackPrice(c, QStringLiteral("0"), 3.5); });
+        QCOMPARE(s->run(order.split(QLatin1Char('|'))), expectedLog());
+        const QStringList stored = texts(live.rows(QStringLiteral("select 单价 from jiege")));
+        QCOMPARE(stored.size(), prices.isEmpty() ? 0 : 1);
+        QVERIFY2(stored.isEmpty() || prices.contains(stored.first()), qPrintable(stored.join(u' ')));
     }
 
     // Two tills parking a sale at once: each takes its own number, so that a recall or a delete of one

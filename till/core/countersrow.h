@@ -1,8 +1,9 @@
 #pragma once
 // The counters' row (the one row of baobiao) as the lock of what the tills share. A bill save takes it when
 // it draws its number; a till that writes a row only a check-then-insert guards (the next parked-sale
-// number, the retail customer, the system card) takes it first inside its transaction, so that another
-// client doing the same waits until this one commits or rolls back and then reads what it stored.
+// number, the retail customer, the system card, a tracked price) takes it first inside its transaction, so
+// that another client doing the same waits until this one commits or rolls back and then reads what it
+// stored.
 
 namespace Platform {
 class AppServer;
