@@ -48,12 +48,13 @@ void EnsureDispatcher(const StartupSettings& settings) {
         arguments << QStringLiteral("--log") << settings.dispatcherLog;
     if (!QProcess::startDetached(program.absoluteFilePath(), arguments))
         return;
-    // The first connection attempt follows at once; give the new dispatcher a moment to listen.
+    // The first connection attempt follows at once; give the new dispatcher a moment to listen. A refused
+    // connection returns at once, so a short pause finds it listening within some 10 ms of its start.
     const QDeadlineTimer deadline(settings.dispatcherWaitMs);
     while (!deadline.hasExpired()) {
         if (IsListening(settings.host, settings.port, 200))
             return;
-        QThread::msleep(100);
+        QThread::msleep(10);
     }
 }
 

@@ -27,7 +27,7 @@ struct TableDef {
     QList<ColumnDef> columns;
     QStringList keyColumns;           // natural key, indexed
     bool keepsInsertionOrder = false; // read back in the order written (qian, shanchaxin)
-    QList<QStringList> otherIndexes;  // further lookup keys (kuchun 编号, kehuchaxin 日期 + 收支类型)
+    QList<QStringList> otherIndexes; // further lookup keys (kuchun 编号 and 条码, kehuchaxin 日期 + 收支类型)
     QList<UniqueIndex> uniqueIndexes; // one totals row per bill number (shanchaxin, shanding)
 
     const ColumnDef* findColumn(const QString& column) const; // case-insensitive

@@ -65,7 +65,7 @@ QList<TableDef> goodsTables() {
                   {u"fujia"_s, F::Bool, 0},
                   {u"dianweidianjie"_s, F::Float, 0},
               },
-              {u"名称"_s}, {{u"编号"_s}}),
+              {u"名称"_s}, {{u"编号"_s}, {u"条码"_s}}),
         table(u"fact_kuchun"_s,
               {
                   {u"编号"_s, F::Text, 20},      {u"条码"_s, F::Text, 20},     {u"名称"_s, F::Text, 60},
