@@ -24,6 +24,9 @@ public:
     // Whether the RETURNING list of an UPDATE with an alias names its columns by that alias (PostgreSQL
     // finds a bare name of an UPDATE ... FROM ambiguous; SQLite knows the written table by no alias).
     virtual bool qualifiesReturnedColumns() const = 0;
+    // Whether one call may carry several statements separated by ";" (each call is a round trip to a
+    // database server; an embedded database runs only the first).
+    virtual bool runsSeveralStatementsInOneCall() const = 0;
 
     // A condition that a column holds a bound value as it was read: money within its four decimals,
     // a date and time whatever its stored form. Adds the values to bind to `binds`.

@@ -19,9 +19,14 @@ public:
     void commit();   // throws DataError when the database refuses
     void rollback(); // also what the destructor does when neither ran
 
+    // Whoever begins, commits or rolls back the connection's transaction without a guard says so here:
+    // a step's savepoint whose release is still to be sent ends with the transaction.
+    static void transactionEnds(const QSqlDatabase& db);
+
 private:
     QSqlDatabase& m_db;
     QString m_savepoint; // empty: a whole transaction
+    bool m_deferRelease; // a savepoint's release goes with the connection's next savepoint or its end
     bool m_done = false;
 };
 

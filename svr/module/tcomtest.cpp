@@ -42,18 +42,6 @@ bool isProcedureName(const QString& text) {
     return name.match(text).hasMatch();
 }
 
-// The table of the database that a name refers to, as the database spells it (PostgreSQL lists the
-// tables of a schema other than public as "schema.table").
-QString existingTable(const QSqlDatabase& db, const QString& name) {
-    const QStringList tables = db.tables();
-    for (const QString& t : tables) {
-        const QString bare = t.mid(t.lastIndexOf(u'.') + 1);
-        if (bare.compare(name, Qt::CaseInsensitive) == 0)
-            return bare;
-    }
-    return QString();
-}
-
 } // namespace
 
 Tcomtest::Tcomtest(const DbSettings& settings, const QString& connectionName, DbHook initHook,
@@ -83,6 +71,7 @@ void Tcomtest::ensureOpen() {
     if (m_db.isOpen())
         return;
     m_statements.clear();
+    m_tables.clear();
     m_db = QSqlDatabase();
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
@@ -94,8 +83,26 @@ void Tcomtest::ensureOpen() {
         throw DataError(QStringLiteral("无法连接数据库: %1").arg(reason));
     }
     m_inTransaction = false;
+    TransactionGuard::transactionEnds(m_db);
     if (m_initHook)
         m_initHook(m_db);
+}
+
+QString Tcomtest::existingTable(const QString& name) {
+    const auto find = [&] {
+        for (const QString& t : std::as_const(m_tables)) {
+            const QString bare = t.mid(t.lastIndexOf(u'.') + 1);
+            if (bare.compare(name, Qt::CaseInsensitive) == 0)
+                return bare;
+        }
+        return QString();
+    };
+    QString table = find();
+    if (table.isEmpty()) {
+        m_tables = m_db.tables();
+        table = find();
+    }
+    return table;
 }
 
 const ProviderDef& Tcomtest::provider(const QString& name) const {
@@ -218,7 +225,7 @@ QList<Platform::ApplyFailure> Tcomtest::apply(const Wire::Request& request) {
     ensureOpen();
     const QString text = request.sql && !request.sql->trimmed().isEmpty() ? *request.sql : commandText(p);
     const QString named = Platform::SqlText(text).tableOfSelect();
-    const QString table = named.isEmpty() ? QString() : existingTable(m_db, named);
+    const QString table = named.isEmpty() ? QString() : existingTable(named);
     if (table.isEmpty())
         throw DataError(named.isEmpty() ? QStringLiteral("无法从命令文本确定要保存的表: %1").arg(text)
                                         : QStringLiteral("数据库中没有表 %1").arg(named));
@@ -249,6 +256,7 @@ void Tcomtest::begin() {
     ensureOpen();
     if (m_inTransaction)
         throw DataError(QStringLiteral("已经有一个未结束的事务"));
+    TransactionGuard::transactionEnds(m_db);
     Platform::execStatement(m_db, m_dialect.beginStatement());
     m_inTransaction = true;
 }
@@ -258,6 +266,7 @@ void Tcomtest::commit() {
     if (!m_inTransaction)
         throw DataError(QStringLiteral("没有未结束的事务可以提交"));
     m_inTransaction = false;
+    TransactionGuard::transactionEnds(m_db);
     try {
         Platform::execStatement(m_db, QStringLiteral("COMMIT"));
     } catch (const DataError& e) {
@@ -270,6 +279,7 @@ void Tcomtest::rollback() {
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
+    TransactionGuard::transactionEnds(m_db);
     Platform::execStatement(m_db, QStringLiteral("ROLLBACK"));
 }
 

@@ -38,6 +38,9 @@ public:
 private:
     void ensureOpen();
     const ProviderDef& provider(const QString& name) const;
+    // The table of the database that a name refers to, as the database spells it (PostgreSQL lists the
+    // tables of a schema other than public as "schema.table"); empty when there is none.
+    QString existingTable(const QString& name);
     QString takeCommandText(const ProviderDef& provider, const std::optional<QString>& sql);
     void fetch(const Platform::Wire::Request& request, Platform::Wire::Response& response);
     QList<Platform::ApplyFailure> apply(const Platform::Wire::Request& request);
@@ -65,6 +68,9 @@ private:
     QSqlDatabase m_db;
     Platform::StatementCache m_statements;
     QHash<QString, QString> m_commandTexts; // by provider name as the catalogue writes it
+    // The database's tables as last listed: reading the catalogue for every packet cost a round trip and a
+    // millisecond inside each save; a name not in the list has it read again.
+    QStringList m_tables;
     bool m_inTransaction = false;
 };
 

@@ -16,6 +16,7 @@ public:
     QString beginStatement() const override { return QStringLiteral("BEGIN"); }
     bool readsInWriteOrder() const override { return false; }
     bool qualifiesReturnedColumns() const override { return true; }
+    bool runsSeveralStatementsInOneCall() const override { return true; }
 
     void configure(QSqlDatabase& db, const DbSettings& settings) const override;
     bool prepareConnection(QSqlDatabase& db) const override;

@@ -15,6 +15,7 @@ public:
     QString beginStatement() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     bool readsInWriteOrder() const override { return true; }
     bool qualifiesReturnedColumns() const override { return false; }
+    bool runsSeveralStatementsInOneCall() const override { return false; }
 
     QString missingDatabase(const DbSettings& settings) const override;
     void configure(QSqlDatabase& db, const DbSettings& settings) const override;
