@@ -257,7 +257,12 @@ void Tcomtest::begin() {
     if (m_inTransaction)
         throw DataError(QStringLiteral("已经有一个未结束的事务"));
     TransactionGuard::transactionEnds(m_db);
-    Platform::execStatement(m_db, m_dialect.beginStatement());
+    try {
+        Platform::execStatement(m_db, m_dialect.beginClientTransaction());
+    } catch (const DataError&) {
+        QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK")); // a begin that waited in vain left one open
+        throw;
+    }
     m_inTransaction = true;
 }
 

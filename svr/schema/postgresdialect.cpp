@@ -25,6 +25,15 @@ bool PostgresDialect::prepareConnection(QSqlDatabase& db) const {
     return q.exec(QStringLiteral("set search_path = %1").arg(searchPath()));
 }
 
+QString PostgresDialect::beginClientTransaction() const {
+    // Other programs on the database use other keys; the wait is bounded as SQLite's is.
+    constexpr qint64 kClientTransactionsLock = 0x6b76'7361'7665; // "kvsave"
+    return QStringLiteral("BEGIN; SET LOCAL lock_timeout = %1; SELECT pg_advisory_xact_lock(%2); "
+                          "SET LOCAL lock_timeout = DEFAULT")
+        .arg(kWriterWaitMs)
+        .arg(kClientTransactionsLock);
+}
+
 QStringList PostgresDialect::prepareDatabase() const {
     // The operators are inlined SQL functions: the planner sees the plain citext operator against a
     // trimmed constant, so indexes on text columns still serve equality.

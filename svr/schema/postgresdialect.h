@@ -3,7 +3,8 @@
 // right-trimmed by a trigger; the schema kv, first on the search path, holds operators for citext that
 // ignore trailing blanks in the compared value and read a bare date as its midnight. Bit columns are
 // smallint, so that "= 1" and "= '1'" both work; keepsInsertionOrder tables get an identity column.
-// A connection sets that search path; rows are located by ctid.
+// A connection sets that search path; rows are located by ctid. The transactions that clients hold take
+// turns on one transaction-scoped advisory lock, which PostgreSQL grants in the order asked.
 
 #include "svr/schema/sqldialect.h"
 
@@ -20,6 +21,7 @@ public:
 
     void configure(QSqlDatabase& db, const DbSettings& settings) const override;
     bool prepareConnection(QSqlDatabase& db) const override;
+    QString beginClientTransaction() const override;
 
     QStringList prepareDatabase() const override;
     QString insertionOrder() const override { return QLatin1String(Schema::insertionOrderColumn); }

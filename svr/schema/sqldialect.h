@@ -12,6 +12,9 @@
 
 namespace Sedran {
 
+// How long a writer waits for its turn before its request fails: long enough for any other save to end.
+inline constexpr int kWriterWaitMs = 30000;
+
 class SqlDialect : public Platform::SqlDialect {
 public:
     static const SqlDialect& of(DbSettings::Kind kind);
@@ -25,6 +28,10 @@ public:
     virtual void configure(QSqlDatabase& db, const DbSettings& settings) const = 0;
     // Once it is open: what the server's SQL needs on each connection; false when that failed.
     virtual bool prepareConnection(QSqlDatabase& db) const = 0;
+    // Begins the transaction that a client holds across several requests (a save sequence). Such
+    // transactions take turns: what one reads to write back (the next suspended sale's number, a
+    // balance) no other reads meanwhile. SQLite's begin takes the one write lock for that.
+    virtual QString beginClientTransaction() const { return beginStatement(); }
 
     // Statements that prepare an empty database before the first table.
     virtual QStringList prepareDatabase() const = 0;

@@ -83,10 +83,10 @@ QString SqliteDialect::missingDatabase(const DbSettings& settings) const {
 }
 
 namespace {
-// How long a session waits for the one write lock. SQLite wakes waiting writers by polling, not in turn, so
-// under many tills and offices saving at once a writer can wait several seconds behind others; a save that
-// gave up after five seconds failed with "database is locked" although nothing was wrong.
-const QString kBusyTimeoutMs = QStringLiteral("30000");
+// SQLite wakes waiting writers by polling, not in turn, so under many tills and offices saving at once a
+// writer can wait several seconds behind others; a save that gave up after five seconds failed with
+// "database is locked" although nothing was wrong.
+const QString kBusyTimeoutMs = QString::number(kWriterWaitMs);
 } // namespace
 
 void SqliteDialect::configure(QSqlDatabase& db, const DbSettings& settings) const {
