@@ -5,16 +5,22 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <QStringList>
 
 namespace Platform {
 
 namespace {
 thread_local int savepointCounter = 0;
 
-// Per connection (by name), the savepoint whose step succeeded but which is not released yet: where one
-// call carries several statements, its release travels with the next savepoint or ends with the
-// transaction, instead of costing a round trip of its own inside every step of a save.
-thread_local QHash<QString, QString> unreleasedSavepoint;
+// What a connection (by name) still owes the database where one call carries several statements: the
+// statements that open its transaction, sent with the first step instead of on their own, and the
+// savepoint of a step that succeeded, released with the next savepoint or with the transaction's end
+// instead of costing a round trip of its own inside every step of a save.
+struct Owed {
+    QString opening;
+    QString unreleased;
+};
+thread_local QHash<QString, Owed> owed;
 } // namespace
 
 TransactionGuard::TransactionGuard(QSqlDatabase& db, const SqlDialect& dialect, bool nested)
@@ -25,11 +31,13 @@ TransactionGuard::TransactionGuard(QSqlDatabase& db, const SqlDialect& dialect, 
         return;
     }
     m_savepoint = QStringLiteral("kv_sp%1").arg(++savepointCounter);
-    QString statement = QStringLiteral("SAVEPOINT ") + m_savepoint;
-    // A step that succeeded is released first, so that this savepoint is its sibling, not its child.
-    if (const QString earlier = unreleasedSavepoint.take(m_db.connectionName()); !earlier.isEmpty())
-        statement.prepend(QStringLiteral("RELEASE SAVEPOINT %1; ").arg(earlier));
-    execStatement(m_db, statement);
+    QStringList statements;
+    if (const Owed o = owed.take(m_db.connectionName()); !o.opening.isEmpty())
+        statements << o.opening;
+    else if (!o.unreleased.isEmpty()) // first, so that this savepoint is its sibling, not its child
+        statements << QStringLiteral("RELEASE SAVEPOINT ") + o.unreleased;
+    statements << QStringLiteral("SAVEPOINT ") + m_savepoint;
+    execStatement(m_db, statements.join(QStringLiteral("; ")));
 }
 
 TransactionGuard::~TransactionGuard() {
@@ -43,7 +51,7 @@ void TransactionGuard::commit() {
         transactionEnds(m_db);
     } else if (m_deferRelease) {
         // Releasing this one releases a step inside it that is still unreleased.
-        unreleasedSavepoint.insert(m_db.connectionName(), m_savepoint);
+        owed[m_db.connectionName()].unreleased = m_savepoint;
         return;
     }
     try {
@@ -64,14 +72,18 @@ void TransactionGuard::rollback() {
         q.exec(QStringLiteral("ROLLBACK"));
     } else {
         // Rolling back to this savepoint drops every step inside it, released or not.
-        unreleasedSavepoint.remove(m_db.connectionName());
+        owed.remove(m_db.connectionName());
         q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_savepoint);
         q.exec(QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint);
     }
 }
 
-void TransactionGuard::transactionEnds(const QSqlDatabase& db) {
-    unreleasedSavepoint.remove(db.connectionName());
+void TransactionGuard::openWithFirstStep(const QSqlDatabase& db, const QString& statements) {
+    owed.insert(db.connectionName(), {statements, QString()});
+}
+
+bool TransactionGuard::transactionEnds(const QSqlDatabase& db) {
+    return owed.take(db.connectionName()).opening.isEmpty();
 }
 
 } // namespace Platform

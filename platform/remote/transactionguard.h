@@ -20,8 +20,12 @@ public:
     void rollback(); // also what the destructor does when neither ran
 
     // Whoever begins, commits or rolls back the connection's transaction without a guard says so here:
-    // a step's savepoint whose release is still to be sent ends with the transaction.
-    static void transactionEnds(const QSqlDatabase& db);
+    // a step's savepoint whose release is still to be sent ends with the transaction. False when the
+    // transaction never reached the database (its opening still waited for a first step).
+    static bool transactionEnds(const QSqlDatabase& db);
+    // The statements that open the connection's transaction go with its first step, not on their own:
+    // only where one call carries several statements.
+    static void openWithFirstStep(const QSqlDatabase& db, const QString& statements);
 
 private:
     QSqlDatabase& m_db;

@@ -257,11 +257,12 @@ void Tcomtest::begin() {
     if (m_inTransaction)
         throw DataError(QStringLiteral("已经有一个未结束的事务"));
     TransactionGuard::transactionEnds(m_db);
-    try {
+    if (m_dialect.runsSeveralStatementsInOneCall()) {
+        // The client's next request waits for the turn, not this answer: a save that had to wait starts
+        // at once when its turn comes, instead of a round trip to the client later.
+        TransactionGuard::openWithFirstStep(m_db, m_dialect.beginClientTransaction());
+    } else {
         Platform::execStatement(m_db, m_dialect.beginClientTransaction());
-    } catch (const DataError&) {
-        QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK")); // a begin that waited in vain left one open
-        throw;
     }
     m_inTransaction = true;
 }
@@ -271,7 +272,8 @@ void Tcomtest::commit() {
     if (!m_inTransaction)
         throw DataError(QStringLiteral("没有未结束的事务可以提交"));
     m_inTransaction = false;
-    TransactionGuard::transactionEnds(m_db);
+    if (!TransactionGuard::transactionEnds(m_db))
+        return; // nothing was asked of the database
     try {
         Platform::execStatement(m_db, QStringLiteral("COMMIT"));
     } catch (const DataError& e) {
@@ -284,8 +286,8 @@ void Tcomtest::rollback() {
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
-    TransactionGuard::transactionEnds(m_db);
-    Platform::execStatement(m_db, QStringLiteral("ROLLBACK"));
+    if (TransactionGuard::transactionEnds(m_db))
+        Platform::execStatement(m_db, QStringLiteral("ROLLBACK"));
 }
 
 } // namespace Sedran

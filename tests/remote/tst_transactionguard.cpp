@@ -1,6 +1,7 @@
 // The server's transaction guard on a database made with the schema, on SQLite and PostgreSQL: steps
 // inside a transaction (savepoints) that succeed or fail in any order and nesting keep exactly the rows
-// of the steps that succeeded, also where a step's release is sent later than its success.
+// of the steps that succeeded, also where a step's release is sent later than its success, and where the
+// transaction's opening goes with its first step.
 
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/sqlerror.h"
@@ -110,6 +111,19 @@ private slots:
         runSteps(QStringLiteral("a+b(c+)+"));
         transaction.rollback();
         QCOMPARE(storedNames(), QString());
+    }
+
+    void anOpeningGoesWithTheFirstStep() {
+        if (!dialect().runsSeveralStatementsInOneCall())
+            QSKIP("one statement per call: a transaction opens on its own");
+        TransactionGuard::openWithFirstStep(m_db, dialect().beginStatement());
+        runSteps(QStringLiteral("a+b-"));
+        QVERIFY(TransactionGuard::transactionEnds(m_db));
+        Platform::execStatement(m_db, QStringLiteral("ROLLBACK"));
+        QCOMPARE(storedNames(), QString());
+        // without a step nothing reached the database
+        TransactionGuard::openWithFirstStep(m_db, dialect().beginStatement());
+        QVERIFY(!TransactionGuard::transactionEnds(m_db));
     }
 
     // The session's transaction begins and ends by its own statements: a step left to be released in
