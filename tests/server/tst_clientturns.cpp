@@ -1,10 +1,13 @@
-// Transactions that clients hold across requests take turns on SQLite and PostgreSQL: two tills
-// suspending a sale at the same instant each read the next suspended-sale number inside their own
-// transaction, and must never draw the same one. The first till stops right after its read until the
-// second has read too, or for a second when the second cannot read meanwhile (it waits its turn).
+// Transactions that clients hold across requests take turns on SQLite and PostgreSQL: what one client
+// reads inside its transaction to write back (the next suspended-sale number), no other client reads
+// meanwhile. Two tills park a sale at the same instant: the first stops right after its read until the
+// second has read too, or for a second when the second cannot read meanwhile (it waits its turn); either
+// way they must draw two numbers.
 
+#include "backoffice/bills/core/postingsql.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/dataerror.h"
+#include "platform/remote/clienttransaction.h"
 #include "tests/support/forwardingserver.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
@@ -15,6 +18,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
+#include <functional>
 
 using Sedran::DbSettings;
 
@@ -44,8 +48,10 @@ private:
     QSemaphore* m_otherRead;
 };
 
-// One line of the sale the till parks.
-qint64 suspend(Platform::AppServer& server, const QString& customer) {
+using Park = std::function<qint64(Platform::AppServer&, const QString& customer)>;
+
+// The till's own suspension of a one-line sale.
+qint64 suspendSale(Platform::AppServer& server, const QString& customer) {
     Platform::ClientDataSet lines;
     Tolvin::DeclareSaleLines(lines, false);
     lines.CreateDataSet();
@@ -61,7 +67,23 @@ qint64 suspend(Platform::AppServer& server, const QString& customer) {
     return Tolvin::SuspendSale(server, lines, header);
 }
 
+// The bare pattern: the next number read and written back in one transaction, with no other lock taken.
+qint64 readAndWriteBack(Platform::AppServer& server, const QString& customer) {
+    Kavrel::PostingSql sql(server);
+    Platform::ClientTransaction transaction(server);
+    const qint64 number = sql.firstRow(Tolvin::kSuspendedProvider,
+                                       QStringLiteral("select coalesce(max(挂单单号), 0) + 1 from kuadan"))
+                              .value(0)
+                              .toLongLong();
+    sql.execute(Tolvin::kSuspendedProvider,
+                QStringLiteral("insert into kuadan (挂单单号, 对应客户) values (?, ?)"), {number, customer});
+    transaction.commit();
+    return number;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Park)
 
 class TestClientTurns : public QObject {
     Q_OBJECT
@@ -71,8 +93,14 @@ private slots:
     void initTestCase_data() { TestSupport::addDatabaseRows(); }
     void cleanupTestCase() { m_databases.clear(); }
 
-    void twoTillsSuspendingAtOnceDrawTwoNumbers() {
+    void twoTillsParkingAtOnceDrawTwoNumbers_data() {
+        QTest::addColumn<Park>("park");
+        QTest::newRow("suspended sale") << Park(suspendSale);
+        QTest::newRow("read and written back") << Park(readAndWriteBack);
+    }
+    void twoTillsParkingAtOnceDrawTwoNumbers() {
         QFETCH_GLOBAL(DbSettings::Kind, kind);
+        QFETCH(Park, park);
         TestSupport::TempDatabase& db = m_databases.of(kind);
         TestSupport::LiveServer server(db.settings());
         QSemaphore firstRead, secondRead;
@@ -86,7 +114,7 @@ private slots:
                         firstRead.acquire(); // the second till starts once the first has read
                     ReadSignallingServer signalling(*connection, t == 0 ? firstRead : secondRead,
                                                     t == 0 ? &secondRead : nullptr);
-                    numbers[t] = suspend(signalling, QStringLiteral("客户%1").arg(t));
+                    numbers[t] = park(signalling, QStringLiteral("客户%1").arg(t));
                 } catch (const Platform::DataError& e) {
                     errors[t] = e.message();
                 }
