@@ -16,16 +16,14 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
+#include "tests/reliability/badinput.h"
 #include "tests/tour/tourframe.h"
 
 #include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QAction>
-#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -36,29 +34,6 @@ using namespace Qt::StringLiterals;
 using namespace Kavrel;
 
 namespace BadInput {
-
-struct BadText {
-    const char* name;
-    QString text;
-};
-
-const QString kNonNumeric = u"十二abc"_s;
-
-const QList<BadText>& badTexts() {
-    static const QList<BadText> texts = {
-        {"single quote", u"'"_s},     {"double quote", u"\""_s}, {"statement", u"'; drop table kuchun; --"_s},
-        {"percent", u"%"_s},          {"underscore", u"_"_s},    {"over-long", QString(5000, u'长')},
-        {"non-numeric", kNonNumeric}, {"empty", QString()},      {"newline", u"第一行\n第二行"_s},
-    };
-    return texts;
-}
-
-bool isWildcard(const QString& text) {
-    return text == u"%"_s || text == u"_"_s;
-}
-
-// A search text that no row holds.
-const QString kFindsNothing = u"查无此物"_s;
 
 // Rows that hold the search wildcards literally, beside the tour's rows that hold none: a search for "%"
 // or "_" must list these and nothing else. Then a row for each list typed into in its grid.
@@ -166,17 +141,6 @@ QString describe(const QMap<QString, TableChange>& changes) {
     return lines.join(u"; "_s);
 }
 
-// A message a shop's operator can read: Chinese, without the database's or the program's own words (a
-// run of Latin letters), the text typed (as typed, and as the box kept it) aside.
-bool isClearMessage(QString message, const QStringList& typed) {
-    for (const QString& text : typed)
-        if (!text.trimmed().isEmpty())
-            message.remove(text.trimmed());
-    static const QRegularExpression chinese(u"\\p{Han}"_s);
-    static const QRegularExpression latinWord(u"[A-Za-z]{3,}"_s);
-    return message.contains(chinese) && !message.contains(latinWord);
-}
-
 // A row for each bad text in each of the windows.
 void addRows(const QStringList& classes) {
     QTest::addColumn<QString>("className");
@@ -200,43 +164,12 @@ int menuCodeOf(const QString& className) {
     return kNoCode;
 }
 
-// The boxes a person can type into: line edits, the editable combo boxes' included, but not the
-// spin and date boxes' (their own validators take what is typed).
-QList<QLineEdit*> typingBoxes(QWidget& window) {
-    QList<QLineEdit*> boxes;
-    for (QLineEdit* box : window.findChildren<QLineEdit*>()) {
-        if (box->isVisibleTo(&window) && box->isEnabled() && !box->isReadOnly() &&
-            !qobject_cast<QAbstractSpinBox*>(box->parentWidget()))
-            boxes.append(box);
-    }
-    return boxes;
-}
-
-QString nameOf(const QWidget& box) {
-    const QWidget* named = box.objectName().isEmpty() && box.parentWidget() ? box.parentWidget() : &box;
-    return named->objectName().isEmpty() ? QString::fromLatin1(named->metaObject()->className())
-                                         : named->objectName();
-}
-
 // The window's 查询 button, or null.
 QAbstractButton* searchButtonOf(QWidget& window) {
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
         if (button->isVisible() && button->isEnabled() && button->text().remove(u' ') == u"查询"_s)
             return button;
     return nullptr;
-}
-
-// Types the text as a person would, the last character by key, so that handlers of typing run.
-void typeInto(QLineEdit& box, const QString& text) {
-    box.setFocus();
-    if (text.isEmpty()) {
-        box.setText(u"x"_s);
-        QTest::keyClick(&box, Qt::Key_Backspace);
-    } else {
-        box.setText(text.chopped(1));
-        box.end(false);
-        QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, text.right(1), Qt::NoModifier);
-    }
 }
 
 // Types the text into the cell of the field in the current row and writes it as Enter does. False for a
@@ -254,20 +187,6 @@ bool typeIntoCell(Platform::DBGrid& grid, const Platform::Field& field, const QS
     typeInto(*editor, text);
     Platform::runGuarded([&grid] { grid.commitEditor(); });
     return true;
-}
-
-// The rows of a dataset as texts, for seeing what an action listed.
-QStringList rowsOf(const Platform::ClientDataSet& rows) {
-    QStringList texts;
-    if (!rows.Active())
-        return texts;
-    for (int row = 0; row < rows.RecordCount(); ++row) {
-        QStringList values;
-        for (int field = 0; field < rows.FieldCount(); ++field)
-            values.append(rows.ValueAt(row, field).toString());
-        texts.append(values.join(u'\x1f'));
-    }
-    return texts;
 }
 
 } // namespace BadInput

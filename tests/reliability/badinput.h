@@ -1,0 +1,48 @@
+#pragma once
+// What the bad-input tests share: the bad texts, typing them as a person does, the boxes a person can
+// type into, and what makes a message clear.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QLineEdit;
+class QWidget;
+
+namespace Platform {
+class ClientDataSet;
+}
+
+namespace BadInput {
+
+struct BadText {
+    const char* name; // the row's name
+    QString text;
+};
+
+// A text that is no number, for the number boxes.
+extern const QString kNonNumeric;
+// A search text that no row holds.
+extern const QString kFindsNothing;
+
+// Quotes, the wildcards "%" and "_", a statement, an over-long text (5,000 characters), a non-numeric
+// text, an empty text and a text of two lines.
+const QList<BadText>& badTexts();
+bool isWildcard(const QString& text);
+
+// A message a shop's operator can read: Chinese, without the database's or the program's own words (a
+// run of Latin letters), the texts typed (as typed, and as the box kept them) aside.
+bool isClearMessage(QString message, const QStringList& typed);
+
+// The boxes a person can type into: line edits, the editable combo boxes' included, but not the spin and
+// date boxes' (their own validators take what is typed).
+QList<QLineEdit*> typingBoxes(QWidget& window);
+// The box's objectName, or its combo box's.
+QString nameOf(const QWidget& box);
+// Types the text as a person would, the last character by key, so that handlers of typing run.
+void typeInto(QLineEdit& box, const QString& text);
+
+// The rows of a dataset as texts, for seeing what an action listed.
+QStringList rowsOf(const Platform::ClientDataSet& rows);
+
+} // namespace BadInput
