@@ -3,6 +3,8 @@
 // type into, and what makes a message clear.
 
 #include <QList>
+#include <QMap>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -44,5 +46,32 @@ void typeInto(QLineEdit& box, const QString& text);
 
 // The rows of a dataset as texts, for seeing what an action listed.
 QStringList rowsOf(const Platform::ClientDataSet& rows);
+
+// Every table's rows, the schema's own included, as sorted texts: what a comparison before and after an
+// action looks at (SQLite).
+using Digest = QMap<QString, QStringList>;
+Digest digestOf(QSqlDatabase db);
+
+// The digest of the database now, read again only after another connection committed (SQLite counts
+// the commits of other connections per connection).
+class DigestCache {
+public:
+    explicit DigestCache(QSqlDatabase db) : m_db(db) {}
+    const Digest& current();
+
+private:
+    QSqlDatabase m_db;
+    qint64 m_version = -1;
+    Digest m_digest;
+};
+
+// The rows a table gained and lost between two digests.
+struct TableChange {
+    QStringList added;
+    QStringList removed;
+};
+QMap<QString, TableChange> changesBetween(const Digest& before, const Digest& after);
+// "table: n rows added, m removed; ..."
+QString describe(const QMap<QString, TableChange>& changes);
 
 } // namespace BadInput
