@@ -4,8 +4,6 @@
 #include "backoffice/bills/core/linepricing.h"
 #include "backoffice/masterdata/core/factku.h"
 #include "platform/dataset/clientdataset.h"
-#include "platform/remote/clienttransaction.h"
-#include "till/core/countersrow.h"
 #include "till/core/goodsentry.h"
 #include "till/core/saledatasets.h"
 #include "till/core/tillrights.h"
@@ -169,18 +167,9 @@ void SaleLineEntry::WriteTrackedPrice() {
         return;
     // The till's tracked price holds for every unit of the goods.
     const Kavrel::TrackedPriceKey key{customer, field(lines, u"名称"_s).AsString(), std::nullopt};
-    ClientDataSet& tracked = *m_data.tracked;
-    // Read and written holding the counters' row, so that two tills keeping the same price at once keep
-    // one row, which taking the price away then removes.
-    Platform::ClientTransaction transaction(*tracked.RemoteServer());
-    HoldCountersRow(*tracked.RemoteServer());
-    if (flag == u"1"_s) {
-        Kavrel::StoreTrackedPrice(tracked, key, field(lines, u"单价"_s).AsFloat(), m_context.billDate());
-    } else if (Kavrel::FindTrackedPrice(tracked, key)) {
-        tracked.Delete();
-        tracked.ApplyUpdates(-1);
-    }
-    transaction.commit();
+    Kavrel::KeepTrackedPrice(*m_data.tracked, key,
+                             flag == u"1"_s ? std::optional(field(lines, u"单价"_s).AsFloat()) : std::nullopt,
+                             m_context.billDate());
 }
 
 } // namespace Tolvin

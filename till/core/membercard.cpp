@@ -1,10 +1,10 @@
 #include "till/core/membercard.h"
 
+#include "backoffice/bills/core/countersrow.h"
 #include "backoffice/bills/core/linepricing.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/formatfloat.h"
 #include "platform/remote/clienttransaction.h"
-#include "till/core/countersrow.h"
 #include "till/core/storerows.h"
 
 #include <cmath>
@@ -108,7 +108,7 @@ void appendSystemCard(ClientDataSet& cards) {
 // second finds the first's rows. True when the system card was made here.
 bool makeMissingRows(ClientDataSet& cards, ClientDataSet& customers, const QString& cardBox) {
     Platform::ClientTransaction transaction(*customers.RemoteServer());
-    HoldCountersRow(*customers.RemoteServer());
+    Kavrel::HoldCountersRow(*customers.RemoteServer());
     Platform::OpenQuery(customers, Kavrel::CustomerQuery(kRetailCustomer));
     if (customers.IsEmpty())
         appendRetailCustomer(customers);

@@ -1,11 +1,11 @@
 #include "till/core/suspendedsales.h"
 
+#include "backoffice/bills/core/countersrow.h"
 #include "backoffice/bills/core/postingsql.h"
 #include "backoffice/bills/core/postingvalues.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/declarefields.h"
 #include "platform/remote/clienttransaction.h"
-#include "till/core/countersrow.h"
 
 namespace Tolvin {
 
@@ -31,7 +31,7 @@ qint64 SuspendSale(Platform::AppServer& server, Platform::ClientDataSet& lines,
     Kavrel::PostingSql sql(server);
     Platform::ClientTransaction transaction(server);
     // A second till parking at the same moment waits here, then reads this one's rows.
-    HoldCountersRow(server);
+    Kavrel::HoldCountersRow(server);
     const qint64 number =
         sql.firstRow(kSuspendedProvider, QStringLiteral("select coalesce(max(挂单单号), 0) + 1 from kuadan"))
             .value(0)

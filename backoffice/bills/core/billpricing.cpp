@@ -1,9 +1,11 @@
 #include "backoffice/bills/core/billpricing.h"
 
 #include "backoffice/bills/core/billlines.h"
+#include "backoffice/bills/core/countersrow.h"
 #include "backoffice/masterdata/core/factku.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/remote/clienttransaction.h"
 
 namespace Kavrel {
 
@@ -58,6 +60,19 @@ void StoreTrackedPrice(ClientDataSet& tracked, const TrackedPriceKey& key, doubl
     tracked.FieldByName(u"zhui"_s)->SetAsBoolean(true);
     tracked.Post();
     tracked.ApplyUpdates(-1);
+}
+
+void KeepTrackedPrice(ClientDataSet& tracked, const TrackedPriceKey& key, std::optional<double> price,
+                      const QDate& day) {
+    Platform::ClientTransaction transaction(*tracked.RemoteServer());
+    HoldCountersRow(*tracked.RemoteServer());
+    if (price) {
+        StoreTrackedPrice(tracked, key, *price, day);
+    } else if (FindTrackedPrice(tracked, key)) {
+        tracked.Delete();
+        tracked.ApplyUpdates(-1);
+    }
+    transaction.commit();
 }
 
 BillLinePricing::BillLinePricing(BillLines& lines, BillPricingData data, BillPricingContext context)
@@ -119,14 +134,9 @@ void BillLinePricing::WriteTrackedPrice() {
     const QString partner = m_context.partner().trimmed();
     if (partner.isEmpty())
         return;
-    ClientDataSet& tracked = *m_data.tracked;
-    if (flag == kTracked) {
-        StoreTrackedPrice(tracked, LineKey(partner), lineField(m_lines, u"单价"_s).AsFloat(),
-                          m_context.billDate().date());
-    } else if (FindTrackedPrice(tracked, LineKey(partner))) {
-        tracked.Delete();
-        tracked.ApplyUpdates(-1);
-    }
+    KeepTrackedPrice(*m_data.tracked, LineKey(partner),
+                     flag == kTracked ? std::optional(lineField(m_lines, u"单价"_s).AsFloat()) : std::nullopt,
+                     m_context.billDate().date());
 }
 
 bool BillLinePricing::OpenUnitRows(const QString& mode, const QString& unit) {

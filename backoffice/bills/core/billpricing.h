@@ -38,6 +38,11 @@ std::optional<double> FindTrackedPrice(Platform::ClientDataSet& tracked, const T
 // The key's first row takes the price, or a new row dated `day` is added for it; applied at once.
 void StoreTrackedPrice(Platform::ClientDataSet& tracked, const TrackedPriceKey& key, double price,
                        const QDate& day);
+// Stores the price (StoreTrackedPrice) or, without one, removes the key's first row, in a transaction of its
+// own that holds the counters' row: two clients keeping one price at once keep one row, which taking the
+// price away then removes.
+void KeepTrackedPrice(Platform::ClientDataSet& tracked, const TrackedPriceKey& key,
+                      std::optional<double> price, const QDate& day);
 
 // The datasets the pricing reads and writes through, on the window's connection.
 struct BillPricingData {

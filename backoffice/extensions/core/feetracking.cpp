@@ -34,8 +34,8 @@ void WriteFeeTrackedPrice(ClientDataSet& lines, const FeeTracking& tracking) {
     if (lines.IsEmpty() || lines.FieldByName(u"追踪"_s)->AsString() != kTracked ||
         tracking.patient().trimmed().isEmpty())
         return;
-    StoreTrackedPrice(*tracking.tracked, feeTrackingKey(lines, tracking),
-                      lines.FieldByName(u"单价"_s)->AsFloat(), tracking.admitted());
+    KeepTrackedPrice(*tracking.tracked, feeTrackingKey(lines, tracking),
+                     lines.FieldByName(u"单价"_s)->AsFloat(), tracking.admitted());
 }
 
 void TrackFeePrices(ClientDataSet& lines, FeeTracking tracking) {

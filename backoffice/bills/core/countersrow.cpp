@@ -1,14 +1,13 @@
-#include "till/core/countersrow.h"
+#include "backoffice/bills/core/countersrow.h"
 
 #include "backoffice/bills/core/postingsql.h"
 
-namespace Tolvin {
+namespace Kavrel {
 
 void HoldCountersRow(Platform::AppServer& server) {
     // Writing a counter to itself changes nothing and takes the row's write lock: PostgreSQL would let a
     // second reader see the table as it was before the first commits (SQLite's begin queues writers anyway).
-    Kavrel::PostingSql(server).execute(Kavrel::Providers::kCounters,
-                                       QStringLiteral("update baobiao set i16 = i16"));
+    PostingSql(server).execute(Providers::kCounters, QStringLiteral("update baobiao set i16 = i16"));
 }
 
-} // namespace Tolvin
+} // namespace Kavrel
