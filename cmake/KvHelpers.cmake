@@ -1,3 +1,7 @@
+# Source files per batch in the test programs (see kv_test); 0, the default, compiles all of a folder's test
+# sources as one unit, the quickest clean build (a folder of 13 tests: 46 s in one unit, 66 s in batches of 8).
+set(KV_TEST_BATCH_SIZE 0 CACHE STRING "Test sources compiled as one unit in a batched build (0: all of a folder's)")
+
 # kv_library(<target> [DEPS <targets>...])
 # A static library of every .cpp/.h in the calling folder (not its subfolders).
 # Sources include headers by their path from the project root: "platform/dataset/clientdataset.h".
@@ -9,21 +13,48 @@ function(kv_library target)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# kv_test(<name> [SOURCES <files>...] [LIBS <targets>...] [LABELS <labels>...] [TIMEOUT <seconds>])
-# One Qt Test executable registered with CTest, run headless from the build tree.
-# SOURCES defaults to <name>.cpp.
+# kv_test(<name> [SOURCES <files>...] [LIBS <targets>...] [LABELS <labels>...] [TIMEOUT <seconds>]
+#         [DEFINITIONS <definitions>...] [DEPENDS <targets>...])
+# A Qt Test registered with CTest, run headless from the build tree. SOURCES defaults to <name>.cpp, whose
+# file registers the test under its base name (tests/runner/testentry.h). The tests of a folder make one
+# program, tests_<folder>, that CTest runs as `tests_<folder> <name>`: one link and one automatic moc per
+# folder, and its sources compile in batches of KV_TEST_BATCH_SIZE (see KV_UNITY_BUILD). LIBS, DEFINITIONS
+# (compile definitions) and DEPENDS (targets built first) therefore hold for the whole folder.
 function(kv_test name)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;DEFINITIONS;DEPENDS" ${ARGN})
     if(NOT ARG_SOURCES)
         set(ARG_SOURCES ${name}.cpp)
     endif()
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
-    add_executable(${name} ${ARG_SOURCES})
-    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
-    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    set(program tests_${folder})
+    if(NOT TARGET ${program})
+        add_executable(${program})
+        set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+        target_link_libraries(${program} PRIVATE test_runner Qt6::Test)
+        if(KV_UNITY_BUILD)
+            set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KV_TEST_BATCH_SIZE})
+            kv_batch_moc_output(${program})
+        endif()
+    endif()
+    target_sources(${program} PRIVATE ${ARG_SOURCES})
+    # Each list of libraries once: a list that links libraries whole would otherwise add their objects twice.
+    string(JOIN " " libraries ${ARG_LIBS})
+    get_target_property(linked ${program} KV_LINKED_LISTS)
+    if(NOT libraries IN_LIST linked)
+        set_property(TARGET ${program} APPEND PROPERTY KV_LINKED_LISTS "${libraries}")
+        target_link_libraries(${program} PRIVATE ${ARG_LIBS})
+    endif()
+    if(ARG_DEFINITIONS)
+        target_compile_definitions(${program} PRIVATE ${ARG_DEFINITIONS})
+    endif()
+    if(ARG_DEPENDS)
+        add_dependencies(${program} ${ARG_DEPENDS})
+    endif()
+    set_property(GLOBAL PROPERTY KV_TEST_PROGRAM_${name} ${program})
+    add_test(NAME ${name} COMMAND ${program} ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KV_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
         TIMEOUT ${ARG_TIMEOUT}
@@ -36,7 +67,8 @@ endfunction()
 # (tests/masterdata/masterfixture.h): one build serves both runs.
 function(kv_test_postgres_rerun)
     foreach(test IN LISTS ARGN)
-        add_test(NAME ${test}_pg COMMAND ${test} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+        get_property(program GLOBAL PROPERTY KV_TEST_PROGRAM_${test})
+        add_test(NAME ${test}_pg COMMAND ${program} ${test} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
         foreach(property ENVIRONMENT TIMEOUT LABELS)
             get_test_property(${test} ${property} value)
             if(value)

@@ -10,7 +10,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -247,5 +247,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestMaintenance)
+KV_WINDOW_TEST(TestMaintenance)
 #include "tst_maintenance.moc"

@@ -9,7 +9,7 @@
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -144,5 +144,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestPurge)
+KV_WINDOW_TEST(TestPurge)
 #include "tst_purge.moc"

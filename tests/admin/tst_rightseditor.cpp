@@ -12,7 +12,7 @@
 #include "platform/ui/dbedits.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 
 #include <QGroupBox>
 #include <QTabWidget>
@@ -255,5 +255,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestRightsEditor)
+KV_WINDOW_TEST(TestRightsEditor)
 #include "tst_rightseditor.moc"

@@ -2,6 +2,7 @@
 // turns into the README's table.
 
 #include "bench/figures.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -62,5 +63,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFigures)
+KV_TEST_CORE(TestFigures)
 #include "tst_figures.moc"

@@ -1,4 +1,5 @@
 #include "backoffice/bills/core/amountinwords.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -46,5 +47,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstAmountInWords)
+KV_TEST_CORE(TstAmountInWords)
 #include "tst_amountinwords.moc"

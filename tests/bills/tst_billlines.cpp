@@ -6,6 +6,7 @@
 #include "backoffice/bills/core/billtypes.h"
 #include "backoffice/bills/core/linearithmetic.h"
 #include "platform/dataset/clientdataset.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -352,5 +353,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBillLines)
+KV_TEST_CORE(TestBillLines)
 #include "tst_billlines.moc"

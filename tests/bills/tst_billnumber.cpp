@@ -5,6 +5,7 @@
 #include "backoffice/bills/core/billnumber.h"
 #include "backoffice/bills/core/billrecall.h"
 #include "platform/dataset/clientdataset.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -284,5 +285,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBillNumber)
+KV_TEST_CORE(TestBillNumber)
 #include "tst_billnumber.moc"

@@ -10,6 +10,7 @@
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "tests/bills/tst_postingfixture.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -390,5 +391,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBillPricing)
+KV_TEST_CORE(TestBillPricing)
 #include "tst_billpricing.moc"

@@ -11,6 +11,7 @@
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
 #include "tests/support/testfiles.h"
+#include "tests/runner/testentry.h"
 
 #include <QDir>
 #include <QMenu>
@@ -510,5 +511,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstBillPrint)
+KV_TEST_WIDGETS(TstBillPrint)
 #include "tst_billprint.moc"

@@ -5,6 +5,7 @@
 #include "backoffice/bills/core/billsave.h"
 #include "platform/dataset/dataerror.h"
 #include "tests/bills/tst_postingfixture.h"
+#include "tests/runner/testentry.h"
 
 #include <QSet>
 
@@ -455,5 +456,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBillSave)
+KV_TEST_CORE(TestBillSave)
 #include "tst_billsave.moc"

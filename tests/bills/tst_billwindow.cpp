@@ -12,7 +12,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/masterdata/masterfixture.h"
 
 #include <QDir>
@@ -779,5 +779,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestBillWindow)
+KV_WINDOW_TEST(TestBillWindow)
 #include "tst_billwindow.moc"

@@ -2,6 +2,7 @@
 // remark, the line's discount; and the statements it sends.
 
 #include "backoffice/bills/core/linepricing.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -106,5 +107,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TstLinePricing)
+KV_TEST_APPLESS(TstLinePricing)
 #include "tst_linepricing.moc"

@@ -5,6 +5,7 @@
 #include "backoffice/bills/core/postingrows.h"
 #include "backoffice/bills/core/postingrules.h"
 #include "backoffice/bills/core/stockmovement.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -202,5 +203,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPosting)
+KV_TEST_CORE(TestPosting)
 #include "tst_posting.moc"

@@ -10,7 +10,7 @@
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
 
@@ -324,5 +324,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestColumnSettings)
+KV_WINDOW_TEST(TestColumnSettings)
 #include "tst_columnsettings.moc"

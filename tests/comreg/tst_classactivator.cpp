@@ -1,5 +1,6 @@
 #include "platform/comreg/classactivator.h"
 #include "platform/comreg/classobject.h"
+#include "tests/runner/testentry.h"
 
 #include <QFile>
 #include <QLocalServer>
@@ -143,5 +144,5 @@ void TestClassActivator::departedCallerIsNotCalled() {
     QVERIFY(!called);
 }
 
-QTEST_GUILESS_MAIN(TestClassActivator)
+KV_TEST_CORE(TestClassActivator)
 #include "tst_classactivator.moc"

@@ -1,6 +1,7 @@
 #include "platform/comreg/classobject.h"
 #include "platform/comreg/classregistry.h"
 #include "platform/comreg/serverclass.h"
+#include "tests/runner/testentry.h"
 
 #include <QFile>
 #include <QProcess>
@@ -228,7 +229,7 @@ void TestServerClass::classObjectNameKeepsInstallationsApart() {
     qunsetenv("KV_LOCAL_NAME_SUFFIX");
 }
 
-int main(int argc, char** argv) {
+static int classregistryMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int status = 0;
     TestClassRegistry registry;
@@ -237,5 +238,6 @@ int main(int argc, char** argv) {
     status |= QTest::qExec(&serverClass, argc, argv);
     return status;
 }
+KV_TEST_FUNCTION(classregistryMain)
 
 #include "tst_classregistry.moc"

@@ -1,6 +1,7 @@
 #include "datasetfixture.h"
 #include "fakeappserver.h"
 #include "platform/dataset/clientdataset.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -285,5 +286,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstChangeLog)
+KV_TEST_CORE(TstChangeLog)
 #include "tst_changelog.moc"

@@ -1,5 +1,6 @@
 #include "datasetfixture.h"
 #include "platform/dataset/datasetmodel.h"
+#include "tests/runner/testentry.h"
 
 #include <QColor>
 #include <QSignalSpy>
@@ -98,5 +99,5 @@ private:
     std::unique_ptr<DataSetModel> model;
 };
 
-QTEST_MAIN(TstDataSetModel)
+KV_TEST_GUI(TstDataSetModel)
 #include "tst_datasetmodel.moc"

@@ -1,5 +1,6 @@
 #include "datasetfixture.h"
 #include "platform/dataset/clientdataset.h"
+#include "tests/runner/testentry.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -170,5 +171,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstEditing)
+KV_TEST_CORE(TstEditing)
 #include "tst_editing.moc"

@@ -2,6 +2,7 @@
 #include "fakeappserver.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/formatfloat.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -242,5 +243,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstFields)
+KV_TEST_CORE(TstFields)
 #include "tst_fields.moc"

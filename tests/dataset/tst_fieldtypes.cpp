@@ -1,4 +1,5 @@
 #include "platform/dataset/datapacket.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -33,5 +34,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstFieldTypes)
+KV_TEST_CORE(TstFieldTypes)
 #include "tst_fieldtypes.moc"

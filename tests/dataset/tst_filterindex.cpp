@@ -1,5 +1,6 @@
 #include "datasetfixture.h"
 #include "platform/dataset/clientdataset.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -274,5 +275,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstFilterIndex)
+KV_TEST_CORE(TstFilterIndex)
 #include "tst_filterindex.moc"

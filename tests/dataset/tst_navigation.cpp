@@ -1,5 +1,6 @@
 #include "datasetfixture.h"
 #include "platform/dataset/clientdataset.h"
+#include "tests/runner/testentry.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -212,5 +213,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstNavigation)
+KV_TEST_CORE(TstNavigation)
 #include "tst_navigation.moc"

@@ -1,6 +1,7 @@
 #include "datasetfixture.h"
 #include "fakeappserver.h"
 #include "platform/dataset/clientdataset.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -87,5 +88,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstParams)
+KV_TEST_CORE(TstParams)
 #include "tst_params.moc"

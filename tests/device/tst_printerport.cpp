@@ -3,6 +3,7 @@
 
 #include "platform/device/printerport.h"
 #include "tests/support/testfiles.h"
+#include "tests/runner/testentry.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -138,5 +139,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPrinterPort)
+KV_TEST_CORE(TestPrinterPort)
 #include "tst_printerport.moc"

@@ -2,6 +2,7 @@
 #include "platform/dispatcher/hellocheck.h"
 #include "platform/remote/wiremessage.h"
 #include "tests/dispatcher/malformedhellos.h"
+#include "tests/runner/testentry.h"
 
 #include <QCborArray>
 
@@ -264,7 +265,7 @@ void TestHelloCheck::mutatedHellosNeverPassAsAnotherClass() {
     }
 }
 
-int main(int argc, char** argv) {
+static int hellocheckMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int status = 0;
     TestHelloCheck hello;
@@ -273,5 +274,6 @@ int main(int argc, char** argv) {
     status |= QTest::qExec(&settings, argc, argv);
     return status;
 }
+KV_TEST_FUNCTION(hellocheckMain)
 
 #include "tst_hellocheck.moc"

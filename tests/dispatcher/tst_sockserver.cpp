@@ -4,6 +4,7 @@
 #include "platform/comreg/serverclass.h"
 #include "platform/remote/wiremessage.h"
 #include "tests/dispatcher/malformedhellos.h"
+#include "tests/runner/testentry.h"
 
 #include <QFile>
 #include <QProcess>
@@ -450,5 +451,5 @@ void TestSockServer::privilegedPortEndsWithAPlainMessage() {
              qPrintable(message));
 }
 
-QTEST_GUILESS_MAIN(TestSockServer)
+KV_TEST_CORE(TestSockServer)
 #include "tst_sockserver.moc"

@@ -12,7 +12,7 @@
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/e2e/installation.h"
 
 #include <QDir>
@@ -184,5 +184,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestBackOfficePath)
+KV_WINDOW_TEST(TestBackOfficePath)
 #include "tst_backofficepath.moc"

@@ -9,7 +9,7 @@
 #include "backoffice/shell/menu/mainmenu.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/e2e/installation.h"
 #include "tests/support/tempdatabase.h"
 
@@ -160,5 +160,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestLostConnection)
+KV_WINDOW_TEST(TestLostConnection)
 #include "tst_lostconnection.moc"

@@ -5,6 +5,7 @@
 #include "platform/remote/socketconnection.h"
 #include "tests/e2e/installation.h"
 #include "tests/support/tempdatabase.h"
+#include "tests/runner/testentry.h"
 
 #include <QtTest>
 
@@ -61,5 +62,5 @@ void TestSessionTurnover::everySessionIsServed() {
     QVERIFY2(failures.isEmpty(), qPrintable(failures.mid(0, 10).join(u'\n')));
 }
 
-QTEST_GUILESS_MAIN(TestSessionTurnover)
+KV_TEST_CORE(TestSessionTurnover)
 #include "tst_sessionturnover.moc"

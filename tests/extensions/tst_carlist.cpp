@@ -11,7 +11,7 @@
 #include "platform/report/report.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/masterdata/picturefixture.h"
 
 #include <QBuffer>
@@ -382,5 +382,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestCarList)
+KV_WINDOW_TEST(TestCarList)
 #include "tst_carlist.moc"

@@ -2,6 +2,7 @@
 // for an unset date.
 
 #include "backoffice/extensions/core/carrecord.h"
+#include "tests/runner/testentry.h"
 
 #include <QSet>
 #include <QTest>
@@ -93,5 +94,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCarRecord)
+KV_TEST_CORE(TestCarRecord)
 #include "tst_carrecord.moc"

@@ -3,6 +3,7 @@
 
 #include "backoffice/extensions/core/inpatientfees.h"
 #include "platform/dataset/dataerror.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -169,5 +170,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInpatientFees)
+KV_TEST_CORE(TestInpatientFees)
 #include "tst_inpatientfees.moc"

@@ -6,6 +6,7 @@
 #include "backoffice/extensions/core/inpatientbill.h"
 #include "backoffice/extensions/core/inpatientfees.h"
 #include "tests/bills/tst_postingfixture.h"
+#include "tests/runner/testentry.h"
 
 using namespace Kavrel;
 using namespace PostingTest;
@@ -102,5 +103,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInpatientSave)
+KV_TEST_CORE(TestInpatientSave)
 #include "tst_inpatientsave.moc"

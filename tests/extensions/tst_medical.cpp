@@ -11,7 +11,7 @@
 #include "platform/report/report.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/masterdata/masterfixture.h"
 
 #include <QAbstractButton>
@@ -383,5 +383,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestMedical)
+KV_WINDOW_TEST(TestMedical)
 #include "tst_medical.moc"

@@ -9,7 +9,7 @@
 #include "platform/report/report.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/masterdata/masterfixture.h"
 
 #include <QComboBox>
@@ -166,5 +166,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestRepairItems)
+KV_WINDOW_TEST(TestRepairItems)
 #include "tst_repairitems.moc"

@@ -5,6 +5,7 @@
 #include "platform/dispatcher/hellocheck.h"
 #include "platform/remote/wireframe.h"
 #include "platform/remote/wiremessage.h"
+#include "tests/runner/testentry.h"
 
 #include <QDir>
 #include <QtTest>
@@ -91,5 +92,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFuzzCorpus)
+KV_TEST_CORE(TestFuzzCorpus)
 #include "tst_fuzzcorpus.moc"

@@ -6,6 +6,7 @@
 #include "backoffice/masterdata/core/goodsrows.h"
 #include "backoffice/masterdata/goods/picturetransfer.h"
 #include "platform/dataset/dataerror.h"
+#include "tests/runner/testentry.h"
 
 #include <QBuffer>
 #include <QtTest>
@@ -127,7 +128,7 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+static int goodsrulesMain(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     int status = 0;
     TestRowKinds rows;
@@ -140,5 +141,6 @@ int main(int argc, char** argv) {
     status |= QTest::qExec(&pictures, argc, argv);
     return status;
 }
+KV_TEST_FUNCTION(goodsrulesMain)
 
 #include "tst_goodsrules.moc"

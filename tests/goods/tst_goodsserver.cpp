@@ -11,6 +11,7 @@
 #include "tests/goods/recordingserver.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
+#include "tests/runner/testentry.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -340,5 +341,5 @@ void TestGoodsServer::missingPictureIsAnError() {
     QVERIFY_THROWS_EXCEPTION(Platform::DataError, transfer.Fetch(u"d:\\pic\\none.jpg"_s));
 }
 
-QTEST_GUILESS_MAIN(TestGoodsServer)
+KV_TEST_CORE(TestGoodsServer)
 #include "tst_goodsserver.moc"

@@ -6,7 +6,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "promotionstandin.h"
 #include "recordingserver.h"
 #include "tests/masterdata/picturefixture.h"
@@ -342,5 +342,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestGoodsWindows)
+KV_WINDOW_TEST(TestGoodsWindows)
 #include "tst_goodswindows.moc"

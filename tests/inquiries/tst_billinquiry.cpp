@@ -14,7 +14,7 @@
 #include "platform/report/report.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/inquiries/inquiryfixture.h"
 
 #include <QComboBox>
@@ -366,5 +366,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestBillInquiry)
+KV_WINDOW_TEST(TestBillInquiry)
 #include "tst_billinquiry.moc"

@@ -6,7 +6,7 @@
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/report.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/inquiries/inquiryfixture.h"
 
 #include <QDateTimeEdit>
@@ -88,5 +88,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestGoodsRanking)
+KV_WINDOW_TEST(TestGoodsRanking)
 #include "tst_goodsranking.moc"

@@ -5,6 +5,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -164,5 +165,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(InquiryQueryTest)
+KV_TEST_CORE(InquiryQueryTest)
 #include "tst_inquiryquery.moc"

@@ -9,6 +9,7 @@
 #include "backoffice/inquiries/core/partnerinquiry.h"
 #include "backoffice/inquiries/core/tradedetail.h"
 #include "platform/dataset/clientdataset.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -260,5 +261,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(InquiryRulesTest)
+KV_TEST_CORE(InquiryRulesTest)
 #include "tst_inquiryrules.moc"

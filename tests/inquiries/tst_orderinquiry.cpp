@@ -11,7 +11,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/inquiries/inquiryfixture.h"
 
 #include <QComboBox>
@@ -231,5 +231,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestOrderInquiry)
+KV_WINDOW_TEST(TestOrderInquiry)
 #include "tst_orderinquiry.moc"

@@ -5,7 +5,7 @@
 #include "backoffice/masterdata/common/gridprintout.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/clientdataset.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/inquiries/inquiryfixture.h"
 
 #include <QDateTimeEdit>
@@ -117,5 +117,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestPartnerInquiry)
+KV_WINDOW_TEST(TestPartnerInquiry)
 #include "tst_partnerinquiry.moc"

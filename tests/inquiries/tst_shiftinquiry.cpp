@@ -8,7 +8,7 @@
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/inquiries/inquiryfixture.h"
 
 #include <QComboBox>
@@ -168,5 +168,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestShiftInquiry)
+KV_WINDOW_TEST(TestShiftInquiry)
 #include "tst_shiftinquiry.moc"

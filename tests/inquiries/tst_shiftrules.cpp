@@ -3,6 +3,7 @@
 
 #include "backoffice/inquiries/core/shiftinquiry.h"
 #include "platform/dataset/clientdataset.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -115,5 +116,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ShiftRulesTest)
+KV_TEST_CORE(ShiftRulesTest)
 #include "tst_shiftrules.moc"

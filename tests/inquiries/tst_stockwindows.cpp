@@ -14,7 +14,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/masterdata/masterfixture.h"
 
 #include <QDialog>
@@ -174,5 +174,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestStockWindows)
+KV_WINDOW_TEST(TestStockWindows)
 #include "tst_stockwindows.moc"

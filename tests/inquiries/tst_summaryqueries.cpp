@@ -7,6 +7,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -139,5 +140,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SummaryQueriesTest)
+KV_TEST_CORE(SummaryQueriesTest)
 #include "tst_summaryqueries.moc"

@@ -7,6 +7,7 @@
 #include "backoffice/inquiries/core/stockfields.h"
 #include "backoffice/inquiries/core/stockfigures.h"
 #include "platform/dataset/clientdataset.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -242,5 +243,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SummaryRulesTest)
+KV_TEST_CORE(SummaryRulesTest)
 #include "tst_summaryrules.moc"

@@ -12,7 +12,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/masterdata/masterfixture.h"
 #include "tests/support/gridtexts.h"
 #include "tests/support/testfiles.h"
@@ -184,5 +184,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestSummaryWindows)
+KV_WINDOW_TEST(TestSummaryWindows)
 #include "tst_summarywindows.moc"

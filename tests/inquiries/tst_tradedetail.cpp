@@ -12,7 +12,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/report.h"
 #include "platform/ui/dbgrid.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/inquiries/inquiryfixture.h"
 
 #include <QComboBox>
@@ -167,5 +167,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestTradeDetail)
+KV_WINDOW_TEST(TestTradeDetail)
 #include "tst_tradedetail.moc"

@@ -9,7 +9,7 @@
 #include "platform/report/preparedreport.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/lists/windowfixture.h"
 
 #include <QHeaderView>
@@ -147,5 +147,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestItemTypeList)
+KV_WINDOW_TEST(TestItemTypeList)
 #include "tst_itemtypelist.moc"

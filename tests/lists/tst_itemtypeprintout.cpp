@@ -5,6 +5,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/preparedreport.h"
 #include "tests/lists/livefixture.h"
+#include "tests/runner/testentry.h"
 
 #include <QApplication>
 #include <QFile>
@@ -78,5 +79,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestItemTypePrintout)
+KV_TEST_WIDGETS(TestItemTypePrintout)
 #include "tst_itemtypeprintout.moc"

@@ -1,6 +1,7 @@
 // The staff box's dates: what a picker stores, and what a stored value gives a picker.
 
 #include "backoffice/masterdata/lists/staffdates.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -55,5 +56,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStaffDates)
+KV_TEST_CORE(TestStaffDates)
 #include "tst_staffdates.moc"

@@ -7,7 +7,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/lists/windowfixture.h"
 
 #include <QComboBox>
@@ -307,5 +307,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestStaffList)
+KV_WINDOW_TEST(TestStaffList)
 #include "tst_stafflist.moc"

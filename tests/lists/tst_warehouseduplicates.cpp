@@ -4,6 +4,7 @@
 #include "backoffice/masterdata/core/valuetaken.h"
 #include "platform/dataset/clientdataset.h"
 #include "tests/lists/livefixture.h"
+#include "tests/runner/testentry.h"
 
 using namespace Kavrel;
 
@@ -88,5 +89,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWarehouseDuplicates)
+KV_TEST_CORE(TestWarehouseDuplicates)
 #include "tst_warehouseduplicates.moc"

@@ -6,7 +6,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/lists/windowfixture.h"
 
 #include <QComboBox>
@@ -180,5 +180,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestWarehouseList)
+KV_WINDOW_TEST(TestWarehouseList)
 #include "tst_warehouselist.moc"

@@ -8,7 +8,7 @@
 #include "platform/report/crosstab.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -233,5 +233,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestCustomerList)
+KV_WINDOW_TEST(TestCustomerList)
 #include "tst_customerlist.moc"

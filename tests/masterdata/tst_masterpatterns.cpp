@@ -10,7 +10,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/crosstab.h"
 #include "platform/report/report.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -211,5 +211,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestMasterPatterns)
+KV_WINDOW_TEST(TestMasterPatterns)
 #include "tst_masterpatterns.moc"

@@ -11,7 +11,7 @@
 #include "platform/report/crosstab.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/support/forwardingserver.h"
 
 #include <QApplication>
@@ -809,5 +809,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestSupplierList)
+KV_WINDOW_TEST(TestSupplierList)
 #include "tst_supplierlist.moc"

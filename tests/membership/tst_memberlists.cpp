@@ -15,7 +15,7 @@
 #include "platform/ui/dbedits.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/masterdata/masterfixture.h"
 #include "tests/membership/memberwindows.h"
 
@@ -249,5 +249,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestMemberLists)
+KV_WINDOW_TEST(TestMemberLists)
 #include "tst_memberlists.moc"

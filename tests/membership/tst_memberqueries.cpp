@@ -5,6 +5,7 @@
 #include "backoffice/membership/core/journalquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "tests/bills/tst_postingfixture.h"
+#include "tests/runner/testentry.h"
 
 using namespace Kavrel;
 using namespace PostingTest;
@@ -106,5 +107,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMemberQueries)
+KV_TEST_CORE(TestMemberQueries)
 #include "tst_memberqueries.moc"

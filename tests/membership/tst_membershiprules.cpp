@@ -8,6 +8,7 @@
 #include "backoffice/membership/core/recharge.h"
 #include "backoffice/membership/core/registration.h"
 #include "platform/dataset/clientdataset.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -305,5 +306,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMembershipRules)
+KV_TEST_CORE(TestMembershipRules)
 #include "tst_membershiprules.moc"

@@ -18,7 +18,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/masterdata/masterfixture.h"
 #include "tests/membership/memberwindows.h"
 
@@ -521,5 +521,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestMembershipWindows)
+KV_WINDOW_TEST(TestMembershipWindows)
 #include "tst_membershipwindows.moc"

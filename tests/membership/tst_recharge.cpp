@@ -6,6 +6,7 @@
 #include "platform/dataset/dataerror.h"
 #include "tests/bills/tst_postingfixture.h"
 #include "tests/support/forwardingserver.h"
+#include "tests/runner/testentry.h"
 
 using namespace Kavrel;
 using namespace PostingTest;
@@ -130,5 +131,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRecharge)
+KV_TEST_CORE(TestRecharge)
 #include "tst_recharge.moc"

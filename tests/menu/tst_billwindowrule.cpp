@@ -1,6 +1,7 @@
 // The one-bill-window rule over lists of open children, without windows.
 
 #include "backoffice/shell/menu/billwindowrule.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -102,5 +103,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestBillWindowRule)
+KV_TEST_APPLESS(TestBillWindowRule)
 #include "tst_billwindowrule.moc"

@@ -8,7 +8,7 @@
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/menu/menufixture.h"
 
 #include <QAction>
@@ -321,5 +321,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestNavigation)
+KV_WINDOW_TEST(TestNavigation)
 #include "tst_graphicnavigation.moc"

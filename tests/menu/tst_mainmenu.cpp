@@ -6,7 +6,7 @@
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/menu/menufixture.h"
 
 #include <QAction>
@@ -409,5 +409,5 @@ private:
     }
 };
 
-KV_GUI_TEST_MAIN(TestMainMenu)
+KV_WINDOW_TEST(TestMainMenu)
 #include "tst_mainmenu.moc"

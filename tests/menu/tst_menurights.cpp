@@ -3,6 +3,7 @@
 #include "backoffice/shell/menu/menuitems.h"
 #include "backoffice/shell/menu/menurights.h"
 #include "svr/schema/rightcaptions.h"
+#include "tests/runner/testentry.h"
 
 #include <QSet>
 #include <QTest>
@@ -76,5 +77,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestMenuRights)
+KV_TEST_APPLESS(TestMenuRights)
 #include "tst_menurights.moc"

@@ -7,7 +7,7 @@
 #include "backoffice/shell/startup.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "svr/schema/rightcaptions.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
@@ -137,5 +137,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestMenuRightsLive)
+KV_WINDOW_TEST(TestMenuRightsLive)
 #include "tst_menurightslive.moc"

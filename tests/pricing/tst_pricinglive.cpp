@@ -6,6 +6,7 @@
 #include "backoffice/masterdata/pricing/stocklimits.h"
 #include "platform/dataset/clientdataset.h"
 #include "tests/lists/livefixture.h"
+#include "tests/runner/testentry.h"
 
 using namespace Kavrel;
 
@@ -160,5 +161,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPricingLive)
+KV_TEST_CORE(TestPricingLive)
 #include "tst_pricinglive.moc"

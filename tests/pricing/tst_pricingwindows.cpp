@@ -9,7 +9,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/lists/windowfixture.h"
 
 #include <QComboBox>
@@ -146,5 +146,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestPricingWindows)
+KV_WINDOW_TEST(TestPricingWindows)
 #include "tst_pricingwindows.moc"

@@ -5,7 +5,7 @@
 #include "backoffice/masterdata/pricing/stocklimits.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/lists/livefixture.h"
 
 #include <QComboBox>
@@ -141,5 +141,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestStockLimitDialog)
+KV_WINDOW_TEST(TestStockLimitDialog)
 #include "tst_stocklimitdialog.moc"

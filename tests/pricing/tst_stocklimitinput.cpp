@@ -1,6 +1,7 @@
 // A stock limit as typed: only a finite number is a limit.
 
 #include "backoffice/masterdata/pricing/stocklimits.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -34,5 +35,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStockLimitInput)
+KV_TEST_CORE(TestStockLimitInput)
 #include "tst_stocklimitinput.moc"

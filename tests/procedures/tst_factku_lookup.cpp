@@ -3,6 +3,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "tests/procedures/proccase.h"
+#include "tests/runner/testentry.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -227,5 +228,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFactKuLookup)
+KV_TEST_CORE(TestFactKuLookup)
 #include "tst_factku_lookup.moc"

@@ -3,6 +3,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "tests/procedures/proccase.h"
+#include "tests/runner/testentry.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -420,5 +421,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFactKuPosting)
+KV_TEST_CORE(TestFactKuPosting)
 #include "tst_factku_posting.moc"

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "tests/procedures/proccase.h"
+#include "tests/runner/testentry.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -286,5 +287,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPilianluri)
+KV_TEST_CORE(TestPilianluri)
 #include "tst_pilianluri.moc"

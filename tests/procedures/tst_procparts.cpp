@@ -7,6 +7,7 @@
 #include "svr/procedures/procedure.h"
 #include "svr/procedures/procparams.h"
 #include "svr/procedures/stockrule.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -138,5 +139,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProcParts)
+KV_TEST_CORE(TestProcParts)
 #include "tst_procparts.moc"

@@ -4,6 +4,7 @@
 #include "platform/dataset/dataerror.h"
 #include "tests/procedures/billfixture.h"
 #include "tests/procedures/proccase.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -211,5 +212,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSummaries)
+KV_TEST_CORE(TestSummaries)
 #include "tst_summaries.moc"

@@ -4,6 +4,7 @@
 #include "platform/dataset/dataerror.h"
 #include "tests/procedures/billfixture.h"
 #include "tests/procedures/proccase.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -222,5 +223,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestYewukehu)
+KV_TEST_CORE(TestYewukehu)
 #include "tst_yewukehu.moc"

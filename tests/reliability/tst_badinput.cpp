@@ -15,8 +15,8 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
 #include "tests/reliability/badinput.h"
+#include "tests/runner/windowtest.h"
 #include "tests/tour/tourframe.h"
 
 #include <QAbstractButton>
@@ -507,6 +507,6 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestBadInput)
+KV_WINDOW_TEST(TestBadInput)
 
 #include "tst_badinput.moc"

@@ -5,6 +5,7 @@
 #include "platform/dataset/dataerror.h"
 #include "tests/bills/tst_postingfixture.h"
 #include "tests/e2e/installation.h"
+#include "tests/runner/testentry.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -173,5 +174,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFaults)
+KV_TEST_CORE(TestFaults)
 #include "tst_faults.moc"

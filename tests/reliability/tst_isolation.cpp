@@ -7,6 +7,7 @@
 #include "backoffice/bills/core/stockmovement.h"
 #include "tests/bills/tst_postingfixture.h"
 #include "tests/reliability/isolation.h"
+#include "tests/runner/testentry.h"
 
 using namespace Kavrel;
 using namespace PostingTest;
@@ -201,5 +202,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestIsolation)
+KV_TEST_GUI(TestIsolation)
 #include "tst_isolation.moc"

@@ -7,6 +7,7 @@
 #include "platform/dataset/dataerror.h"
 #include "tests/bills/tst_postingfixture.h"
 #include "till/core/tillsave.h"
+#include "tests/runner/testentry.h"
 
 #include <QDeadlineTimer>
 #include <QSet>
@@ -193,5 +194,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSoak)
+KV_TEST_CORE(TestSoak)
 #include "tst_soak.moc"

@@ -4,8 +4,8 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
 #include "tests/reliability/badinput.h"
+#include "tests/runner/windowtest.h"
 #include "tests/till/salesession.h"
 #include "tests/till/tillshop.h"
 #include "till/poskaidan.h"
@@ -102,6 +102,6 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestTillBadInput)
+KV_WINDOW_TEST(TestTillBadInput)
 
 #include "tst_tillbadinput.moc"

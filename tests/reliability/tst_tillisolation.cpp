@@ -17,6 +17,7 @@
 #include "till/core/saledatasets.h"
 #include "till/core/suspendedsales.h"
 #include "till/core/tillsave.h"
+#include "tests/runner/testentry.h"
 
 using namespace Kavrel;
 using namespace PostingTest;
@@ -536,5 +537,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTillIsolation)
+KV_TEST_WIDGETS(TestTillIsolation)
 #include "tst_tillisolation.moc"

@@ -5,6 +5,7 @@
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/cborinput.h"
 #include "platform/remote/cboroutput.h"
+#include "tests/runner/testentry.h"
 
 #include <QCborArray>
 #include <QCborStreamWriter>
@@ -158,5 +159,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(CborCodec)
+KV_TEST_APPLESS(CborCodec)
 #include "tst_cbor.moc"

@@ -7,6 +7,7 @@
 #include "platform/remote/clienttransaction.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
+#include "tests/runner/testentry.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -185,5 +186,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ClientTransactionTest)
+KV_TEST_CORE(ClientTransactionTest)
 #include "tst_clienttransaction.moc"

@@ -4,6 +4,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
+#include "tests/runner/testentry.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -101,5 +102,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(RemoteDataSet)
+KV_TEST_CORE(RemoteDataSet)
 #include "tst_remotedataset.moc"

@@ -12,6 +12,7 @@
 
 #include "platform/remote/wireframe.h"
 #include "platform/remote/wiremessage.h"
+#include "tests/runner/testentry.h"
 
 #include <QFileInfo>
 #include <QLocalServer>
@@ -670,5 +671,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(RemoteSessions)
+KV_TEST_CORE(RemoteSessions)
 #include "tst_sessions.moc"

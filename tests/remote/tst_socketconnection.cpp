@@ -4,6 +4,7 @@
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/remote/wireframe.h"
+#include "tests/runner/testentry.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -269,5 +270,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SocketConnectionBehaviour)
+KV_TEST_CORE(SocketConnectionBehaviour)
 #include "tst_socketconnection.moc"

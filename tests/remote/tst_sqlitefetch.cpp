@@ -5,6 +5,7 @@
 #include "platform/remote/providersql.h"
 #include "platform/remote/statementcache.h"
 #include "platform/remote/wiremessage.h"
+#include "tests/runner/testentry.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -159,5 +160,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SqliteFetch)
+KV_TEST_CORE(SqliteFetch)
 #include "tst_sqlitefetch.moc"

@@ -4,6 +4,7 @@
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/sqltext.h"
 #include "svr/module/sqlsafety.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -163,7 +164,7 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+static int sqlsafetyMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int status = 0;
     {
@@ -176,5 +177,6 @@ int main(int argc, char** argv) {
     }
     return status;
 }
+KV_TEST_FUNCTION(sqlsafetyMain)
 
 #include "tst_sqlsafety.moc"

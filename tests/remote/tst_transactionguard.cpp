@@ -7,6 +7,7 @@
 #include "platform/remote/sqlerror.h"
 #include "platform/remote/transactionguard.h"
 #include "svr/schema/sqldialect.h"
+#include "tests/runner/testentry.h"
 #include "tests/support/tempdatabase.h"
 
 #include <QSqlQuery>
@@ -155,5 +156,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTransactionGuard)
+KV_TEST_CORE(TestTransactionGuard)
 #include "tst_transactionguard.moc"

@@ -4,6 +4,7 @@
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/wireframe.h"
 #include "platform/remote/wiremessage.h"
+#include "tests/runner/testentry.h"
 
 #include <QCborArray>
 #include <QDateTime>
@@ -326,7 +327,7 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+static int wirecodecMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int status = 0;
     {
@@ -339,5 +340,6 @@ int main(int argc, char** argv) {
     }
     return status;
 }
+KV_TEST_FUNCTION(wirecodecMain)
 
 #include "tst_wirecodec.moc"

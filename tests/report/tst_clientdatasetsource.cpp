@@ -3,6 +3,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/clientdatasetsource.h"
 #include "platform/report/report.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -98,5 +99,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstClientDataSetSource)
+KV_TEST_WIDGETS(TstClientDataSetSource)
 #include "tst_clientdatasetsource.moc"

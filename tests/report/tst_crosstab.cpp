@@ -2,6 +2,7 @@
 
 #include "platform/report/crosstab.h"
 #include "platform/report/report.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -186,5 +187,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstCrossTab)
+KV_TEST_WIDGETS(TstCrossTab)
 #include "tst_crosstab.moc"

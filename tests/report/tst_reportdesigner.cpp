@@ -6,7 +6,7 @@
 #include "platform/report/reportdesigner.h"
 #include "platform/report/reportxml.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -213,5 +213,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TstReportDesigner)
+KV_WINDOW_TEST(TstReportDesigner)
 #include "tst_reportdesigner.moc"

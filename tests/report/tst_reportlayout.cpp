@@ -2,6 +2,7 @@
 
 #include "platform/report/report.h"
 #include "platform/report/reportlayout.h"
+#include "tests/runner/testentry.h"
 
 #include <QDate>
 #include <QTest>
@@ -263,5 +264,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstReportLayout)
+KV_TEST_WIDGETS(TstReportLayout)
 #include "tst_reportlayout.moc"

@@ -6,7 +6,7 @@
 #include "platform/report/reportpreview.h"
 #include "platform/report/reportxml.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -146,5 +146,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TstReportPreview)
+KV_WINDOW_TEST(TstReportPreview)
 #include "tst_reportpreview.moc"

@@ -4,6 +4,7 @@
 #include "platform/report/report.h"
 #include "platform/report/reportxml.h"
 #include "tests/support/testfiles.h"
+#include "tests/runner/testentry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -301,5 +302,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstReportTemplate)
+KV_TEST_WIDGETS(TstReportTemplate)
 #include "tst_reporttemplate.moc"

@@ -1,5 +1,6 @@
 #include "platform/report/expression.h"
 #include "platform/report/valueformat.h"
+#include "tests/runner/testentry.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -101,5 +102,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstValueFormat)
+KV_TEST_CORE(TstValueFormat)
 #include "tst_valueformat.moc"

@@ -4,6 +4,7 @@
 #include "platform/dataset/dataerror.h"
 #include "svr/schema/database.h"
 #include "svr/schema/sqldialect.h"
+#include "tests/runner/testentry.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -104,5 +105,5 @@ void TestDbSettings::aDriverOfNoSupportedDatabaseIsNamed() {
     QSqlDatabase::removeDatabase(QStringLiteral("other"));
 }
 
-QTEST_GUILESS_MAIN(TestDbSettings)
+KV_TEST_CORE(TestDbSettings)
 #include "tst_dbsettings.moc"

@@ -1,6 +1,7 @@
 // Salted password hashes and their verification, including passwords left in plain text.
 
 #include "platform/security/passwordhash.h"
+#include "tests/runner/testentry.h"
 
 #include <QPasswordDigestor>
 #include <QTest>
@@ -93,5 +94,5 @@ void TestPasswordHash::weakerHashAsksForRehash() {
     QVERIFY(needsRehash);
 }
 
-QTEST_GUILESS_MAIN(TestPasswordHash)
+KV_TEST_CORE(TestPasswordHash)
 #include "tst_passwordhash.moc"

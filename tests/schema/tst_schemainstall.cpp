@@ -9,6 +9,7 @@
 #include "svr/schema/seedrows.h"
 #include "svr/schema/sqldialect.h"
 #include "testdatabases.h"
+#include "tests/runner/testentry.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -191,5 +192,5 @@ void TestSchemaInstall::emptyPasswordIsRefused() {
     QSqlDatabase::removeDatabase(QStringLiteral("empty-password"));
 }
 
-QTEST_GUILESS_MAIN(TestSchemaInstall)
+KV_TEST_CORE(TestSchemaInstall)
 #include "tst_schemainstall.moc"

@@ -2,6 +2,7 @@
 
 #include "svr/schema/schema.h"
 #include "testdatabases.h"
+#include "tests/runner/testentry.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -272,5 +273,5 @@ void TestSchemaText::emptyEditSetHasEveryColumn() {
         QCOMPARE(names[i].toLower(), def->columns[i].name.toLower());
 }
 
-QTEST_GUILESS_MAIN(TestSchemaText)
+KV_TEST_CORE(TestSchemaText)
 #include "tst_schematext.moc"

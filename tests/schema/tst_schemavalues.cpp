@@ -2,6 +2,7 @@
 
 #include "svr/schema/sqldialect.h"
 #include "testdatabases.h"
+#include "tests/runner/testentry.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -218,5 +219,5 @@ void TestSchemaValues::insertionOrderSurvivesUpdates() {
     QCOMPARE(read, captions);
 }
 
-QTEST_GUILESS_MAIN(TestSchemaValues)
+KV_TEST_CORE(TestSchemaValues)
 #include "tst_schemavalues.moc"

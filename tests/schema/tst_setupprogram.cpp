@@ -3,6 +3,7 @@
 #include "platform/security/passwordhash.h"
 #include "svr/schema/database.h"
 #include "testdatabases.h"
+#include "tests/runner/testentry.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -142,5 +143,5 @@ void TestSetupProgram::postgresDatabaseIsCreatedOnceAndNeverTouchedAgain() {
     QVERIFY(Platform::verifyPassword(QStringLiteral("Pg-Admin-7"), storedAdminPassword(settings)));
 }
 
-QTEST_GUILESS_MAIN(TestSetupProgram)
+KV_TEST_CORE(TestSetupProgram)
 #include "tst_setupprogram.moc"

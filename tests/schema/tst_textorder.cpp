@@ -1,6 +1,7 @@
 // The text comparison behind the SQLite collation gbk_ci.
 
 #include "svr/schema/textorder.h"
+#include "tests/runner/testentry.h"
 
 #include <QString>
 #include <QTest>
@@ -68,5 +69,5 @@ void TestTextOrder::gbkLength() {
     QCOMPARE(Sedran::TextOrder::gbkLength(text), bytes);
 }
 
-QTEST_GUILESS_MAIN(TestTextOrder)
+KV_TEST_CORE(TestTextOrder)
 #include "tst_textorder.moc"

@@ -8,6 +8,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/clienttransaction.h"
+#include "tests/runner/testentry.h"
 #include "tests/support/forwardingserver.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
@@ -145,5 +146,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestClientTurns)
+KV_TEST_CORE(TestClientTurns)
 #include "tst_clientturns.moc"

@@ -1,6 +1,7 @@
 #include "platform/dataset/dataerror.h"
 #include "svr/picturestore.h"
 #include "tests/support/testfiles.h"
+#include "tests/runner/testentry.h"
 
 #include <QDir>
 #include <QFile>
@@ -164,5 +165,5 @@ void TestPictureStore::storeWithoutBytesFails() {
     QVERIFY(!QFileInfo::exists(m_root + QStringLiteral("/pic/empty.jpg")));
 }
 
-QTEST_GUILESS_MAIN(TestPictureStore)
+KV_TEST_CORE(TestPictureStore)
 #include "tst_picturestore.moc"

@@ -6,6 +6,7 @@
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
 #include "tests/support/testfiles.h"
+#include "tests/runner/testentry.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,5 +179,5 @@ void TestPictureTransfer::showOfMissingFileIsAnError() {
     QVERIFY(!errorOfTransfer(*client, kShowPictureCode, QString()).isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestPictureTransfer)
+KV_TEST_CORE(TestPictureTransfer)
 #include "tst_picturetransfer.moc"

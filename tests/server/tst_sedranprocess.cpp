@@ -6,6 +6,7 @@
 #include "platform/remote/socketconnection.h"
 #include "svr/comtestclass.h"
 #include "tests/support/tempdatabase.h"
+#include "tests/runner/testentry.h"
 
 #include <QDir>
 #include <QFile>
@@ -328,5 +329,5 @@ void TestSedranProcess::activatedServerServesThroughTheDispatcherAndEndsWithItsL
     QVERIFY(QTest::qWaitFor([&] { return !published(); }, 10000));
 }
 
-QTEST_GUILESS_MAIN(TestSedranProcess)
+KV_TEST_CORE(TestSedranProcess)
 #include "tst_sedranprocess.moc"

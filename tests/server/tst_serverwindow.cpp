@@ -6,6 +6,7 @@
 #include "svr/serverprogram.h"
 #include "svr/singleinstance.h"
 #include "tests/support/tempdatabase.h"
+#include "tests/runner/testentry.h"
 
 #include <QLocalSocket>
 #include <QTemporaryDir>
@@ -169,7 +170,7 @@ void TestSingleInstance::secondHolderIsRefusedUntilTheFirstEnds() {
     QVERIFY(second.acquire());
 }
 
-int main(int argc, char** argv) {
+static int serverwindowMain(int argc, char** argv) {
     QApplication app(argc, argv);
     int status = 0;
     TestServerWindowDesign design;
@@ -180,5 +181,6 @@ int main(int argc, char** argv) {
     status |= QTest::qExec(&single, argc, argv);
     return status;
 }
+KV_TEST_FUNCTION(serverwindowMain)
 
 #include "tst_serverwindow.moc"

@@ -1,6 +1,7 @@
 #include "svr/serversettings.h"
 #include "svr/startmode.h"
 #include "tests/support/testfiles.h"
+#include "tests/runner/testentry.h"
 
 #include <QDir>
 #include <QSettings>
@@ -100,7 +101,7 @@ void TestServerSettings::handWrittenGbkFile() {
     QCOMPARE(settings.db.sqliteFile, QStringLiteral("门店数据.db"));
 }
 
-int main(int argc, char** argv) {
+static int startmodeMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int status = 0;
     TestStartMode modes;
@@ -109,5 +110,6 @@ int main(int argc, char** argv) {
     status |= QTest::qExec(&settings, argc, argv);
     return status;
 }
+KV_TEST_FUNCTION(startmodeMain)
 
 #include "tst_startmode.moc"

@@ -3,6 +3,7 @@
 
 #include "platform/settings/inifile.h"
 #include "tests/support/testfiles.h"
+#include "tests/runner/testentry.h"
 
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -75,5 +76,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIniFile)
+KV_TEST_CORE(TestIniFile)
 #include "tst_inifile.moc"

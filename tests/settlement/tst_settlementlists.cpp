@@ -7,6 +7,7 @@
 #include "backoffice/settlement/core/overduebalances.h"
 #include "platform/dataset/clientdataset.h"
 #include "tests/bills/tst_postingfixture.h"
+#include "tests/runner/testentry.h"
 
 using namespace Kavrel;
 using namespace PostingTest;
@@ -253,5 +254,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettlementLists)
+KV_TEST_CORE(TestSettlementLists)
 #include "tst_settlementlists.moc"

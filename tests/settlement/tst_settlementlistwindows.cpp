@@ -18,7 +18,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/masterdata/masterfixture.h"
 #include "tests/support/gridtexts.h"
 #include "tests/support/testfiles.h"
@@ -434,5 +434,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestSettlementListWindows)
+KV_WINDOW_TEST(TestSettlementListWindows)
 #include "tst_settlementlistwindows.moc"

@@ -11,7 +11,7 @@
 #include "platform/report/report.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/masterdata/masterfixture.h"
 #include "tests/support/testfiles.h"
 
@@ -235,5 +235,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestSettlementPrint)
+KV_WINDOW_TEST(TestSettlementPrint)
 #include "tst_settlementprint.moc"

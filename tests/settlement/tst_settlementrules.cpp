@@ -3,6 +3,7 @@
 
 #include "backoffice/settlement/core/settlementsave.h"
 #include "backoffice/settlement/core/settlementtemplate.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -186,5 +187,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettlementRules)
+KV_TEST_CORE(TestSettlementRules)
 #include "tst_settlementrules.moc"

@@ -6,6 +6,7 @@
 #include "platform/dataset/dataerror.h"
 #include "tests/bills/tst_postingfixture.h"
 #include "tests/support/forwardingserver.h"
+#include "tests/runner/testentry.h"
 
 using namespace Kavrel;
 using namespace PostingTest;
@@ -394,5 +395,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettlementSave)
+KV_TEST_CORE(TestSettlementSave)
 #include "tst_settlementsave.moc"

@@ -13,7 +13,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/masterdata/masterfixture.h"
 #include "tests/support/gridtexts.h"
 
@@ -368,5 +368,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestSettlementWindow)
+KV_WINDOW_TEST(TestSettlementWindow)
 #include "tst_settlementwindow.moc"

@@ -1,5 +1,6 @@
 #include "backoffice/shell/iniconfig.h"
 #include "tests/support/testfiles.h"
+#include "tests/runner/testentry.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,6 +134,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIniConfigValue)
+KV_TEST_CORE(TestIniConfigValue)
 
 #include "tst_iniconfig.moc"

@@ -6,6 +6,7 @@
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
 #include "tests/shell/shellserver.h"
+#include "tests/runner/testentry.h"
 
 #include <QDir>
 
@@ -333,7 +334,7 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+static int loginMain(int argc, char** argv) {
     Platform::Application app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     Platform::installFontFallbacks();
@@ -348,5 +349,6 @@ int main(int argc, char** argv) {
     status |= QTest::qExec(&startup, argc, argv);
     return status;
 }
+KV_TEST_FUNCTION(loginMain)
 
 #include "tst_login.moc"

@@ -3,7 +3,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
@@ -240,5 +240,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestMainWindow)
+KV_WINDOW_TEST(TestMainWindow)
 #include "tst_mainwindow.moc"

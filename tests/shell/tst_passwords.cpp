@@ -7,6 +7,7 @@
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
 #include "tests/shell/shellserver.h"
+#include "tests/runner/testentry.h"
 
 using namespace Kavrel;
 using namespace Platform;
@@ -309,7 +310,7 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+static int passwordsMain(int argc, char** argv) {
     Platform::Application app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     Platform::installFontFallbacks();
@@ -322,5 +323,6 @@ int main(int argc, char** argv) {
     status |= QTest::qExec(&reset, argc, argv);
     return status;
 }
+KV_TEST_FUNCTION(passwordsMain)
 
 #include "tst_passwords.moc"

@@ -1,4 +1,5 @@
 #include "backoffice/shell/pinyin.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -62,7 +63,7 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+static int pinyinMain(int argc, char** argv) {
     int status = 0;
     TestPinyinInitial initial;
     status |= QTest::qExec(&initial, argc, argv);
@@ -70,5 +71,6 @@ int main(int argc, char** argv) {
     status |= QTest::qExec(&code, argc, argv);
     return status;
 }
+KV_TEST_FUNCTION(pinyinMain)
 
 #include "tst_pinyin.moc"

@@ -2,7 +2,7 @@
 #include "backoffice/shell/startup.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/support/ports.h"
 
 #include <QDir>
@@ -107,5 +107,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestStartup)
+KV_WINDOW_TEST(TestStartup)
 #include "tst_startup.moc"

@@ -1,4 +1,5 @@
 #include "backoffice/shell/windowregistry.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 #include <QWidget>
@@ -54,5 +55,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWindowRegistry)
+KV_TEST_WIDGETS(TestWindowRegistry)
 #include "tst_windowregistry.moc"

@@ -2,6 +2,7 @@
 // lookup and the search, the goods list's first width, and the next unit.
 
 #include "till/core/goodsentry.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -87,5 +88,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestGoodsEntry)
+KV_TEST_APPLESS(TestGoodsEntry)
 #include "tst_goodsentry.moc"

@@ -9,6 +9,7 @@
 #include "till/core/handover.h"
 #include "till/core/shiftopening.h"
 #include "till/posxiaosou.h"
+#include "tests/runner/testentry.h"
 
 #include <QDir>
 #include <QStringEncoder>
@@ -139,9 +140,10 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+static int handoverMain(int argc, char** argv) {
     Platform::Application app(argc, argv);
     return TillTest::RunOnEachDatabase<TestHandover>(argc, argv);
 }
+KV_TEST_FUNCTION(handoverMain)
 
 #include "tst_handover.moc"

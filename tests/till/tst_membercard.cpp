@@ -3,6 +3,7 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "till/core/membercard.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -123,5 +124,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestMemberCard)
+KV_TEST_APPLESS(TestMemberCard)
 #include "tst_membercard.moc"

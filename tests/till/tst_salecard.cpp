@@ -8,6 +8,7 @@
 #include "tests/till/salesession.h"
 #include "tests/till/tillshop.h"
 #include "till/poskaidan.h"
+#include "tests/runner/testentry.h"
 
 #include <QApplication>
 #include <QTest>
@@ -198,8 +199,9 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+static int salecardMain(int argc, char** argv) {
     Platform::Application app(argc, argv);
     return TillTest::RunOnEachDatabase<TestSaleCard>(argc, argv);
 }
+KV_TEST_FUNCTION(salecardMain)
 #include "tst_salecard.moc"

@@ -11,6 +11,7 @@
 #include "tests/till/salesession.h"
 #include "tests/till/tillshop.h"
 #include "till/poskaidan.h"
+#include "tests/runner/testentry.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -498,8 +499,9 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+static int salegoodsMain(int argc, char** argv) {
     Platform::Application app(argc, argv);
     return TillTest::RunOnEachDatabase<TestSaleGoods>(argc, argv);
 }
+KV_TEST_FUNCTION(salegoodsMain)
 #include "tst_salegoods.moc"

@@ -2,6 +2,7 @@
 
 #include "till/core/billnumber.h"
 #include "till/core/saleline.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -74,5 +75,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSaleLine)
+KV_TEST_CORE(TestSaleLine)
 #include "tst_saleline.moc"

@@ -16,6 +16,7 @@
 #include "till/mima.h"
 #include "till/poskaidan.h"
 #include "till/zhanson.h"
+#include "tests/runner/testentry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -484,9 +485,10 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+static int salesaveMain(int argc, char** argv) {
     Platform::Application app(argc, argv);
     return TillTest::RunOnEachDatabase<TestSaleSave>(argc, argv);
 }
+KV_TEST_FUNCTION(salesaveMain)
 
 #include "tst_salesave.moc"

@@ -7,7 +7,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/support/testfiles.h"
 #include "tests/till/salesession.h"
 #include "till/core/tillconfig.h"
@@ -384,5 +384,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestSaleWindow)
+KV_WINDOW_TEST(TestSaleWindow)
 #include "tst_salewindow.moc"

@@ -8,6 +8,7 @@
 #include "tests/till/tillshop.h"
 #include "till/kuadan.h"
 #include "till/poskaidan.h"
+#include "tests/runner/testentry.h"
 
 #include <QApplication>
 #include <QTest>
@@ -143,9 +144,10 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+static int suspendedMain(int argc, char** argv) {
     Platform::Application app(argc, argv);
     return TillTest::RunOnEachDatabase<TestSuspended>(argc, argv);
 }
+KV_TEST_FUNCTION(suspendedMain)
 
 #include "tst_suspended.moc"

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "till/core/tender.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -117,5 +118,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTender)
+KV_TEST_CORE(TestTender)
 #include "tst_tender.moc"

@@ -4,6 +4,7 @@
 #include "platform/settings/inifile.h"
 #include "tests/support/testfiles.h"
 #include "till/core/tillconfig.h"
+#include "tests/runner/testentry.h"
 
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -113,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTillConfig)
+KV_TEST_CORE(TestTillConfig)
 #include "tst_tillconfig.moc"

@@ -9,6 +9,7 @@
 #include "till/denlu.h"
 #include "till/pos.h"
 #include "till/qianxian.h"
+#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -251,7 +252,7 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+static int tillloginMain(int argc, char** argv) {
     Platform::Application app(argc, argv);
     int status = 0;
     TestTillLogin onSqlite(Sedran::DbSettings::Kind::Sqlite);
@@ -262,5 +263,6 @@ int main(int argc, char** argv) {
     }
     return status;
 }
+KV_TEST_FUNCTION(tillloginMain)
 
 #include "tst_tilllogin.moc"

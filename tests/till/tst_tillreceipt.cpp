@@ -3,6 +3,7 @@
 // receipt cut short when the tender is no number.
 
 #include "till/core/tillreceipt.h"
+#include "tests/runner/testentry.h"
 
 #include <QStringEncoder>
 #include <QTest>
@@ -107,5 +108,5 @@ private slots:
     void drawerPulse() { QCOMPARE(kDrawerPulse, QByteArray::fromHex("1b70008080")); }
 };
 
-QTEST_GUILESS_MAIN(TestTillReceipt)
+KV_TEST_CORE(TestTillReceipt)
 #include "tst_tillreceipt.moc"

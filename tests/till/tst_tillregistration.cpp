@@ -7,6 +7,7 @@
 #include "tests/till/tillshop.h"
 #include "till/huiyuandenji.h"
 #include "till/poskaidan.h"
+#include "tests/runner/testentry.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -180,8 +181,9 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+static int tillregistrationMain(int argc, char** argv) {
     Platform::Application app(argc, argv);
     return TillTest::RunOnEachDatabase<TestTillRegistration>(argc, argv);
 }
+KV_TEST_FUNCTION(tillregistrationMain)
 #include "tst_tillregistration.moc"

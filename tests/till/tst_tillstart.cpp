@@ -4,7 +4,7 @@
 #include "backoffice/shell/password/xiugaimima.h"
 #include "platform/security/passwordhash.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "tests/support/ports.h"
 #include "tests/support/testfiles.h"
 #include "tests/till/tillserver.h"
@@ -227,5 +227,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TestTillStart)
+KV_WINDOW_TEST(TestTillStart)
 #include "tst_tillstart.moc"

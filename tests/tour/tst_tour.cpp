@@ -9,6 +9,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/messagecapture.h"
 #include "tests/tour/tourframe.h"
+#include "tests/runner/testentry.h"
 
 #include <QDialog>
 #include <QDir>
@@ -157,7 +158,7 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+static int tourMain(int argc, char** argv) {
     // The offscreen screen is as large as the shop's: 1366 × 768.
     QTemporaryDir dir;
     const QString config = dir.filePath(u"screen.json"_s);
@@ -173,5 +174,6 @@ int main(int argc, char** argv) {
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
+KV_TEST_FUNCTION(tourMain)
 
 #include "tst_tour.moc"

@@ -1,7 +1,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbedits.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 
 #include <QVBoxLayout>
 
@@ -118,5 +118,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TstDBEdits)
+KV_WINDOW_TEST(TstDBEdits)
 #include "tst_dbedits.moc"

@@ -4,7 +4,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/picklist.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -531,5 +531,5 @@ private:
     }
 };
 
-KV_GUI_TEST_MAIN(TstDBGrid)
+KV_WINDOW_TEST(TstDBGrid)
 #include "tst_dbgrid.moc"

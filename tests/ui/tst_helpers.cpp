@@ -5,7 +5,7 @@
 #include "platform/ui/pairgrid.h"
 #include "platform/ui/picklist.h"
 #include "platform/ui/programicon.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 #include "platform/ui/waitcursor.h"
 
 #include <QAbstractItemView>
@@ -180,5 +180,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TstHelpers)
+KV_WINDOW_TEST(TstHelpers)
 #include "tst_helpers.moc"

@@ -1,6 +1,6 @@
 #include "platform/dataset/dataerror.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/windowtest.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -271,5 +271,5 @@ private slots:
     }
 };
 
-KV_GUI_TEST_MAIN(TstMessages)
+KV_WINDOW_TEST(TstMessages)
 #include "tst_messages.moc"
