@@ -21,8 +21,8 @@ using Sedran::DbSettings;
 
 namespace {
 
-const QString kCustomer = u"张三"_s;
-const QString kSupplier = u"可口公司"_s;
+const QString kPricingCustomer = u"张三"_s;
+const QString kPricingSupplier = u"可口公司"_s;
 
 // A goods row of kuchun: a goods item in its base unit, or one of its extra units (factor above 0).
 struct GoodsRow {
@@ -71,7 +71,7 @@ class TestBillPricing : public QObject {
     }
     void addCustomer(const QString& priceClass, double discount) {
         db.exec(u"insert into neibuzenyuan (姓名, 销价类型, 折扣) values (?, ?, ?)"_s,
-                {kCustomer, priceClass, discount});
+                {kPricingCustomer, priceClass, discount});
     }
     // The member level the card box would have loaded; none while rate is null.
     void loadLevel(const QVariant& rate) {
@@ -207,7 +207,7 @@ private slots:
         QFETCH(QVariant, trackedPrice);
         QFETCH(double, factor);
         const bool sale = BillTypeNamed(caption)->priceSource == LinePriceSource::RulePrice;
-        setUpBill(caption, sale ? kCustomer : kSupplier);
+        setUpBill(caption, sale ? kPricingCustomer : kPricingSupplier);
         addCustomer(priceClass, customerDiscount);
         loadLevel(level);
         if (special == u"today"_s)
@@ -247,7 +247,7 @@ private slots:
     }
     void saleUnderTheLatestPurchasePriceWarns() {
         QFETCH(QString, caption);
-        setUpBill(caption, kCustomer);
+        setUpBill(caption, kPricingCustomer);
         addCustomer(u"零售价"_s, 0);
         GoodsRow row;
         row.retail = 8;
@@ -281,7 +281,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, tracking);
         QFETCH(QString, unit);
-        setUpBill(caption, BillTypeNamed(caption)->partnerless ? u"盘点"_s : kCustomer);
+        setUpBill(caption, BillTypeNamed(caption)->partnerless ? u"盘点"_s : kPricingCustomer);
         addCustomer(u"销价1"_s, 0);
         addGoods({});
         GoodsRow box = boxOf12();
@@ -307,14 +307,14 @@ private slots:
     }
 
     void trackedPriceStoredAndRemoved() {
-        setUpBill(u"销售单"_s, kCustomer);
+        setUpBill(u"销售单"_s, kPricingCustomer);
         addCustomer(u"零售价"_s, 0);
         addGoods({});
         addLine();
         const auto stored = [this] {
             return db.rows(u"select 单价, 日期, zhui from jiege where 客户名称 = ? and 商品名称 = '可乐' and "
                            "单位 = '瓶'"_s,
-                           {kCustomer});
+                           {kPricingCustomer});
         };
         QVERIFY(stored().isEmpty());
         lineData->Edit();
@@ -350,7 +350,7 @@ private slots:
     }
 
     void unitsOfALine() {
-        setUpBill(u"销售单"_s, kCustomer);
+        setUpBill(u"销售单"_s, kPricingCustomer);
         addGoods({});
         QVERIFY(!pricing->UnitsOfLine()); // no line yet
         addGoods(boxOf12());

@@ -8,10 +8,10 @@
 #include "platform/remote/socketconnection.h"
 #include "platform/report/report.h"
 #include "platform/ui/messagecapture.h"
+#include "tests/runner/testentry.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
 #include "tests/support/testfiles.h"
-#include "tests/runner/testentry.h"
 
 #include <QDir>
 #include <QMenu>
@@ -145,6 +145,9 @@ struct FakeBillWindow {
 };
 
 } // namespace
+
+// Local to this file, like the fixture types that its members hold.
+namespace {
 
 class TstBillPrint : public QObject {
     Q_OBJECT
@@ -510,6 +513,8 @@ private slots:
         QCOMPARE(capture.dialogs, (QStringList{u"Form48"_s, u"Form20"_s}));
     }
 };
+
+} // namespace
 
 KV_TEST_WIDGETS(TstBillPrint)
 #include "tst_billprint.moc"

@@ -12,8 +12,8 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagecapture.h"
-#include "tests/runner/windowtest.h"
 #include "tests/masterdata/masterfixture.h"
+#include "tests/runner/windowtest.h"
 
 #include <QDir>
 #include <QMdiSubWindow>

@@ -5,6 +5,7 @@
 #include "backoffice/bills/core/billdocument.h"
 #include "platform/remote/socketconnection.h"
 #include "svr/schema/database.h"
+#include "tests/support/databasekind.h"
 #include "tests/support/forwardingserver.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
@@ -91,5 +92,3 @@ Kavrel::BillDocument bill(const QString& billType, const QString& partnerKind, c
                           const QList<Kavrel::BillLine>& lines);
 
 } // namespace PostingTest
-
-Q_DECLARE_METATYPE(Sedran::DbSettings::Kind)

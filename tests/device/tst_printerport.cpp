@@ -2,8 +2,8 @@
 // say why.
 
 #include "platform/device/printerport.h"
-#include "tests/support/testfiles.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/testfiles.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

@@ -20,8 +20,8 @@ using namespace Platform;
 
 namespace {
 
-const QString kClsid = QStringLiteral("{7E57C1A5-0000-4000-8000-000000000001}");
-const QString kClosedClsid = QStringLiteral("{7E57C1A5-0000-4000-8000-000000000002}");
+const QString kSockClsid = QStringLiteral("{7E57C1A5-0000-4000-8000-000000000001}");
+const QString kSockClosedClsid = QStringLiteral("{7E57C1A5-0000-4000-8000-000000000002}");
 
 quint16 freePort() {
     QTcpServer probe;
@@ -144,11 +144,11 @@ void TestSockServer::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     ++m_round;
     ClassRegistry registry(m_dir->filePath(QStringLiteral("classes.json")));
-    for (const QString& clsid : {kClsid, kClosedClsid}) {
+    for (const QString& clsid : {kSockClsid, kSockClosedClsid}) {
         ServerClass cls;
         cls.clsid = clsid;
-        cls.progId = clsid == kClsid ? QStringLiteral("Fake.object") : QStringLiteral("Closed.object");
-        cls.sockets = clsid == kClsid;
+        cls.progId = clsid == kSockClsid ? QStringLiteral("Fake.object") : QStringLiteral("Closed.object");
+        cls.sockets = clsid == kSockClsid;
         writeClass(registry, cls, QStringLiteral(FAKE_SERVER));
         registry.setValue(QStringLiteral("CLSID\\%1\\LocalServer32").arg(clsid), QString(),
                           QStringLiteral("\"%1\" %2").arg(QStringLiteral(FAKE_SERVER), clsid));
@@ -220,7 +220,7 @@ void TestSockServer::answersHelloThenRelaysBothWays() {
     QVERIFY(client.connectTo(m_port));
     // A request sent right behind the hello waits for the activation and then reaches the server.
     const QByteArray pipelined = frame(QCborMap{{QStringLiteral("op"), QStringLiteral("begin")}});
-    client.socket.write(helloFrame(kClsid) + pipelined);
+    client.socket.write(helloFrame(kSockClsid) + pipelined);
     const auto answer = client.nextMessage();
     QVERIFY(answer);
     QVERIFY2(isOk(*answer), qPrintable(text(*answer, "error")));
@@ -237,7 +237,8 @@ void TestSockServer::answersHelloThenRelaysBothWays() {
 void TestSockServer::refusesWithAClearMessage_data() {
     QTest::addColumn<QByteArray>("first");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("class closed to sockets") << helloFrame(kClosedClsid) << QStringLiteral("不允许套接字");
+    QTest::newRow("class closed to sockets")
+        << helloFrame(kSockClosedClsid) << QStringLiteral("不允许套接字");
     QTest::newRow("unregistered class")
         << helloFrame(QStringLiteral("{00000000-0000-0000-0000-00000000000F}")) << QStringLiteral("没有注册");
     QByteArray huge(4, '\0');
@@ -273,7 +274,7 @@ void TestSockServer::anObjectClosingUnansweredIsAskedForAgain() {
     QVERIFY(startDispatcher());
     Client client;
     QVERIFY(client.connectTo(m_port));
-    client.socket.write(helloFrame(kClsid));
+    client.socket.write(helloFrame(kSockClsid));
     const auto answer = client.nextMessage();
     QVERIFY(answer);
     QVERIFY2(isOk(*answer), qPrintable(text(*answer, "error")));
@@ -291,12 +292,12 @@ void TestSockServer::malformedFirstFramesEndOnlyTheirConnection() {
     Client second;
     for (Client* client : {&first, &second}) {
         QVERIFY(client->connectTo(m_port));
-        client->socket.write(helloFrame(kClsid));
+        client->socket.write(helloFrame(kSockClsid));
         const auto answer = client->nextMessage();
         QVERIFY(answer && isOk(*answer));
     }
-    MalformedHellos::Cases cases = MalformedHellos::frameClasses(kClsid);
-    const QByteArray whole = MalformedHellos::helloBody(kClsid);
+    MalformedHellos::Cases cases = MalformedHellos::frameClasses(kSockClsid);
+    const QByteArray whole = MalformedHellos::helloBody(kSockClsid);
     // The length of the whole announced, then the sender gives up.
     cases.append({"hello cut short under its whole length",
                   MalformedHellos::withPrefix(whole.left(whole.size() / 2), quint32(whole.size()))});
@@ -319,7 +320,7 @@ void TestSockServer::clientClosingClosesTheServerObject() {
     QVERIFY(startDispatcher());
     Client client;
     QVERIFY(client.connectTo(m_port));
-    client.socket.write(helloFrame(kClsid));
+    client.socket.write(helloFrame(kSockClsid));
     QVERIFY(client.nextMessage());
     client.socket.disconnectFromHost();
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -334,7 +335,7 @@ void TestSockServer::serverClosingClosesTheClient() {
     QVERIFY(startDispatcher());
     Client client;
     QVERIFY(client.connectTo(m_port));
-    client.socket.write(helloFrame(kClsid));
+    client.socket.write(helloFrame(kSockClsid));
     QVERIFY(client.nextMessage());
     client.socket.write("hello");
     QCOMPARE(client.readBytes(5), QByteArray("hello"));
@@ -347,7 +348,7 @@ void TestSockServer::secretRequiredBeyondLoopback() {
                              {QStringLiteral("secret"), QStringLiteral("geheim-42")}}));
     Client refused;
     QVERIFY(refused.connectTo(m_port));
-    refused.socket.write(helloFrame(kClsid));
+    refused.socket.write(helloFrame(kSockClsid));
     const auto refusal = refused.nextMessage();
     QVERIFY(refusal);
     QVERIFY(text(*refusal, "error").contains(QStringLiteral("共享密钥")));
@@ -355,7 +356,7 @@ void TestSockServer::secretRequiredBeyondLoopback() {
 
     Client admitted;
     QVERIFY(admitted.connectTo(m_port));
-    admitted.socket.write(helloFrame(kClsid, QStringLiteral("geheim-42")));
+    admitted.socket.write(helloFrame(kSockClsid, QStringLiteral("geheim-42")));
     const auto answer = admitted.nextMessage();
     QVERIFY(answer);
     QVERIFY(isOk(*answer));
@@ -384,7 +385,7 @@ void TestSockServer::endsWithItsLastClientOnlyWhenStartedSo() {
     for (int round = 0; round < 2; ++round) { // a client that comes back within the grace keeps it
         Client client;
         QVERIFY(client.connectTo(m_port));
-        client.socket.write(helloFrame(kClsid));
+        client.socket.write(helloFrame(kSockClsid));
         const auto answer = client.nextMessage();
         QVERIFY(answer && isOk(*answer));
         client.socket.disconnectFromHost();

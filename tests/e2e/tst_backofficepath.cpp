@@ -12,8 +12,8 @@
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "tests/runner/windowtest.h"
 #include "tests/e2e/installation.h"
+#include "tests/runner/windowtest.h"
 
 #include <QDir>
 #include <QFileInfo>

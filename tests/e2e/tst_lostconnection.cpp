@@ -9,8 +9,8 @@
 #include "backoffice/shell/menu/mainmenu.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/messagecapture.h"
-#include "tests/runner/windowtest.h"
 #include "tests/e2e/installation.h"
+#include "tests/runner/windowtest.h"
 #include "tests/support/tempdatabase.h"
 
 #include <QDir>

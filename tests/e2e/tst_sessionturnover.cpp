@@ -4,8 +4,8 @@
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/socketconnection.h"
 #include "tests/e2e/installation.h"
-#include "tests/support/tempdatabase.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/tempdatabase.h"
 
 #include <QtTest>
 

@@ -11,8 +11,8 @@
 #include "platform/report/report.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "tests/runner/windowtest.h"
 #include "tests/masterdata/masterfixture.h"
+#include "tests/runner/windowtest.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

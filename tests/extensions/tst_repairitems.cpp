@@ -9,8 +9,8 @@
 #include "platform/report/report.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "tests/runner/windowtest.h"
 #include "tests/masterdata/masterfixture.h"
+#include "tests/runner/windowtest.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -9,9 +9,10 @@
 #include "platform/dataset/clientdataset.h"
 #include "svr/picturetransfer.h"
 #include "tests/goods/recordingserver.h"
+#include "tests/runner/testentry.h"
+#include "tests/support/databasekind.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
-#include "tests/runner/testentry.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -25,8 +26,6 @@ using namespace Qt::StringLiterals;
 using Platform::ClientDataSet;
 using Sedran::DbSettings;
 using TestSupport::TempDatabase;
-
-Q_DECLARE_METATYPE(Sedran::DbSettings::Kind)
 
 namespace {
 

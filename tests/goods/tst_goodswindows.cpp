@@ -6,10 +6,10 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "tests/runner/windowtest.h"
 #include "promotionstandin.h"
 #include "recordingserver.h"
 #include "tests/masterdata/picturefixture.h"
+#include "tests/runner/windowtest.h"
 
 #include <QBuffer>
 #include <QComboBox>

@@ -6,8 +6,8 @@
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/report.h"
-#include "tests/runner/windowtest.h"
 #include "tests/inquiries/inquiryfixture.h"
+#include "tests/runner/windowtest.h"
 
 #include <QDateTimeEdit>
 #include <QLabel>

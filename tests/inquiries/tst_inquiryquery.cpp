@@ -3,9 +3,10 @@
 
 #include "backoffice/inquiries/core/inquiryquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "tests/runner/testentry.h"
+#include "tests/support/databasekind.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
-#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -15,8 +16,6 @@ using Platform::ClientDataSet;
 using Platform::FieldType;
 using Platform::Param;
 using Sedran::DbSettings;
-
-Q_DECLARE_METATYPE(Sedran::DbSettings::Kind)
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "tests/runner/windowtest.h"
 #include "tests/inquiries/inquiryfixture.h"
+#include "tests/runner/windowtest.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -5,8 +5,8 @@
 #include "backoffice/masterdata/common/gridprintout.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/clientdataset.h"
-#include "tests/runner/windowtest.h"
 #include "tests/inquiries/inquiryfixture.h"
+#include "tests/runner/windowtest.h"
 
 #include <QDateTimeEdit>
 #include <QLabel>

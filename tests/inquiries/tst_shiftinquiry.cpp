@@ -8,8 +8,8 @@
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/messagecapture.h"
-#include "tests/runner/windowtest.h"
 #include "tests/inquiries/inquiryfixture.h"
+#include "tests/runner/windowtest.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

@@ -5,9 +5,10 @@
 #include "backoffice/inquiries/core/stocksearch.h"
 #include "backoffice/masterdata/pricing/stocklimits.h"
 #include "platform/dataset/clientdataset.h"
+#include "tests/runner/testentry.h"
+#include "tests/support/databasekind.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
-#include "tests/runner/testentry.h"
 
 #include <QTest>
 
@@ -18,7 +19,6 @@ using Platform::FieldType;
 using Platform::Param;
 using Sedran::DbSettings;
 
-Q_DECLARE_METATYPE(Sedran::DbSettings::Kind)
 Q_DECLARE_METATYPE(Kavrel::StockLimitMode)
 
 namespace {

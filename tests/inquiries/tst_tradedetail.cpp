@@ -12,8 +12,8 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/report.h"
 #include "platform/ui/dbgrid.h"
-#include "tests/runner/windowtest.h"
 #include "tests/inquiries/inquiryfixture.h"
+#include "tests/runner/windowtest.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

@@ -9,8 +9,8 @@
 #include "platform/report/preparedreport.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "tests/runner/windowtest.h"
 #include "tests/lists/windowfixture.h"
+#include "tests/runner/windowtest.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

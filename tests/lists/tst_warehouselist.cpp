@@ -6,8 +6,8 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "tests/runner/windowtest.h"
 #include "tests/lists/windowfixture.h"
+#include "tests/runner/windowtest.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -15,9 +15,9 @@
 #include "platform/ui/dbedits.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "tests/runner/windowtest.h"
 #include "tests/masterdata/masterfixture.h"
 #include "tests/membership/memberwindows.h"
+#include "tests/runner/windowtest.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

@@ -18,9 +18,9 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagecapture.h"
-#include "tests/runner/windowtest.h"
 #include "tests/masterdata/masterfixture.h"
 #include "tests/membership/memberwindows.h"
+#include "tests/runner/windowtest.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,8 +5,8 @@
 #include "backoffice/membership/core/recharge.h"
 #include "platform/dataset/dataerror.h"
 #include "tests/bills/tst_postingfixture.h"
-#include "tests/support/forwardingserver.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/forwardingserver.h"
 
 using namespace Kavrel;
 using namespace PostingTest;

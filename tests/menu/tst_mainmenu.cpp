@@ -6,8 +6,8 @@
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/ui/messagecapture.h"
-#include "tests/runner/windowtest.h"
 #include "tests/menu/menufixture.h"
+#include "tests/runner/windowtest.h"
 
 #include <QAction>
 #include <QMenu>

@@ -7,8 +7,8 @@
 #include "backoffice/shell/startup.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/messagecapture.h"
-#include "tests/runner/windowtest.h"
 #include "svr/schema/rightcaptions.h"
+#include "tests/runner/windowtest.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
 

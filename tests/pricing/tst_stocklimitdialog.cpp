@@ -5,8 +5,8 @@
 #include "backoffice/masterdata/pricing/stocklimits.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/messagecapture.h"
-#include "tests/runner/windowtest.h"
 #include "tests/lists/livefixture.h"
+#include "tests/runner/windowtest.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -75,7 +75,7 @@ QVariantList figures(const Sedran::ProcedureResult& result) {
     return result.rows.rows.value(0);
 }
 
-int count(const QSqlDatabase& db, const QString& table) {
+int pilianCount(const QSqlDatabase& db, const QString& table) {
     return scalar(db, QStringLiteral("SELECT count(*) FROM ") + table).toInt();
 }
 
@@ -110,7 +110,7 @@ private slots:
         QFETCH(QString, database);
         PROC_DB(dbs, database);
         addShifts(db);
-        const int journal = count(db, QStringLiteral("vipminxi"));
+        const int journal = pilianCount(db, QStringLiteral("vipminxi"));
         const auto result = call(db, QStringLiteral("pilianluri"), shiftCall(QStringLiteral("11")));
         QCOMPARE(result.rows.rows.size(), 1);
         for (int i = 1; i <= 8; ++i)
@@ -125,8 +125,8 @@ private slots:
         QCOMPARE(row.at(7).toDouble(), 50.0);
         // The callers' amount due: column2 - column4 + column8.
         QCOMPARE(row.at(1).toDouble() - row.at(3).toDouble() + row.at(7).toDouble(), 230.0);
-        QCOMPARE(count(db, QStringLiteral("vipminxi")), journal);
-        QCOMPARE(count(db, QStringLiteral("banbei")), 0);
+        QCOMPARE(pilianCount(db, QStringLiteral("vipminxi")), journal);
+        QCOMPARE(pilianCount(db, QStringLiteral("banbei")), 0);
     }
 
     void noOpenShiftGivesColumn5NotAbove0_data() {
@@ -180,7 +180,7 @@ private slots:
 
         QVERIFY(figures(call(db, QStringLiteral("pilianluri"), shiftCall("11"))).at(4).toDouble() <= 0);
         call(db, QStringLiteral("pilianluri"), shiftCall("22", kCashier, "0.00", "0"));
-        QCOMPARE(count(db, QStringLiteral("banbei")), 1);
+        QCOMPARE(pilianCount(db, QStringLiteral("banbei")), 1);
     }
 
     void handOverRefusesAnAmountThatIsNoNumber_data() {
@@ -193,7 +193,7 @@ private slots:
         addShifts(db);
         QVERIFY_THROWS_EXCEPTION(Platform::DataError, call(db, QStringLiteral("pilianluri"),
                                                            shiftCall("22", kCashier, "230.00", "1.2.3")));
-        QCOMPARE(count(db, QStringLiteral("banbei")), 0);
+        QCOMPARE(pilianCount(db, QStringLiteral("banbei")), 0);
         QCOMPARE(figures(call(db, QStringLiteral("pilianluri"), shiftCall("11"))).at(4).toInt(), 4);
     }
 
@@ -239,7 +239,7 @@ private slots:
             returned.append(value(result.rows, i, QStringLiteral("卡号")).toString());
         QCOMPARE(returned, cards);
         QVERIFY(column(result.rows, QStringLiteral("联系地址")) >= 0);
-        QCOMPARE(count(db, QStringLiteral("vipcard")), cards.size() + 1);
+        QCOMPARE(pilianCount(db, QStringLiteral("vipcard")), cards.size() + 1);
         QCOMPARE(value(result.rows, 0, QStringLiteral("卡状态")).toString(), QStringLiteral("未开通"));
         QCOMPARE(value(result.rows, 0, QStringLiteral("名称")).toString(), QStringLiteral("金卡"));
         QCOMPARE(value(result.rows, 0, QStringLiteral("卡等级")).toString(), QStringLiteral("白金"));
@@ -283,7 +283,7 @@ private slots:
         exec(db, QStringLiteral("INSERT INTO vipcard (卡号, 卡状态) VALUES ('1002', '已开通')"));
         QVERIFY_THROWS_EXCEPTION(Platform::DataError,
                                  call(db, QStringLiteral("pilianluri"), batch(first, last, "1")));
-        QCOMPARE(count(db, QStringLiteral("vipcard")), 1);
+        QCOMPARE(pilianCount(db, QStringLiteral("vipcard")), 1);
     }
 };
 

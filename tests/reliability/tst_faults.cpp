@@ -25,8 +25,8 @@ using Kind = Sedran::DbSettings::Kind;
 
 namespace {
 
-const QString kCustomer = u"张三"_s;
-const QString kCola = u"可乐"_s;
+const QString kFaultCustomer = u"张三"_s;
+const QString kFaultCola = u"可乐"_s;
 
 enum class Break { ServerKilled, ClientClosed };
 
@@ -50,24 +50,28 @@ bool faultsSetImmutable(const QString& path, bool on) {
 
 Q_DECLARE_METATYPE(Break)
 
+// Local to this file, like the fixture types that its members hold.
+namespace {
+
 class TestFaults : public QObject {
     Q_OBJECT
     LiveDatabase live;
 
     static BillDocument sale() {
-        return bill(u"销售单"_s, u"客户"_s, kCustomer, {goodsLine(kCola, 2, 30), goodsLine(kCola, 3, 30)});
+        return bill(u"销售单"_s, u"客户"_s, kFaultCustomer,
+                    {goodsLine(kFaultCola, 2, 30), goodsLine(kFaultCola, 3, 30)});
     }
     // What a sale writes: the counter, the customer's number and balance, the stock, the history.
     QVariantList stored() const {
-        return {
-            live.value(u"select i1 from baobiao"_s),
-            live.value(u"select 客户单号 from neibuzenyuan where 姓名 = ?"_s, {kCustomer}),
-            live.value(u"select F5 from neibuzenyuan where 姓名 = ?"_s, {kCustomer}),
-            live.value(u"select kushulian from kuchun where 名称 = ?"_s, {kCola}),
-            live.value(u"select 库存数量 from fact_kuchun where 名称 = ? and 仓库 = ?"_s, {kCola, u"主仓"_s}),
-            live.count(u"shanchaxin"_s),
-            live.count(u"kehumin"_s),
-            live.count(u"kehuchaxin"_s)};
+        return {live.value(u"select i1 from baobiao"_s),
+                live.value(u"select 客户单号 from neibuzenyuan where 姓名 = ?"_s, {kFaultCustomer}),
+                live.value(u"select F5 from neibuzenyuan where 姓名 = ?"_s, {kFaultCustomer}),
+                live.value(u"select kushulian from kuchun where 名称 = ?"_s, {kFaultCola}),
+                live.value(u"select 库存数量 from fact_kuchun where 名称 = ? and 仓库 = ?"_s,
+                           {kFaultCola, u"主仓"_s}),
+                live.count(u"shanchaxin"_s),
+                live.count(u"kehumin"_s),
+                live.count(u"kehuchaxin"_s)};
     }
     // The sale saved whole: its number is the first, so the broken save used none up.
     void verifyWholeSale(Platform::AppServer& server) {
@@ -75,7 +79,7 @@ class TestFaults : public QObject {
         const SaveOutcome outcome = saveBill(server, b, true);
         QVERIFY2(outcome.status == SaveStatus::Saved, qPrintable(outcome.message));
         QCOMPARE(b.header.billNumber, u"20240507XS00001"_s);
-        QCOMPARE(live.value(u"select kushulian from kuchun where 名称 = ?"_s, {kCola}).toDouble(), 95.0);
+        QCOMPARE(live.value(u"select kushulian from kuchun where 名称 = ?"_s, {kFaultCola}).toDouble(), 95.0);
         QCOMPARE(live.count(u"shanchaxin"_s), 2);
         QCOMPARE(live.count(u"kehumin"_s), 1);
     }
@@ -93,8 +97,8 @@ private slots:
     void init() {
         QFETCH_GLOBAL(Kind, kind);
         live.prepare(kind);
-        live.addGoods(kCola, u"瓶"_s, 100, u"主仓"_s, 100);
-        live.addCustomer(kCustomer, 0, 0);
+        live.addGoods(kFaultCola, u"瓶"_s, 100, u"主仓"_s, 100);
+        live.addCustomer(kFaultCustomer, 0, 0);
     }
     void cleanupTestCase() { live.tearDown(); }
 
@@ -173,6 +177,8 @@ private slots:
         QCOMPARE(goods.rows.size(), 1);
     }
 };
+
+} // namespace
 
 KV_TEST_CORE(TestFaults)
 #include "tst_faults.moc"

@@ -6,8 +6,8 @@
 #include "backoffice/bills/core/billsave.h"
 #include "platform/dataset/dataerror.h"
 #include "tests/bills/tst_postingfixture.h"
-#include "till/core/tillsave.h"
 #include "tests/runner/testentry.h"
+#include "till/core/tillsave.h"
 
 #include <QDeadlineTimer>
 #include <QSet>

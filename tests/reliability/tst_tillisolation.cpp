@@ -11,13 +11,16 @@
 #include "platform/dataset/clientdataset.h"
 #include "tests/bills/tst_postingfixture.h"
 #include "tests/reliability/isolation.h"
+<<<<<<< HEAD
 #include "till/core/handover.h"
 #include "till/core/lineentry.h"
 #include "till/core/membercard.h"
+=======
+#include "tests/runner/testentry.h"
+>>>>>>> 65323a6 (Test sources of a folder share one unit: names at file scope unique per folder, the database kind and the settlement status declared once as test data types)
 #include "till/core/saledatasets.h"
 #include "till/core/suspendedsales.h"
 #include "till/core/tillsave.h"
-#include "tests/runner/testentry.h"
 
 using namespace Kavrel;
 using namespace PostingTest;
@@ -31,8 +34,8 @@ const QString kTillCustomer = QStringLiteral("张三");
 const QString kTillGoods = QStringLiteral("可乐");
 const QString kTillCard = QStringLiteral("8001");
 const QString kTillSale = QStringLiteral("Pos销售");
-constexpr double kOpeningBalance = 100;
-constexpr int kOpeningPoints = 1000;
+constexpr double kTillOpeningBalance = 100;
+constexpr int kTillOpeningPoints = 1000;
 
 // A till sale of the goods at 3.00 a unit on the member card, paid in full.
 BillDocument tillSale(double quantity) {
@@ -185,11 +188,11 @@ class TestTillIsolation : public QObject {
         QCOMPARE(card[2].toInt(), points);
         QCOMPARE(number(QStringLiteral("select coalesce(sum(充值金额), 0) from vipminxi where 卡号 = ?"),
                         {kTillCard}),
-                 balance - kOpeningBalance);
+                 balance - kTillOpeningBalance);
         QCOMPARE(number(QStringLiteral("select coalesce(sum(coalesce(增加积分, 0) - coalesce(减少积分, 0)), "
                                        "0) from vipminxi where 卡号 = ?"),
                         {kTillCard}),
-                 double(points - kOpeningPoints));
+                 double(points - kTillOpeningPoints));
     }
 
 private slots:
@@ -203,9 +206,9 @@ private slots:
         live.addGoods(kTillGoods, QStringLiteral("瓶"), 1, QStringLiteral("主仓"), 1);
         live.addCustomer(kTillCustomer, 0, 0);
         live.addLevel(QStringLiteral("金卡"), 10, 1);
-        live.addCard(kTillCard, QStringLiteral("金卡"), kOpeningPoints, QStringLiteral("李四"));
+        live.addCard(kTillCard, QStringLiteral("金卡"), kTillOpeningPoints, QStringLiteral("李四"));
         live.exec(QStringLiteral("update vipcard set 卡状态 = ?, 是否储值 = ?, 当前余额 = ?, 对应客户 = ?"),
-                  {QStringLiteral("已开通"), true, kOpeningBalance, kTillCustomer});
+                  {QStringLiteral("已开通"), true, kTillOpeningBalance, kTillCustomer});
     }
     void cleanupTestCase() { live.tearDown(); }
 
@@ -297,32 +300,32 @@ private slots:
         QTest::addColumn<int>("points");
         const QString inTurn = QStringLiteral("t1 sell: saved|b1 recharge: recharged");
         QTest::newRow("sale, then recharge")
-            << QStringLiteral("t1 sell|b1 recharge") << inTurn << inTurn << 150.0 << kOpeningPoints + 3;
+            << QStringLiteral("t1 sell|b1 recharge") << inTurn << inTurn << 150.0 << kTillOpeningPoints + 3;
         const QString otherTurn = QStringLiteral("b1 recharge: recharged|t1 sell: saved");
-        QTest::newRow("recharge, then sale")
-            << QStringLiteral("b1 recharge|t1 sell") << otherTurn << otherTurn << 150.0 << kOpeningPoints + 3;
+        QTest::newRow("recharge, then sale") << QStringLiteral("b1 recharge|t1 sell") << otherTurn
+                                             << otherTurn << 150.0 << kTillOpeningPoints + 3;
         const QString saleHeld = QStringLiteral(
             "t1 begin: ok|t1 sell: saved|b1 recharge: waiting|t1 commit: ok|b1 recharge: recharged");
         QTest::newRow("recharge while the sale is being stored")
             << QStringLiteral("t1 begin|t1 sell|b1 recharge|t1 commit") << saleHeld << saleHeld << 150.0
-            << kOpeningPoints + 3;
+            << kTillOpeningPoints + 3;
         const QString rechargeHeld = QStringLiteral(
             "b1 begin: ok|b1 recharge: recharged|t1 sell: waiting|b1 commit: ok|t1 sell: saved");
         QTest::newRow("sale while the recharge is being stored")
             << QStringLiteral("b1 begin|b1 recharge|t1 sell|b1 commit") << rechargeHeld << rechargeHeld
-            << 150.0 << kOpeningPoints + 3;
+            << 150.0 << kTillOpeningPoints + 3;
         const QString saleUndone = QStringLiteral(
             "t1 begin: ok|t1 sell: saved|b1 recharge: waiting|t1 rollback: ok|b1 recharge: recharged");
         QTest::newRow("the sale undone") << QStringLiteral("t1 begin|t1 sell|b1 recharge|t1 rollback")
-                                         << saleUndone << saleUndone << 150.0 << kOpeningPoints;
+                                         << saleUndone << saleUndone << 150.0 << kTillOpeningPoints;
         const QString rechargeUndone = QStringLiteral(
             "b1 begin: ok|b1 recharge: recharged|t1 sell: waiting|b1 rollback: ok|t1 sell: saved");
         QTest::newRow("the recharge undone")
             << QStringLiteral("b1 begin|b1 recharge|t1 sell|b1 rollback") << rechargeUndone << rechargeUndone
-            << kOpeningBalance << kOpeningPoints + 3;
+            << kTillOpeningBalance << kTillOpeningPoints + 3;
         const QString racing = QStringLiteral("t1 sell: saved|b1 recharge: recharged");
         QTest::newRow("both at the same instant")
-            << QStringLiteral("t1 sell & b1 recharge") << racing << racing << 150.0 << kOpeningPoints + 3;
+            << QStringLiteral("t1 sell & b1 recharge") << racing << racing << 150.0 << kTillOpeningPoints + 3;
     }
     void rechargeDuringSale() {
         QFETCH(QString, order);
@@ -341,8 +344,8 @@ private slots:
             live.rows(QStringLiteral("select 当前余额, 当前积分 from vipminxi where 单据类型 = '充值'"))
                 .value(0);
         if (!row.isEmpty()) {
-            QCOMPARE(row[0].toDouble(), kOpeningBalance + 50);
-            QVERIFY2(row[1].toInt() == kOpeningPoints || row[1].toInt() == kOpeningPoints + 3,
+            QCOMPARE(row[0].toDouble(), kTillOpeningBalance + 50);
+            QVERIFY2(row[1].toInt() == kTillOpeningPoints || row[1].toInt() == kTillOpeningPoints + 3,
                      qPrintable(row[1].toString()));
         }
     }
@@ -537,5 +540,5 @@ private slots:
     }
 };
 
-KV_TEST_WIDGETS(TestTillIsolation)
+KV_TEST_GUI(TestTillIsolation)
 #include "tst_tillisolation.moc"

@@ -5,9 +5,10 @@
 
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/clienttransaction.h"
+#include "tests/runner/testentry.h"
+#include "tests/support/databasekind.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
-#include "tests/runner/testentry.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -49,7 +50,6 @@ void saveAndLeave(AppServer& server, Leave leave) {
 } // namespace
 
 Q_DECLARE_METATYPE(Leave)
-Q_DECLARE_METATYPE(Sedran::DbSettings::Kind)
 
 class ClientTransactionTest : public QObject {
     Q_OBJECT

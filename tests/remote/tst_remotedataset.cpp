@@ -2,9 +2,9 @@
 // edit and apply, see a refused row stay pending, call a procedure provider with parameters.
 
 #include "platform/dataset/clientdataset.h"
+#include "tests/runner/testentry.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
-#include "tests/runner/testentry.h"
 
 #include <QSqlQuery>
 #include <QTest>

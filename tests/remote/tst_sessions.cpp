@@ -7,6 +7,7 @@
 #include "platform/remote/transactionguard.h"
 #include "svr/procedures/sqlrunner.h"
 #include "svr/schema/sqldialect.h"
+#include "tests/support/databasekind.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
 
@@ -29,13 +30,11 @@ using Sedran::DbSettings;
 using TestSupport::LiveServer;
 using TestSupport::TempDatabase;
 
-Q_DECLARE_METATYPE(Sedran::DbSettings::Kind)
-
 namespace {
 
 const QString kAnySql = QStringLiteral("DataSetProvider30");
 
-QString messageOf(const std::function<void()>& f) {
+QString sessionMessageOf(const std::function<void()>& f) {
     try {
         f();
     } catch (const DataError& e) {
@@ -149,7 +148,8 @@ private slots:
         QCOMPARE(column(b->fetch(kAnySql, std::nullopt, {})), QStringList{QStringLiteral("红牌")});
         // a fresh session starts from the provider's own (empty) text
         auto c = m_server->connectClient();
-        QCOMPARE(messageOf([&] { c->fetch(kAnySql, std::nullopt, {}); }), QStringLiteral("没有指定SQL语句"));
+        QCOMPARE(sessionMessageOf([&] { c->fetch(kAnySql, std::nullopt, {}); }),
+                 QStringLiteral("没有指定SQL语句"));
         // a provider's default query
         QCOMPARE(fieldIndex(c->fetch(QStringLiteral("DataSetProvider14"), std::nullopt, {}),
                             QStringLiteral("仓库名称")) >= 0,
@@ -361,7 +361,7 @@ private slots:
             a->fetch(kAnySql, text, {Param{QString(), FieldType::Text, QStringLiteral("个")}}).rows.size(),
             1);
         // the same statement again without its value does not run with the last one
-        QCOMPARE(messageOf([&] { a->fetch(kAnySql, text, {}); }),
+        QCOMPARE(sessionMessageOf([&] { a->fetch(kAnySql, text, {}); }),
                  QStringLiteral("SQL语句有 1 个参数, 请求给出了 0 个"));
         const ExecuteResult r = a->execute(kAnySql, QStringLiteral("delete from dianwei where 名称 = ?"),
                                            {Param{QString(), FieldType::Text, QStringLiteral("个")}});
@@ -384,7 +384,7 @@ private slots:
         QFETCH(QString, text);
         setUnits({QStringLiteral("个")});
         auto a = m_server->connectClient();
-        const QString message = messageOf([&] {
+        const QString message = sessionMessageOf([&] {
             if (fetch)
                 a->fetch(kAnySql, text, {});
             else
@@ -404,7 +404,7 @@ private slots:
         a->execute(kAnySql, QStringLiteral("insert into dianwei (名称) values ('箱')"), {});
         QVERIFY(a->apply(kAnySql, text, -1, unitFields(), {insertOf({QStringLiteral("袋")})}).isEmpty());
         // a failing request inside the transaction undoes only itself
-        QVERIFY(!messageOf([&] {
+        QVERIFY(!sessionMessageOf([&] {
                      a->fetch(kAnySql, QStringLiteral("select * from no_such_table"), {});
                  }).isEmpty());
         QCOMPARE(a->fetch(kAnySql, text, {}).rows.size(), 2);
@@ -417,9 +417,10 @@ private slots:
         a->execute(kAnySql, QStringLiteral("delete from dianwei"), {});
         a->rollbackTransaction();
         QCOMPARE(b->fetch(kAnySql, text, {}).rows.size(), 2);
-        QCOMPARE(messageOf([&] { a->commitTransaction(); }), QStringLiteral("没有未结束的事务可以提交"));
+        QCOMPARE(sessionMessageOf([&] { a->commitTransaction(); }),
+                 QStringLiteral("没有未结束的事务可以提交"));
         a->beginTransaction();
-        QCOMPARE(messageOf([&] { a->beginTransaction(); }), QStringLiteral("已经有一个未结束的事务"));
+        QCOMPARE(sessionMessageOf([&] { a->beginTransaction(); }), QStringLiteral("已经有一个未结束的事务"));
         a->rollbackTransaction();
     }
 
@@ -441,9 +442,9 @@ private slots:
     void errorsKeepTheSessionUsable() {
         auto a = m_server->connectClient();
         const QString message =
-            messageOf([&] { a->fetch(kAnySql, QStringLiteral("select * from kuchunx"), {}); });
+            sessionMessageOf([&] { a->fetch(kAnySql, QStringLiteral("select * from kuchunx"), {}); });
         QVERIFY2(message.contains(QStringLiteral("kuchunx")), qPrintable(message));
-        QCOMPARE(messageOf([&] { a->fetch(QStringLiteral("DataSetProvider46"), std::nullopt, {}); }),
+        QCOMPARE(sessionMessageOf([&] { a->fetch(QStringLiteral("DataSetProvider46"), std::nullopt, {}); }),
                  QStringLiteral("数据服务器没有名为 DataSetProvider46 的数据提供者"));
         QVERIFY(a->fetch(QStringLiteral("dataSetProvider12"), std::nullopt, {}).rows.size() >= 1);
     }
@@ -486,16 +487,17 @@ private slots:
         } else if (statement == u"procedure") {
             Sedran::SqlRunner runner(m_direct);
             TransactionGuard guard(m_direct, Sedran::SqlDialect::of(m_direct), false);
-            QCOMPARE(messageOf([&] { runner.run(QStringLiteral("UPDATE dianwei SET 名称 = ?"), values); }),
-                     expected);
+            QCOMPARE(
+                sessionMessageOf([&] { runner.run(QStringLiteral("UPDATE dianwei SET 名称 = ?"), values); }),
+                expected);
         } else {
             QList<Param> params;
             for (const QVariant& v : std::as_const(values))
                 params.append(Param{QString(), FieldType::Text, v});
-            QCOMPARE(messageOf([&] { a->execute(kAnySql, statement, params); }), expected);
+            QCOMPARE(sessionMessageOf([&] { a->execute(kAnySql, statement, params); }), expected);
             // inside the session's transaction only the statement is undone
             a->beginTransaction();
-            QCOMPARE(messageOf([&] { a->execute(kAnySql, statement, params); }), expected);
+            QCOMPARE(sessionMessageOf([&] { a->execute(kAnySql, statement, params); }), expected);
             a->execute(kAnySql, QStringLiteral("insert into dianwei (名称) values (?)"),
                        {Param{QString(), FieldType::Text, QStringLiteral("盒")}});
             a->commitTransaction();
@@ -561,7 +563,7 @@ private slots:
             throw DataError(QStringLiteral("图片文件不存在"));
         });
         auto b = m_server->connectClient();
-        QCOMPARE(messageOf([&] {
+        QCOMPARE(sessionMessageOf([&] {
                      b->apply(kAnySql, QStringLiteral("select * from dianwei"), -1, unitFields(),
                               {insertOf({QStringLiteral("袋")})});
                  }),
@@ -587,7 +589,7 @@ private slots:
         TSocketConnection other;
         other.Port = m_server->port();
         other.ServerName = QStringLiteral("Other.server");
-        QCOMPARE(messageOf([&] { other.Open(); }), QStringLiteral("服务器 Other.server 没有注册"));
+        QCOMPARE(sessionMessageOf([&] { other.Open(); }), QStringLiteral("服务器 Other.server 没有注册"));
         auto a = m_server->connectClient();
         QCOMPARE(a->ServerVersion(), QStringLiteral("1.0"));
     }
@@ -649,10 +651,11 @@ private slots:
         broken.pgPort = 1;
         LiveServer server(broken);
         auto a = server.connectClient(); // the session starts all the same
-        QVERIFY(messageOf([&] {
+        QVERIFY(sessionMessageOf([&] {
                     a->fetch(QStringLiteral("DataSetProvider12"), std::nullopt, {});
                 }).startsWith(QStringLiteral("无法连接数据库")));
-        QVERIFY(messageOf([&] { a->beginTransaction(); }).startsWith(QStringLiteral("无法连接数据库")));
+        QVERIFY(
+            sessionMessageOf([&] { a->beginTransaction(); }).startsWith(QStringLiteral("无法连接数据库")));
     }
 
     // A missing database file is reported, not created empty behind the operator's back.
@@ -664,7 +667,7 @@ private slots:
         missing.sqliteFile = dir.filePath(QStringLiteral("vkrjxc06.db"));
         LiveServer server(missing);
         auto a = server.connectClient();
-        QCOMPARE(messageOf([&] { a->fetch(QStringLiteral("DataSetProvider12"), std::nullopt, {}); }),
+        QCOMPARE(sessionMessageOf([&] { a->fetch(QStringLiteral("DataSetProvider12"), std::nullopt, {}); }),
                  QStringLiteral("无法连接数据库: 数据库文件“%1”不存在，请先用 sedran-setup 建立数据库")
                      .arg(missing.sqliteFile));
         QVERIFY(!QFileInfo::exists(missing.sqliteFile));

@@ -25,11 +25,12 @@ struct Registration {
 } // namespace KvTest
 
 // Registers a test function of the unit: int function(int argc, char** argv), run like a main().
-#define KV_TEST_FUNCTION(function) static const KvTest::Registration kvTestRegistration_##function(__FILE__, &function);
+#define KV_TEST_FUNCTION(function)                                                                           \
+    static const KvTest::Registration kvTestRegistration_##function(__FILE__, &function);
 
 // Registers TestClass, run after setup (statements that may make the application object `app`).
 #define KV_TEST_CLASS(TestClass, ...)                                                                        \
-    static const KvTest::Registration kvTestRegistration_##TestClass(__FILE__, [](int argc, char** argv) {  \
+    static const KvTest::Registration kvTestRegistration_##TestClass(__FILE__, [](int argc, char** argv) {   \
         QTest::Internal::callInitMain<TestClass>();                                                          \
         __VA_ARGS__                                                                                          \
         TestClass tc;                                                                                        \

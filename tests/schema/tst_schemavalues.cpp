@@ -20,7 +20,7 @@ QVariant scalar(QSqlDatabase db, const QString& sql) {
     return q.value(0);
 }
 
-bool exec(QSqlDatabase db, const QString& sql, const QVariantList& binds = {}) {
+bool valuesExec(QSqlDatabase db, const QString& sql, const QVariantList& binds = {}) {
     QSqlQuery q(db);
     q.prepare(sql);
     for (const QVariant& v : binds)
@@ -90,9 +90,10 @@ void TestSchemaValues::moneyReadsBackAsNumber() {
     QFETCH(double, read);
     SKIP_UNLESS_AVAILABLE(database);
     QSqlDatabase db = this->database(database);
-    QVERIFY(exec(db, QStringLiteral("delete from neibuzenyuan")));
-    QVERIFY(exec(db, QStringLiteral("insert into neibuzenyuan (姓名, F5) values ('张三', ?)"), {written}));
-    QVERIFY(exec(db, QStringLiteral("update neibuzenyuan set F1 = ? where 姓名 = '张三'"), {written}));
+    QVERIFY(valuesExec(db, QStringLiteral("delete from neibuzenyuan")));
+    QVERIFY(
+        valuesExec(db, QStringLiteral("insert into neibuzenyuan (姓名, F5) values ('张三', ?)"), {written}));
+    QVERIFY(valuesExec(db, QStringLiteral("update neibuzenyuan set F1 = ? where 姓名 = '张三'"), {written}));
     for (const char* column : {"F5", "F1"}) {
         const QVariant v =
             scalar(db, QStringLiteral("select %1 from neibuzenyuan").arg(QLatin1String(column)));
@@ -125,8 +126,8 @@ void TestSchemaValues::wrongKindOfValueIsRefused() {
     QFETCH(QVariant, value);
     SKIP_UNLESS_AVAILABLE(database);
     QSqlDatabase db = this->database(database);
-    QVERIFY(
-        !exec(db, QStringLiteral("insert into kuchun (名称, %1) values ('坏值', ?)").arg(column), {value}));
+    QVERIFY(!valuesExec(db, QStringLiteral("insert into kuchun (名称, %1) values ('坏值', ?)").arg(column),
+                        {value}));
     QCOMPARE(scalar(db, QStringLiteral("select count(*) from kuchun where 名称 = '坏值'")).toInt(), 0);
 }
 
@@ -152,11 +153,11 @@ void TestSchemaValues::bitComparisons() {
     QFETCH(QString, names);
     SKIP_UNLESS_AVAILABLE(database);
     QSqlDatabase db = this->database(database);
-    QVERIFY(exec(db, QStringLiteral("delete from kuchun")));
+    QVERIFY(valuesExec(db, QStringLiteral("delete from kuchun")));
     // As a client writes flags: a bound boolean, the text '0', and nothing.
-    QVERIFY(exec(db, QStringLiteral("insert into kuchun (名称, 选中) values ('甲', ?)"), {true}));
-    QVERIFY(exec(db, QStringLiteral("insert into kuchun (名称, 选中) values ('乙', '0')")));
-    QVERIFY(exec(db, QStringLiteral("insert into kuchun (名称) values ('丙')")));
+    QVERIFY(valuesExec(db, QStringLiteral("insert into kuchun (名称, 选中) values ('甲', ?)"), {true}));
+    QVERIFY(valuesExec(db, QStringLiteral("insert into kuchun (名称, 选中) values ('乙', '0')")));
+    QVERIFY(valuesExec(db, QStringLiteral("insert into kuchun (名称) values ('丙')")));
     QSqlQuery q(db);
     QVERIFY2(q.exec(QStringLiteral("select 名称 from kuchun where ") + condition),
              qPrintable(q.lastError().text()));
@@ -178,8 +179,8 @@ void TestSchemaValues::dateTimeColumnsCompareWithDateTexts() {
     QFETCH(QString, database);
     SKIP_UNLESS_AVAILABLE(database);
     QSqlDatabase db = this->database(database);
-    QVERIFY(exec(db, QStringLiteral("delete from teshan")));
-    QVERIFY(exec(
+    QVERIFY(valuesExec(db, QStringLiteral("delete from teshan")));
+    QVERIFY(valuesExec(
         db,
         QStringLiteral("insert into teshan (商品名称, 开始日期, 结束日期, 特价) values ('雪碧', ?, ?, 2.5)"),
         {QStringLiteral("2026-01-05"), QStringLiteral("2026-01-07 18:00:00")}));
@@ -193,8 +194,8 @@ void TestSchemaValues::dateTimeColumnsCompareWithDateTexts() {
     QCOMPARE(scalar(db, lookup.arg(QStringLiteral("2026-01-05"))).toInt(), 1);
     QCOMPARE(scalar(db, lookup.arg(QStringLiteral("2026-01-07"))).toInt(), 1);
     QCOMPARE(scalar(db, lookup.arg(QStringLiteral("2026-01-08"))).toInt(), 0);
-    QVERIFY(exec(db, QStringLiteral("update teshan set 开始日期 = ?"),
-                 {QDateTime(QDate(2026, 1, 3), QTime(9, 30))}));
+    QVERIFY(valuesExec(db, QStringLiteral("update teshan set 开始日期 = ?"),
+                       {QDateTime(QDate(2026, 1, 3), QTime(9, 30))}));
     QCOMPARE(dateTimeText(scalar(db, QStringLiteral("select 开始日期 from teshan"))),
              QStringLiteral("2026-01-03 09:30:00"));
 }
@@ -206,9 +207,10 @@ void TestSchemaValues::insertionOrderSurvivesUpdates() {
     const QStringList captions{QStringLiteral("丙"), QStringLiteral("甲"), QStringLiteral("乙"),
                                QStringLiteral("丁")};
     for (const QString& c : captions)
-        QVERIFY(exec(db, QStringLiteral("insert into qian (Xinming, Qianxian) values ('王五', ?)"), {c}));
-    QVERIFY(exec(db, QStringLiteral("update qian set edit = 1 where Qianxian = '丙'")));
-    QVERIFY(exec(db, QStringLiteral("update qian set chakan = 1 where Qianxian = '甲'")));
+        QVERIFY(
+            valuesExec(db, QStringLiteral("insert into qian (Xinming, Qianxian) values ('王五', ?)"), {c}));
+    QVERIFY(valuesExec(db, QStringLiteral("update qian set edit = 1 where Qianxian = '丙'")));
+    QVERIFY(valuesExec(db, QStringLiteral("update qian set chakan = 1 where Qianxian = '甲'")));
     const auto& dialect = Sedran::SqlDialect::of(db);
     QSqlQuery q(db);
     QVERIFY(q.exec(QStringLiteral("select Qianxian from qian where xinming = '王五' order by %1")

@@ -1,7 +1,7 @@
 #include "platform/dataset/dataerror.h"
 #include "svr/picturestore.h"
-#include "tests/support/testfiles.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,10 +3,11 @@
 #include "platform/dataset/dataerror.h"
 #include "svr/module/sessionhost.h"
 #include "svr/picturetransfer.h"
+#include "tests/runner/testentry.h"
+#include "tests/support/databasekind.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
 #include "tests/support/testfiles.h"
-#include "tests/runner/testentry.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,8 +20,6 @@ using Platform::TSocketConnection;
 using TestSupport::readFile;
 using TestSupport::TempDatabase;
 using TestSupport::writeFile;
-
-Q_DECLARE_METATYPE(Sedran::DbSettings::Kind)
 
 namespace {
 

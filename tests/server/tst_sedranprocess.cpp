@@ -5,8 +5,8 @@
 #include "platform/comreg/classregistry.h"
 #include "platform/remote/socketconnection.h"
 #include "svr/comtestclass.h"
-#include "tests/support/tempdatabase.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/tempdatabase.h"
 
 #include <QDir>
 #include <QFile>

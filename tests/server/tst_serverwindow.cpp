@@ -5,8 +5,8 @@
 #include "platform/ui/messagecapture.h"
 #include "svr/serverprogram.h"
 #include "svr/singleinstance.h"
-#include "tests/support/tempdatabase.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/tempdatabase.h"
 
 #include <QLocalSocket>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "svr/serversettings.h"
 #include "svr/startmode.h"
-#include "tests/support/testfiles.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QSettings>

@@ -2,8 +2,8 @@
 // back keeping every line that was not touched.
 
 #include "platform/settings/inifile.h"
-#include "tests/support/testfiles.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/testfiles.h"
 
 #include <QStringEncoder>
 #include <QTemporaryDir>

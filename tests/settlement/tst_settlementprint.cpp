@@ -11,8 +11,8 @@
 #include "platform/report/report.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagecapture.h"
-#include "tests/runner/windowtest.h"
 #include "tests/masterdata/masterfixture.h"
+#include "tests/runner/windowtest.h"
 #include "tests/support/testfiles.h"
 
 #include <QComboBox>
@@ -29,11 +29,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kCustomer = u"张三"_s;
+const QString kPrintCustomer = u"张三"_s;
 const QString kShop = u"好又多超市"_s;
 
-void addLine(Platform::ClientDataSet& lines, const QString& itemField, const QString& item, double amount,
-             const QString& remark = QString()) {
+void addPrintLine(Platform::ClientDataSet& lines, const QString& itemField, const QString& item,
+                  double amount, const QString& remark = QString()) {
     lines.Append();
     lines.FieldByName(itemField)->SetValue(item);
     lines.FieldByName(u"金额"_s)->SetValue(amount);
@@ -68,12 +68,12 @@ class TestSettlementPrint : public QObject {
         return window;
     }
     // A receipt from the customer with two lines, not yet saved.
-    TForm24* receipt(const QString& partner = kCustomer) {
+    TForm24* receipt(const QString& partner = kPrintCustomer) {
         auto* bill = open<TForm24>(u"N28"_s);
         bill->Edit1->setText(partner);
         bill->DateTimePicker1->setDateTime(QDateTime(QDate(2024, 3, 5), QTime(10, 20)));
-        addLine(*bill->ClientDataSet1, u"收款项目"_s, u"三月货款"_s, 1200, u"现金"_s);
-        addLine(*bill->ClientDataSet1, u"收款项目"_s, u"运费"_s, 34.56);
+        addPrintLine(*bill->ClientDataSet1, u"收款项目"_s, u"三月货款"_s, 1200, u"现金"_s);
+        addPrintLine(*bill->ClientDataSet1, u"收款项目"_s, u"运费"_s, 34.56);
         return bill;
     }
     // The preview's first page, as the preview would show it.
@@ -96,7 +96,7 @@ private slots:
         fixture.sql(u"update baobiao set A1 = ?"_s, {kShop});
         fixture.sql(
             u"insert into neibuzenyuan (姓名, F3, F4, F5, 客户单号, 电话) values (?, 0, 0, 300, 0, ?)"_s,
-            {kCustomer, u"0731-1234"_s});
+            {kPrintCustomer, u"0731-1234"_s});
     }
     void cleanup() {
         fixture.form->MdiArea->closeAllSubWindows();
@@ -139,7 +139,7 @@ private slots:
         QTest::addColumn<QString>("partner");
         QTest::addColumn<QString>("shownPartner");
         const QString longName = u"湖南长沙某某某某某某某某商贸有限公司"_s; // 18 characters, 36 bytes
-        QTest::newRow("short name") << kCustomer << kCustomer;
+        QTest::newRow("short name") << kPrintCustomer << kPrintCustomer;
         QTest::newRow("name cut to 30 bytes") << longName << longName.left(15);
     }
     void headerKeepsTheWidths() {
@@ -183,7 +183,7 @@ private slots:
         fixture.sql(u"insert into shouzhileixin (项目名称) values ('水电费')"_s);
         auto* bill = open<TForm23>(u"N41"_s);
         bill->Edit1->setText(u"水电费"_s);
-        addLine(*bill->ClientDataSet1, u"收入项目"_s, u"三月电费"_s, 100);
+        addPrintLine(*bill->ClientDataSet1, u"收入项目"_s, u"三月电费"_s, 100);
         const QString page = preview(*bill);
         for (const QString& expected : {kShop + u"[费用单]"_s, u"收支类型：水电费"_s, u"三月电费"_s,
                                         u"人民币大写：壹佰零拾零元零角零分"_s, u"合计金额：100.00"_s})
@@ -198,12 +198,12 @@ private slots:
         int previews = 0;
         capture.onDialog = [&](QDialog&) { ++previews; };
         bill->N5Click(); // no partner
-        bill->Edit1->setText(kCustomer);
+        bill->Edit1->setText(kPrintCustomer);
         bill->ClientDataSet1->Close();
         bill->ClientDataSet1->Open();
         bill->N5Click(); // the blank line it adds totals 0.00
         QCOMPARE(bill->ClientDataSet1->RecordCount(), 1);
-        addLine(*bill->ClientDataSet1, u"收款项目"_s, u"货款"_s, 10);
+        addPrintLine(*bill->ClientDataSet1, u"收款项目"_s, u"货款"_s, 10);
         bill->ComboBox1->setCurrentText(u"往来"_s);
         bill->N5Click(); // no kind
         QCOMPARE(previews, 0);

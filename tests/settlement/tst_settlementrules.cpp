@@ -4,12 +4,12 @@
 #include "backoffice/settlement/core/settlementsave.h"
 #include "backoffice/settlement/core/settlementtemplate.h"
 #include "tests/runner/testentry.h"
+#include "tests/settlement/settlementstatustype.h"
 
 #include <QTest>
 
 using namespace Kavrel;
 
-Q_DECLARE_METATYPE(Kavrel::SettlementStatus)
 Q_DECLARE_METATYPE(Kavrel::SettlementFamily)
 
 namespace {

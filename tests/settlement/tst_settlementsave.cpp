@@ -5,14 +5,13 @@
 #include "backoffice/settlement/core/settlementsave.h"
 #include "platform/dataset/dataerror.h"
 #include "tests/bills/tst_postingfixture.h"
-#include "tests/support/forwardingserver.h"
 #include "tests/runner/testentry.h"
+#include "tests/settlement/settlementstatustype.h"
+#include "tests/support/forwardingserver.h"
 
 using namespace Kavrel;
 using namespace PostingTest;
 using Sedran::DbSettings;
-
-Q_DECLARE_METATYPE(Kavrel::SettlementStatus)
 
 namespace {
 

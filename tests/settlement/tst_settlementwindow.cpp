@@ -13,9 +13,12 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagecapture.h"
-#include "tests/runner/windowtest.h"
 #include "tests/masterdata/masterfixture.h"
+<<<<<<< HEAD
 #include "tests/support/gridtexts.h"
+=======
+#include "tests/runner/windowtest.h"
+>>>>>>> 65323a6 (Test sources of a folder share one unit: names at file scope unique per folder, the database kind and the settlement status declared once as test data types)
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,9 +35,9 @@ using TestSupport::gridTitles;
 
 namespace {
 
-const QString kCustomer = u"张三"_s;
+const QString kWindowCustomer = u"张三"_s;
 const QString kOtherCustomer = u"李四"_s;
-const QString kSupplier = u"甲供应商"_s;
+const QString kWindowSupplier = u"甲供应商"_s;
 
 void addLine(Platform::ClientDataSet& lines, const QString& itemField, const QString& item, double amount) {
     lines.Append();
@@ -76,11 +79,11 @@ private slots:
         fixture.form->show();
         fixture.sql(
             u"insert into neibuzenyuan (姓名, F3, F4, F5, 客户单号, 电话) values (?, 500, 250, 300, 4, ?)"_s,
-            {kCustomer, u"0731-1234"_s});
+            {kWindowCustomer, u"0731-1234"_s});
         fixture.sql(u"insert into neibuzenyuan (姓名, F3, F4, F5, 客户单号) values (?, 0, 0, 80, 0)"_s,
                     {kOtherCustomer});
         fixture.sql(u"insert into gonyinshan (供应商名称, F3, F4, F5, 供应商单号) values (?, 0, 0, 900, 9)"_s,
-                    {kSupplier});
+                    {kWindowSupplier});
         for (const QString& staff : {u"王五"_s, u"赵六"_s, u"钱七"_s})
             fixture.sql(u"insert into yuangon (姓名) values (?)"_s, {staff});
         fixture.sql(
@@ -177,8 +180,8 @@ private slots:
     void partnerPickStartsABill() {
         auto* bill = open<TForm24>(u"N28"_s);
         addLine(*bill->ClientDataSet1, u"收款项目"_s, u"先打的行"_s, 9);
-        pickCustomer(*bill, kCustomer);
-        QCOMPARE(bill->Edit1->text(), kCustomer);
+        pickCustomer(*bill, kWindowCustomer);
+        QCOMPARE(bill->Edit1->text(), kWindowCustomer);
         QCOMPARE(bill->Edit6->text(), u"300.00"_s);
         QCOMPARE(bill->Edit4->text(), u"250.00"_s);
         QCOMPARE(bill->Edit3->text(), u"5"_s);
@@ -193,8 +196,8 @@ private slots:
         auto* bill = open<TForm24>(u"N29"_s);
         bill->SpeedButton9Click();
         QVERIFY(Form3());
-        pick(Form3(), u"供应商名称"_s, kSupplier);
-        QCOMPARE(bill->Edit1->text(), kSupplier);
+        pick(Form3(), u"供应商名称"_s, kWindowSupplier);
+        QCOMPARE(bill->Edit1->text(), kWindowSupplier);
         QCOMPARE(bill->Edit6->text(), u"900.00"_s);
         QCOMPARE(bill->Edit3->text(), u"10"_s);
         const int windows = fixture.form->MdiArea->subWindowList().size();
@@ -206,7 +209,7 @@ private slots:
 
     void saveLocksTheBill() {
         auto* bill = open<TForm24>(u"N28"_s);
-        pickCustomer(*bill, kCustomer);
+        pickCustomer(*bill, kWindowCustomer);
         addLine(*bill->ClientDataSet1, u"收款项目"_s, u"货款"_s, 60);
         addLine(*bill->ClientDataSet1, u"收款项目"_s, u"运费"_s, 40);
         QCOMPARE(bill->Edit5->text(), u"100.00"_s);
@@ -222,7 +225,7 @@ private slots:
         QCOMPARE(bill->Edit4->text(), u"300.00"_s);
         QCOMPARE(bill->Edit6->text(), u"200.00"_s);
         QCOMPARE(bill->Button4->text(), u"壹佰零拾零元零角零分"_s);
-        QCOMPARE(fixture.value(u"select F5 from neibuzenyuan where 姓名 = ?"_s, {kCustomer}).toDouble(),
+        QCOMPARE(fixture.value(u"select F5 from neibuzenyuan where 姓名 = ?"_s, {kWindowCustomer}).toDouble(),
                  200.0);
         QCOMPARE(fixture.value(u"select count(*) from shoukuan where 单号 = ?"_s, {number}).toInt(), 2);
         bill->ClientDataSet1->First();
@@ -230,7 +233,7 @@ private slots:
         QCOMPARE(bill->ClientDataSet1->ChangeCount(), 0);
 
         // The same partner again leaves the saved bill locked; another one starts a new bill.
-        bill->Edit1->setText(kCustomer);
+        bill->Edit1->setText(kWindowCustomer);
         QVERIFY(!bill->SpeedButton1->isEnabled());
         QCOMPARE(bill->ClientDataSet1->RecordCount(), 2);
         pickCustomer(*bill, kOtherCustomer);
@@ -244,7 +247,7 @@ private slots:
     void linesTypedIntoTheGrid() {
         auto* bill = open<TForm24>(u"N28"_s);
         QVERIFY(QTest::qWaitForWindowActive(fixture.form.get()));
-        pickCustomer(*bill, kCustomer);
+        pickCustomer(*bill, kWindowCustomer);
         QTRY_VERIFY(bill->DBGrid1->hasFocus() || bill->DBGrid1->isAncestorOf(QApplication::focusWidget()));
         // As a person types: the first key opens the cell's editor, Tab moves on, Down starts a new line.
         QTest::keyClicks(bill->DBGrid1, u"g"_s);
@@ -293,7 +296,7 @@ private slots:
 
     void silentRefusals() {
         auto* bill = open<TForm24>(u"N28"_s);
-        pickCustomer(*bill, kCustomer);
+        pickCustomer(*bill, kWindowCustomer);
         Platform::MessageCapture capture;
         // Leaving an empty grid adds one blank line; a total of 0.00 is not saved.
         bill->DBGrid1Exit();
@@ -313,7 +316,7 @@ private slots:
 
     void kindSwitchedAfterThePickIsRefused() {
         auto* bill = open<TForm24>(u"N28"_s);
-        pickCustomer(*bill, kCustomer);
+        pickCustomer(*bill, kWindowCustomer);
         addLine(*bill->ClientDataSet1, u"收款项目"_s, u"货款"_s, 10);
         bill->ComboBox1->setCurrentText(u"供应商"_s);
         Platform::MessageCapture capture;
@@ -358,7 +361,7 @@ private slots:
     void screenshots() {
         QFETCH(QString, component);
         auto* bill = open<SettlementWindow>(component);
-        bill->Edit1->setText(component == u"N28"_s ? kCustomer : u"水电费"_s);
+        bill->Edit1->setText(component == u"N28"_s ? kWindowCustomer : u"水电费"_s);
         const QString item = component == u"N28"_s ? u"收款项目"_s : u"收入项目"_s;
         addLine(*bill->ClientDataSet1, item, u"三月货款"_s, 1234.5);
         addLine(*bill->ClientDataSet1, item, u"运费"_s, 66);

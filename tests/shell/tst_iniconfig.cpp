@@ -1,6 +1,6 @@
 #include "backoffice/shell/iniconfig.h"
-#include "tests/support/testfiles.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QFile>

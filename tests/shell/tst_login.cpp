@@ -5,8 +5,8 @@
 #include "platform/security/passwordhash.h"
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
-#include "tests/shell/shellserver.h"
 #include "tests/runner/testentry.h"
+#include "tests/shell/shellserver.h"
 
 #include <QDir>
 

@@ -6,8 +6,8 @@
 #include "platform/security/passwordhash.h"
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
-#include "tests/shell/shellserver.h"
 #include "tests/runner/testentry.h"
+#include "tests/shell/shellserver.h"
 
 using namespace Kavrel;
 using namespace Platform;

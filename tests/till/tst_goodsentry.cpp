@@ -1,8 +1,8 @@
 // Goods entry without a server: code or barcode by the entry's length in bytes, the statements of the
 // lookup and the search, the goods list's first width, and the next unit.
 
-#include "till/core/goodsentry.h"
 #include "tests/runner/testentry.h"
+#include "till/core/goodsentry.h"
 
 #include <QTest>
 

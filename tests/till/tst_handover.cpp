@@ -4,12 +4,12 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagecapture.h"
+#include "tests/runner/testentry.h"
 #include "tests/support/testfiles.h"
 #include "tests/till/salesession.h"
 #include "till/core/handover.h"
 #include "till/core/shiftopening.h"
 #include "till/posxiaosou.h"
-#include "tests/runner/testentry.h"
 
 #include <QDir>
 #include <QStringEncoder>

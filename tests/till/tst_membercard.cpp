@@ -2,8 +2,8 @@
 // state, and the points the gift hint looks gifts up by.
 
 #include "platform/dataset/clientdataset.h"
-#include "till/core/membercard.h"
 #include "tests/runner/testentry.h"
+#include "till/core/membercard.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // The till's line arithmetic and bill numbers, without a window or a server.
 
+#include "tests/runner/testentry.h"
 #include "till/core/billnumber.h"
 #include "till/core/saleline.h"
-#include "tests/runner/testentry.h"
 
 #include <QTest>
 

@@ -7,6 +7,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
+#include "tests/runner/testentry.h"
 #include "tests/support/testfiles.h"
 #include "tests/till/salesession.h"
 #include "tests/till/tillshop.h"
@@ -16,7 +17,6 @@
 #include "till/mima.h"
 #include "till/poskaidan.h"
 #include "till/zhanson.h"
-#include "tests/runner/testentry.h"
 
 #include <QApplication>
 #include <QDir>

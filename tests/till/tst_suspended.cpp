@@ -4,11 +4,11 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagecapture.h"
+#include "tests/runner/testentry.h"
 #include "tests/till/salesession.h"
 #include "tests/till/tillshop.h"
 #include "till/kuadan.h"
 #include "till/poskaidan.h"
-#include "tests/runner/testentry.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,8 +1,8 @@
 // The tender of a sale without a window: change, amount taken, the shortfall rule and the amount keys.
 
 #include "platform/dataset/dataerror.h"
-#include "till/core/tender.h"
 #include "tests/runner/testentry.h"
+#include "till/core/tender.h"
 
 #include <QTest>
 

@@ -2,9 +2,9 @@
 // the working directory as the only place the file is looked for.
 
 #include "platform/settings/inifile.h"
+#include "tests/runner/testentry.h"
 #include "tests/support/testfiles.h"
 #include "till/core/tillconfig.h"
-#include "tests/runner/testentry.h"
 
 #include <QStringEncoder>
 #include <QTemporaryDir>

@@ -5,11 +5,11 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagecapture.h"
+#include "tests/runner/testentry.h"
 #include "tests/till/tillserver.h"
 #include "till/denlu.h"
 #include "till/pos.h"
 #include "till/qianxian.h"
-#include "tests/runner/testentry.h"
 
 #include <QTest>
 

@@ -2,8 +2,8 @@
 // mode, the heading with its extra CR, the lines with their widths in GBK bytes, the totals, and the
 // receipt cut short when the tender is no number.
 
-#include "till/core/tillreceipt.h"
 #include "tests/runner/testentry.h"
+#include "till/core/tillreceipt.h"
 
 #include <QStringEncoder>
 #include <QTest>

@@ -3,11 +3,11 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/messagecapture.h"
+#include "tests/runner/testentry.h"
 #include "tests/till/salesession.h"
 #include "tests/till/tillshop.h"
 #include "till/huiyuandenji.h"
 #include "till/poskaidan.h"
-#include "tests/runner/testentry.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -76,6 +76,9 @@ struct GridFixture {
 
 } // namespace
 
+// Local to this file, like the fixture types that its members hold.
+namespace {
+
 class TstDBGrid : public QObject {
     Q_OBJECT
 private slots:
@@ -530,6 +533,8 @@ private:
         QVERIFY(full.save(folder + QStringLiteral("/dbgrid_picklist.png")));
     }
 };
+
+} // namespace
 
 KV_WINDOW_TEST(TstDBGrid)
 #include "tst_dbgrid.moc"

@@ -5,8 +5,8 @@
 #include "platform/ui/pairgrid.h"
 #include "platform/ui/picklist.h"
 #include "platform/ui/programicon.h"
-#include "tests/runner/windowtest.h"
 #include "platform/ui/waitcursor.h"
+#include "tests/runner/windowtest.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
