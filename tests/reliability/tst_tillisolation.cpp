@@ -11,13 +11,10 @@
 #include "platform/dataset/clientdataset.h"
 #include "tests/bills/tst_postingfixture.h"
 #include "tests/reliability/isolation.h"
-<<<<<<< HEAD
+#include "tests/runner/testentry.h"
 #include "till/core/handover.h"
 #include "till/core/lineentry.h"
 #include "till/core/membercard.h"
-=======
-#include "tests/runner/testentry.h"
->>>>>>> 65323a6 (Test sources of a folder share one unit: names at file scope unique per folder, the database kind and the settlement status declared once as test data types)
 #include "till/core/saledatasets.h"
 #include "till/core/suspendedsales.h"
 #include "till/core/tillsave.h"
@@ -287,7 +284,7 @@ private slots:
         QCOMPARE(live.count(QStringLiteral("kehumin")), sales);
         QCOMPARE(live.count(QStringLiteral("kehuchaxin")), sales);
         QCOMPARE(live.count(QStringLiteral("vipminxi")), sales);
-        verifyCard(kOpeningBalance, kOpeningPoints); // a sale of 3.00 earns no point
+        verifyCard(kTillOpeningBalance, kTillOpeningPoints); // a sale of 3.00 earns no point
         if (sales > 0)
             verifyStoredSalesWhole(1);
     }
@@ -393,7 +390,7 @@ private slots:
             return outcome.stored ? QString() : outcome.message;
         });
         QCOMPARE(s->run(order.split(QLatin1Char('|'))), expectedLog());
-        verifyCard(kOpeningBalance, kOpeningPoints + 3);
+        verifyCard(kTillOpeningBalance, kTillOpeningPoints + 3);
         QCOMPARE(
             live.value(QStringLiteral("select 电话 from vipcard where 卡号 = ?"), {kTillCard}).toString(),
             phone);

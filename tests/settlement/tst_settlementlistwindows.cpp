@@ -19,12 +19,9 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
 #include "tests/masterdata/masterfixture.h"
-<<<<<<< HEAD
+#include "tests/runner/windowtest.h"
 #include "tests/support/gridtexts.h"
 #include "tests/support/testfiles.h"
-=======
-#include "tests/runner/windowtest.h"
->>>>>>> 65323a6 (Test sources of a folder share one unit: names at file scope unique per folder, the database kind and the settlement status declared once as test data types)
 
 #include <QDateTimeEdit>
 #include <QDialog>
@@ -40,19 +37,9 @@ using TestSupport::pdfText;
 
 namespace {
 
-<<<<<<< HEAD
-=======
-QStringList listGridTitles(const Platform::DBGrid& grid) {
-    QStringList titles;
-    for (int c = 0; c < grid.model()->columnCount(); ++c)
-        titles << grid.model()->headerData(c, Qt::Horizontal).toString();
-    return titles;
-}
-
->>>>>>> 65323a6 (Test sources of a folder share one unit: names at file scope unique per folder, the database kind and the settlement status declared once as test data types)
 // The texts the grid shows in the column of that title, row by row.
 QStringList gridColumn(const Platform::DBGrid& grid, const QString& title) {
-    const int column = listGridTitles(grid).indexOf(title);
+    const int column = gridTitles(grid).indexOf(title);
     QStringList texts;
     for (int r = 0; column >= 0 && r < grid.model()->rowCount(); ++r)
         texts << grid.model()->index(r, column).data().toString();

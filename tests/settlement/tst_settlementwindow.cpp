@@ -14,11 +14,8 @@
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagecapture.h"
 #include "tests/masterdata/masterfixture.h"
-<<<<<<< HEAD
-#include "tests/support/gridtexts.h"
-=======
 #include "tests/runner/windowtest.h"
->>>>>>> 65323a6 (Test sources of a folder share one unit: names at file scope unique per folder, the database kind and the settlement status declared once as test data types)
+#include "tests/support/gridtexts.h"
 
 #include <QApplication>
 #include <QComboBox>

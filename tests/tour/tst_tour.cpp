@@ -8,15 +8,8 @@
 #include "backoffice/shell/windowregistry.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagecapture.h"
-<<<<<<< HEAD
+#include "tests/runner/testentry.h"
 #include "tests/tour/tourframe.h"
-#include "tests/runner/testentry.h"
-=======
-#include "tests/runner/testentry.h"
-#include "tests/support/liveserver.h"
-#include "tests/support/tempdatabase.h"
-#include "tests/tour/tourdatabase.h"
->>>>>>> 65323a6 (Test sources of a folder share one unit: names at file scope unique per folder, the database kind and the settlement status declared once as test data types)
 
 #include <QDialog>
 #include <QDir>
