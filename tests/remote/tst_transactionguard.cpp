@@ -8,6 +8,7 @@
 #include "platform/remote/transactionguard.h"
 #include "svr/schema/sqldialect.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/databasekind.h"
 #include "tests/support/tempdatabase.h"
 
 #include <QSqlQuery>
@@ -15,8 +16,6 @@
 
 using Platform::TransactionGuard;
 using Sedran::DbSettings;
-
-Q_DECLARE_METATYPE(Sedran::DbSettings::Kind)
 
 class TestTransactionGuard : public QObject {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/clienttransaction.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/databasekind.h"
 #include "tests/support/forwardingserver.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
@@ -22,8 +23,6 @@
 #include <functional>
 
 using Sedran::DbSettings;
-
-Q_DECLARE_METATYPE(Sedran::DbSettings::Kind)
 
 namespace {
 
