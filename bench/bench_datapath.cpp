@@ -7,14 +7,12 @@
 #include "bench/clientprograms.h"
 #include "bench/figures.h"
 #include "bench/frameclient.h"
-#include "bench/shopdata.h"
+#include "bench/seededshop.h"
 #include "platform/comreg/classobject.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/remote/heaptuning.h"
 #include "platform/remote/socketconnection.h"
 #include "svr/comtestclass.h"
-#include "tests/e2e/installation.h"
-#include "tests/support/tempdatabase.h"
 #include "till/core/goodsentry.h"
 
 #include <QLocalSocket>
@@ -40,11 +38,8 @@ const QString kAllGoods = QStringLiteral("select * from kuchun");
 
 class BenchDataPath : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestSupport::TempDatabase> m_db;
-    std::unique_ptr<E2e::Installation> m_installation;
+    std::unique_ptr<Bench::SeededShop> m_shop;
     std::unique_ptr<TSocketConnection> m_client;
-    QSqlDatabase m_raw;
-    std::unique_ptr<Bench::BareStatements> m_bare;
     QString m_tag;
 
 private slots:
@@ -52,40 +47,30 @@ private slots:
     void init() {
         QFETCH_GLOBAL(DbSettings::Kind, kind);
         m_tag = Bench::databaseName(kind);
-        m_db = TestSupport::TempDatabase::create(kind);
-        m_raw = m_db->connect(QStringLiteral("bench-raw"));
-        Bench::seedGoods(m_raw, kGoods);
-        m_bare = std::make_unique<Bench::BareStatements>(m_raw);
-        m_installation = std::make_unique<E2e::Installation>();
-        m_installation->useDatabase(m_db->settings());
-        QVERIFY(m_installation->registerServer());
-        QVERIFY(m_installation->startDispatcher());
+        m_shop = std::make_unique<Bench::SeededShop>(kind, kGoods);
+        QVERIFY(m_shop->started());
         m_client = std::make_unique<TSocketConnection>();
-        m_client->Port = m_installation->port();
+        m_client->Port = m_shop->port();
         m_client->Open();
     }
     void cleanup() {
         m_client.reset();
-        m_installation.reset();
-        m_bare.reset();
-        m_raw = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("bench-raw"));
-        m_db.reset();
+        m_shop.reset();
     }
 
     void fetchTwoHundredGoods() {
         QCOMPARE(m_client->fetch(kProvider, kTwoHundred, {}).rows.size(), 200);
-        QCOMPARE(m_bare->readAll(kTwoHundred), 200);
+        QCOMPARE(m_shop->bare().readAll(kTwoHundred), 200);
         const Bench::Samples fetch =
             Bench::timeEach(300, 20, [&] { m_client->fetch(kProvider, kTwoHundred, {}); });
-        const Bench::Samples raw = Bench::timeEach(300, 20, [&] { m_bare->readAll(kTwoHundred); });
+        const Bench::Samples raw = Bench::timeEach(300, 20, [&] { m_shop->bare().readAll(kTwoHundred); });
         Bench::print(Bench::figure(QStringLiteral("fetch of 200 goods, %1").arg(m_tag), fetch,
                                    QStringLiteral("the bare query"), raw));
     }
 
     void eightClientsFetching() {
-        const double one = Bench::worksPerSecond(m_installation->port(), 1, Bench::repetitions(400));
-        const double eight = Bench::worksPerSecond(m_installation->port(), 8, Bench::repetitions(200));
+        const double one = Bench::worksPerSecond(m_shop->port(), 1, Bench::repetitions(400));
+        const double eight = Bench::worksPerSecond(m_shop->port(), 8, Bench::repetitions(200));
         Bench::Figure f;
         f.operation = QStringLiteral("8 clients fetching 200 goods at once, %1 (%2 cores)")
                           .arg(m_tag)
@@ -109,7 +94,7 @@ private slots:
         });
         const Bench::Samples raw = Bench::timeEach(500, 20, [&] {
             const BoundQuery q = next();
-            m_bare->readAll(q.sql, q.values);
+            m_shop->bare().readAll(q.sql, q.values);
         });
         Bench::print(Bench::figure(QStringLiteral("barcode lookup at the till, %1").arg(m_tag), lookup,
                                    QStringLiteral("the bare select"), raw));
@@ -119,7 +104,7 @@ private slots:
     // data server (which the open client keeps running), alternately so that both see the same load.
     void relayShareOfLargeFetch() {
         QTcpSocket viaTcp;
-        viaTcp.connectToHost(QHostAddress::LocalHost, m_installation->port());
+        viaTcp.connectToHost(QHostAddress::LocalHost, m_shop->port());
         QVERIFY(viaTcp.waitForConnected(5000));
         viaTcp.setSocketOption(QAbstractSocket::LowDelayOption, 1);
         Bench::FrameClient via(viaTcp);
@@ -143,7 +128,7 @@ private slots:
         for (int i = 0, n = Bench::repetitions(40); i < n; ++i) {
             throughDispatcher.add(Bench::msOf([&] { via.call(fetch); }));
             straight.add(Bench::msOf([&] { direct.call(fetch); }));
-            raw.add(Bench::msOf([&] { m_bare->readAll(kAllGoods); }));
+            raw.add(Bench::msOf([&] { m_shop->bare().readAll(kAllGoods); }));
         }
         qInfo("%s: a 10,000-row answer is %.1f MiB", qPrintable(m_tag), answerBytes / 1048576.0);
         Bench::print(Bench::figure(

@@ -8,13 +8,11 @@
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/startup.h"
 #include "bench/figures.h"
-#include "bench/shopdata.h"
+#include "bench/seededshop.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/heaptuning.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
-#include "tests/e2e/installation.h"
-#include "tests/support/tempdatabase.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -43,11 +41,8 @@ int readAllOf(Bench::BareStatements& bare, const Platform::ClientDataSet& data) 
 
 class BenchGoodsList : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestSupport::TempDatabase> m_db;
-    std::unique_ptr<E2e::Installation> m_installation;
+    std::unique_ptr<Bench::SeededShop> m_shop;
     std::unique_ptr<Kavrel::TForm1> m_form;
-    QSqlDatabase m_raw;
-    std::unique_ptr<Bench::BareStatements> m_bare;
 
     Kavrel::TForm7* open() {
         auto* list = new Kavrel::TForm7;
@@ -65,16 +60,10 @@ class BenchGoodsList : public QObject {
 
 private slots:
     void initTestCase() {
-        m_db = TestSupport::TempDatabase::create(Sedran::DbSettings::Kind::Sqlite);
-        m_raw = m_db->connect(u"bench-raw"_s);
-        Bench::seedGoods(m_raw, kGoods);
-        m_bare = std::make_unique<Bench::BareStatements>(m_raw);
-        m_installation = std::make_unique<E2e::Installation>();
-        m_installation->useDatabase(m_db->settings());
-        QVERIFY(m_installation->registerServer());
-        QVERIFY(m_installation->startDispatcher());
+        m_shop = std::make_unique<Bench::SeededShop>(Sedran::DbSettings::Kind::Sqlite, kGoods);
+        QVERIFY(m_shop->started());
         Kavrel::StartupSettings settings;
-        settings.port = m_installation->port();
+        settings.port = m_shop->port();
         m_form = std::make_unique<Kavrel::TForm1>(settings);
         m_form->resize(1024, 768);
         m_form->show();
@@ -83,17 +72,13 @@ private slots:
     void cleanupTestCase() {
         m_form->FormModeTag = 1;
         m_form.reset();
-        m_installation.reset();
-        m_bare.reset();
-        m_raw = QSqlDatabase();
-        QSqlDatabase::removeDatabase(u"bench-raw"_s);
-        m_db.reset();
+        m_shop.reset();
     }
 
     void openList() {
         Kavrel::TForm7* first = open();
         QCOMPARE(first->ClientDataSet1->RecordCount(), kGoods);
-        QCOMPARE(readAllOf(*m_bare, *first->ClientDataSet1), kGoods);
+        QCOMPARE(readAllOf(m_shop->bare(), *first->ClientDataSet1), kGoods);
         const QString sql = first->ClientDataSet1->CommandText;
         const QVariantList values = valuesOf(*first->ClientDataSet1);
         close(first);
@@ -102,7 +87,7 @@ private slots:
             Kavrel::TForm7* list = nullptr;
             opening.add(Bench::msOf([&] { list = open(); }));
             close(list);
-            raw.add(Bench::msOf([&] { m_bare->readAll(sql, values); }));
+            raw.add(Bench::msOf([&] { m_shop->bare().readAll(sql, values); }));
         }
         Bench::print(
             Bench::figure(u"goods list of 10,000 goods opened"_s, opening, u"its statement, bare"_s, raw));
@@ -120,7 +105,7 @@ private slots:
                 list->DBGrid1->viewport()->repaint();
             }));
             QCOMPARE(list->ClientDataSet1->RecordCount(), 111);
-            raw.add(Bench::msOf([&] { readAllOf(*m_bare, *list->ClientDataSet1); }));
+            raw.add(Bench::msOf([&] { readAllOf(m_shop->bare(), *list->ClientDataSet1); }));
         }
         close(list);
         Bench::print(Bench::figure(u"search typed into that list (111 rows listed)"_s, searching,
