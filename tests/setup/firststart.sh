@@ -38,6 +38,12 @@ fail() {
     echo "firststart: $*" >&2
     echo "--- run.sh said:" >&2
     cat "$log" >&2
+    # The dispatcher's own log says which step of a client's connection failed.
+    for program_log in "$copy"/run/*.log; do
+        [ -f "$program_log" ] || continue
+        echo "--- ${program_log##*/}:" >&2
+        cat "$program_log" >&2
+    done
     exit 1
 }
 
