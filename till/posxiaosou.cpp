@@ -132,16 +132,19 @@ void TForm2::SpeedButton1Click() {
     accept();
 }
 
-// The printout keeps quiet about a port that fails, as the hand-over goes on without it.
+// A printout the printer never had is said (the cashier keeps the figures on screen); the hand-over goes
+// on without it.
 void TForm2::SpeedButton2Click() {
     const Platform::PrinterPortConfig port =
         Platform::PrinterPortConfig::fromIni(TillIniPath(), QStringLiteral("LPT1"));
     const QStringList shift{Label1->text(), Label2->text(), Label3->text(), Label5->text()};
     const QStringList figures{Label6->text(), Label4->text(),  Label7->text(), Label8->text(),
                               Label9->text(), Label10->text(), Label11->text()};
-    Platform::WriteToPort(
-        port, Platform::PortMode::Text,
-        HandoverPrintout(ReadTillTitles().title1, shift, figures, Edit1->text(), port.codePage));
+    QString error;
+    if (!Platform::WriteToPort(
+            port, Platform::PortMode::Text,
+            HandoverPrintout(ReadTillTitles().title1, shift, figures, Edit1->text(), port.codePage), &error))
+        Platform::warningBox(QStringLiteral("交班单打印失败：%1").arg(error), Platform::kInfoTitle, this);
 }
 
 void TForm2::SpeedButton3Click() {

@@ -2,7 +2,9 @@
 
 #include "platform/settings/inifile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTcpSocket>
 #include <QUrl>
@@ -16,6 +18,25 @@ const QString kFirstParallelPort = QStringLiteral("LPT1");
 #else
 const QString kFirstParallelPort = QStringLiteral("/dev/lp0");
 #endif
+
+bool isDevicePath(const QString& path) {
+    return path.startsWith(QLatin1String("/dev/"));
+}
+
+// A device node (a character device, or a link to one); a regular file or a folder is no printer.
+bool printerDevicePresent(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile() && !info.isDir();
+}
+
+// Why a file would not open, in the words of the people at the till where the system knows them.
+QString openFailure(const QFile& file) {
+    if (!QFileInfo(file.fileName()).absoluteDir().exists())
+        return QStringLiteral("文件夹不存在");
+    if (file.error() == QFileDevice::PermissionsError)
+        return QStringLiteral("没有写入权限");
+    return file.errorString();
+}
 
 QByteArray printerLineEnds(const QByteArray& bytes) {
     QByteArray out;
@@ -81,11 +102,20 @@ bool PortSession::open() {
             return fail(m_device->errorString());
         return true;
     }
+    // A device is opened, never made: a printer that is not connected must not turn into a file that
+    // swallows receipts and drawer pulses (nor may a file left at its path by accident stand in for it).
+    const bool device = isDevicePath(m_config.path);
+    if (device && !printerDevicePresent(m_config.path))
+        return fail(QStringLiteral("打印机未连接（%1）").arg(m_config.path));
     // Append: a file collects every session; a device takes it as a plain write.
+    QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered;
+    if (device)
+        mode |= QIODevice::ExistingOnly;
     auto file = std::make_unique<QFile>(m_config.path);
-    const bool opened = file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+    const bool opened = file->open(mode);
+    const QString reason = opened ? QString() : openFailure(*file);
     m_device = std::move(file);
-    return opened || fail(QStringLiteral("%1: %2").arg(m_config.path, m_device->errorString()));
+    return opened || fail(QStringLiteral("打印机无法写入（%1）：%2").arg(m_config.path, reason));
 }
 
 bool PortSession::write(const QByteArray& bytes) {

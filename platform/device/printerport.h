@@ -3,6 +3,9 @@
 // bytes go (a device path such as /dev/usb/lp0, a file, or a network printer "tcp://host:9100"), and to
 // the code page its texts are written in (GBK unless set otherwise). Each print opens one session and
 // closes it: a text session turns every line feed into CR LF, a raw session writes the bytes as they are.
+// A path under /dev is a device: it is opened when it is there and never made, so that a printer that
+// is not connected fails the session ("打印机未连接") rather than leave its bytes in a new file; any other
+// path is a file, made on the first session.
 
 #include <QByteArray>
 #include <QString>

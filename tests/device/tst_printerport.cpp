@@ -5,6 +5,8 @@
 #include "tests/runner/testentry.h"
 #include "tests/support/testfiles.h"
 
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -105,12 +107,53 @@ private slots:
         QCOMPARE(received, "ab\r\n" + big);
     }
 
+    // A device path is opened, never made: a missing printer (or a plain file left at its path) fails
+    // the session with "打印机未连接" and leaves nothing behind; a present device takes the bytes. A file
+    // path is made on the first session.
+    void devicesAreOpenedNeverMade_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("plainFileThere");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("missing device") << u"/dev/kv-test-missing-lp"_qs << false << false;
+        QTest::newRow("missing device in a missing folder") << u"/dev/kv-test-usb/lp0"_qs << false << false;
+        QTest::newRow("plain file at a device path")
+            << u"/dev/shm/kv-test-%1-lp"_qs.arg(QCoreApplication::applicationPid()) << true << false;
+        QTest::newRow("present device") << u"/dev/null"_qs << false << true;
+        QTest::newRow("file, made") << u"{dir}/receipts.bin"_qs << false << true;
+    }
+    void devicesAreOpenedNeverMade() {
+        QFETCH(QString, target);
+        QFETCH(bool, plainFileThere);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        target.replace(u"{dir}"_qs, dir.path());
+        if (plainFileThere)
+            TestSupport::writeFile(target, QByteArray());
+        const bool existedBefore = QFileInfo::exists(target);
+        const auto removeMade = qScopeGuard([&] {
+            if (target.startsWith(u"/dev/"_qs) && (plainFileThere || !existedBefore))
+                QFile::remove(target);
+        });
+        QString error;
+        QCOMPARE(Platform::WriteToPort(PrinterPortConfig::fromTarget(target), PortMode::Raw, "\x1bp", &error),
+                 written);
+        if (written) {
+            QVERIFY(error.isEmpty());
+            QVERIFY(QFileInfo::exists(target));
+        } else {
+            QCOMPARE(error, u"打印机未连接（%1）"_qs.arg(target));
+            QCOMPARE(QFileInfo::exists(target), existedBefore);
+            if (plainFileThere)
+                QVERIFY(readFile(target).isEmpty());
+        }
+    }
+
     void failuresSayWhy_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("codePage");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("no such folder")
-            << u"/nonexistent-kv/lpt1"_qs << u"GBK"_qs << u"/nonexistent-kv/lpt1"_qs;
+        QTest::newRow("no such folder") << u"/nonexistent-kv/lpt1"_qs << u"GBK"_qs
+                                        << u"打印机无法写入（/nonexistent-kv/lpt1）：文件夹不存在"_qs;
         QTest::newRow("unknown code page") << u"{dir}/lpt1"_qs << u"KV-NOPAGE"_qs << u"KV-NOPAGE"_qs;
         QTest::newRow("network printer not listening")
             << u"tcp://127.0.0.1:{port}"_qs << u"GBK"_qs << QString();

@@ -12,6 +12,7 @@
 #include "till/posxiaosou.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTest>
 
@@ -112,6 +113,41 @@ private slots:
         shifts.SetRemoteServer(main.SocketConnection1);
         shifts.ProviderName = u"DataSetProvider29"_qs;
         QVERIFY(OpenShift(shifts, kCashier, QDateTime::currentDateTime()));
+    }
+
+    // No printer where the settings name one (or, unset, at the first parallel port): the hand-over is
+    // stored and the next login follows, the cashier is told that the slip was not printed, and no file
+    // stands in for the printer.
+    void handOverWithoutAPrinter_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("device");
+        QTest::newRow("a device that is not there")
+            << u"LPT1=/dev/kv-test-lp9\n"_qs << u"/dev/kv-test-lp9"_qs;
+        QTest::newRow("unset: the first parallel port") << QString() << u"/dev/lp0"_qs;
+    }
+    void handOverWithoutAPrinter() {
+        QFETCH(QString, setting);
+        QFETCH(QString, device);
+        // A plain file there (left by a till that made one) is no printer either, and stays as it is.
+        if (QFileInfo(device).exists() && !QFileInfo(device).isFile())
+            QSKIP("this machine has a device at that path");
+        const qint64 sizeBefore = QFileInfo::exists(device) ? QFileInfo(device).size() : -1;
+        TestSupport::writeFile(u"Pos.ini"_qs, (u"[title]\ntitle1=某店\n[printer]\n"_qs + setting).toUtf8());
+        TForm1& main = m_session->main();
+        MessageCapture capture;
+        capture.answers << IdYes;
+        capture.onDialog = [](QDialog& dialog) {
+            if (auto* handover = qobject_cast<TForm2*>(&dialog))
+                handover->SpeedButton1->click();
+        };
+        main.Image3Click();
+        QCOMPARE(capture.texts(),
+                 (QStringList{u"确实要交班吗?"_qs, u"交班单打印失败：打印机未连接（%1）"_qs.arg(device)}));
+        QCOMPARE(capture.last().title, u"提示信息"_qs);
+        QCOMPARE(capture.dialogs, (QStringList{u"Form2"_qs, u"Form15"_qs}));
+        QCOMPARE(count(u"select count(*) from banbei"_qs), 1);
+        QCOMPARE(QFileInfo::exists(device) ? QFileInfo(device).size() : -1,
+                 sizeBefore); // nothing made or written
     }
 
     void answeringNoOrCancellingChangesNothing_data() {
