@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QScopedValueRollback>
+#include <QStyle>
 
 namespace Platform {
 
@@ -79,6 +80,12 @@ void DBGrid::refreshColumns() {
 
 Field* DBGrid::columnField(int column) const {
     return m_model && column >= 0 && column < m_model->columnCount() ? m_model->fieldAt(column) : nullptr;
+}
+
+int DBGrid::widthForAllColumns() const {
+    const int rowHeader = verticalHeader()->isHidden() ? 0 : verticalHeader()->sizeHint().width();
+    return 2 * frameWidth() + rowHeader + horizontalHeader()->length() +
+           style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 }
 
 int DBGrid::columnOfField(const QString& fieldName) const {

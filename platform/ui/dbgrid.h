@@ -42,6 +42,9 @@ public:
     // (a window whose dataset's fields come in the server's order but whose grid reads otherwise).
     void setColumnOrder(const QStringList& fieldNames);
     Field* columnField(int column) const;
+    // The width that shows every column without scrolling sideways, a vertical scroll bar included (a
+    // dialog sizes itself to its list with it).
+    int widthForAllColumns() const;
     int columnOfField(const QString& fieldName) const; // -1 when not shown
 
     // The field of the current cell (nullptr without columns), and moving the current cell to a field.

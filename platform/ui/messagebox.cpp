@@ -174,6 +174,7 @@ void errorBox(const QString& text, QWidget* parent) {
 
 int execDialog(QDialog& dialog) {
     FocusReturn focus;
+    SizeBeforeShown(dialog);
     return g_presenter->execDialog(dialog);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -65,6 +66,23 @@ void FitOnScreen(QWidget& window, const QSize& wanted) {
         size = size.boundedTo(area.size() - placement::frameExtra(window));
     window.resize(size);
     CentreOnScreen(window);
+}
+
+void FillScreen(QWidget& window) {
+    const QRect area = placement::availableArea(window);
+    if (!area.isEmpty())
+        window.setGeometry(area);
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+}
+
+void SizeBeforeShown(QWidget& window) {
+    if (window.isVisible())
+        return;
+    window.ensurePolished();
+    if (QLayout* layout = window.layout())
+        layout->activate(); // grows the window to its layout's least size
+    if (!window.testAttribute(Qt::WA_Resized))
+        window.adjustSize();
 }
 
 } // namespace Platform

@@ -23,4 +23,14 @@ void CentreWhenShown(QWidget& window);
 // and centres it there.
 void FitOnScreen(QWidget& window, const QSize& wanted);
 
+// The window fills the available area of its screen: maximised where a window manager runs, and at that
+// geometry where none does (a till's bare X display, which maximises nothing).
+void FillScreen(QWidget& window);
+
+// Gives a window that has not been shown yet the size its layout asks (or keeps the size it set itself,
+// grown to what its layout needs), before it is shown. On an X display without a window manager a window
+// keeps the size it had when it was made: one sized only while it is being shown can stay at Qt's first
+// guess (100 × 30) with its buttons cut off.
+void SizeBeforeShown(QWidget& window);
+
 } // namespace Platform
