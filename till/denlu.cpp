@@ -7,12 +7,15 @@
 #include "platform/ui/application.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/placement.h"
 #include "till/core/shiftopening.h"
 #include "till/core/tilllookups.h"
 #include "till/pos.h"
 #include "till/qianxian.h"
 
+#include <QBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 
 namespace Tolvin {
 
@@ -32,6 +35,12 @@ TForm15::TForm15(TForm1& mainWindow) : QDialog(&mainWindow), m_main(mainWindow) 
         QStringLiteral("登录"), QStringLiteral("退出"));
     BitBtn1 = buttons.ok;
     BitBtn2 = buttons.cancel;
+    // Shown when there is no cashier to offer: where one is made.
+    Label3 = new QLabel(kNoCashierHint, this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setStyleSheet(QStringLiteral("color: navy;"));
+    Label3->hide();
+    qobject_cast<QBoxLayout*>(layout())->insertWidget(1, Label3);
 
     ClientDataSet2 = new Platform::ClientDataSet(this);
     ClientDataSet2->setObjectName(QStringLiteral("ClientDataSet2"));
@@ -62,6 +71,13 @@ void TForm15::ComboBox1DropDown() {
     ComboBox1->clear();
     ComboBox1->addItems(names);
     ComboBox1->setCurrentText(QString());
+    if (Label3->isHidden() == names.isEmpty()) {
+        Label3->setVisible(names.isEmpty());
+        // The dialog grows or shrinks with the hint and stays centred.
+        layout()->activate();
+        if (isVisible())
+            Platform::CentreOver(*this, parentWidget());
+    }
 }
 
 void TForm15::BitBtn1Click() {

@@ -7,6 +7,7 @@
 #include "platform/ui/dropdowncombobox.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -20,6 +21,11 @@ namespace Tolvin {
 
 class TForm1;
 
+// What the login says when no front-desk operator is there to log in: where the back office makes one.
+inline const QString kNoCashierHint =
+    QStringLiteral("还没有前台操作员。请在后台 系统维护 → 权限设置 中点 新增 → 前台操作员，\n"
+                   "从职员中选定收银员，再点 修改密码 设定其密码，然后在这里登录。");
+
 class TForm15 : public QDialog {
     Q_OBJECT
 public:
@@ -31,6 +37,7 @@ public:
     QLineEdit* Edit1;                        // 用户密码
     QPushButton* BitBtn1;                    // 登录
     QPushButton* BitBtn2;                    // 退出
+    QLabel* Label3;                          // kNoCashierHint, while no cashier is offered
     Platform::ClientDataSet* ClientDataSet2; // the cashier's open shift rows (vipminxi)
 
 public slots:

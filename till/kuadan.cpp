@@ -3,6 +3,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/placement.h"
 #include "till/core/suspendedsales.h"
 #include "till/pos.h"
 #include "till/poskaidan.h"
@@ -15,26 +16,35 @@ namespace Tolvin {
 
 namespace {
 
-// The list's columns in their order; the others are hidden.
-const QStringList kSuspendedListColumns{u"日期"_qs, u"挂单单号"_qs, u"对应客户"_qs, u"单据号"_qs,
-                                        u"编号"_qs, u"名称"_qs,     u"单位"_qs,     u"单价"_qs,
-                                        u"卡号"_qs, u"单据类型"_qs};
+// The list's columns in their order, each with its width in characters; the others are hidden. Together
+// they fit a 1024 × 768 screen without scrolling.
+const QList<std::pair<QString, int>> kSuspendedListColumns{
+    {u"日期"_qs, 10}, {u"挂单单号"_qs, 8}, {u"对应客户"_qs, 12}, {u"单据号"_qs, 16}, {u"编号"_qs, 10},
+    {u"名称"_qs, 16}, {u"单位"_qs, 4},     {u"单价"_qs, 8},      {u"卡号"_qs, 10},   {u"单据类型"_qs, 8}};
+
+int listedWidth(const QString& column) {
+    for (const auto& [name, width] : kSuspendedListColumns)
+        if (name == column)
+            return width;
+    return 0;
+}
 
 } // namespace
 
 TForm5::TForm5(TForm9& sale) : QDialog(&sale), m_sale(sale) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("取单"));
-    resize(760, 420);
     const auto button = [this](const char* name, const QString& caption) {
         auto* b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(caption);
+        // Tool buttons take no focus: the list has it, so that Enter recalls the selected sale.
+        b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
     SpeedButton1 = button("SpeedButton1", QStringLiteral("清 空"));
     SpeedButton3 = button("SpeedButton3", QStringLiteral("删除单据"));
-    SpeedButton2 = button("SpeedButton2", QStringLiteral("产 闭"));
+    SpeedButton2 = button("SpeedButton2", QStringLiteral("关 闭"));
     auto* toolbar = new QHBoxLayout();
     for (QToolButton* b : {SpeedButton1, SpeedButton3, SpeedButton2})
         toolbar->addWidget(b);
@@ -49,7 +59,10 @@ TForm5::TForm5(TForm9& sale) : QDialog(&sale), m_sale(sale) {
 
     Platform::ClientDataSet& rows = *m_sale.ClientDataSet23;
     for (Platform::Field* field : rows.Fields()) {
-        field->Visible = kSuspendedListColumns.contains(field->FieldName());
+        const int width = listedWidth(field->FieldName());
+        field->Visible = width > 0;
+        if (width > 0)
+            field->DisplayWidth = width;
         if (field->FieldName() == u"单价"_qs)
             field->DisplayFormat = QStringLiteral("0.00");
         if (field->FieldName() == u"日期"_qs)
@@ -67,6 +80,13 @@ TForm5::TForm5(TForm9& sale) : QDialog(&sale), m_sale(sale) {
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm5::SpeedButton1Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm5::SpeedButton3Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm5::SpeedButton2Click);
+
+    DBGrid2->setFocus();
+    // As wide as the listed columns, within the screen, centred over the sale window.
+    const QSize wanted(DBGrid2->widthForAllColumns() + layout->contentsMargins().left() +
+                           layout->contentsMargins().right(),
+                       420);
+    Platform::FitOnScreen(*this, wanted);
 }
 
 qint64 TForm5::SelectedNumber() const {

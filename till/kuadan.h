@@ -1,7 +1,9 @@
 #pragma once
 // Unit Kuadan: the list "取单" of the suspended sales of every till, newest first, one row per line, over
 // the sale window's kuadan dataset. A double-click or Enter recalls the selected sale into the sale
-// window; "删除单据" deletes that sale only; "清 空" empties the table; "产 闭" closes the list.
+// window (the list has the focus from the start; the tool buttons take none); "删除单据" deletes that sale
+// only; "清 空" empties the table; "关 闭" closes the list. It is as wide as its columns, within the
+// screen (a 1024 × 768 screen shows them all).
 
 #include <QDialog>
 #include <QToolButton>
@@ -21,7 +23,7 @@ public:
 
     QToolButton* SpeedButton1; // 清 空
     QToolButton* SpeedButton3; // 删除单据
-    QToolButton* SpeedButton2; // 产 闭
+    QToolButton* SpeedButton2; // 关 闭
     Platform::DBGrid* DBGrid2;
 
 public slots:

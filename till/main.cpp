@@ -5,16 +5,12 @@
 #include "platform/ui/application.h"
 #include "till/pos.h"
 
-#include <QScreen>
-
 namespace {
 
 int run(QApplication& app) {
     Tolvin::TForm1 mainWindow(Tolvin::TillConnectionSettings::fromSocketSettings());
     if (!mainWindow.FormCreate())
         return 0;
-    if (QScreen* screen = mainWindow.screen())
-        mainWindow.move(screen->availableGeometry().center() - mainWindow.rect().center());
     mainWindow.show();
     return app.exec();
 }

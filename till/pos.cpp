@@ -7,6 +7,7 @@
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/placement.h"
 #include "platform/ui/statuspanels.h"
 #include "till/denlu.h"
 #include "till/menupicture.h"
@@ -34,6 +35,7 @@ TForm1::TForm1(const TillConnectionSettings& settings, QWidget* parent)
     // FormCanResize: every change of size is refused, by dragging or by maximising.
     setFixedSize(649, 480);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    Platform::CentreWhenShown(*this);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -80,10 +82,24 @@ TForm1::TForm1(const TillConnectionSettings& settings, QWidget* parent)
     m_panels = Platform::AddStatusPanels(StatusBar1, {75, 80, 50});
     m_panels[0]->setText(QStringLiteral("当前操作员："));
 
+    // The till's own boxes (the plain box, the error box of an error no handler caught) carry the title
+    // of its other boxes, not the program file's name.
+    Platform::setProgramTitle(Platform::kInfoTitle);
+
     SocketConnection1 = new Platform::TSocketConnection(this);
     SocketConnection1->setObjectName(QStringLiteral("SocketConnection1"));
     SocketConnection1->Port = settings.port;
     SocketConnection1->Secret = settings.secret;
+    // A connection that breaks while the till waits for the cashier is said at once; a request that was
+    // waiting (a save) shows the same words as its error. The sale on screen stays as it is, and a save
+    // that broke off stored nothing (it is one transaction).
+    connect(
+        SocketConnection1, &Platform::TSocketConnection::connectionLost, this,
+        [](const QString& message, bool idle) {
+            if (idle) // over the window the cashier works in
+                Platform::warningBox(message);
+        },
+        Qt::QueuedConnection);
 
     ClientDataSet2 = new Platform::ClientDataSet(this);
     ClientDataSet2->setObjectName(QStringLiteral("ClientDataSet2"));
@@ -129,7 +145,7 @@ bool TForm1::RunLogin() {
 void TForm1::OpenSaleWindow(int mode) {
     Tag = mode;
     TForm9 sale(*this);
-    sale.setWindowState(sale.windowState() | Qt::WindowMaximized);
+    Platform::FillScreen(sale);
     Platform::execDialog(sale);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/formats.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/textfit.h"
 #include "till/core/billnumber.h"
 #include "till/core/goodsentry.h"
 #include "till/core/lineentry.h"
@@ -38,6 +39,12 @@ namespace {
 const QString kZero = QStringLiteral("0");
 const QString kMoney = QStringLiteral("0.00");
 const QString kWarehouseTarget = QStringLiteral("仓库");
+// The longest values the boxes show whole: a bill number with a six-digit counter, an amount below one
+// hundred thousand (the change may be negative), a 13-digit barcode or card number, a customer's number.
+const QString kLongestBillNumber = QStringLiteral("20240307SX100000");
+const QString kLongestAmount = QStringLiteral("-99999.99");
+const QString kLongestCode = QStringLiteral("6901234567890");
+const QString kLongestCustomerNumber = QStringLiteral("99999");
 
 QFont songti(int pixels) {
     QFont font(QStringLiteral("宋体"));
@@ -191,6 +198,9 @@ void TForm9::BuildTopBand(QWidget* band) {
     Edit3 = edit("Edit3", band, false);
     SpeedButton9 = speedButton(QStringLiteral("客户"), "SpeedButton9", band);
     SpeedButton9->hide();
+    Platform::WidenToShow(*Edit1, kLongestBillNumber);
+    Platform::WidenToShow(*Edit8, kLongestCustomerNumber);
+    row->setSpacing(4);
     row->addWidget(label(QStringLiteral("对应客户："), "Label1", band));
     row->addWidget(Edit2, 2);
     row->addWidget(label(QStringLiteral("日期："), "Label2", band));
@@ -281,6 +291,8 @@ QWidget* TForm9::BuildBottomBand() {
     Edit5 = edit("Edit5", band, true);
     Label6->hide();
     Edit5->hide();
+    // Each label above its box, so that on a screen of 1024 × 768 the five figures stand in one row and
+    // the card, the code and the commands in the next, every box wide enough for its longest value.
     const QList<QPair<QLabel*, QLineEdit*>> large = {{Label4, Edit4},   {Label5, Edit6},   {Label7, Edit7},
                                                      {Label13, Edit13}, {Label14, Edit14}, {Label9, Edit9},
                                                      {Label10, Edit10}};
@@ -289,11 +301,16 @@ QWidget* TForm9::BuildBottomBand() {
             w->setFont(songti(29));
             w->setStyleSheet(QStringLiteral("color: blue;"));
         }
-        const int row = i < 5 ? 0 : 1;
-        const int col = int(i < 5 ? i : i - 5) * 2;
-        fields->addWidget(large[i].first, row, col);
-        fields->addWidget(large[i].second, row, col + 1);
+        const bool figure = i < 5;
+        Platform::WidenToShow(*large[i].second, figure ? kLongestAmount : kLongestCode);
+        const int row = figure ? 0 : 2;
+        const int col = int(figure ? i : i - 5) * 2;
+        fields->addWidget(large[i].first, row, col, 1, 2);
+        fields->addWidget(large[i].second, row + 1, col, 1, 2);
     }
+
+    for (int col = 0; col < 10; ++col)
+        fields->setColumnStretch(col, 1);
 
     SpeedButton1 = speedButton(QStringLiteral("保存"), "SpeedButton1", band);
     SpeedButton3 = speedButton(QStringLiteral(" Pos打印"), "SpeedButton3", band);
@@ -302,9 +319,9 @@ QWidget* TForm9::BuildBottomBand() {
     auto* buttons = new QHBoxLayout();
     for (QToolButton* button : {SpeedButton1, SpeedButton3, SpeedButton5, SpeedButton4})
         buttons->addWidget(button);
-    fields->addLayout(buttons, 1, 4, 1, 6);
-    fields->addWidget(Label6, 1, 10);
-    fields->addWidget(Edit5, 1, 11);
+    buttons->addWidget(Label6);
+    buttons->addWidget(Edit5);
+    fields->addLayout(buttons, 3, 4, 1, 6);
 
     Button6 = new QPushButton(QStringLiteral("价格追踪"), band);
     Button6->setObjectName(QStringLiteral("Button6"));
@@ -437,7 +454,7 @@ bool TForm9::FormKeyDown(QKeyEvent& key) {
         Edit9->setFocus();
         break;
     case SaleKey::FocusTender:
-        Edit13->setFocus();
+        FocusTender();
         break;
     case SaleKey::FocusSearch:
         Edit3->setFocus();
@@ -531,7 +548,12 @@ GiftRedemption TForm9::RedeemGift() {
 void TForm9::SpeedButton5Click() {
     Edit2->clear();
     Edit2->setText(QStringLiteral("零售客户"));
+    // A card held by the last sale: emptying the box loads the system card, which clears the customer.
+    // The system card's customer, the retail customer, is bound at once, so that the goods scanned next
+    // (the Enter that started this sale looks them up) are taken.
     Edit9->clear();
+    if (Edit2->text().isEmpty())
+        Edit9Exit();
 }
 
 void TForm9::Edit3Change() {

@@ -160,6 +160,7 @@ private:
     void ShowRegistration();  // F5: the card's registration, for a card "未开通" or "已开通"
     void MakeBillNumber();
     bool Edit13KeyPress(QKeyEvent& key); // tender: amount keys; Enter shows the change
+    void FocusTender();                  // F4, and after a shortfall: the tender box, its text selected
     bool Edit7KeyPress(QKeyEvent& key);  // amount paid out (returns): amount keys
     bool TenderRule();                   // false: the save stops, nothing stored
     Kavrel::BillDocument SaleDocument() const;

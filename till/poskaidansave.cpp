@@ -30,9 +30,15 @@ bool TForm9::Edit13KeyPress(QKeyEvent& key) {
     Edit7->setText(tender.taken);
     if (tender.shortfall()) {
         Platform::informationBox(kShortfallNote, Platform::kInfoTitle, this);
-        Edit13->setFocus();
+        FocusTender();
     }
     return false;
+}
+
+// The tender box with its text selected: the amount the cashier types replaces what it shows.
+void TForm9::FocusTender() {
+    Edit13->setFocus();
+    Edit13->selectAll();
 }
 
 bool TForm9::Edit7KeyPress(QKeyEvent& key) {
@@ -59,7 +65,7 @@ bool TForm9::TenderRule() {
             return true;
         break;
     }
-    Edit13->setFocus();
+    FocusTender();
     return false;
 }
 
@@ -123,18 +129,21 @@ void TForm9::SpeedButton1Click() {
         (outcome.focus == Kavrel::SaveFocus::Card ? Edit9 : Edit10)->setFocus();
         break;
     case SaveStatus::Failed:
-        // Nothing was stored: the sale may be saved again.
+        // Nothing was stored: the sale may be saved again. The next number is shown while the server
+        // answers (a lost connection has been said once already).
         if (ClientDataSet1->ControlsDisabled())
             ClientDataSet1->EnableControls();
         SpeedButton1->setEnabled(true);
         Platform::errorBox(outcome.message, this);
-        MakeBillNumber();
+        if (m_main.SocketConnection1->Connected())
+            MakeBillNumber();
         break;
     }
 }
 
 // A stored sale stays on screen until the next one: the goods list shows the goods taken into sales, and
-// only the card and code boxes, the date, the warehouse, print, 新单 and 关闭 take input.
+// only the card and code boxes, the date, the warehouse, print, 新单 and 关闭 take input. The code box has
+// the focus, so that the next customer's first scan starts the next sale and is added to it.
 void TForm9::LockSale() {
     Platform::OpenQuery(*ClientDataSet2, {QStringLiteral("select * from kuchun where 选中 = ?"), {true}});
     ClientDataSet2->DisableControls();
@@ -142,6 +151,7 @@ void TForm9::LockSale() {
          {static_cast<QWidget*>(DBGrid1), static_cast<QWidget*>(DBGrid2), static_cast<QWidget*>(SpeedButton1),
           static_cast<QWidget*>(Edit3), static_cast<QWidget*>(Edit7), static_cast<QWidget*>(Edit13)})
         input->setEnabled(false);
+    Edit10->setFocus();
 }
 
 } // namespace Tolvin

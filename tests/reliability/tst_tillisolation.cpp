@@ -16,6 +16,7 @@
 #include "till/core/lineentry.h"
 #include "till/core/membercard.h"
 #include "till/core/saledatasets.h"
+#include "till/core/shiftopening.h"
 #include "till/core/suspendedsales.h"
 #include "till/core/tillsave.h"
 
@@ -31,6 +32,7 @@ const QString kTillCustomer = QStringLiteral("张三");
 const QString kTillGoods = QStringLiteral("可乐");
 const QString kTillCard = QStringLiteral("8001");
 const QString kTillSale = QStringLiteral("Pos销售");
+const QString kTillCashier = QStringLiteral("收银员");
 constexpr double kTillOpeningBalance = 100;
 constexpr int kTillOpeningPoints = 1000;
 
@@ -77,8 +79,8 @@ QString suspend(IsolationClient& c, const QString& billNumber) {
     return QStringLiteral("parked");
 }
 
-// A till's card check with an empty card box, as the sale window runs it when it opens: the card lookup,
-// the check, and once the system card was made the next check, which binds its customer.
+// A till's card check with an empty card box, as the sale window runs it when it opens: the card lookup
+// and the check, which binds the system card's customer (made in the same pass when missing).
 QString checkEmptyCardBox(IsolationClient& c) {
     Platform::ClientDataSet cards;
     Platform::ClientDataSet levels;
@@ -90,9 +92,7 @@ QString checkEmptyCardBox(IsolationClient& c) {
         data->SetRemoteServer(&c.saving());
     }
     Tolvin::LookUpCard(cards, levels, QString());
-    Tolvin::CardVerdict verdict = Tolvin::CheckCard(cards, customers, QString());
-    if (verdict == Tolvin::CardVerdict::SystemCardMade)
-        verdict = Tolvin::CheckCard(cards, customers, QString());
+    const Tolvin::CardVerdict verdict = Tolvin::CheckCard(cards, customers, QString());
     return verdict == Tolvin::CardVerdict::Bind ? Tolvin::CardCustomer(cards) : QStringLiteral("not bound");
 }
 
@@ -117,6 +117,16 @@ QString trackPrice(IsolationClient& c, const QString& flag, double price) {
         {&lines, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &tracked, nullptr}, context);
     entry.WriteTrackedPrice();
     return QString();
+}
+
+// The cashier's login at a till as it opens his shift: his open shift row, or a new one.
+QString logIn(IsolationClient& c) {
+    Platform::ClientDataSet shifts;
+    shifts.ProviderName = QStringLiteral("DataSetProvider29");
+    shifts.SetRemoteServer(&c.saving());
+    return Tolvin::OpenShift(shifts, kTillCashier, QDateTime(QDate(2024, 5, 7), QTime(8, 0)))
+               ? QStringLiteral("opened")
+               : QStringLiteral("open already");
 }
 
 QStringList texts(const QList<QVariantList>& rows) {
@@ -534,6 +544,50 @@ private slots:
             live.count(QStringLiteral("neibuzenyuan"), QStringLiteral("姓名 = ?"), {Tolvin::kRetailCustomer}),
             1);
         QCOMPARE(live.count(QStringLiteral("vipcard"), QStringLiteral("备注 = ?"), {Tolvin::kSystemMark}), 1);
+    }
+
+    // One cashier logging in on two tills at once: one shift is opened, and the second login finds it (two
+    // open shifts would split his sales between two hand-overs). A login undone leaves the shift to the
+    // other.
+    void shiftOpenedOnce_data() {
+        Reliability::addScheduleColumns();
+        const QString inTurn = QStringLiteral("t1 log in: opened|t2 log in: open already");
+        QTest::newRow("one till after the other")
+            << QStringLiteral("t1 log in|t2 log in") << inTurn << inTurn;
+        const QString held = QStringLiteral(
+            "t1 begin: ok|t1 log in: opened|t2 log in: waiting|t1 commit: ok|t2 log in: open already");
+        QTest::newRow("a login while the other's shift is being stored")
+            << QStringLiteral("t1 begin|t1 log in|t2 log in|t1 commit") << held << held;
+        const QString undone = QStringLiteral(
+            "t1 begin: ok|t1 log in: opened|t2 log in: waiting|t1 rollback: ok|t2 log in: opened");
+        QTest::newRow("the other's login undone")
+            << QStringLiteral("t1 begin|t1 log in|t2 log in|t1 rollback") << undone << undone;
+    }
+    void shiftOpenedOnce() {
+        QFETCH(QString, order);
+        live.exec(QStringLiteral("delete from vipminxi"));
+        auto s = schedule({QStringLiteral("t1"), QStringLiteral("t2")});
+        for (const char* till : {"t1", "t2"})
+            s->addStep(QString::fromLatin1(till), QStringLiteral("log in"), logIn);
+        QCOMPARE(s->run(order.split(QLatin1Char('|'))), expectedLog());
+        QCOMPARE(live.count(QStringLiteral("vipminxi"), QStringLiteral("操作员 = ? and 交班 = ?"),
+                            {kTillCashier, false}),
+                 1);
+    }
+
+    // The same at the same instant: whichever till comes first opens the shift, the other finds it.
+    void shiftOpenedOnceAtTheSameInstant() {
+        live.exec(QStringLiteral("delete from vipminxi"));
+        auto s = schedule({QStringLiteral("t1"), QStringLiteral("t2")});
+        for (const char* till : {"t1", "t2"})
+            s->addStep(QString::fromLatin1(till), QStringLiteral("log in"), logIn);
+        const QStringList log = s->run({QStringLiteral("t1 log in & t2 log in")});
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(log.filter(QStringLiteral(": opened")).size(), 1);
+        QCOMPARE(log.filter(QStringLiteral(": open already")).size(), 1);
+        QCOMPARE(live.count(QStringLiteral("vipminxi"), QStringLiteral("操作员 = ? and 交班 = ?"),
+                            {kTillCashier, false}),
+                 1);
     }
 };
 

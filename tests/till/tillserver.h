@@ -24,6 +24,10 @@ public:
     bool exec(const QString& sql, const QVariantList& values = {});
     QVariant scalar(const QString& sql, const QVariantList& values = {});
 
+    // The data server goes away, as when its process ends: every client's connection breaks. The database
+    // stays for reading.
+    void stopServing() { m_server.reset(); }
+
     // The main window as the program has it after its connection test, the login left out.
     std::unique_ptr<Tolvin::TForm1> connectedMainWindow();
     Tolvin::TillConnectionSettings settings() const;

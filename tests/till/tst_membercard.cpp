@@ -51,33 +51,26 @@ private slots:
     void verdicts_data() {
         QTest::addColumn<bool>("found");
         QTest::addColumn<QString>("state");
-        QTest::addColumn<QString>("box");
         QTest::addColumn<int>("verdict");
         QTest::addColumn<QString>("message");
-        QTest::newRow("opened binds")
-            << true << u"已开通"_s << u"8001"_s << int(CardVerdict::Bind) << QString();
-        QTest::newRow("not opened") << true << u"未开通"_s << u"8001"_s << int(CardVerdict::NotOpened)
+        QTest::newRow("opened binds") << true << u"已开通"_s << int(CardVerdict::Bind) << QString();
+        QTest::newRow("not opened") << true << u"未开通"_s << int(CardVerdict::NotOpened)
                                     << u"该卡未开通，请在后台会员登记开通。"_s;
-        QTest::newRow("void") << true << u"作废"_s << u"8001"_s << int(CardVerdict::Void)
-                              << u"该卡已作废，不能使用。"_s;
-        QTest::newRow("expired") << true << u"过期"_s << u"8001"_s << int(CardVerdict::Expired)
+        QTest::newRow("void") << true << u"作废"_s << int(CardVerdict::Void) << u"该卡已作废，不能使用。"_s;
+        QTest::newRow("expired") << true << u"过期"_s << int(CardVerdict::Expired)
                                  << u"该卡已过期，不能使用。"_s;
-        QTest::newRow("another state: silent")
-            << true << u"挂失"_s << u"8001"_s << int(CardVerdict::Ignored) << QString();
+        QTest::newRow("another state: silent") << true << u"挂失"_s << int(CardVerdict::Ignored) << QString();
         QTest::newRow("states compare exactly")
-            << true << u"已开通 "_s << u"8001"_s << int(CardVerdict::Ignored) << QString();
+            << true << u"已开通 "_s << int(CardVerdict::Ignored) << QString();
         QTest::newRow("unknown number")
-            << false << QString() << u"8009"_s << int(CardVerdict::NotFound) << u"卡号不存在。"_s;
-        QTest::newRow("empty box without a system card")
-            << false << QString() << u" "_s << int(CardVerdict::SystemCardMade) << QString();
+            << false << QString() << int(CardVerdict::NotFound) << u"卡号不存在。"_s;
     }
     void verdicts() {
         QFETCH(bool, found);
         QFETCH(QString, state);
-        QFETCH(QString, box);
         QFETCH(int, verdict);
         QFETCH(QString, message);
-        QCOMPARE(int(CardVerdictOf(found, state, box)), verdict);
+        QCOMPARE(int(CardVerdictOf(found, state)), verdict);
         QCOMPARE(CardMessage(CardVerdict(verdict)), message);
     }
 

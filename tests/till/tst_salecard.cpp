@@ -8,6 +8,7 @@
 #include "tests/runner/testentry.h"
 #include "tests/till/salesession.h"
 #include "tests/till/tillshop.h"
+#include "till/core/lineentry.h"
 #include "till/poskaidan.h"
 
 #include <QApplication>
@@ -56,11 +57,13 @@ private slots:
                          .scalar(u"select 对应客户 || 卡状态 || 名称 from vipcard where 备注 = '系统增加'"_qs)
                          .toString(),
                      u"零售客户已开通系统增加"_qs);
-            // Made in this pass, bound at the next check.
-            QCOMPARE(window->Edit2->text(), QString());
-            window->Edit9->setFocus();
-            window->Edit10->setFocus();
+            // Made and bound in the same pass: the first scan of the first sale is taken.
             QCOMPARE(window->Edit2->text(), u"零售客户"_qs);
+            MessageCapture capture;
+            ring(*window, u"1001"_qs);
+            QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+            QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
+            QCOMPARE(window->ClientDataSet1->FieldByName(u"名称"_qs)->AsString(), u"可乐"_qs);
         }
         auto again = openWindow();
         QCOMPARE(again->Edit2->text(), u"零售客户"_qs);
@@ -168,11 +171,32 @@ private slots:
         QCOMPARE(window->Edit2->text(), u"王五"_qs);
         QTest::mouseClick(window->SpeedButton5, Qt::LeftButton);
         QCOMPARE(window->Edit9->text(), QString());
-        // The empty card box loads the system card and clears the customer until the box is left.
-        QCOMPARE(window->Edit2->text(), QString());
-        window->Edit9->setFocus();
-        window->Edit10->setFocus();
+        // The empty card box loads the system card, whose customer is bound at once.
         QCOMPARE(window->Edit2->text(), u"零售客户"_qs);
+        QCOMPARE(window->ClientDataSet18->FieldByName(u"备注"_qs)->AsString(), u"系统增加"_qs);
+        ring(*window, u"1001"_qs);
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
+    }
+
+    // Goods scanned while the sale has no customer (a card that binds none) are refused with the reason
+    // and where to put it right; nothing is added.
+    void goodsWithoutACustomerAreRefusedWithTheReason_data() {
+        QTest::addColumn<QString>("card");
+        QTest::newRow("not opened") << u"8003"_qs;
+        QTest::newRow("another state") << u"8006"_qs;
+        QTest::newRow("opened without a customer") << u"8007"_qs;
+        QTest::newRow("unknown number") << u"8099"_qs;
+    }
+    void goodsWithoutACustomerAreRefusedWithTheReason() {
+        QFETCH(QString, card);
+        auto window = openWindow();
+        MessageCapture capture;
+        TillTest::useCard(*window, card);
+        ring(*window, u"1001"_qs);
+        // Besides the card's own message, if it has one.
+        QCOMPARE(capture.texts().count(kNoCustomerMessage), 1);
+        QVERIFY(window->ClientDataSet1->IsEmpty());
+        QVERIFY(window->Edit10->text().isEmpty());
     }
 
     void giftHintFollowsTheAmountDue() {

@@ -11,6 +11,7 @@
 #include "tests/runner/testentry.h"
 #include "tests/till/salesession.h"
 #include "tests/till/tillshop.h"
+#include "till/core/lineentry.h"
 #include "till/poskaidan.h"
 
 #include <QApplication>
@@ -195,8 +196,8 @@ private slots:
         QCOMPARE(window->Edit2->text(), QString());
         ring(*window, u"1001"_qs);
         QVERIFY(window->ClientDataSet1->IsEmpty());
-        QCOMPARE(window->Edit10->text(), QString()); // emptied all the same
-        QVERIFY(capture.shown.isEmpty());
+        QCOMPARE(window->Edit10->text(), QString());                // emptied all the same
+        QCOMPARE(capture.texts(), QStringList{kNoCustomerMessage}); // and the cashier told why
     }
 
     void lineKeysOnTheCodeBox() {

@@ -4,6 +4,7 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/device/printerlist.h"
+#include "platform/device/printerport.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
@@ -11,6 +12,7 @@
 #include "tests/support/testfiles.h"
 #include "tests/till/salesession.h"
 #include "tests/till/tillshop.h"
+#include "till/core/membercard.h"
 #include "till/core/tender.h"
 #include "till/core/tillreceipt.h"
 #include "till/core/tillrights.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <cmath>
 
@@ -116,6 +119,27 @@ private slots:
         QCOMPARE(window->Edit14->text(), u"-0.50"_qs);
         QCOMPARE(window->Edit7->text(), u"3.50"_qs);
         QVERIFY(window->Edit13->hasFocus());
+    }
+
+    // F4 selects what the tender box shows, so that the amount typed replaces it; so does the return to
+    // the box after a shortfall.
+    void tenderTypedOverWhatItShows() {
+        auto window = tenDue(u"0"_qs);
+        MessageCapture capture;
+        window->Edit10->setFocus();
+        key(*window, Qt::Key_F4);
+        QCOMPARE(QApplication::focusWidget(), window->Edit13);
+        QTest::keyClicks(window->Edit13, u"9"_qs);
+        QCOMPARE(window->Edit13->text(), u"9"_qs);
+        QTest::keyClick(window->Edit13, Qt::Key_Return);
+        QCOMPARE(capture.texts(), QStringList{kShortfallNote});
+        QCOMPARE(window->Edit13->text(), u"9.00"_qs);
+        QVERIFY(window->Edit13->hasFocus());
+        QTest::keyClicks(window->Edit13, u"9.01"_qs);
+        QCOMPARE(window->Edit13->text(), u"9.01"_qs);
+        key(*window, Qt::Key_F4);
+        QTest::keyClicks(window->Edit13, u"10"_qs);
+        QCOMPARE(window->Edit13->text(), u"10"_qs);
     }
 
     void saleStoresItsRowsEverywhere() {
@@ -415,25 +439,56 @@ private slots:
         QVERIFY(portBytes().isEmpty());
     }
 
+    // A port that cannot be written (a folder that is not there, a printer device that is not connected):
+    // the sale is stored, the cashier hears of each failed session, the sale stays unprinted, and nothing
+    // is written in the device's place.
+    void portFailureKeepsTheSaleUnprinted_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no such folder") << u"/nonexistent-kv-port/lpt1"_qs
+                                        << u"打印机无法写入（/nonexistent-kv-port/lpt1）：文件夹不存在"_qs;
+        QTest::newRow("printer not connected")
+            << u"/dev/kv-test-lp1"_qs << u"打印机未连接（/dev/kv-test-lp1）"_qs;
+    }
     void portFailureKeepsTheSaleUnprinted() {
-        usePort(u"/nonexistent-kv-port/lpt1"_qs);
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        usePort(target);
         const qint64 before = counter("i14");
         auto window = tenDue(u"10"_qs);
         MessageCapture capture;
         key(*window, Qt::Key_Home);
         QCOMPARE(counter("i14"), before + 1); // the sale is stored
-        QCOMPARE(capture.shown.size(), 3);
-        QCOMPARE(capture.shown[0].text, u"开钱箱失败"_qs);
+        QCOMPARE(capture.texts(),
+                 (QStringList{u"开钱箱失败"_qs, u"小票打印失败："_qs + reason, u"开钱箱失败"_qs}));
         QCOMPARE(capture.shown[0].kind, MessageKind::Plain);
-        QVERIFY(capture.shown[1].text.startsWith(u"小票打印失败："_qs));
-        QVERIFY(capture.shown[1].text.contains(u"/nonexistent-kv-port/lpt1"_qs));
-        QCOMPARE(capture.shown[2].text, u"开钱箱失败"_qs);
+        QVERIFY(!QFileInfo::exists(target));
         // Not marked printed: the next print asks nothing.
         usePort(portPath());
         capture.clear();
         key(*window, Qt::Key_Home);
         QVERIFY(capture.shown.isEmpty());
         QVERIFY(portBytes().endsWith(kDrawerPulse));
+    }
+
+    // Without a [printer] setting the drawer is the first parallel port's: where there is none, a save
+    // says "开钱箱失败", stays stored, and makes or writes no file in the device's place.
+    void noParallelPortMakesNoFile() {
+        const QString device = PrinterPortConfig::fromTarget(QString()).path;
+        // A plain file there (left by a till that made one) is no printer either, and stays as it is.
+        if (QFileInfo(device).exists() && !QFileInfo(device).isFile())
+            QSKIP("this machine has a parallel port");
+        const qint64 sizeBefore = QFileInfo::exists(device) ? QFileInfo(device).size() : -1;
+        usePort(QString());
+        const qint64 before = counter("i14");
+        auto window = tenDue(u"10"_qs);
+        MessageCapture capture;
+        key(*window, Qt::Key_F11);
+        QCOMPARE(counter("i14"), before + 1);
+        QCOMPARE(capture.texts(), QStringList{u"开钱箱失败"_qs});
+        QCOMPARE(capture.last().title, u"提示信息"_qs); // the plain box has the till's title
+        QCOMPARE(QFileInfo::exists(device) ? QFileInfo(device).size() : -1,
+                 sizeBefore); // nothing made or written
     }
 
     void drawerAfterThePassword_data() {
@@ -482,6 +537,40 @@ private slots:
         key(*window, Qt::Key_Home);
         QVERIFY(capture.shown.isEmpty());
         QVERIFY(portBytes().isEmpty());
+    }
+
+    // The next customer's first scan after a sale stored by 保存 (F11) or 打印 (Home): the code box has
+    // the focus, the scan starts the next sale, for the retail customer also after a member's sale, and is
+    // added to it.
+    void firstScanAfterASale_data() {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<int>("command");
+        QTest::newRow("保存, retail customer") << QString() << int(Qt::Key_F11);
+        QTest::newRow("保存, member's card") << u"8001"_qs << int(Qt::Key_F11);
+        QTest::newRow("打印, retail customer") << QString() << int(Qt::Key_Home);
+        QTest::newRow("打印, member's card") << u"8001"_qs << int(Qt::Key_Home);
+    }
+    void firstScanAfterASale() {
+        QFETCH(QString, card);
+        QFETCH(int, command);
+        auto window = card.isEmpty() ? tenDue(u"10"_qs) : memberSale(card, u"100"_qs);
+        MessageCapture capture;
+        key(*window, Qt::Key(command)); // where the cashier typed the tender
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QVERIFY(!window->SpeedButton1->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), window->Edit10);
+        const QString stored = window->Edit1->text();
+        // The scanner types into whatever has the focus.
+        QTest::keyClicks(QApplication::focusWidget(), u"6901234567890"_qs);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QVERIFY(window->SpeedButton1->isEnabled());
+        QVERIFY(window->Edit1->text() != stored);
+        QCOMPARE(window->Edit2->text(), kRetailCustomer);
+        QCOMPARE(window->Edit9->text(), QString());
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
+        QCOMPARE(window->ClientDataSet1->FieldByName(u"名称"_qs)->AsString(), u"可乐"_qs);
+        QCOMPARE(window->Edit10->text(), QString());
     }
 };
 

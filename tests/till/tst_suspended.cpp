@@ -5,6 +5,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/messagecapture.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/testfiles.h"
 #include "tests/till/salesession.h"
 #include "tests/till/tillshop.h"
 #include "till/kuadan.h"
@@ -62,6 +63,8 @@ private slots:
     void init() {
         m_session = std::make_unique<TillTest::SaleSession>(&TillTest::seedShopForSale, m_kind);
         QVERIFY(m_session->ready());
+        // The drawer of a saved sale opens on a file here.
+        TestSupport::writeFile(u"Pos.ini"_qs, "[printer]\nLPT1=lpt1.bin\n");
     }
     void cleanup() { m_session.reset(); }
 
@@ -99,6 +102,31 @@ private slots:
         window->SpeedButton1Click();
         QVERIFY(!window->SpeedButton1->isEnabled());
         QCOMPARE(count(u"select count(*) from shanchaxin where 往来单位 = '赵六' and 卡号 = '8002'"_qs), 2);
+        QVERIFY(capture.shown.isEmpty());
+    }
+
+    // Enter recalls the selected sale (the newest, on top) as the list opens: the list has the focus,
+    // its tool buttons take none. Its close button reads "关 闭".
+    void enterRecallsAsTheListOpens() {
+        auto window = m_session->openSaleWindow();
+        for (const char* code : {"1001", "1003"}) {
+            ring(*window, QString::fromLatin1(code));
+            key(*window, Qt::Key_PageUp);
+        }
+        window->Edit10->setFocus();
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& list = static_cast<TForm5&>(dialog);
+            QCOMPARE(list.SpeedButton2->text(), u"关 闭"_qs);
+            list.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&list));
+            QCOMPARE(QApplication::focusWidget(), list.DBGrid2);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(!list.isVisible());
+        };
+        key(*window, Qt::Key_PageDown);
+        QCOMPARE(capture.dialogs, QStringList{u"Form5"_qs});
+        QCOMPARE(lineNames(*window), QStringList{u"芬达"_qs});
         QVERIFY(capture.shown.isEmpty());
     }
 

@@ -85,6 +85,27 @@ private slots:
         QCOMPARE(login.ComboBox1->count(), 0);
     }
 
+    // With no front-desk operator to offer, the login says where the back office makes one; with one, it
+    // says nothing of it.
+    void saysWhereACashierIsMadeWhileThereIsNone() {
+        {
+            TForm15 login(*m_main);
+            login.show();
+            QVERIFY(login.Label3->isHidden());
+        }
+        QVERIFY(m_server->exec(u"update chaozhuoyuan set 属性 = '停用' where 属性 = '前台操作员'"_qs));
+        TForm15 login(*m_main);
+        login.show();
+        QVERIFY(m_server->exec(u"update chaozhuoyuan set 属性 = '前台操作员' where 属性 = '停用'"_qs));
+        QCOMPARE(login.ComboBox1->count(), 0);
+        QVERIFY(login.Label3->isVisible());
+        QCOMPARE(login.Label3->text(), kNoCashierHint);
+        QVERIFY(login.Label3->text().contains(u"权限设置"_qs));
+        QVERIFY(login.Label3->text().contains(u"修改密码"_qs));
+        QVERIFY(login.geometry().contains(QRect(login.Label3->mapTo(&login, QPoint()), login.Label3->size())
+                                              .translated(login.geometry().topLeft())));
+    }
+
     void outcomes_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");

@@ -43,9 +43,13 @@ bool SaleLineEntry::AddGoodsLine() {
     ClientDataSet& goods = *m_data.goods;
     ClientDataSet& lines = *m_data.lines;
     ClientDataSet& cards = *m_data.cards;
-    if (!goods.Active() || goods.IsEmpty() || !cards.Active() || cards.IsEmpty() ||
-        m_context.customer().trimmed().isEmpty())
+    if (!goods.Active() || goods.IsEmpty())
         return false;
+    // A sale is booked to its card's customer: without one the goods would be lost without a word.
+    if (!cards.Active() || cards.IsEmpty() || m_context.customer().trimmed().isEmpty()) {
+        m_context.inform(kNoCustomerMessage);
+        return false;
+    }
     const Kavrel::LinePrice rule =
         Kavrel::LookUpLinePrice(*m_data.specials, *m_data.customers, goods, m_context.customer(),
                                 Kavrel::LevelDiscount(*m_data.levels), m_context.today());

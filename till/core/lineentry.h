@@ -30,6 +30,11 @@ struct SaleLineDataSets {
     Platform::ClientDataSet* cashier;   // the cashier's operator row (TillOperatorRow)
 };
 
+// Said when goods come in while the sale has no customer (a card not opened, void, expired, unknown or
+// without a customer): where the cashier puts that right.
+inline const QString kNoCustomerMessage =
+    QStringLiteral("对应客户为空，不能录入商品。请在卡号(F3)输入有效的会员卡号，或按新单。");
+
 // What the sale window tells line entry.
 struct SaleLineContext {
     std::function<QString()> customer;                  // the customer box as it stands
@@ -45,8 +50,8 @@ public:
     // Installs the handlers of the line fields 单位, 单价 and 追踪.
     SaleLineEntry(const SaleLineDataSets& data, SaleLineContext context);
 
-    // The goods list's current row into the sale, priced; false (nothing shown) while the sale has no card
-    // row or no customer, and when the goods lack their own unit ("单位不存在。").
+    // The goods list's current row into the sale, priced; false while the sale has no card row or no
+    // customer (kNoCustomerMessage is shown), and when the goods lack their own unit ("单位不存在。").
     bool AddGoodsLine();
 
     // Left and Right on the code box: the current line's quantity one less or more, posted; with no line

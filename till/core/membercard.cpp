@@ -49,9 +49,9 @@ bool LookUpCard(ClientDataSet& cards, ClientDataSet& levels, const QString& card
     return true;
 }
 
-CardVerdict CardVerdictOf(bool found, const QString& state, const QString& cardBox) {
+CardVerdict CardVerdictOf(bool found, const QString& state) {
     if (!found)
-        return cardBox.trimmed().isEmpty() ? CardVerdict::SystemCardMade : CardVerdict::NotFound;
+        return CardVerdict::NotFound;
     if (state == kOpened)
         return CardVerdict::Bind;
     if (state == u"未开通"_s)
@@ -75,7 +75,6 @@ QString CardMessage(CardVerdict verdict) {
         return u"卡号不存在。"_s;
     case CardVerdict::Bind:
     case CardVerdict::Ignored:
-    case CardVerdict::SystemCardMade:
         break;
     }
     return QString();
@@ -105,22 +104,19 @@ void appendSystemCard(ClientDataSet& cards) {
 
 // Makes the missing retail customer and system card (the card only for an empty card box). Each is
 // looked for again under the counters' row, so that two tills opening at once make one of each: the
-// second finds the first's rows. True when the system card was made here.
-bool makeMissingRows(ClientDataSet& cards, ClientDataSet& customers, const QString& cardBox) {
+// second finds the first's rows. The system card, found or made, is the current card afterwards.
+void makeMissingRows(ClientDataSet& cards, ClientDataSet& customers, const QString& cardBox) {
     Platform::ClientTransaction transaction(*customers.RemoteServer());
     Kavrel::HoldCountersRow(*customers.RemoteServer());
     Platform::OpenQuery(customers, Kavrel::CustomerQuery(kRetailCustomer));
     if (customers.IsEmpty())
         appendRetailCustomer(customers);
-    bool made = false;
     if (cards.IsEmpty() && cardBox.trimmed().isEmpty()) {
         Platform::OpenQuery(cards, CardQuery(cardBox));
-        made = cards.IsEmpty();
-        if (made)
+        if (cards.IsEmpty())
             appendSystemCard(cards);
     }
     transaction.commit();
-    return made;
 }
 
 } // namespace
@@ -130,10 +126,10 @@ CardVerdict CheckCard(ClientDataSet& cards, ClientDataSet& customers, const QStr
     if (!cards.Active())
         Platform::OpenQuery(cards, {u"select * from vipcard where 卡号 = ?"_s, {u"********"_s}});
     const bool systemCardMissing = cards.IsEmpty() && cardBox.trimmed().isEmpty();
-    if ((customers.IsEmpty() || systemCardMissing) && makeMissingRows(cards, customers, cardBox))
-        return CardVerdict::SystemCardMade;
+    if (customers.IsEmpty() || systemCardMissing)
+        makeMissingRows(cards, customers, cardBox);
     const bool found = !cards.IsEmpty();
-    return CardVerdictOf(found, found ? cards.FieldByName(u"卡状态"_s)->AsString() : QString(), cardBox);
+    return CardVerdictOf(found, found ? cards.FieldByName(u"卡状态"_s)->AsString() : QString());
 }
 
 QString CardCustomer(const ClientDataSet& cards) {

@@ -28,24 +28,24 @@ Platform::BoundQuery CardCondition(const QString& cardBox);
 bool LookUpCard(Platform::ClientDataSet& cards, Platform::ClientDataSet& levels, const QString& cardBox);
 
 enum class CardVerdict {
-    Bind,          // "已开通": its customer becomes the sale's
-    NotOpened,     // "未开通"
-    Void,          // "作废"
-    Expired,       // "过期"
-    Ignored,       // any other state: loaded, never bound, no message
-    NotFound,      // a number that matches no card
-    SystemCardMade // no card and an empty box: the system card was created (bound at the next check)
+    Bind,      // "已开通": its customer becomes the sale's
+    NotOpened, // "未开通"
+    Void,      // "作废"
+    Expired,   // "过期"
+    Ignored,   // any other state: loaded, never bound, no message
+    NotFound,  // a number that matches no card
 };
 
-// The verdict on a loaded card, or on none.
-CardVerdict CardVerdictOf(bool found, const QString& state, const QString& cardBox);
+// The verdict on a loaded card, or on none (the card check has made the system card for an empty box).
+CardVerdict CardVerdictOf(bool found, const QString& state);
 
 // The message of a verdict that sends the cashier back to the card box; empty for the others.
 QString CardMessage(CardVerdict verdict);
 
-// Card check, when the card box is left: creates the retail customer when it is missing, judges the
-// loaded card and creates the system card for an empty box without a card. Rows the server refuses throw
-// DataError with its message.
+// Card check, when the card box is left: creates the retail customer when it is missing and the system
+// card for an empty box without a card, then judges the loaded card. A system card made here binds in the
+// same pass, so that the first sale on a new database takes its goods at once. Rows the server refuses
+// throw DataError with its message.
 CardVerdict CheckCard(Platform::ClientDataSet& cards, Platform::ClientDataSet& customers,
                       const QString& cardBox);
 

@@ -1,7 +1,9 @@
 #include "till/core/shiftopening.h"
 
+#include "backoffice/bills/core/countersrow.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/remote/clienttransaction.h"
 #include "till/core/storerows.h"
 
 namespace Tolvin {
@@ -9,6 +11,10 @@ namespace Tolvin {
 using Platform::ClientDataSet;
 
 bool OpenShift(ClientDataSet& shifts, const QString& operatorName, const QDateTime& now) {
+    // The look for an open shift and the new row hold the counters' row between them: a cashier logging in
+    // on two tills at once waits at the second till until the first has stored its row, and then finds it.
+    Platform::ClientTransaction transaction(*shifts.RemoteServer());
+    Kavrel::HoldCountersRow(*shifts.RemoteServer());
     Platform::OpenQuery(
         shifts, {QStringLiteral("Select * from vipminxi where 操作员 = ? and 交班 = 0"), {operatorName}});
     if (!shifts.IsEmpty())
@@ -22,6 +28,7 @@ bool OpenShift(ClientDataSet& shifts, const QString& operatorName, const QDateTi
     shifts.FieldByName(QStringLiteral("交班"))->SetAsBoolean(false);
     shifts.Post();
     StoreOrThrow(shifts);
+    transaction.commit();
     return true;
 }
 

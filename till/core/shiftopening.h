@@ -14,8 +14,9 @@ namespace Tolvin {
 
 // Looks for the operator's open shift and, when there is none, appends the shift row and stores it at
 // once; the row stays current for StoreOpeningCash. True when a new shift was opened, false when one
-// was open already (nothing is written). A row the server refuses throws DataError with the server's
-// message and leaves nothing pending.
+// was open already (nothing is written). The look and the new row are one transaction under the
+// counters' row, so that one cashier logging in on two tills at once opens one shift. A row the server
+// refuses throws DataError with the server's message and leaves nothing pending.
 bool OpenShift(Platform::ClientDataSet& shifts, const QString& operatorName, const QDateTime& now);
 
 // Writes the opening cash into the shift row just opened and stores it; a refusal throws as above.

@@ -38,7 +38,7 @@ TillRegistrationMode TillRegistrationModeOf(const Platform::ClientDataSet& cards
     if (!cards.Active() || cards.IsEmpty() || cardBox.trimmed().isEmpty())
         return TillRegistrationMode::None;
     // The states compare exactly, as the sale window's own card check does.
-    switch (CardVerdictOf(true, cards.FieldByName(QStringLiteral("卡状态"))->AsString(), cardBox)) {
+    switch (CardVerdictOf(true, cards.FieldByName(QStringLiteral("卡状态"))->AsString())) {
     case CardVerdict::Bind:
         return TillRegistrationMode::Modify;
     case CardVerdict::NotOpened:

@@ -1,0 +1,413 @@
+// The till as a kiosk runs it: on an X display without a window manager, at 1280 × 1024 and at 1024 × 768.
+// Every window and dialog of the till, both logins and a message box stand on the screen at their own
+// size (the sale window filling the screen), with every control inside, by Qt's geometry and by the X
+// server's (xwininfo); at 1024 × 768 the sale window's boxes show a whole bill number, amount and barcode.
+// A picture of the screen is kept at each window (build/screens/till-<size>/), for a person to look at.
+//
+// The test runs itself once per screen size, each run on an Xvfb display of its own; without Xvfb or
+// xwininfo it is skipped.
+
+#include "backoffice/shell/denlu.h"
+#include "backoffice/shell/password/xiugaimima.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/messagecapture.h"
+#include "tests/runner/testentry.h"
+#include "tests/till/salesession.h"
+#include "tests/till/tillshop.h"
+#include "till/denlu.h"
+#include "till/huiyuandenji.h"
+#include "till/kuadan.h"
+#include "till/mima.h"
+#include "till/pos.h"
+#include "till/poskaidan.h"
+#include "till/posxiaosou.h"
+#include "till/qianxian.h"
+#include "till/zhanson.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QStyleOptionFrame>
+#include <QTest>
+#include <QTimer>
+
+using namespace Tolvin;
+using namespace Platform;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char* const kKioskScreen = "KV_KIOSK_SCREEN"; // the size a child run has its display at
+const char* const kKioskSkip = "KV_KIOSK_SKIP";     // why a child run has no display
+
+// An Xvfb display of its own, without a window manager, ended with this object.
+class BareDisplay {
+public:
+    explicit BareDisplay(const QString& size) {
+        const QString xvfb = QStandardPaths::findExecutable(u"Xvfb"_s);
+        if (xvfb.isEmpty()) {
+            m_missing = u"Xvfb is not installed (Debian package xvfb)"_s;
+            return;
+        }
+        if (QStandardPaths::findExecutable(u"xwininfo"_s).isEmpty()) {
+            m_missing = u"xwininfo is not installed (Debian package x11-utils)"_s;
+            return;
+        }
+        // It writes its display number once it takes clients.
+        m_xvfb.start(
+            xvfb, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, size + u"x24"_s, u"-nolisten"_s, u"tcp"_s});
+        QByteArray number;
+        const QDeadlineTimer deadline(60000);
+        while (!number.contains('\n') && m_xvfb.waitForReadyRead(int(deadline.remainingTime())))
+            number += m_xvfb.readAllStandardOutput();
+        if (!number.contains('\n'))
+            m_missing = u"Xvfb did not start: "_s + QString::fromLocal8Bit(m_xvfb.readAllStandardError());
+        else
+            m_display = u":"_s + QString::fromLatin1(number.trimmed());
+    }
+    ~BareDisplay() {
+        if (m_xvfb.state() == QProcess::NotRunning)
+            return;
+        m_xvfb.terminate();
+        if (!m_xvfb.waitForFinished(10000))
+            m_xvfb.kill();
+        m_xvfb.waitForFinished(10000);
+    }
+    BareDisplay(const BareDisplay&) = delete;
+    BareDisplay& operator=(const BareDisplay&) = delete;
+
+    QString display() const { return m_display; }
+    QString missing() const { return m_missing; }
+
+private:
+    QProcess m_xvfb;
+    QString m_display;
+    QString m_missing;
+};
+
+// Where the X server has a top-level window (no window manager: no frame around it).
+QRect xGeometry(const QWidget& window) {
+    QProcess xwininfo;
+    xwininfo.start(u"xwininfo"_s, {u"-id"_s, QString::number(window.winId())});
+    if (!xwininfo.waitForFinished(30000))
+        return {};
+    const QString out = QString::fromLocal8Bit(xwininfo.readAllStandardOutput());
+    const auto number = [&out](const QString& label) {
+        const QRegularExpressionMatch m = QRegularExpression(label + u":\\s+(-?\\d+)"_s).match(out);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    return QRect(number(u"Absolute upper-left X"_s), number(u"Absolute upper-left Y"_s), number(u"Width"_s),
+                 number(u"Height"_s));
+}
+
+// The width a line edit gives its text, by the style's own measure.
+int textRoom(const QLineEdit& edit) {
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth =
+        edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+    constexpr int lineEditMargins = 2 * 2; // QLineEdit's own margin on each side of the text
+    return contents.width() - lineEditMargins - edit.textMargins().left() - edit.textMargins().right();
+}
+
+// A part of a list or table (a cell editor, its corner button), which the list clips.
+bool insideAList(const QWidget& control) {
+    for (const QWidget* w = control.parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(w))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TestTillKiosk : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TillTest::SaleSession> m_session;
+    QDir m_pictures;
+
+    QScreen& screen() { return *QGuiApplication::primaryScreen(); }
+
+    // The window stands on the screen at its size, Qt and the X server agreeing, with every control it
+    // shows inside it; a picture of the screen is kept under the name. Its size is the one given, else its
+    // fixed size, else at least what its layout needs.
+    void verifyOnScreen(QWidget& window, const QString& name, const QSize& size = QSize()) {
+        QVERIFY2(QTest::qWaitForWindowExposed(&window), qPrintable(name));
+        QTest::qWait(100); // what the window paints after it is mapped
+        const QRect x = xGeometry(window);
+        QCOMPARE(x, window.geometry());
+        if (size.isValid())
+            QCOMPARE(x.size(), size);
+        else if (window.minimumSize() == window.maximumSize())
+            QCOMPARE(x.size(), window.minimumSize());
+        else
+            QVERIFY2(x.width() >= window.minimumSizeHint().width() &&
+                         x.height() >= window.minimumSizeHint().height(),
+                     qPrintable(u"%1: %2x%3, its layout needs %4x%5"_s.arg(name)
+                                    .arg(x.width())
+                                    .arg(x.height())
+                                    .arg(window.minimumSizeHint().width())
+                                    .arg(window.minimumSizeHint().height())));
+        QVERIFY2(screen().geometry().contains(x),
+                 qPrintable(
+                     u"%1 at %2,%3 %4x%5"_s.arg(name).arg(x.x()).arg(x.y()).arg(x.width()).arg(x.height())));
+        for (QWidget* control : window.findChildren<QWidget*>()) {
+            if (!control->isVisible() ||
+                !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
+                  qobject_cast<QComboBox*>(control) || qobject_cast<QLabel*>(control)))
+                continue;
+            if (insideAList(*control)) // a list's own parts scroll and clip with it
+                continue;
+            const QRect at(control->mapToGlobal(QPoint(0, 0)), control->size());
+            QVERIFY2(x.contains(at),
+                     qPrintable(u"%1: %2 %3 at %4,%5 %6x%7"_s.arg(name)
+                                    .arg(QString::fromLatin1(control->metaObject()->className()))
+                                    .arg(control->objectName())
+                                    .arg(at.x())
+                                    .arg(at.y())
+                                    .arg(at.width())
+                                    .arg(at.height())));
+        }
+        QVERIFY(screen().grabWindow(0).save(m_pictures.filePath(name + u".png"_s)));
+    }
+
+    // The sale window as the cashier opens it from the main window's picture; `inside` runs while it is up,
+    // `opened` with each dialog opened over it.
+    void inSaleWindow(MessageCapture& capture, const std::function<void(TForm9&)>& inside,
+                      const std::function<void(QDialog&)>& opened = {}) {
+        capture.onDialog = [&](QDialog& dialog) {
+            if (auto* sale = qobject_cast<TForm9*>(&dialog))
+                inside(*sale);
+            else if (opened)
+                opened(dialog);
+        };
+        m_session->main().Image1Click();
+    }
+
+    // A key in the code box, the sale window active (nothing activates a window on a bare display).
+    static void key(TForm9& sale, Qt::Key k) {
+        sale.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&sale));
+        sale.Edit10->setFocus();
+        QTest::keyClick(sale.Edit10, k);
+    }
+
+private slots:
+    void initTestCase() {
+        if (qEnvironmentVariableIsSet(kKioskSkip))
+            QSKIP(qgetenv(kKioskSkip).constData());
+        QCOMPARE(QGuiApplication::platformName(), u"xcb"_s);
+        const QString size = qEnvironmentVariable(kKioskScreen);
+        m_pictures = QDir(QStringLiteral(KV_SCREENS_DIR) + u"/till-"_s + size);
+        QVERIFY(m_pictures.mkpath(u"."_s));
+        m_session = std::make_unique<TillTest::SaleSession>(&TillTest::seedShopForSale);
+        QVERIFY(m_session->ready());
+        // The sale window shows the settings it keeps; none here.
+        QFile::remove(u"Pos.ini"_s);
+    }
+    void cleanupTestCase() { m_session.reset(); }
+
+    void mainWindowCentred() {
+        TForm1& main = m_session->main();
+        main.show();
+        verifyOnScreen(main, u"01 主窗口"_s, QSize(649, 480));
+        // Centred, but for the frame a window manager would draw around it.
+        const QPoint off = main.geometry().center() - screen().availableGeometry().center();
+        QVERIFY2(qAbs(off.x()) <= 8 && qAbs(off.y()) <= 32, qPrintable(u"%1,%2"_s.arg(off.x()).arg(off.y())));
+    }
+
+    void tillLoginAndOpeningCash() {
+        QVERIFY(m_session->server().exec(u"delete from vipminxi"_s));
+        MessageCapture capture;
+        QStringList seen;
+        capture.onDialog = [&](QDialog& dialog) {
+            seen << dialog.objectName();
+            if (auto* login = qobject_cast<TForm15*>(&dialog)) {
+                verifyOnScreen(*login, u"02 用户登录(前台)"_s);
+                login->ComboBox1->setCurrentText(u"收银员"_s);
+                login->Edit1->setText(TillTest::kCashierPassword);
+                login->BitBtn1Click();
+            } else if (auto* cash = qobject_cast<TForm3*>(&dialog)) {
+                verifyOnScreen(*cash, u"03 输入钱箱金额"_s);
+                cash->SpeedButton1Click();
+            }
+        };
+        QVERIFY(m_session->main().RunLogin());
+        QCOMPARE(seen, (QStringList{u"Form15"_s, u"Form3"_s}));
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+    }
+
+    // The login while no cashier is offered, with its hint where one is made.
+    void tillLoginWithoutCashiers() {
+        QVERIFY(
+            m_session->server().exec(u"update chaozhuoyuan set 属性 = '停用' where 属性 = '前台操作员'"_s));
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& login = static_cast<TForm15&>(dialog);
+            QVERIFY(login.Label3->isVisible());
+            verifyOnScreen(login, u"02 用户登录(前台) 没有前台操作员"_s);
+        };
+        TForm15 login(m_session->main());
+        execDialog(login);
+        QVERIFY(
+            m_session->server().exec(u"update chaozhuoyuan set 属性 = '前台操作员' where 属性 = '停用'"_s));
+        QCOMPARE(capture.dialogs, QStringList{u"Form15"_s});
+    }
+
+    void backOfficeLogin() {
+        MessageCapture capture;
+        bool shown = false;
+        capture.onDialog = [&](QDialog& dialog) {
+            verifyOnScreen(dialog, u"04 用户登录(后台)"_s);
+            shown = true;
+        };
+        Kavrel::TForm15 login(m_session->main().SocketConnection1);
+        execDialog(login);
+        QVERIFY(shown);
+    }
+
+    void saleWindowFillsTheScreen() {
+        MessageCapture capture;
+        inSaleWindow(capture, [&](TForm9& sale) {
+            verifyOnScreen(sale, u"05 Pos销售"_s, screen().availableGeometry().size());
+            QCOMPARE(sale.geometry().topLeft(), screen().availableGeometry().topLeft());
+            TillTest::ring(sale, u"1001"_s);
+            TillTest::ring(sale, u"6901234567890"_s);
+            QCOMPARE(sale.ClientDataSet1->RecordCount(), 2);
+            verifyOnScreen(sale, u"06 Pos销售 两行"_s, screen().availableGeometry().size());
+        });
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+    }
+
+    // The longest values the boxes hold: a bill number of 16 characters, amounts to 99,999.99, a barcode
+    // of 13 digits, shown whole on each screen.
+    void saleBoxesShowTheirWholeValues() {
+        MessageCapture capture;
+        inSaleWindow(capture, [&](TForm9& sale) {
+            QVERIFY(QTest::qWaitForWindowExposed(&sale));
+            const QList<std::pair<QLineEdit*, QString>> values{
+                {sale.Edit1, u"20240307SX100000"_s}, {sale.Edit4, u"99999.99"_s},
+                {sale.Edit6, u"99999.99"_s},         {sale.Edit7, u"99999.99"_s},
+                {sale.Edit13, u"99999.99"_s},        {sale.Edit14, u"-99999.99"_s},
+                {sale.Edit10, u"6901234567890"_s},   {sale.Edit8, u"99999"_s}};
+            for (const auto& [box, value] : values)
+                box->setText(value);
+            QTest::qWait(50);
+            for (const auto& [box, value] : values)
+                QVERIFY2(box->fontMetrics().horizontalAdvance(value) <= textRoom(*box),
+                         qPrintable(u"%1: %2 px for %3, room %4"_s.arg(box->objectName())
+                                        .arg(box->fontMetrics().horizontalAdvance(value))
+                                        .arg(value)
+                                        .arg(textRoom(*box))));
+            verifyOnScreen(sale, u"07 Pos销售 最长的值"_s, screen().availableGeometry().size());
+        });
+    }
+
+    void dialogsOfTheSaleWindow() {
+        MessageCapture capture;
+        inSaleWindow(
+            capture,
+            [&](TForm9& sale) {
+                TillTest::useCard(sale, u"8001"_s);
+                TillTest::ring(sale, u"1001"_s);
+                TillTest::ring(sale, u"1001"_s);
+                key(sale, Qt::Key_F7);  // 95 points and those of the sale reach the gift
+                key(sale, Qt::Key_F5);  // the card is open: its holder
+                key(sale, Qt::Key_End); // the drawer's password
+                key(sale, Qt::Key_PageUp);
+                key(sale, Qt::Key_PageDown);
+            },
+            [&](QDialog& dialog) {
+                if (auto* list = qobject_cast<TForm5*>(&dialog)) {
+                    verifyOnScreen(*list, u"08 取单"_s);
+                    QVERIFY(list->width() >= list->DBGrid2->widthForAllColumns());
+                    QVERIFY2(!list->DBGrid2->horizontalScrollBar()->isVisible(), "the list scrolls sideways");
+                } else if (qobject_cast<TForm6*>(&dialog)) {
+                    verifyOnScreen(dialog, u"09 输入密码"_s);
+                } else if (qobject_cast<TForm36*>(&dialog)) {
+                    verifyOnScreen(dialog, u"10 会员登记"_s);
+                } else if (qobject_cast<TForm4*>(&dialog)) {
+                    verifyOnScreen(dialog, u"11 赠送礼品"_s);
+                }
+            });
+        QCOMPARE(capture.dialogs, (QStringList{u"Form9"_s, u"Form4"_s, u"Form36"_s, u"Form6"_s, u"Form5"_s}));
+    }
+
+    void handoverAndPasswordChange() {
+        MessageCapture capture;
+        QStringList seen;
+        capture.onDialog = [&](QDialog& dialog) {
+            seen << dialog.objectName();
+            if (qobject_cast<TForm2*>(&dialog))
+                verifyOnScreen(dialog, u"12 交班"_s, QSize(277, 421));
+            else if (qobject_cast<Kavrel::TForm19*>(&dialog))
+                verifyOnScreen(dialog, u"13 修改密码"_s);
+        };
+        m_session->main().Image3Click();
+        m_session->main().Image10Click();
+        QCOMPARE(seen, (QStringList{u"Form2"_s, u"Form19"_s}));
+    }
+
+    // A real box, as the cashier sees it over the sale window's main window.
+    void messageBox() {
+        bool checked = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            verifyOnScreen(*box, u"14 提示信息"_s);
+            checked = true;
+            box->accept();
+        });
+        informationBox(u"客户来款不足"_s, kInfoTitle, &m_session->main());
+        QVERIFY(checked);
+    }
+};
+
+static int tillKioskMain(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet(kKioskScreen) || qEnvironmentVariableIsSet(kKioskSkip)) {
+        Platform::Application app(argc, argv);
+        TestTillKiosk test;
+        QTEST_SET_MAIN_SOURCE_PATH
+        return QTest::qExec(&test, argc, argv);
+    }
+    // This run starts a display per screen size and runs the test again on each.
+    QCoreApplication app(argc, argv);
+    QStringList arguments{u"tst_tillkiosk"_s};
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    int status = 0;
+    for (const QString& size : {u"1280x1024"_s, u"1024x768"_s}) {
+        BareDisplay display(size);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (display.missing().isEmpty()) {
+            environment.insert(u"DISPLAY"_s, display.display());
+            environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+            environment.insert(QString::fromLatin1(kKioskScreen), size);
+        } else {
+            environment.insert(QString::fromLatin1(kKioskSkip), display.missing());
+        }
+        QProcess run;
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::ForwardedChannels);
+        run.start(u"/proc/self/exe"_s, arguments);
+        if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit)
+            return 1;
+        status |= run.exitCode();
+    }
+    return status;
+}
+KV_TEST_FUNCTION(tillKioskMain)
+
+#include "tst_tillkiosk.moc"
