@@ -8,16 +8,19 @@ cd "$(dirname "$0")"
 here=$(pwd)
 source scripts/messages.sh
 message_prefix=run
+programs=(kavrel sockserver sedran sedran-setup tolvin)
 
 if [ -n "${KV_BIN_DIR:-}" ]; then
     bin=$(cd "$KV_BIN_DIR" && pwd) || fail "KV_BIN_DIR=$KV_BIN_DIR is no folder"
     say "using the programs in $bin; nothing is installed or built"
 else
     scripts/deps.sh || fail "installing the packages failed (see above)"
-    scripts/build.sh || fail "the build failed (see above)"
+    # Only the programs it starts and what they need: the tests, benchmarks and fuzz targets wait for
+    # ./test.sh.
+    scripts/build.sh "${programs[@]}" || fail "the build failed (see above)"
     bin=$here/build/bin
 fi
-for program in kavrel sockserver sedran sedran-setup; do
+for program in "${programs[@]}"; do
     [ -x "$bin/$program" ] || fail "no program $bin/$program; run scripts/build.sh and read its messages"
 done
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then

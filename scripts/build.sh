@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the tree in build/ (RelWithDebInfo, -Wall -Wextra, Ninja, libraries in batches: see README's
-# Building); configures it first when build/ holds no configured tree. Later runs leave a configured tree's
+# Building), or with arguments only those targets and what they need (./run.sh builds just its programs);
+# configures it first when build/ holds no configured tree. Later runs leave a configured tree's
 # settings as they are: Ninja re-runs CMake by itself when a CMakeLists.txt changed.
 # With ccache installed, compiles go through it. The cache lies outside the clone (ccache's own default) and
 # paths are taken relative to the clone, so a fresh clone on the same machine reuses what an earlier one
@@ -25,4 +26,6 @@ fi
 if $have_ccache; then
     export "${ccache_settings[@]}" # for trees configured with a bare ccache launcher
 fi
-cmake --build build -j "$(nproc)" || fail "compiling failed (see the messages above)"
+targets=()
+if [ $# -gt 0 ]; then targets=(--target "$@"); fi
+cmake --build build -j "$(nproc)" "${targets[@]}" || fail "compiling failed (see the messages above)"
