@@ -4,11 +4,13 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/programicon.h"
+#include "platform/ui/qttranslation.h"
 
 namespace Platform {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     installFontFallbacks();
+    installQtTranslation();
     setWindowIcon(ProgramIcon());
 }
 

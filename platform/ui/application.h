@@ -1,8 +1,8 @@
 #pragma once
 // The application object of the windowed programs. An error that an event handler does not catch
 // (DataError from the server, any std::exception) ends that handler and shows the error box with its
-// text; the event loop goes on. It also installs the Chinese font fallbacks (fonts.h) and the programs'
-// own icon (programicon.h).
+// text; the event loop goes on. It also installs the Chinese font fallbacks (fonts.h), Qt's own
+// Chinese translation (qttranslation.h) and the programs' own icon (programicon.h).
 
 #include <QApplication>
 #include <functional>
