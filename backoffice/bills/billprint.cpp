@@ -106,9 +106,11 @@ QString BillPrint::TemplatePath() const {
 
 bool BillPrint::Load() {
     const QString path = TemplatePath();
-    FillPrintHeader(*m_header, m_hooks.header(), m_hooks.partnerRow());
+    const BillHeader bill = m_hooks.header();
+    FillPrintHeader(*m_header, bill, m_hooks.partnerRow());
     m_headerFooter = ReadReportHeaderFooter(m_header->RemoteServer());
     const bool read = frxReport1->LoadFromFile(path);
+    frxReport1->SetDocumentNumber(bill.billNumber);
     Platform::ClientDataSetSource& lines = frxReport1->SetDataSet(kLinesName, m_lines);
     QStringList hidden;
     for (const Platform::Field* field : m_lines->Fields()) {

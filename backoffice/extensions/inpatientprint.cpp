@@ -108,6 +108,7 @@ InpatientPrintout::InpatientPrintout(QObject* window, AppServer* server, ClientD
       m_report(new Platform::Report(this)) {
     m_report->setObjectName(u"frxReport1"_s);
     m_report->SetDesign(inpatientDesign());
+    m_report->SetDocumentTitle(u"住院清单"_s);
     m_report->OnGetValue = [this](const QString& name) { return Value(name); };
     m_report->OnBeforePrint = [this](ReportObject& object) {
         if (object.kind == ObjectKind::CrossTab && object.crossTab)

@@ -286,6 +286,7 @@ bool TForm61::ReadyToPrint() {
         if (SpeedButton1->isEnabled())
             return false; // the save failed and said why
     }
+    m_printout->Report().SetDocumentNumber(Edit1->text());
     return m_printout->Prepare();
 }
 

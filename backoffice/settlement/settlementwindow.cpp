@@ -399,6 +399,7 @@ void SettlementWindow::LoadReport() {
     Button6Click();
     m_headerFooter = ReadReportHeaderFooter(ClientDataSet28->RemoteServer());
     frxReport1->LoadFromFile(TemplatePath());
+    frxReport1->SetDocumentNumber(Edit2->text());
     frxReport1->SetDataSet(kLinesName, ClientDataSet1).offerOnly(settlementLineFields(m_type->family));
     frxReport1->SetDataSet(kHeaderName, ClientDataSet28).offerOnly(settlementHeaderFields(m_type->family));
 }

@@ -13,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 
 namespace Platform {
 
@@ -49,6 +50,18 @@ bool Report::SaveToFile(const QString& path) {
         return false;
     m_fileName = target;
     return true;
+}
+
+QString Report::DocumentName() const {
+    QString name = m_documentTitle.trimmed();
+    if (name.isEmpty())
+        name = QFileInfo(m_fileName).completeBaseName();
+    if (name.isEmpty())
+        name = m_design.name.isEmpty() ? QStringLiteral("报表") : m_design.name;
+    if (!m_documentNumber.trimmed().isEmpty())
+        name += u'-' + m_documentNumber.trimmed();
+    static const QRegularExpression unsafe(QStringLiteral(R"([/\\:*?"<>|\x00-\x1f])"));
+    return name.replace(unsafe, QStringLiteral("_"));
 }
 
 void Report::SetDataSet(const QString& name, std::shared_ptr<const ReportDataSource> source) {

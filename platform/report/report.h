@@ -45,6 +45,14 @@ public:
     void SetFileName(const QString& path) { m_fileName = path; }
     QString ErrorString() const { return m_error; }
 
+    // --- the name the prepared pages are saved under (the preview's 保存): the report's name and the
+    // number of the bill it prints, "shoukuan-SK2024010100001". The report's name is the title the
+    // window gives, else the template's file name without its extension, else the design's name.
+    void SetDocumentTitle(const QString& title) { m_documentTitle = title; }
+    void SetDocumentNumber(const QString& number) { m_documentNumber = number; }
+    // Safe as a file name: characters that no file name may hold become "_".
+    QString DocumentName() const;
+
     // --- data, under the names that designs use
     void SetDataSet(const QString& name, std::shared_ptr<const ReportDataSource> source);
     // A client dataset; the returned source can hide fields or give them template names.
@@ -85,6 +93,8 @@ private:
     ReportDesign m_design;
     QString m_fileName;
     QString m_error;
+    QString m_documentTitle;
+    QString m_documentNumber;
     QList<std::pair<QString, std::shared_ptr<const ReportDataSource>>> m_dataSets;
     PreparedReport m_prepared;
 };

@@ -7,12 +7,15 @@
 #include "platform/ui/messagebox.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -42,7 +45,7 @@ ReportPreview::ReportPreview(Report* report, QWidget* parent)
     };
     action(QStringLiteral("打印"), QStringLiteral("actionPrint"), &ReportPreview::print);
     action(QStringLiteral("打开"), QStringLiteral("actionOpen"), &ReportPreview::openDesign);
-    action(QStringLiteral("保存"), QStringLiteral("actionSave"), &ReportPreview::saveDesignAs);
+    action(QStringLiteral("保存"), QStringLiteral("actionSave"), &ReportPreview::saveAsPdf);
     bar->addSeparator();
     m_zoom = new QComboBox(bar);
     m_zoom->setObjectName(QStringLiteral("zoom"));
@@ -184,8 +187,19 @@ bool ReportPreview::loadDesign(const QString& path) {
     return read;
 }
 
-bool ReportPreview::saveDesign(const QString& path) {
-    return m_report->SaveToFile(path);
+bool ReportPreview::savePdf(const QString& path) {
+    QString target = path;
+    if (!target.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        target += QLatin1String(".pdf");
+    if (m_report->ExportToPdf(target))
+        return true;
+    warningBox(QStringLiteral("保存失败: %1").arg(m_report->ErrorString()), kInfoTitle, this);
+    return false;
+}
+
+QString ReportPreview::proposedPdfPath() const {
+    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    return documents.filePath(m_report->DocumentName() + QLatin1String(".pdf"));
 }
 
 void ReportPreview::openDesign() {
@@ -195,11 +209,14 @@ void ReportPreview::openDesign() {
         loadDesign(path);
 }
 
-void ReportPreview::saveDesignAs() {
-    const QString path = chooseFile(this, QStringLiteral("SaveDesignDialog"), QStringLiteral("保存报表"),
-                                    m_report->FileName(), kTemplateFilter, FileChoice::Save);
+void ReportPreview::saveAsPdf() {
+    const QString proposed = proposedPdfPath();
+    // A new account may have no documents folder yet; the dialog opens there all the same.
+    QDir().mkpath(QFileInfo(proposed).absolutePath());
+    const QString path = chooseFile(this, QStringLiteral("SavePdfDialog"), QStringLiteral("保存为PDF"),
+                                    proposed, QStringLiteral("PDF 文件 (*.pdf)"), FileChoice::Save);
     if (!path.isEmpty())
-        saveDesign(path);
+        savePdf(path);
 }
 
 } // namespace Platform

@@ -1,6 +1,7 @@
 #pragma once
-// The preview window of a prepared report: print, zoom, page navigation, page set-up, load and save
-// of the design, find, and edit in the designer.
+// The preview window of a prepared report: print, zoom, page navigation, page set-up, loading another
+// design, find, edit in the designer, and 保存 of the prepared pages as a PDF. The design itself is
+// saved from the designer only.
 
 #include <QDialog>
 #include <QPrinter>
@@ -27,7 +28,10 @@ public:
     // false when no page does.
     bool findNext(const QString& text);
     bool loadDesign(const QString& path); // then prepares afresh
-    bool saveDesign(const QString& path);
+    // Writes the prepared pages as a PDF; a path without ".pdf" gets it. Says why when it cannot.
+    bool savePdf(const QString& path);
+    // Where 保存 proposes to write: the report's DocumentName() in the user's documents folder.
+    QString proposedPdfPath() const;
     void refresh(); // prepares the report afresh and shows it
 
 public slots:
@@ -36,7 +40,7 @@ public slots:
     void edit();
     void find();
     void openDesign();
-    void saveDesignAs();
+    void saveAsPdf();
     void goToPage(int page);
 
 private:

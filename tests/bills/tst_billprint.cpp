@@ -13,7 +13,9 @@
 #include "tests/support/tempdatabase.h"
 #include "tests/support/testfiles.h"
 
+#include <QAction>
 #include <QDir>
+#include <QFileDialog>
 #include <QMenu>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -455,6 +457,44 @@ private slots:
         QTEST(p->bill.saves, "saves");
         QCOMPARE(shown.isEmpty(), previewed.isEmpty());
         QVERIFY2(shown.contains(previewed), qPrintable(shown));
+        QVERIFY(capture.shown.isEmpty());
+    }
+
+    // 打印预览 → 保存: the bill's pages as a PDF named for the template and the bill number, proposed in
+    // the person's documents folder; the template is not written.
+    void previewSavesTheBillAsPdfAndLeavesTheTemplate() {
+        QTemporaryDir shop;
+        const QString xiao = shop.filePath(u"report/xiao.fr3"_s);
+        const QByteArray design = TestSupport::readFile(m_reports + u"/report/xiao.fr3"_s);
+        TestSupport::writeFile(xiao, design);
+        const QByteArray home = qgetenv("HOME");
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", shop.filePath(u"home"_s).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", shop.filePath(u"home/.config"_s).toLocal8Bit());
+        auto p = printing(salesLines(), {}, shop.path());
+        Platform::MessageCapture capture;
+        QString proposed;
+        capture.onDialog = [&](QDialog& dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+                proposed = files->selectedFiles().value(0);
+                dialog.accept();
+                return;
+            }
+            QAction* save = dialog.findChild<QAction*>(u"actionSave"_s);
+            QVERIFY(save);
+            QCOMPARE(save->text(), u"保存"_s);
+            save->trigger();
+        };
+        p->print->N5Click();
+        qputenv("HOME", home);
+        config.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", config);
+        QCOMPARE(capture.dialogs, (QStringList{u"ReportPreview"_s, u"SavePdfDialog"_s}));
+        QCOMPARE(proposed, shop.filePath(u"home/Documents/xiao-20240315XS00012.pdf"_s));
+        const QString text = pdfText(proposed);
+        for (const QString& expected :
+             {u"和平路超市"_s, u"20240315XS00012"_s, u"金龙鱼调和油"_s, u"1000.00"_s})
+            QVERIFY2(text.contains(expected), qPrintable(expected + u" missing in the PDF: "_s + text));
+        QCOMPARE(TestSupport::readFile(xiao), design);
         QVERIFY(capture.shown.isEmpty());
     }
 

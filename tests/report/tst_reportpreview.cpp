@@ -7,6 +7,7 @@
 #include "platform/report/reportxml.h"
 #include "platform/ui/messagecapture.h"
 #include "tests/runner/windowtest.h"
+#include "tests/support/testfiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -143,6 +145,73 @@ private slots:
         QCOMPARE(capture.dialogs, QStringList{QStringLiteral("OpenDesignDialog")});
         QCOMPARE(m_report->FileName(), path);
         QCOMPARE(preview.pageCount(), 1);
+    }
+
+    // 保存 writes the prepared pages as a PDF where the file dialog says; the template stays as it was.
+    void saveWritesThePagesAsPdfAndLeavesTheTemplate() {
+        QTemporaryDir dir;
+        const QString design = dir.filePath(QStringLiteral("report/list.fr3"));
+        QVERIFY(m_report->SaveToFile(design));
+        const QByteArray before = TestSupport::readFile(design);
+        ReportPreview preview(m_report.get());
+        preview.show();
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto* files = qobject_cast<QFileDialog*>(&dialog);
+            QVERIFY(files);
+            QCOMPARE(files->acceptMode(), QFileDialog::AcceptSave);
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(dir.filePath(QStringLiteral("商品资料表"))); // ".pdf" is added
+            dialog.accept();
+        };
+        trigger(&preview, "actionSave");
+        QCOMPARE(capture.dialogs, QStringList{QStringLiteral("SavePdfDialog")});
+        const QString text = TestSupport::pdfText(dir.filePath(QStringLiteral("商品资料表.pdf")));
+        QVERIFY2(text.contains(QStringLiteral("商品资料表")) && text.contains(QStringLiteral("商品100")),
+                 qPrintable(text));
+        QCOMPARE(TestSupport::readFile(design), before);
+        QCOMPARE(m_report->FileName(), design);
+    }
+
+    void saveThatCannotWriteSaysWhy() {
+        ReportPreview preview(m_report.get());
+        MessageCapture capture;
+        QVERIFY(!preview.savePdf(QStringLiteral("/nonexistent/folder/list.pdf")));
+        QCOMPARE(capture.shown.size(), 1);
+        QVERIFY2(capture.last().text.startsWith(QStringLiteral("保存失败")), qPrintable(capture.last().text));
+    }
+
+    // The name 保存 proposes: the report's own name and the bill number, in the documents folder.
+    void proposedName_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("templateFile");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("template and bill number")
+            << QString() << QStringLiteral("/shop/report/shoukuan.fr3") << QStringLiteral("20240315SK00001")
+            << QStringLiteral("shoukuan-20240315SK00001.pdf");
+        QTest::newRow("title before template")
+            << QStringLiteral("住院清单") << QStringLiteral("/r/x.fr3") << QStringLiteral("20240315ZY001")
+            << QStringLiteral("住院清单-20240315ZY001.pdf");
+        QTest::newRow("design held in the window")
+            << QString() << QString() << QString() << QStringLiteral("List.pdf");
+        QTest::newRow("no file name characters")
+            << QStringLiteral("商品/资料:表?") << QString() << QStringLiteral(" 12*3 ")
+            << QStringLiteral("商品_资料_表_-12_3.pdf");
+    }
+    void proposedName() {
+        QFETCH(QString, title);
+        QFETCH(QString, templateFile);
+        QFETCH(QString, number);
+        m_report->Design().name = QStringLiteral("List");
+        m_report->SetFileName(templateFile);
+        m_report->SetDocumentTitle(title);
+        m_report->SetDocumentNumber(number);
+        const ReportPreview preview(m_report.get());
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QFETCH(QString, name);
+        QCOMPARE(preview.proposedPdfPath(), QDir(documents).filePath(name));
     }
 };
 

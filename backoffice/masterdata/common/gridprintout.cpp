@@ -91,6 +91,7 @@ GridPrintout::GridPrintout(QObject* window, ClientDataSet* list, PrintoutConfig 
     setObjectName(QStringLiteral("GridPrintout"));
     m_report->setObjectName(QStringLiteral("frxReport1"));
     m_report->SetDesign(printoutDesign(m_config.cellWidthLimit));
+    m_report->SetDocumentTitle(m_config.title);
     m_report->OnGetValue = [this](const QString& name) {
         return name.compare(QStringLiteral("title"), Qt::CaseInsensitive) == 0 ? QVariant(m_config.title)
                                                                                : QVariant();
