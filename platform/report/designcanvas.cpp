@@ -33,6 +33,11 @@ void DesignCanvas::setZoom(double zoom) {
     designReset();
 }
 
+void DesignCanvas::fitToWidth(int width) {
+    const double page = m_design->page.sizePx().width();
+    setZoom(page > width ? width / page : 1.0);
+}
+
 double DesignCanvas::bandLeft() const {
     return mmToPx(m_design->page.marginsMm.left());
 }
@@ -76,6 +81,7 @@ void DesignCanvas::designReset() {
     if (m_band < 0 || m_object >= m_design->bands[m_band].objects.size())
         m_object = -1;
     setMinimumSize(sizeHint());
+    resize(sizeHint()); // smaller too, after zooming out
     updateGeometry();
     update();
 }

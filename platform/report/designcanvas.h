@@ -15,6 +15,8 @@ public:
 
     void setZoom(double zoom);
     double zoom() const { return m_zoom; }
+    // Zooms out until the page's width fits into `width` pixels; a page that fits stays at 100 %.
+    void fitToWidth(int width);
 
     int selectedBand() const { return m_band; }
     int selectedObject() const { return m_object; } // -1: the band itself is selected

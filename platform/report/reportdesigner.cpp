@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -99,11 +100,12 @@ ReportDesigner::ReportDesigner(Report* report, QWidget* parent) : QDialog(parent
     bar->addSeparator();
     action(QStringLiteral("关闭"), QStringLiteral("actionClose"), &QDialog::accept);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(m_canvas);
-    scroll->setWidgetResizable(false);
+    m_pageArea = new QScrollArea(this);
+    m_pageArea->setObjectName(QStringLiteral("pageArea"));
+    m_pageArea->setWidget(m_canvas);
+    m_pageArea->setWidgetResizable(false);
     auto* splitter = new QSplitter(this);
-    splitter->addWidget(scroll);
+    splitter->addWidget(m_pageArea);
     splitter->addWidget(m_propertyPanel);
     splitter->setStretchFactor(0, 1);
     auto* layout = new QVBoxLayout(this);
@@ -210,6 +212,16 @@ bool ReportDesigner::save() {
     m_unsaved = false;
     setWindowTitle(QStringLiteral("报表设计 - %1").arg(m_report->FileName()));
     return true;
+}
+
+void ReportDesigner::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_fitted)
+        return;
+    m_fitted = true;
+    // The page is taller than the area as a rule, so its vertical scroll bar takes its share.
+    const int scrollBar = m_pageArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pageArea);
+    m_canvas->fitToWidth(m_pageArea->viewport()->width() - scrollBar);
 }
 
 void ReportDesigner::done(int result) {

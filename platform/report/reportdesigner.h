@@ -9,6 +9,7 @@
 #include <QDialog>
 
 class QAction;
+class QScrollArea;
 
 namespace Platform {
 
@@ -37,6 +38,10 @@ public:
     // Closing with changes not yet written to the template asks whether to write them.
     void done(int result) override;
 
+protected:
+    // The first showing fits the page's width into the page area, as small screens need.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void selectionChanged();
     void edited();
@@ -44,10 +49,12 @@ private:
 
     Report* m_report;
     DesignCanvas* m_canvas;
+    QScrollArea* m_pageArea;
     PropertyPanel* m_propertyPanel;
     QAction* m_save;
     bool m_modified = false;
     bool m_unsaved = false; // changed since the template was last written
+    bool m_fitted = false;
 };
 
 } // namespace Platform

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,6 +46,7 @@ private slots:
         m_designer = std::make_unique<ReportDesigner>(m_report.get());
         m_designer->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_designer.get()));
+        canvas()->setZoom(1.0); // the mouse moves below are in page pixels
     }
     void cleanup() {
         m_designer.reset();
@@ -64,6 +66,33 @@ private slots:
         const QSize smaller = m_designer->size() - QSize(40, 30);
         m_designer->resize(smaller);
         QCOMPARE(m_designer->size(), smaller);
+    }
+
+    // On a small screen the page opens zoomed out to the width of the page area, so that its right edge
+    // shows; a page that fits stays at 100 %.
+    void opensWithThePageWidthInView_data() {
+        QTest::addColumn<double>("paperMm");
+        QTest::addColumn<bool>("zoomedOut");
+        QTest::newRow("A4 on a small screen") << 210.0 << true;
+        QTest::newRow("narrow paper") << 100.0 << false;
+    }
+    void opensWithThePageWidthInView() {
+        QFETCH(double, paperMm);
+        QFETCH(bool, zoomedOut);
+        m_report->Design().page.widthMm = paperMm;
+        ReportDesigner designer(m_report.get());
+        designer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&designer));
+        auto* pageArea = designer.findChild<QScrollArea*>(QStringLiteral("pageArea"));
+        QVERIFY(pageArea);
+        QCOMPARE(designer.canvas()->zoom() < 1.0, zoomedOut);
+        QVERIFY2(designer.canvas()->width() <= pageArea->viewport()->width(),
+                 qPrintable(QStringLiteral("page %1 px, area %2 px")
+                                .arg(designer.canvas()->width())
+                                .arg(pageArea->viewport()->width())));
+        if (zoomedOut) // a picture of the designer on a small screen for a person to look at
+            designer.grab().save(QCoreApplication::applicationDirPath() +
+                                 QStringLiteral("/report-designer-small.png"));
     }
 
     void dragMovesAnObject_data() {
