@@ -1,5 +1,6 @@
-// The screenshot tour: every window of the back office, opened at 1366 × 768 against a small database,
-// one picture each. A window joins by registering with the WindowRegistry.
+// The screenshot tour: every window of the back office, opened on a screen of 1366 × 768 (or the size
+// KV_TOUR_SCREEN names, "1024x768") against a small database, one picture each, and each control of it
+// within reach there. A window joins by registering with the WindowRegistry.
 
 #include "backoffice/shell/denlu.h"
 #include "backoffice/shell/kavmain.h"
@@ -9,10 +10,12 @@
 #include "platform/ui/application.h"
 #include "platform/ui/messagecapture.h"
 #include "tests/runner/testentry.h"
+#include "tests/tour/reach.h"
 #include "tests/tour/tourframe.h"
 
 #include <QDialog>
 #include <QDir>
+#include <QHash>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QSet>
@@ -24,7 +27,11 @@ using namespace Kavrel;
 
 namespace {
 
-const QSize kScreen(1366, 768);
+// The screen of this run: KV_TOUR_SCREEN ("1024x768"), else 1366 × 768.
+QSize tourScreen() {
+    const QStringList size = qEnvironmentVariable("KV_TOUR_SCREEN", u"1366x768"_s).split(u'x');
+    return size.size() == 2 ? QSize(size[0].toInt(), size[1].toInt()) : QSize();
+}
 
 struct Stop {
     QString name; // the menu item's window caption, or the class for a window no item opens
@@ -64,7 +71,8 @@ class TestTour : public QObject {
     std::unique_ptr<Tour::Frame> tour;
     TForm1* frame = nullptr;
     std::unique_ptr<Platform::MessageCapture> capture;
-    QDir screens{QStringLiteral(KV_SCREENS_DIR)};
+    const QSize screen = tourScreen();
+    QDir screens{u"%1/%2x%3"_s.arg(QStringLiteral(KV_SCREENS_DIR)).arg(screen.width()).arg(screen.height())};
     QSet<QString> written;
 
     // One picture per caption; a second window of the same caption gets the class name added.
@@ -76,18 +84,33 @@ class TestTour : public QObject {
         QVERIFY2(picture.save(screens.filePath(name + u".png"_s)), qPrintable(name));
     }
 
-    // The boxes and dialogs a window shows while it opens are photographed too, then dismissed.
+    // Every control of the window within reach on this screen, or it scrolls to it.
+    void verifyReachable(const QWidget& window) {
+        // Windows still laid out wider than they may be, with the width they need: each entry goes once its
+        // window fits (the tour then fails on the unexpected pass).
+        static const QHash<QString, int> tooWide{{u"调拔单"_s, 1033}, {u"住院清单"_s, 1424}};
+        if (screen.width() < tooWide.value(window.windowTitle(), 0))
+            QEXPECT_FAIL("", "laid out wider than this screen", Continue);
+        const QStringList unreachable = Tour::unreachableControls(window);
+        QVERIFY2(unreachable.isEmpty(),
+                 qPrintable(u"%1 is out of reach: "_s.arg(window.windowTitle()) + unreachable.join(u"; "_s)));
+    }
+
+    // The boxes and dialogs a window shows while it opens are photographed and checked too, then
+    // dismissed.
     void photographDialogs(const QString& opener) {
         capture->onDialog = [this, opener](QDialog& dialog) {
             QTest::qWait(20);
             save(dialog.grab(), opener + u" - "_s + dialog.windowTitle(), dialog.objectName());
+            verifyReachable(dialog);
             dialog.reject();
         };
     }
 
 private slots:
     void initTestCase() {
-        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), kScreen);
+        QVERIFY2(screen.isValid(), "KV_TOUR_SCREEN is no size such as 1024x768");
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), screen);
         QVERIFY(screens.mkpath(u"."_s));
         tour = std::make_unique<Tour::Frame>();
         QVERIFY(tour->connect());
@@ -110,6 +133,7 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         save(dialog.grab(), dialog.windowTitle(), u"TForm15"_s);
+        verifyReachable(dialog);
     }
 
     void window_data() {
@@ -143,6 +167,7 @@ private slots:
                 QVERIFY(QTest::qWaitForWindowExposed(created.get()));
                 QTest::qWait(50);
                 save(created->grab(), created->windowTitle(), windowClass);
+                verifyReachable(*created);
                 return;
             }
             window = created.release();
@@ -155,18 +180,22 @@ private slots:
         }
         QTest::qWait(50);
         save(frame->grab(), window->windowTitle(), windowClass);
+        verifyReachable(*window);
     }
 };
 
 static int tourMain(int argc, char** argv) {
-    // The offscreen screen is as large as the shop's: 1366 × 768.
+    // The offscreen screen is as large as the shop's.
+    const QSize screen = tourScreen();
     QTemporaryDir dir;
     const QString config = dir.filePath(u"screen.json"_s);
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly))
         return 1;
-    file.write(R"({"screens": [{"name": "tour", "x": 0, "y": 0, "width": 1366, "height": 768,
-                                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.write(uR"({"screens": [{"name": "tour", "x": 0, "y": 0, "width": %1, "height": %2,
+                                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})"_s.arg(screen.width())
+                   .arg(screen.height())
+                   .toUtf8());
     file.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
     Platform::Application app(argc, argv);
