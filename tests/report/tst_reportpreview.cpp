@@ -34,6 +34,19 @@ class TstReportPreview : public QObject {
         action->trigger();
     }
 
+    // The next file dialog, of that mode, is answered with the path typed into its name box.
+    static void chooseFile(MessageCapture& capture, QFileDialog::AcceptMode mode, const QString& path) {
+        capture.onDialog = [mode, path](QDialog& dialog) {
+            auto* files = qobject_cast<QFileDialog*>(&dialog);
+            QVERIFY(files);
+            QCOMPARE(files->acceptMode(), mode);
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(path);
+            dialog.accept();
+        };
+    }
+
 private slots:
     void init() {
         m_report = std::make_unique<Report>();
@@ -133,14 +146,7 @@ private slots:
         ReportPreview preview(m_report.get());
         preview.show();
         MessageCapture capture;
-        capture.onDialog = [&](QDialog& dialog) {
-            auto* files = qobject_cast<QFileDialog*>(&dialog);
-            QVERIFY(files);
-            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            QVERIFY(name);
-            name->setText(path);
-            dialog.accept();
-        };
+        chooseFile(capture, QFileDialog::AcceptOpen, path);
         trigger(&preview, "actionOpen");
         QCOMPARE(capture.dialogs, QStringList{QStringLiteral("OpenDesignDialog")});
         QCOMPARE(m_report->FileName(), path);
@@ -156,15 +162,8 @@ private slots:
         ReportPreview preview(m_report.get());
         preview.show();
         MessageCapture capture;
-        capture.onDialog = [&](QDialog& dialog) {
-            auto* files = qobject_cast<QFileDialog*>(&dialog);
-            QVERIFY(files);
-            QCOMPARE(files->acceptMode(), QFileDialog::AcceptSave);
-            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            QVERIFY(name);
-            name->setText(dir.filePath(QStringLiteral("商品资料表"))); // ".pdf" is added
-            dialog.accept();
-        };
+        chooseFile(capture, QFileDialog::AcceptSave,
+                   dir.filePath(QStringLiteral("商品资料表"))); // ".pdf" is added
         trigger(&preview, "actionSave");
         QCOMPARE(capture.dialogs, QStringList{QStringLiteral("SavePdfDialog")});
         const QString text = TestSupport::pdfText(dir.filePath(QStringLiteral("商品资料表.pdf")));
