@@ -12,6 +12,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/keypreview.h"
+#include "platform/ui/mdiactivation.h"
 #include "platform/ui/messagebox.h"
 
 #include <QCloseEvent>
@@ -137,7 +138,7 @@ void TForm9::FormActivate() {
     Button12Click();
     if (!SpeedButton1->isEnabled())
         return;
-    QMetaObject::invokeMethod(Edit3, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+    Platform::FocusAfterActivation(this, Edit3);
     ComboBox4Change();
     Edit3Change();
 }

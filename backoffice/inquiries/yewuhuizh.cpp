@@ -8,6 +8,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/keypreview.h"
+#include "platform/ui/mdiactivation.h"
 #include "platform/ui/searchkeys.h"
 #include "platform/ui/statuspanels.h"
 #include "platform/ui/waitcursor.h"
@@ -116,6 +117,7 @@ TForm63::TForm63(const GoodsSummaryMode& mode) : RangeListWindow(mode.caption), 
                 LoadCustomerLines();
         };
     }
+    Platform::OnMdiActivate(this, [this] { FormActivate(); });
     new Platform::KeyPreview(this, [this](QKeyEvent& key) {
         if (key.key() != Qt::Key_Escape)
             return false;
@@ -199,10 +201,9 @@ void TForm63::PlaceCustomerList() {
     DBGrid3->show();
 }
 
-void TForm63::showEvent(QShowEvent* event) {
-    RangeListWindow::showEvent(event);
+void TForm63::FormActivate() {
     if (m_mode.kind == GoodsSummaryKind::Customers)
-        Edit1->setFocus();
+        Platform::FocusAfterActivation(this, Edit1);
 }
 
 TForm63* Form63() {

@@ -46,9 +46,7 @@ public slots:
     void ComboBox1DropDown();          // the salesman names
     void Edit2Change();                // the customer look-up
     void DBGrid3DblClick();            // picks the list's customer
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    void FormActivate();               // 客户销售汇总: the goods box takes the focus
 
 private:
     explicit TForm63(const GoodsSummaryMode& mode);

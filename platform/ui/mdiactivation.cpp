@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace Platform {
 
@@ -48,6 +49,18 @@ private:
 
 void OnMdiActivate(QWidget* window, std::function<void()> activate) {
     new MdiActivation(window, std::move(activate));
+}
+
+void FocusAfterActivation(QWidget* window, QWidget* box) {
+    QMetaObject::invokeMethod(
+        box,
+        [window = QPointer<QWidget>(window), box] {
+            auto* sub = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+            if (sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
+                return;
+            box->setFocus();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace Platform

@@ -1,6 +1,7 @@
 #pragma once
 // OnMdiActivate: a window's FormActivate, run each time the MDI child becomes the active child, the
-// first time included: a child shown as the active one was activated before it could hear of it.
+// first time included: a child shown as the active one was activated before it could hear of it; and
+// FocusAfterActivation, the control an activation puts the cursor into.
 
 #include <functional>
 
@@ -10,5 +11,10 @@ namespace Platform {
 
 // Runs `activate` on each activation of the MDI child `window`; nothing while it is no MDI child.
 void OnMdiActivate(QWidget* window, std::function<void()> activate);
+
+// Focuses `box` once the MDI frame has finished activating the child `window` (the frame hands the focus
+// back to the child's last focused control after the activation signals), unless another child has
+// become the active one by then: a focus that came late would make that window the active one again.
+void FocusAfterActivation(QWidget* window, QWidget* box);
 
 } // namespace Platform

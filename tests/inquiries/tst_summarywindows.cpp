@@ -182,6 +182,32 @@ private slots:
         QTest::keyClick(window->Edit1, Qt::Key_Escape);
         QTRY_VERIFY(fixture.form->ChildWindows().isEmpty());
     }
+
+    // Per customer the goods box takes the focus each time the window becomes the active one again, also
+    // after the focus went elsewhere in it, and with the windows side by side (层叠) as well as maximised.
+    void customersFocusTheGoodsBoxOnEveryActivation() {
+        QVERIFY(QTest::qWaitForWindowActive(fixture.form.get()));
+        auto* window = open<TForm63>(u"N86"_s);
+        QVERIFY(window);
+        QTRY_COMPARE(QApplication::focusWidget(), window->Edit1);
+        auto* other = open<TForm63>(u"N107"_s);
+        QVERIFY(other && other != window);
+        fixture.form->MdiArea->cascadeSubWindows();
+        fixture.form->MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+        QTRY_COMPARE(QApplication::focusWidget(), window->Edit1);
+        window->DBGrid1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), window->DBGrid1);
+        fixture.form->MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
+        QTRY_VERIFY(other->isAncestorOf(QApplication::focusWidget()));
+        fixture.form->MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+        QTRY_COMPARE(QApplication::focusWidget(), window->Edit1);
+        QTest::qWait(50);
+        QCOMPARE(QApplication::focusWidget(), window->Edit1);
+        // The other modes leave the focus where the frame puts it.
+        fixture.form->MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
+        QTest::qWait(50);
+        QVERIFY(QApplication::focusWidget() != other->Edit1);
+    }
 };
 
 KV_WINDOW_TEST(TestSummaryWindows)

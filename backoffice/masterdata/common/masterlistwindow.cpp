@@ -11,6 +11,7 @@
 #include "platform/ui/closewindow.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/mdiactivation.h"
 #include "platform/ui/messagebox.h"
 
 #include <QCloseEvent>
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPointer>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -328,12 +328,10 @@ void MasterListWindow::DBGrid1DblClick() {
         if (!m_config.editInPlace)
             SpeedButton2Click();
         break;
-    case PickResult::Done: {
-        const QPointer<QWidget> asker = PickAsker(m_config.picks, code);
+    case PickResult::Done:
+        ReturnToAsker(PickAsker(m_config.picks, code));
         SpeedButton7Click();
-        ReturnToAsker(asker);
         break;
-    }
     case PickResult::Refused:
         break;
     }
@@ -374,10 +372,8 @@ void MasterListWindow::showEvent(QShowEvent* event) {
     Edit1->setFocus();
 }
 
-// The MDI frame gives the focus back to the child that had it last once the activation is done; the
-// search box takes it after that.
 void MasterListWindow::FormActivate() {
-    QMetaObject::invokeMethod(Edit1, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+    Platform::FocusAfterActivation(this, Edit1);
 }
 
 bool MasterListWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -57,8 +57,9 @@ PickResult RunPick(const PickTable& table, int code, Platform::ClientDataSet& li
 // The asking window of the code, while it is open; null for a code the table does not serve.
 QWidget* PickAsker(const PickTable& table, int code);
 
-// After a pick the asking window is the active one again, with the row the person chose: the list
-// that closed leaves the activation to it, not to whichever window the frame would take next.
+// After a pick the asking window is the active one again, with the row the person chose. The list calls
+// it before it closes: a list that closed while active would leave the frame to activate whichever
+// window it takes next (and run that window's activation) before the asking window came back.
 void ReturnToAsker(QWidget* asker);
 
 // Writes the code into FormModeTag and raises the open list of that caption or creates one; with

@@ -1,0 +1,166 @@
+// Every pick of the back office from the window that asks to the list that answers, as a person makes it:
+// the asking window opened from the menu beside another open list, its button or menu item, a double-click
+// on the chosen row. The value lands in the asking window, the list closes, and the asking window is the
+// active one, in front, also once the events that follow the activation have run.
+
+#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/shell/menu/menuitems.h"
+#include "backoffice/shell/menu/windowdispatch.h"
+#include "backoffice/shell/windowregistry.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messagecapture.h"
+#include "tests/masterdata/masterfixture.h"
+#include "tests/runner/windowtest.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+using namespace Kavrel;
+using namespace Qt::StringLiterals;
+
+class TestPicks : public QObject {
+    Q_OBJECT
+    MasterFixture fx;
+
+    QMdiSubWindow* active() const { return fx.form->MdiArea->activeSubWindow(); }
+    QWidget* open(const QString& component) {
+        OpenMenuItem(*fx.form, *FindMenuItem(component));
+        QTest::qWait(20); // the activation's own queued work runs, as it would between two clicks
+        return active() ? active()->widget() : nullptr;
+    }
+    // A button of the window, or an item of one of its menus.
+    static bool press(QWidget& window, const QString& name) {
+        if (auto* button = window.findChild<QAbstractButton*>(name)) {
+            button->click();
+            return true;
+        }
+        if (auto* item = window.findChild<QAction*>(name)) {
+            item->trigger();
+            return true;
+        }
+        return false;
+    }
+    // "Edit2" is a line edit's text; "ClientDataSet1.商品名称" a field of a dataset holding it in some row.
+    static QString landed(QWidget& window, const QString& target, const QString& expected) {
+        const QStringList parts = target.split(u'.');
+        if (parts.size() == 1) {
+            const auto* edit = window.findChild<QLineEdit*>(target);
+            return edit ? edit->text() : u"(no %1)"_s.arg(target);
+        }
+        auto* data = window.findChild<Platform::ClientDataSet*>(parts[0]);
+        if (!data || !data->FindField(parts[1]))
+            return u"(no %1)"_s.arg(target);
+        return data->Locate(parts[1], expected) ? expected : u"(no row %1)"_s.arg(expected);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(fx.start(u"picks"_s));
+        fx.form->SetCurrentOperator(u"管理员"_s);
+        fx.form->resize(1024, 768);
+        fx.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
+        fx.sql(u"insert into neibuzenyuan (编号, 姓名, 拼音码, F5) values ('K1', '张三', 'zs', 12.5)"_s);
+        fx.sql(
+            u"insert into gonyinshan (供应商编号, 供应商名称, 拼音码, F5) values ('G1', '可口公司', 'kk', 30)"_s);
+        fx.sql(
+            u"insert into kuchun (编号, 名称, 单位, 单价, 拼音码) values ('101', '可乐', '瓶', 3.5, 'kl')"_s);
+        fx.sql(u"insert into yuangon (编号, 姓名) values ('Y1', '赵强')"_s);
+        fx.sql(u"insert into shouzhileixin (项目编号, 项目名称) values ('01', '房租')"_s);
+        fx.sql(
+            u"insert into vipcard (卡号, 名称, 卡状态, 对应客户) values ('8001', '金卡', '已开通', '张三')"_s);
+    }
+    void cleanup() {
+        Platform::MessageCapture capture; // lists with an unsent row ask before they close
+        capture.answers = {Platform::IdYes, Platform::IdYes, Platform::IdYes};
+        fx.form->MdiArea->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        fx.form->FormModeTag = 0;
+    }
+    void cleanupTestCase() { fx.stop(); }
+
+    void pickLandsInTheAskingWindowInFront_data() {
+        QTest::addColumn<QString>("asker");     // the menu item that opens the asking window
+        QTest::addColumn<QString>("ask");       // its button or menu item that opens the list
+        QTest::addColumn<QString>("listClass"); // the list that answers
+        QTest::addColumn<QString>("key");       // the list's field naming the row chosen
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("lands"); // target=text: where the choice shows in the asking window
+        const QString customer = u"张三"_s;
+        const QString supplier = u"可口公司"_s;
+        const auto row = [](const char* name, const char* asker, const char* ask, const char* list,
+                            const char* key, const QString& value, const QStringList& lands) {
+            QTest::newRow(name) << QString::fromUtf8(asker) << QString::fromUtf8(ask)
+                                << QString::fromUtf8(list) << QString::fromUtf8(key) << value << lands;
+        };
+        row("销售单 customer", "N2", "SpeedButton9", "TForm5", "姓名", customer,
+            {u"Edit2=张三"_s, u"Edit5=12.50"_s});
+        row("进货单 supplier", "N3", "SpeedButton9", "TForm3", "供应商名称", supplier,
+            {u"Edit2=可口公司"_s, u"Edit5=30.00"_s});
+        row("销售单 card", "N2", "SpeedButton13", "TForm37", "卡号", u"8001"_s, {u"Edit11=8001"_s});
+        row("收款单 customer", "N28", "SpeedButton9", "TForm5", "姓名", customer,
+            {u"Edit1=张三"_s, u"Edit6=12.50"_s});
+        row("付款单 supplier", "N29", "SpeedButton9", "TForm3", "供应商名称", supplier,
+            {u"Edit1=可口公司"_s});
+        row("收入单 item type", "N40", "SpeedButton9", "TForm30", "项目名称", u"房租"_s, {u"Edit1=房租"_s});
+        row("单据查询 customer", "N35", "N1", "TForm5", "姓名", customer, {u"Edit1=张三"_s});
+        row("单据查询 supplier", "N35", "N2", "TForm3", "供应商名称", supplier, {u"Edit1=可口公司"_s});
+        row("往来单位查询 customer", "N36", "N1", "TForm5", "姓名", customer, {u"Edit1=张三"_s});
+        row("往来单位查询 supplier", "N36", "N2", "TForm3", "供应商名称", supplier, {u"Edit1=可口公司"_s});
+        row("客户明细", "N46", "SpeedButton1", "TForm5", "姓名", customer, {u"Edit1=张三"_s});
+        row("供应商明细", "N47", "SpeedButton1", "TForm3", "供应商名称", supplier, {u"Edit1=可口公司"_s});
+        row("订单查询 customer", "N75", "N1", "TForm5", "姓名", customer, {u"Edit1=张三"_s});
+        row("订单查询 supplier", "N75", "N2", "TForm3", "供应商名称", supplier, {u"Edit1=可口公司"_s});
+        row("会员登记 customer", "N44", "SpeedButton1", "TForm5", "姓名", customer, {u"Edit31=张三"_s});
+        row("会员礼品设置 goods", "N45", "SpeedButton1", "TForm7", "名称", u"可乐"_s,
+            {u"ClientDataSet1.商品名称=可乐"_s});
+        row("促销特价商品 goods", "N67", "SpeedButton1", "TForm7", "名称", u"可乐"_s,
+            {u"ClientDataSet1.商品名称=可乐"_s});
+        row("权限设置 staff", "N25", "N1", "TForm26", "姓名", u"赵强"_s, {u"ClientDataSet1.姓名=赵强"_s});
+    }
+    void pickLandsInTheAskingWindowInFront() {
+        QFETCH(QString, asker);
+        QFETCH(QString, ask);
+        QFETCH(QString, listClass);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QStringList, lands);
+        Platform::MessageCapture capture;
+        // Another list stands open beside, created first: the one the frame would take next.
+        QVERIFY(open(u"N4"_s));
+        QPointer<QWidget> asking = open(asker);
+        QVERIFY(asking);
+        QVERIFY2(press(*asking, ask), qPrintable(ask));
+        QTest::qWait(20);
+        QVERIFY(active());
+        QPointer<MasterListWindow> list = qobject_cast<MasterListWindow*>(active()->widget());
+        QVERIFY(list);
+        QCOMPARE(WindowRegistry::ClassName(*list->metaObject()), listClass);
+
+        QVERIFY(list->ClientDataSet1->Locate(key, value));
+        const QModelIndex chosen = list->DBGrid1->model()->index(list->ClientDataSet1->RecNo() - 1, 0);
+        list->DBGrid1->scrollTo(chosen);
+        const QPoint at = list->DBGrid1->visualRect(chosen).center();
+        QTest::mouseClick(list->DBGrid1->viewport(), Qt::LeftButton, {}, at); // a double-click's first press
+        QTest::mouseDClick(list->DBGrid1->viewport(), Qt::LeftButton, {}, at);
+        QTRY_VERIFY(list.isNull());
+        QTest::qWait(50); // what the activations left queued has run
+
+        QVERIFY(asking);
+        QCOMPARE(active(), asking->parentWidget());
+        QCOMPARE(fx.form->MdiArea->subWindowList(QMdiArea::StackingOrder).last(), asking->parentWidget());
+        for (const QString& land : lands) {
+            const QString target = land.section(u'=', 0, 0);
+            const QString expected = land.section(u'=', 1);
+            QCOMPARE(landed(*asking, target, expected), expected);
+        }
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+    }
+};
+
+KV_WINDOW_TEST(TestPicks)
+#include "tst_picks.moc"
