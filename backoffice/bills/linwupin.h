@@ -23,6 +23,7 @@
 #include "backoffice/bills/core/billpricing.h"
 #include "backoffice/bills/core/billrecall.h"
 #include "backoffice/bills/core/billtypes.h"
+#include "backoffice/bills/core/paidamount.h"
 #include "backoffice/bills/core/printheader.h"
 #include "platform/ui/dropdowncombobox.h"
 
@@ -265,6 +266,7 @@ private:
     BillPrint* m_print = nullptr;
     int m_panelWidth = 0;     // the line panel's width, kept in the settings file
     bool m_orderEdit = false; // OrderEditFlag: a stored order keeps its number
+    PaidAmount m_paid; // what 实收金额 / 实付金额 shows: the total proposed, or an amount typed
     bool m_closed = false;
     bool m_activated = false; // activated at least once
 };

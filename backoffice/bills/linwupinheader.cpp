@@ -79,6 +79,7 @@ void TForm9::ConnectHeader() {
     ComboBox6->setEnabled(false);
     for (QLineEdit* box : {Edit2, Edit7, Edit12})
         box->installEventFilter(this);
+    connect(Edit7, &QLineEdit::textEdited, this, [this] { m_paid.Typed(); });
 }
 
 // Header reset: a change of the partner starts a new bill, except while a stored bill is viewed.
@@ -100,6 +101,7 @@ void TForm9::Edit2Change() {
         box->clear();
     for (QComboBox* box : QList<QComboBox*>{ComboBox2, ComboBox3, ComboBox8})
         box->setCurrentText(QString());
+    m_paid.Reset();
     UpdateBillTotals();
     MakeBillNumber();
     SearchPartners();

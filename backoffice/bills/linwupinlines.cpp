@@ -39,8 +39,9 @@ void TForm9::ConnectLines() {
     connect(DBGrid1, &Platform::DBGrid::exited, this, &TForm9::DBGrid1Exit);
 }
 
-// UpdateBillTotals: 合计数量, then 合计金额 and 实收金额 less the discount amount; false (the totals keep
-// what they showed) while the discount amount is not a number.
+// UpdateBillTotals: 合计数量, then 合计金额 less the discount amount, proposed as 实收金额 too unless an
+// amount typed there stands (PaidAmount); false (the totals keep what they showed) while the discount
+// amount is not a number.
 bool TForm9::UpdateBillTotals() {
     if (windowTitle() == kPriceAdjustmentCaption)
         return true;
@@ -52,8 +53,10 @@ bool TForm9::UpdateBillTotals() {
         return false;
     Edit4->setText(totals->quantity);
     Edit12->setText(totals->discount);
+    const QString oldTotal = Edit6->text();
     Edit6->setText(totals->amount);
-    Edit7->setText(totals->amount);
+    if (const std::optional<QString> paid = m_paid.Recomputed(oldTotal, totals->amount))
+        Edit7->setText(*paid);
     return true;
 }
 

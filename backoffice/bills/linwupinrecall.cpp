@@ -162,7 +162,6 @@ void TForm9::LoadStoredRow(RecallMode mode) {
         ComboBox3->setCurrentText(h.deliverer);
         SpeedButton9->setText(h.partnerKind);
         Edit2->setText(h.partner);
-        Edit7->setText(h.received);
         Edit5->setText(h.balance);
         Edit11->setText(h.cardNumber);
         Edit10->setText(h.carPlate);
@@ -177,6 +176,11 @@ void TForm9::LoadStoredRow(RecallMode mode) {
     ComboBox1->setCurrentText(boxes.warehouse);
     ComboBox7->setCurrentText(boxes.targetWarehouse);
     ClientDataSet1->Post();
+    // The amount stored with the bill, not the total its lines propose.
+    if (recallFillsHeader(mode)) {
+        Edit7->setText(recalledHeader(rows).received);
+        m_paid.Typed();
+    }
 }
 
 } // namespace Kavrel

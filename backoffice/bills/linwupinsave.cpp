@@ -77,10 +77,21 @@ void TForm9::SpeedButton1Click() {
     // An untyped window has nothing to save.
     if (!Type() || !Form1())
         return;
+    // An amount typed into 实收金额 is what the bill records, whatever posting the line being edited does
+    // to the total.
+    const FlagScope hold(m_paid.held, true);
     if (!UpdateBillTotals()) {
         Platform::informationBox(u"优惠金额输入不正确，请重输。"_s);
         Edit12->setFocus();
         return;
+    }
+    if (!Type()->paidLabel.isEmpty() && SpeedButton1->isEnabled()) {
+        const PaidAmountReading paid = ReadPaidAmount(Type()->paidLabel, Edit7->text());
+        if (!paid.amount) {
+            Platform::informationBox(paid.refusal);
+            Edit7->setFocus();
+            return;
+        }
     }
     BillDocument bill = Document();
     const SaveOutcome outcome =
@@ -97,6 +108,7 @@ void TForm9::SpeedButton1Click() {
         if (bill.header.partnerNumber > 0)
             Edit8->setText(QString::number(bill.header.partnerNumber));
         Edit5->setText(Platform::formatFloat(u"0.00"_s, bill.header.balance));
+        Edit7->setText(Platform::formatFloat(u"0.00"_s, bill.header.received));
         Button14->setText(kNoImportedOrder);
         m_orderEdit = false;
         LockBill();

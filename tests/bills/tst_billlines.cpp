@@ -1,10 +1,11 @@
 // The bill window's rules without widgets: the bill types as set-up reads them, the line arithmetic and
-// the reactions of the line fields, the totals of the footer and the quantity breakdown.
+// the reactions of the line fields, the totals of the footer, the paid amount and the quantity breakdown.
 
 #include "backoffice/bills/core/billgoods.h"
 #include "backoffice/bills/core/billlines.h"
 #include "backoffice/bills/core/billtypes.h"
 #include "backoffice/bills/core/linearithmetic.h"
+#include "backoffice/bills/core/paidamount.h"
 #include "platform/dataset/clientdataset.h"
 #include "tests/runner/testentry.h"
 
@@ -323,6 +324,66 @@ private slots:
     void totalsRefuseADiscountThatIsNoNumber() {
         QVERIFY(!BillTotals({1, 2}, u"1.2.3"_s));
         QVERIFY(!BillTotals({1, 2}, u"-"_s));
+    }
+
+    // What 实收金额 shows after each recomputation: a step is "total old>new", "typed" or "held".
+    void paidAmountFollowsTheTotalUntilTyped_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("shown"); // after each total: the text written, "-" for none
+        QTest::newRow("never typed: every total, also an unchanged one")
+            << QStringList{u"total 0.00>53.00"_s, u"total 53.00>53.00"_s, u"total 53.00>63.60"_s}
+            << QStringList{u"53.00"_s, u"53.00"_s, u"63.60"_s};
+        QTest::newRow("typed: stands while the total stays, gives way to a new one")
+            << QStringList{u"total 0.00>53.00"_s, u"typed"_s, u"total 53.00>53.00"_s, u"total 53.00>63.60"_s,
+                           u"total 63.60>63.60"_s}
+            << QStringList{u"53.00"_s, u"-"_s, u"63.60"_s, u"63.60"_s};
+        QTest::newRow("held by the save: a typed amount stands whatever the total")
+            << QStringList{u"typed"_s, u"held"_s, u"total 53.00>63.60"_s} << QStringList{u"-"_s};
+        QTest::newRow("held by the save: an untyped amount follows the total")
+            << QStringList{u"held"_s, u"total 53.00>63.60"_s} << QStringList{u"63.60"_s};
+    }
+    void paidAmountFollowsTheTotalUntilTyped() {
+        QFETCH(QStringList, steps);
+        PaidAmount paid;
+        QStringList shown;
+        for (const QString& step : steps) {
+            if (step == u"typed"_s) {
+                paid.Typed();
+            } else if (step == u"held"_s) {
+                paid.held = true;
+            } else {
+                const QStringList totals = step.section(u' ', 1).split(u'>');
+                shown << paid.Recomputed(totals[0], totals[1]).value_or(u"-"_s);
+            }
+        }
+        QTEST(shown, "shown");
+        paid.Reset();
+        QVERIFY(!paid.IsTyped());
+    }
+
+    void paidAmountAsTheSaveReadsIt_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("amount"); // -1: refused
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("credit") << u"实收金额"_s << u"0"_s << 0.0 << QString();
+        QTest::newRow("blank reads 0") << u"实收金额"_s << u"  "_s << 0.0 << QString();
+        QTest::newRow("part") << u"实付金额"_s << u" 60.5 "_s << 60.5 << QString();
+        QTest::newRow("more than the total") << u"实收金额"_s << u"100"_s << 100.0 << QString();
+        QTest::newRow("negative") << u"实收金额"_s << u"-5"_s << -1.0 << u"实收金额不能为负数，请重输。"_s;
+        QTest::newRow("a lone minus") << u"实付金额"_s << u"-"_s << -1.0 << u"实付金额输入不正确，请重输。"_s;
+        QTest::newRow("two points") << u"实收金额"_s << u"1.2.3"_s << -1.0
+                                    << u"实收金额输入不正确，请重输。"_s;
+        QTest::newRow("minus inside")
+            << u"实收金额"_s << u"1-2"_s << -1.0 << u"实收金额输入不正确，请重输。"_s;
+    }
+    void paidAmountAsTheSaveReadsIt() {
+        QFETCH(QString, label);
+        QFETCH(QString, text);
+        QFETCH(double, amount);
+        const PaidAmountReading read = ReadPaidAmount(label, text);
+        QCOMPARE(read.amount.value_or(-1), amount);
+        QTEST(read.refusal, "refusal");
     }
 
     void goodsSearchIsBoundAndLimited() {

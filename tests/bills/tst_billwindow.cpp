@@ -538,6 +538,26 @@ private slots:
         QVERIFY(capture.shown.isEmpty());
     }
 
+    // A bill saved with less received than its total shows the amount stored when it is viewed again, not
+    // the total its lines would propose.
+    void viewedBillShowsTheAmountReceived() {
+        MessageCapture capture;
+        TForm9* bill = open(1);
+        bill->Edit2->setText(u"张三"_s);
+        addLine(u"可乐"_s);
+        setQuantity(2);
+        bill->Edit7->selectAll();
+        QTest::keyClicks(bill->Edit7, u"2"_s);
+        bill->SpeedButton1Click();
+        const QString number = bill->Edit1->text();
+        bill->SpeedButton5Click();
+        bill->SpeedButton6Click();
+        QCOMPARE(bill->Edit1->text(), number);
+        QCOMPARE(bill->Edit6->text(), u"7.00"_s);
+        QCOMPARE(bill->Edit7->text().toDouble(), 2.0);
+        QVERIFY(capture.shown.isEmpty());
+    }
+
     void previousWithoutAnyBillShowsNothing() {
         fx.sql(u"update baobiao set i1 = 0"_s);
         TForm9* bill = open(1);
