@@ -365,13 +365,17 @@ void TForm61::Edit2Change() {
     if (Form1() && Form1()->FormModeTag == kViewOnlyList)
         return;
     if (!SpeedButton1->isEnabled()) {
-        ClientDataSet1->Close(); // the saved list's lines go
-        ClientDataSet1->CreateDataSet();
+        EmptyLines(); // the saved list's lines go
         Lock(false);
     }
     DateTimePicker1->setDate(QDate::currentDate());
     Edit4Click();
     MakeBillNumber();
+}
+
+void TForm61::EmptyLines() {
+    ClientDataSet1->Close();
+    ClientDataSet1->CreateDataSet();
 }
 
 void TForm61::MakeBillNumber() {
@@ -406,7 +410,9 @@ void TForm61::DBGrid2DblClick() {
         errorBox(error.what());
         return;
     }
+    // The quantity of the line just added comes next.
     DBGrid1->setFocus();
+    DBGrid1->setSelectedField(u"领取数量"_s);
 }
 
 // Under the list's own caption neither list opens; a viewed bill's caption opens the list that picks for
@@ -464,14 +470,13 @@ void TForm61::Lock(bool locked) {
     DBGrid1->setReadOnly(locked);
 }
 
+// 新单: a new list for the patient and the clinic's boxes as they stand, without lines.
 void TForm61::SpeedButton5Click() {
     if (Form1())
         Form1()->FormModeTag = kNewList;
-    {
-        const QSignalBlocker quiet(Edit2);
-        Edit2->clear();
-    }
     Edit2Change();
+    EmptyLines();
+    Edit4Click();
     Edit2->setFocus();
 }
 

@@ -101,6 +101,7 @@ private:
     void FormKeyDown(QKeyEvent& key);
     void MakeBillNumber();
     void Lock(bool locked);
+    void EmptyLines();
     // StepBillNumber and LoadStoredBill "原始凭证": the stored bill of the stepped number, shown read-only.
     void ShowStoredBill(int step);
     // The checks and the save in front of a print; false when nothing is to be printed.

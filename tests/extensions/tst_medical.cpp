@@ -13,6 +13,7 @@
 #include "platform/ui/messagecapture.h"
 #include "tests/masterdata/masterfixture.h"
 #include "tests/runner/windowtest.h"
+#include "tests/support/gridtexts.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -30,6 +31,7 @@ using namespace Kavrel;
 using Platform::IdNo;
 using Platform::IdYes;
 using Platform::MessageCapture;
+using TestSupport::gridTitles;
 
 class TestMedical : public QObject {
     Q_OBJECT
@@ -258,7 +260,66 @@ private slots:
         list->SpeedButton5Click(); // 新单: the lines go, the window opens up again
         QVERIFY(list->ClientDataSet1->IsEmpty());
         QVERIFY(list->SpeedButton1->isEnabled() && list->Edit2->isEnabled());
+        QCOMPARE(list->Edit2->text(), u"李四"_s);
+        QCOMPARE(list->Edit1->text(), today() + u"XS00006"_s);
         QVERIFY(capture.shown.isEmpty());
+    }
+
+    // 新单 on a list not yet saved: a new list for the same patient and the clinic's boxes as they stand,
+    // renumbered, without lines.
+    void newListKeepsThePatientAndTheClinicsBoxes() {
+        list->Edit2->setText(u"孙八"_s);
+        list->Edit12->setText(u"医保"_s);
+        list->Edit14->setText(u"刘医生"_s);
+        list->Edit15->setText(u"12床"_s);
+        list->ComboBox7->setCurrentText(u"外科"_s);
+        list->DateTimePicker2->setDate(QDate::currentDate().addDays(3));
+        add(u"诊查费"_s);
+        QCOMPARE(list->Edit6->text(), u"8.0"_s);
+        list->SpeedButton5Click();
+        QVERIFY(list->ClientDataSet1->IsEmpty());
+        QCOMPARE(list->Edit6->text(), u"0.0"_s);
+        QCOMPARE(list->Edit2->text(), u"孙八"_s);
+        QCOMPARE(list->Edit1->text(), today() + u"XS00005"_s);
+        QCOMPARE(list->Edit12->text(), u"医保"_s);
+        QCOMPARE(list->Edit14->text(), u"刘医生"_s);
+        QCOMPARE(list->Edit15->text(), u"12床"_s);
+        QCOMPARE(list->ComboBox7->currentText(), u"外科"_s);
+        QCOMPARE(list->DateTimePicker2->date(), QDate::currentDate().addDays(3));
+        QVERIFY(list->SpeedButton1->isEnabled());
+    }
+
+    // The fee items show their stock in the item's unit and the sales and member prices, as the bill
+    // window's goods list does; a line added from them puts the cursor into its 费用数量 cell.
+    void feeItemsShowStockInTheirUnitAndTheAddedLineTakesItsQuantity() {
+        fx.sql(
+            u"insert into kuchun (编号, 名称, 单位, 单价, kushulian, 库存数量, 销价1, 销价2, 销价3, 销价4, "
+            "会员价) values ('Y09', '葡萄糖', '箱', 24, 100, 12, 22, 21.5, 21, 20, 19.5)"_s);
+        list->ComboBox5->setCurrentText(u"名称"_s);
+        list->Edit3->setText(u"葡萄糖"_s);
+        QCOMPARE(
+            gridTitles(*list->DBGrid2),
+            (QStringList{u"编号"_s, u"名称"_s, u"库存数量"_s, u"单位"_s, u"规格"_s, u"零售价"_s, u"供应商"_s,
+                         u"最近销价"_s, u"产地"_s, u"销价1"_s, u"销价2"_s, u"销价3"_s, u"销价4"_s,
+                         u"会员价"_s, u"单位折扣"_s, u"自负比例"_s, u"费用类别"_s, u"自动调价"_s}));
+        QVERIFY(list->ClientDataSet2->Locate(u"名称"_s, u"葡萄糖"_s));
+        QCOMPARE(list->ClientDataSet2->FieldByName(u"kuchun"_s)->DisplayText(), u"8.33"_s);
+        QCOMPARE(list->ClientDataSet2->FieldByName(u"销价2"_s)->DisplayText(), u"21.500"_s);
+        QCOMPARE(list->ClientDataSet2->FieldByName(u"会员价"_s)->DisplayText(), u"19.500"_s);
+        list->Edit3->setText(u"青霉素"_s);
+        QVERIFY(list->ClientDataSet2->Locate(u"名称"_s, u"青霉素"_s));
+        QCOMPARE(list->ClientDataSet2->FieldByName(u"kuchun"_s)->AsFloat(), // no unit factor
+                 fx.value(u"select kushulian from kuchun where 名称 = '青霉素'"_s).toDouble());
+        fx.sql(u"delete from kuchun where 编号 = 'Y09'"_s);
+
+        QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
+        list->Edit2->setText(u"周七"_s);
+        add(u"维生素"_s);
+        add(u"诊查费"_s);
+        QCOMPARE(QApplication::focusWidget(), list->DBGrid1);
+        QCOMPARE(list->DBGrid1->selectedField()->FieldName(), u"领取数量"_s);
+        QCOMPARE(list->DBGrid1->currentIndex().row(), 1);
+        QCOMPARE(list->ClientDataSet1->FieldByName(u"名称"_s)->AsString(), u"诊查费"_s);
     }
 
     void printoutOnTheClinicsPaper() {
@@ -354,7 +415,7 @@ private slots:
         list->SpeedButton5Click(); // 新单: the lines go, the name stays, the list can be saved again
         QCOMPARE(fx.form->FormModeTag, 88);
         QVERIFY(list->ClientDataSet1->IsEmpty());
-        QCOMPARE(list->Edit2->text(), QString());
+        QCOMPARE(list->Edit2->text(), u"钱二"_s);
         QVERIFY(list->SpeedButton1->isEnabled());
         QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), 3); // viewing wrote nothing
         QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));

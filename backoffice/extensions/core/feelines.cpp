@@ -1,5 +1,6 @@
 #include "backoffice/extensions/core/feelines.h"
 
+#include "backoffice/bills/core/billgoods.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/dataerror.h"
@@ -78,22 +79,29 @@ void DeclareFeeItems(ClientDataSet& items) {
     constexpr auto T = FieldType::Text;
     constexpr auto F = FieldType::Float;
     constexpr auto M = FieldType::Money;
+    constexpr auto B = FieldType::Bool;
     Platform::DeclareFields(items, {
                                        {u"编号", T, 20, 10},
                                        {u"名称", T, 50, 20},
-                                       {u"kushulian", F, 0, 8, u"库存数量", u"0.00"},
+                                       {u"kuchun", F, 0, 8, u"库存数量", u"0.00", FieldKind::Calculated},
                                        {u"单位", T, 10, 4},
                                        {u"规格", T, 20, 8},
                                        {u"单价", M, 0, 8, u"零售价", u"0.000"},
                                        {u"供应商", T, 30, 10},
                                        {u"最近销价", M, 0, 8},
                                        {u"产地", T, 50, 10},
+                                       {u"销价1", M, 0, 8, nullptr, u"0.000"},
+                                       {u"销价2", M, 0, 8, nullptr, u"0.000"},
+                                       {u"销价3", M, 0, 8, nullptr, u"0.000"},
+                                       {u"销价4", M, 0, 8, nullptr, u"0.000"},
+                                       {u"会员价", F, 0, 8, nullptr, u"0.000"},
+                                       {u"dianweizhekou", F, 0, 6, u"单位折扣"},
                                        {u"自负比例", M, 0, 8},
                                        {u"费用类别", T, 20, 8},
-                                       {u"自动调价", FieldType::Bool, 0, 6, nullptr, u"是;否"},
-                                       {u"dianweizhekou", F, 0, 0, u"单位折扣"},
+                                       {u"自动调价", B, 0, 6, nullptr, u"是;否"},
+                                       {u"kushulian", F},
                                        {u"库存数量", M},
-                                       {u"是否消耗品", FieldType::Bool},
+                                       {u"是否消耗品", B},
                                        {u"参考进价", M},
                                        {u"进货均价", M},
                                        {u"最近进价", M},
@@ -105,6 +113,8 @@ void DeclareFeeItems(ClientDataSet& items) {
                                        {u"条码", T, 20},
                                        {u"提成比率", M},
                                    });
+    // The stock in the item's unit, as the bill window's goods list counts it.
+    items.OnCalcFields = CalculateBillGoodsStock;
 }
 
 std::optional<FeeRule> ReadFeeRule(Platform::AppServer* server) {

@@ -14,7 +14,8 @@ namespace Kavrel {
 // Declares the fee-line fields on the closed line set, attaches the line calculation (序号, 金额, 自负金额,
 // the stock quantity and price) and creates it empty.
 void DeclareFeeLines(Platform::ClientDataSet& lines);
-// Declares the fee-item fields that the list shows and the lines take.
+// Declares the fee-item fields that the list shows (the stock counted in the item's unit, the sales and
+// member prices) and the lines take.
 void DeclareFeeItems(Platform::ClientDataSet& items);
 
 // The rule as `tiaojia`'s first row gives it; none when the table is empty.
