@@ -217,9 +217,11 @@ QWidget* TForm9::BuildHeader() {
     g->addWidget(label(u"查询(F9)"_s, panel5), 2, 7, Qt::AlignRight);
     g->addWidget(Edit3, 2, 8, 1, 2);
     g->addWidget(CheckBox1, 2, 10);
-    for (QLineEdit* box : {Edit2, Edit1, Edit11, Edit9})
-        box->setMinimumWidth(150);
-    Edit3->setMinimumWidth(200);
+    // Widths that keep every bill type within a screen 1024 wide; wider windows stretch the last column.
+    for (QLineEdit* box : {Edit2, Edit11, Edit9})
+        box->setMinimumWidth(120);
+    Edit1->setMinimumWidth(140); // a six-digit counter's number in full
+    Edit3->setMinimumWidth(150);
     Edit8->setMinimumWidth(60);
     g->setColumnStretch(11, 1);
     for (QWidget* hidden : QList<QWidget*>{Label18, ComboBox7, Label19, DateTimePicker2, CheckBox1,

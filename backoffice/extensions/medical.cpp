@@ -199,21 +199,30 @@ TForm61::TForm61(QWidget* parent) : QWidget(parent) {
                 Form1()->OpenImportQuery(mode);
         });
     }
-    auto* totals = new QHBoxLayout;
-    for (auto [label, box] : {std::pair{u"合计数量"_s, Edit4},
-                              {u"合计金额"_s, Edit6},
-                              {u"医药费"_s, Edit18},
-                              {u"诊查费"_s, Edit19},
-                              {u"治疗费"_s, Edit20},
-                              {u"材料费"_s, Edit21},
-                              {u"医保目录下药品总计"_s, Edit13}}) {
-        totals->addWidget(new QLabel(label, this));
-        totals->addWidget(box);
-    }
-    totals->addStretch();
-    for (QToolButton* b : {SpeedButton6, SpeedButton7, SpeedButton5, SpeedButton8, SpeedButton1,
-                           SpeedButton14, SpeedButton3, SpeedButton4})
-        totals->addWidget(b);
+    // Two bars, so that the list fits a screen 1024 wide: the totals with the main buttons, then the
+    // navigation with the category totals.
+    const auto bar = [this](const QList<std::pair<QString, QLineEdit*>>& boxes,
+                            const QList<QToolButton*>& lead, const QList<QToolButton*>& trail) {
+        auto* row = new QHBoxLayout;
+        for (QToolButton* b : lead)
+            row->addWidget(b);
+        for (const auto& [label, box] : boxes) {
+            row->addWidget(new QLabel(label, this));
+            row->addWidget(box);
+        }
+        row->addStretch();
+        for (QToolButton* b : trail)
+            row->addWidget(b);
+        return row;
+    };
+    QHBoxLayout* totals = bar({{u"合计数量"_s, Edit4}, {u"合计金额"_s, Edit6}}, {},
+                              {SpeedButton1, SpeedButton14, SpeedButton3, SpeedButton4});
+    QHBoxLayout* navigation = bar({{u"医药费"_s, Edit18},
+                                   {u"诊查费"_s, Edit19},
+                                   {u"治疗费"_s, Edit20},
+                                   {u"材料费"_s, Edit21},
+                                   {u"医保目录下药品总计"_s, Edit13}},
+                                  {SpeedButton6, SpeedButton7, SpeedButton5, SpeedButton8}, {});
 
     // The list is stored under the first warehouse and the operator logged in; neither box is shown.
     ComboBox1 = medicalControl<QComboBox>(this, "ComboBox1");
@@ -243,6 +252,7 @@ TForm61::TForm61(QWidget* parent) : QWidget(parent) {
     layout->addLayout(header);
     layout->addWidget(Splitter1, 1);
     layout->addLayout(totals);
+    layout->addLayout(navigation);
 
     connect(Edit2, &QLineEdit::textChanged, this, &TForm61::Edit2Change);
     connect(Edit3, &QLineEdit::textChanged, this, &TForm61::Edit3Change);

@@ -14,6 +14,7 @@
 #include "platform/ui/messagecapture.h"
 #include "tests/masterdata/masterfixture.h"
 #include "tests/runner/windowtest.h"
+#include "tests/support/screenfit.h"
 
 #include <QDir>
 #include <QMdiSubWindow>
@@ -775,6 +776,24 @@ private slots:
         QCOMPARE(goods.FieldByName(u"单价"_s)->AsFloat(), 40.0);
         bill->Edit3->setText(u"1"_s); // a search drops the order
         QVERIFY(goods.IndexName().isEmpty());
+    }
+
+    // On a screen of 1024 × 768 every bill type fits the frame's MDI area, every button within reach.
+    void everyBillTypeFitsASmallScreen_data() {
+        QTest::addColumn<int>("code");
+        for (const BillType& type : BillTypes())
+            QTest::newRow(qPrintable(type.caption)) << type.codes.first();
+    }
+    void everyBillTypeFitsASmallScreen() {
+        QFETCH(int, code);
+        const QSize before = fx.form->size();
+        fx.form->resize(1024, 768);
+        TForm9* bill = open(code);
+        QVERIFY(bill);
+        QTRY_COMPARE(TestSupport::outOfReach(*fx.form->MdiArea, *bill), QStringList());
+        if (bill->windowTitle() == kTransferCaption)
+            QVERIFY(bill->grab().save(QDir(startDir).filePath(u"billwindow-1024.png"_s)));
+        fx.form->resize(before);
     }
 
     void screenshotOfASalesBill() {

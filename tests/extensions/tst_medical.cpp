@@ -14,6 +14,7 @@
 #include "tests/masterdata/masterfixture.h"
 #include "tests/runner/windowtest.h"
 #include "tests/support/gridtexts.h"
+#include "tests/support/screenfit.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -430,6 +431,18 @@ private slots:
         QCOMPARE(inquiry->findChild<QAbstractButton*>(u"Button3"_s)->text(), u"引入查看单据"_s);
         inquiry->close();
         processDeletes();
+    }
+
+    // On a screen of 1024 × 768 the list fits the frame's MDI area, 保存, 打印 and 关闭 within reach.
+    void fitsASmallScreen() {
+        const QSize before = fx.form->size();
+        fx.form->resize(1024, 768);
+        QTRY_COMPARE(TestSupport::outOfReach(*fx.form->MdiArea, *list), QStringList());
+        list->Edit2->setText(u"王小明"_s);
+        add(u"青霉素"_s);
+        QVERIFY(
+            list->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(u"medical-1024.png"_s)));
+        fx.form->resize(before);
     }
 
     void closingAnUnsavedListAsks() {
