@@ -14,11 +14,11 @@
 #include "platform/ui/messagecapture.h"
 #include "tests/masterdata/masterfixture.h"
 #include "tests/runner/windowtest.h"
-#include "tests/support/screenfit.h"
 
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 using namespace Kavrel;
@@ -790,7 +790,14 @@ private slots:
         fx.form->resize(1024, 768);
         TForm9* bill = open(code);
         QVERIFY(bill);
-        QTRY_COMPARE(TestSupport::outOfReach(*fx.form->MdiArea, *bill), QStringList());
+        // Maximised in the frame's area, which does not scroll: no wider than the area, the buttons at its
+        // right edge inside it (the screenshot tour checks each control on the screen).
+        QWidget* viewport = fx.form->MdiArea->viewport();
+        QTRY_VERIFY2(bill->parentWidget()->width() <= viewport->width(),
+                     qPrintable(QString::number(bill->parentWidget()->width())));
+        for (const QToolButton* button : {bill->SpeedButton8, bill->SpeedButton4})
+            QVERIFY2(button->mapTo(viewport, QPoint(button->width(), 0)).x() <= viewport->width(),
+                     qPrintable(button->text()));
         if (bill->windowTitle() == kTransferCaption)
             QVERIFY(bill->grab().save(QDir(startDir).filePath(u"billwindow-1024.png"_s)));
         fx.form->resize(before);

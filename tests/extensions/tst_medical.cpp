@@ -14,7 +14,6 @@
 #include "tests/masterdata/masterfixture.h"
 #include "tests/runner/windowtest.h"
 #include "tests/support/gridtexts.h"
-#include "tests/support/screenfit.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -437,7 +436,14 @@ private slots:
     void fitsASmallScreen() {
         const QSize before = fx.form->size();
         fx.form->resize(1024, 768);
-        QTRY_COMPARE(TestSupport::outOfReach(*fx.form->MdiArea, *list), QStringList());
+        // Maximised in the frame's area, which does not scroll: no wider than the area, the buttons at its
+        // right edge inside it (the screenshot tour checks each control on the screen).
+        QWidget* viewport = fx.form->MdiArea->viewport();
+        QTRY_VERIFY2(list->parentWidget()->width() <= viewport->width(),
+                     qPrintable(QString::number(list->parentWidget()->width())));
+        for (const QToolButton* button : {list->SpeedButton1, list->SpeedButton3, list->SpeedButton4})
+            QVERIFY2(button->mapTo(viewport, QPoint(button->width(), 0)).x() <= viewport->width(),
+                     qPrintable(button->text()));
         list->Edit2->setText(u"王小明"_s);
         add(u"青霉素"_s);
         QVERIFY(

@@ -15,7 +15,6 @@
 
 #include <QDialog>
 #include <QDir>
-#include <QHash>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QSet>
@@ -86,11 +85,6 @@ class TestTour : public QObject {
 
     // Every control of the window within reach on this screen, or it scrolls to it.
     void verifyReachable(const QWidget& window) {
-        // Windows still laid out wider than they may be, with the width they need: each entry goes once its
-        // window fits (the tour then fails on the unexpected pass).
-        static const QHash<QString, int> tooWide{{u"调拔单"_s, 1033}, {u"住院清单"_s, 1424}};
-        if (screen.width() < tooWide.value(window.windowTitle(), 0))
-            QEXPECT_FAIL("", "laid out wider than this screen", Continue);
         const QStringList unreachable = Tour::unreachableControls(window);
         QVERIFY2(unreachable.isEmpty(),
                  qPrintable(u"%1 is out of reach: "_s.arg(window.windowTitle()) + unreachable.join(u"; "_s)));
