@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the back office on the embedded SQLite database in run/.
+# Installs what is missing, builds, and starts the back office on the embedded SQLite database in run/, or
+# on the PostgreSQL database that run/Server.ini [database] names.
 # KV_RUN_DIR names another folder to work in (created when missing). KV_BIN_DIR names a folder of programs
 # built already (such as build/bin of another clone): then nothing is installed or built. KV_PORT names the
 # dispatcher's port for this run instead of Server.ini's [socket] port.
@@ -31,7 +32,13 @@ run_dir=${KV_RUN_DIR:-run}
 mkdir -p "$run_dir" || fail "cannot create the folder $run_dir; check its parent's permissions"
 cd "$run_dir" || fail "cannot enter the folder $run_dir"
 
-if [ ! -f vkrjxc06.db ]; then
+# With [database] driver=postgres the shop's PostgreSQL database is made once by hand (README, "PostgreSQL"):
+# no SQLite file and no password of its own are made beside it, only its being there is checked.
+driver=$("$here/scripts/inisetting.sh" Server.ini database driver) || fail "cannot read $run_dir/Server.ini"
+if [ "${driver,,}" = postgres ]; then
+    "$bin/sedran-setup" --check Server.ini ||
+        fail "the PostgreSQL database that $run_dir/Server.ini [database] names is not ready (see above)"
+elif [ ! -f vkrjxc06.db ]; then
     say "creating the database $run_dir/vkrjxc06.db"
     "$bin/sedran-setup" --sqlite . || fail "creating the database failed (see above); remove $run_dir/vkrjxc06.db if it was left half made, then run ./run.sh again"
 fi

@@ -4,7 +4,7 @@ set -euo pipefail
 source "$(dirname "$0")/messages.sh"
 message_prefix=deps
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
-          libqt6sql6-psql libsqlite3-dev ccache postgresql poppler-utils fonts-wqy-zenhei clang-format
+          libqt6sql6-psql libsqlite3-dev libpq-dev ccache postgresql poppler-utils fonts-wqy-zenhei clang-format
           xvfb x11-utils iproute2 clang libclang-rt-dev lld qt6-translations-l10n)
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,7 @@
 #include "svr/module/sessionhost.h"
 #include "svr/picturetransfer.h"
 #include "svr/registration.h"
+#include "svr/schema/connectionfault.h"
 #include "svr/singleinstance.h"
 
 #include <QApplication>
@@ -56,14 +57,17 @@ bool ServerProgram::start(const QString& classObjectName, QString* error) {
 void ServerProgram::attachDatabase() {
     // The start-up instance: its connection attaches the database and counts like a client's, but
     // serves none. A failure is only logged; the clients' requests report it.
+    // Said in the log (the dispatcher's sockserver.log) as what to change, with the driver's own words.
     QString problem = missingDatabase(m_settings.db);
     if (problem.isEmpty()) {
         const QSqlDatabase db = openConnection(m_settings.db, kStartupConnection);
         if (!db.isOpen())
-            problem = db.lastError().text();
+            problem = QStringLiteral("%1 (%2)").arg(
+                connectionAdvice(diagnoseConnection(m_settings.db), m_settings.db),
+                db.lastError().text().trimmed());
     }
     if (!problem.isEmpty())
-        qWarning("sedran: database not attached: %s", qPrintable(problem));
+        qWarning("sedran: 无法连接数据库: %s", qPrintable(problem));
     m_form->ConnectionCounter(+1);
 }
 

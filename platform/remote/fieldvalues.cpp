@@ -124,7 +124,7 @@ QVariant toBindValue(const QVariant& value, FieldType type, const QString& field
     case FieldType::Money:
         return std::round(numberOf(value, fieldName) * 10000.0) / 10000.0;
     case FieldType::Bool:
-        return boolOf(value);
+        return bitValue(boolOf(value));
     case FieldType::DateTime: {
         const QString text = dateTimeText(value);
         if (!QDateTime::fromString(text, kDateTimeFormat).isValid())
@@ -135,6 +135,14 @@ QVariant toBindValue(const QVariant& value, FieldType type, const QString& field
         return value.toByteArray();
     }
     return value;
+}
+
+QVariant bitValue(bool on) {
+    return qint64(on ? 1 : 0);
+}
+
+QVariant paramBindValue(const QVariant& value) {
+    return value.typeId() == QMetaType::Bool && !value.isNull() ? bitValue(value.toBool()) : value;
 }
 
 int gbkLength(const QString& text) {

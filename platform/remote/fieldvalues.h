@@ -30,6 +30,13 @@ QVariant toWireValue(const QVariant& value, FieldType type);
 // cannot be such a value (text in a number column).
 QVariant toBindValue(const QVariant& value, FieldType type, const QString& fieldName);
 
+// A bit binds as the integer 1 or 0, the form both databases hold it in (an SQLite integer, a PostgreSQL
+// smallint): PostgreSQL's driver would send a bool as TRUE, which no integer column takes.
+QVariant bitValue(bool on);
+// A parameter's value as it binds where no column type is known: a bool as a bit, anything else (NULL of
+// any type too) as it is.
+QVariant paramBindValue(const QVariant& value);
+
 // Length of a text in GBK bytes, the unit of declared widths.
 int gbkLength(const QString& text);
 

@@ -23,7 +23,7 @@ void run(QSqlQuery& q, const SqlText& sql, const QList<Param>& params) {
         throw DataError(
             QStringLiteral("SQL语句有 %1 个参数, 请求给出了 %2 个").arg(placeholders).arg(params.size()));
     for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params.at(i).value);
+        q.bindValue(i, paramBindValue(params.at(i).value));
     if (!q.exec())
         throw DataError(databaseMessage(q));
 }

@@ -15,6 +15,7 @@
 #include "svr/schema/sqldialect.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -68,8 +69,31 @@ Tcomtest::~Tcomtest() {
 }
 
 void Tcomtest::ensureOpen() {
-    if (m_db.isOpen())
+    if (m_db.isOpen()) {
+        if (!m_dialect.connectionLost(m_db))
+            return;
+        dropLostConnection();
+    }
+    if (!m_inTransaction) {
+        connectAnew();
         return;
+    }
+    // The client's transaction: one that reached the database went with the connection, and the client
+    // must end it before anything else runs, or the rest of its save would be stored without its start.
+    // One still waiting for its first step moves to the new connection.
+    if (TransactionGuard::transactionEnds(m_db))
+        throw DataError(connectionLostMessage());
+    connectAnew();
+    TransactionGuard::openWithFirstStep(m_db, m_dialect.beginClientTransaction());
+}
+
+void Tcomtest::dropLostConnection() {
+    qWarning("sedran: %s: 与数据库的连接已断开", qPrintable(m_connectionName));
+    m_statements.clear();
+    m_db.close();
+}
+
+void Tcomtest::connectAnew() {
     m_statements.clear();
     m_tables.clear();
     m_db = QSqlDatabase();
@@ -80,9 +104,20 @@ void Tcomtest::ensureOpen() {
     m_db = openConnection(m_settings, m_connectionName);
     if (!m_db.isOpen()) {
         const QString reason = m_db.lastError().text().trimmed();
-        throw DataError(QStringLiteral("无法连接数据库: %1").arg(reason));
+        if (m_fault.isEmpty()) {
+            m_fault = m_hadConnection
+                          ? connectionLostMessage()
+                          : QStringLiteral("无法连接数据库: %1")
+                                .arg(connectionAdvice(diagnoseConnection(m_settings), m_settings));
+            qWarning("sedran: %s: %s (%s)", qPrintable(m_connectionName), qPrintable(m_fault),
+                     qPrintable(reason));
+        }
+        throw DataError(m_fault);
     }
-    m_inTransaction = false;
+    if (m_hadConnection)
+        qWarning("sedran: %s: 已重新连接数据库", qPrintable(m_connectionName));
+    m_hadConnection = true;
+    m_fault.clear();
     TransactionGuard::transactionEnds(m_db);
     if (m_initHook)
         m_initHook(m_db);
@@ -123,6 +158,23 @@ QString Tcomtest::takeCommandText(const ProviderDef& provider, const std::option
 }
 
 Wire::Response Tcomtest::handle(const Wire::Request& request) {
+    try {
+        return serve(request);
+    } catch (const DataError&) {
+        if (!m_db.isOpen() || !m_dialect.connectionLost(m_db))
+            throw;
+    }
+    // The connection broke under this request; whatever it had begun, the database has undone.
+    dropLostConnection();
+    if (m_inTransaction)
+        throw DataError(connectionLostMessage());
+    ensureOpen(); // once, before answering: the client's next request finds the session connected
+    if (request.op == Wire::Op::Fetch)
+        return serve(request);
+    throw DataError(connectionLostMessage());
+}
+
+Wire::Response Tcomtest::serve(const Wire::Request& request) {
     Wire::Response response;
     response.id = request.id;
     switch (request.op) {
@@ -268,10 +320,13 @@ void Tcomtest::begin() {
 }
 
 void Tcomtest::commit() {
-    ensureOpen();
     if (!m_inTransaction)
         throw DataError(QStringLiteral("没有未结束的事务可以提交"));
-    m_inTransaction = false;
+    {
+        // A commit ends the transaction whatever comes of it, also one that the connection lost.
+        const auto ends = qScopeGuard([this] { m_inTransaction = false; });
+        ensureOpen();
+    }
     if (!TransactionGuard::transactionEnds(m_db))
         return; // nothing was asked of the database
     try {
@@ -286,7 +341,8 @@ void Tcomtest::rollback() {
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
-    if (TransactionGuard::transactionEnds(m_db))
+    // A transaction whose connection was lost, the database has rolled back already.
+    if (TransactionGuard::transactionEnds(m_db) && m_db.isOpen() && !m_dialect.connectionLost(m_db))
         Platform::execStatement(m_db, QStringLiteral("ROLLBACK"));
 }
 

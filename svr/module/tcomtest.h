@@ -2,6 +2,13 @@
 // Tcomtest, the remote data module: one instance per client session with its own database connection
 // and, per provider, the command text that the session sent last. It answers the session's requests
 // one at a time on the session's thread.
+//
+// A database server that restarts ends the session's connection. Before each request the module looks
+// whether that happened and connects anew, so the first request after the database is back is served;
+// a request under which the connection breaks is answered after one new connection: a read is run again
+// on it, a write is answered in the system's words and left for the client to send again (what the
+// broken connection had begun, the database undid). Inside a client's transaction nothing is run on a
+// new connection until the client has ended the transaction that the old one lost.
 
 #include "platform/remote/requestserver.h"
 #include "platform/remote/statementcache.h"
@@ -37,6 +44,9 @@ public:
 
 private:
     void ensureOpen();
+    void connectAnew();
+    void dropLostConnection();
+    Platform::Wire::Response serve(const Platform::Wire::Request& request);
     const ProviderDef& provider(const QString& name) const;
     // The table of the database that a name refers to, as the database spells it (PostgreSQL lists the
     // tables of a schema other than public as "schema.table"); empty when there is none.
@@ -72,6 +82,8 @@ private:
     // millisecond inside each save; a name not in the list has it read again.
     QStringList m_tables;
     bool m_inTransaction = false;
+    bool m_hadConnection = false; // a later failure to connect is the database going away
+    QString m_fault;              // why connecting fails, while it does (said once in the log)
 };
 
 } // namespace Sedran

@@ -26,7 +26,7 @@ QVariant momentParam(const ProcParams& params, const QString& name) {
 
 QVariant flagParam(const ProcParams& params, const QString& name) {
     const auto flag = params.flag(name);
-    return flag ? SqlRunner::bit(*flag) : QVariant(QMetaType::fromType<QString>());
+    return flag ? Platform::bitValue(*flag) : QVariant(QMetaType::fromType<QString>());
 }
 } // namespace
 

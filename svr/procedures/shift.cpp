@@ -30,7 +30,7 @@ Shift loadShift(const SqlRunner& sql, const QString& cashier) {
     Shift shift;
     shift.open = sql.scalar(QStringLiteral("SELECT 1 FROM vipminxi WHERE ") +
                                 sameText(QStringLiteral("操作员")) + QStringLiteral(" AND 交班 = ? LIMIT 1"),
-                            {cashier, SqlRunner::bit(false)})
+                            {cashier, Platform::bitValue(false)})
                      .isValid();
     if (!shift.open)
         return shift;
@@ -42,7 +42,7 @@ Shift loadShift(const SqlRunner& sql, const QString& cashier) {
             "min(CASE WHEN 备注 = '开始登录' THEN 日期 END), min(日期), coalesce(sum(登录金额), 0) "
             "FROM vipminxi WHERE ") +
             shiftRowsWhere(),
-        {cashier, SqlRunner::bit(false)});
+        {cashier, Platform::bitValue(false)});
     q.next();
     shift.sales = roundCents(q.value(0).toDouble());
     shift.received = roundCents(q.value(1).toDouble());
@@ -102,7 +102,7 @@ ProcedureResult handOver(const SqlRunner& sql, const ProcParams& params) {
              shift.paidOut, due, handedIn, roundCents(due - handedIn), shift.drawer});
     result.rowsAffected =
         sql.runCount(QStringLiteral("UPDATE vipminxi SET 交班 = ? WHERE ") + shiftRowsWhere(),
-                     {SqlRunner::bit(true), cashier, SqlRunner::bit(false)});
+                     {Platform::bitValue(true), cashier, Platform::bitValue(false)});
     return result;
 }
 

@@ -114,12 +114,6 @@ QVariant SqlRunner::scalar(const QString& sql, const QVariantList& values) const
     return value;
 }
 
-QVariant SqlRunner::bit(bool value) {
-    // As text: PostgreSQL reads '1' for its smallint bit column, SQLite's numeric affinity stores the
-    // integer.
-    return value ? QStringLiteral("1") : QStringLiteral("0");
-}
-
 QString sameText(const QString& column) {
     return column + QStringLiteral(" = ?");
 }

@@ -3,6 +3,7 @@
 // and the few spots where SQLite and PostgreSQL differ.
 
 #include "platform/dataset/datapacket.h"
+#include "platform/remote/fieldvalues.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -22,9 +23,6 @@ public:
     qint64 runCount(const QString& sql, const QVariantList& values = {}) const; // rows affected
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {}) const;
-
-    // A bit value to bind: both databases accept it for their boolean column.
-    static QVariant bit(bool value);
 
     const QSqlDatabase& db() const { return m_db; }
 

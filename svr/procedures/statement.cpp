@@ -120,7 +120,7 @@ Platform::DataPacket statementSummary(const SqlRunner& sql, const StatementFilte
     const QString key =
         grouping == StatementGrouping::PerGoods ? QStringLiteral("名称") : QStringLiteral("往来单位");
     const LineWhere where = lineWhere(filter);
-    QVariantList values{SqlRunner::bit(true)};
+    QVariantList values{Platform::bitValue(true)};
     values.append(where.values);
     QSqlQuery& q = sql.run(
         QStringLiteral(

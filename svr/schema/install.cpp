@@ -14,8 +14,16 @@ namespace {
 
 void execute(QSqlDatabase& db, const QString& sql) {
     QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw Platform::DataError(QStringLiteral("建立数据库失败: %1\n%2").arg(q.lastError().text(), sql));
+    if (q.exec(sql))
+        return;
+    // PostgreSQL lets the owner of a database make in it what the system needs, and no one less.
+    if (q.lastError().nativeErrorCode() == QLatin1String("42501"))
+        throw Platform::DataError(
+            QStringLiteral(
+                "建立数据库失败: 用户“%1”的权限不够，须是数据库“%2”的所有者（alter database %2 owner "
+                "to %1） / %1 must own the database %2\n%3")
+                .arg(db.userName(), db.databaseName(), q.lastError().text()));
+    throw Platform::DataError(QStringLiteral("建立数据库失败: %1\n%2").arg(q.lastError().text(), sql));
 }
 
 } // namespace

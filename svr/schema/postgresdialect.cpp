@@ -18,6 +18,8 @@ void PostgresDialect::configure(QSqlDatabase& db, const DbSettings& settings) co
     db.setDatabaseName(settings.pgDatabase);
     db.setUserName(settings.pgUser);
     db.setPassword(settings.pgPassword);
+    // A host that does not answer fails the request in seconds rather than holding the session.
+    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
 }
 
 bool PostgresDialect::prepareConnection(QSqlDatabase& db) const {
@@ -80,29 +82,6 @@ QStringList PostgresDialect::prepareDatabase() const {
                             "function = kv.stamp_%2, restrict = %3)")
                  .arg(QLatin1String(r.op), QLatin1String(r.name), QLatin1String(r.sel));
     }
-    // Bit columns are smallint so that "= 1" and "= '1'" compare; this cast lets a bound true/false (which
-    // the PostgreSQL driver sends as TRUE/FALSE) be stored in them. Creating a cast on built-in types needs a
-    // superuser; without one the database still works for clients that send 1 and 0.
-    s << QStringLiteral(
-        "create function kv.bit_from_boolean(boolean) returns smallint language sql immutable strict "
-        "as $$ select case when $1 then 1::smallint else 0::smallint end $$");
-    // A bound flag also appears in conditions ("选中 = ?" with true): compare it as 1 or 0.
-    s << QStringLiteral(
-        "create function kv.bit_eq(smallint, boolean) returns boolean language sql immutable strict "
-        "parallel safe as $$ select $1 operator(pg_catalog.=) kv.bit_from_boolean($2) $$");
-    s << QStringLiteral(
-        "create function kv.bit_ne(smallint, boolean) returns boolean language sql immutable strict "
-        "parallel safe as $$ select $1 operator(pg_catalog.<>) kv.bit_from_boolean($2) $$");
-    s << QStringLiteral("create operator kv.= (leftarg = smallint, rightarg = boolean, function = kv.bit_eq, "
-                        "negator = operator(kv.<>), restrict = eqsel, join = eqjoinsel)");
-    s << QStringLiteral(
-        "create operator kv.<> (leftarg = smallint, rightarg = boolean, function = kv.bit_ne, "
-        "negator = operator(kv.=), restrict = neqsel, join = neqjoinsel)");
-    s << QStringLiteral(
-        "do $$ begin create cast (boolean as smallint) with function kv.bit_from_boolean(boolean) as "
-        "assignment; "
-        "exception when insufficient_privilege then raise warning 'no cast from boolean to smallint: "
-        "bit columns take only 1 and 0'; end $$");
     // For tools that connect without openConnection; openConnection sets the path itself, so a user who
     // does not own the database may skip this.
     s << QStringLiteral("do $$ begin execute format('alter database %I set search_path = %s', "

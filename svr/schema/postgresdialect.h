@@ -2,7 +2,9 @@
 // PostgreSQL: text columns are citext with the ICU collation kv_gbk (GB2312 order of Chinese), stored
 // right-trimmed by a trigger; the schema kv, first on the search path, holds operators for citext that
 // ignore trailing blanks in the compared value and read a bare date as its midnight. Bit columns are
-// smallint, so that "= 1" and "= '1'" both work; keepsInsertionOrder tables get an identity column.
+// smallint, so that "= 1" and "= '1'" both work, and the server binds bits as integers (fieldvalues.h);
+// nothing needs an object that only a superuser may make. keepsInsertionOrder tables get an identity
+// column.
 // A connection sets that search path; rows are located by ctid. The transactions that clients hold take
 // turns on one transaction-scoped advisory lock, which PostgreSQL grants in the order asked.
 
@@ -22,6 +24,8 @@ public:
     void configure(QSqlDatabase& db, const DbSettings& settings) const override;
     bool prepareConnection(QSqlDatabase& db) const override;
     QString beginClientTransaction() const override;
+    ConnectionFault diagnose(const DbSettings& settings) const override;
+    bool connectionLost(const QSqlDatabase& db) const override;
 
     QStringList prepareDatabase() const override;
     QString insertionOrder() const override { return QLatin1String(Schema::insertionOrderColumn); }

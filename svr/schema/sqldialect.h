@@ -5,6 +5,7 @@
 // clean-up of values, the insertion-order column.
 
 #include "platform/remote/sqldialect.h"
+#include "svr/schema/connectionfault.h"
 #include "svr/schema/database.h"
 #include "svr/schema/schema.h"
 
@@ -28,6 +29,11 @@ public:
     virtual void configure(QSqlDatabase& db, const DbSettings& settings) const = 0;
     // Once it is open: what the server's SQL needs on each connection; false when that failed.
     virtual bool prepareConnection(QSqlDatabase& db) const = 0;
+    // Why a connection with these settings has just failed (see connectionfault.h).
+    virtual ConnectionFault diagnose(const DbSettings&) const { return ConnectionFault::Unknown; }
+    // Whether the database server has ended an open connection (restarted, shut down, gone away), as far
+    // as what has arrived tells, without a round trip: a database in a file is never lost this way.
+    virtual bool connectionLost(const QSqlDatabase&) const { return false; }
     // Begins the transaction that a client holds across several requests (a save sequence). Such
     // transactions take turns: what one reads to write back (the next suspended sale's number, a
     // balance) no other reads meanwhile. SQLite's begin takes the one write lock for that.

@@ -1,7 +1,8 @@
-// sedran-setup: creates the database "vkrjxc06" with its tables and first rows.
+// sedran-setup: creates the database "vkrjxc06" with its tables and first rows, or checks one.
 
 #include "platform/dataset/dataerror.h"
 #include "svr/setup/adminpassword.h"
+#include "svr/setup/checkdatabase.h"
 #include "svr/setup/createdatabase.h"
 #include "svr/setup/setupoptions.h"
 
@@ -14,9 +15,18 @@ int main(int argc, char* argv[]) {
     QTextStream err(stderr);
     using namespace Sedran::Setup;
     const Options options = parseOptions(app.arguments());
+    if (options.help) {
+        out << usage();
+        return 0;
+    }
     if (!options.error.isEmpty()) {
         err << options.error << "\n\n" << usage();
         return 2;
+    }
+    if (options.check) {
+        const CheckOutcome outcome = checkDatabase(options.database, QCoreApplication::applicationFilePath());
+        (outcome.code == CheckOutcome::Ready ? out : err) << outcome.message << '\n';
+        return outcome.code;
     }
     const AdminPassword password = chooseAdminPassword(options.adminPassword);
     try {

@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 
 namespace Sedran::Setup {
 
@@ -25,6 +26,11 @@ void describe(QCommandLineParser& parser) {
          QStringLiteral("在文件夹 DIR 中建立 SQLite 文件 vkrjxc06.db / SQLite file vkrjxc06.db in DIR"),
          QStringLiteral("DIR")},
         {QStringLiteral("postgres"), QStringLiteral("在 PostgreSQL 中建立 / create it in PostgreSQL")},
+        {QStringLiteral("check"),
+         QStringLiteral(
+             "只检查 INI 文件 [database] 所指的数据库是否可用，不作改动 / only check that the database "
+             "named in the INI file's [database] is ready (exit 0; 3: not made yet)"),
+         QStringLiteral("INI")},
         {QStringLiteral("host"), QStringLiteral("PostgreSQL host (KV_PG_HOST)"), QStringLiteral("HOST")},
         {QStringLiteral("port"), QStringLiteral("PostgreSQL port (KV_PG_PORT)"), QStringLiteral("PORT")},
         {QStringLiteral("name"), QStringLiteral("database name (default vkrjxc06)"), QStringLiteral("NAME")},
@@ -53,11 +59,24 @@ Options parseOptions(const QStringList& arguments) {
         o.error = parser.errorText();
         return o;
     }
+    if (parser.isSet(QStringLiteral("help"))) {
+        o.help = true;
+        return o;
+    }
     const bool sqlite = parser.isSet(QStringLiteral("sqlite"));
     const bool postgres = parser.isSet(QStringLiteral("postgres"));
-    if (sqlite == postgres) {
+    o.check = parser.isSet(QStringLiteral("check"));
+    if (int(sqlite) + int(postgres) + int(o.check) != 1) {
         o.error =
-            QStringLiteral("请给出 --sqlite DIR 或 --postgres 之一 / give either --sqlite DIR or --postgres");
+            QStringLiteral("请给出 --sqlite DIR、--postgres 或 --check INI 之一 / give one of --sqlite DIR, "
+                           "--postgres or --check INI");
+        return o;
+    }
+    if (o.check) {
+        // The data server runs in the file's folder: a relative database file lies there.
+        const QString ini = parser.value(QStringLiteral("check"));
+        o.database = DbSettings::fromIni(ini);
+        o.database.sqliteFile = QFileInfo(ini).absoluteDir().absoluteFilePath(o.database.sqliteFile);
         return o;
     }
     if (sqlite) {

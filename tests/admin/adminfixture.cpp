@@ -3,6 +3,7 @@
 #include "backoffice/shell/menu/menurights.h"
 #include "backoffice/shell/startup.h"
 #include "platform/remote/socketconnection.h"
+#include "tests/support/bindvalues.h"
 
 #include <QDir>
 #include <QMdiSubWindow>
@@ -52,8 +53,7 @@ QSqlQuery Fixture::sql(const QString& text, const QVariantList& values) {
     QSqlQuery query(QSqlDatabase::database(u"admin"_s));
     if (!query.prepare(text))
         qFatal("%s", qPrintable(query.lastError().text()));
-    for (const QVariant& value : values)
-        query.addBindValue(value);
+    TestSupport::bindAll(query, values);
     if (!query.exec())
         qFatal("%s", qPrintable(query.lastError().text()));
     return query;

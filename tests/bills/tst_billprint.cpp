@@ -9,6 +9,7 @@
 #include "platform/report/report.h"
 #include "platform/ui/messagecapture.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/bindvalues.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
 #include "tests/support/testfiles.h"
@@ -173,8 +174,7 @@ class TstBillPrint : public QObject {
     QSqlQuery sql(const QString& text, const QVariantList& values = {}) {
         QSqlQuery query(QSqlDatabase::database(u"billprint"_s));
         query.prepare(text);
-        for (const QVariant& value : values)
-            query.addBindValue(value);
+        TestSupport::bindAll(query, values);
         if (!query.exec())
             qWarning() << text << "failed";
         return query;

@@ -1,6 +1,7 @@
 #include "tests/bills/tst_postingfixture.h"
 
 #include "platform/dataset/dataerror.h"
+#include "tests/support/bindvalues.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -51,16 +52,14 @@ QSqlDatabase LiveDatabase::db() const {
 void LiveDatabase::exec(const QString& sql, const QVariantList& values) const {
     QSqlQuery q(db());
     QVERIFY2(q.prepare(sql), qPrintable(q.lastError().text()));
-    for (const QVariant& v : values)
-        q.addBindValue(v);
+    TestSupport::bindAll(q, values);
     QVERIFY2(q.exec(), qPrintable(sql + QStringLiteral(": ") + q.lastError().text()));
 }
 
 QList<QVariantList> LiveDatabase::rows(const QString& sql, const QVariantList& values) const {
     QSqlQuery q(db());
     q.prepare(sql);
-    for (const QVariant& v : values)
-        q.addBindValue(v);
+    TestSupport::bindAll(q, values);
     if (!q.exec())
         qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
     QList<QVariantList> out;

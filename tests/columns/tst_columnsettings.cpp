@@ -11,6 +11,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
 #include "tests/runner/windowtest.h"
+#include "tests/support/bindvalues.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
 
@@ -92,8 +93,7 @@ class TestColumnSettings : public QObject {
     QSqlQuery sql(const QString& text, const QVariantList& values = {}) {
         QSqlQuery query(QSqlDatabase::database(u"columns"_s));
         query.prepare(text);
-        for (const QVariant& v : values)
-            query.addBindValue(v);
+        TestSupport::bindAll(query, values);
         if (!query.exec())
             qWarning() << query.lastError().text();
         return query;

@@ -140,6 +140,11 @@ void Installation::stopDispatcher() {
     m_dispatcher.waitForFinished(3000);
 }
 
+QString Installation::dispatcherLog() {
+    m_dispatcherErrors += m_dispatcher.readAllStandardError();
+    return QString::fromUtf8(m_dispatcherErrors);
+}
+
 qint64 Installation::runningServer() const {
     const QString lockPath = QDir::tempPath() + QLatin1Char('/') +
                              Platform::classObjectName(Sedran::kComtestClsid) + QStringLiteral(".lock");

@@ -39,12 +39,16 @@ public:
     bool registerServer() const; // sedran -regserver
     bool startDispatcher();      // sockserver on a free loopback port, once it listens
     void stopDispatcher();
+    // What the dispatcher, and the data servers that it started, have written to standard error so far:
+    // what the back office's sockserver.log holds.
+    QString dispatcherLog();
     // The data server of this installation while it runs (its single-instance lock names it), else 0.
     qint64 runningServer() const;
 
 private:
     QTemporaryDir m_dir;
     QProcess m_dispatcher;
+    QByteArray m_dispatcherErrors;
     quint16 m_port = 0;
 };
 

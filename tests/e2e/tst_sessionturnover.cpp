@@ -5,6 +5,7 @@
 #include "platform/remote/socketconnection.h"
 #include "tests/e2e/installation.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/databasekind.h"
 #include "tests/support/tempdatabase.h"
 
 #include <QtTest>

@@ -10,6 +10,7 @@
 #include "svr/picturetransfer.h"
 #include "tests/goods/recordingserver.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/bindvalues.h"
 #include "tests/support/databasekind.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
@@ -134,12 +135,11 @@ void TestGoodsServer::insertGoods(const QString& code, const QString& name, cons
     QSqlDatabase db = m_db->connect(u"goods-seed"_s);
     QSqlQuery q(db);
     q.prepare(u"insert into kuchun (编号, 名称, 单位, fujia, 子路径, 母路径) values (?, ?, ?, ?, ?, ?)"_s);
-    q.addBindValue(code);
-    q.addBindValue(name);
-    q.addBindValue(fujia.isNull() ? u"瓶"_s : u"箱"_s);
-    q.addBindValue(fujia.isNull() ? QVariant(QMetaType(QMetaType::Bool)) : fujia);
-    q.addBindValue(childPath.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(childPath));
-    q.addBindValue(parentPath.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(parentPath));
+    TestSupport::bindAll(
+        q, {code, name, fujia.isNull() ? u"瓶"_s : u"箱"_s,
+            fujia.isNull() ? QVariant(QMetaType(QMetaType::Bool)) : fujia,
+            childPath.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(childPath),
+            parentPath.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(parentPath)});
     QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
 }
 
@@ -186,8 +186,7 @@ void TestGoodsServer::eachModeMatchesItsColumnsLiterally() {
         QSqlQuery q(db);
         q.prepare(u"insert into kuchun (编号, 名称, 拼音码, 类别, 品牌名, 供应商, 厂商, fujia) "
                   "values (?, ?, ?, ?, ?, ?, ?, ?)"_s);
-        for (const QVariant& value : QVariantList{code, name, pinyin, kind, brand, supplier, maker, fujia})
-            q.addBindValue(value);
+        TestSupport::bindAll(q, {code, name, pinyin, kind, brand, supplier, maker, fujia});
         QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
     };
     const QVariant none(QMetaType(QMetaType::Bool));

@@ -3,6 +3,7 @@
 // its own for seeding and reading rows behind the client's back.
 
 #include "platform/remote/socketconnection.h"
+#include "tests/support/bindvalues.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
 
@@ -34,8 +35,7 @@ struct ListsLiveFixture {
     bool exec(const QString& sql, const QVariantList& values = {}) {
         QSqlQuery query(QSqlDatabase::database(connectionName));
         query.prepare(sql);
-        for (const QVariant& value : values)
-            query.addBindValue(value);
+        TestSupport::bindAll(query, values);
         if (!query.exec()) {
             qWarning() << query.lastError().text();
             return false;
@@ -45,8 +45,7 @@ struct ListsLiveFixture {
     QVariant scalar(const QString& sql, const QVariantList& values = {}) {
         QSqlQuery query(QSqlDatabase::database(connectionName));
         query.prepare(sql);
-        for (const QVariant& value : values)
-            query.addBindValue(value);
+        TestSupport::bindAll(query, values);
         return query.exec() && query.next() ? query.value(0) : QVariant();
     }
 };

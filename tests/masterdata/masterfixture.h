@@ -5,6 +5,7 @@
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/startup.h"
 #include "platform/remote/socketconnection.h"
+#include "tests/support/bindvalues.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
 
@@ -50,8 +51,7 @@ struct MasterFixture {
     QSqlQuery sql(const QString& text, const QVariantList& values = {}) const {
         QSqlQuery query(QSqlDatabase::database(connection));
         query.prepare(text);
-        for (const QVariant& v : values)
-            query.addBindValue(v);
+        TestSupport::bindAll(query, values);
         if (!query.exec())
             qWarning() << query.lastError().text() << text;
         return query;

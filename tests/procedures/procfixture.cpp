@@ -3,6 +3,7 @@
 #include "platform/dataset/dataerror.h"
 #include "svr/schema/database.h"
 #include "svr/schema/install.h"
+#include "tests/support/bindvalues.h"
 #include "tests/support/testcluster.h"
 
 #include <QRandomGenerator>
@@ -160,8 +161,7 @@ void exec(const QSqlDatabase& db, const QString& sql, const QVariantList& values
     QSqlQuery q(db);
     if (!q.prepare(sql))
         QFAIL(qPrintable(q.lastError().text() + QStringLiteral(": ") + sql));
-    for (const auto& v : values)
-        q.addBindValue(v);
+    TestSupport::bindAll(q, values);
     if (!q.exec())
         QFAIL(qPrintable(q.lastError().text() + QStringLiteral(": ") + sql));
 }
@@ -169,8 +169,7 @@ void exec(const QSqlDatabase& db, const QString& sql, const QVariantList& values
 QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
     QSqlQuery q(db);
     q.prepare(sql);
-    for (const auto& v : values)
-        q.addBindValue(v);
+    TestSupport::bindAll(q, values);
     if (!q.exec()) {
         qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
         return {};

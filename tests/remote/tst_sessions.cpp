@@ -14,6 +14,7 @@
 #include "platform/remote/wireframe.h"
 #include "platform/remote/wiremessage.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/bindvalues.h"
 
 #include <QFileInfo>
 #include <QLocalServer>
@@ -81,8 +82,7 @@ class RemoteSessions : public QObject {
             return;
         }
         QVERIFY2(q.prepare(statement), qPrintable(q.lastError().text()));
-        for (const QVariant& v : values)
-            q.addBindValue(v);
+        TestSupport::bindAll(q, values);
         QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
     }
     QVariant scalar(const QString& statement) {
@@ -131,6 +131,46 @@ private slots:
     }
 
     void cleanupTestCase() { m_databases.clear(); }
+
+    // A client's flags are booleans on the wire; the database holds bits (PostgreSQL: smallint, which takes
+    // no boolean without a cast that only a superuser could make). Written in a packet and by a statement,
+    // and compared in a condition, they arrive as the column's own type.
+    void flagsTravelAsTheColumnsBits() {
+        sql(QStringLiteral("delete from kuchun where 名称 in ('旗甲', '旗乙')"));
+        auto a = m_server->connectClient();
+        const QString goods = QStringLiteral("select 名称, 选中, fujia from kuchun where 名称 = '******'");
+        const QList<FieldDef> fields{{QStringLiteral("名称"), FieldType::Text, 30},
+                                     {QStringLiteral("选中"), FieldType::Bool, 0},
+                                     {QStringLiteral("fujia"), FieldType::Bool, 0}};
+        QCOMPARE(a->apply(QStringLiteral("DataSetProvider5"), goods, -1, fields,
+                          {insertOf({QStringLiteral("旗甲"), true, false}),
+                           insertOf({QStringLiteral("旗乙"), false, QVariant()})})
+                     .size(),
+                 0);
+        a->execute(kAnySql, QStringLiteral("update kuchun set fujia = ? where 名称 = ?"),
+                   {Param{QString(), FieldType::Bool, true},
+                    Param{QString(), FieldType::Text, QStringLiteral("旗乙")}});
+        const auto flagged = [&](const QString& flag, bool on) {
+            return column(a->fetch(
+                kAnySql, QStringLiteral("select 名称 from kuchun where 名称 like '旗%' and %1 = ?").arg(flag),
+                {Param{QString(), FieldType::Bool, on}}));
+        };
+        QCOMPARE(flagged(QStringLiteral("选中"), true), QStringList{QStringLiteral("旗甲")});
+        QCOMPARE(flagged(QStringLiteral("选中"), false), QStringList{QStringLiteral("旗乙")});
+        QCOMPARE(flagged(QStringLiteral("fujia"), true), QStringList{QStringLiteral("旗乙")});
+        QCOMPARE(flagged(QStringLiteral("fujia"), false), QStringList{QStringLiteral("旗甲")});
+        // Read back as booleans, and a row is found again by the flags it was read with.
+        const DataPacket read =
+            a->fetch(QStringLiteral("DataSetProvider5"),
+                     QStringLiteral("select 名称, 选中, fujia from kuchun where 名称 = '旗甲'"), {});
+        QCOMPARE(read.rows.value(0).value(fieldIndex(read, QStringLiteral("选中"))), QVariant(true));
+        QCOMPARE(
+            a->apply(QStringLiteral("DataSetProvider5"), goods, -1, fields,
+                     {Change{ChangeKind::Modify, read.rows.value(0), {QStringLiteral("旗甲"), false, false}}})
+                .size(),
+            0);
+        QCOMPARE(scalar(QStringLiteral("select 选中 from kuchun where 名称 = '旗甲'")).toInt(), 0);
+    }
 
     void eachSessionKeepsItsOwnCommandText() {
         setUnits({QStringLiteral("个"), QStringLiteral("盒")});

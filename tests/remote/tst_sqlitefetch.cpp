@@ -6,6 +6,7 @@
 #include "platform/remote/statementcache.h"
 #include "platform/remote/wiremessage.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/bindvalues.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -40,8 +41,7 @@ class SqliteFetch : public QObject {
     void exec(const QString& sql, const QVariantList& values = {}) {
         QSqlQuery q(m_db);
         QVERIFY2(q.prepare(sql), qPrintable(q.lastError().text()));
-        for (const QVariant& v : values)
-            q.addBindValue(v);
+        TestSupport::bindAll(q, values);
         QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
     }
     FetchResult fetch(const QString& sql, FieldType type, const QList<Param>& params = {}) {

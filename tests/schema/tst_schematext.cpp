@@ -3,6 +3,7 @@
 #include "svr/schema/schema.h"
 #include "testdatabases.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/bindvalues.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,8 +23,7 @@ QStringList select(QSqlDatabase db, const QString& sql, const QVariantList& bind
     QSqlQuery q(db);
     if (!q.prepare(sql))
         qWarning() << q.lastError().text();
-    for (const QVariant& v : binds)
-        q.addBindValue(v);
+    TestSupport::bindAll(q, binds);
     if (!q.exec())
         qWarning() << sql << q.lastError().text();
     return strings(q);
@@ -32,8 +32,7 @@ QStringList select(QSqlDatabase db, const QString& sql, const QVariantList& bind
 void exec(QSqlDatabase db, const QString& sql, const QVariantList& binds = {}) {
     QSqlQuery q(db);
     q.prepare(sql);
-    for (const QVariant& v : binds)
-        q.addBindValue(v);
+    TestSupport::bindAll(q, binds);
     QVERIFY2(q.exec(), qPrintable(sql + QStringLiteral(": ") + q.lastError().text()));
 }
 

@@ -3,6 +3,7 @@
 #include "svr/schema/sqldialect.h"
 #include "testdatabases.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/bindvalues.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -23,8 +24,7 @@ QVariant scalar(QSqlDatabase db, const QString& sql) {
 bool valuesExec(QSqlDatabase db, const QString& sql, const QVariantList& binds = {}) {
     QSqlQuery q(db);
     q.prepare(sql);
-    for (const QVariant& v : binds)
-        q.addBindValue(v);
+    TestSupport::bindAll(q, binds);
     return q.exec();
 }
 
@@ -166,11 +166,10 @@ void TestSchemaValues::bitComparisons() {
         found << q.value(0).toString();
     QCOMPARE(found.join(QLatin1Char(',')), names);
     QCOMPARE(scalar(db, QStringLiteral("select 选中 from kuchun where 名称 = '甲'")).toBool(), true);
-    // As the server locates a row by its fetched values: the flag bound as a boolean.
+    // As the server locates a row by its fetched values: the flag bound as a bit.
     QSqlQuery bound(db);
     QVERIFY(bound.prepare(QStringLiteral("select 名称 from kuchun where 选中 = ? and 名称 = ?")));
-    bound.addBindValue(false);
-    bound.addBindValue(QStringLiteral("乙"));
+    TestSupport::bindAll(bound, {false, QStringLiteral("乙")});
     QVERIFY2(bound.exec(), qPrintable(bound.lastError().text()));
     QVERIFY(bound.next());
 }

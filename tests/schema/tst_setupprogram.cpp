@@ -67,6 +67,9 @@ private slots:
     void generatedPasswordIsShownAndWorks();
     void missingFolderFails();
     void commandLineWithoutTargetFails();
+    void helpIsShownAndEndsWell();
+    void checkSaysWhetherTheDatabaseIsReady_data();
+    void checkSaysWhetherTheDatabaseIsReady();
     void postgresDatabaseIsCreatedOnceAndNeverTouchedAgain();
 };
 
@@ -123,6 +126,67 @@ void TestSetupProgram::commandLineWithoutTargetFails() {
             .exitCode,
         2);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("vkrjxc06.db"))));
+}
+
+void TestSetupProgram::helpIsShownAndEndsWell() {
+    const Run run = runSetup({QStringLiteral("--help")}, QStringLiteral("x"));
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("--postgres")) && run.out.contains(QStringLiteral("--check")),
+             qPrintable(run.out));
+    QVERIFY(run.err.isEmpty());
+}
+
+// --check reads Server.ini as the data server does: 0 when the database is there and made, 3 (with the
+// command that makes it) when it is not made yet.
+void TestSetupProgram::checkSaysWhetherTheDatabaseIsReady_data() {
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<bool>("made");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("sqlite, made") << QStringLiteral("sqlite") << true << 0 << QString();
+    QTest::newRow("sqlite, no file") << QStringLiteral("sqlite") << false << 3
+                                     << QStringLiteral("sedran-setup");
+    QTest::newRow("postgres, made") << QStringLiteral("postgres") << true << 0 << QString();
+    QTest::newRow("postgres, no database")
+        << QStringLiteral("postgres") << false << 3 << QStringLiteral("sedran-setup --postgres --host");
+}
+
+void TestSetupProgram::checkSaysWhetherTheDatabaseIsReady() {
+    QFETCH(QString, database);
+    QFETCH(bool, made);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    QString ini = QStringLiteral("[database]\ndriver=sqlite\n");
+    const QString name = randomDatabaseName();
+    const auto drop = qScopeGuard([&] {
+        if (made && database == QLatin1String("postgres"))
+            dropPostgresDatabase(name);
+    });
+    if (database == QLatin1String("postgres")) {
+        if (!TestSupport::postgresAvailable())
+            QSKIP("KV_PG_PORT is not set");
+        const Sedran::DbSettings s = TestSupport::postgresSettings(name);
+        ini = QStringLiteral("[database]\ndriver=postgres\nhost=%1\nport=%2\nuser=%3\nname=%4\n")
+                  .arg(s.pgHost)
+                  .arg(s.pgPort)
+                  .arg(s.pgUser, name);
+        if (made)
+            QCOMPARE(
+                runSetup({QStringLiteral("--postgres"), QStringLiteral("--name"), name}, QStringLiteral("x"))
+                    .exitCode,
+                0);
+    } else if (made) {
+        QCOMPARE(runSetup({QStringLiteral("--sqlite"), dir.path()}, QStringLiteral("x")).exitCode, 0);
+    }
+    QFile file(dir.filePath(QStringLiteral("Server.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(ini.toUtf8());
+    file.close();
+    const Run run = runSetup({QStringLiteral("--check"), file.fileName()}, QString());
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+    QVERIFY2(run.err.contains(said), qPrintable(run.err));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("vkrjxc06.db"))) || made);
 }
 
 void TestSetupProgram::postgresDatabaseIsCreatedOnceAndNeverTouchedAgain() {

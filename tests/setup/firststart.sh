@@ -3,10 +3,17 @@
 # works with (no run/ in it) runs ./run.sh headless as the current user, with the programs already built in
 # BIN. Passes once the back office shows its login dialog while the dispatcher and the data server run for
 # it; fails with run.sh's output when run.sh ends first or nothing shows in time. Stops only the processes
-# that run in the copy, and removes it.
+# that run in the copy, and removes it. With KV_FIRSTSTART_DATABASE=postgres the shop's PostgreSQL database
+# (on the cluster that KV_PG_* name) is made first as the README says, and run/Server.ini names it: run.sh
+# then makes no SQLite file and says no password of its own (status 77, skipped, without KV_PG_PORT).
 set -uo pipefail
 source=$1 bin=$2
 wait_seconds=${KV_FIRSTSTART_WAIT:-60}
+database=${KV_FIRSTSTART_DATABASE:-sqlite}
+if [ "$database" = postgres ] && [ -z "${KV_PG_PORT:-}" ]; then
+    echo "firststart: KV_PG_PORT names no PostgreSQL cluster; skipped"
+    exit 77
+fi
 
 copy=$(mktemp -d /tmp/kv-firststart.XXXXXX) || { echo "firststart: no temporary folder" >&2; exit 1; }
 log=$copy.log
@@ -50,6 +57,15 @@ fail() {
 cp -r "$source/run.sh" "$source/scripts" "$source/report" "$copy/" || fail "cannot copy the scripts"
 [ ! -e "$copy/run" ] || fail "the copy has a run/ already"
 port=$("$source/scripts/freeport.sh") || fail "no free port"
+if [ "$database" = postgres ]; then
+    name=kv_firststart_$$
+    KV_ADMIN_PASSWORD=firststart-Admin-1 "$bin/sedran-setup" --postgres --name "$name" >>"$log" 2>&1 ||
+        fail "sedran-setup --postgres failed"
+    mkdir "$copy/run" || fail "cannot make run/"
+    printf '[database]\ndriver=postgres\nhost=%s\nport=%s\nname=%s\nuser=%s\n' "${KV_PG_HOST:-127.0.0.1}" \
+        "$KV_PG_PORT" "$name" "${KV_PG_USER:-}" >"$copy/run/Server.ini" || fail "cannot write run/Server.ini"
+    : >"$log" # what run.sh says comes next
+fi
 
 # A new user's environment, kept apart from every other installation and test on this machine.
 (
@@ -76,7 +92,12 @@ for program in kavrel sockserver sedran; do
     grep -q " $program\$" <<<"$running" || fail "no $program runs in the copy; running there: ${running:-nothing}"
 done
 grep -q "^$run kavrel\$" <<<"$running" || fail "run.sh did not become the back office"
-[ -f "$copy/run/vkrjxc06.db" ] || fail "run/vkrjxc06.db was not made"
-grep -q "first password: " "$log" || fail "the first password was not shown"
+if [ "$database" = postgres ]; then
+    [ ! -e "$copy/run/vkrjxc06.db" ] || fail "run.sh made an SQLite database beside the PostgreSQL one"
+    ! grep -q "first password" "$log" || fail "run.sh said a first password of its own"
+else
+    [ -f "$copy/run/vkrjxc06.db" ] || fail "run/vkrjxc06.db was not made"
+    grep -q "first password: " "$log" || fail "the first password was not shown"
+fi
 grep -q "listens on port $port" "$log" || fail "run.sh did not say the dispatcher's port"
 echo "firststart: the back office shows its login; kavrel, sockserver and sedran run in the copy"

@@ -1,5 +1,7 @@
 #include "tests/shell/shellserver.h"
 
+#include "tests/support/bindvalues.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -12,8 +14,7 @@ void exec(QSqlDatabase db, const QString& sql, const QVariantList& values) {
     QSqlQuery query(db);
     if (!query.prepare(sql))
         qFatal("%s", qPrintable(query.lastError().text()));
-    for (const QVariant& value : values)
-        query.addBindValue(value);
+    TestSupport::bindAll(query, values);
     if (!query.exec())
         qFatal("%s", qPrintable(query.lastError().text()));
 }

@@ -1,6 +1,7 @@
 #include "tests/till/tillserver.h"
 
 #include "platform/security/passwordhash.h"
+#include "tests/support/bindvalues.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -38,8 +39,7 @@ QSqlDatabase TillServer::db() {
 bool TillServer::exec(const QString& sql, const QVariantList& values) {
     QSqlQuery query(db());
     query.prepare(sql);
-    for (const QVariant& value : values)
-        query.addBindValue(value);
+    TestSupport::bindAll(query, values);
     if (query.exec())
         return true;
     qWarning() << query.lastError().text();
@@ -49,8 +49,7 @@ bool TillServer::exec(const QString& sql, const QVariantList& values) {
 QVariant TillServer::scalar(const QString& sql, const QVariantList& values) {
     QSqlQuery query(db());
     query.prepare(sql);
-    for (const QVariant& value : values)
-        query.addBindValue(value);
+    TestSupport::bindAll(query, values);
     return query.exec() && query.next() ? query.value(0) : QVariant();
 }
 

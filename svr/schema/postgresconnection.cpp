@@ -1,0 +1,74 @@
+// PostgreSQL: telling why a connection failed, and noticing a connection that the server has ended.
+
+#include "svr/schema/postgresdialect.h"
+
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QTcpSocket>
+#include <QUuid>
+#include <libpq-fe.h>
+
+namespace Sedran {
+
+namespace {
+
+constexpr int kProbeWaitMs = 3000;
+
+bool answersAt(const QString& host, int port) {
+    if (host.startsWith(u'/'))
+        return true; // a socket folder: the connection attempt itself said what there is to say
+    QTcpSocket probe;
+    probe.connectToHost(host.isEmpty() ? QStringLiteral("localhost") : host, quint16(port));
+    const bool answers = probe.waitForConnected(kProbeWaitMs);
+    probe.abort();
+    return answers;
+}
+
+} // namespace
+
+ConnectionFault PostgresDialect::diagnose(const DbSettings& settings) const {
+    if (!answersAt(settings.pgHost, settings.pgPort))
+        return ConnectionFault::Unreachable;
+    // The same login to the maintenance database tells a refused login from a database that is missing.
+    DbSettings maintenance = settings;
+    maintenance.pgDatabase = QStringLiteral("postgres");
+    const QString name = QStringLiteral("kv-diagnosis-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ConnectionFault fault = ConnectionFault::LoginRefused;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driverName(), name);
+        configure(db, maintenance);
+        if (db.open()) {
+            {
+                QSqlQuery q(db);
+                q.prepare(QStringLiteral("select 1 from pg_database where datname = ?"));
+                q.addBindValue(settings.pgDatabase);
+                if (!q.exec())
+                    fault = ConnectionFault::Unknown;
+                else
+                    fault = q.next() ? ConnectionFault::NoAccess : ConnectionFault::NoDatabase;
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return fault;
+}
+
+bool PostgresDialect::connectionLost(const QSqlDatabase& db) const {
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    // Qt's driver names the handle's type after libpq's struct.
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return false;
+    PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
+    if (!connection)
+        return true;
+    // A server that ended the session (a restart, a shutdown) has sent its last words and closed the
+    // socket: reading what has arrived, without waiting, finds the end. libpq's socket never blocks.
+    for (int read = 0; read < 3 && PQstatus(connection) == CONNECTION_OK; ++read)
+        if (!PQconsumeInput(connection))
+            break;
+    return PQstatus(connection) != CONNECTION_OK;
+}
+
+} // namespace Sedran
