@@ -59,46 +59,46 @@ Tcomtest::Tcomtest(const DbSettings& settings, const QString& connectionName, Db
 }
 
 Tcomtest::~Tcomtest() {
-    if (m_inTransaction && m_db.isOpen())
+    if (m_inTransaction && m_connected)
         rollback();
-    m_statements.clear();
-    m_db.close();
-    m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_connectionName);
+    releaseConnection();
     forgetSession(m_connectionName);
 }
 
 void Tcomtest::ensureOpen() {
-    if (m_db.isOpen()) {
-        if (!m_dialect.connectionLost(m_db))
-            return;
-        dropLostConnection();
-    }
-    if (!m_inTransaction) {
-        connectAnew();
+    if (m_connected && !m_dialect.connectionLost(m_db))
         return;
-    }
     // The client's transaction: one that reached the database went with the connection, and the client
     // must end it before anything else runs, or the rest of its save would be stored without its start.
     // One still waiting for its first step moves to the new connection.
-    if (TransactionGuard::transactionEnds(m_db))
+    const bool transactionLost = m_inTransaction && TransactionGuard::transactionEnds(m_db);
+    if (m_connected)
+        dropLostConnection();
+    if (transactionLost)
         throw DataError(connectionLostMessage());
     connectAnew();
-    TransactionGuard::openWithFirstStep(m_db, m_dialect.beginClientTransaction());
+    if (m_inTransaction)
+        TransactionGuard::openWithFirstStep(m_db, m_dialect.beginClientTransaction());
 }
 
 void Tcomtest::dropLostConnection() {
     qWarning("sedran: %s: 与数据库的连接已断开", qPrintable(m_connectionName));
-    m_statements.clear();
-    m_db.close();
+    releaseConnection();
 }
 
-void Tcomtest::connectAnew() {
-    m_statements.clear();
-    m_tables.clear();
+void Tcomtest::releaseConnection() {
+    // The connection goes before its kept statements: without their driver they are dropped quietly
+    // instead of each being freed, in vain, on a connection that is gone.
+    m_connected = false;
     m_db = QSqlDatabase();
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
+    m_statements.clear();
+    m_tables.clear();
+}
+
+void Tcomtest::connectAnew() {
+    releaseConnection();
     if (const QString missing = missingDatabase(m_settings); !missing.isEmpty())
         throw DataError(QStringLiteral("无法连接数据库: %1").arg(missing));
     m_db = openConnection(m_settings, m_connectionName);
@@ -116,6 +116,7 @@ void Tcomtest::connectAnew() {
     }
     if (m_hadConnection)
         qWarning("sedran: %s: 已重新连接数据库", qPrintable(m_connectionName));
+    m_connected = true;
     m_hadConnection = true;
     m_fault.clear();
     TransactionGuard::transactionEnds(m_db);
@@ -161,7 +162,7 @@ Wire::Response Tcomtest::handle(const Wire::Request& request) {
     try {
         return serve(request);
     } catch (const DataError&) {
-        if (!m_db.isOpen() || !m_dialect.connectionLost(m_db))
+        if (!m_connected || !m_dialect.connectionLost(m_db))
             throw;
     }
     // The connection broke under this request; whatever it had begun, the database has undone.
@@ -342,7 +343,7 @@ void Tcomtest::rollback() {
         return;
     m_inTransaction = false;
     // A transaction whose connection was lost, the database has rolled back already.
-    if (TransactionGuard::transactionEnds(m_db) && m_db.isOpen() && !m_dialect.connectionLost(m_db))
+    if (TransactionGuard::transactionEnds(m_db) && m_connected && !m_dialect.connectionLost(m_db))
         Platform::execStatement(m_db, QStringLiteral("ROLLBACK"));
 }
 

@@ -46,6 +46,7 @@ private:
     void ensureOpen();
     void connectAnew();
     void dropLostConnection();
+    void releaseConnection();
     Platform::Wire::Response serve(const Platform::Wire::Request& request);
     const ProviderDef& provider(const QString& name) const;
     // The table of the database that a name refers to, as the database spells it (PostgreSQL lists the
@@ -82,6 +83,9 @@ private:
     // millisecond inside each save; a name not in the list has it read again.
     QStringList m_tables;
     bool m_inTransaction = false;
+    // Whether the session holds a connection that opened (Qt's driver calls one that the server ended
+    // closed, so isOpen() cannot tell a lost connection from none).
+    bool m_connected = false;
     bool m_hadConnection = false; // a later failure to connect is the database going away
     QString m_fault;              // why connecting fails, while it does (said once in the log)
 };

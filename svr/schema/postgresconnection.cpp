@@ -8,11 +8,20 @@
 #include <QUuid>
 #include <libpq-fe.h>
 
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#define poll WSAPoll
+#else
+#include <poll.h>
+#endif
+
 namespace Sedran {
 
 namespace {
 
 constexpr int kProbeWaitMs = 3000;
+// How long a failed statement's connection may take to show that the server closed it.
+constexpr int kLastWordsWaitMs = 1000;
 
 bool answersAt(const QString& host, int port) {
     if (host.startsWith(u'/'))
@@ -65,9 +74,20 @@ bool PostgresDialect::connectionLost(const QSqlDatabase& db) const {
         return true;
     // A server that ended the session (a restart, a shutdown) has sent its last words and closed the
     // socket: reading what has arrived, without waiting, finds the end. libpq's socket never blocks.
-    for (int read = 0; read < 3 && PQstatus(connection) == CONNECTION_OK; ++read)
-        if (!PQconsumeInput(connection))
-            break;
+    const auto readArrived = [connection] {
+        for (int read = 0; read < 3 && PQstatus(connection) == CONNECTION_OK; ++read)
+            if (!PQconsumeInput(connection))
+                break;
+    };
+    readArrived();
+    // A statement that has just failed and still waits for the server's "ready" may have met the end of
+    // the session: its last words come first and the closed socket a moment after, while an ordinary
+    // error comes with its "ready" at once.
+    if (PQstatus(connection) == CONNECTION_OK && PQisBusy(connection)) {
+        pollfd socket{PQsocket(connection), POLLIN, 0};
+        if (::poll(&socket, 1, kLastWordsWaitMs) > 0)
+            readArrived();
+    }
     return PQstatus(connection) != CONNECTION_OK;
 }
 

@@ -11,7 +11,10 @@
 #include "tests/support/owncluster.h"
 
 #include <QSqlQuery>
+#include <QThread>
 #include <QUuid>
+
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace Kavrel;
@@ -113,6 +116,74 @@ private slots:
         // The very first request after the restart is served, on the same session.
         QCOMPARE(readFailure(), QString());
         QVERIFY(client->Connected());
+        // The log says what happened in the system's words, and only that.
+        const QString log = installation->dispatcherLog();
+        QVERIFY2(log.contains(u"与数据库的连接已断开"_s) && log.contains(u"已重新连接数据库"_s),
+                 qPrintable(log));
+        QVERIFY2(!log.contains(u"Unable to free statement"_s), qPrintable(log));
+    }
+
+    // The database stops while a long read runs: the read is answered in the system's words, not the
+    // driver's, and the session is served again once the database is back.
+    void aReadUnderWhichItStopsIsAnsweredInTheSystemsWords() {
+        bool stopped = false;
+        std::thread stopping([&] {
+            QThread::msleep(1500);
+            stopped = cluster->down();
+        });
+        QString failure;
+        try {
+            client->fetch(u"DataSetProvider30"_s, u"select count(*) from generate_series(1, 2000000000)"_s,
+                          {});
+        } catch (const Platform::DataError& e) {
+            failure = e.message();
+        }
+        stopping.join();
+        QVERIFY2(stopped, qPrintable(cluster->error()));
+        QCOMPARE(failure, Sedran::connectionLostMessage());
+        QVERIFY2(cluster->up(), qPrintable(cluster->error()));
+        QCOMPARE(readFailure(), QString());
+    }
+
+    // A client's transaction over a restart: one that had sent nothing yet goes on, on the new connection;
+    // one that had, is gone whole, and its later steps are refused until the client ends it.
+    void aTransactionOverARestart_data() {
+        QTest::addColumn<bool>("stepBefore");
+        QTest::newRow("restarted before its first step") << false;
+        QTest::newRow("restarted after its first step") << true;
+    }
+    void aTransactionOverARestart() {
+        QFETCH(bool, stepBefore);
+        const auto mark = [&](const QString& text) {
+            client->execute(u"DataSetProvider30"_s, u"update baobiao set A4 = ?"_s,
+                            {Platform::Param{QString(), Platform::FieldType::Text, text}});
+        };
+        mark(u"before"_s);
+        client->beginTransaction();
+        if (stepBefore)
+            mark(u"first step"_s);
+        QVERIFY2(cluster->down(), qPrintable(cluster->error()));
+        QVERIFY2(cluster->up(), qPrintable(cluster->error()));
+        QString refused;
+        try {
+            mark(u"second step"_s);
+            client->commitTransaction();
+        } catch (const Platform::DataError& e) {
+            refused = e.message();
+            client->rollbackTransaction();
+        }
+        QCOMPARE(refused, stepBefore ? Sedran::connectionLostMessage() : QString());
+        const QString name = QUuid::createUuid().toString();
+        QString stored;
+        {
+            QSqlDatabase db = Sedran::openConnection(live.settings(), name);
+            QSqlQuery q(db);
+            if (q.exec(u"select A4 from baobiao"_s) && q.next())
+                stored = q.value(0).toString();
+        }
+        QSqlDatabase::removeDatabase(name);
+        QCOMPARE(stored, stepBefore ? u"before"_s : u"second step"_s);
+        QCOMPARE(readFailure(), QString());
     }
 
     // A save sent while the database is down, and one under which it stops after part of the postings
