@@ -162,7 +162,7 @@ Wire::Response Tcomtest::handle(const Wire::Request& request) {
     try {
         return serve(request);
     } catch (const DataError&) {
-        if (!m_connected || !m_dialect.connectionLost(m_db))
+        if (!m_connected || !m_dialect.connectionLost(m_db, true))
             throw;
     }
     // The connection broke under this request; whatever it had begun, the database has undone.

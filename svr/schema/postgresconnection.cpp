@@ -63,7 +63,7 @@ ConnectionFault PostgresDialect::diagnose(const DbSettings& settings) const {
     return fault;
 }
 
-bool PostgresDialect::connectionLost(const QSqlDatabase& db) const {
+bool PostgresDialect::connectionLost(const QSqlDatabase& db, bool justFailed) const {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     // Qt's driver names the handle's type after libpq's struct.
     if (!handle.isValid() ||
@@ -83,7 +83,7 @@ bool PostgresDialect::connectionLost(const QSqlDatabase& db) const {
     // A statement that has just failed and still waits for the server's "ready" may have met the end of
     // the session: its last words come first and the closed socket a moment after, while an ordinary
     // error comes with its "ready" at once.
-    if (PQstatus(connection) == CONNECTION_OK && PQisBusy(connection)) {
+    if (justFailed && PQstatus(connection) == CONNECTION_OK && PQisBusy(connection)) {
         pollfd socket{PQsocket(connection), POLLIN, 0};
         if (::poll(&socket, 1, kLastWordsWaitMs) > 0)
             readArrived();

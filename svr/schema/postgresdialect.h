@@ -25,7 +25,7 @@ public:
     bool prepareConnection(QSqlDatabase& db) const override;
     QString beginClientTransaction() const override;
     ConnectionFault diagnose(const DbSettings& settings) const override;
-    bool connectionLost(const QSqlDatabase& db) const override;
+    bool connectionLost(const QSqlDatabase& db, bool justFailed = false) const override;
 
     QStringList prepareDatabase() const override;
     QString insertionOrder() const override { return QLatin1String(Schema::insertionOrderColumn); }

@@ -33,7 +33,11 @@ public:
     virtual ConnectionFault diagnose(const DbSettings&) const { return ConnectionFault::Unknown; }
     // Whether the database server has ended an open connection (restarted, shut down, gone away), as far
     // as what has arrived tells, without a round trip: a database in a file is never lost this way.
-    virtual bool connectionLost(const QSqlDatabase&) const { return false; }
+    // Right after a failed statement (`justFailed`) it may wait a moment for the server's end to arrive.
+    virtual bool connectionLost(const QSqlDatabase&, bool justFailed = false) const {
+        Q_UNUSED(justFailed);
+        return false;
+    }
     // Begins the transaction that a client holds across several requests (a save sequence). Such
     // transactions take turns: what one reads to write back (the next suspended sale's number, a
     // balance) no other reads meanwhile. SQLite's begin takes the one write lock for that.
