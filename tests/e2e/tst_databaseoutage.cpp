@@ -57,22 +57,25 @@ class TestDatabaseOutage : public QObject {
         return bill(u"销售单"_s, u"客户"_s, kOutageCustomer,
                     {goodsLine(kOutageCola, 2, 3), goodsLine(kOutageCola, 1, 3)});
     }
-    // What sales wrote: the counter, the stock, the customer's ledger and the bill lines, read on a
-    // connection of its own (the fixture's went with the outage).
-    QVariantList stored() {
+    // The first values of the statements, read on a connection of its own (the fixture's went with the
+    // outage).
+    QVariantList stored(const QStringList& statements) {
         QVariantList values;
         const QString name = QUuid::createUuid().toString();
         {
             QSqlDatabase db = Sedran::openConnection(live.settings(), name);
-            for (const QString& sql :
-                 {u"select i1 from baobiao"_s, u"select kushulian from kuchun where 名称 = '雪碧'"_s,
-                  u"select count(*) from kehumin"_s, u"select count(*) from shanchaxin"_s}) {
+            for (const QString& sql : statements) {
                 QSqlQuery q(db);
                 values << (q.exec(sql) && q.next() ? q.value(0) : QVariant(u"<unread>"_s));
             }
         }
         QSqlDatabase::removeDatabase(name);
         return values;
+    }
+    // What sales wrote: the counter, the stock, the customer's ledger and the bill lines.
+    QVariantList stored() {
+        return stored({u"select i1 from baobiao"_s, u"select kushulian from kuchun where 名称 = '雪碧'"_s,
+                       u"select count(*) from kehumin"_s, u"select count(*) from shanchaxin"_s});
     }
 
 private slots:
@@ -173,16 +176,8 @@ private slots:
             client->rollbackTransaction();
         }
         QCOMPARE(refused, stepBefore ? Sedran::connectionLostMessage() : QString());
-        const QString name = QUuid::createUuid().toString();
-        QString stored;
-        {
-            QSqlDatabase db = Sedran::openConnection(live.settings(), name);
-            QSqlQuery q(db);
-            if (q.exec(u"select A4 from baobiao"_s) && q.next())
-                stored = q.value(0).toString();
-        }
-        QSqlDatabase::removeDatabase(name);
-        QCOMPARE(stored, stepBefore ? u"before"_s : u"second step"_s);
+        QCOMPARE(stored({u"select A4 from baobiao"_s}),
+                 QVariantList{stepBefore ? u"before"_s : u"second step"_s});
         QCOMPARE(readFailure(), QString());
     }
 
