@@ -3,6 +3,8 @@
 // fetch answer of thousands of values becomes its rows directly. Every read checks the kind and the
 // bounds of the item and throws DataError with the message given at construction when they are wrong.
 
+#include "platform/dataset/dataerror.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
@@ -49,10 +51,29 @@ public:
         container(4, [&] { item(); });
     }
     template <typename F> void map(F entry) {
-        container(5, [&] {
+        entries([&] {
             const QString key = text();
             entry(key);
         });
+    }
+    // Calls entry() at each key of a map, whatever its kind; entry reads (or skips) the key and its value.
+    template <typename F> void entries(F entry) { container(5, entry); }
+
+    // Reads the item that starts here with read(). When read() throws, the item is passed over whole and
+    // the message is returned instead (empty: read). Bytes that are no whole item still throw, from the
+    // passing over.
+    template <typename F> QString readOrSkip(F read) {
+        const char* start = m_p;
+        const int depth = m_depth;
+        try {
+            read();
+            return QString();
+        } catch (const DataError& e) {
+            m_p = start;
+            m_depth = depth;
+            skip();
+            return e.message();
+        }
     }
 
     // The length of the container that starts here, or -1 when it is of unknown length; a definite

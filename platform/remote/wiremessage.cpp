@@ -339,9 +339,10 @@ public:
     }
 };
 
-// A request as another program may send it: keys in any order, unknown keys passed over, and every
-// known key of the type the protocol gives it. A key of the wrong type is remembered and the rest of
-// the map still read, so that the refusal can carry the request's id.
+// A request as another program may send it: keys in any order, unknown keys passed over, null standing
+// for an absent key, and every known key of the type the protocol gives it. A value the protocol does not
+// allow is remembered and passed over whole, and the rest of the map still read: the refusal names the
+// first fault and carries the request's id, wherever the id stands in the map.
 class RequestReader : public Reader {
 public:
     explicit RequestReader(QByteArrayView body)
@@ -351,46 +352,57 @@ public:
         Request r;
         QString opText;
         bool hasSql = false;
-        map([&](const QString& k) {
-            if (k == u"id") {
-                if (isInteger())
-                    r.id = integer();
-                else
-                    wrongType(k, QStringLiteral("整数"));
-                if (id)
-                    *id = r.id;
-            } else if (k == u"op") {
-                opText = textOf(k);
-            } else if (k == u"server") {
-                r.server = textOf(k);
-            } else if (k == u"guid") {
-                r.guid = textOf(k);
-            } else if (k == u"secret") {
-                r.secret = textOf(k);
-            } else if (k == u"provider") {
-                r.provider = textOf(k);
-            } else if (k == u"sql") {
-                hasSql = kind() != Kind::Null;
-                r.sql = hasSql ? textOf(k) : (skip(), QString());
-            } else if (k == u"params") {
-                if (orNull(k, Kind::Array))
-                    r.params = params();
-            } else if (k == u"maxErrors") {
-                if (kind() == Kind::Null)
-                    skip();
-                else if (isInteger())
-                    r.maxErrors = int(std::clamp<qint64>(integer(), -1, std::numeric_limits<int>::max()));
-                else
-                    wrongType(k, QStringLiteral("整数"));
-            } else if (k == u"fields") {
-                if (orNull(k, Kind::Array))
-                    r.fields = fields();
-            } else if (k == u"changes") {
-                if (orNull(k, Kind::Array))
-                    r.changes = changes();
-            } else {
+        entries([&] {
+            if (kind() != Kind::Text) {
+                problem(QStringLiteral("映射的键应为文本"));
                 skip();
+                skip();
+                return;
             }
+            const QString k = text();
+            const QString error = readOrSkip([&] {
+                if (k == u"id") {
+                    if (isInteger())
+                        r.id = integer();
+                    else
+                        wrongType(k, QStringLiteral("整数"));
+                    if (id)
+                        *id = r.id;
+                } else if (k == u"op") {
+                    opText = textOf(k);
+                } else if (k == u"server") {
+                    r.server = textOf(k);
+                } else if (k == u"guid") {
+                    r.guid = textOf(k);
+                } else if (k == u"secret") {
+                    r.secret = textOf(k);
+                } else if (k == u"provider") {
+                    r.provider = textOf(k);
+                } else if (k == u"sql") {
+                    hasSql = kind() != Kind::Null;
+                    r.sql = hasSql ? textOf(k) : (skip(), QString());
+                } else if (k == u"params") {
+                    if (orNull(k, Kind::Array))
+                        r.params = params();
+                } else if (k == u"maxErrors") {
+                    if (kind() == Kind::Null)
+                        skip();
+                    else if (isInteger())
+                        r.maxErrors = int(std::clamp<qint64>(integer(), -1, std::numeric_limits<int>::max()));
+                    else
+                        wrongType(k, QStringLiteral("整数"));
+                } else if (k == u"fields") {
+                    if (orNull(k, Kind::Array))
+                        r.fields = fields();
+                } else if (k == u"changes") {
+                    if (orNull(k, Kind::Array))
+                        r.changes = changes();
+                } else {
+                    skip();
+                }
+            });
+            if (!error.isEmpty())
+                problem(QStringLiteral("\"%1\" 的内容格式错误").arg(k));
         });
         if (!atEnd())
             fail();
@@ -410,9 +422,14 @@ public:
 private:
     bool isInteger() const { return kind() == Kind::Unsigned || kind() == Kind::Negative; }
 
-    void wrongType(const QString& k, const QString& expected) {
+    // The first fault names the refusal.
+    void problem(const QString& what) {
         if (m_problem.isEmpty())
-            m_problem = QStringLiteral("\"%1\" 应为%2").arg(k, expected);
+            m_problem = what;
+    }
+
+    void wrongType(const QString& k, const QString& expected) {
+        problem(QStringLiteral("\"%1\" 应为%2").arg(k, expected));
         skip();
     }
 
@@ -434,34 +451,50 @@ private:
         return false;
     }
 
+    // The elements of "changes": {"kind", "old", "new"}. An element at fault is left out of the list.
     QList<Change> changes() {
         QList<Change> list;
         array([&] {
-            if (kind() != Kind::Map)
-                malformed(QStringLiteral("\"changes\" 的元素应为映射"));
+            if (kind() != Kind::Map) {
+                problem(QStringLiteral("\"changes\" 的元素应为映射"));
+                skip();
+                return;
+            }
             Change c;
             std::optional<ChangeKind> changeKind;
+            bool named = false;
             map([&](const QString& k) {
-                if (k == u"kind") {
-                    const QString name = kind() == Kind::Text ? text() : QString();
+                if (k == u"kind" && kind() != Kind::Null) {
+                    named = true;
+                    const QString name = textOf(k);
                     for (const auto& [ck, n] : kKinds)
                         if (name == key(n))
                             changeKind = ck;
                     if (!changeKind)
-                        malformed(QStringLiteral("未知的修改类型 \"%1\"").arg(name));
+                        problem(QStringLiteral("未知的修改类型 \"%1\"").arg(name));
                 } else if (k == u"old") {
-                    c.oldValues = values();
+                    c.oldValues = valueList(k);
                 } else if (k == u"new") {
-                    c.newValues = values();
+                    c.newValues = valueList(k);
                 } else {
                     skip();
                 }
             });
+            if (!named)
+                problem(QStringLiteral("修改缺少 kind"));
             if (!changeKind)
-                malformed(QStringLiteral("修改缺少 kind"));
+                return;
             c.kind = *changeKind;
             list.append(c);
         });
+        return list;
+    }
+
+    // A change's "old" or "new": plain values, null standing for an empty list as for an absent key.
+    QVariantList valueList(const QString& k) {
+        QVariantList list;
+        if (orNull(k, Kind::Array) && !readOrSkip([&] { list = values(); }).isEmpty())
+            problem(QStringLiteral("\"%1\" 的元素应为 null、布尔、数字、文本或字节串").arg(k));
         return list;
     }
 
