@@ -5,6 +5,7 @@
 #include "platform/remote/wiremessage.h"
 #include "tests/dispatcher/malformedhellos.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/processguard.h"
 
 #include <QFile>
 #include <QProcess>
@@ -140,6 +141,7 @@ private:
 };
 
 void TestSockServer::init() {
+    TestSupport::guardStartedPrograms();
     m_drop = 0;
     m_dir = std::make_unique<QTemporaryDir>();
     ++m_round;

@@ -3,6 +3,7 @@
 #include "platform/comreg/classobject.h"
 #include "platform/settings/inifile.h"
 #include "svr/comtestclass.h"
+#include "tests/support/processguard.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +21,9 @@ using namespace Qt::StringLiterals;
 namespace E2e {
 
 namespace {
+
+// How long a program of the build may take to start, or to run to its end, on a busy machine.
+constexpr int kProgramMs = 60000;
 
 quint16 freePort() {
     QTcpServer probe;
@@ -55,6 +59,7 @@ bool processEnds(qint64 pid, int ms) {
 
 Installation::Installation() {
     static int count = 0;
+    TestSupport::guardStartedPrograms();
     qunsetenv("KV_PORT");
     qputenv("KV_CLASS_REGISTRY", filePath(u"classes.json"_s).toUtf8());
     qputenv("KV_LOCAL_NAME_SUFFIX",
@@ -81,7 +86,7 @@ bool Installation::run(const QString& name, const QStringList& arguments,
     process.setWorkingDirectory(path());
     process.setProcessEnvironment(env);
     process.start(program(name), arguments);
-    if (!process.waitForFinished(15000) || process.exitStatus() != QProcess::NormalExit ||
+    if (!process.waitForFinished(kProgramMs) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
         qWarning("%s: %s%s", qPrintable(name), process.readAllStandardOutput().constData(),
                  process.readAllStandardError().constData());
@@ -112,23 +117,30 @@ bool Installation::registerServer() const {
 }
 
 bool Installation::startDispatcher() {
-    m_port = freePort();
-    m_dispatcher.setWorkingDirectory(path());
-    m_dispatcher.setProcessEnvironment(environment());
-    m_dispatcher.start(program(u"sockserver"_s), {});
-    if (!m_dispatcher.waitForStarted(5000))
-        return false;
-    QByteArray said;
-    QElapsedTimer timer;
-    timer.start();
-    while (!said.contains("listening") && !timer.hasExpired(5000) &&
-           m_dispatcher.state() == QProcess::Running) {
-        m_dispatcher.waitForReadyRead(200);
-        said += m_dispatcher.readAllStandardOutput();
-    }
-    if (!said.contains("listening"))
+    // A port found free may be taken by another program's connection before the dispatcher listens on it
+    // (a busy machine hands out local ports by the thousand): the dispatcher then ends saying so, and
+    // another port is tried.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        m_port = freePort();
+        m_dispatcher.setWorkingDirectory(path());
+        m_dispatcher.setProcessEnvironment(environment());
+        m_dispatcher.start(program(u"sockserver"_s), {});
+        if (!m_dispatcher.waitForStarted(kProgramMs))
+            return false;
+        QByteArray said;
+        QElapsedTimer timer;
+        timer.start();
+        while (!said.contains("listening") && !timer.hasExpired(kProgramMs) &&
+               m_dispatcher.state() == QProcess::Running) {
+            m_dispatcher.waitForReadyRead(200);
+            said += m_dispatcher.readAllStandardOutput();
+        }
+        if (said.contains("listening"))
+            return true;
         qWarning("sockserver: %s%s", said.constData(), m_dispatcher.readAllStandardError().constData());
-    return said.contains("listening");
+        stopDispatcher();
+    }
+    return false;
 }
 
 void Installation::stopDispatcher() {

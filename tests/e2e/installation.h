@@ -2,7 +2,8 @@
 // An installation of the programs in a temporary folder, as a shop has one: Server.ini, the database, the
 // data server registered in a class registry of its own, and the dispatcher on a free loopback port. The
 // programs' local names carry a suffix of this test process, so that parallel tests keep apart. It stops
-// only what it started: the dispatcher, and the data server that the dispatcher started for it.
+// only what it started: the dispatcher, and the data server that the dispatcher started for it; a test that
+// ends abnormally leaves neither behind (tests/support/processguard.h).
 
 #include "svr/schema/database.h"
 

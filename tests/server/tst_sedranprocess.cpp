@@ -6,6 +6,7 @@
 #include "platform/remote/socketconnection.h"
 #include "svr/comtestclass.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/processguard.h"
 #include "tests/support/tempdatabase.h"
 
 #include <QDir>
@@ -81,6 +82,7 @@ private:
 };
 
 void TestSedranProcess::init() {
+    TestSupport::guardStartedPrograms();
     m_db = TestSupport::TempDatabase::create(DbSettings::Kind::Sqlite);
     m_dir = std::make_unique<QTemporaryDir>();
     {
