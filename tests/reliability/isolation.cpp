@@ -13,10 +13,11 @@
 namespace Reliability {
 
 namespace {
-// How long a step may take before the log calls it waiting: long enough for any unblocked request on a
-// loaded machine, well under the database's own lock time-out (30 s).
-constexpr int kWaitingAfterMs = 700;
-constexpr int kFinishWithinMs = 20000;
+// How long a step may run without waiting for a lock, or a client take to connect, on a machine as busy as
+// a shared build machine gets. A step waiting for a lock is seen as such within a few tries (SQLite tries
+// every 100 ms at most), well inside the database's own lock time-out (30 s).
+constexpr int kStepLimitMs = 60000;
+using Clock = LockWaits::Clock;
 } // namespace
 
 // A thread that makes its connection, then runs the steps handed to it one at a time.
@@ -26,6 +27,7 @@ struct IsolationSchedule::Client {
     std::deque<std::pair<QString, StepAction>> queue;
     std::optional<QString> running; // the step started and not yet finished
     QStringList finished;           // log lines not yet taken by the schedule
+    Clock::time_point finishedAt;   // when the last step finished
     bool stopping = false;
     bool connected = false; // the connection was made, or failed
     QThread* thread = nullptr;
@@ -67,6 +69,7 @@ struct IsolationSchedule::Client {
                 }
                 std::lock_guard lock(mutex);
                 finished << step.first + QStringLiteral(": ") + outcome;
+                finishedAt = Clock::now();
                 running.reset();
             }
             // The transaction goes back on the thread that opened it, before its connection closes.
@@ -93,6 +96,11 @@ struct IsolationSchedule::Client {
         return running.has_value();
     }
 
+    Clock::time_point lastFinish() {
+        std::lock_guard lock(mutex);
+        return finishedAt;
+    }
+
     QStringList takeFinished() {
         std::lock_guard lock(mutex);
         return std::exchange(finished, {});
@@ -105,14 +113,15 @@ struct IsolationSchedule::Client {
             wake.notify_one();
         }
         // The server answers on its own threads; the event loop here only serves the test's listener.
-        if (!QTest::qWaitFor([this] { return thread->isFinished(); }, kFinishWithinMs))
-            qWarning("an isolation client is still in a step after %d ms", kFinishWithinMs);
+        if (!QTest::qWaitFor([this] { return thread->isFinished(); }, kStepLimitMs))
+            qWarning("an isolation client is still in a step after %d ms", kStepLimitMs);
         thread->wait();
         delete thread;
     }
 };
 
-IsolationSchedule::IsolationSchedule(ConnectClient connect) : m_connect(std::move(connect)) {}
+IsolationSchedule::IsolationSchedule(ConnectClient connect, const Sedran::DbSettings& db)
+    : m_connect(std::move(connect)), m_waits(LockWaits::of(db)) {}
 
 IsolationSchedule::~IsolationSchedule() = default;
 
@@ -122,8 +131,8 @@ IsolationSchedule::Client& IsolationSchedule::client(const QString& name) {
         c = std::make_unique<Client>();
         c->start(m_connect);
         // A step's time is its own: the connection is made before the first one starts.
-        if (!QTest::qWaitFor([&c] { return c->ready(); }, kFinishWithinMs))
-            qWarning("an isolation client has not connected after %d ms", kFinishWithinMs);
+        if (!QTest::qWaitFor([&c] { return c->ready(); }, kStepLimitMs))
+            qWarning("an isolation client has not connected after %d ms", kStepLimitMs);
     }
     return *c;
 }
@@ -155,13 +164,19 @@ void IsolationSchedule::addTransactionSteps(const QString& client) {
     });
 }
 
+// Every client's step has finished or waits for a lock: the clients still busy all wait, counting only
+// waits seen after `since` and after the last step finished (a finish may have released a lock).
+bool IsolationSchedule::settled(Clock::time_point since) {
+    int busy = 0;
+    for (const auto& [name, c] : m_clients) {
+        busy += c->busy() ? 1 : 0;
+        since = std::max(since, c->lastFinish());
+    }
+    return busy == 0 || m_waits->waiting(since) >= busy;
+}
+
 QStringList IsolationSchedule::run(const QStringList& order) {
     QStringList log;
-    const auto waitFor = [&log](Client& c, int ms) {
-        const bool done = QTest::qWaitFor([&c] { return !c.busy(); }, ms);
-        log << c.takeFinished();
-        return done;
-    };
     // Every client connects before the first step, so that no step waits for another's connection.
     for (const QString& entry : order)
         for (const QString& name : entry.split(QStringLiteral(" & ")))
@@ -169,6 +184,7 @@ QStringList IsolationSchedule::run(const QStringList& order) {
                 client(step->first);
     for (const QString& entry : order) {
         // The steps of one entry are all posted before any is waited for.
+        const Clock::time_point posted = Clock::now();
         QList<std::pair<QString, Client*>> started;
         for (const QString& name : entry.split(QStringLiteral(" & "))) {
             const auto step = m_steps.constFind(name);
@@ -185,19 +201,35 @@ QStringList IsolationSchedule::run(const QStringList& order) {
             started.append({name, &current});
         }
         // Steps started together may hold each other up, in an order that is the database's to choose:
-        // they are waited for to the end, so that the log shows none of them waiting.
-        const int waitMs = started.size() > 1 ? kFinishWithinMs : kWaitingAfterMs;
-        for (const auto& [name, current] : started)
-            if (!waitFor(*current, waitMs))
-                log << name + QStringLiteral(": waiting");
-        // A step may have released another client's waiting step: give it the time to finish.
+        // they are waited for to the end, so that the log shows none of them waiting. A step may also have
+        // released another client's waiting step: that one finishes or waits again.
+        const bool together = started.size() > 1;
+        const bool settledInTime = QTest::qWaitFor(
+            [&] {
+                return (!together || std::none_of(started.cbegin(), started.cend(),
+                                                  [](const auto& s) { return s.second->busy(); })) &&
+                       settled(posted);
+            },
+            kStepLimitMs);
+        for (const auto& [name, current] : started) {
+            log << current->takeFinished();
+            if (current->busy())
+                log << name +
+                           (settledInTime ? QStringLiteral(": waiting") : QStringLiteral(": still running"));
+        }
         for (const auto& [other, c] : m_clients)
-            if (c->busy() && std::none_of(started.cbegin(), started.cend(),
-                                          [&c](const auto& s) { return s.second == c.get(); }))
-                waitFor(*c, kWaitingAfterMs);
+            log << c->takeFinished();
     }
+    const bool ended = QTest::qWaitFor(
+        [this] {
+            return std::none_of(m_clients.cbegin(), m_clients.cend(),
+                                [](const auto& c) { return c.second->busy(); });
+        },
+        kStepLimitMs);
     for (const auto& [other, c] : m_clients)
-        waitFor(*c, kFinishWithinMs);
+        log << c->takeFinished();
+    if (!ended)
+        log << QStringLiteral("a step still runs after the last");
     return log;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // Named steps of several client connections replayed in a chosen order against a live server, in the
-// manner of PostgreSQL's isolation tests: each client runs on its own thread; a step that has not
-// finished shortly after it was started is logged as waiting (it is blocked by another client's
-// transaction) and the schedule goes on with the next step; it is logged again once it finishes. Steps
-// joined by " & " start together, as two tills pressing 保存 at the same instant.
+// manner of PostgreSQL's isolation tests: each client runs on its own thread; a step that the database
+// shows waiting for a lock another client holds is logged as waiting and the schedule goes on with the
+// next step; it is logged again once it finishes. A step that is merely slow is waited for: the schedule
+// goes on only when every step started has finished or waits for a lock. Steps joined by " & " start
+// together, as two tills pressing 保存 at the same instant.
 
 #include "platform/remote/clienttransaction.h"
 #include "platform/remote/socketconnection.h"
+#include "tests/reliability/lockwaits.h"
 #include "tests/support/forwardingserver.h"
 
 #include <QHash>
@@ -27,7 +29,8 @@ using ConnectClient = std::function<std::unique_ptr<Platform::TSocketConnection>
 
 class IsolationSchedule {
 public:
-    explicit IsolationSchedule(ConnectClient connect);
+    // The clients connect to a server of the database `db`.
+    IsolationSchedule(ConnectClient connect, const Sedran::DbSettings& db);
     ~IsolationSchedule();
     IsolationSchedule(const IsolationSchedule&) = delete;
     IsolationSchedule& operator=(const IsolationSchedule&) = delete;
@@ -42,14 +45,18 @@ public:
     // client whose previous step still waits is a fault of the schedule: the log says so and the run
     // ends there. An entry "s1 save & s2 save" starts both steps at once and waits until both have
     // finished (whichever of them the database held back for the other); their lines follow in the
-    // entry's order.
+    // entry's order. A step that neither finishes nor waits for a lock within a minute is logged as
+    // "still running".
     QStringList run(const QStringList& order);
 
 private:
     struct Client;
     Client& client(const QString& name);
 
+    bool settled(std::chrono::steady_clock::time_point since);
+
     ConnectClient m_connect;
+    std::unique_ptr<LockWaits> m_waits;
     // In name order, so that two steps released by one commit are logged alike in every run.
     std::map<QString, std::unique_ptr<Client>> m_clients;
     QHash<QString, std::pair<QString, StepAction>> m_steps; // "s1 begin" -> (client, action)

@@ -52,7 +52,8 @@ class TestIsolation : public QObject {
     DbSettings::Kind kind = DbSettings::Kind::Sqlite;
 
     std::unique_ptr<IsolationSchedule> schedule() {
-        auto s = std::make_unique<IsolationSchedule>([this] { return live.connectClient(); });
+        auto s =
+            std::make_unique<IsolationSchedule>([this] { return live.connectClient(); }, live.settings());
         for (const char* client : {"s1", "s2"})
             s->addTransactionSteps(QString::fromLatin1(client));
         return s;

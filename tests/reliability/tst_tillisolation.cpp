@@ -148,7 +148,8 @@ class TestTillIsolation : public QObject {
     DbSettings::Kind kind = DbSettings::Kind::Sqlite;
 
     std::unique_ptr<IsolationSchedule> schedule(const QStringList& clients) {
-        auto s = std::make_unique<IsolationSchedule>([this] { return live.connectClient(); });
+        auto s =
+            std::make_unique<IsolationSchedule>([this] { return live.connectClient(); }, live.settings());
         for (const QString& client : clients)
             s->addTransactionSteps(client);
         return s;
