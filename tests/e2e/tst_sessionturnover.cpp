@@ -1,5 +1,6 @@
 // Back-to-back sessions through the dispatcher: each client connects, fetches and closes, and the next
-// comes at once, while the data server started for the last one is ending. Every session is served.
+// comes at once, while the data server started for the last one is ending. Every session is served. CTest
+// runs it on each database (tst_sessionturnover_pg on PostgreSQL).
 
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/socketconnection.h"
@@ -23,8 +24,8 @@ private slots:
 void TestSessionTurnover::everySessionIsServed_data() {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("sessions");
-    QTest::newRow("sqlite") << Kind::Sqlite << 1000;
-    QTest::newRow("postgres") << Kind::Postgres << 1000;
+    const Kind kind = TestSupport::rerunKind();
+    QTest::newRow(kind == Kind::Postgres ? "postgres" : "sqlite") << kind << 1000;
 }
 
 void TestSessionTurnover::everySessionIsServed() {

@@ -6,6 +6,7 @@
 #include "backoffice/shell/startup.h"
 #include "platform/remote/socketconnection.h"
 #include "tests/support/bindvalues.h"
+#include "tests/support/databasekind.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
 
@@ -13,12 +14,9 @@
 #include <QSqlQuery>
 #include <QTest>
 
-// The database of this run: the _pg runs of the tests set KV_MASTERDATA_KIND=postgres and work on the
-// PostgreSQL cluster, the others on SQLite.
+// The database of this run: the _pg runs of the tests work on the PostgreSQL cluster, the others on SQLite.
 inline Sedran::DbSettings::Kind masterDataKind() {
-    return qEnvironmentVariable("KV_MASTERDATA_KIND") == QLatin1String("postgres")
-               ? Sedran::DbSettings::Kind::Postgres
-               : Sedran::DbSettings::Kind::Sqlite;
+    return TestSupport::rerunKind();
 }
 
 struct MasterFixture {

@@ -7,3 +7,15 @@
 #include <QMetaType>
 
 Q_DECLARE_METATYPE(Sedran::DbSettings::Kind)
+
+namespace TestSupport {
+
+// The database of this run of a test that CTest runs on each database (kv_test_postgres_rerun): its _pg
+// run sets KV_MASTERDATA_KIND=postgres and works on the PostgreSQL cluster, the other on SQLite.
+inline Sedran::DbSettings::Kind rerunKind() {
+    return qEnvironmentVariable("KV_MASTERDATA_KIND") == QLatin1String("postgres")
+               ? Sedran::DbSettings::Kind::Postgres
+               : Sedran::DbSettings::Kind::Sqlite;
+}
+
+} // namespace TestSupport
