@@ -8,7 +8,9 @@
 # then makes no SQLite file and says no password of its own (status 77, skipped, without KV_PG_PORT).
 set -uo pipefail
 source=$1 bin=$2
-wait_seconds=${KV_FIRSTSTART_WAIT:-60}
+# Some 5 s on a quiet machine, 20 s beside a CPU hog, up to a minute on one as busy as a shared build
+# machine gets.
+wait_seconds=${KV_FIRSTSTART_WAIT:-150}
 database=${KV_FIRSTSTART_DATABASE:-sqlite}
 if [ "$database" = postgres ] && [ -z "${KV_PG_PORT:-}" ]; then
     echo "firststart: KV_PG_PORT names no PostgreSQL cluster; skipped"
@@ -77,7 +79,8 @@ fi
 ) >"$log" 2>&1 &
 run=$!
 
-for _ in $(seq $((wait_seconds * 10))); do
+deadline=$((SECONDS + wait_seconds))
+while ((SECONDS < deadline)); do
     grep -q 'dialog Form15 "用户登录(后台)"' "$log" && break
     if ! kill -0 "$run" 2>/dev/null; then
         wait "$run"
