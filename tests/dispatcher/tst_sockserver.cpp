@@ -5,6 +5,7 @@
 #include "platform/remote/wiremessage.h"
 #include "tests/dispatcher/malformedhellos.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/ports.h"
 #include "tests/support/processguard.h"
 
 #include <QFile>
@@ -23,12 +24,6 @@ namespace {
 
 const QString kSockClsid = QStringLiteral("{7E57C1A5-0000-4000-8000-000000000001}");
 const QString kSockClosedClsid = QStringLiteral("{7E57C1A5-0000-4000-8000-000000000002}");
-
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 QByteArray frame(const QCborMap& message) {
     const QByteArray body = QCborValue(message).toCbor();
@@ -186,7 +181,7 @@ QString TestSockServer::fakeLog() const {
 
 bool TestSockServer::startDispatcher(const QMap<QString, QVariant>& socketSettings,
                                      const QStringList& arguments) {
-    m_port = freePort();
+    m_port = TestSupport::listenPort();
     {
         QSettings ini(m_dir->filePath(QStringLiteral("Server.ini")), QSettings::IniFormat);
         for (auto it = socketSettings.begin(); it != socketSettings.end(); ++it)
@@ -195,7 +190,9 @@ bool TestSockServer::startDispatcher(const QMap<QString, QVariant>& socketSettin
     m_dispatcher.setWorkingDirectory(m_dir->path());
     m_dispatcher.setProcessEnvironment(environment());
     m_dispatcher.start(QStringLiteral(SOCKSERVER), arguments);
-    if (!m_dispatcher.waitForStarted(3000))
+    // Some 20 ms on a quiet machine; seconds on one as busy as a shared build machine gets.
+    constexpr int kStartMs = 30000;
+    if (!m_dispatcher.waitForStarted(kStartMs))
         return false;
     // What it says goes to its log when it keeps one, else to its standard output.
     const qsizetype log = arguments.indexOf(QStringLiteral("--log"));
@@ -208,8 +205,8 @@ bool TestSockServer::startDispatcher(const QMap<QString, QVariant>& socketSettin
     QElapsedTimer timer;
     timer.start();
     while (!said().contains("listening")) {
-        if (timer.hasExpired(5000) || !m_dispatcher.waitForReadyRead(200)) {
-            if (m_dispatcher.state() == QProcess::NotRunning || timer.hasExpired(5000))
+        if (timer.hasExpired(kStartMs) || !m_dispatcher.waitForReadyRead(200)) {
+            if (m_dispatcher.state() == QProcess::NotRunning || timer.hasExpired(kStartMs))
                 return false;
         }
     }

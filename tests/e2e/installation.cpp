@@ -3,6 +3,7 @@
 #include "platform/comreg/classobject.h"
 #include "platform/settings/inifile.h"
 #include "svr/comtestclass.h"
+#include "tests/support/ports.h"
 #include "tests/support/processguard.h"
 
 #include <QCoreApplication>
@@ -24,12 +25,6 @@ namespace {
 
 // How long a program of the build may take to start, or to run to its end, on a busy machine.
 constexpr int kProgramMs = 60000;
-
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 } // namespace
 
@@ -121,7 +116,7 @@ bool Installation::startDispatcher() {
     // (a busy machine hands out local ports by the thousand): the dispatcher then ends saying so, and
     // another port is tried.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        m_port = freePort();
+        m_port = TestSupport::listenPort();
         m_dispatcher.setWorkingDirectory(path());
         m_dispatcher.setProcessEnvironment(environment());
         m_dispatcher.start(program(u"sockserver"_s), {});

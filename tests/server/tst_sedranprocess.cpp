@@ -6,6 +6,7 @@
 #include "platform/remote/socketconnection.h"
 #include "svr/comtestclass.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/ports.h"
 #include "tests/support/processguard.h"
 #include "tests/support/tempdatabase.h"
 
@@ -29,12 +30,6 @@ namespace {
 
 const QString kClassKey = QStringLiteral("CLSID\\{840AC7B9-A2D7-4755-BEB9-B11C9B046763}");
 const QString kCategory = QStringLiteral("{13E85B3C-9508-11D2-AB63-00C04FA35CFA}");
-
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 QJsonObject readRegistry(const QString& path) {
     QFile file(path);
@@ -273,7 +268,7 @@ void TestSedranProcess::activatedServerServesThroughTheDispatcherAndEndsWithItsL
         QVERIFY(picture.open(QIODevice::WriteOnly));
         picture.write("picture bytes");
     }
-    const quint16 port = freePort();
+    const quint16 port = TestSupport::listenPort();
     auto* dispatcher = m_processes.emplace_back(new QProcess);
     dispatcher->setWorkingDirectory(m_dir->path());
     QProcessEnvironment env = environment();
