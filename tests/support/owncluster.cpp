@@ -1,5 +1,7 @@
 #include "tests/support/owncluster.h"
 
+#include "tests/support/processguard.h"
+
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,6 +15,8 @@ constexpr int kScriptWaitMs = 180000;
 } // namespace
 
 OwnCluster::OwnCluster() {
+    // A test that aborts never reaches the destructor: the guard ends the cluster's server then.
+    guardStartedPrograms();
     // The script itself removes the folder when the cluster stops.
     m_dir.setAutoRemove(false);
     QByteArray printed;
