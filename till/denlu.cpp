@@ -1,13 +1,13 @@
 #include "till/denlu.h"
 
-#include "backoffice/shell/password/dialogform.h"
-#include "backoffice/shell/password/logincheck.h"
+#include "forms/dialogform.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/application.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/placement.h"
+#include "rules/operators/logincheck.h"
 #include "till/core/shiftopening.h"
 #include "till/core/tilllookups.h"
 #include "till/pos.h"
@@ -29,8 +29,8 @@ TForm15::TForm15(TForm1& mainWindow) : QDialog(&mainWindow), m_main(mainWindow) 
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Kavrel::ShowAsPassword(Edit1);
-    const Kavrel::DialogButtons buttons = Kavrel::LayOutDialog(
+    Forms::ShowAsPassword(Edit1);
+    const Forms::DialogButtons buttons = Forms::LayOutDialog(
         this, {{QStringLiteral("用户名称"), ComboBox1}, {QStringLiteral("用户密码"), Edit1}},
         QStringLiteral("登录"), QStringLiteral("退出"));
     BitBtn1 = buttons.ok;
@@ -81,19 +81,19 @@ void TForm15::ComboBox1DropDown() {
 }
 
 void TForm15::BitBtn1Click() {
-    const Kavrel::LoginResult result =
-        Kavrel::CheckLogin(*m_main.ClientDataSet3, ComboBox1->currentText(), Edit1->text());
+    const Rules::LoginResult result =
+        Rules::CheckLogin(*m_main.ClientDataSet3, ComboBox1->currentText(), Edit1->text());
     switch (result.outcome) {
-    case Kavrel::LoginOutcome::UnknownName:
+    case Rules::LoginOutcome::UnknownName:
         Platform::informationBox(QStringLiteral("用户名不存在！请确认。"), Platform::kInfoTitle, this);
         ComboBox1->setFocus();
         return;
-    case Kavrel::LoginOutcome::WrongPassword:
+    case Rules::LoginOutcome::WrongPassword:
         Platform::informationBox(QStringLiteral("密码输入有误！请确认。"), Platform::kInfoTitle, this);
         Edit1->clear();
         Edit1->setFocus();
         return;
-    case Kavrel::LoginOutcome::LoggedIn:
+    case Rules::LoginOutcome::LoggedIn:
         break;
     }
     // The login counts once the shift is open: a shift row the server refused keeps the dialog open.
@@ -115,7 +115,7 @@ void TForm15::BitBtn2Click() {
 bool TForm15::FormKeyDown(QKeyEvent& key) {
     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
         return false;
-    if (Kavrel::PressFocusedButton(this, key))
+    if (Forms::PressFocusedButton(this, key))
         return true;
     if (ComboBox1->hasFocus() || (ComboBox1->lineEdit() && ComboBox1->lineEdit()->hasFocus())) {
         ComboBox1KeyPress();

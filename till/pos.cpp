@@ -1,6 +1,6 @@
 #include "till/pos.h"
 
-#include "backoffice/shell/password/xiugaimima.h"
+#include "forms/xiugaimima.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dispatcher/dispatchersettings.h"
 #include "platform/remote/connectiontest.h"
@@ -178,7 +178,7 @@ void TForm1::LoginAfterHandover() {
 }
 
 void TForm1::Image10Click() {
-    Kavrel::TForm19 dialog(CurrentOperator(), SocketConnection1, this, QStringLiteral("取消"));
+    Forms::TForm19 dialog(CurrentOperator(), SocketConnection1, this, QStringLiteral("取消"));
     Platform::execDialog(dialog);
 }
 

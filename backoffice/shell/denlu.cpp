@@ -1,7 +1,7 @@
 #include "backoffice/shell/denlu.h"
 
 #include "backoffice/shell/operatorlogin.h"
-#include "backoffice/shell/password/dialogform.h"
+#include "forms/dialogform.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/keypreview.h"
@@ -25,10 +25,10 @@ TForm15::TForm15(Platform::TSocketConnection* connection, QWidget* parent)
     ComboBox1->setCurrentText(QString());
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    ShowAsPassword(Edit1);
-    const DialogButtons buttons =
-        LayOutDialog(this, {{QStringLiteral("用户名称"), ComboBox1}, {QStringLiteral("用户密码"), Edit1}},
-                     QStringLiteral("登录"), QStringLiteral("退出"));
+    Forms::ShowAsPassword(Edit1);
+    const Forms::DialogButtons buttons = Forms::LayOutDialog(
+        this, {{QStringLiteral("用户名称"), ComboBox1}, {QStringLiteral("用户密码"), Edit1}},
+        QStringLiteral("登录"), QStringLiteral("退出"));
     BitBtn1 = buttons.ok;
     BitBtn2 = buttons.cancel;
 
@@ -85,18 +85,19 @@ void TForm15::ComboBox1DropDown() {
 
 void TForm15::BitBtn1Click() {
     runOrEnd([this] {
-        const LoginResult result = CheckLogin(*ClientDataSet1, ComboBox1->currentText(), Edit1->text());
+        const Rules::LoginResult result =
+            Rules::CheckLogin(*ClientDataSet1, ComboBox1->currentText(), Edit1->text());
         switch (result.outcome) {
-        case LoginOutcome::UnknownName:
+        case Rules::LoginOutcome::UnknownName:
             Platform::informationBox(QStringLiteral("用户名不存在！请确认。"), Platform::kInfoTitle, this);
             ComboBox1->setFocus();
             break;
-        case LoginOutcome::WrongPassword:
+        case Rules::LoginOutcome::WrongPassword:
             Platform::informationBox(QStringLiteral("密码输入有误！请确认。"), Platform::kInfoTitle, this);
             Edit1->clear();
             Edit1->setFocus();
             break;
-        case LoginOutcome::LoggedIn:
+        case Rules::LoginOutcome::LoggedIn:
             Tag = 1;
             m_loggedInName = result.storedName;
             accept();
@@ -110,7 +111,7 @@ void TForm15::BitBtn1Click() {
 bool TForm15::FormKeyDown(QKeyEvent& key) {
     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
         return false;
-    if (PressFocusedButton(this, key))
+    if (Forms::PressFocusedButton(this, key))
         return true;
     if (ComboBox1->hasFocus() || (ComboBox1->lineEdit() && ComboBox1->lineEdit()->hasFocus())) {
         Edit1->setFocus();

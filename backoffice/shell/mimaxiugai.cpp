@@ -1,12 +1,12 @@
 #include "backoffice/shell/mimaxiugai.h"
 
-#include "backoffice/shell/password/dialogform.h"
-#include "backoffice/shell/password/operatorpassword.h"
-#include "backoffice/shell/password/trimblanks.h"
+#include "forms/dialogform.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/application.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
+#include "rules/operators/operatorpassword.h"
+#include "rules/operators/trimblanks.h"
 
 #include <QKeyEvent>
 
@@ -25,11 +25,11 @@ TForm17::TForm17(Platform::ClientDataSet* operators, QWidget* parent)
     Edit2->setReadOnly(true);
     Edit3 = new QLineEdit(this);
     Edit3->setObjectName(QStringLiteral("Edit3"));
-    const DialogButtons buttons = LayOutDialog(this,
-                                               {{QStringLiteral("用户名称"), Edit1},
-                                                {QStringLiteral("旧密码"), Edit2},
-                                                {QStringLiteral("新密码"), Edit3}},
-                                               QStringLiteral("确定"), QStringLiteral("取消"));
+    const Forms::DialogButtons buttons = Forms::LayOutDialog(this,
+                                                             {{QStringLiteral("用户名称"), Edit1},
+                                                              {QStringLiteral("旧密码"), Edit2},
+                                                              {QStringLiteral("新密码"), Edit3}},
+                                                             QStringLiteral("确定"), QStringLiteral("取消"));
     BitBtn1 = buttons.ok;
     BitBtn2 = buttons.cancel;
 
@@ -47,7 +47,7 @@ void TForm17::showEvent(QShowEvent* event) {
 
 // Enter in the new password moves on to 确定, and there presses it.
 bool TForm17::FormKeyDown(QKeyEvent& key) {
-    if (PressFocusedButton(this, key))
+    if (Forms::PressFocusedButton(this, key))
         return true;
     if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) || !Edit3->hasFocus())
         return false;
@@ -57,7 +57,7 @@ bool TForm17::FormKeyDown(QKeyEvent& key) {
 
 // Trimmed like every typed password, so that the operator can log in with what was set here.
 void TForm17::BitBtn1Click() {
-    const QString refused = StoreOperatorPassword(*m_operators, TrimBlanks(Edit3->text()));
+    const QString refused = Rules::StoreOperatorPassword(*m_operators, Rules::TrimBlanks(Edit3->text()));
     if (!refused.isEmpty()) {
         Platform::informationBox(refused, Platform::kInfoTitle, this);
         return;

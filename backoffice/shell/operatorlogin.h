@@ -2,7 +2,7 @@
 // The back-office login without the dialog: the shared check (password/logincheck.h) and the names the
 // back office offers.
 
-#include "backoffice/shell/password/logincheck.h"
+#include "rules/operators/logincheck.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,11 @@
 #include "backoffice/shell/mimaxiugai.h"
-#include "backoffice/shell/password/operatorpassword.h"
-#include "backoffice/shell/password/xiugaimima.h"
+#include "forms/xiugaimima.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/security/passwordhash.h"
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
+#include "rules/operators/operatorpassword.h"
 #include "tests/runner/testentry.h"
 #include "tests/shell/shellserver.h"
 
@@ -25,12 +25,12 @@ class TestChangeOwnPassword : public QObject {
     std::unique_ptr<ShellTest::ShellServer> server;
     std::unique_ptr<TSocketConnection> connection;
 
-    std::unique_ptr<TForm19> open(const QString& name) {
-        auto dialog = std::make_unique<TForm19>(name, connection.get());
+    std::unique_ptr<Forms::TForm19> open(const QString& name) {
+        auto dialog = std::make_unique<Forms::TForm19>(name, connection.get());
         dialog->show();
         return dialog;
     }
-    void fill(TForm19& dialog, const QString& oldPassword, const QString& newPassword,
+    void fill(Forms::TForm19& dialog, const QString& oldPassword, const QString& newPassword,
               const QString& confirmation) {
         dialog.Edit2->setText(oldPassword);
         dialog.Edit3->setText(newPassword);
@@ -63,7 +63,7 @@ private slots:
         }
         QCOMPARE(dialog->BitBtn2->text(), u"退出"_qs);
         QCOMPARE(dialog->focusWidget(), dialog->Edit2);
-        TForm19 till(u"钱七"_qs, connection.get(), nullptr, u"取消"_qs);
+        Forms::TForm19 till(u"钱七"_qs, connection.get(), nullptr, u"取消"_qs);
         QCOMPARE(till.BitBtn2->text(), u"取消"_qs);
     }
 
@@ -306,7 +306,7 @@ private slots:
         QFETCH(QString, newPassword);
         QFETCH(QString, confirmation);
         QFETCH(bool, accepted);
-        QCOMPARE(PasswordChangeAccepted(stored, oldPassword, newPassword, confirmation), accepted);
+        QCOMPARE(Rules::PasswordChangeAccepted(stored, oldPassword, newPassword, confirmation), accepted);
     }
 };
 

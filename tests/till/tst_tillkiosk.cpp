@@ -8,7 +8,7 @@
 // xwininfo it is skipped.
 
 #include "backoffice/shell/denlu.h"
-#include "backoffice/shell/password/xiugaimima.h"
+#include "forms/xiugaimima.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
@@ -352,7 +352,7 @@ private slots:
             seen << dialog.objectName();
             if (qobject_cast<TForm2*>(&dialog))
                 verifyOnScreen(dialog, u"12 交班"_s, QSize(277, 421));
-            else if (qobject_cast<Kavrel::TForm19*>(&dialog))
+            else if (qobject_cast<Forms::TForm19*>(&dialog))
                 verifyOnScreen(dialog, u"13 修改密码"_s);
         };
         m_session->main().Image3Click();

@@ -1,7 +1,7 @@
 // The till's main window: the connection test, the start with its login, the close question by
 // FormModeTag, the fixed size, the login after a hand-over, the password change and the hover effect.
 
-#include "backoffice/shell/password/xiugaimima.h"
+#include "forms/xiugaimima.h"
 #include "platform/security/passwordhash.h"
 #include "platform/ui/messagecapture.h"
 #include "tests/runner/windowtest.h"
@@ -189,7 +189,7 @@ private slots:
         form->SetCurrentOperator(u"张三"_qs);
         MessageCapture capture;
         capture.onDialog = [](QDialog& dialog) {
-            auto& change = static_cast<Kavrel::TForm19&>(dialog);
+            auto& change = static_cast<Forms::TForm19&>(dialog);
             QCOMPARE(change.Edit1->text(), u"张三"_qs);
             QCOMPARE(change.BitBtn2->text(), u"取消"_qs);
             change.Edit2->setText(u"zs"_qs);

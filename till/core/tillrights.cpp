@@ -1,8 +1,8 @@
 #include "till/core/tillrights.h"
 
-#include "backoffice/shell/password/operatorpassword.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/operators/operatorpassword.h"
 
 namespace Tolvin {
 
@@ -31,8 +31,7 @@ bool MaySellOnCredit(Platform::ClientDataSet& operatorRow, const QString& operat
 bool CashierPasswordMatches(Platform::ClientDataSet& operatorRow, const QString& operatorName,
                             const QString& typed) {
     return openCashierRow(operatorRow, operatorName) &&
-           Kavrel::OperatorPasswordMatches(typed,
-                                           operatorRow.FieldByName(QStringLiteral("Pass"))->AsString());
+           Rules::OperatorPasswordMatches(typed, operatorRow.FieldByName(QStringLiteral("Pass"))->AsString());
 }
 
 } // namespace Tolvin

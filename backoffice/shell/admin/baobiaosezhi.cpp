@@ -1,8 +1,8 @@
 #include "backoffice/shell/admin/baobiaosezhi.h"
 
 #include "backoffice/shell/kavmain.h"
-#include "backoffice/shell/password/dialogform.h"
 #include "backoffice/shell/windowregistry.h"
+#include "forms/dialogform.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/application.h"
@@ -83,7 +83,7 @@ void TForm20::FormActivate() {
 bool TForm20::FormKeyDown(QKeyEvent& key) {
     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
         return false;
-    if (PressFocusedButton(this, key))
+    if (Forms::PressFocusedButton(this, key))
         return true;
     const QList<QWidget*> order{Edit1, Edit2, Edit3, Edit4, BitBtn1};
     const qsizetype at = order.indexOf(focusWidget());

@@ -5,8 +5,8 @@
 #include "backoffice/shell/menu/menuitems.h"
 #include "backoffice/shell/menu/menurights.h"
 #include "backoffice/shell/menu/windowdispatch.h"
-#include "backoffice/shell/password/xiugaimima.h"
 #include "backoffice/shell/windowregistry.h"
+#include "forms/xiugaimima.h"
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/socketconnection.h"
 
@@ -27,7 +27,7 @@ MainMenu::MainMenu(TForm1& frame) : QObject(&frame), m_frame(frame) {
     // The change-password dialog needs the logged-in operator and the connection of the main window.
     WindowRegistry::RegisterFactory(QStringLiteral("TForm19"), []() -> QWidget* {
         TForm1* main = Form1();
-        return main ? new TForm19(main->CurrentOperator(), main->SocketConnection1) : nullptr;
+        return main ? new Forms::TForm19(main->CurrentOperator(), main->SocketConnection1) : nullptr;
     });
 }
 

@@ -9,7 +9,7 @@ namespace Platform {
 class ClientDataSet;
 }
 
-namespace Kavrel {
+namespace Rules {
 
 // Whether the typed password (already trimmed by the caller) is the one stored; a null or empty stored
 // value is the empty password. *needsRehash tells that the stored form should be replaced.
@@ -25,4 +25,4 @@ bool PasswordChangeAccepted(const QString& stored, const QString& oldPassword, c
 // Errors of the data path (DataError) reach the caller.
 QString StoreOperatorPassword(Platform::ClientDataSet& operators, const QString& password);
 
-} // namespace Kavrel
+} // namespace Rules

@@ -1,17 +1,17 @@
-#include "backoffice/shell/password/xiugaimima.h"
+#include "forms/xiugaimima.h"
 
-#include "backoffice/shell/password/dialogform.h"
-#include "backoffice/shell/password/operatorpassword.h"
-#include "backoffice/shell/password/trimblanks.h"
+#include "forms/dialogform.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/application.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
+#include "rules/operators/operatorpassword.h"
+#include "rules/operators/trimblanks.h"
 
 #include <QKeyEvent>
 #include <QTimer>
 
-namespace Kavrel {
+namespace Forms {
 
 namespace {
 
@@ -23,7 +23,7 @@ QLineEdit* passwordBox(QWidget* parent, const QString& name) {
 }
 
 void trimInPlace(QLineEdit* edit) {
-    edit->setText(TrimBlanks(edit->text()));
+    edit->setText(Rules::TrimBlanks(edit->text()));
 }
 
 } // namespace
@@ -97,14 +97,14 @@ void TForm19::BitBtn1Click() {
     const bool found = ClientDataSet1->Active() && !ClientDataSet1->IsEmpty();
     const QString stored =
         found ? ClientDataSet1->FieldByName(QStringLiteral("Pass"))->AsString() : QString();
-    if (!found || !PasswordChangeAccepted(stored, Edit2->text(), Edit3->text(), Edit4->text())) {
+    if (!found || !Rules::PasswordChangeAccepted(stored, Edit2->text(), Edit3->text(), Edit4->text())) {
         Platform::informationBox(QStringLiteral("密码修改失败"), Platform::kInfoTitle, this);
         for (QLineEdit* edit : {Edit2, Edit3, Edit4})
             edit->clear();
         Edit2->setFocus();
         return;
     }
-    const QString refused = StoreOperatorPassword(*ClientDataSet1, Edit3->text());
+    const QString refused = Rules::StoreOperatorPassword(*ClientDataSet1, Edit3->text());
     if (!refused.isEmpty()) {
         Platform::informationBox(refused, Platform::kInfoTitle, this);
         return;
@@ -113,4 +113,4 @@ void TForm19::BitBtn1Click() {
     accept();
 }
 
-} // namespace Kavrel
+} // namespace Forms

@@ -1,6 +1,6 @@
-#include "backoffice/shell/password/trimblanks.h"
+#include "rules/operators/trimblanks.h"
 
-namespace Kavrel {
+namespace Rules {
 
 QString TrimBlanks(const QString& text) {
     qsizetype begin = 0;
@@ -12,4 +12,4 @@ QString TrimBlanks(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
-} // namespace Kavrel
+} // namespace Rules

@@ -10,7 +10,7 @@
 class QKeyEvent;
 class QLineEdit;
 
-namespace Kavrel {
+namespace Forms {
 
 struct DialogButtons {
     QPushButton* ok;
@@ -30,4 +30,4 @@ void ShowAsPassword(QLineEdit* edit);
 // chains of the dialogs end on their 确定 button, and the next Enter confirms. True when pressed.
 bool PressFocusedButton(QWidget* dialog, const QKeyEvent& key);
 
-} // namespace Kavrel
+} // namespace Forms

@@ -2,10 +2,10 @@
 
 #include <QString>
 
-namespace Kavrel {
+namespace Rules {
 
 // Drops leading and trailing blanks and control characters (every code below or equal to a blank),
 // the way typed names and passwords are cleaned before they are compared.
 QString TrimBlanks(const QString& text);
 
-} // namespace Kavrel
+} // namespace Rules

@@ -1,9 +1,9 @@
-#include "backoffice/shell/password/operatorpassword.h"
+#include "rules/operators/operatorpassword.h"
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/security/passwordhash.h"
 
-namespace Kavrel {
+namespace Rules {
 
 bool OperatorPasswordMatches(const QString& typed, const QString& stored, bool* needsRehash) {
     return Platform::verifyPassword(typed, stored, needsRehash);
@@ -30,4 +30,4 @@ QString StoreOperatorPassword(Platform::ClientDataSet& operators, const QString&
     return message;
 }
 
-} // namespace Kavrel
+} // namespace Rules

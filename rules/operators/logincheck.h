@@ -8,7 +8,7 @@ namespace Platform {
 class ClientDataSet;
 }
 
-namespace Kavrel {
+namespace Rules {
 
 enum class LoginOutcome { UnknownName, WrongPassword, LoggedIn };
 
@@ -24,4 +24,4 @@ struct LoginResult {
 LoginResult CheckLogin(Platform::ClientDataSet& operators, const QString& typedName,
                        const QString& typedPassword);
 
-} // namespace Kavrel
+} // namespace Rules

@@ -1,4 +1,4 @@
-#include "backoffice/shell/password/dialogform.h"
+#include "forms/dialogform.h"
 
 #include "platform/ui/placement.h"
 
@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace Kavrel {
+namespace Forms {
 
 DialogButtons LayOutDialog(QDialog* dialog, const QList<QPair<QString, QWidget*>>& rows,
                            const QString& okCaption, const QString& cancelCaption) {
@@ -52,4 +52,4 @@ bool PressFocusedButton(QWidget* dialog, const QKeyEvent& key) {
     return true;
 }
 
-} // namespace Kavrel
+} // namespace Forms

@@ -11,7 +11,7 @@ class AppServer;
 class ClientDataSet;
 } // namespace Platform
 
-namespace Kavrel {
+namespace Forms {
 
 class TForm19 : public QDialog {
     Q_OBJECT
@@ -40,4 +40,4 @@ private:
     void FormCreate(const QString& operatorName);
 };
 
-} // namespace Kavrel
+} // namespace Forms

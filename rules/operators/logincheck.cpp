@@ -1,10 +1,10 @@
-#include "backoffice/shell/password/logincheck.h"
+#include "rules/operators/logincheck.h"
 
-#include "backoffice/shell/password/operatorpassword.h"
-#include "backoffice/shell/password/trimblanks.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/operators/operatorpassword.h"
+#include "rules/operators/trimblanks.h"
 
-namespace Kavrel {
+namespace Rules {
 
 LoginResult CheckLogin(Platform::ClientDataSet& operators, const QString& typedName,
                        const QString& typedPassword) {
@@ -26,4 +26,4 @@ LoginResult CheckLogin(Platform::ClientDataSet& operators, const QString& typedN
     return {LoginOutcome::LoggedIn, storedName};
 }
 
-} // namespace Kavrel
+} // namespace Rules
