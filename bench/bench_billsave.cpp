@@ -3,13 +3,13 @@
 // the same rows written straight into the database in one transaction. Then the bills per second that
 // eight client programs save at once, beside one client alone.
 
-#include "backoffice/bills/core/billsave.h"
 #include "bench/clientprograms.h"
 #include "bench/figures.h"
 #include "bench/shopdata.h"
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/heaptuning.h"
 #include "platform/remote/socketconnection.h"
+#include "rules/bills/billsave.h"
 #include "tests/e2e/installation.h"
 #include "tests/support/tempdatabase.h"
 
@@ -22,7 +22,7 @@
 
 #include <algorithm>
 
-using namespace Kavrel;
+using namespace Rules;
 using Sedran::DbSettings;
 
 Q_DECLARE_METATYPE(Sedran::DbSettings::Kind)

@@ -17,7 +17,8 @@ endfunction()
 #         [DEFINITIONS <definitions>...] [DEPENDS <targets>...])
 # A Qt Test registered with CTest, run headless from the build tree. SOURCES defaults to <name>.cpp, whose
 # file registers the test under its base name (tests/runner/testentry.h). The tests of a folder make one
-# program, tests_<folder>, that CTest runs as `tests_<folder> <name>`: one link and one automatic moc per
+# program, tests_<folder>, that CTest runs as `tests_<folder> <name>` (a folder below tests/ by its path,
+# tests/rules/bills making tests_rules_bills): one link and one automatic moc per
 # folder, and its sources compile in batches of KV_TEST_BATCH_SIZE (see KV_UNITY_BUILD). LIBS, DEFINITIONS
 # (compile definitions) and DEPENDS (targets built first) therefore hold for the whole folder.
 function(kv_test name)
@@ -28,7 +29,8 @@ function(kv_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
-    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REPLACE "/" "_" folder ${folder})
     set(program tests_${folder})
     if(NOT TARGET ${program})
         add_executable(${program})

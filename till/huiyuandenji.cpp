@@ -1,11 +1,11 @@
 #include "till/huiyuandenji.h"
 
-#include "backoffice/membership/core/cardrecord.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/formats.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/pairgrid.h"
+#include "rules/membership/cardrecord.h"
 #include "till/core/tillregistration.h"
 #include "till/poskaidan.h"
 
@@ -55,9 +55,9 @@ TForm36::TForm36(TForm9& sale) : QDialog(&sale), m_sale(sale) {
     setWindowTitle(u"会员登记"_s);
     ClientDataSet1 = new Platform::ClientDataSet(this);
     ClientDataSet1->setObjectName(u"ClientDataSet1"_s);
-    ClientDataSet1->ProviderName = Kavrel::kCardProvider;
+    ClientDataSet1->ProviderName = Rules::kCardProvider;
     ClientDataSet1->SetRemoteServer(sale.ClientDataSet18->RemoteServer());
-    Kavrel::DeclareCardRecord(*ClientDataSet1);
+    Rules::DeclareCardRecord(*ClientDataSet1);
 
     auto* cardGroup = new QGroupBox(u"基本信息"_s, this);
     Platform::PairGrid cardGrid(new QGridLayout(cardGroup), cardGroup);
@@ -134,7 +134,7 @@ void TForm36::showEvent(QShowEvent* event) {
 }
 
 void TForm36::FormActivate() {
-    Platform::OpenQuery(*ClientDataSet1, Kavrel::CardByNumber(m_sale.Edit9->text()));
+    Platform::OpenQuery(*ClientDataSet1, Rules::CardByNumber(m_sale.Edit9->text()));
     if (ClientDataSet1->IsEmpty())
         return;
     // The number box's change reads the same card again.
@@ -159,13 +159,13 @@ void TForm36::FormActivate() {
 }
 
 void TForm36::Edit11Change() {
-    Platform::OpenQuery(*ClientDataSet1, Kavrel::CardByNumber(Edit11->text()));
+    Platform::OpenQuery(*ClientDataSet1, Rules::CardByNumber(Edit11->text()));
 }
 
 void TForm36::SpeedButton2Click() {
     const TillRegistrationMode mode =
         SpeedButton2->text() == u"登记"_s ? TillRegistrationMode::Register : TillRegistrationMode::Modify;
-    Kavrel::HolderData data;
+    Rules::HolderData data;
     data.entries.append({u"发卡日期"_s, Edit18->text()});
     for (const TillHolderBox& def : TillHolderBoxes())
         data.entries.append(
@@ -175,12 +175,12 @@ void TForm36::SpeedButton2Click() {
     const bool untouched = m_noBirthday && DateTimePicker1->dateTime() == kDenjiDesignBirthday;
     data.birthday = untouched ? QDate() : DateTimePicker1->date();
 
-    const Kavrel::RegistrationOutcome outcome = StoreTillRegistration(*ClientDataSet1, data, mode);
+    const Rules::RegistrationOutcome outcome = StoreTillRegistration(*ClientDataSet1, data, mode);
     if (!outcome.stored) {
         Platform::informationBox(outcome.message, Platform::kInfoTitle, this);
-        if (outcome.focus == Kavrel::RegistrationFocus::Holder)
+        if (outcome.focus == Rules::RegistrationFocus::Holder)
             HolderBox(u"Edit1"_s)->setFocus();
-        else if (outcome.focus == Kavrel::RegistrationFocus::Customer)
+        else if (outcome.focus == Rules::RegistrationFocus::Customer)
             HolderBox(u"Edit31"_s)->setFocus();
         return;
     }

@@ -25,7 +25,7 @@
 
 class QKeyEvent;
 
-namespace Kavrel {
+namespace Rules {
 struct BillDocument;
 }
 
@@ -163,7 +163,7 @@ private:
     void FocusTender();                  // F4, and after a shortfall: the tender box, its text selected
     bool Edit7KeyPress(QKeyEvent& key);  // amount paid out (returns): amount keys
     bool TenderRule();                   // false: the save stops, nothing stored
-    Kavrel::BillDocument SaleDocument() const;
+    Rules::BillDocument SaleDocument() const;
     void LockSale();
     bool Printed() const; // the printed mark: " Pos打印" black once the sale was printed
     void SetPrinted(bool printed);

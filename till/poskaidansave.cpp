@@ -1,13 +1,13 @@
 // The sale window's tender and save: the tender box and its change, the shortfall rule, the price right
 // asked again, the sale as the save takes it, and the window locked once it is stored.
 
-#include "backoffice/bills/core/billlines.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/formatfloat.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "rules/bills/billlines.h"
 #include "till/core/saleline.h"
 #include "till/core/tender.h"
 #include "till/core/tillrights.h"
@@ -19,7 +19,7 @@
 
 namespace Tolvin {
 
-using Kavrel::SaveStatus;
+using Rules::SaveStatus;
 
 bool TForm9::Edit13KeyPress(QKeyEvent& key) {
     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
@@ -69,9 +69,9 @@ bool TForm9::TenderRule() {
     return false;
 }
 
-Kavrel::BillDocument TForm9::SaleDocument() const {
-    Kavrel::BillDocument bill;
-    Kavrel::BillHeader& h = bill.header;
+Rules::BillDocument TForm9::SaleDocument() const {
+    Rules::BillDocument bill;
+    Rules::BillHeader& h = bill.header;
     h.billType = windowTitle();
     h.partnerKind = SpeedButton9->text();
     h.partner = Edit2->text();
@@ -87,7 +87,7 @@ Kavrel::BillDocument TForm9::SaleDocument() const {
         h.change = ReadAmount(Edit14->text(), Label14->text());
     }
     h.billNumber = Edit1->text();
-    bill.lines = Kavrel::ReadBillLines(*ClientDataSet1);
+    bill.lines = Rules::ReadBillLines(*ClientDataSet1);
     return bill;
 }
 
@@ -104,11 +104,11 @@ void TForm9::SpeedButton1Click() {
         Platform::informationBox(kNoPriceRightMessage, Platform::kInfoTitle, this);
         return;
     }
-    Kavrel::BillDocument bill = SaleDocument(); // a box that holds no number stops here
+    Rules::BillDocument bill = SaleDocument(); // a box that holds no number stops here
     TillPoints points{Edit9->text().trimmed(), 0};
-    const Kavrel::SaveOutcome outcome =
+    const Rules::SaveOutcome outcome =
         SaveTillSale(*m_main.SocketConnection1, bill, points, SpeedButton1->isEnabled(),
-                     [this, &points](Kavrel::BillDocument& posted) {
+                     [this, &points](Rules::BillDocument& posted) {
                          SpeedButton1->setEnabled(false);
                          ClientDataSet1->DisableControls();
                          posted = SaleDocument();
@@ -126,7 +126,7 @@ void TForm9::SpeedButton1Click() {
         break;
     case SaveStatus::Refused:
         Platform::informationBox(outcome.message, Platform::kInfoTitle, this);
-        (outcome.focus == Kavrel::SaveFocus::Card ? Edit9 : Edit10)->setFocus();
+        (outcome.focus == Rules::SaveFocus::Card ? Edit9 : Edit10)->setFocus();
         break;
     case SaveStatus::Failed:
         // Nothing was stored: the sale may be saved again. The next number is shown while the server

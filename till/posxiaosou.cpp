@@ -1,12 +1,12 @@
 #include "till/posxiaosou.h"
 
-#include "backoffice/bills/core/postingvalues.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/device/printerport.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/application.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
+#include "rules/bills/postingvalues.h"
 #include "till/core/handover.h"
 #include "till/core/tender.h"
 #include "till/core/tillconfig.h"
@@ -24,7 +24,7 @@ namespace {
 const QString kHandoverRule = QString(32, u'-');
 
 QString handoverNow() {
-    return Kavrel::billDateText(QDateTime::currentDateTime());
+    return Rules::billDateText(QDateTime::currentDateTime());
 }
 
 } // namespace

@@ -106,7 +106,7 @@ QString BillPrint::TemplatePath() const {
 
 bool BillPrint::Load() {
     const QString path = TemplatePath();
-    const BillHeader bill = m_hooks.header();
+    const Rules::BillHeader bill = m_hooks.header();
     FillPrintHeader(*m_header, bill, m_hooks.partnerRow());
     m_headerFooter = ReadReportHeaderFooter(m_header->RemoteServer());
     const bool read = frxReport1->LoadFromFile(path);

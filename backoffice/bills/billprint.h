@@ -37,7 +37,7 @@ struct BillPrintHooks {
     std::function<QString()> partner;      // the partner box: a bill without a partner prints nothing
     std::function<bool()> editable;        // 保存 enabled: the bill is being edited, not saved or viewed
     std::function<void()> save;            // the save sequence
-    std::function<BillHeader()> header;    // the bill's header as the window shows it now
+    std::function<Rules::BillHeader()> header;   // the bill's header as the window shows it now
     std::function<PrintPartnerRow()> partnerRow; // 上结欠 and phone of the customer or supplier row
     std::function<void(bool)> setButtonsEnabled; // 打印, 关闭, 新单, 前单, 后单, 相关单据, 设置
     std::function<void()> applyColumnSettings;   // ApplyColumnSettings of the bill grid

@@ -1,11 +1,11 @@
 #include "backoffice/bills/fuzhukuan.h"
 
-#include "backoffice/bills/core/linearithmetic.h"
 #include "backoffice/bills/linwupin.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
+#include "rules/bills/linearithmetic.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -96,7 +96,7 @@ void TForm60::SpeedButton6Click() {
     for (parts.First(); !parts.Eof(); parts.Next())
         quantities << parts.FieldByName(u"领取数量"_s)->AsFloat();
     parts.EnableControls();
-    const QuantityBreakdown breakdown = BreakDownQuantity(quantities, Edit1->text());
+    const Rules::QuantityBreakdown breakdown = Rules::BreakDownQuantity(quantities, Edit1->text());
     ClientDataSet& lines = *bill->ClientDataSet1;
     if (lines.State() == Platform::DataSetState::Browse) {
         if (lines.IsEmpty())

@@ -1,7 +1,6 @@
 #include "backoffice/bills/linwupin.h"
 
 #include "backoffice/bills/billprint.h"
-#include "backoffice/bills/core/billgoods.h"
 #include "backoffice/masterdata/common/titleclicksort.h"
 #include "backoffice/shell/columns/columnsettings.h"
 #include "backoffice/shell/iniconfig.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/keypreview.h"
 #include "platform/ui/mdiactivation.h"
 #include "platform/ui/messagebox.h"
+#include "rules/bills/billgoods.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -42,9 +42,9 @@ TForm9::TForm9() {
     WindowRegistry::Track(this);
     setWindowState(Qt::WindowMaximized);
     BuildForm();
-    m_columns = new ColumnSettings(this, u"销售"_s, ClientDataSet1, BillLineColumnAliases());
+    m_columns = new ColumnSettings(this, u"销售"_s, ClientDataSet1, Rules::BillLineColumnAliases());
     m_sortState = std::make_shared<SortState>();
-    m_sort = std::make_unique<TitleClickSort>(ClientDataSet2, m_sortState, BillGoodsTitleAliases());
+    m_sort = std::make_unique<TitleClickSort>(ClientDataSet2, m_sortState, Rules::BillGoodsTitleAliases());
     ConnectHandlers();
     FormCreate();
 }
@@ -74,7 +74,7 @@ void TForm9::FormCreate() {
          QList<QWidget*>{Label4, Label7, Label8, Edit8, Edit5, Edit7, Label19, DateTimePicker2})
         shown->setVisible(true);
     ClientDataSet1->FieldByName(u"名称"_s)->DisplayLabel = u"名称"_s;
-    const BillType* type = BillTypeForCode(Form1() ? Form1()->FormModeTag : 0);
+    const Rules::BillType* type = Rules::BillTypeForCode(Form1() ? Form1()->FormModeTag : 0);
     if (type) {
         ApplyBillType(*type);
     } else {
@@ -85,7 +85,7 @@ void TForm9::FormCreate() {
     DBGrid1->refreshColumns();
 }
 
-void TForm9::ApplyBillType(const BillType& type) {
+void TForm9::ApplyBillType(const Rules::BillType& type) {
     m_lines->SetBillType(&type);
     Label18->setVisible(type.targetWarehouse);
     ComboBox7->setVisible(type.targetWarehouse);
@@ -144,7 +144,7 @@ void TForm9::FormActivate() {
 }
 
 void TForm9::Button12Click() {
-    m_columns->SetTitle(ColumnSettingsKey(windowTitle()));
+    m_columns->SetTitle(Rules::ColumnSettingsKey(windowTitle()));
     m_columns->Apply();
     DBGrid1->refreshColumns();
 }

@@ -18,14 +18,14 @@
 //   linwupincard.cpp     the member card box and its level
 //   linwupinpricing.cpp  tracked prices, a line's units, cancelling an extra unit
 
-#include "backoffice/bills/core/billdocument.h"
-#include "backoffice/bills/core/billlines.h"
-#include "backoffice/bills/core/billpricing.h"
 #include "backoffice/bills/core/billrecall.h"
-#include "backoffice/bills/core/billtypes.h"
 #include "backoffice/bills/core/paidamount.h"
 #include "backoffice/bills/core/printheader.h"
 #include "platform/ui/dropdowncombobox.h"
+#include "rules/bills/billdocument.h"
+#include "rules/bills/billlines.h"
+#include "rules/bills/billpricing.h"
+#include "rules/bills/billtypes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,10 +64,10 @@ public:
     ~TForm9() override;
 
     // The bill type of the caption; nullptr while the window is untyped.
-    const BillType* Type() const { return m_lines->Type(); }
-    BillLines& Lines() { return *m_lines; }
+    const Rules::BillType* Type() const { return m_lines->Type(); }
+    Rules::BillLines& Lines() { return *m_lines; }
     // The bill as the header boxes and the lines show it now.
-    BillDocument Document() const;
+    Rules::BillDocument Document() const;
     BillPrint& Print() { return *m_print; }
 
     // LoadStoredBill: the stored bill or order whose number Edit1 shows, by the recall mode's text
@@ -226,7 +226,7 @@ private:
     void ConnectPrint();
     PrintPartnerRow PartnerRow();
 
-    void ApplyBillType(const BillType& type);
+    void ApplyBillType(const Rules::BillType& type);
     void ShowGroupA(bool shown);
     void LockBill();
     void EnableInputs(bool enabled);
@@ -258,8 +258,8 @@ private:
     void CancelExtraUnit();
     bool UpdateBillTotals();
 
-    std::unique_ptr<BillLines> m_lines;
-    std::unique_ptr<BillLinePricing> m_pricing;
+    std::unique_ptr<Rules::BillLines> m_lines;
+    std::unique_ptr<Rules::BillLinePricing> m_pricing;
     ColumnSettings* m_columns = nullptr;
     std::shared_ptr<SortState> m_sortState;
     std::unique_ptr<TitleClickSort> m_sort;

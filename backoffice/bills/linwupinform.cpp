@@ -1,6 +1,5 @@
 // The bill window's controls and datasets, top to bottom as the form lays them out.
 
-#include "backoffice/bills/core/billgoods.h"
 #include "backoffice/bills/linwupin.h"
 #include "backoffice/shell/kavmain.h"
 #include "platform/dataset/clientdataset.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/formats.h"
+#include "rules/bills/billgoods.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -103,11 +103,11 @@ void TForm9::BuildForm() {
 
     ClientDataSet1 = dataSet(this, "ClientDataSet1", "DataSetProvider6");
     ClientDataSet1->CommandText = u"select * from linchu"_s;
-    m_lines = std::make_unique<BillLines>(*ClientDataSet1);
+    m_lines = std::make_unique<Rules::BillLines>(*ClientDataSet1);
     ClientDataSet2 = dataSet(this, "ClientDataSet2", "DataSetProvider5");
-    DeclareBillGoods(*ClientDataSet2);
+    Rules::DeclareBillGoods(*ClientDataSet2);
     ClientDataSet26 = dataSet(this, "ClientDataSet26", "DataSetProvider30");
-    DeclareBillStock(*ClientDataSet26);
+    Rules::DeclareBillStock(*ClientDataSet26);
     ClientDataSet8 = dataSet(this, "ClientDataSet8", "DataSetProvider12");
     ClientDataSet4 = dataSet(this, "ClientDataSet4", "DataSetProvider28");
     ClientDataSet5 = dataSet(this, "ClientDataSet5", "DataSetProvider26");
@@ -141,7 +141,7 @@ void TForm9::BuildForm() {
     DBGrid3->hide();
 
     Button14 = named<QPushButton>("Button14", this);
-    Button14->setText(kNoImportedOrder);
+    Button14->setText(Rules::kNoImportedOrder);
     Button14->hide();
 }
 
@@ -178,7 +178,7 @@ QWidget* TForm9::BuildHeader() {
     SpeedButton10 = speedButton(u"删除(F8)"_s, "SpeedButton10", panel5);
     ComboBox5 = named<QComboBox>("ComboBox5", panel5);
     ComboBox5->setEditable(true);
-    ComboBox5->addItems(BillGoodsSearchModes());
+    ComboBox5->addItems(Rules::BillGoodsSearchModes());
     Edit3 = lineEdit("Edit3", panel5);
     Label19 = label(u"收款日期"_s, panel5, "Label19");
     DateTimePicker2 = datePicker("DateTimePicker2", panel5);

@@ -2,7 +2,6 @@
 // goods, sorting by a column title, the barcode box, a typed goods code, and adding the current goods
 // as a line.
 
-#include "backoffice/bills/core/billgoods.h"
 #include "backoffice/bills/dangcuancha.h"
 #include "backoffice/bills/linwupin.h"
 #include "backoffice/masterdata/common/titleclicksort.h"
@@ -10,6 +9,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "rules/bills/billgoods.h"
 
 #include <QKeyEvent>
 
@@ -34,7 +34,7 @@ void TForm9::ConnectGoods() {
 void TForm9::Edit3Change() {
     m_sort->Drop();
     ShowDropDown(false);
-    OpenQuery(*ClientDataSet2, BillGoodsSearch(ComboBox5->currentText(), Edit3->text()));
+    OpenQuery(*ClientDataSet2, Rules::BillGoodsSearch(ComboBox5->currentText(), Edit3->text()));
 }
 
 // Up and Down in the search box move the goods list; Enter adds the current goods.
@@ -68,9 +68,9 @@ bool TForm9::DBGrid2KeyPress(QKeyEvent& key) {
 }
 
 void TForm9::ClientDataSet2AfterScroll() {
-    if (windowTitle() == kPriceAdjustmentCaption)
+    if (windowTitle() == Rules::kPriceAdjustmentCaption)
         return;
-    OpenQuery(*ClientDataSet26, StockOfGoods(ClientDataSet2->FieldByName(u"名称"_s)->AsString()));
+    OpenQuery(*ClientDataSet26, Rules::StockOfGoods(ClientDataSet2->FieldByName(u"名称"_s)->AsString()));
 }
 
 void TForm9::DBGrid2TitleClick(int, const QString& title) {
@@ -78,7 +78,7 @@ void TForm9::DBGrid2TitleClick(int, const QString& title) {
 }
 
 void TForm9::Edit9KeyPress() {
-    OpenQuery(*ClientDataSet2, GoodsByBarcode(Edit9->text()));
+    OpenQuery(*ClientDataSet2, Rules::GoodsByBarcode(Edit9->text()));
     switch (ClientDataSet2->RecordCount()) {
     case 0:
         Platform::informationBox(u"条码不存在。"_s);
@@ -101,12 +101,12 @@ void TForm9::Edit9KeyPress() {
 
 // A goods code typed into a line brings that goods into the line.
 void TForm9::CodeTyped(const QString& code) {
-    OpenQuery(*ClientDataSet2, GoodsByCode(code));
+    OpenQuery(*ClientDataSet2, Rules::GoodsByCode(code));
     if (ClientDataSet2->IsEmpty()) {
         Platform::informationBox(u"编号不存在。"_s);
         return;
     }
-    const FlagScope guard(m_lines->codeChangeGuard, true);
+    const Rules::FlagScope guard(m_lines->codeChangeGuard, true);
     DBGrid2DblClick();
 }
 
@@ -119,11 +119,11 @@ void TForm9::DBGrid2DblClick() {
         Edit2->setFocus();
         return;
     }
-    if (CheckBox1->isChecked() && windowTitle() == kPriceAdjustmentCaption) {
+    if (CheckBox1->isChecked() && windowTitle() == Rules::kPriceAdjustmentCaption) {
         m_pricing->AddAllLines(*ClientDataSet2);
         return;
     }
-    const AddedLine added = m_pricing->AddLine(*ClientDataSet2);
+    const Rules::AddedLine added = m_pricing->AddLine(*ClientDataSet2);
     if (added.belowCost)
         Platform::informationBox(u"销售价低于最近进价!"_s, u"提示信息!"_s);
     DBGrid1->setFocus();

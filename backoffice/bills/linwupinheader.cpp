@@ -90,7 +90,7 @@ void TForm9::Edit2Change() {
     DBGrid2->setEnabled(true);
     if (!SpeedButton1->isEnabled()) {
         ReopenLines();
-        Button14->setText(kNoImportedOrder);
+        Button14->setText(Rules::kNoImportedOrder);
     }
     EnableInputs(true);
     DateTimePicker1->setDateTime(QDateTime::currentDateTime());

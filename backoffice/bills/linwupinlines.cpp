@@ -1,11 +1,11 @@
 // The line grid and the window's keys: what Enter does in each column, leaving the grid, deleting a
 // line, the totals after every change of the lines, and the function keys of the window.
 
-#include "backoffice/bills/core/linearithmetic.h"
 #include "backoffice/bills/linwupin.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "rules/bills/linearithmetic.h"
 
 #include <QKeyEvent>
 
@@ -43,12 +43,12 @@ void TForm9::ConnectLines() {
 // amount typed there stands (PaidAmount); false (the totals keep what they showed) while the discount
 // amount is not a number.
 bool TForm9::UpdateBillTotals() {
-    if (windowTitle() == kPriceAdjustmentCaption)
+    if (windowTitle() == Rules::kPriceAdjustmentCaption)
         return true;
-    const LineSums sums = SumBillLines(*ClientDataSet1);
+    const Rules::LineSums sums = Rules::SumBillLines(*ClientDataSet1);
     if (Edit12->text().trimmed().isEmpty())
         Edit12->setText(u"0"_s);
-    const std::optional<BillTotalsText> totals = BillTotals(sums, Edit12->text());
+    const std::optional<Rules::BillTotalsText> totals = Rules::BillTotals(sums, Edit12->text());
     if (!totals)
         return false;
     Edit4->setText(totals->quantity);
@@ -71,8 +71,8 @@ void TForm9::ClientDataSet1AfterDelete() {
 // A fresh line list: the flag columns pick 是 or 否, the unit column starts with 个 until a line's goods
 // fill it with their units.
 void TForm9::ClientDataSet1AfterOpen() {
-    DBGrid1->setPickList(u"追踪"_s, {kTracked, kNotTracked});
-    DBGrid1->setPickList(u"赠品"_s, {kTracked, kNotTracked});
+    DBGrid1->setPickList(u"追踪"_s, {Rules::kTracked, Rules::kNotTracked});
+    DBGrid1->setPickList(u"赠品"_s, {Rules::kTracked, Rules::kNotTracked});
     DBGrid1->setPickList(u"单位"_s, {u"个"_s});
 }
 

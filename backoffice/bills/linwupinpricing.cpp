@@ -2,27 +2,27 @@
 // price read and written, the unit list of a line and its re-pricing for another unit, and cancelling
 // the extra unit of a goods row (Alt+D).
 
-#include "backoffice/bills/core/billgoods.h"
 #include "backoffice/bills/linwupin.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "rules/bills/billgoods.h"
 
 namespace Kavrel {
 
 using namespace Qt::StringLiterals;
 
 void TForm9::ConnectPricing() {
-    const BillPricingData data{.specials = ClientDataSet22,
-                               .customers = ClientDataSet10,
-                               .levels = ClientDataSet5,
-                               .tracked = ClientDataSet14,
-                               .units = ClientDataSet19};
-    BillPricingContext context;
+    const Rules::BillPricingData data{.specials = ClientDataSet22,
+                                      .customers = ClientDataSet10,
+                                      .levels = ClientDataSet5,
+                                      .tracked = ClientDataSet14,
+                                      .units = ClientDataSet19};
+    Rules::BillPricingContext context;
     context.partner = [this] { return Edit2->text(); };
     context.billDate = [this] { return DateTimePicker1->dateTime(); };
     context.editable = [this] { return SpeedButton1->isEnabled(); };
-    m_pricing = std::make_unique<BillLinePricing>(*m_lines, data, std::move(context));
+    m_pricing = std::make_unique<Rules::BillLinePricing>(*m_lines, data, std::move(context));
     m_lines->hooks.unitChanged = [this] { ClientDataSet1CDSDesigner4Change(); };
     m_lines->hooks.sizeRefused = [this] { ClientDataSet1CDSDesigner29Change(); };
     ClientDataSet2->OnCalcFields = [this](Platform::ClientDataSet&) { ClientDataSet2CalcFields(); };
@@ -48,7 +48,7 @@ void TForm9::ClientDataSet1CDSDesigner29Change() {
 }
 
 void TForm9::ClientDataSet2CalcFields() {
-    CalculateBillGoodsStock(*ClientDataSet2);
+    Rules::CalculateBillGoodsStock(*ClientDataSet2);
 }
 
 // The units of the current line's goods as the 单位 cell's pick list, dropped down; a line without
@@ -64,7 +64,7 @@ void TForm9::FillUnitList() {
 
 void TForm9::CancelExtraUnit() {
     if (Platform::questionBox(u"取消此记录的多单位吗?"_s))
-        BillLinePricing::CancelExtraUnit(*ClientDataSet2);
+        Rules::BillLinePricing::CancelExtraUnit(*ClientDataSet2);
 }
 
 } // namespace Kavrel

@@ -2,7 +2,6 @@
 // (to view it, as the lines of a new bill, or to edit an order), and the 相关单据 menu that opens the
 // inquiries for that.
 
-#include "backoffice/bills/core/billnumber.h"
 #include "backoffice/bills/core/billrecall.h"
 #include "backoffice/bills/linwupin.h"
 #include "backoffice/shell/kavmain.h"
@@ -10,6 +9,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/declarefields.h"
 #include "platform/ui/dbgrid.h"
+#include "rules/bills/billnumber.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -63,13 +63,13 @@ void TForm9::MenuItem3Click() {
 void TForm9::StepBillNumber(int step) {
     if (Edit1->text().isEmpty())
         MakeBillNumber();
-    const NumberSources sources = numberSourcesFor(windowTitle(), {});
-    const std::optional<Platform::BoundQuery> query = numberSourcesQuery(sources, {});
+    const Rules::NumberSources sources = Rules::numberSourcesFor(windowTitle(), {});
+    const std::optional<Platform::BoundQuery> query = Rules::numberSourcesQuery(sources, {});
     if (!query)
         return;
     Platform::OpenQuery(*ClientDataSet8, *query);
-    const std::optional<SteppedNumber> stepped =
-        stepBillNumber(Edit1->text(), step, ClientDataSet8->ValueAt(0, 0).toLongLong());
+    const std::optional<Rules::SteppedNumber> stepped =
+        Rules::stepBillNumber(Edit1->text(), step, ClientDataSet8->ValueAt(0, 0).toLongLong());
     if (!stepped)
         return;
     Edit1->setText(stepped->number);
@@ -109,8 +109,8 @@ void TForm9::LoadStoredBill(const QString& modeText, const QString&) {
     const std::optional<RecallMode> mode = recallModeFor(modeText);
     if (!mode)
         return;
-    const FlagScope units(m_lines->unitChangeEnabled, false);
-    const FlagScope codes(m_lines->codeChangeGuard, true);
+    const Rules::FlagScope units(m_lines->unitChangeEnabled, false);
+    const Rules::FlagScope codes(m_lines->codeChangeGuard, true);
     m_orderEdit = false;
     if (recallViewOnly(*mode))
         LockForViewing();

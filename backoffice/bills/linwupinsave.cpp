@@ -1,7 +1,5 @@
 // The bill number shown before the save, the bill as the save takes it, 保存 and 新单.
 
-#include "backoffice/bills/core/billnumber.h"
-#include "backoffice/bills/core/billsave.h"
 #include "backoffice/bills/linwupin.h"
 #include "backoffice/shell/kavmain.h"
 #include "platform/dataset/boundquery.h"
@@ -10,6 +8,8 @@
 #include "platform/dataset/numbertext.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "rules/bills/billnumber.h"
+#include "rules/bills/billsave.h"
 
 namespace Kavrel {
 
@@ -29,24 +29,24 @@ void TForm9::MakeBillNumber() {
     if (m_orderEdit)
         return;
     const QString caption = windowTitle();
-    const NumberSources sources = numberSourcesFor(caption, SpeedButton9->text());
-    const std::optional<Platform::BoundQuery> query = numberSourcesQuery(sources, Edit2->text());
+    const Rules::NumberSources sources = Rules::numberSourcesFor(caption, SpeedButton9->text());
+    const std::optional<Platform::BoundQuery> query = Rules::numberSourcesQuery(sources, Edit2->text());
     if (!query)
         return;
     Platform::OpenQuery(*ClientDataSet8, *query);
     QVariantList stored;
     for (int column = 0; column < ClientDataSet8->FieldCount(); ++column)
         stored << ClientDataSet8->ValueAt(0, column);
-    const ShownNumbers shown = nextNumbers(caption, sources, DateTimePicker1->date(), stored);
+    const Rules::ShownNumbers shown = Rules::nextNumbers(caption, sources, DateTimePicker1->date(), stored);
     if (shown.billNumber)
         Edit1->setText(*shown.billNumber);
     if (shown.partnerNumber)
         Edit8->setText(QString::number(*shown.partnerNumber));
 }
 
-BillDocument TForm9::Document() const {
-    BillDocument bill;
-    BillHeader& h = bill.header;
+Rules::BillDocument TForm9::Document() const {
+    Rules::BillDocument bill;
+    Rules::BillHeader& h = bill.header;
     h.billType = windowTitle();
     h.partnerKind = SpeedButton9->text();
     h.partner = Edit2->text();
@@ -68,7 +68,7 @@ BillDocument TForm9::Document() const {
     h.reopenedOrder = m_orderEdit;
     h.billNumber = Edit1->text();
     h.importedOrder = Button14->text();
-    bill.lines = ReadBillLines(*ClientDataSet1);
+    bill.lines = Rules::ReadBillLines(*ClientDataSet1);
     return bill;
 }
 
@@ -79,7 +79,7 @@ void TForm9::SpeedButton1Click() {
         return;
     // An amount typed into 实收金额 is what the bill records, whatever posting the line being edited does
     // to the total.
-    const FlagScope hold(m_paid.held, true);
+    const Rules::FlagScope hold(m_paid.held, true);
     if (!UpdateBillTotals()) {
         Platform::informationBox(u"优惠金额输入不正确，请重输。"_s);
         Edit12->setFocus();
@@ -93,9 +93,9 @@ void TForm9::SpeedButton1Click() {
             return;
         }
     }
-    BillDocument bill = Document();
-    const SaveOutcome outcome =
-        saveBill(*Form1()->SocketConnection1, bill, SpeedButton1->isEnabled(), [this](BillDocument& posted) {
+    Rules::BillDocument bill = Document();
+    const Rules::SaveOutcome outcome = Rules::saveBill(
+        *Form1()->SocketConnection1, bill, SpeedButton1->isEnabled(), [this](Rules::BillDocument& posted) {
             SpeedButton1->setEnabled(false);
             if (ClientDataSet1->State() != Platform::DataSetState::Browse)
                 ClientDataSet1->Post();
@@ -103,23 +103,23 @@ void TForm9::SpeedButton1Click() {
             posted = Document();
         });
     switch (outcome.status) {
-    case SaveStatus::Saved:
+    case Rules::SaveStatus::Saved:
         Edit1->setText(bill.header.billNumber);
         if (bill.header.partnerNumber > 0)
             Edit8->setText(QString::number(bill.header.partnerNumber));
         Edit5->setText(Platform::formatFloat(u"0.00"_s, bill.header.balance));
         Edit7->setText(Platform::formatFloat(u"0.00"_s, bill.header.received));
-        Button14->setText(kNoImportedOrder);
+        Button14->setText(Rules::kNoImportedOrder);
         m_orderEdit = false;
         LockBill();
         break;
-    case SaveStatus::Stopped:
+    case Rules::SaveStatus::Stopped:
         break;
-    case SaveStatus::Refused:
+    case Rules::SaveStatus::Refused:
         Platform::informationBox(outcome.message);
-        (outcome.focus == SaveFocus::Card ? Edit11 : Edit2)->setFocus();
+        (outcome.focus == Rules::SaveFocus::Card ? Edit11 : Edit2)->setFocus();
         break;
-    case SaveStatus::Failed:
+    case Rules::SaveStatus::Failed:
         Platform::errorBox(outcome.message);
         SpeedButton1->setEnabled(true);
         MakeBillNumber();
@@ -145,7 +145,7 @@ void TForm9::SpeedButton5Click() {
     DBGrid2->setEnabled(true);
     ReopenLines();
     m_orderEdit = false;
-    Button14->setText(kNoImportedOrder);
+    Button14->setText(Rules::kNoImportedOrder);
 }
 
 } // namespace Kavrel

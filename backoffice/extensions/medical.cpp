@@ -1,7 +1,5 @@
 #include "backoffice/extensions/medical.h"
 
-#include "backoffice/bills/core/billlines.h"
-#include "backoffice/bills/core/billsave.h"
 #include "backoffice/extensions/core/feelines.h"
 #include "backoffice/extensions/core/inpatientbill.h"
 #include "backoffice/extensions/inpatientprint.h"
@@ -18,6 +16,8 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/pairgrid.h"
 #include "platform/ui/searchkeys.h"
+#include "rules/bills/billlines.h"
+#include "rules/bills/billsave.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -449,26 +449,27 @@ void TForm61::SpeedButton1Click() {
     if (Edit2->text().trimmed().isEmpty() || ClientDataSet1->IsEmpty() || !SpeedButton1->isEnabled())
         return;
     ClientDataSet1->CheckBrowseMode();
-    BillDocument list =
+    Rules::BillDocument list =
         InpatientBill({Edit2->text(), QDateTime(DateTimePicker1->date(), QTime::currentTime()),
                        ComboBox1->currentText(), ComboBox6->currentText(), SpeedButton9->text()},
-                      ReadBillLines(*ClientDataSet1));
-    const SaveOutcome outcome = saveBill(*ClientDataSet2->RemoteServer(), list, SpeedButton1->isEnabled(),
-                                         [this](BillDocument&) { SpeedButton1->setEnabled(false); });
+                      Rules::ReadBillLines(*ClientDataSet1));
+    const Rules::SaveOutcome outcome =
+        Rules::saveBill(*ClientDataSet2->RemoteServer(), list, SpeedButton1->isEnabled(),
+                        [this](Rules::BillDocument&) { SpeedButton1->setEnabled(false); });
     switch (outcome.status) {
-    case SaveStatus::Saved:
+    case Rules::SaveStatus::Saved:
         Edit1->setText(list.header.billNumber);
         Lock(true);
         break;
-    case SaveStatus::Failed:
+    case Rules::SaveStatus::Failed:
         errorBox(outcome.message);
         SpeedButton1->setEnabled(true);
         MakeBillNumber();
         break;
-    case SaveStatus::Refused:
+    case Rules::SaveStatus::Refused:
         informationBox(outcome.message);
         break;
-    case SaveStatus::Stopped:
+    case Rules::SaveStatus::Stopped:
         break;
     }
 }
@@ -504,7 +505,7 @@ void TForm61::ShowStoredBill(int step) {
     AppServer* server = ClientDataSet2->RemoteServer();
     if (Edit1->text().isEmpty())
         MakeBillNumber();
-    const std::optional<SteppedNumber> stepped = StepInpatientNumber(server, Edit1->text(), step);
+    const std::optional<Rules::SteppedNumber> stepped = StepInpatientNumber(server, Edit1->text(), step);
     if (!stepped)
         return;
     Edit1->setText(stepped->number);

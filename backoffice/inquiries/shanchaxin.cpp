@@ -1,6 +1,5 @@
 #include "backoffice/inquiries/shanchaxin.h"
 
-#include "backoffice/bills/core/billdocument.h"
 #include "backoffice/bills/core/billrecall.h"
 #include "backoffice/bills/linwupin.h"
 #include "backoffice/inquiries/core/inquiryfields.h"
@@ -12,6 +11,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/statuspanels.h"
+#include "rules/bills/billdocument.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -104,7 +104,7 @@ void TForm25::DBGrid1DblClick() {
     } else {
         return;
     }
-    bill->Button14->setText(kNoImportedOrder);
+    bill->Button14->setText(Rules::kNoImportedOrder);
     if (Form1())
         Form1()->RaiseChild(bill);
     CloseWindow();

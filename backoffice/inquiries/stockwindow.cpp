@@ -3,7 +3,6 @@
 #include "backoffice/inquiries/controlnames.h"
 #include "backoffice/masterdata/common/gridprintout.h"
 #include "backoffice/masterdata/goods/picturepane.h"
-#include "backoffice/masterdata/pricing/stocklimits.h"
 #include "backoffice/shell/columns/columnsettings.h"
 #include "backoffice/shell/columns/zhiduanxianshi.h"
 #include "backoffice/shell/serverdataset.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/waitcursor.h"
+#include "rules/stock/stocklimits.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -117,7 +117,7 @@ void StockWindow::ComboBox2DropDown() {
     ClientDataSet18->CommandText = u"Select * from chancu "_s;
     ClientDataSet18->Open();
     ComboBox2->clear();
-    ComboBox2->addItem(kAllWarehouses);
+    ComboBox2->addItem(Rules::kAllWarehouses);
     for (ClientDataSet18->First(); !ClientDataSet18->Eof(); ClientDataSet18->Next())
         ComboBox2->addItem(ClientDataSet18->FieldByName(u"仓库名称"_s)->AsString());
     ComboBox2->setCurrentIndex(0);

@@ -1,12 +1,12 @@
 #include "backoffice/membership/chonzhi.h"
 
-#include "backoffice/membership/core/cardrecord.h"
 #include "backoffice/membership/core/recharge.h"
 #include "backoffice/membership/membercontrols.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/messagebox.h"
+#include "rules/membership/cardrecord.h"
 
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -90,7 +90,7 @@ TForm39::TForm39(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm39::Edit1Change() {
-    Platform::OpenQuery(*ClientDataSet1, CardByNumber(Edit1->text()));
+    Platform::OpenQuery(*ClientDataSet1, Rules::CardByNumber(Edit1->text()));
 }
 
 // The card check, on Enter and whenever the card box is left.

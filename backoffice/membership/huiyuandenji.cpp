@@ -1,7 +1,5 @@
 #include "backoffice/membership/huiyuandenji.h"
 
-#include "backoffice/membership/core/cardrecord.h"
-#include "backoffice/membership/core/registration.h"
 #include "backoffice/membership/huiyuanguanli.h"
 #include "backoffice/membership/membercontrols.h"
 #include "backoffice/shell/kavmain.h"
@@ -13,6 +11,8 @@
 #include "platform/ui/mdiactivation.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/pairgrid.h"
+#include "rules/membership/cardrecord.h"
+#include "rules/membership/registration.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -184,14 +184,14 @@ void TForm36::FormActivate() {
 }
 
 void TForm36::Edit11Change() {
-    Platform::OpenQuery(*ClientDataSet1, CardByNumber(Edit11->text()));
+    Platform::OpenQuery(*ClientDataSet1, Rules::CardByNumber(Edit11->text()));
 }
 
 void TForm36::Edit11Enter() {
-    const RegistrationCheck check = CheckCardForRegistration(*ClientDataSet1);
-    if (check != RegistrationCheck::Accept) {
-        Platform::informationBox(RegistrationRefusal(check));
-        if (check != RegistrationCheck::NotFound)
+    const Rules::RegistrationCheck check = Rules::CheckCardForRegistration(*ClientDataSet1);
+    if (check != Rules::RegistrationCheck::Accept) {
+        Platform::informationBox(Rules::RegistrationRefusal(check));
+        if (check != Rules::RegistrationCheck::NotFound)
             Edit11->setFocus();
         return;
     }
@@ -239,7 +239,7 @@ void TForm36::LoadListCard() {
     if (ClientDataSet1->IsEmpty())
         return;
     ShowCard(ClientDataSet1->FieldByName(u"发卡日期"_s)->AsString());
-    if (CardStateOf(*ClientDataSet1) == CardState::kNotOpened) {
+    if (Rules::CardStateOf(*ClientDataSet1) == Rules::CardState::kNotOpened) {
         SpeedButton2->setText(kDenjiRegisterCaption);
         Edit18->setText(Platform::dateTimeText(QDateTime::currentDateTime()));
     } else {
@@ -258,7 +258,7 @@ void TForm36::SpeedButton2Click() {
     if (opening && ClientDataSet1->Active() && !ClientDataSet1->IsEmpty() &&
         ClientDataSet1->FieldByName(u"卡号"_s)->AsString() != m_shownCard)
         ShowCard(Platform::dateTimeText(QDateTime::currentDateTime()));
-    HolderData data;
+    Rules::HolderData data;
     data.entries.append({u"发卡日期"_s, Edit18->text()});
     for (const DenjiCardBox& def : kDenjiHolderBoxes)
         data.entries.append({QString::fromUtf16(def.column), (this->*def.box)->text()});
@@ -266,20 +266,20 @@ void TForm36::SpeedButton2Click() {
     data.birthday = DateTimePicker1->date();
     data.validTo = DateTimePicker2->date();
 
-    const RegistrationOutcome outcome = StoreRegistration(*ClientDataSet1, data, opening);
+    const Rules::RegistrationOutcome outcome = Rules::StoreRegistration(*ClientDataSet1, data, opening);
     if (!outcome.stored) {
         Platform::informationBox(outcome.message);
         switch (outcome.focus) {
-        case RegistrationFocus::Holder:
+        case Rules::RegistrationFocus::Holder:
             Edit1->setFocus();
             break;
-        case RegistrationFocus::Customer:
+        case Rules::RegistrationFocus::Customer:
             Edit31->setFocus();
             break;
-        case RegistrationFocus::CardNumber:
+        case Rules::RegistrationFocus::CardNumber:
             Edit11->setFocus();
             break;
-        case RegistrationFocus::None:
+        case Rules::RegistrationFocus::None:
             break;
         }
         return;

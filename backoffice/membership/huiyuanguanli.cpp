@@ -1,6 +1,5 @@
 #include "backoffice/membership/huiyuanguanli.h"
 
-#include "backoffice/membership/core/cardrecord.h"
 #include "backoffice/membership/core/cardsearch.h"
 #include "backoffice/shell/columns/columnsettings.h"
 #include "backoffice/shell/kavmain.h"
@@ -8,6 +7,7 @@
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/messagebox.h"
+#include "rules/membership/cardrecord.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -37,7 +37,7 @@ void formatCardList(Platform::ClientDataSet& cards) {
         if (field->DataType() == Platform::FieldType::DateTime)
             field->DisplayFormat = u"yyyy-MM-dd"_s;
     }
-    ShowCardFlags(cards);
+    Rules::ShowCardFlags(cards);
     cards.FieldByName(u"当前余额"_s)->DisplayFormat = u"0.00"_s;
     cards.FieldByName(u"当前积分"_s)->DisplayFormat = u"0"_s;
 }
@@ -47,7 +47,7 @@ void formatCardList(Platform::ClientDataSet& cards) {
 MasterListConfig CardListConfig() {
     MasterListConfig config;
     config.caption = u"会员卡管理"_s;
-    config.provider = kCardProvider;
+    config.provider = Rules::kCardProvider;
     config.table = u"vipcard"_s;
     config.searchModes = CardSearchModes();
     config.columnSetupCode = 937;
@@ -64,7 +64,7 @@ TForm37::TForm37(QWidget* parent) : MasterListWindow(parent) {
     WindowRegistry::Track(this);
     setObjectName(u"Form37"_s);
     // The card record is declared here rather than from the configuration: the list shows all of it.
-    DeclareCardRecord(*ClientDataSet1);
+    Rules::DeclareCardRecord(*ClientDataSet1);
     formatCardList(*ClientDataSet1);
     SpeedButton1->setText(u"查询"_s);
     ArrangeToolbar({SpeedButton1, SpeedButton2, SpeedButton6, SpeedButton3, SpeedButton5, SpeedButton7,

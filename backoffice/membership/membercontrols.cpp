@@ -1,9 +1,9 @@
 #include "backoffice/membership/membercontrols.h"
 
-#include "backoffice/membership/core/cardrecord.h"
 #include "backoffice/shell/kavmain.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
+#include "rules/membership/cardrecord.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -55,8 +55,8 @@ Platform::ClientDataSet* NewMemberDataSet(QObject* window, const QString& name, 
 }
 
 Platform::ClientDataSet* NewCardDataSet(QObject* window, int columns) {
-    auto* cards = NewMemberDataSet(window, QStringLiteral("ClientDataSet1"), kCardProvider);
-    DeclareCardRecord(*cards, columns);
+    auto* cards = NewMemberDataSet(window, QStringLiteral("ClientDataSet1"), Rules::kCardProvider);
+    Rules::DeclareCardRecord(*cards, columns);
     return cards;
 }
 

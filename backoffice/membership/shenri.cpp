@@ -1,9 +1,9 @@
 #include "backoffice/membership/shenri.h"
 
 #include "backoffice/membership/core/birthdays.h"
-#include "backoffice/membership/core/cardrecord.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/membership/cardrecord.h"
 
 #include <QDateTimeEdit>
 
@@ -25,7 +25,7 @@ const QStringList kShenriShown{u"卡号"_s,     u"生日"_s,     u"持有人"_s,
 
 TForm43::TForm43(QWidget* parent)
     : MemberQueryWindow({u"会员生日提示"_s,
-                         kCardProvider,
+                         Rules::kCardProvider,
                          943,
                          u"会员生日提示"_s,
                          BirthdayColumnAliases(),
@@ -33,9 +33,9 @@ TForm43::TForm43(QWidget* parent)
                         parent) {
     WindowRegistry::Track(this);
     setObjectName(u"Form43"_s);
-    DeclareCardRecordShowing(*ClientDataSet1, kShenriShown);
+    Rules::DeclareCardRecordShowing(*ClientDataSet1, kShenriShown);
     Platform::ClientDataSet& cards = *ClientDataSet1;
-    ShowCardFlags(cards);
+    Rules::ShowCardFlags(cards);
     cards.FieldByName(u"生日"_s)->DisplayFormat = u"yyyy-MM-dd"_s;
     cards.FieldByName(u"持有人"_s)->DisplayLabel = u"持卡人"_s;
     DateTimePicker2->setDate(QDate::currentDate().addDays(3));

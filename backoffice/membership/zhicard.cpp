@@ -1,7 +1,6 @@
 #include "backoffice/membership/zhicard.h"
 
 #include "backoffice/membership/core/cardbatch.h"
-#include "backoffice/membership/core/cardrecord.h"
 #include "backoffice/membership/membercontrols.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/windowregistry.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/formats.h"
 #include "platform/ui/mdiactivation.h"
+#include "rules/membership/cardrecord.h"
 
 #include <QDateTimeEdit>
 #include <QGridLayout>
@@ -46,7 +46,7 @@ TForm33::TForm33(QWidget* parent) : QWidget(parent) {
 
     ClientDataSet1 = NewMemberDataSet(this, u"ClientDataSet1"_s, u"DataSetProvider26"_s);
     ClientDataSet2 = NewMemberDataSet(this, u"ClientDataSet2"_s, kCardBatchProvider);
-    DeclareCardRecord(*ClientDataSet2, CardRecordColumnCount() - 3);
+    Rules::DeclareCardRecord(*ClientDataSet2, Rules::CardRecordColumnCount() - 3);
     for (Platform::Field* field : ClientDataSet2->Fields())
         field->Visible = false;
     for (const auto& [name, width] : zhicardShownColumns()) {
@@ -54,7 +54,7 @@ TForm33::TForm33(QWidget* parent) : QWidget(parent) {
         field->Visible = true;
         field->DisplayWidth = width;
     }
-    ShowCardFlags(*ClientDataSet2);
+    Rules::ShowCardFlags(*ClientDataSet2);
     ClientDataSet2->FieldByName(u"发卡金额"_s)->DisplayFormat = u"0.00"_s;
 
     auto* boxes = new QGridLayout;

@@ -1,7 +1,6 @@
 #include "backoffice/settlement/settlementwindow.h"
 
 #include "backoffice/bills/core/amountinwords.h"
-#include "backoffice/bills/core/postingvalues.h"
 #include "backoffice/bills/core/printheader.h"
 #include "backoffice/settlement/core/settlementsave.h"
 #include "backoffice/shell/admin/reportheaderfooter.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagebox.h"
+#include "rules/bills/postingvalues.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -343,7 +343,7 @@ void SettlementWindow::ShowSaved(const SettlementBill& bill) {
     Edit2->setText(bill.billNumber);
     Button4Click();
     // The lines show what was stored with them, for the print.
-    const QString date = billDateText(bill.billDate);
+    const QString date = Rules::billDateText(bill.billDate);
     ClientDataSet1->DisableControls();
     for (ClientDataSet1->First(); !ClientDataSet1->Eof(); ClientDataSet1->Next()) {
         ClientDataSet1->Edit();

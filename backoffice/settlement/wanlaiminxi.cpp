@@ -84,11 +84,11 @@ const AccountLedger& ledgerOfMenuCode() {
 TForm32::TForm32() : RangeListWindow(ledgerOfMenuCode().caption), m_ledger(&ledgerOfMenuCode()) {
     WindowRegistry::Track(this);
     setObjectName(QStringLiteral("Form32"));
-    ClientDataSet1 =
-        AddDataSet("ClientDataSet1", accountLedger(PartnerLedger::Customer).provider, customerLedgerFields());
-    ClientDataSet2 =
-        AddDataSet("ClientDataSet2", accountLedger(PartnerLedger::Supplier).provider, supplierLedgerFields());
-    m_shown = m_ledger->kind == PartnerLedger::Customer ? ClientDataSet1 : ClientDataSet2;
+    ClientDataSet1 = AddDataSet("ClientDataSet1", accountLedger(Rules::PartnerLedger::Customer).provider,
+                                customerLedgerFields());
+    ClientDataSet2 = AddDataSet("ClientDataSet2", accountLedger(Rules::PartnerLedger::Supplier).provider,
+                                supplierLedgerFields());
+    m_shown = m_ledger->kind == Rules::PartnerLedger::Customer ? ClientDataSet1 : ClientDataSet2;
 
     SpeedButton1 = new QToolButton(Panel1);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));

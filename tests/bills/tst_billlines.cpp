@@ -1,17 +1,18 @@
 // The bill window's rules without widgets: the bill types as set-up reads them, the line arithmetic and
 // the reactions of the line fields, the totals of the footer, the paid amount and the quantity breakdown.
 
-#include "backoffice/bills/core/billgoods.h"
-#include "backoffice/bills/core/billlines.h"
-#include "backoffice/bills/core/billtypes.h"
-#include "backoffice/bills/core/linearithmetic.h"
 #include "backoffice/bills/core/paidamount.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/bills/billgoods.h"
+#include "rules/bills/billlines.h"
+#include "rules/bills/billtypes.h"
+#include "rules/bills/linearithmetic.h"
 #include "tests/runner/testentry.h"
 
 #include <QTest>
 
 using namespace Kavrel;
+using namespace Rules;
 using namespace Qt::StringLiterals;
 using Platform::ClientDataSet;
 

@@ -2,14 +2,15 @@
 // number, stepping to the previous and next bill, the key and statement a stored bill is found by, and
 // what a stored row writes into the header and a line.
 
-#include "backoffice/bills/core/billnumber.h"
 #include "backoffice/bills/core/billrecall.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/bills/billnumber.h"
 #include "tests/runner/testentry.h"
 
 #include <QTest>
 
 using namespace Kavrel;
+using namespace Rules;
 using namespace Qt::StringLiterals;
 
 namespace {

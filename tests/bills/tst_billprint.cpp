@@ -23,6 +23,7 @@
 #include <QTest>
 
 using namespace Kavrel;
+using namespace Rules;
 using namespace Qt::StringLiterals;
 using Platform::FieldKind;
 using Platform::FieldType;

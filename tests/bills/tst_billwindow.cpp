@@ -22,6 +22,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace Kavrel;
+using namespace Rules;
 using Platform::ClientDataSet;
 using Platform::IdNo;
 using Platform::IdYes;

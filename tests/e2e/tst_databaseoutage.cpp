@@ -3,10 +3,10 @@
 // system's words, the first request after it is back is served, and a save that met the outage, even
 // half-way, is stored once and whole when it is sent again.
 
-#include "backoffice/bills/core/billsave.h"
+#include "rules/bills/billsave.h"
 #include "svr/schema/connectionfault.h"
-#include "tests/bills/tst_postingfixture.h"
 #include "tests/e2e/installation.h"
+#include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/owncluster.h"
 
@@ -17,7 +17,7 @@
 #include <thread>
 
 using namespace Qt::StringLiterals;
-using namespace Kavrel;
+using namespace Rules;
 using namespace PostingTest;
 
 namespace {

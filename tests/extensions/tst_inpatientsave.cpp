@@ -2,13 +2,14 @@
 // history rows of the type 住院清单, stock moved as a sale, the patient's day row, the sales counter, and
 // nothing of a partner ledger.
 
-#include "backoffice/bills/core/billsave.h"
 #include "backoffice/extensions/core/inpatientbill.h"
 #include "backoffice/extensions/core/inpatientfees.h"
-#include "tests/bills/tst_postingfixture.h"
+#include "rules/bills/billsave.h"
+#include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 
 using namespace Kavrel;
+using namespace Rules;
 using namespace PostingTest;
 using namespace Qt::StringLiterals;
 using Sedran::DbSettings;

@@ -1,17 +1,18 @@
 // Goods rules without a server: row kinds, the search modes, number boxes, and pictures decoded and
 // scaled in memory. What the statements and the Fact_ku calls do is tested on a live server.
 
-#include "backoffice/masterdata/core/factku.h"
 #include "backoffice/masterdata/core/goodsqueries.h"
 #include "backoffice/masterdata/core/goodsrows.h"
 #include "backoffice/masterdata/goods/picturetransfer.h"
 #include "platform/dataset/dataerror.h"
+#include "rules/masterdata/factku.h"
 #include "tests/runner/testentry.h"
 
 #include <QBuffer>
 #include <QtTest>
 
 using namespace Kavrel;
+using namespace Rules;
 using namespace Qt::StringLiterals;
 using Platform::BoundQuery;
 

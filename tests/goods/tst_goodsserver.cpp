@@ -1,12 +1,12 @@
 // The goods rules against a live server on SQLite and PostgreSQL: search and drill-down, deletion, the
 // goods save with its Fact_ku calls, extra units, and pictures stored and shown back.
 
-#include "backoffice/masterdata/core/factku.h"
 #include "backoffice/masterdata/core/goodsqueries.h"
 #include "backoffice/masterdata/core/goodssave.h"
 #include "backoffice/masterdata/goods/picturetransfer.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/masterdata/factku.h"
 #include "svr/picturetransfer.h"
 #include "tests/goods/recordingserver.h"
 #include "tests/runner/testentry.h"
@@ -23,6 +23,7 @@
 #include <QtTest>
 
 using namespace Kavrel;
+using namespace Rules;
 using namespace Qt::StringLiterals;
 using Platform::ClientDataSet;
 using Sedran::DbSettings;

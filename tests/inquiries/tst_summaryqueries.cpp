@@ -3,8 +3,8 @@
 
 #include "backoffice/inquiries/core/periodsummary.h"
 #include "backoffice/inquiries/core/stocksearch.h"
-#include "backoffice/masterdata/pricing/stocklimits.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/stock/stocklimits.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/databasekind.h"
 #include "tests/support/liveserver.h"
@@ -129,7 +129,7 @@ private slots:
         ClientDataSet rows;
         rows.SetRemoteServer(m_client.get());
         rows.ProviderName = kStockProvider;
-        Platform::OpenQuery(rows, stockSearchQuery({QString(), u"名称编号"_s, kAllWarehouses}, mode));
+        Platform::OpenQuery(rows, stockSearchQuery({QString(), u"名称编号"_s, Rules::kAllWarehouses}, mode));
         QStringList names;
         for (rows.First(); !rows.Eof(); rows.Next())
             names << rows.FieldByName(u"名称"_s)->AsString();

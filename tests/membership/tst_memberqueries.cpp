@@ -4,7 +4,7 @@
 #include "backoffice/membership/core/birthdays.h"
 #include "backoffice/membership/core/journalquery.h"
 #include "platform/dataset/clientdataset.h"
-#include "tests/bills/tst_postingfixture.h"
+#include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 
 using namespace Kavrel;

@@ -3,20 +3,21 @@
 // into a card row.
 
 #include "backoffice/membership/core/cardbatch.h"
-#include "backoffice/membership/core/cardrecord.h"
 #include "backoffice/membership/core/cardsearch.h"
 #include "backoffice/membership/core/recharge.h"
-#include "backoffice/membership/core/registration.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/membership/cardrecord.h"
+#include "rules/membership/registration.h"
 #include "tests/runner/testentry.h"
 
 #include <QTest>
 
 using namespace Kavrel;
+using namespace Rules;
 using namespace Qt::StringLiterals;
 using Platform::ClientDataSet;
 
-Q_DECLARE_METATYPE(Kavrel::RegistrationCheck)
+Q_DECLARE_METATYPE(Rules::RegistrationCheck)
 Q_DECLARE_METATYPE(Kavrel::RechargeCheck)
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include "backoffice/masterdata/core/pickedgoods.h"
 #include "backoffice/masterdata/pricing/pricerule.h"
-#include "backoffice/masterdata/pricing/stocklimits.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/stock/stocklimits.h"
 #include "tests/lists/livefixture.h"
 #include "tests/runner/testentry.h"
 
@@ -111,7 +111,7 @@ private slots:
         QTest::addColumn<QString>("condition");
         QTest::addColumn<QString>("otherCondition");
         QTest::newRow("one warehouse") << u"总仓"_qs << u"仓库 = '总仓'"_qs << u"仓库 is null"_qs;
-        QTest::newRow("all warehouses") << kAllWarehouses << u"仓库 is null"_qs << u"仓库 = '总仓'"_qs;
+        QTest::newRow("all warehouses") << Rules::kAllWarehouses << u"仓库 is null"_qs << u"仓库 = '总仓'"_qs;
     }
     void stockLimitsWrittenForTheRow() {
         QFETCH(QString, warehouse);
@@ -119,12 +119,12 @@ private slots:
         QFETCH(QString, otherCondition);
         QVERIFY(live.exec(u"update fact_kuchun set 库存上限 = 0, 库存下限 = 0"_qs));
         auto command = dataSet(u"DataSetProvider30"_qs, QString());
-        QCOMPARE(WriteStockLimits(*command, u"120"_qs, u" 8.5"_qs, u"可乐"_qs, warehouse), QString());
+        QCOMPARE(Rules::WriteStockLimits(*command, u"120"_qs, u" 8.5"_qs, u"可乐"_qs, warehouse), QString());
         QCOMPARE(stockValue(u"库存上限"_qs, condition), 120.0);
         QCOMPARE(stockValue(u"库存下限"_qs, condition), 8.5);
         QCOMPARE(stockValue(u"库存上限"_qs, otherCondition), 0.0);
 
-        const StockFigures figures = ReadStockFigures(*command, u"可乐"_qs, warehouse);
+        const Rules::StockFigures figures = Rules::ReadStockFigures(*command, u"可乐"_qs, warehouse);
         QCOMPARE(figures.upper.toDouble(), 120.0);
         QCOMPARE(figures.lower.toDouble(), 8.5);
         QCOMPARE(figures.amount, u"22.50"_qs);
@@ -145,7 +145,7 @@ private slots:
         QFETCH(QString, message);
         QVERIFY(live.exec(u"update fact_kuchun set 库存上限 = 7, 库存下限 = 3"_qs));
         auto command = dataSet(u"DataSetProvider30"_qs, QString());
-        QCOMPARE(WriteStockLimits(*command, upper, lower, u"可乐"_qs, u"总仓"_qs), message);
+        QCOMPARE(Rules::WriteStockLimits(*command, upper, lower, u"可乐"_qs, u"总仓"_qs), message);
         QCOMPARE(stockValue(u"库存上限"_qs, u"仓库 = '总仓'"_qs), 7.0);
         QCOMPARE(stockValue(u"库存下限"_qs, u"仓库 = '总仓'"_qs), 3.0);
         QVERIFY(command->CommandText.isEmpty());
@@ -153,9 +153,9 @@ private slots:
 
     void noMatchingRowChangesNothing() {
         auto command = dataSet(u"DataSetProvider30"_qs, QString());
-        QCOMPARE(WriteStockLimits(*command, u"1"_qs, u"1"_qs, u"雪碧"_qs, u"总仓"_qs), QString());
+        QCOMPARE(Rules::WriteStockLimits(*command, u"1"_qs, u"1"_qs, u"雪碧"_qs, u"总仓"_qs), QString());
         QCOMPARE(command->RowsAffected(), 0);
-        const StockFigures figures = ReadStockFigures(*command, u"雪碧"_qs, u"总仓"_qs);
+        const Rules::StockFigures figures = Rules::ReadStockFigures(*command, u"雪碧"_qs, u"总仓"_qs);
         QVERIFY(figures.upper.isEmpty());
         QVERIFY(figures.amount.isEmpty());
     }

@@ -2,9 +2,9 @@
 // ClientDataSet1, warehouse dataset ClientDataSet18 and warehouse box ComboBox2) against a live server.
 
 #include "backoffice/masterdata/pricing/shezhishanxiaxian.h"
-#include "backoffice/masterdata/pricing/stocklimits.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/messagecapture.h"
+#include "rules/stock/stocklimits.h"
 #include "tests/lists/livefixture.h"
 #include "tests/runner/windowtest.h"
 
@@ -65,7 +65,7 @@ private slots:
         TForm53 dialog(host.get());
         QCOMPARE(dialog.Edit2->text(), u"可乐"_qs);
         QCOMPARE(dialog.ComboBox1->currentText(), u"总仓"_qs);
-        QCOMPARE(dialog.ComboBox1->itemText(0), kAllWarehouses);
+        QCOMPARE(dialog.ComboBox1->itemText(0), Rules::kAllWarehouses);
         QVERIFY(!dialog.Button3->isEnabled());
         dialog.Edit6->setText(u"100"_qs);
         dialog.Edit7->setText(u"5"_qs);
@@ -97,7 +97,7 @@ private slots:
 
     void allWarehousesReadsTheNullRow() {
         TForm53 dialog(host.get());
-        dialog.ComboBox1->setCurrentText(kAllWarehouses);
+        dialog.ComboBox1->setCurrentText(Rules::kAllWarehouses);
         dialog.ComboBox1Change();
         QCOMPARE(dialog.Edit5->text(), u"10.00"_qs);
         dialog.Edit6->setText(u"300"_qs);

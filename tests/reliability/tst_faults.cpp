@@ -1,10 +1,10 @@
 // A save meeting a fault, on each database: the data server killed half-way, the client gone half-way,
 // the database gone read-only. Nothing of the broken save is stored, and the next save or read is served.
 
-#include "backoffice/bills/core/billsave.h"
 #include "platform/dataset/dataerror.h"
-#include "tests/bills/tst_postingfixture.h"
+#include "rules/bills/billsave.h"
 #include "tests/e2e/installation.h"
+#include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 
 #include <QFile>
@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
-using namespace Kavrel;
+using namespace Rules;
 using namespace PostingTest;
 using Kind = Sedran::DbSettings::Kind;
 

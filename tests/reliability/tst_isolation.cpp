@@ -2,14 +2,14 @@
 // bill numbers are taken once each, stock moves by every posting whatever the order, and a purchase
 // weighs its average price on the stock another purchase left.
 
-#include "backoffice/bills/core/billsave.h"
-#include "backoffice/bills/core/postingnumbers.h"
-#include "backoffice/bills/core/stockmovement.h"
-#include "tests/bills/tst_postingfixture.h"
+#include "rules/bills/billsave.h"
+#include "rules/bills/postingnumbers.h"
+#include "rules/bills/stockmovement.h"
 #include "tests/reliability/isolation.h"
+#include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 
-using namespace Kavrel;
+using namespace Rules;
 using namespace PostingTest;
 using Reliability::IsolationClient;
 using Reliability::IsolationSchedule;

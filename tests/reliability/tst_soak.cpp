@@ -3,16 +3,16 @@
 // goods' stock its opening stock moved by the stored history, each partner's balances the sums of its
 // ledger, and the member card's points the sum of its journal.
 
-#include "backoffice/bills/core/billsave.h"
 #include "platform/dataset/dataerror.h"
-#include "tests/bills/tst_postingfixture.h"
+#include "rules/bills/billsave.h"
+#include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 #include "till/core/tillsave.h"
 
 #include <QDeadlineTimer>
 #include <QSet>
 
-using namespace Kavrel;
+using namespace Rules;
 using namespace PostingTest;
 using Sedran::DbSettings;
 

@@ -4,13 +4,13 @@
 // office or a hand-over meeting a sale. Whatever the order, every stored sale is stored whole and counted
 // once, the card and the parked sales keep every change, and rows made on demand are made once.
 
-#include "backoffice/masterdata/core/factku.h"
-#include "backoffice/membership/core/cardrecord.h"
 #include "backoffice/membership/core/recharge.h"
-#include "backoffice/membership/core/registration.h"
 #include "platform/dataset/clientdataset.h"
-#include "tests/bills/tst_postingfixture.h"
+#include "rules/masterdata/factku.h"
+#include "rules/membership/cardrecord.h"
+#include "rules/membership/registration.h"
 #include "tests/reliability/isolation.h"
+#include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 #include "till/core/handover.h"
 #include "till/core/lineentry.h"
@@ -21,6 +21,7 @@
 #include "till/core/tillsave.h"
 
 using namespace Kavrel;
+using namespace Rules;
 using namespace PostingTest;
 using Reliability::IsolationClient;
 using Reliability::IsolationSchedule;

@@ -4,10 +4,10 @@
 // second has read too, or for a second when the second cannot read meanwhile (it waits its turn); either
 // way they must draw two numbers.
 
-#include "backoffice/bills/core/postingsql.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/clienttransaction.h"
+#include "rules/bills/postingsql.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/databasekind.h"
 #include "tests/support/forwardingserver.h"
@@ -69,7 +69,7 @@ qint64 suspendSale(Platform::AppServer& server, const QString& customer) {
 
 // The bare pattern: the next number read and written back in one transaction, with no other lock taken.
 qint64 readAndWriteBack(Platform::AppServer& server, const QString& customer) {
-    Kavrel::PostingSql sql(server);
+    Rules::PostingSql sql(server);
     Platform::ClientTransaction transaction(server);
     const qint64 number = sql.firstRow(Tolvin::kSuspendedProvider,
                                        QStringLiteral("select coalesce(max(挂单单号), 0) + 1 from kuadan"))

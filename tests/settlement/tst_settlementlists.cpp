@@ -6,10 +6,11 @@
 #include "backoffice/settlement/core/cashdetail.h"
 #include "backoffice/settlement/core/overduebalances.h"
 #include "platform/dataset/clientdataset.h"
-#include "tests/bills/tst_postingfixture.h"
+#include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 
 using namespace Kavrel;
+using namespace Rules;
 using namespace PostingTest;
 using Sedran::DbSettings;
 

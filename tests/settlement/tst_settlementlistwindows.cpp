@@ -31,6 +31,7 @@
 #include <QToolButton>
 
 using namespace Kavrel;
+using namespace Rules;
 using namespace Qt::StringLiterals;
 using TestSupport::gridTitles;
 using TestSupport::pdfText;

@@ -4,7 +4,7 @@
 
 #include "backoffice/settlement/core/settlementsave.h"
 #include "platform/dataset/dataerror.h"
-#include "tests/bills/tst_postingfixture.h"
+#include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 #include "tests/settlement/settlementstatustype.h"
 #include "tests/support/forwardingserver.h"

@@ -1,8 +1,8 @@
 #include "till/core/handover.h"
 
-#include "backoffice/bills/core/postingvalues.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/formatfloat.h"
+#include "rules/bills/postingvalues.h"
 
 #include <QStringEncoder>
 
@@ -36,7 +36,7 @@ void runShiftCall(Platform::ClientDataSet& procedure, const QList<Param>& params
 
 QList<Param> ShiftCallParams(const QString& mode, const QString& cashier, const QDateTime& now,
                              const QString& due, const QString& handedIn) {
-    const QString moment = Kavrel::billDateText(now);
+    const QString moment = Rules::billDateText(now);
     return {Param{QStringLiteral("@RETURN_VALUE"), FieldType::Int, 0, Platform::ParamDirection::ReturnValue},
             shiftText("@kahao1", QStringLiteral("1")),
             shiftText("@kahao2", QStringLiteral("0")),
@@ -71,7 +71,7 @@ ShiftFigures ReadShiftFigures(Platform::ClientDataSet& procedure, const QString&
     f.drawer = column(8)->AsString();
     f.due = Platform::formatFloat(
         QStringLiteral("0.00"),
-        Kavrel::roundCents(column(2)->AsFloat() - column(4)->AsFloat() + column(8)->AsFloat()));
+        Rules::roundCents(column(2)->AsFloat() - column(4)->AsFloat() + column(8)->AsFloat()));
     return f;
 }
 

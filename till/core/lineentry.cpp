@@ -1,9 +1,9 @@
 #include "till/core/lineentry.h"
 
-#include "backoffice/bills/core/billpricing.h"
-#include "backoffice/bills/core/linepricing.h"
-#include "backoffice/masterdata/core/factku.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/bills/billpricing.h"
+#include "rules/bills/linepricing.h"
+#include "rules/masterdata/factku.h"
 #include "till/core/goodsentry.h"
 #include "till/core/saledatasets.h"
 #include "till/core/tillrights.h"
@@ -50,9 +50,9 @@ bool SaleLineEntry::AddGoodsLine() {
         m_context.inform(kNoCustomerMessage);
         return false;
     }
-    const Kavrel::LinePrice rule =
-        Kavrel::LookUpLinePrice(*m_data.specials, *m_data.customers, goods, m_context.customer(),
-                                Kavrel::LevelDiscount(*m_data.levels), m_context.today());
+    const Rules::LinePrice rule =
+        Rules::LookUpLinePrice(*m_data.specials, *m_data.customers, goods, m_context.customer(),
+                               Rules::LevelDiscount(*m_data.levels), m_context.today());
     if (blank(lines, u"编号"_s))
         lines.Edit();
     else
@@ -63,11 +63,11 @@ bool SaleLineEntry::AddGoodsLine() {
     copy(lines, goods, {u"路径"_s, u"品牌名"_s});
     field(lines, u"卡号"_s).SetValue(field(cards, u"卡号"_s).Value());
     copy(lines, goods, {u"规格"_s, u"条码"_s, u"dianweizhekou"_s});
-    Kavrel::WriteLinePriceTerms(lines, rule);
+    Rules::WriteLinePriceTerms(lines, rule);
     field(lines, u"码数"_s).SetAsInteger(35);
     field(lines, u"领取数量"_s).SetAsFloat(1);
     copy(lines, goods, {u"是否消耗品"_s, u"产地"_s});
-    Kavrel::WriteLineCost(lines, goods);
+    Rules::WriteLineCost(lines, goods);
     field(lines, u"单价"_s).SetAsFloat(rule.price);
     lines.Post();
     // Every till marks the goods it rang up; the save lists the marked goods.
@@ -92,8 +92,8 @@ QStringList SaleLineEntry::UnitsOfLine() {
         return {};
     ClientDataSet& units = *m_data.units;
     units.Close();
-    units.Params() = Kavrel::LineUnitParams(u"dianweishu"_s, field(lines, u"名称"_s).AsString(),
-                                            field(lines, u"单位"_s).AsString());
+    units.Params() = Rules::LineUnitParams(u"dianweishu"_s, field(lines, u"名称"_s).AsString(),
+                                           field(lines, u"单位"_s).AsString());
     units.Open();
     QStringList names;
     for (units.First(); !units.Eof(); units.Next())
@@ -115,7 +115,7 @@ void SaleLineEntry::NextUnit() {
 bool SaleLineEntry::OpenUnitRow(const QString& name, const QString& unit) {
     ClientDataSet& units = *m_data.units;
     units.Close();
-    units.Params() = Kavrel::LineUnitParams(u"chudianwei"_s, name, unit);
+    units.Params() = Rules::LineUnitParams(u"chudianwei"_s, name, unit);
     units.Open();
     units.First();
     return !units.IsEmpty();
@@ -132,13 +132,13 @@ void SaleLineEntry::UnitChange() {
         return;
     }
     const ClientDataSet& unitRow = *m_data.units;
-    const Kavrel::LinePrice rule =
-        Kavrel::LookUpLinePrice(*m_data.specials, *m_data.customers, unitRow, m_context.customer(),
-                                Kavrel::LevelDiscount(*m_data.levels), m_context.today());
+    const Rules::LinePrice rule =
+        Rules::LookUpLinePrice(*m_data.specials, *m_data.customers, unitRow, m_context.customer(),
+                               Rules::LevelDiscount(*m_data.levels), m_context.today());
     lines.Edit();
-    Kavrel::WriteLinePriceTerms(lines, rule);
+    Rules::WriteLinePriceTerms(lines, rule);
     copy(lines, unitRow, {u"规格"_s, u"条码"_s});
-    Kavrel::WriteLineCost(lines, unitRow);
+    Rules::WriteLineCost(lines, unitRow);
     // A unit without a price of the customer's class sells at its last sale price.
     field(lines, u"单价"_s).SetAsFloat(rule.priceOr(field(unitRow, u"最近销价"_s).AsFloat()));
 }
@@ -170,10 +170,10 @@ void SaleLineEntry::WriteTrackedPrice() {
     if (customer.isEmpty())
         return;
     // The till's tracked price holds for every unit of the goods.
-    const Kavrel::TrackedPriceKey key{customer, field(lines, u"名称"_s).AsString(), std::nullopt};
-    Kavrel::KeepTrackedPrice(*m_data.tracked, key,
-                             flag == u"1"_s ? std::optional(field(lines, u"单价"_s).AsFloat()) : std::nullopt,
-                             m_context.billDate());
+    const Rules::TrackedPriceKey key{customer, field(lines, u"名称"_s).AsString(), std::nullopt};
+    Rules::KeepTrackedPrice(*m_data.tracked, key,
+                            flag == u"1"_s ? std::optional(field(lines, u"单价"_s).AsFloat()) : std::nullopt,
+                            m_context.billDate());
 }
 
 } // namespace Tolvin

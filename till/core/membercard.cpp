@@ -1,10 +1,10 @@
 #include "till/core/membercard.h"
 
-#include "backoffice/bills/core/countersrow.h"
-#include "backoffice/bills/core/linepricing.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/formatfloat.h"
 #include "platform/remote/clienttransaction.h"
+#include "rules/bills/countersrow.h"
+#include "rules/bills/linepricing.h"
 #include "till/core/storerows.h"
 
 #include <cmath>
@@ -107,8 +107,8 @@ void appendSystemCard(ClientDataSet& cards) {
 // second finds the first's rows. The system card, found or made, is the current card afterwards.
 void makeMissingRows(ClientDataSet& cards, ClientDataSet& customers, const QString& cardBox) {
     Platform::ClientTransaction transaction(*customers.RemoteServer());
-    Kavrel::HoldCountersRow(*customers.RemoteServer());
-    Platform::OpenQuery(customers, Kavrel::CustomerQuery(kRetailCustomer));
+    Rules::HoldCountersRow(*customers.RemoteServer());
+    Platform::OpenQuery(customers, Rules::CustomerQuery(kRetailCustomer));
     if (customers.IsEmpty())
         appendRetailCustomer(customers);
     if (cards.IsEmpty() && cardBox.trimmed().isEmpty()) {
@@ -122,7 +122,7 @@ void makeMissingRows(ClientDataSet& cards, ClientDataSet& customers, const QStri
 } // namespace
 
 CardVerdict CheckCard(ClientDataSet& cards, ClientDataSet& customers, const QString& cardBox) {
-    Platform::OpenQuery(customers, Kavrel::CustomerQuery(kRetailCustomer));
+    Platform::OpenQuery(customers, Rules::CustomerQuery(kRetailCustomer));
     if (!cards.Active())
         Platform::OpenQuery(cards, {u"select * from vipcard where 卡号 = ?"_s, {u"********"_s}});
     const bool systemCardMissing = cards.IsEmpty() && cardBox.trimmed().isEmpty();

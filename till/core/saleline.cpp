@@ -1,7 +1,7 @@
 #include "till/core/saleline.h"
 
-#include "backoffice/bills/core/billgoods.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/bills/billgoods.h"
 #include "till/core/saledatasets.h"
 
 namespace Tolvin {
@@ -76,7 +76,7 @@ SaleTotals SumSaleLines(ClientDataSet& lines) {
 }
 
 void CalculateGoodsStock(ClientDataSet& goods) {
-    setNumber(goods, QStringLiteral("库存"), Kavrel::StockInRowUnit(goods));
+    setNumber(goods, QStringLiteral("库存"), Rules::StockInRowUnit(goods));
 }
 
 } // namespace Tolvin

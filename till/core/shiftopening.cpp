@@ -1,9 +1,9 @@
 #include "till/core/shiftopening.h"
 
-#include "backoffice/bills/core/countersrow.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/clienttransaction.h"
+#include "rules/bills/countersrow.h"
 #include "till/core/storerows.h"
 
 namespace Tolvin {
@@ -14,7 +14,7 @@ bool OpenShift(ClientDataSet& shifts, const QString& operatorName, const QDateTi
     // The look for an open shift and the new row hold the counters' row between them: a cashier logging in
     // on two tills at once waits at the second till until the first has stored its row, and then finds it.
     Platform::ClientTransaction transaction(*shifts.RemoteServer());
-    Kavrel::HoldCountersRow(*shifts.RemoteServer());
+    Rules::HoldCountersRow(*shifts.RemoteServer());
     Platform::OpenQuery(
         shifts, {QStringLiteral("Select * from vipminxi where 操作员 = ? and 交班 = 0"), {operatorName}});
     if (!shifts.IsEmpty())

@@ -1,11 +1,11 @@
 #include "till/core/suspendedsales.h"
 
-#include "backoffice/bills/core/countersrow.h"
-#include "backoffice/bills/core/postingsql.h"
-#include "backoffice/bills/core/postingvalues.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/declarefields.h"
 #include "platform/remote/clienttransaction.h"
+#include "rules/bills/countersrow.h"
+#include "rules/bills/postingsql.h"
+#include "rules/bills/postingvalues.h"
 
 namespace Tolvin {
 
@@ -28,15 +28,15 @@ const QList<std::pair<const char*, FieldType>> kSuspendedLineColumns = {
 
 qint64 SuspendSale(Platform::AppServer& server, Platform::ClientDataSet& lines,
                    const SuspendedHeader& header) {
-    Kavrel::PostingSql sql(server);
+    Rules::PostingSql sql(server);
     Platform::ClientTransaction transaction(server);
     // A second till parking at the same moment waits here, then reads this one's rows.
-    Kavrel::HoldCountersRow(server);
+    Rules::HoldCountersRow(server);
     const qint64 number =
         sql.firstRow(kSuspendedProvider, QStringLiteral("select coalesce(max(挂单单号), 0) + 1 from kuadan"))
             .value(0)
             .toLongLong();
-    Kavrel::RowsToAppend rows;
+    Rules::RowsToAppend rows;
     rows.table = QStringLiteral("kuadan");
     for (const char* column : {"日期", "对应客户", "客户单号", "单据号", "单据类型", "卡号", "追踪"})
         rows.addField(QString::fromUtf8(column), FieldType::Text);
@@ -44,7 +44,7 @@ qint64 SuspendSale(Platform::AppServer& server, Platform::ClientDataSet& lines,
     for (const auto& [column, type] : kSuspendedLineColumns)
         rows.addField(QString::fromUtf8(column), type);
     Platform::ForEachRow(lines, [&] {
-        QVariantList row{Kavrel::billDateText(header.date),
+        QVariantList row{Rules::billDateText(header.date),
                          header.customer,
                          header.customerNumber,
                          header.billNumber,
@@ -72,12 +72,12 @@ Platform::BoundQuery SuspendedSaleQuery(qint64 number) {
 }
 
 void DeleteSuspendedSale(Platform::AppServer& server, qint64 number) {
-    Kavrel::PostingSql(server).execute(kSuspendedProvider,
-                                       QStringLiteral("delete from kuadan where 挂单单号 = ?"), {number});
+    Rules::PostingSql(server).execute(kSuspendedProvider,
+                                      QStringLiteral("delete from kuadan where 挂单单号 = ?"), {number});
 }
 
 void EmptySuspendedSales(Platform::AppServer& server) {
-    Kavrel::PostingSql(server).execute(kSuspendedProvider, QStringLiteral("delete from kuadan"));
+    Rules::PostingSql(server).execute(kSuspendedProvider, QStringLiteral("delete from kuadan"));
 }
 
 QStringList RecalledLineColumns() {

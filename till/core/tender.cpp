@@ -1,9 +1,9 @@
 #include "till/core/tender.h"
 
-#include "backoffice/bills/core/postingvalues.h"
 #include "platform/dataset/dataerror.h"
 #include "platform/dataset/formatfloat.h"
 #include "platform/dataset/numbertext.h"
+#include "rules/bills/postingvalues.h"
 
 #include <Qt>
 
@@ -21,13 +21,13 @@ double ReadAmount(const QString& text, const QString& what) {
     const Platform::NumberText number = Platform::ReadNumberText(text);
     if (!number.isNumber())
         throw Platform::DataError(QStringLiteral("%1“%2”不是有效的金额。").arg(what, text));
-    return Kavrel::roundCents(number.value);
+    return Rules::roundCents(number.value);
 }
 
 Tender ComputeTender(const QString& dueText, const QString& tenderText) {
     const double due = ReadAmount(dueText, QStringLiteral("应收金额"));
     const double tendered = ReadAmount(tenderText, QStringLiteral("客户来款"));
-    const double difference = Kavrel::roundCents(tendered - due);
+    const double difference = Rules::roundCents(tendered - due);
     return {tenderMoney(tendered), tenderMoney(difference), tenderMoney(difference < 0 ? tendered : due),
             difference};
 }

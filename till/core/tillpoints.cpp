@@ -1,8 +1,8 @@
 #include "till/core/tillpoints.h"
 
-#include "backoffice/bills/core/memberpoints.h"
-#include "backoffice/bills/core/postingvalues.h"
 #include "platform/dataset/dataerror.h"
+#include "rules/bills/memberpoints.h"
+#include "rules/bills/postingvalues.h"
 #include "till/core/membercard.h"
 #include "till/core/tillmodes.h"
 
@@ -15,8 +15,8 @@ namespace {
 using JournalRow = QHash<QString, QVariant>;
 
 // The journal's columns; a row leaves empty what it does not name.
-void appendJournalRows(Kavrel::PostingSql& sql, const QList<JournalRow>& rows) {
-    Kavrel::RowsToAppend out;
+void appendJournalRows(Rules::PostingSql& sql, const QList<JournalRow>& rows) {
+    Rules::RowsToAppend out;
     out.table = QStringLiteral("vipminxi");
     for (const char* column : {"日期", "单据号", "卡号", "对应客户", "单据类型", "操作员", "持有人", "备注"})
         out.addField(QString::fromUtf8(column), FieldType::Text);
@@ -30,14 +30,14 @@ void appendJournalRows(Kavrel::PostingSql& sql, const QList<JournalRow>& rows) {
             values.append(row.value(field.name));
         out.rows.append(values);
     }
-    sql.append(Kavrel::Providers::kJournal, out);
+    sql.append(Rules::Providers::kJournal, out);
 }
 
 } // namespace
 
-void PostTillPoints(Kavrel::PostingSql& sql, const Kavrel::BillHeader& header, const TillPoints& points) {
-    using Kavrel::roundCents;
-    using Kavrel::Providers::kCards;
+void PostTillPoints(Rules::PostingSql& sql, const Rules::BillHeader& header, const TillPoints& points) {
+    using Rules::roundCents;
+    using Rules::Providers::kCards;
     const Platform::BoundQuery card = CardCondition(points.cardBox);
     const QVariantList level =
         sql.firstRow(kCards,
@@ -46,11 +46,11 @@ void PostTillPoints(Kavrel::PostingSql& sql, const Kavrel::BillHeader& header, c
                          card.sql,
                      card.values);
     if (level.isEmpty() && !points.cardBox.trimmed().isEmpty())
-        throw Platform::DataError(Kavrel::kNoSuchCardMessage);
+        throw Platform::DataError(Rules::kNoSuchCardMessage);
 
     const bool isReturn = header.billType == kReturnCaption;
     const qint64 earned =
-        Kavrel::pointsFor(header.total, level.value(1).toDouble(), level.value(2).toDouble());
+        Rules::pointsFor(header.total, level.value(1).toDouble(), level.value(2).toDouble());
     const qint64 change = (isReturn ? -earned : earned) + points.giftPoints;
     if (change != 0 && !level.isEmpty())
         sql.execute(kCards,
@@ -63,7 +63,7 @@ void PostTillPoints(Kavrel::PostingSql& sql, const Kavrel::BillHeader& header, c
             .value(0)
             .toLongLong();
 
-    const JournalRow head{{QStringLiteral("日期"), Kavrel::billDateText(header.billDate)},
+    const JournalRow head{{QStringLiteral("日期"), Rules::billDateText(header.billDate)},
                           {QStringLiteral("单据号"), header.billNumber},
                           {QStringLiteral("卡号"), points.cardBox},
                           {QStringLiteral("对应客户"), header.partner},

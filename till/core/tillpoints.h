@@ -6,8 +6,8 @@
 // gift row "赠送礼品". Every till bill writes its journal row, as the cashier's hand-over sums them. The
 // card moves by exactly the points the rows record.
 
-#include "backoffice/bills/core/billdocument.h"
-#include "backoffice/bills/core/postingsql.h"
+#include "rules/bills/billdocument.h"
+#include "rules/bills/postingsql.h"
 
 namespace Tolvin {
 
@@ -19,6 +19,6 @@ struct TillPoints {
 };
 
 // Throws DataError "卡号不存在。" when a numbered card has no row.
-void PostTillPoints(Kavrel::PostingSql& sql, const Kavrel::BillHeader& header, const TillPoints& points);
+void PostTillPoints(Rules::PostingSql& sql, const Rules::BillHeader& header, const TillPoints& points);
 
 } // namespace Tolvin

@@ -61,10 +61,10 @@ std::span<const TillHolderBox> TillHolderBoxes() {
     return kTillRegistrationBoxes;
 }
 
-Kavrel::RegistrationOutcome StoreTillRegistration(Platform::ClientDataSet& card, Kavrel::HolderData data,
-                                                  TillRegistrationMode mode) {
+Rules::RegistrationOutcome StoreTillRegistration(Platform::ClientDataSet& card, Rules::HolderData data,
+                                                 TillRegistrationMode mode) {
     data.validTo.reset();
-    return Kavrel::StoreRegistration(card, data, mode == TillRegistrationMode::Register);
+    return Rules::StoreRegistration(card, data, mode == TillRegistrationMode::Register);
 }
 
 } // namespace Tolvin

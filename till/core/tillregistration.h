@@ -1,10 +1,10 @@
 #pragma once
 // Member registration at the till (F5): the card the sale window has loaded is registered when it is
 // "未开通" or has its holder data corrected when it is "已开通"; any other card, and the system card
-// (no number), opens nothing. The till takes the back office's registration rules, but the card number
-// cannot be typed, the customer cannot be chosen and the end of validity is never written.
+// (no number), opens nothing. The till takes the shared registration rules (rules/membership), but the
+// card number cannot be typed, the customer cannot be chosen and the end of validity is never written.
 
-#include "backoffice/membership/core/registration.h"
+#include "rules/membership/registration.h"
 
 #include <QString>
 #include <span>
@@ -33,7 +33,7 @@ struct TillHolderBox {
 std::span<const TillHolderBox> TillHolderBoxes();
 
 // Stores the holder data on the card in the mode (登记 opens it); the card keeps its end of validity.
-Kavrel::RegistrationOutcome StoreTillRegistration(Platform::ClientDataSet& card, Kavrel::HolderData data,
-                                                  TillRegistrationMode mode);
+Rules::RegistrationOutcome StoreTillRegistration(Platform::ClientDataSet& card, Rules::HolderData data,
+                                                 TillRegistrationMode mode);
 
 } // namespace Tolvin

@@ -2,13 +2,13 @@
 
 namespace Tolvin {
 
-Kavrel::SaveOutcome SaveTillSale(Platform::AppServer& server, Kavrel::BillDocument& bill,
-                                 const TillPoints& points, bool saveEnabled,
-                                 const Kavrel::BeforePosting& beforePosting) {
-    return Kavrel::saveBill(server, bill, saveEnabled, beforePosting,
-                            [&points](Kavrel::PostingSql& sql, const Kavrel::BillDocument& posted) {
-                                PostTillPoints(sql, posted.header, points);
-                            });
+Rules::SaveOutcome SaveTillSale(Platform::AppServer& server, Rules::BillDocument& bill,
+                                const TillPoints& points, bool saveEnabled,
+                                const Rules::BeforePosting& beforePosting) {
+    return Rules::saveBill(server, bill, saveEnabled, beforePosting,
+                           [&points](Rules::PostingSql& sql, const Rules::BillDocument& posted) {
+                               PostTillPoints(sql, posted.header, points);
+                           });
 }
 
 } // namespace Tolvin

@@ -40,7 +40,7 @@ QString CutToWidth(const QString& text, int bytes) {
     return text.left(end);
 }
 
-void FillPrintHeader(Platform::ClientDataSet& header, const BillHeader& bill,
+void FillPrintHeader(Platform::ClientDataSet& header, const Rules::BillHeader& bill,
                      const PrintPartnerRow& partner) {
     header.Close();
     header.Open();

@@ -3,7 +3,7 @@
 // (ReportTemplatePath) and the one-row print header record (PrintHeaderRecord), the row of `baobiaotemp`
 // that is filled on the client for every print and never sent back.
 
-#include "backoffice/bills/core/billdocument.h"
+#include "rules/bills/billdocument.h"
 
 #include <QString>
 #include <QVariant>
@@ -29,7 +29,8 @@ struct PrintPartnerRow {
 // (人民币大写) and posts locally. A text longer than its field is cut to the field's width in GBK bytes.
 // 提货人, and for a bill of neither a customer nor a supplier 上结欠 and the phones, keep what the stored
 // row holds. Amounts display "0.00".
-void FillPrintHeader(Platform::ClientDataSet& header, const BillHeader& bill, const PrintPartnerRow& partner);
+void FillPrintHeader(Platform::ClientDataSet& header, const Rules::BillHeader& bill,
+                     const PrintPartnerRow& partner);
 
 // The text cut to at most `bytes` GBK bytes, never inside a character; 0 bytes: no limit.
 QString CutToWidth(const QString& text, int bytes);

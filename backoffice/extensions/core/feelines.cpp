@@ -1,10 +1,10 @@
 #include "backoffice/extensions/core/feelines.h"
 
-#include "backoffice/bills/core/billgoods.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/dataerror.h"
 #include "platform/dataset/declarefields.h"
+#include "rules/bills/billgoods.h"
 
 namespace Kavrel {
 
@@ -114,7 +114,7 @@ void DeclareFeeItems(ClientDataSet& items) {
                                        {u"提成比率", M},
                                    });
     // The stock in the item's unit, as the bill window's goods list counts it.
-    items.OnCalcFields = CalculateBillGoodsStock;
+    items.OnCalcFields = Rules::CalculateBillGoodsStock;
 }
 
 std::optional<FeeRule> ReadFeeRule(Platform::AppServer* server) {

@@ -1,8 +1,8 @@
 #include "backoffice/extensions/core/feetracking.h"
 
-#include "backoffice/bills/core/billlines.h"
-#include "backoffice/bills/core/billpricing.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/bills/billlines.h"
+#include "rules/bills/billpricing.h"
 
 namespace Kavrel {
 
@@ -12,7 +12,7 @@ using Platform::DataSetState;
 
 namespace {
 
-TrackedPriceKey feeTrackingKey(ClientDataSet& lines, const FeeTracking& tracking) {
+Rules::TrackedPriceKey feeTrackingKey(ClientDataSet& lines, const FeeTracking& tracking) {
     return {tracking.patient(), lines.FieldByName(u"名称"_s)->AsString(), std::nullopt};
 }
 
@@ -21,21 +21,22 @@ TrackedPriceKey feeTrackingKey(ClientDataSet& lines, const FeeTracking& tracking
 void ReadFeeTrackedPrice(ClientDataSet& lines, const FeeTracking& tracking) {
     if (tracking.patient().trimmed().isEmpty() || lines.IsEmpty())
         return;
-    const std::optional<double> price = FindTrackedPrice(*tracking.tracked, feeTrackingKey(lines, tracking));
+    const std::optional<double> price =
+        Rules::FindTrackedPrice(*tracking.tracked, feeTrackingKey(lines, tracking));
     if (lines.State() == DataSetState::Browse)
         lines.Edit();
     if (price)
         lines.FieldByName(u"单价"_s)->SetAsFloat(*price);
-    lines.FieldByName(u"追踪"_s)->SetAsString(price ? kTracked : kNotTracked);
+    lines.FieldByName(u"追踪"_s)->SetAsString(price ? Rules::kTracked : Rules::kNotTracked);
     lines.Post();
 }
 
 void WriteFeeTrackedPrice(ClientDataSet& lines, const FeeTracking& tracking) {
-    if (lines.IsEmpty() || lines.FieldByName(u"追踪"_s)->AsString() != kTracked ||
+    if (lines.IsEmpty() || lines.FieldByName(u"追踪"_s)->AsString() != Rules::kTracked ||
         tracking.patient().trimmed().isEmpty())
         return;
-    KeepTrackedPrice(*tracking.tracked, feeTrackingKey(lines, tracking),
-                     lines.FieldByName(u"单价"_s)->AsFloat(), tracking.admitted());
+    Rules::KeepTrackedPrice(*tracking.tracked, feeTrackingKey(lines, tracking),
+                            lines.FieldByName(u"单价"_s)->AsFloat(), tracking.admitted());
 }
 
 void TrackFeePrices(ClientDataSet& lines, FeeTracking tracking) {

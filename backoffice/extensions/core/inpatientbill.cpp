@@ -1,12 +1,12 @@
 #include "backoffice/extensions/core/inpatientbill.h"
 
-#include "backoffice/bills/core/billnumber.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/bills/billnumber.h"
 
 namespace Kavrel {
 
-BillDocument InpatientBill(const InpatientHeader& header, const QList<BillLine>& lines) {
-    BillDocument bill;
+Rules::BillDocument InpatientBill(const InpatientHeader& header, const QList<Rules::BillLine>& lines) {
+    Rules::BillDocument bill;
     bill.header.billType = kInpatientBillType;
     bill.header.partnerKind = header.partnerKind;
     bill.header.partner = header.patient;
@@ -15,7 +15,7 @@ BillDocument InpatientBill(const InpatientHeader& header, const QList<BillLine>&
     bill.header.warehouse = header.warehouse;
     bill.header.operatorName = header.operatorName;
     bill.lines = lines;
-    for (const BillLine& line : lines) {
+    for (const Rules::BillLine& line : lines) {
         bill.header.totalQuantity += line.quantity;
         bill.header.total += line.amount;
     }
@@ -25,8 +25,8 @@ BillDocument InpatientBill(const InpatientHeader& header, const QList<BillLine>&
 namespace {
 
 // The stored values MakeBillNumber reads: the sales counter.
-QVariantList storedInpatientNumbers(Platform::AppServer* server, const NumberSources& sources) {
-    const std::optional<Platform::BoundQuery> query = numberSourcesQuery(sources, {});
+QVariantList storedInpatientNumbers(Platform::AppServer* server, const Rules::NumberSources& sources) {
+    const std::optional<Platform::BoundQuery> query = Rules::numberSourcesQuery(sources, {});
     if (!query)
         return {};
     Platform::ClientDataSet stored;
@@ -39,22 +39,22 @@ QVariantList storedInpatientNumbers(Platform::AppServer* server, const NumberSou
     return values;
 }
 
-NumberSources inpatientSources() {
-    return numberSourcesFor(kInpatientBillType, kInpatientPartnerKind);
+Rules::NumberSources inpatientSources() {
+    return Rules::numberSourcesFor(kInpatientBillType, kInpatientPartnerKind);
 }
 
 } // namespace
 
 QString NextInpatientNumber(Platform::AppServer* server, const QDate& admission) {
-    const NumberSources sources = inpatientSources();
-    return nextNumbers(kInpatientBillType, sources, admission, storedInpatientNumbers(server, sources))
+    const Rules::NumberSources sources = inpatientSources();
+    return Rules::nextNumbers(kInpatientBillType, sources, admission, storedInpatientNumbers(server, sources))
         .billNumber.value_or(QString());
 }
 
-std::optional<SteppedNumber> StepInpatientNumber(Platform::AppServer* server, const QString& shown,
-                                                 int step) {
+std::optional<Rules::SteppedNumber> StepInpatientNumber(Platform::AppServer* server, const QString& shown,
+                                                        int step) {
     const QVariantList stored = storedInpatientNumbers(server, inpatientSources());
-    return stepBillNumber(shown, step, stored.value(0).toLongLong());
+    return Rules::stepBillNumber(shown, step, stored.value(0).toLongLong());
 }
 
 std::optional<RecalledInpatientList> LoadInpatientList(Platform::AppServer* server, const QString& number,

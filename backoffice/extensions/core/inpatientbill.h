@@ -2,11 +2,11 @@
 // The inpatient fee list as the shared save takes it: the list is stored as a bill of the type "住院清单"
 // (numbered and moving stock as a sale, without partner ledger or member points), one history row per
 // named fee line. The window fills the header and the lines from its controls and hands the document to
-// saveBill (backoffice/bills/core/billsave.h).
+// saveBill (rules/bills/billsave.h).
 
-#include "backoffice/bills/core/billdocument.h"
-#include "backoffice/bills/core/billnumber.h"
 #include "backoffice/bills/core/billrecall.h"
+#include "rules/bills/billdocument.h"
+#include "rules/bills/billnumber.h"
 
 namespace Platform {
 class AppServer;
@@ -28,14 +28,15 @@ struct InpatientHeader {
 };
 
 // The fee lines as the window holds them (ReadBillLines), blank lines included; totals from their amounts.
-BillDocument InpatientBill(const InpatientHeader& header, const QList<BillLine>& lines);
+Rules::BillDocument InpatientBill(const InpatientHeader& header, const QList<Rules::BillLine>& lines);
 
 // MakeBillNumber of a list: the admission date, "XS" and the sales counter + 1, as a sale would get it;
 // the save takes the real number itself.
 QString NextInpatientNumber(Platform::AppServer* server, const QDate& admission);
 
 // StepBillNumber of a list (前单 -1, 后单 +1): within 1 and the last number the sales counter issued.
-std::optional<SteppedNumber> StepInpatientNumber(Platform::AppServer* server, const QString& shown, int step);
+std::optional<Rules::SteppedNumber> StepInpatientNumber(Platform::AppServer* server, const QString& shown,
+                                                        int step);
 
 // The header boxes a recalled list sets, as its last stored row holds them.
 struct RecalledInpatientList {

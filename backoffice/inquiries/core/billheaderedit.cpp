@@ -1,6 +1,6 @@
 #include "backoffice/inquiries/core/billheaderedit.h"
 
-#include "backoffice/bills/core/postingvalues.h"
+#include "rules/bills/postingvalues.h"
 
 namespace Kavrel {
 
@@ -12,7 +12,7 @@ QList<Param> billHeaderEditParams(const BillHeaderEdit& edit) {
     const QString blanks(55, u' ');
     return {
         {u"@RETURN_VALUE"_s, FieldType::Int, 0, Platform::ParamDirection::ReturnValue},
-        {u"@riqi1"_s, FieldType::Text, billDateText(edit.date)},
+        {u"@riqi1"_s, FieldType::Text, Rules::billDateText(edit.date)},
         {u"@riqi2"_s, FieldType::Text, {}},
         {u"@yewu"_s, FieldType::Text, edit.salesman + blanks},
         {u"@liexin"_s, FieldType::Text, u"xiugai"_s},

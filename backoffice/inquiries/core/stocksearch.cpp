@@ -1,7 +1,7 @@
 #include "backoffice/inquiries/core/stocksearch.h"
 
 #include "backoffice/masterdata/core/searchquery.h"
-#include "backoffice/masterdata/pricing/stocklimits.h"
+#include "rules/stock/stocklimits.h"
 
 namespace Kavrel {
 
@@ -53,7 +53,7 @@ Platform::BoundQuery stockSearchQuery(const StockSearch& search, std::optional<S
         conditions << test.sql;
         values << test.values;
     }
-    if (search.warehouse == kAllWarehouses) {
+    if (search.warehouse == Rules::kAllWarehouses) {
         conditions << u"仓库 is null"_s;
     } else {
         conditions << u"仓库 = ?"_s;

@@ -1,7 +1,7 @@
 #include "backoffice/inquiries/core/tradedetail.h"
 
-#include "backoffice/bills/core/linearithmetic.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/bills/linearithmetic.h"
 
 namespace Kavrel {
 
@@ -65,7 +65,7 @@ BoundQuery tradeDetailQuery(const TradeDetailConfig& config, const TradeDetailSe
 }
 
 double TradeLineAmount(double quantity, double price, double discount, double factor) {
-    const double amount = LineAmount(quantity, price, discount);
+    const double amount = Rules::LineAmount(quantity, price, discount);
     return factor > 0 ? amount * factor : amount;
 }
 

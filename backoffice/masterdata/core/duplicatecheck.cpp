@@ -1,16 +1,16 @@
 #include "backoffice/masterdata/core/duplicatecheck.h"
 
-#include "backoffice/masterdata/core/factku.h"
 #include "backoffice/masterdata/core/valuetaken.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/masterdata/factku.h"
 
 namespace Kavrel {
 
 using namespace Platform;
 
 bool ProcedureDuplicateCheck::Exists(const CheckContext& context, const QString& value) {
-    return NameTaken(context.server, m_mode, value, m_blanks, m_param);
+    return Rules::NameTaken(context.server, m_mode, value, m_blanks, m_param);
 }
 
 bool QueryDuplicateCheck::Exists(const CheckContext& context, const QString& value) {

@@ -26,7 +26,8 @@ void WriteGoodsRow(ClientDataSet& list, const GoodsTexts& texts) {
         if (name == u"自动调价"_s)
             field->SetAsBoolean(text == u"是"_s);
         else if (IsGoodsNumberField(name))
-            field->SetValue(NumberBoxValue(text) ? QVariant(*NumberBoxValue(text)) : QVariant());
+            field->SetValue(Rules::NumberBoxValue(text) ? QVariant(*Rules::NumberBoxValue(text))
+                                                        : QVariant());
         else
             field->SetValue(text.isEmpty() ? QVariant() : QVariant(text));
     }
@@ -48,8 +49,8 @@ bool IsGoodsNumberField(const QString& field) {
     return std::any_of(numbers.begin(), numbers.end(), [&](const NumberRule& n) { return n.field == field; });
 }
 
-GoodsBaseValues BaseValuesOf(const GoodsTexts& t, const std::optional<QString>& oldName) {
-    GoodsBaseValues v;
+Rules::GoodsBaseValues BaseValuesOf(const GoodsTexts& t, const std::optional<QString>& oldName) {
+    Rules::GoodsBaseValues v;
     v.code = t.value(u"编号"_s);
     v.name = t.value(u"名称"_s);
     v.category = t.value(u"类别"_s);
@@ -116,7 +117,7 @@ GoodsSaveOutcome StoreGoods(AppServer* server, ClientDataSet& list, ClientDataSe
     const std::optional<QString> oldName =
         mode == GoodsBoxMode::Edit ? std::optional<QString>(list.FieldByName(u"名称"_s)->AsString())
                                    : std::nullopt;
-    const GoodsBaseValues base = BaseValuesOf(texts, oldName);
+    const Rules::GoodsBaseValues base = BaseValuesOf(texts, oldName);
     units.CheckBrowseMode();
     bool unitsSent = false;
     bool listSent = false;
@@ -137,7 +138,7 @@ GoodsSaveOutcome StoreGoods(AppServer* server, ClientDataSet& list, ClientDataSe
         listSent = true;
         if (list.ApplyUpdates(-1) > 0)
             throw DataError(RefusalOf(list));
-        SaveGoodsBase(server, base);
+        Rules::SaveGoodsBase(server, base);
         transaction.commit();
     } catch (const DataError& e) {
         // The transaction has been undone: the datasets show the stored rows again.

@@ -4,8 +4,8 @@
 // first refused step stops the save, undoes what the transaction holds and names the server's reason;
 // the checks run before anything is touched.
 
-#include "backoffice/masterdata/core/factku.h"
 #include "backoffice/masterdata/core/recordrules.h"
+#include "rules/masterdata/factku.h"
 
 #include <QHash>
 
@@ -28,7 +28,7 @@ bool IsGoodsNumberField(const QString& field);
 // + 56 blanks), 编号 and 名称 required.
 const RecordRules& GoodsRecordRules();
 
-GoodsBaseValues BaseValuesOf(const GoodsTexts& texts, const std::optional<QString>& oldName);
+Rules::GoodsBaseValues BaseValuesOf(const GoodsTexts& texts, const std::optional<QString>& oldName);
 
 struct GoodsSaveOutcome {
     bool saved = false;

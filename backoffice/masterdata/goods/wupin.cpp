@@ -1,6 +1,5 @@
 #include "backoffice/masterdata/goods/wupin.h"
 
-#include "backoffice/masterdata/core/factku.h"
 #include "backoffice/masterdata/core/goodsqueries.h"
 #include "backoffice/masterdata/core/goodsrows.h"
 #include "backoffice/masterdata/core/pickedgoods.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "rules/masterdata/factku.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -151,7 +151,7 @@ void TForm7::DBGrid1DblClick() {
 // The goods item goes at once with its extra units; the list then shows what is stored, or says why it
 // cannot while changes wait to be saved.
 void TForm7::DeleteCurrent() {
-    DeleteGoods(ClientDataSet1->RemoteServer(), ClientDataSet1->FieldByName(u"名称"_s)->AsString());
+    Rules::DeleteGoods(ClientDataSet1->RemoteServer(), ClientDataSet1->FieldByName(u"名称"_s)->AsString());
     MasterListWindow::SpeedButton4Click();
 }
 

@@ -1,8 +1,8 @@
 #include "backoffice/masterdata/pricing/shezhishanxiaxian.h"
 
-#include "backoffice/masterdata/pricing/stocklimits.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/messagebox.h"
+#include "rules/stock/stocklimits.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -75,7 +75,7 @@ void TForm53::LoadWarehouses() {
     auto* warehouses = m_owner ? m_owner->findChild<ClientDataSet*>(u"ClientDataSet18"_s) : nullptr;
     auto* box = m_owner ? m_owner->findChild<QComboBox*>(u"ComboBox2"_s) : nullptr;
     ComboBox1->clear();
-    ComboBox1->addItem(kAllWarehouses);
+    ComboBox1->addItem(Rules::kAllWarehouses);
     if (warehouses) {
         warehouses->Close();
         warehouses->CommandText = u"Select * from chancu "_s;
@@ -83,7 +83,7 @@ void TForm53::LoadWarehouses() {
         for (warehouses->First(); !warehouses->Eof(); warehouses->Next())
             ComboBox1->addItem(warehouses->FieldByName(u"仓库名称"_s)->AsString());
     }
-    ComboBox1->setCurrentText(box ? box->currentText() : kAllWarehouses);
+    ComboBox1->setCurrentText(box ? box->currentText() : Rules::kAllWarehouses);
 }
 
 void TForm53::LoadRow() {
@@ -98,7 +98,8 @@ void TForm53::LoadRow() {
 }
 
 void TForm53::ComboBox1Change() {
-    const StockFigures figures = ReadStockFigures(*ClientDataSet1, Edit2->text(), ComboBox1->currentText());
+    const Rules::StockFigures figures =
+        Rules::ReadStockFigures(*ClientDataSet1, Edit2->text(), ComboBox1->currentText());
     Edit3->setText(figures.quantity);
     Edit4->setText(figures.averagePrice);
     Edit5->setText(figures.amount);
@@ -107,8 +108,8 @@ void TForm53::ComboBox1Change() {
 }
 
 void TForm53::Button1Click() {
-    const QString refused = WriteStockLimits(*ClientDataSet1, Edit6->text(), Edit7->text(), Edit2->text(),
-                                             ComboBox1->currentText());
+    const QString refused = Rules::WriteStockLimits(*ClientDataSet1, Edit6->text(), Edit7->text(),
+                                                    Edit2->text(), ComboBox1->currentText());
     if (!refused.isEmpty()) {
         Platform::informationBox(refused, u"提示信息!"_s, this);
         return;

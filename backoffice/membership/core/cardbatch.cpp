@@ -1,9 +1,9 @@
 #include "backoffice/membership/core/cardbatch.h"
 
-#include "backoffice/bills/core/postingvalues.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/dataerror.h"
 #include "platform/dataset/declarefields.h"
+#include "rules/bills/postingvalues.h"
 
 namespace Kavrel {
 
@@ -50,10 +50,10 @@ QList<Param> CardBatchParams(const CardBatchBoxes& boxes, const QString& operato
             batchText("@kahao2", boxes.last),
             batchText("@minchen", boxes.name + kKeyBlanks),
             batchText("@jinhe", boxes.issueAmount),
-            batchText("@lurishijian", billDateText(now)),
+            batchText("@lurishijian", Rules::billDateText(now)),
             batchText("@chaominchen", operatorName + kKeyBlanks),
-            batchText("@kairiqi", billDateText(boxes.validFrom)),
-            batchText("@jieriqi", billDateText(boxes.validTo)),
+            batchText("@kairiqi", Rules::billDateText(boxes.validFrom)),
+            batchText("@jieriqi", Rules::billDateText(boxes.validTo)),
             batchText("@jiange", boxes.step),
             batchText("@kadenji", boxes.level + kKeyBlanks),
             batchText("@kazhuantai", QStringLiteral("未开通") + kKeyBlanks),

@@ -1,8 +1,8 @@
 #include "backoffice/membership/core/journalquery.h"
 
-#include "backoffice/bills/core/dayrange.h"
 #include "backoffice/masterdata/core/searchquery.h"
 #include "platform/dataset/declarefields.h"
+#include "rules/bills/dayrange.h"
 
 namespace Kavrel {
 
@@ -67,7 +67,7 @@ Platform::BoundQuery JournalQuery(const QDate& from, const QDate& to, const QStr
         query.values << ContainsPattern(text);
     }
     query.sql += QStringLiteral("日期 >= ? and 日期 <= ?");
-    query.values << DayStart(from) << DayEnd(to);
+    query.values << Rules::DayStart(from) << Rules::DayEnd(to);
     if (billType != kAllBillTypes) {
         query.sql += QStringLiteral(" and 单据类型 = ?");
         query.values << billType;

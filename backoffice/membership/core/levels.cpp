@@ -1,10 +1,10 @@
 #include "backoffice/membership/core/levels.h"
 
-#include "backoffice/bills/core/postingsql.h"
-#include "backoffice/membership/core/cardrecord.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/declarefields.h"
 #include "platform/remote/clienttransaction.h"
+#include "rules/bills/postingsql.h"
+#include "rules/membership/cardrecord.h"
 
 #include <QSet>
 
@@ -76,11 +76,11 @@ QString SaveLevels(Platform::ClientDataSet& levels) {
     levels.ApplyUpdates(-1);
     // A rename still in the log was refused: its cards keep the name that is stored.
     QList<std::pair<QString, QString>> refused = renamedLevels(levels);
-    PostingSql sql(server);
+    Rules::PostingSql sql(server);
     for (const auto& [before, after] : renamed) {
         if (!refused.contains(std::pair{before, after}))
-            sql.execute(kCardProvider, QStringLiteral("update vipcard set 卡等级 = ? where 卡等级 = ?"),
-                        {after, before});
+            sql.execute(Rules::kCardProvider,
+                        QStringLiteral("update vipcard set 卡等级 = ? where 卡等级 = ?"), {after, before});
     }
     transaction.commit();
     QStringList reasons;

@@ -1,11 +1,11 @@
 #include "backoffice/membership/core/recharge.h"
 
-#include "backoffice/bills/core/postingsql.h"
-#include "backoffice/bills/core/postingvalues.h"
-#include "backoffice/membership/core/cardrecord.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numbertext.h"
 #include "platform/remote/clienttransaction.h"
+#include "rules/bills/postingsql.h"
+#include "rules/bills/postingvalues.h"
+#include "rules/membership/cardrecord.h"
 
 namespace Kavrel {
 
@@ -16,7 +16,7 @@ namespace {
 const QString kRechargeType = QStringLiteral("充值");
 
 QString moneyText(double value) {
-    return QString::number(roundCents(value), 'f', 2);
+    return QString::number(Rules::roundCents(value), 'f', 2);
 }
 
 } // namespace
@@ -24,7 +24,7 @@ QString moneyText(double value) {
 RechargeCheck CheckRechargeCard(const Platform::ClientDataSet& card) {
     if (!card.Active() || card.IsEmpty())
         return RechargeCheck::NotFound;
-    if (CardStateOf(card) != CardState::kOpened)
+    if (Rules::CardStateOf(card) != Rules::CardState::kOpened)
         return RechargeCheck::NotOpened;
     if (!card.FieldByName(QStringLiteral("是否储值"))->AsBoolean())
         return RechargeCheck::NotStoredValue;
@@ -50,7 +50,7 @@ std::optional<QString> RechargedBalanceText(const QString& before, const QString
     const Platform::NumberText b = Platform::ReadNumberText(amount);
     if (a.isInvalid() || b.isInvalid())
         return std::nullopt;
-    return moneyText(roundCents(a.value) + roundCents(b.value));
+    return moneyText(Rules::roundCents(a.value) + Rules::roundCents(b.value));
 }
 
 RechargeOutcome StoreRecharge(Platform::AppServer& server, const RechargeEntry& entry) {
@@ -58,34 +58,34 @@ RechargeOutcome StoreRecharge(Platform::AppServer& server, const RechargeEntry& 
     if (amount.isInvalid() || amount.value < 0)
         return {false, QStringLiteral("充值金额“%1”不是有效的金额。").arg(entry.amount)};
     const QString card = entry.card.trimmed();
-    const double paid = roundCents(amount.value);
+    const double paid = Rules::roundCents(amount.value);
 
-    PostingSql sql(server);
+    Rules::PostingSql sql(server);
     Platform::ClientTransaction transaction(server);
     // The card must still be an open stored-value card when the amount lands on it.
     const qint64 raised =
-        sql.execute(kCardProvider,
+        sql.execute(Rules::kCardProvider,
                     QStringLiteral("update vipcard set 当前余额 = coalesce(当前余额, 0) + ? "
                                    "where 卡号 = ? and 卡状态 = ? and 是否储值 = 1"),
-                    {paid, card, CardState::kOpened});
+                    {paid, card, Rules::CardState::kOpened});
     if (raised != 1) {
         transaction.rollback();
         return {false, QStringLiteral("会员卡号不存在、未开通或不是储值卡，未充值。")};
     }
     const QVariantList stored = sql.firstRow(
-        kCardProvider,
+        Rules::kCardProvider,
         QStringLiteral("select 当前余额, 当前积分, 对应客户, 持有人 from vipcard where 卡号 = ?"), {card});
-    const double balance = roundCents(stored.value(0).toDouble());
+    const double balance = Rules::roundCents(stored.value(0).toDouble());
 
-    RowsToAppend journal;
+    Rules::RowsToAppend journal;
     journal.table = QStringLiteral("vipminxi");
     for (const char* column : {"日期", "卡号", "对应客户", "单据类型", "操作员", "持有人", "备注"})
         journal.addField(QString::fromUtf8(column), FieldType::Text);
     for (const char* column : {"充值金额", "当前余额", "当前积分"})
         journal.addField(QString::fromUtf8(column), FieldType::Float);
-    journal.rows.append({billDateText(entry.moment), card, stored.value(2), kRechargeType, entry.operatorName,
-                         stored.value(3), entry.remark, paid, balance, stored.value(1)});
-    sql.append(Providers::kJournal, journal);
+    journal.rows.append({Rules::billDateText(entry.moment), card, stored.value(2), kRechargeType,
+                         entry.operatorName, stored.value(3), entry.remark, paid, balance, stored.value(1)});
+    sql.append(Rules::Providers::kJournal, journal);
     transaction.commit();
     return {true, {}, balance};
 }

@@ -1,6 +1,6 @@
 #include "backoffice/settlement/core/accountledger.h"
 
-#include "backoffice/bills/core/dayrange.h"
+#include "rules/bills/dayrange.h"
 
 #include <QDateTime>
 
@@ -11,8 +11,8 @@ namespace {
 const QStringList kLedgerMoneyCommon{QStringLiteral("此单金额"), QStringLiteral("上欠数"),
                                      QStringLiteral("累计结欠")};
 
-AccountLedger makeAccountLedgerOf(PartnerLedger kind) {
-    const bool customer = kind == PartnerLedger::Customer;
+AccountLedger makeAccountLedgerOf(Rules::PartnerLedger kind) {
+    const bool customer = kind == Rules::PartnerLedger::Customer;
     AccountLedger l;
     l.kind = kind;
     l.caption = customer ? QStringLiteral("客户明细") : QStringLiteral("供应商明细");
@@ -38,16 +38,16 @@ QString ledgerSelect(const AccountLedger& ledger) {
 
 } // namespace
 
-const AccountLedger& accountLedger(PartnerLedger kind) {
-    static const AccountLedger customer = makeAccountLedgerOf(PartnerLedger::Customer);
-    static const AccountLedger supplier = makeAccountLedgerOf(PartnerLedger::Supplier);
-    return kind == PartnerLedger::Customer ? customer : supplier;
+const AccountLedger& accountLedger(Rules::PartnerLedger kind) {
+    static const AccountLedger customer = makeAccountLedgerOf(Rules::PartnerLedger::Customer);
+    static const AccountLedger supplier = makeAccountLedgerOf(Rules::PartnerLedger::Supplier);
+    return kind == Rules::PartnerLedger::Customer ? customer : supplier;
 }
 
 const AccountLedger& accountLedgerByCode(int modeCode) {
-    return accountLedger(modeCode == accountLedger(PartnerLedger::Supplier).modeCode
-                             ? PartnerLedger::Supplier
-                             : PartnerLedger::Customer);
+    return accountLedger(modeCode == accountLedger(Rules::PartnerLedger::Supplier).modeCode
+                             ? Rules::PartnerLedger::Supplier
+                             : Rules::PartnerLedger::Customer);
 }
 
 BoundQuery LedgerSearchQuery(const AccountLedger& ledger, const LedgerSearch& search) {
@@ -56,7 +56,7 @@ BoundQuery LedgerSearchQuery(const AccountLedger& ledger, const LedgerSearch& se
     if (!search.billNumber.isEmpty())
         return {ledgerSelect(ledger) + QStringLiteral("单据编号 = ?"), {search.billNumber}};
     return {ledgerSelect(ledger) + ledger.nameColumn + QStringLiteral(" = ? and 日期 >= ? and 日期 <= ?"),
-            {search.name, DayStart(search.first), DayEnd(search.last)}};
+            {search.name, Rules::DayStart(search.first), Rules::DayEnd(search.last)}};
 }
 
 BoundQuery LedgerNameQuery(const AccountLedger& ledger, const QString& name) {

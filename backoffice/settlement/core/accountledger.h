@@ -2,8 +2,8 @@
 // A partner's account statement: the ledger rows (kehumin for a customer, gonyinshanmin for a supplier)
 // of one bill number, or of one partner between two days. Values always travel bound.
 
-#include "backoffice/bills/core/postingrules.h"
 #include "platform/dataset/boundquery.h"
+#include "rules/bills/postingrules.h"
 
 #include <QDate>
 #include <QStringList>
@@ -14,7 +14,7 @@ namespace Kavrel {
 using Platform::BoundQuery;
 
 struct AccountLedger {
-    PartnerLedger kind = PartnerLedger::Customer; // Customer or Supplier
+    Rules::PartnerLedger kind = Rules::PartnerLedger::Customer; // Customer or Supplier
     QString caption;         // 客户明细, 供应商明细: the window's caption and its mode
     int modeCode = 0;        // FormModeTag of the menu item: 39, 40
     QString table;           // kehumin, gonyinshanmin
@@ -27,7 +27,7 @@ struct AccountLedger {
     QString listClass;       // TForm5, TForm3
 };
 
-const AccountLedger& accountLedger(PartnerLedger kind);
+const AccountLedger& accountLedger(Rules::PartnerLedger kind);
 // The supplier ledger for the menu's code 40, the customer ledger for any other code.
 const AccountLedger& accountLedgerByCode(int modeCode);
 

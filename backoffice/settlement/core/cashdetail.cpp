@@ -1,8 +1,8 @@
 #include "backoffice/settlement/core/cashdetail.h"
 
-#include "backoffice/bills/core/dayrange.h"
 #include "backoffice/masterdata/core/searchquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/bills/dayrange.h"
 
 namespace Kavrel {
 
@@ -22,7 +22,7 @@ const CashDetailList& cashDetailList(CashDetailKind kind) {
 BoundQuery CashDetailQuery(const CashDetailList& list, const CashDetailSearch& search) {
     BoundQuery query{QStringLiteral("select * from ") + list.table +
                          QStringLiteral(" where 日期 >= ? and 日期 <= ?"),
-                     {DayText(search.first), DayEnd(search.last)}};
+                     {Rules::DayText(search.first), Rules::DayEnd(search.last)}};
     const auto contains = [&](const QString& column, const QString& text) {
         if (text.trimmed().isEmpty())
             return;

@@ -1,7 +1,7 @@
 #include "backoffice/settlement/core/overduebalances.h"
 
-#include "backoffice/bills/core/dayrange.h"
 #include "backoffice/masterdata/core/searchquery.h"
+#include "rules/bills/dayrange.h"
 
 namespace Kavrel {
 
@@ -13,14 +13,14 @@ const QString kOverdueTest = QStringLiteral("huankuanriqi < ? and F5 > 0");
 } // namespace
 
 BoundQuery OverdueQuery(const QDateTime& now) {
-    return {kOverdueSelect + kOverdueTest, {MomentText(now)}};
+    return {kOverdueSelect + kOverdueTest, {Rules::MomentText(now)}};
 }
 
 BoundQuery OverdueSearchQuery(const QString& text, const QDateTime& now) {
     const QString pattern = ContainsPattern(text);
     return {kOverdueSelect + u'(' + ContainsTest(QStringLiteral("编号")) + QStringLiteral(" or ") +
                 ContainsTest(QStringLiteral("姓名")) + QStringLiteral(") and ") + kOverdueTest,
-            {pattern, pattern, MomentText(now)}};
+            {pattern, pattern, Rules::MomentText(now)}};
 }
 
 } // namespace Kavrel

@@ -1,7 +1,7 @@
 #include "backoffice/settlement/core/settlementbill.h"
 
-#include "backoffice/bills/core/postingvalues.h"
 #include "platform/dataset/formatfloat.h"
+#include "rules/bills/postingvalues.h"
 
 namespace Kavrel {
 
@@ -9,11 +9,11 @@ double settlementTotal(const QList<SettlementLine>& lines) {
     double total = 0;
     for (const SettlementLine& line : lines)
         total += line.amount.toDouble();
-    return roundCents(total);
+    return Rules::roundCents(total);
 }
 
 QString amountText(double amount) {
-    const double cents = roundCents(amount);
+    const double cents = Rules::roundCents(amount);
     return Platform::formatFloat(QStringLiteral("0.00"), cents == 0 ? 0.0 : cents); // never "-0.00"
 }
 

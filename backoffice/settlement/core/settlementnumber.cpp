@@ -1,20 +1,21 @@
 #include "backoffice/settlement/core/settlementnumber.h"
 
-#include "backoffice/bills/core/billnumber.h"
-#include "backoffice/bills/core/postingsql.h"
+#include "rules/bills/billnumber.h"
+#include "rules/bills/postingsql.h"
 
 namespace Kavrel {
 
 ShownSettlementNumbers nextSettlementNumbers(Platform::AppServer& server, const SettlementType& type,
                                              const QString& partnerKind, const QString& partner,
                                              const QDate& billDate) {
-    const NumberSources sources{
-        type.counter, type.family == SettlementFamily::Partner ? partnerTableFor(partnerKind) : std::nullopt};
-    const Platform::BoundQuery read = *numberSourcesQuery(sources, partner);
-    PostingSql sql(server);
-    const QVariantList stored = sql.firstRow(Providers::kCounters, read.sql, read.values);
+    const Rules::NumberSources sources{type.counter, type.family == SettlementFamily::Partner
+                                                         ? Rules::partnerTableFor(partnerKind)
+                                                         : std::nullopt};
+    const Platform::BoundQuery read = *Rules::numberSourcesQuery(sources, partner);
+    Rules::PostingSql sql(server);
+    const QVariantList stored = sql.firstRow(Rules::Providers::kCounters, read.sql, read.values);
     ShownSettlementNumbers shown;
-    shown.billNumber = billNumberText(billDate, type.prefix, stored.value(0).toLongLong() + 1);
+    shown.billNumber = Rules::billNumberText(billDate, type.prefix, stored.value(0).toLongLong() + 1);
     if (sources.partner)
         shown.partnerNumber = stored.value(1).toInt() + 1;
     return shown;

@@ -1,11 +1,11 @@
 #include "backoffice/settlement/core/settlementsave.h"
 
-#include "backoffice/bills/core/partnerbalance.h"
-#include "backoffice/bills/core/postingdaysums.h"
-#include "backoffice/bills/core/postingnumbers.h"
-#include "backoffice/bills/core/postingvalues.h"
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/clienttransaction.h"
+#include "rules/bills/partnerbalance.h"
+#include "rules/bills/postingdaysums.h"
+#include "rules/bills/postingnumbers.h"
+#include "rules/bills/postingvalues.h"
 
 namespace Kavrel {
 
@@ -17,13 +17,13 @@ QVariant textOrNull(const QString& text) {
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-PartnerLedger ledgerOf(const QString& kind) {
-    return kind == kCustomerKind ? PartnerLedger::Customer : PartnerLedger::Supplier;
+Rules::PartnerLedger ledgerOf(const QString& kind) {
+    return kind == kCustomerKind ? Rules::PartnerLedger::Customer : Rules::PartnerLedger::Supplier;
 }
 
 // The bill as the shared postings take it: type, kind, partner, date and running number.
-BillHeader headerOf(const SettlementBill& bill) {
-    BillHeader header;
+Rules::BillHeader headerOf(const SettlementBill& bill) {
+    Rules::BillHeader header;
     header.billType = bill.type->caption;
     header.partnerKind = bill.partnerKind;
     header.partner = bill.partner;
@@ -32,10 +32,10 @@ BillHeader headerOf(const SettlementBill& bill) {
     return header;
 }
 
-void appendLines(PostingSql& sql, const SettlementBill& bill) {
+void appendLines(Rules::PostingSql& sql, const SettlementBill& bill) {
     const SettlementLineTable& table = settlementLineTable(bill.type->family);
     const bool partner = table.storesPartnerKind;
-    RowsToAppend rows;
+    Rules::RowsToAppend rows;
     rows.table = table.table;
     for (const QString& column :
          {QStringLiteral("日期"), QStringLiteral("单号"), QStringLiteral("客户单号"), table.itemColumn})
@@ -46,7 +46,7 @@ void appendLines(PostingSql& sql, const SettlementBill& bill) {
         rows.addField(column, FieldType::Text);
     if (partner)
         rows.addField(QStringLiteral("客户类型"), FieldType::Text);
-    const QString date = billDateText(bill.billDate);
+    const QString date = Rules::billDateText(bill.billDate);
     const QVariant partnerNumber = partner ? QVariant(QString::number(bill.partnerNumber)) : QVariant();
     for (const SettlementLine& line : bill.lines) {
         QVariantList values{date,
@@ -66,29 +66,30 @@ void appendLines(PostingSql& sql, const SettlementBill& bill) {
 
 // PostCustomerPayment / PostSupplierPayment: a receipt from a customer and a payment to a supplier
 // lower the balance and raise the received (paid) total; the two reverse bills do the opposite.
-void postPartner(PostingSql& sql, SettlementBill& bill, double total) {
-    const PartnerLedger ledger = ledgerOf(bill.partnerKind);
+void postPartner(Rules::PostingSql& sql, SettlementBill& bill, double total) {
+    const Rules::PartnerLedger ledger = ledgerOf(bill.partnerKind);
     const bool settles = bill.type->incoming == (bill.partnerKind == kCustomerKind);
-    const PartnerBalances after = postPartnerPayment(sql, ledger, bill.partner, settles ? total : -total);
-    appendLedgerRow(sql, ledger, headerOf(bill), bill.billNumber, total, total, after);
+    const Rules::PartnerBalances after =
+        Rules::postPartnerPayment(sql, ledger, bill.partner, settles ? total : -total);
+    Rules::appendLedgerRow(sql, ledger, headerOf(bill), bill.billNumber, total, total, after);
     bill.previousBalance = after.f4;
     bill.balance = after.f5;
 }
 
-void addToDay(PostingSql& sql, const SettlementBill& bill, double total) {
+void addToDay(Rules::PostingSql& sql, const SettlementBill& bill, double total) {
     const bool partner = bill.type->family == SettlementFamily::Partner;
-    DayRow row{billDayText(bill.billDate),
-               partner ? QStringLiteral("往来单位") : QStringLiteral("收支类型"),
-               bill.partner,
-               {}};
+    Rules::DayRow row{Rules::billDayText(bill.billDate),
+                      partner ? QStringLiteral("往来单位") : QStringLiteral("收支类型"),
+                      bill.partner,
+                      {}};
     if (partner)
         row.newRowColumns = {{QStringLiteral("客户类型"), bill.partnerKind}};
-    addToDayRow(sql, row, {{bill.type->dayColumn, total}});
+    Rules::addToDayRow(sql, row, {{bill.type->dayColumn, total}});
 }
 
 bool isNoSuchPartner(const QString& message) {
     for (const QString& kind : {kCustomerKind, kSupplierKind})
-        if (message == noSuchPartnerMessage(*partnerTableFor(kind)))
+        if (message == Rules::noSuchPartnerMessage(*Rules::partnerTableFor(kind)))
             return true;
     return false;
 }
@@ -115,14 +116,14 @@ SettlementOutcome saveSettlement(Platform::AppServer& server, SettlementBill& bi
     if (saved.type->family != SettlementFamily::Partner)
         saved.partnerKind.clear();
     const double total = settlementTotal(saved.lines);
-    PostingSql sql(server);
+    Rules::PostingSql sql(server);
     try {
         Platform::ClientTransaction transaction(server);
-        PostingRule numbering;
+        Rules::PostingRule numbering;
         numbering.billType = saved.type->caption;
         numbering.prefix = saved.type->prefix;
         numbering.counter = saved.type->counter;
-        const BillNumbers numbers = takeBillNumbers(sql, headerOf(saved), numbering);
+        const Rules::BillNumbers numbers = Rules::takeBillNumbers(sql, headerOf(saved), numbering);
         saved.billNumber = numbers.billNumber;
         saved.partnerNumber = numbers.partnerNumber.value_or(0);
         appendLines(sql, saved);

@@ -45,7 +45,7 @@ QString settlementPrintTitle(const QString& headerLine, const SettlementType& ty
 }
 
 void FillSettlementPrintHeader(Platform::ClientDataSet& header, const SettlementPrintValues& values) {
-    BillHeader bill;
+    Rules::BillHeader bill;
     bill.billType = values.type->caption;
     bill.partnerKind = values.partnerKind;
     bill.partner = values.partner;

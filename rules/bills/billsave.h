@@ -1,0 +1,44 @@
+#pragma once
+// The save of a trade bill: the checks in front of it, then numbering, stock, partner ledger, history, day
+// sums, member points and the order marks (or, for orders, the order lines), all in one transaction of
+// the client's session. Any error undoes the whole bill. The bill window, the till, the settlement bills
+// and the inpatient list save through saveBill.
+
+#include "platform/dataset/appserver.h"
+#include "rules/bills/billdocument.h"
+#include "rules/bills/postingsql.h"
+
+#include <functional>
+
+namespace Rules {
+
+enum class SaveStatus {
+    Saved,   // everything stored: the window locks until a new bill
+    Stopped, // no partner name, no lines, 保存 disabled or a type that saves nothing: nothing shown
+    Refused, // a check failed before anything was sent: show the message and focus the box
+    Failed,  // an error on the way: nothing is stored; show the message, enable 保存 again and make the
+             // number anew
+};
+
+enum class SaveFocus { None, Partner, Card };
+
+struct SaveOutcome {
+    SaveStatus status = SaveStatus::Stopped;
+    QString message; // Refused: shown titled "提示信息" with the information icon; Failed: the error box
+    SaveFocus focus = SaveFocus::None;
+};
+
+// Runs once the checks have passed and before anything is written: the window disables 保存, posts the
+// line being edited and brings the document up to date (lines, totals, amount taken).
+using BeforePosting = std::function<void(BillDocument&)>;
+
+// A window's own postings after the shared ones, in the same transaction: the document carries the number
+// stored. An error it throws undoes the whole bill as any other.
+using AlsoPost = std::function<void(PostingSql&, const BillDocument&)>;
+
+// On Saved the header carries the number stored, the partner's running number and the new balance, and
+// the imported order mark is reset.
+SaveOutcome saveBill(Platform::AppServer& server, BillDocument& bill, bool saveEnabled,
+                     const BeforePosting& beforePosting = {}, const AlsoPost& alsoPost = {});
+
+} // namespace Rules

@@ -1,0 +1,22 @@
+#pragma once
+// PostMemberPoints: the points a bill earns or gives back on the member card named on it, and the row of
+// the member journal (vipminxi). The card moves by exactly the points the journal records, relatively,
+// inside the save's transaction.
+
+#include "rules/bills/billdocument.h"
+#include "rules/bills/postingrules.h"
+#include "rules/bills/postingsql.h"
+
+namespace Rules {
+
+// The whole points an amount earns at the level's rate of `points` per `spending`; 0 when the level
+// names no spending.
+qint64 pointsFor(double amount, double spending, double points);
+
+inline const QString kNoSuchCardMessage = QStringLiteral("卡号不存在。");
+
+// Throws DataError kNoSuchCardMessage when the card has no row (none is made).
+void postMemberPoints(PostingSql& sql, const BillHeader& header, MemberPoints kind,
+                      const QString& billNumber);
+
+} // namespace Rules

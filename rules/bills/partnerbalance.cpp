@@ -1,0 +1,112 @@
+#include "rules/bills/partnerbalance.h"
+
+#include "platform/dataset/dataerror.h"
+#include "rules/bills/postingvalues.h"
+
+namespace Rules {
+
+using Platform::FieldType;
+
+std::optional<PartnerTable> partnerTableFor(const QString& partnerKind) {
+    if (partnerKind == QStringLiteral("客户"))
+        return PartnerTable{QStringLiteral("neibuzenyuan"), QStringLiteral("姓名"),
+                            QStringLiteral("客户单号"), Providers::kCustomers};
+    if (partnerKind == QStringLiteral("供应商"))
+        return PartnerTable{QStringLiteral("gonyinshan"), QStringLiteral("供应商名称"),
+                            QStringLiteral("供应商单号"), Providers::kSuppliers};
+    return std::nullopt;
+}
+
+std::optional<PartnerTable> partnerTableFor(PartnerLedger ledger) {
+    switch (ledger) {
+    case PartnerLedger::Customer:
+        return partnerTableFor(QStringLiteral("客户"));
+    case PartnerLedger::Supplier:
+        return partnerTableFor(QStringLiteral("供应商"));
+    case PartnerLedger::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+QString noSuchPartnerMessage(const PartnerTable& table) {
+    return table.table == QLatin1String("neibuzenyuan") ? QStringLiteral("客户名不存在，请重输。")
+                                                        : QStringLiteral("供应商名不存在，请重输。");
+}
+
+namespace {
+
+// The balance columns set by `moves` (with its values), F4 to the old F5 and F5 moved by `change`, in one
+// statement, so that every right-hand side reads the old values; then the balances as stored.
+PartnerBalances moveBalances(PostingSql& sql, PartnerLedger ledger, const QString& partner,
+                             const QString& moves, QVariantList values, double change) {
+    const PartnerTable t = *partnerTableFor(ledger);
+    const QString name = partner.trimmed();
+    values << roundCents(change) << name;
+    const qint64 changed = sql.execute(
+        t.provider,
+        QStringLiteral("update %1 set %2, F4 = coalesce(F5, 0), F5 = coalesce(F5, 0) + ? where %3 = ?")
+            .arg(t.table, moves, t.nameColumn),
+        values);
+    if (changed == 0)
+        throw Platform::DataError(noSuchPartnerMessage(t));
+    const QVariantList row = sql.firstRow(
+        t.provider,
+        QStringLiteral("select F1, F2, F3, F4, F5 from %1 where %2 = ?").arg(t.table, t.nameColumn), {name});
+    return PartnerBalances{row.value(0).toDouble(), row.value(1).toDouble(), row.value(2).toDouble(),
+                           row.value(3).toDouble(), row.value(4).toDouble()};
+}
+
+} // namespace
+
+PartnerBalances postPartnerBalance(PostingSql& sql, PartnerLedger ledger, BalanceRule rule,
+                                   const QString& partner, double due, double taken) {
+    const QString moves = rule == BalanceRule::Sale
+                              ? QStringLiteral("F1 = coalesce(F1, 0) + ?, F3 = coalesce(F3, 0) + ?")
+                              : QStringLiteral("F2 = coalesce(F2, 0) + ?, F3 = coalesce(F3, 0) - ?");
+    const double change = rule == BalanceRule::Sale ? due - taken : taken - due;
+    return moveBalances(sql, ledger, partner, moves, {due, taken}, change);
+}
+
+PartnerBalances postPartnerPayment(PostingSql& sql, PartnerLedger ledger, const QString& partner,
+                                   double paid) {
+    const double amount = roundCents(paid);
+    return moveBalances(sql, ledger, partner, QStringLiteral("F3 = coalesce(F3, 0) + ?"), {amount}, -amount);
+}
+
+PartnerBalances postPartnerLedger(PostingSql& sql, const BillHeader& header, const PostingRule& rule,
+                                  const QString& billNumber) {
+    const double due = roundCents(header.total);
+    const double taken = roundCents(header.received);
+    const PartnerBalances b = postPartnerBalance(sql, rule.ledger, rule.balance, header.partner, due, taken);
+    appendLedgerRow(sql, rule.ledger, header, billNumber, due, taken, b);
+    return b;
+}
+
+void appendLedgerRow(PostingSql& sql, PartnerLedger ledger, const BillHeader& header,
+                     const QString& billNumber, double amount, double taken, const PartnerBalances& after) {
+    const bool customer = ledger == PartnerLedger::Customer;
+    RowsToAppend row;
+    row.table = customer ? QStringLiteral("kehumin") : QStringLiteral("gonyinshanmin");
+    const auto column = [&](const char* customerColumn, const char* supplierColumn, FieldType type) {
+        row.addField(QString::fromUtf8(customer ? customerColumn : supplierColumn), type);
+    };
+    column("此单金额", "此单金额", FieldType::Float);
+    column("此单实收", "此单实付", FieldType::Float);
+    column("单据编号", "单据编号", FieldType::Text);
+    column("客户名称", "供应商名称", FieldType::Text);
+    column("日期", "日期", FieldType::Text);
+    column("客户单号", "供应商单号", FieldType::Text);
+    column("F5", "F5", FieldType::Float);
+    column("销售金额", "进货金额", FieldType::Float);
+    column("销退金额", "进退金额", FieldType::Float);
+    column("实收金额", "实付金额", FieldType::Float);
+    column("F4", "F4", FieldType::Float);
+    column("单据类型", "单据类型", FieldType::Text);
+    row.rows.append({amount, taken, billNumber, header.partner, billDateText(header.billDate),
+                     QString::number(header.partnerNumber), after.f5, after.f1, after.f2, after.f3, after.f4,
+                     header.billType});
+    sql.append(customer ? Providers::kCustomerLedger : Providers::kSupplierLedger, row);
+}
+
+} // namespace Rules

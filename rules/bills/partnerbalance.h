@@ -1,0 +1,56 @@
+#pragma once
+// PartnerBalance: the five balance columns F1 to F5 of a customer (neibuzenyuan) or a supplier
+// (gonyinshan), and the ledger row (kehumin, gonyinshanmin) that a posted bill appends. The balances move
+// relatively inside the save's transaction, so that two clients posting to one partner add up.
+
+#include "rules/bills/billdocument.h"
+#include "rules/bills/postingrules.h"
+#include "rules/bills/postingsql.h"
+
+namespace Rules {
+
+struct PartnerBalances {
+    double f1 = 0; // sales (purchases) to date
+    double f2 = 0; // returns to date
+    double f3 = 0; // received (paid) to date
+    double f4 = 0; // the balance before the last posting
+    double f5 = 0; // the balance
+};
+
+// The partner table of a partner kind ("客户", "供应商"); none for the kinds without a partner row.
+struct PartnerTable {
+    QString table;        // neibuzenyuan, gonyinshan
+    QString nameColumn;   // 姓名, 供应商名称
+    QString numberColumn; // 客户单号, 供应商单号: the partner's running number
+    QString provider;
+};
+std::optional<PartnerTable> partnerTableFor(const QString& partnerKind);
+std::optional<PartnerTable> partnerTableFor(PartnerLedger ledger);
+
+// "客户名不存在，请重输。" or "供应商名不存在，请重输。": the partner named on the bill has no row.
+QString noSuchPartnerMessage(const PartnerTable& table);
+
+// Posts the amount due and the amount taken to the partner's balances by the rule: a sale-like bill adds
+// due to F1 and taken to F3, a return-like bill adds due to F2 and takes taken from F3; F4 becomes the
+// old F5 and F5 moves by the difference. Returns the balances as stored; throws DataError when the
+// partner has no row (none is made).
+PartnerBalances postPartnerBalance(PostingSql& sql, PartnerLedger ledger, BalanceRule rule,
+                                   const QString& partner, double due, double taken);
+
+// A receipt or a payment: `paid` added to F3 and taken from F5, F4 becoming the old F5; F1 and F2 stay.
+// A receipt or payment the other way round passes `paid` negative. Returns the balances as stored;
+// throws DataError when the partner has no row (none is made).
+PartnerBalances postPartnerPayment(PostingSql& sql, PartnerLedger ledger, const QString& partner,
+                                   double paid);
+
+// PostCustomerLedger / PostSupplierLedger: the balances, then one ledger row with the balances after it.
+PartnerBalances postPartnerLedger(PostingSql& sql, const BillHeader& header, const PostingRule& rule,
+                                  const QString& billNumber);
+
+// The ledger row of one posting (kehumin or gonyinshanmin): the bill's amount (此单金额) and what was paid
+// with it (此单实收, 此单实付), the bill's number, partner, date, running number and type, and the balances
+// as they stand after the posting. Receipts and payments append theirs through it as well.
+void appendLedgerRow(PostingSql& sql, PartnerLedger ledger, const BillHeader& header,
+                     const QString& billNumber, double amount, double taken, const PartnerBalances& after);
+
+} // namespace Rules

@@ -1,0 +1,27 @@
+#pragma once
+// PostDailyPartnerSummary: the bill's amount due and amount taken added to the partner's row of the day in
+// kehuchaxin, made when the day has none. Sums move relatively inside the save's transaction.
+
+#include "rules/bills/billdocument.h"
+#include "rules/bills/postingrules.h"
+#include "rules/bills/postingsql.h"
+
+namespace Rules {
+
+void postDaySums(PostingSql& sql, const BillHeader& header, DaySums sums);
+
+// One row of the day in kehuchaxin: the day ("yyyy-MM-dd") and a key column that the code names (往来单位
+// for a partner, 收支类型 for an income or expense type) with its value as the bill shows it (rows are
+// found by the trimmed value). A row that is made takes the key and the extra columns (客户类型).
+struct DayRow {
+    QString day;
+    QString keyColumn;
+    QString key;
+    QList<std::pair<QString, QVariant>> newRowColumns;
+};
+
+// Adds the amounts to their columns of the day's row, to the cent; makes the row when the day has none.
+// With no amounts only the row is made when missing. Nothing for an empty key.
+void addToDayRow(PostingSql& sql, const DayRow& row, const QList<std::pair<QString, double>>& amounts);
+
+} // namespace Rules

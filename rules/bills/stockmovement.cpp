@@ -1,0 +1,53 @@
+#include "rules/bills/stockmovement.h"
+
+namespace Rules {
+
+using Platform::FieldType;
+using Platform::Param;
+
+namespace {
+Param text(const char* name, const QString& value) {
+    return Param{QString::fromLatin1(name), FieldType::Text, value.trimmed()};
+}
+Param number(const char* name, double value) {
+    return Param{QString::fromLatin1(name), FieldType::Float, value};
+}
+} // namespace
+
+QList<Param> stockParams(const BillLine& line, const BillHeader& header, const PostingRule& rule) {
+    const bool perPackage = line.factor > 0;
+    const bool adjustment = rule.billType == QStringLiteral("调价单");
+    QList<Param> params{
+        Param{QStringLiteral("@RETURN_VALUE"), FieldType::Int, 0, Platform::ParamDirection::ReturnValue},
+        text("@pianhao", line.code),
+        text("@minchen", line.name),
+        text("@dianwei", line.unit),
+        number("@dianjie", adjustment   ? line.price
+                           : perPackage ? line.price / line.factor
+                                        : line.price),
+        number("@xiaojie1", adjustment ? line.salesPrice1 : line.factor),
+        number("@xiaojie2", adjustment ? line.salesPrice2 : line.bookQuantity),
+        number("@xiaojie3", adjustment ? line.salesPrice3 : 0),
+        number("@xiaojie4", adjustment ? line.salesPrice4 : 0),
+        number("@huiyuanjie", adjustment ? line.memberPrice : 0),
+        number("@shanxian", perPackage ? line.cost / line.factor : line.cost),
+        text("@chanku", header.warehouse),
+        number("@shulian", line.baseQuantity()),
+        text("@dianliexin", rule.stockMode),
+        text("@chandi", header.targetWarehouse),
+    };
+    if (line.size)
+        params.append(Param{QStringLiteral("@mashu"), FieldType::Int, qint64(*line.size)});
+    return params;
+}
+
+// One request per line, sent together: a long bill waits for one round trip, not one per line.
+void postStockMovement(PostingSql& sql, const BillDocument& bill, const PostingRule& rule) {
+    QList<QList<Param>> calls;
+    for (const BillLine& line : bill.lines)
+        if (line.named())
+            calls.append(stockParams(line, bill.header, rule));
+    sql.callEach(Providers::kStock, QStringLiteral("Fact_ku"), calls);
+}
+
+} // namespace Rules

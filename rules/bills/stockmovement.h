@@ -1,0 +1,17 @@
+#pragma once
+// PostStockMovement: one Fact_ku call per named line, in grid order, with the bill type (or the type whose
+// stock rule the bill follows) as the mode. All stock arithmetic happens in the database.
+
+#include "rules/bills/billdocument.h"
+#include "rules/bills/postingrules.h"
+#include "rules/bills/postingsql.h"
+
+namespace Rules {
+
+// The parameters of the line's Fact_ku call. Quantities go as entered: the base quantity is not cut to a
+// whole number. A price adjustment sends the line's new prices instead of price, factor and book quantity.
+QList<Platform::Param> stockParams(const BillLine& line, const BillHeader& header, const PostingRule& rule);
+
+void postStockMovement(PostingSql& sql, const BillDocument& bill, const PostingRule& rule);
+
+} // namespace Rules

@@ -1,0 +1,56 @@
+#pragma once
+// Member registration: a card made by a batch gets its holder, its customer and the state "已开通"; an
+// open card's holder data can be changed. A card is registered only while it is "未开通": an open card
+// belongs to its holder, and void or expired cards are refused. The card row is stored located by the
+// values it was read with, so a card that another office registered meanwhile is never overwritten.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace Platform {
+class ClientDataSet;
+}
+
+namespace Rules {
+
+enum class RegistrationCheck { Accept, NotFound, AlreadyOpen, Void, Expired };
+
+// The verdict on the dataset's card before registration; an open card passes when it is only changed.
+RegistrationCheck CheckCardForRegistration(const Platform::ClientDataSet& card, bool changing = false);
+// The message of a refusal; empty for Accept.
+QString RegistrationRefusal(RegistrationCheck check);
+
+// One box of the holder data and the column it writes, as the window reads it (untrimmed).
+struct HolderEntry {
+    QString column;
+    QString text;
+};
+
+// What 登记 / 修改 writes, in order: the boxes, then the birthday and the end of validity (dates only).
+// Without an end of validity the card keeps its own (the till cannot set it).
+struct HolderData {
+    QList<HolderEntry> entries;
+    QDate birthday;
+    std::optional<QDate> validTo;
+};
+
+enum class RegistrationFocus { None, Holder, Customer, CardNumber };
+
+struct RegistrationOutcome {
+    bool stored = false;
+    QString message; // the refusal or failure; empty once stored
+    RegistrationFocus focus = RegistrationFocus::None;
+};
+
+inline const QString kRegistrationFailed = QStringLiteral("会员卡登记失败。");
+
+// Writes the holder data into the card row and stores it (opening the card when `opening`). Text
+// columns take the text as it stands; 性别 "男" or "女"; the whole-number columns a whole number; 发卡日期
+// a date text; an empty box clears a date, number or flag. A value that does not fit, or a row the
+// server refuses, stores nothing: the row is as it was read.
+RegistrationOutcome StoreRegistration(Platform::ClientDataSet& card, const HolderData& data, bool opening);
+
+} // namespace Rules
