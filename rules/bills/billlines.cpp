@@ -3,77 +3,18 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/declarefields.h"
 #include "rules/bills/linearithmetic.h"
+#include "rules/bills/linerecord.h"
 
 namespace Rules {
 
 using namespace Qt::StringLiterals;
 using Platform::ClientDataSet;
 using Platform::Field;
-using Platform::FieldKind;
-using Platform::FieldType;
 
 namespace {
 
-// The line record in its order; "decimal" fields are money (four fraction digits).
-const QList<Platform::FieldDecl>& lineFields() {
-    constexpr auto T = FieldType::Text;
-    constexpr auto F = FieldType::Float;
-    constexpr auto M = FieldType::Money;
-    constexpr auto C = FieldKind::Calculated;
-    static const QList<Platform::FieldDecl> fields{
-        {u"行号", FieldType::Int, 0, 4, nullptr, nullptr, C},
-        {u"编号", T, 20, 10},
-        {u"条码", T, 20},
-        {u"名称", T, 50, 20},
-        {u"品牌名", T, 50},
-        {u"规格", T, 20, 8},
-        {u"单位", T, 10, 4},
-        {u"领取数量", F, 0, 8},
-        {u"优惠金额", M, 0, 0, u"进价", u"0.00"},
-        {u"单价", F, 0, 8, nullptr, u"0.00"},
-        {u"码数", FieldType::Int},
-        {u"开单价", M, 0, 0, u"销价1", u"0.00"},
-        {u"开单金额", M, 0, 0, u"销价2", u"0.00"},
-        {u"零售价", M, 0, 0, u"销价3", u"0.00"},
-        {u"批发价", M, 0, 0, u"销价4", u"0.00"},
-        {u"库存数量", M, 0, 0, u"会员价", u"0.00"},
-        {u"帐面数量", F, 0, 0, nullptr, u"0.00"},
-        {u"dianweidianjie", F, 0, 0, u"单位单价", u"0.00", C},
-        {u"折扣", F},
-        {u"金额", M, 0, 10, nullptr, u"0.00"},
-        {u"物品完整性", T, 30},
-        {u"是否消耗品", FieldType::Bool},
-        {u"产地", T, 50},
-        {u"领取人", T, 20},
-        {u"领取事由", T, 30},
-        {u"领取日期", T, 20},
-        {u"操作员", T, 20},
-        {u"单号", T, 20},
-        {u"追踪", T, 4, 6, u"价格追踪"},
-        {u"进货均价", F, 0, 0, nullptr, u"0.00"},
-        {u"毛利", F, 0, 0, nullptr, u"0.00", C},
-        {u"路径", T, 50},
-        {u"附加数量", F},
-        {u"dianjie", F, 0, 0, nullptr, nullptr, C},
-        {u"shulian", F, 0, 0, nullptr, nullptr, C},
-        {u"dianweizhekou", F, 0, 0, u"单位折扣", u"0.00"},
-        {u"赠品", FieldType::Bool, 0, 4, nullptr, u"是;否"},
-        {u"提成比率", M},
-        {u"备注", T, 80, 20},
-        {u"a3", T, 20, 0, u"类别"},
-        {u"类别", T, 50},
-    };
-    return fields;
-}
-
 double lineNumber(const ClientDataSet& lines, const QString& field) {
     return lines.FieldByName(field)->AsFloat();
-}
-
-// A field the dataset does not declare reads as empty: the till's lines declare fewer than the bill's.
-QVariant lineValue(const ClientDataSet& lines, const QString& field) {
-    const Platform::Field* f = lines.FindField(field);
-    return f ? f->Value() : QVariant();
 }
 
 void editLine(ClientDataSet& lines) {
@@ -84,46 +25,68 @@ void editLine(ClientDataSet& lines) {
 } // namespace
 
 QList<BillLine> ReadBillLines(ClientDataSet& lines) {
+    // Every field is the line record's (linerecord.h): a dataset that lacks one fails here, with rows or
+    // without, rather than saving a blank.
+    const auto field = [&lines](const char16_t* name) { return lines.FieldByName(QString::fromUtf16(name)); };
+    const Field* code = field(u"编号");
+    const Field* barcode = field(u"条码");
+    const Field* name = field(u"名称");
+    const Field* brand = field(u"品牌名");
+    const Field* model = field(u"规格");
+    const Field* unit = field(u"单位");
+    const Field* category = field(u"类别");
+    const Field* path = field(u"路径");
+    const Field* remark = field(u"备注");
+    const Field* quantity = field(u"领取数量");
+    const Field* factor = field(u"附加数量");
+    const Field* price = field(u"单价");
+    const Field* discount = field(u"折扣");
+    const Field* amount = field(u"金额");
+    const Field* averageCost = field(u"进货均价");
+    const Field* grossProfit = field(u"毛利");
+    const Field* cost = field(u"优惠金额");
+    const Field* bookQuantity = field(u"帐面数量");
+    const Field* commissionRate = field(u"提成比率");
+    const Field* size = field(u"码数");
+    const Field* gift = field(u"赠品");
+    const Field* cardNumber = field(u"卡号");
+    const Field* salesPrice1 = field(u"开单价");
+    const Field* salesPrice2 = field(u"开单金额");
+    const Field* salesPrice3 = field(u"零售价");
+    const Field* salesPrice4 = field(u"批发价");
+    const Field* memberPrice = field(u"库存数量");
     QList<BillLine> result;
-    const auto text = [&lines](const QString& field) {
-        const Platform::Field* f = lines.FindField(field);
-        return f ? f->AsString() : QString();
-    };
-    const auto value = [&lines](const QString& field) {
-        const Platform::Field* f = lines.FindField(field);
-        return f ? f->AsFloat() : 0.0;
-    };
     Platform::ForEachRow(lines, [&] {
         BillLine line;
-        line.code = text(u"编号"_s);
-        line.barcode = text(u"条码"_s);
-        line.name = text(u"名称"_s);
-        line.brand = text(u"品牌名"_s);
-        line.model = text(u"规格"_s);
-        line.unit = text(u"单位"_s);
-        line.category = text(u"类别"_s);
-        line.path = text(u"路径"_s);
-        line.remark = text(u"备注"_s);
-        line.quantity = value(u"领取数量"_s);
-        line.factor = value(u"附加数量"_s);
-        line.price = value(u"单价"_s);
-        line.discount = value(u"折扣"_s);
-        line.amount = value(u"金额"_s);
-        line.averageCost = value(u"进货均价"_s);
-        if (const QVariant profit = lineValue(lines, u"毛利"_s); !profit.isNull())
-            line.grossProfit = profit.toDouble();
-        line.cost = value(u"优惠金额"_s);
-        line.bookQuantity = value(u"帐面数量"_s);
-        line.commissionRate = value(u"提成比率"_s);
-        if (const QVariant size = lineValue(lines, u"码数"_s); !size.isNull())
-            line.size = size.toInt();
-        line.gift = lines.FindField(u"赠品"_s) && lines.FieldByName(u"赠品"_s)->AsBoolean();
-        line.cardNumber = text(u"卡号"_s);
-        line.salesPrice1 = value(u"开单价"_s);
-        line.salesPrice2 = value(u"开单金额"_s);
-        line.salesPrice3 = value(u"零售价"_s);
-        line.salesPrice4 = value(u"批发价"_s);
-        line.memberPrice = value(u"库存数量"_s);
+        line.code = code->AsString();
+        line.barcode = barcode->AsString();
+        line.name = name->AsString();
+        line.brand = brand->AsString();
+        line.model = model->AsString();
+        line.unit = unit->AsString();
+        line.category = category->AsString();
+        line.path = path->AsString();
+        line.remark = remark->AsString();
+        line.quantity = quantity->AsFloat();
+        line.factor = factor->AsFloat();
+        line.price = price->AsFloat();
+        line.discount = discount->AsFloat();
+        line.amount = amount->AsFloat();
+        line.averageCost = averageCost->AsFloat();
+        if (!grossProfit->IsNull())
+            line.grossProfit = grossProfit->AsFloat();
+        line.cost = cost->AsFloat();
+        line.bookQuantity = bookQuantity->AsFloat();
+        line.commissionRate = commissionRate->AsFloat();
+        if (!size->IsNull())
+            line.size = size->Value().toInt();
+        line.gift = gift->AsBoolean();
+        line.cardNumber = cardNumber->AsString();
+        line.salesPrice1 = salesPrice1->AsFloat();
+        line.salesPrice2 = salesPrice2->AsFloat();
+        line.salesPrice3 = salesPrice3->AsFloat();
+        line.salesPrice4 = salesPrice4->AsFloat();
+        line.memberPrice = memberPrice->AsFloat();
         result.append(line);
     });
     return result;
@@ -151,8 +114,7 @@ bool ValidSize(const QVariant& size) {
 }
 
 BillLines::BillLines(ClientDataSet& lines) : m_lines(lines) {
-    m_lines.ClearFields();
-    Platform::DeclareFields(m_lines, lineFields());
+    DeclareLineRecord(m_lines);
     m_lines.OnCalcFields = [this](ClientDataSet& data) {
         CalculateBillLine(data, m_type ? m_type->profit : ProfitKind::None);
     };

@@ -1,6 +1,6 @@
 #pragma once
-// The bill window's lines: the line dataset's fields (the layout of table linchu, never applied), its
-// calculated fields, and how each line field reacts to a change of its value, typed or written by code.
+// The bill window's lines: the line record (linerecord.h) as the bill window holds it, its calculated
+// fields, and how each line field reacts to a change of its value, typed or written by code.
 // Reactions that need the window (a goods look-up, the tracked price, a message) are hooks; the
 // arithmetic is linearithmetic.h. The flags that keep the chains of reactions apart are set for the
 // length of a scope (FlagScope), so an error can never leave one on.
@@ -79,7 +79,8 @@ private:
     const BillType* m_type = nullptr;
 };
 
-// The lines as the save takes them, in grid order, blank lines included; the current line stays.
+// The lines as the save takes them, in grid order, blank lines included; the current line stays. Throws
+// DataError when the dataset lacks a field of the line record, with lines or without.
 QList<BillLine> ReadBillLines(Platform::ClientDataSet& lines);
 
 // Column titles of the column settings -> line fields: the bill window's rows name some fields by the

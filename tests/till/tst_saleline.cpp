@@ -1,7 +1,11 @@
-// The till's line arithmetic and bill numbers, without a window or a server.
+// The till's line arithmetic and bill numbers, and its sale lines as the save reads them, without a
+// window or a server.
 
+#include "platform/dataset/clientdataset.h"
+#include "rules/bills/billlines.h"
 #include "tests/runner/testentry.h"
 #include "till/core/billnumber.h"
+#include "till/core/saledatasets.h"
 #include "till/core/saleline.h"
 
 #include <QTest>
@@ -52,6 +56,48 @@ private slots:
         QCOMPARE(figures.amount, amount);
         QCOMPARE(figures.grossProfit, grossProfit);
         QCOMPARE(figures.baseQuantity, baseQuantity);
+    }
+
+    // The sale lines are the bill line's record: the grid shows the till's columns, the save reads every
+    // field the record has (the ones the till never writes as the empty values they hold) and the amount
+    // the till calculates.
+    void saleLinesAreTheBillLineRecord_data() {
+        QTest::addColumn<bool>("isReturn");
+        QTest::addColumn<QString>("quantityTitle");
+        QTest::newRow("sale") << false << u"销售数量"_qs;
+        QTest::newRow("return") << true << u"销退数量"_qs;
+    }
+    void saleLinesAreTheBillLineRecord() {
+        QFETCH(bool, isReturn);
+        QFETCH(QString, quantityTitle);
+        Platform::ClientDataSet lines;
+        DeclareSaleLines(lines, isReturn);
+        QStringList shown;
+        for (const Platform::Field* field : lines.Fields())
+            if (field->Visible)
+                shown << (field->DisplayLabel.isEmpty() ? field->FieldName() : field->DisplayLabel);
+        QCOMPARE(shown, QStringList({u"编号"_qs, u"名称"_qs, u"单位"_qs, quantityTitle, u"单价"_qs,
+                                     u"金额"_qs, u"备注"_qs}));
+        lines.OnCalcFields = [isReturn](Platform::ClientDataSet& data) { CalculateSaleLine(data, isReturn); };
+        lines.CreateDataSet();
+        lines.Append();
+        lines.FieldByName(u"名称"_qs)->SetValue(u"可乐"_qs);
+        lines.FieldByName(u"领取数量"_qs)->SetValue(3);
+        lines.FieldByName(u"单价"_qs)->SetValue(2.5);
+        lines.FieldByName(u"折扣"_qs)->SetValue(90);
+        lines.FieldByName(u"卡号"_qs)->SetValue(u"8001"_qs);
+        lines.FieldByName(u"积分"_qs)->SetValue(40);
+        lines.FieldByName(kTypedPriceField)->SetValue(true);
+        lines.Post();
+        const QList<Rules::BillLine> read = Rules::ReadBillLines(lines);
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.first().amount, 6.75);
+        QCOMPARE(read.first().cardNumber, u"8001"_qs);
+        QCOMPARE(read.first().cost, 0.0);
+        QVERIFY(!read.first().gift);
+        QCOMPARE(read.first().salesPrice1, 0.0);
+        QCOMPARE(SumSaleLines(lines).points, 40.0);
+        QCOMPARE(SumSaleLines(lines).typedPrices, 1);
     }
 
     void billNumbers_data() {

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/declarefields.h"
+#include "rules/bills/linerecord.h"
 
 namespace Tolvin {
 
@@ -16,50 +17,17 @@ constexpr const char16_t* kSaleMoneyFormat = u"0.00";
 } // namespace
 
 void DeclareSaleLines(ClientDataSet& lines, bool isReturn) {
-    constexpr auto T = FieldType::Text;
-    constexpr auto N = FieldType::Float;
-    constexpr auto I = FieldType::Int;
-    constexpr auto C = FieldKind::Calculated;
-    const char16_t* quantityTitle = isReturn ? u"销退数量" : u"销售数量";
-    lines.ClearFields();
-    Platform::DeclareFields(lines,
-                            {
-                                {u"编号", T, 20, 8},
-                                {u"名称", T, 30, 20},
-                                {u"类别", T, 30},
-                                {u"单位", T, 10, 4},
-                                {u"规格", T, 20},
-                                {u"码数", I},
-                                {u"领取数量", N, 0, 7, quantityTitle},
-                                {u"帐面数量", N},
-                                {u"单价", N, 0, 8, nullptr, kSaleMoneyFormat},
-                                {u"折扣", N},
-                                {u"金额", N, 0, 9, nullptr, kSaleMoneyFormat, C},
-                                {u"物品完整性", T, 30},
-                                {u"是否消耗品", FieldType::Bool},
-                                {u"领取人", T, 20},
-                                {u"领取事由", T, 30},
-                                {u"领取日期", T, 20},
-                                {u"操作员", T, 20},
-                                {u"单号", T, 20},
-                                {u"追踪", T, 4},
-                                {u"备注", T, 80, 20},
-                                {u"进货均价", N, 0, 0, nullptr, kSaleMoneyFormat},
-                                {u"毛利", N, 0, 0, nullptr, kSaleMoneyFormat, C},
-                                {u"路径", T, 50},
-                                {u"品牌名", T, 50},
-                                {u"卡号", T, 20},
-                                {u"积分", I},
-                                {u"附加数量", N},
-                                {u"dianjie", N, 0, 0, nullptr, nullptr, C},
-                                {u"shulian", N, 0, 0, nullptr, nullptr, C},
-                                {u"dianweizhekou", N},
-                                {u"dianweidianjie", N, 0, 0, u"单位单价", kSaleMoneyFormat, C},
-                                {u"产地", T, 50},
-                                {u"条码", T, 20},
-                                {u"提成比率", FieldType::Money},
-                                {u"改价", FieldType::Bool, 0, 0, nullptr, nullptr, FieldKind::InternalCalc},
-                            });
+    Rules::LineRecordView view;
+    view.columns = {
+        {u"编号", 8}, {u"名称", 20}, {u"单位", 4}, {u"领取数量", 7, isReturn ? u"销退数量" : u"销售数量"},
+        {u"单价", 8}, {u"备注", 20},
+    };
+    view.own = {
+        // The amount follows the calculated fields (saleline.h), in full precision.
+        {u"金额", FieldType::Float, 0, 9, nullptr, kSaleMoneyFormat, FieldKind::Calculated},
+        {u"改价", FieldType::Bool, 0, 0, nullptr, nullptr, FieldKind::InternalCalc},
+    };
+    Rules::DeclareLineRecord(lines, view);
 }
 
 void DeclareGoodsList(ClientDataSet& goods) {

@@ -10,10 +10,10 @@ class ClientDataSet;
 
 namespace Tolvin {
 
-// The line fields in their order; the grid shows 编号, 名称, 单位, the quantity (titled 销售数量, or
-// 销退数量 in a return), 单价, 金额 and 备注. 金额, 毛利, dianjie, shulian and dianweidianjie are
-// calculated (saleline.h). The hidden 改价 marks a price the cashier typed (kept in the till only). The
-// dataset must be closed.
+// The sale lines: the bill line's record (rules/bills/linerecord.h), whose grid shows 编号, 名称, 单位, the
+// quantity (titled 销售数量, or 销退数量 in a return), 单价, 金额 and 备注. 金额, 毛利, dianjie, shulian
+// and dianweidianjie are calculated (saleline.h). The hidden 改价 marks a price the cashier typed (kept
+// in the till only). The dataset must be closed.
 void DeclareSaleLines(Platform::ClientDataSet& lines, bool isReturn);
 
 inline const QString kTypedPriceField = QStringLiteral("改价");

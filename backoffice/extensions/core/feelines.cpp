@@ -5,6 +5,7 @@
 #include "platform/dataset/dataerror.h"
 #include "platform/dataset/declarefields.h"
 #include "rules/bills/billgoods.h"
+#include "rules/bills/linerecord.h"
 
 namespace Kavrel {
 
@@ -38,39 +39,23 @@ void calcFeeLine(ClientDataSet& lines) {
 } // namespace
 
 void DeclareFeeLines(ClientDataSet& lines) {
-    constexpr auto T = FieldType::Text;
-    constexpr auto F = FieldType::Float;
     constexpr auto M = FieldType::Money;
     constexpr auto C = FieldKind::Calculated;
-    Platform::DeclareFields(lines, {
-                                       {u"行号", FieldType::Int, 0, 4, u"序号", nullptr, C},
-                                       {u"编号", T, 20},
-                                       {u"条码", T, 20},
-                                       {u"名称", T, 50, 24, u"费用名称"},
-                                       {u"类别", T, 30},
-                                       {u"品牌名", T, 50},
-                                       {u"规格", T, 20},
-                                       {u"单位", T, 10, 6},
-                                       {u"领取数量", F, 0, 8, u"费用数量", u"0.00"},
-                                       {u"单价", F, 0, 8, u"费用单价", u"0.00"},
-                                       {u"dianweidianjie", F, 0, 0, u"单位单价", u"0.00", C},
-                                       {u"折扣", F},
-                                       {u"金额", F, 0, 10, u"费用金额", u"0.00", C},
-                                       {u"是否消耗品", FieldType::Bool},
-                                       {u"产地", T, 50},
-                                       {u"追踪", T, 4, 0, u"价格追踪"},
-                                       {u"进货均价", F, 0, 0, nullptr, u"0.00"},
-                                       {u"路径", T, 50},
-                                       {u"附加数量", F},
-                                       {u"dianjie", F, 0, 0, nullptr, nullptr, C},
-                                       {u"shulian", F, 0, 0, nullptr, nullptr, C},
-                                       {u"dianweizhekou", F, 0, 0, u"单位折扣", u"0.00"},
-                                       {u"提成比率", M},
-                                       {u"a1", M, 0, 8, u"自负比例"},
-                                       {u"a2", M, 0, 8, u"自负金额", nullptr, C},
-                                       {u"备注", T, 80},
-                                       {u"a3", T, 20, 0, u"费用类别"},
-                                   });
+    Rules::LineRecordView view;
+    view.columns = {
+        {u"行号", 4, u"序号"},
+        {u"名称", 24, u"费用名称"},
+        {u"单位", 6},
+        {u"领取数量", 8, u"费用数量", u"0.00"},
+        {u"单价", 8, u"费用单价"},
+        {u"a3", 0, u"费用类别"},
+    };
+    view.own = {
+        {u"金额", FieldType::Float, 0, 10, u"费用金额", u"0.00", C},
+        {u"a1", M, 0, 8, u"自负比例"},
+        {u"a2", M, 0, 8, u"自负金额", nullptr, C},
+    };
+    Rules::DeclareLineRecord(lines, view);
     lines.OnCalcFields = calcFeeLine;
     lines.CreateDataSet();
 }
