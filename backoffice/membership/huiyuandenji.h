@@ -59,7 +59,6 @@ public slots:
     void SpeedButton3Click();
 
 private:
-    QLineEdit* holderBox(const char* name, const QString& label);
     void ShowCard(const QString& registeredText);
     void ShowHolder();
     void LoadListCard();

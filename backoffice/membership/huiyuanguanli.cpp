@@ -9,6 +9,7 @@
 #include "platform/ui/messagebox.h"
 #include "rules/membership/cardrecord.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>

@@ -103,6 +103,10 @@ QString RegistrationRefusal(RegistrationCheck check) {
     return {};
 }
 
+QString RegistrationStored(bool opening) {
+    return opening ? QStringLiteral("会员卡登记成功。") : QStringLiteral("会员卡修改成功。");
+}
+
 RegistrationOutcome StoreRegistration(Platform::ClientDataSet& card, const HolderData& data, bool opening) {
     if (entryText(data, QStringLiteral("持有人")).trimmed().isEmpty())
         return {false, QStringLiteral("持有人不能为空。"), RegistrationFocus::Holder};

@@ -45,6 +45,12 @@ struct RegistrationOutcome {
     RegistrationFocus focus = RegistrationFocus::None;
 };
 
+// The action button's caption, which is the window's mode: 登记 opens a card, 修改 changes its holder.
+inline const QString kRegisterCaption = QStringLiteral("登记");
+inline const QString kChangeCaption = QStringLiteral("修改");
+// The message of a stored registration or change.
+QString RegistrationStored(bool opening);
+
 inline const QString kRegistrationFailed = QStringLiteral("会员卡登记失败。");
 
 // Writes the holder data into the card row and stores it (opening the card when `opening`). Text

@@ -10,6 +10,7 @@
 #include "till/poskaidan.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -84,6 +85,8 @@ private slots:
             QVERIFY(!form.Edit11->isEnabled());
             QVERIFY(!form.SpeedButton1->isEnabled());
             QVERIFY(form.HolderBox(u"Edit31"_s)->isReadOnly());
+            if (shown == u"修改"_s)
+                QVERIFY(form.grab().save(QDir(m_session->startDir()).filePath(u"till_registration.png"_s)));
         });
         QCOMPARE(dialogs, caption.isEmpty() ? QStringList() : QStringList{u"Form36"_s});
         QCOMPARE(shown, caption);

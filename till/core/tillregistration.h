@@ -7,7 +7,6 @@
 #include "rules/membership/registration.h"
 
 #include <QString>
-#include <span>
 
 namespace Platform {
 class ClientDataSet;
@@ -19,19 +18,6 @@ enum class TillRegistrationMode { None, Register, Modify };
 
 // What F5 opens for the sale window's card dataset and its card box.
 TillRegistrationMode TillRegistrationModeOf(const Platform::ClientDataSet& cards, const QString& cardBox);
-// The action button's caption ("登记" or "修改"); the success message of a save in that mode.
-QString TillRegistrationCaption(TillRegistrationMode mode);
-QString TillRegistrationDone(TillRegistrationMode mode);
-
-// One holder box of the dialog: its object name, its label and the vipcard column it shows and writes.
-struct TillHolderBox {
-    const char* name;
-    const char16_t* label;
-    const char16_t* column;
-};
-// The holder boxes in the order they are filled and written (性别 and 生日 have their own controls).
-std::span<const TillHolderBox> TillHolderBoxes();
-
 // Stores the holder data on the card in the mode (登记 opens it); the card keeps its end of validity.
 Rules::RegistrationOutcome StoreTillRegistration(Platform::ClientDataSet& card, Rules::HolderData data,
                                                  TillRegistrationMode mode);
