@@ -3,6 +3,7 @@
 
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/dataerror.h"
 #include "platform/dataset/formatfloat.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/dbgrid.h"
@@ -129,14 +130,13 @@ void TForm9::SpeedButton1Click() {
         (outcome.focus == Rules::SaveFocus::Card ? Edit9 : Edit10)->setFocus();
         break;
     case SaveStatus::Failed:
-        // Nothing was stored: the sale may be saved again. The next number is shown while the server
-        // answers (a lost connection has been said once already).
+        // Nothing was stored: the sale may be saved again. The next number is shown again when the server
+        // can give it; the failure behind it (a lost server or database) has been said once already.
         if (ClientDataSet1->ControlsDisabled())
             ClientDataSet1->EnableControls();
         SpeedButton1->setEnabled(true);
         Platform::errorBox(outcome.message, this);
-        if (m_main.SocketConnection1->Connected())
-            MakeBillNumber();
+        Platform::RefreshQuietly([this] { MakeBillNumber(); });
         break;
     }
 }

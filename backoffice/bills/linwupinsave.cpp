@@ -4,6 +4,7 @@
 #include "backoffice/shell/kavmain.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/dataerror.h"
 #include "platform/dataset/formatfloat.h"
 #include "platform/dataset/numbertext.h"
 #include "platform/ui/dbgrid.h"
@@ -122,7 +123,7 @@ void TForm9::SpeedButton1Click() {
     case Rules::SaveStatus::Failed:
         Platform::errorBox(outcome.message);
         SpeedButton1->setEnabled(true);
-        MakeBillNumber();
+        Platform::RefreshQuietly([this] { MakeBillNumber(); });
         break;
     }
 }

@@ -17,4 +17,16 @@ private:
     QString m_message;
 };
 
+// Runs a refresh whose failure has been said already (the proposal shown again after a failed save, whose
+// own message the user has just read): a failure keeps what is shown and says nothing twice. False when
+// it failed.
+template <typename Refresh> bool RefreshQuietly(Refresh&& refresh) {
+    try {
+        refresh();
+        return true;
+    } catch (const DataError&) {
+        return false;
+    }
+}
+
 } // namespace Platform

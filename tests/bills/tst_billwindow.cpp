@@ -197,6 +197,27 @@ private slots:
         QCOMPARE(bill->Edit1->text(), today + u"XS00013"_s);
     }
 
+    // A save the server cannot carry out is said once: the number proposed again after it is fetched
+    // quietly; the bill stays on screen, unsaved, and goes through once the cause is gone.
+    void failedSaveIsSaidOnce() {
+        TForm9* bill = open(1);
+        bill->Edit2->setText(u"张三"_s);
+        addLine(u"可乐"_s);
+        const QString shown = bill->Edit1->text();
+        fx.sql(u"alter table baobiao rename to baobiao_away"_s);
+        MessageCapture capture;
+        bill->SpeedButton1Click();
+        fx.sql(u"alter table baobiao_away rename to baobiao"_s);
+        QCOMPARE(capture.shown.size(), 1);
+        QCOMPARE(capture.last().kind, Platform::MessageKind::Error);
+        QCOMPARE(bill->Edit1->text(), shown);
+        QVERIFY(bill->SpeedButton1->isEnabled());
+        QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), 0);
+        bill->SpeedButton1Click();
+        QCOMPARE(capture.shown.size(), 1);
+        QCOMPARE(fx.value(u"select count(*) from shanchaxin where 单据号 = ?"_s, {shown}).toInt(), 1);
+    }
+
     void addingNeedsAPartnerAndWarnsBelowCost() {
         MessageCapture capture;
         TForm9* bill = open(1);

@@ -38,9 +38,16 @@ QSqlDatabase TillServer::db() {
 
 bool TillServer::exec(const QString& sql, const QVariantList& values) {
     QSqlQuery query(db());
-    query.prepare(sql);
-    TestSupport::bindAll(query, values);
-    if (query.exec())
+    // PostgreSQL prepares no schema statements: a statement without values runs as it stands.
+    bool done = false;
+    if (values.isEmpty()) {
+        done = query.exec(sql);
+    } else {
+        query.prepare(sql);
+        TestSupport::bindAll(query, values);
+        done = query.exec();
+    }
+    if (done)
         return true;
     qWarning() << query.lastError().text();
     return false;

@@ -407,6 +407,24 @@ private slots:
                  7 + std::trunc(window->Edit6->text().toDouble()));
     }
 
+    // A save the server cannot carry out is said once: the number shown again after it is fetched quietly;
+    // the sale stays on screen, unsaved, and goes through once the cause is gone.
+    void failedSaveIsSaidOnce() {
+        auto window = tenDue(u"10"_qs);
+        const int history = count(u"select count(*) from shanchaxin"_qs);
+        QVERIFY(server().exec(u"alter table baobiao rename to baobiao_away"_qs));
+        MessageCapture capture;
+        key(*window, Qt::Key_F11);
+        QVERIFY(server().exec(u"alter table baobiao_away rename to baobiao"_qs));
+        QCOMPARE(capture.texts().size(), 1);
+        QCOMPARE(capture.last().kind, MessageKind::Error);
+        QVERIFY(window->SpeedButton1->isEnabled());
+        QCOMPARE(count(u"select count(*) from shanchaxin"_qs), history);
+        window->Edit13->setFocus();
+        key(*window, Qt::Key_F11);
+        QCOMPARE(count(u"select count(*) from shanchaxin"_qs), history + 2);
+    }
+
     void printOnAnUnsavedSale() {
         auto window = tenDue(u"10"_qs);
         MessageCapture capture;
