@@ -14,7 +14,6 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
-#include "platform/ui/pairgrid.h"
 #include "platform/ui/searchkeys.h"
 #include "rules/bills/billlines.h"
 #include "rules/bills/billsave.h"
@@ -22,16 +21,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSignalBlocker>
-#include <QSplitter>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace Kavrel {
 
@@ -46,28 +41,6 @@ const WindowRegistration<TForm61> medicalRegistration;
 constexpr int kViewOnlyList = 99;
 constexpr int kNewList = 88;
 
-template <class T> T* medicalControl(QWidget* parent, const char* name) {
-    auto* control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
-QLineEdit* medicalTotalBox(QWidget* parent, const char* name) {
-    auto* box = medicalControl<QLineEdit>(parent, name);
-    box->setReadOnly(true);
-    box->setMinimumWidth(60);
-    box->setMaximumWidth(90);
-    return box;
-}
-
-QDateEdit* medicalDateBox(QWidget* parent, const char* name) {
-    auto* date = medicalControl<QDateEdit>(parent, name);
-    date->setDisplayFormat(u"yyyy-MM-dd"_s);
-    date->setCalendarPopup(true);
-    date->setDate(QDate::currentDate());
-    return date;
-}
-
 } // namespace
 
 TForm61::TForm61(QWidget* parent) : QWidget(parent) {
@@ -77,68 +50,21 @@ TForm61::TForm61(QWidget* parent) : QWidget(parent) {
     setWindowTitle(u"住院清单"_s);
     setWindowState(Qt::WindowMaximized);
     AppServer* server = Form1() ? Form1()->SocketConnection1 : nullptr;
+    BuildForm(server);
+    ConnectHandlers();
+    BuildPrintout(server);
+    FormCreate(server);
+}
 
-    ClientDataSet1 = medicalControl<ClientDataSet>(nullptr, "ClientDataSet1");
-    ClientDataSet1->setParent(this);
-    DeclareFeeLines(*ClientDataSet1);
-    ClientDataSet1->AfterPost = [this](ClientDataSet&) { Edit4Click(); };
-    ClientDataSet1->AfterDelete = [this](ClientDataSet&) { Edit4Click(); };
-    ClientDataSet2 = medicalControl<ClientDataSet>(nullptr, "ClientDataSet2");
-    ClientDataSet2->setParent(this);
-    ClientDataSet2->SetRemoteServer(server);
-    ClientDataSet2->ProviderName = u"DataSetProvider5"_s;
-    DeclareFeeItems(*ClientDataSet2);
-    ClientDataSet14 = medicalControl<ClientDataSet>(nullptr, "ClientDataSet14");
-    ClientDataSet14->setParent(this);
-    ClientDataSet14->SetRemoteServer(server);
-    ClientDataSet14->ProviderName = u"DataSetProvider19"_s;
+TForm61::~TForm61() = default;
 
-    Edit2 = medicalControl<QLineEdit>(this, "Edit2");
+void TForm61::ConnectHandlers() {
     m_tracking = {ClientDataSet14, [this] { return Edit2->text(); },
                   [this] { return DateTimePicker1->date(); }};
     TrackFeePrices(*ClientDataSet1, m_tracking);
-    Edit1 = medicalControl<QLineEdit>(this, "Edit1");
-    Edit1->setMinimumWidth(140);
-    Edit12 = medicalControl<QLineEdit>(this, "Edit12");
-    Edit12->setText(u"现金"_s);
-    ComboBox7 = medicalControl<QComboBox>(this, "ComboBox7");
-    ComboBox7->setEditable(true);
-    Edit14 = medicalControl<QLineEdit>(this, "Edit14");
-    Edit15 = medicalControl<QLineEdit>(this, "Edit15");
-    DateTimePicker1 = medicalDateBox(this, "DateTimePicker1");
-    DateTimePicker2 = medicalDateBox(this, "DateTimePicker2");
-    Edit16 = medicalTotalBox(this, "Edit16");
-    Edit17 = medicalTotalBox(this, "Edit17");
-    ComboBox5 = medicalControl<QComboBox>(this, "ComboBox5");
-    ComboBox5->setEditable(true);
-    ComboBox5->addItems(FeeItemSearchModes());
-    ComboBox5->setCurrentText(u"编号"_s);
-    Edit3 = medicalControl<QLineEdit>(this, "Edit3");
-    auto* header = new QGridLayout;
-    PairGrid headerGrid(header, this, 6, Qt::AlignRight);
-    for (const auto& [label, box] : QList<std::pair<QString, QWidget*>>{{u"姓名"_s, Edit2},
-                                                                        {u"住院号码"_s, Edit1},
-                                                                        {u"支付方式"_s, Edit12},
-                                                                        {u"病人科室"_s, ComboBox7},
-                                                                        {u"医生姓名"_s, Edit14},
-                                                                        {u"病人床号"_s, Edit15},
-                                                                        {u"入院日期"_s, DateTimePicker1},
-                                                                        {u"出院日期"_s, DateTimePicker2},
-                                                                        {u"自负合计"_s, Edit16},
-                                                                        {u"费用总额"_s, Edit17},
-                                                                        {u"按"_s, ComboBox5},
-                                                                        {u"查询(F9)"_s, Edit3}})
-        headerGrid.add(label, box);
-
-    DBGrid1 = medicalControl<DBGrid>(this, "DBGrid1");
-    DBGrid1->setDataSet(ClientDataSet1);
-    DBGrid1->setCancelOnExit(false);
+    ClientDataSet1->AfterPost = [this](ClientDataSet&) { Edit4Click(); };
+    ClientDataSet1->AfterDelete = [this](ClientDataSet&) { Edit4Click(); };
     connect(DBGrid1, &DBGrid::exited, this, [this] { PostFeeLineOnLeave(*ClientDataSet1); });
-    DBGrid1->setRowColor([](int row) { return row % 2 == 0 ? QColor(203, 216, 209) : QColor(); });
-    DBGrid2 = medicalControl<DBGrid>(this, "DBGrid2");
-    DBGrid2->setDataSet(ClientDataSet2);
-    DBGrid2->setReadOnly(true);
-    DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid2->OnKeyDown = [this](QKeyEvent& key) {
         if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
             return false;
@@ -146,114 +72,22 @@ TForm61::TForm61(QWidget* parent) : QWidget(parent) {
         return true;
     };
     connect(DBGrid2, &QTableView::doubleClicked, this, &TForm61::DBGrid2DblClick);
-    Splitter1 = medicalControl<QSplitter>(this, "Splitter1");
-    Splitter1->addWidget(DBGrid1);
-    Splitter1->addWidget(DBGrid2);
-    Splitter1->setStretchFactor(0, 3);
-    Splitter1->setStretchFactor(1, 2);
-
-    Edit4 = medicalTotalBox(this, "Edit4");
     Edit4->installEventFilter(this);
-    Edit6 = medicalTotalBox(this, "Edit6");
-    Edit18 = medicalTotalBox(this, "Edit18");
-    Edit19 = medicalTotalBox(this, "Edit19");
-    Edit20 = medicalTotalBox(this, "Edit20");
-    Edit21 = medicalTotalBox(this, "Edit21");
-    Edit13 = medicalTotalBox(this, "Edit13");
-    auto button = [this](const char* name, const QString& caption, void (TForm61::*slot)()) {
-        auto* b = medicalControl<QToolButton>(this, name);
-        b->setText(caption);
-        b->setMinimumWidth(64);
-        connect(b, &QToolButton::clicked, this, slot);
-        return b;
-    };
-    SpeedButton9 = button("SpeedButton9", kInpatientPartnerKind, &TForm61::SpeedButton9Click);
-    SpeedButton9->hide();
-    SpeedButton1 = button("SpeedButton1", u"保存"_s, &TForm61::SpeedButton1Click);
-    SpeedButton5 = button("SpeedButton5", u"新单"_s, &TForm61::SpeedButton5Click);
-    SpeedButton6 = button("SpeedButton6", u"前单"_s, &TForm61::SpeedButton6Click);
-    SpeedButton7 = button("SpeedButton7", u"后单"_s, &TForm61::SpeedButton7Click);
-    SpeedButton4 = button("SpeedButton4", u"关闭"_s, &TForm61::SpeedButton4Click);
-    SpeedButton3 = button("SpeedButton3", u"打印"_s, &TForm61::SpeedButton3Click);
-    PopupMenu3 = new QMenu(this);
-    PopupMenu3->setObjectName(u"PopupMenu3"_s);
-    for (auto [name, caption, slot] :
-         {std::tuple{"N5", u"打印预览"_s, &TForm61::N5Click}, {"N7", u"打印设置"_s, &TForm61::N7Click}}) {
-        QAction* item = PopupMenu3->addAction(caption);
-        item->setObjectName(QString::fromLatin1(name));
-        connect(item, &QAction::triggered, this, slot);
-    }
-    SpeedButton14 = button("SpeedButton14", u"打印预览"_s, &TForm61::SpeedButton14Click);
-    SpeedButton8 = button("SpeedButton8", u"相关单据"_s, &TForm61::SpeedButton8Click);
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(u"PopupMenu2"_s);
-    for (auto [name, caption, mode] : {std::tuple{"MenuItem1", u"新单引入单据"_s, u"新单引入单据"_s},
-                                       {"N4", u"引入查看单据"_s, u"引入查看单据"_s},
-                                       {"MenuItem3", u"引入订单"_s, u"订单查询"_s}}) {
-        if (QString::fromLatin1(name) == u"MenuItem3"_s)
-            PopupMenu2->addSeparator();
-        QAction* item = PopupMenu2->addAction(caption);
-        item->setObjectName(QString::fromLatin1(name));
-        connect(item, &QAction::triggered, this, [mode] {
-            if (Form1())
-                Form1()->OpenImportQuery(mode);
-        });
-    }
-    // Two bars, so that the list fits a screen 1024 wide: the totals with the main buttons, then the
-    // navigation with the category totals.
-    const auto bar = [this](const QList<std::pair<QString, QLineEdit*>>& boxes,
-                            const QList<QToolButton*>& lead, const QList<QToolButton*>& trail) {
-        auto* row = new QHBoxLayout;
-        for (QToolButton* b : lead)
-            row->addWidget(b);
-        for (const auto& [label, box] : boxes) {
-            row->addWidget(new QLabel(label, this));
-            row->addWidget(box);
-        }
-        row->addStretch();
-        for (QToolButton* b : trail)
-            row->addWidget(b);
-        return row;
-    };
-    QHBoxLayout* totals = bar({{u"合计数量"_s, Edit4}, {u"合计金额"_s, Edit6}}, {},
-                              {SpeedButton1, SpeedButton14, SpeedButton3, SpeedButton4});
-    QHBoxLayout* navigation = bar({{u"医药费"_s, Edit18},
-                                   {u"诊查费"_s, Edit19},
-                                   {u"治疗费"_s, Edit20},
-                                   {u"材料费"_s, Edit21},
-                                   {u"医保目录下药品总计"_s, Edit13}},
-                                  {SpeedButton6, SpeedButton7, SpeedButton5, SpeedButton8}, {});
-
-    // The list is stored under the first warehouse and the operator logged in; neither box is shown.
-    ComboBox1 = medicalControl<QComboBox>(this, "ComboBox1");
-    ComboBox1->setEditable(true); // a recalled list shows its own warehouse, listed or not
-    ComboBox1->hide();
-    ComboBox4 = medicalControl<QComboBox>(this, "ComboBox4");
-    ComboBox4->setEditable(true);
-    ComboBox4->hide();
-    ComboBox4->addItems({u"1"_s, u"2"_s, u"3"_s, u"4"_s});
-    ComboBox4->setCurrentText(u"2"_s);
+    for (auto [button, slot] : {std::pair{SpeedButton9, &TForm61::SpeedButton9Click},
+                                {SpeedButton1, &TForm61::SpeedButton1Click},
+                                {SpeedButton5, &TForm61::SpeedButton5Click},
+                                {SpeedButton6, &TForm61::SpeedButton6Click},
+                                {SpeedButton7, &TForm61::SpeedButton7Click},
+                                {SpeedButton4, &TForm61::SpeedButton4Click},
+                                {SpeedButton3, &TForm61::SpeedButton3Click},
+                                {SpeedButton14, &TForm61::SpeedButton14Click},
+                                {SpeedButton8, &TForm61::SpeedButton8Click}})
+        connect(button, &QToolButton::clicked, this, slot);
     connect(ComboBox4, &QComboBox::currentTextChanged, this, [this](const QString& decimals) {
         if (const std::optional<QString> format = FeePriceFormat(decimals))
             ClientDataSet1->FieldByName(u"单价"_s)->DisplayFormat = *format;
         DBGrid1->viewport()->update();
     });
-    ComboBox6 = medicalControl<QComboBox>(this, "ComboBox6");
-    ComboBox6->setEditable(true);
-    ComboBox6->hide();
-    ComboBox6->addItem(Form1() ? Form1()->CurrentOperator() : QString());
-    if (server) {
-        const QStringList warehouses =
-            ColumnValues(server, u"DataSetProvider14"_s, {u"select * from chancu"_s, {}}, u"仓库名称"_s);
-        ComboBox1->addItems(warehouses);
-    }
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(header);
-    layout->addWidget(Splitter1, 1);
-    layout->addLayout(totals);
-    layout->addLayout(navigation);
-
     connect(Edit2, &QLineEdit::textChanged, this, &TForm61::Edit2Change);
     connect(Edit3, &QLineEdit::textChanged, this, &TForm61::Edit3Change);
     new SearchKeys(Edit3, ClientDataSet2, [this] { DBGrid2DblClick(); });
@@ -261,6 +95,21 @@ TForm61::TForm61(QWidget* parent) : QWidget(parent) {
         FormKeyDown(key);
         return false;
     });
+}
+
+// The operator logged in, the warehouses, and the totals of no lines.
+void TForm61::FormCreate(AppServer* server) {
+    ComboBox6->addItem(Form1() ? Form1()->CurrentOperator() : QString());
+    if (server) {
+        const QStringList warehouses =
+            ColumnValues(server, u"DataSetProvider14"_s, {u"select * from chancu"_s, {}}, u"仓库名称"_s);
+        ComboBox1->addItems(warehouses);
+    }
+    Edit4Click();
+}
+
+// The printout reads the header boxes as they stand when it is made.
+void TForm61::BuildPrintout(AppServer* server) {
     m_printout = new InpatientPrintout(this, server, ClientDataSet1, [this] {
         const auto day = [](const QDateEdit* date) { return date->date().toString(u"yyyy-MM-dd"_s); };
         return InpatientPrintTexts{{u"kehu"_s, u"姓名:"_s + Edit2->text()},
@@ -279,10 +128,7 @@ TForm61::TForm61(QWidget* parent) : QWidget(parent) {
                                    {u"benshou"_s, u"治疗费:"_s + Edit20->text()},
                                    {u"lieshou"_s, u"卫生材料费:"_s + Edit21->text()}};
     });
-    Edit4Click();
 }
-
-TForm61::~TForm61() = default;
 
 bool TForm61::ReadyToPrint() {
     if (Edit2->text().trimmed().isEmpty() || ClientDataSet1->IsEmpty())

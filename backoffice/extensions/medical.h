@@ -9,6 +9,8 @@
 #include <QWidget>
 
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QMenu;
 class QDateEdit;
 class QLineEdit;
@@ -16,6 +18,7 @@ class QSplitter;
 class QToolButton;
 
 namespace Platform {
+class AppServer;
 class ClientDataSet;
 class DBGrid;
 } // namespace Platform
@@ -97,6 +100,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls and datasets as the form lays them out (medicalform.cpp).
+    void BuildForm(Platform::AppServer* server);
+    QGridLayout* BuildHeader();
+    void BuildGrids();
+    void BuildButtons();
+    QHBoxLayout* Bar(const QList<std::pair<QString, QLineEdit*>>& boxes, const QList<QToolButton*>& lead,
+                     const QList<QToolButton*>& trail);
+    void BuildHiddenBoxes();
+    void ConnectHandlers();
+    void BuildPrintout(Platform::AppServer* server);
+    // The operator, the warehouses and the empty totals once the form is built.
+    void FormCreate(Platform::AppServer* server);
+
     void FormActivate();
     void FormKeyDown(QKeyEvent& key);
     void MakeBillNumber();
