@@ -1,7 +1,8 @@
-// The vehicle register's rules without a server: the columns and their controls, the searches, the day
-// for an unset date.
+// The vehicle register's rules: the columns and their controls, the vehicles each search finds on a live
+// server (SQLite, and PostgreSQL when the test cluster runs), the day for an unset date.
 
 #include "backoffice/extensions/core/carrecord.h"
+#include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 
 #include <QSet>
@@ -10,11 +11,20 @@
 using namespace Qt::StringLiterals;
 using namespace Kavrel;
 using Platform::FieldType;
+using Sedran::DbSettings;
 
 class TestCarRecord : public QObject {
     Q_OBJECT
+    PostingTest::LiveDatabase live;
 
 private slots:
+    void initTestCase_data() { PostingTest::addDatabaseRows(); }
+    void init() {
+        QFETCH_GLOBAL(DbSettings::Kind, kind);
+        live.prepare(kind);
+    }
+    void cleanupTestCase() { live.tearDown(); }
+
     void everyColumnHasItsOwnControl() {
         QCOMPARE(CarColumns().size(), 44);
         QSet<QString> controls;
@@ -58,32 +68,33 @@ private slots:
     void search_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("sql");
-        QTest::addColumn<QVariantList>("values");
-        const QString like = u" where (lower(%1) like lower(?) escape '\\')"_s;
-        QTest::newRow("plate") << u"车牌号码"_s << u"A12"_s
-                               << u"select * from car"_s + like.arg(u"车牌号码"_s)
-                               << QVariantList{u"%A12%"_s};
-        QTest::newRow("owner, blanks dropped")
-            << u"车主"_s << u" 张 "_s << u"select * from car"_s + like.arg(u"车主"_s)
-            << QVariantList{u"%张%"_s};
-        QTest::newRow("driver") << u"架驶员"_s << u"李"_s << u"select * from car"_s + like.arg(u"架驶员"_s)
-                                << QVariantList{u"%李%"_s};
-        QTest::newRow("blank text lists all")
-            << u"手机号码"_s << u"  "_s << u"select * from car"_s << QVariantList{};
-        QTest::newRow("typed mode, blank text")
-            << u"颜色"_s << QString() << u"select * from car"_s << QVariantList{};
-        QTest::newRow("typed mode runs the last") << u"颜色"_s << u"红"_s << QString() << QVariantList{};
+        QTest::addColumn<QStringList>("plates"); // 车牌号码 of the vehicles listed
+        const QStringList all{u"京A12345"_s, u"沪B55555"_s, u"粤C0_1"_s};
+        QTest::newRow("plate") << u"车牌号码"_s << u"A12"_s << QStringList{u"京A12345"_s};
+        QTest::newRow("plate, any case") << u"车牌号码"_s << u"a12"_s << QStringList{u"京A12345"_s};
+        QTest::newRow("owner, blanks dropped") << u"车主"_s << u" 张 "_s << QStringList{u"京A12345"_s};
+        QTest::newRow("owner, another column's text") << u"车主"_s << u"李"_s << QStringList();
+        QTest::newRow("driver") << u"架驶员"_s << u"李"_s << QStringList{u"沪B55555"_s};
+        QTest::newRow("model") << u"车型"_s << u"轿车"_s << QStringList{u"京A12345"_s, u"粤C0_1"_s};
+        QTest::newRow("phone, anywhere in it") << u"联系电话"_s << u"5566"_s << QStringList{u"沪B55555"_s};
+        QTest::newRow("underscore matches itself") << u"车牌号码"_s << u"0_1"_s << QStringList{u"粤C0_1"_s};
+        QTest::newRow("a quote is text") << u"车主"_s << u"O'B"_s << QStringList{u"粤C0_1"_s};
+        QTest::newRow("blank text lists all") << u"手机号码"_s << u"  "_s << all;
+        QTest::newRow("typed mode, blank text") << u"颜色"_s << QString() << all;
     }
     void search() {
         QFETCH(QString, mode);
         QFETCH(QString, text);
-        QFETCH(QString, sql);
-        QFETCH(QVariantList, values);
-        const BoundQuery query = CarSearchQuery(mode, text);
-        QCOMPARE(query.sql, sql);
-        QCOMPARE(query.values, values);
+        live.insertRows(
+            u"car"_s, {u"车牌号码"_s, u"车主"_s, u"车型"_s, u"联系电话"_s, u"手机号码"_s, u"架驶员"_s},
+            {{u"京A12345"_s, u"张三"_s, u"轿车"_s, u"010-1234"_s, u"13900000001"_s, u"王五"_s},
+             {u"沪B55555"_s, u"可口公司"_s, u"货车"_s, u"021-5566"_s, u"13900000002"_s, u"李四"_s},
+             {u"粤C0_1"_s, u"O'Brien"_s, u"轿车"_s, QVariant(), QVariant(), QVariant()}});
+        QTEST(live.listed(CarSearchQuery(mode, text), u"车牌号码"_s), "plates");
     }
+
+    // A mode typed into the selector names no column: the window runs its last search again.
+    void typedModeRunsTheLast() { QVERIFY(CarSearchQuery(u"颜色"_s, u"红"_s).sql.isEmpty()); }
 
     void selectorOffersTheSixColumns() {
         QStringList names;

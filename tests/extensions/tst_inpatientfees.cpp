@@ -1,53 +1,67 @@
-// The inpatient fee list's fee rules without a server: the fee-item search, a line's price by the
-// automatic price rule, a line's amounts and the totals by category and catalogue.
+// The inpatient fee list's fee rules: the fee items the search finds on a live server (SQLite, and
+// PostgreSQL when the test cluster runs), a line's price by the automatic price rule, a line's amounts and
+// the totals by category and catalogue.
 
 #include "backoffice/extensions/core/inpatientfees.h"
 #include "platform/dataset/dataerror.h"
+#include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace Kavrel;
+using Sedran::DbSettings;
 
 class TestInpatientFees : public QObject {
     Q_OBJECT
+    PostingTest::LiveDatabase live;
 
 private slots:
+    void initTestCase_data() { PostingTest::addDatabaseRows(); }
+    void init() {
+        QFETCH_GLOBAL(DbSettings::Kind, kind);
+        live.prepare(kind);
+    }
+    void cleanupTestCase() { live.tearDown(); }
+
     void search_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("sql");
-        QTest::addColumn<QVariantList>("values");
-        const QString contains = u"lower(%1) like lower(?) escape '\\'"_s;
-        QTest::newRow("blank text, any mode")
-            << u"类别"_s << u" "_s << u"select * from kuchun where 子路径 is null limit 200"_s
-            << QVariantList{};
-        QTest::newRow("code or name")
-            << u"编号名称"_s << u"12"_s
-            << u"select * from kuchun where (子路径 is null) and (%1 or %2) limit 200"_s.arg(
-                   contains.arg(u"编号"_s), contains.arg(u"名称"_s))
-            << QVariantList{u"%12%"_s, u"%12%"_s};
-        QTest::newRow("category") << u"类别"_s << u"西药"_s
-                                  << u"select * from kuchun where (子路径 is null) and (%1) limit 200"_s.arg(
-                                         contains.arg(u"类别"_s))
-                                  << QVariantList{u"%西药%"_s};
-        QTest::newRow("quote travels bound")
-            << u"名称"_s << u"a'b"_s
-            << u"select * from kuchun where (子路径 is null) and (%1) limit 200"_s.arg(
-                   contains.arg(u"名称"_s))
-            << QVariantList{u"%a'b%"_s};
-        QTest::newRow("typed mode runs the last") << u"规格"_s << u"x"_s << QString() << QVariantList{};
+        QTest::addColumn<QStringList>("items"); // 名称 of the items listed
+        const QStringList all{u"a'b膏"_s, u"头孢"_s, u"阿莫西林"_s};
+        QTest::newRow("blank text, any mode: every item, no category") << u"类别"_s << u" "_s << all;
+        QTest::newRow("code or name: the code") << u"编号名称"_s << u"12"_s << QStringList{u"阿莫西林"_s};
+        QTest::newRow("code or name: the name") << u"编号名称"_s << u"头孢"_s << QStringList{u"头孢"_s};
+        QTest::newRow("code only") << u"编号"_s << u"头孢"_s << QStringList();
+        QTest::newRow("category, not the category row")
+            << u"类别"_s << u"西药"_s << QStringList{u"头孢"_s, u"阿莫西林"_s};
+        QTest::newRow("quote travels bound") << u"名称"_s << u"a'b"_s << QStringList{u"a'b膏"_s};
+        QTest::newRow("brand, any case") << u"品牌名"_s << u"abc"_s << QStringList{u"a'b膏"_s};
     }
     void search() {
         QFETCH(QString, mode);
         QFETCH(QString, text);
-        QFETCH(QString, sql);
-        QFETCH(QVariantList, values);
-        const BoundQuery query = FeeItemSearchQuery(mode, text);
-        QCOMPARE(query.sql, sql);
-        QCOMPARE(query.values, values);
+        live.insertRows(u"kuchun"_s, {u"编号"_s, u"名称"_s, u"类别"_s, u"品牌名"_s, u"子路径"_s},
+                        {{u"1201"_s, u"阿莫西林"_s, u"西药"_s, u"联邦"_s, QVariant()},
+                         {u"3001"_s, u"头孢"_s, u"西药"_s, u"白云山"_s, QVariant()},
+                         {u"4001"_s, u"a'b膏"_s, u"外用"_s, u"ABC"_s, QVariant()},
+                         {u"12"_s, u"西药"_s, u"西药"_s, QVariant(), u"药品\\西药\\"_s}});
+        QTEST(live.listed(FeeItemSearchQuery(mode, text), u"名称"_s), "items");
     }
+
+    // The search lists at most 200 items, as the blank search does.
+    void searchStopsAt200() {
+        QList<QVariantList> items;
+        for (int i = 0; i < 201; ++i)
+            items.append({u"%1"_s.arg(i, 4, 10, QChar(u'0')), u"药%1"_s.arg(i)});
+        live.insertRows(u"kuchun"_s, {u"编号"_s, u"名称"_s}, items);
+        QCOMPARE(live.listed(FeeItemSearchQuery(u"名称"_s, u"药"_s), u"名称"_s).size(), 200);
+        QCOMPARE(live.listed(FeeItemSearchQuery(u"名称"_s, QString()), u"名称"_s).size(), 200);
+    }
+
+    // A mode typed into the selector names no column: the window runs its last search again.
+    void typedModeRunsTheLast() { QVERIFY(FeeItemSearchQuery(u"规格"_s, u"x"_s).sql.isEmpty()); }
 
     void selectorStartsAtTheCode() {
         QCOMPARE(FeeItemSearchModes().size(), 8);

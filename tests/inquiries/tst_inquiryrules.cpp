@@ -1,7 +1,7 @@
-// The inquiries' rules without a server: which lines are tinted, the bill inquiry's sums and status
-// texts, the bill type a viewed bill sets the bill window up with, the trade detail lists' keys and
-// line amounts, the counterpart inquiry's statement and totals,
-// the goods ranking's runs and sums.
+// The inquiries' rules: which lines are tinted, the bill inquiry's sums and status texts, the bill type a
+// viewed bill sets the bill window up with, the trade detail lists' keys and line amounts, the lines
+// and counterpart rows each search finds on a live server (SQLite, and PostgreSQL when the test cluster
+// runs), the counterpart inquiry's totals, the goods ranking's runs and sums.
 
 #include "backoffice/inquiries/core/goodsranking.h"
 #include "backoffice/inquiries/core/inquiryimport.h"
@@ -9,6 +9,7 @@
 #include "backoffice/inquiries/core/partnerinquiry.h"
 #include "backoffice/inquiries/core/tradedetail.h"
 #include "platform/dataset/clientdataset.h"
+#include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 
 #include <QTest>
@@ -17,10 +18,20 @@ using namespace Qt::StringLiterals;
 using namespace Kavrel;
 using Platform::ClientDataSet;
 using Platform::FieldType;
+using Sedran::DbSettings;
 
 class InquiryRulesTest : public QObject {
     Q_OBJECT
+    PostingTest::LiveDatabase live;
+
 private slots:
+    void initTestCase_data() { PostingTest::addDatabaseRows(); }
+    void init() {
+        QFETCH_GLOBAL(DbSettings::Kind, kind);
+        live.prepare(kind);
+    }
+    void cleanupTestCase() { live.tearDown(); }
+
     void billLinesTintedByTheirCounter_data() {
         QTest::addColumn<QString>("partner");
         QTest::addColumn<QString>("partnerNumber");
@@ -120,56 +131,62 @@ private slots:
         QCOMPARE(TradeLineAmount(quantity, price, discount, factor), amount);
     }
 
+    // The lines each key finds from 2026-03-01 to 2026-03-02, by their bill numbers.
     void tradeDetailConditions_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("condition");
-        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QStringList>("numbers");
         const int purchase = int(TradeDetailKind::Purchase);
         const int sale = int(TradeDetailKind::Sale);
         const int saleReturn = int(TradeDetailKind::SaleReturn);
-        QTest::newRow("全部") << purchase << u"全部"_s << u"可乐"_s << QString() << QVariant();
-        QTest::newRow("名称") << purchase << u"名称"_s << u"可乐"_s << u" and 名称 = ?"_s
-                              << QVariant(u"可乐"_s);
-        QTest::newRow("blank text") << purchase << u"名称"_s << u"  "_s << QString() << QVariant();
-        QTest::newRow("text kept as typed")
-            << sale << u"编号"_s << u" 101"_s << u" and 编号 = ?"_s << QVariant(u" 101"_s);
-        QTest::newRow("供应商 in purchases")
-            << purchase << u"供应商"_s << u"可口"_s << u" and 往来单位 = ?"_s << QVariant(u"可口"_s);
-        QTest::newRow("供应商 no key in sales")
-            << sale << u"供应商"_s << u"可口"_s << QString() << QVariant();
-        QTest::newRow("客户名称 in sales")
-            << sale << u"客户名称"_s << u"张三"_s << u" and 往来单位 = ?"_s << QVariant(u"张三"_s);
-        QTest::newRow("keys compared exactly") << sale << u"名称 "_s << u"可乐"_s << QString() << QVariant();
-        QTest::newRow("typed 物品归属")
-            << sale << u"物品归属"_s << u"自有"_s << u" and 物品归属 = ?"_s << QVariant(u"自有"_s);
-        QTest::newRow("是消耗品") << sale << u"是消耗品"_s << u"x"_s << u" and 是否消耗品 = ?"_s
-                                  << QVariant(true);
-        QTest::newRow("非消耗品") << purchase << u"非消耗品"_s << u"x"_s << u" and 是否消耗品 = ?"_s
-                                  << QVariant(false);
-        QTest::newRow("是消耗品 no key in returns")
-            << saleReturn << u"是消耗品"_s << u"x"_s << QString() << QVariant();
+        const QStringList purchases{u"P1"_s, u"P2"_s}, sales{u"S1"_s, u"S2"_s}, returns{u"R2"_s, u"X'1"_s};
+        QTest::newRow("全部") << purchase << u"全部"_s << u"可乐"_s << purchases;
+        QTest::newRow("名称") << purchase << u"名称"_s << u"可乐"_s << QStringList{u"P1"_s};
+        QTest::newRow("blank text") << purchase << u"名称"_s << u"  "_s << purchases;
+        QTest::newRow("text kept as typed") << sale << u"编号"_s << u" 101"_s << QStringList{u"S2"_s};
+        QTest::newRow("供应商 in purchases") << purchase << u"供应商"_s << u"可口"_s << QStringList{u"P1"_s};
+        QTest::newRow("供应商 no key in sales") << sale << u"供应商"_s << u"可口"_s << sales;
+        QTest::newRow("客户名称 in sales") << sale << u"客户名称"_s << u"张三"_s << QStringList{u"S1"_s};
+        QTest::newRow("keys compared exactly") << sale << u"名称 "_s << u"可乐"_s << sales;
+        QTest::newRow("typed 物品归属") << sale << u"物品归属"_s << u"自有"_s << QStringList{u"S1"_s};
+        QTest::newRow("是消耗品") << sale << u"是消耗品"_s << u"x"_s << QStringList{u"S1"_s};
+        QTest::newRow("非消耗品") << purchase << u"非消耗品"_s << u"x"_s << QStringList{u"P1"_s};
+        QTest::newRow("是消耗品 no key in returns") << saleReturn << u"是消耗品"_s << u"x"_s << returns;
         QTest::newRow("是否消耗品 in returns")
-            << saleReturn << u"是否消耗品"_s << u"1"_s << u" and 是否消耗品 = ?"_s << QVariant(u"1"_s);
-        QTest::newRow("单据号") << saleReturn << u"单据号"_s << u"X'1"_s << u" and 单据号 = ?"_s
-                                << QVariant(u"X'1"_s);
+            << saleReturn << u"是否消耗品"_s << u"1"_s << QStringList{u"X'1"_s};
+        QTest::newRow("单据号") << saleReturn << u"单据号"_s << u"X'1"_s << QStringList{u"X'1"_s};
     }
     void tradeDetailConditions() {
         QFETCH(int, kind);
         QFETCH(QString, key);
         QFETCH(QString, text);
+        // Around the two days: a line of the evening before and one of the morning after, of each type.
+        live.insertRows(u"shanchaxin"_s,
+                        {u"单据号"_s, u"日期"_s, u"单据类型"_s, u"编号"_s, u"名称"_s, u"往来单位"_s,
+                         u"物品归属"_s, u"是否消耗品"_s},
+                        {
+                            {u"S1"_s, u"2026-03-01 00:00:00"_s, u"销售单"_s, u"101"_s, u"可乐"_s, u"张三"_s,
+                             u"自有"_s, true},
+                            {u"S2"_s, u"2026-03-02 23:59:59"_s, u"销售单"_s, u" 101"_s, u"雪碧"_s, u"李四"_s,
+                             u"代销"_s, false},
+                            {u"S3"_s, u"2026-03-03 00:00:00"_s, u"销售单"_s, u"101"_s, u"可乐"_s, u"张三"_s,
+                             u"自有"_s, true},
+                            {u"P0"_s, u"2026-02-28 23:59:59"_s, u"进货单"_s, u"201"_s, u"可乐"_s, u"可口"_s,
+                             u"自有"_s, false},
+                            {u"P1"_s, u"2026-03-01 10:00:00"_s, u"进货单"_s, u"201"_s, u"可乐"_s, u"可口"_s,
+                             u"自有"_s, false},
+                            {u"P2"_s, u"2026-03-02 10:00:00"_s, u"进货单"_s, u"202"_s, u"雪碧"_s, u"百事"_s,
+                             u"自有"_s, true},
+                            {u"X'1"_s, u"2026-03-01 10:00:00"_s, u"销售退货单"_s, u"101"_s, u"可乐"_s,
+                             u"张三"_s, u"自有"_s, true},
+                            {u"R2"_s, u"2026-03-02 10:00:00"_s, u"销售退货单"_s, u"102"_s, u"雪碧"_s,
+                             u"张三"_s, u"自有"_s, false},
+                        });
         const TradeDetailConfig& config = tradeDetailConfig(TradeDetailKind(kind));
-        const Platform::BoundQuery query =
-            tradeDetailQuery(config, {QDate(2026, 3, 1), QDate(2026, 3, 2), key, text});
-        const QString base = u"Select * from shanchaxin where 单据类型 = ? and 日期 >= ? and 日期 <= ?"_s;
-        QFETCH(QString, condition);
-        QCOMPARE(query.sql, base + condition);
-        QVariantList values{config.billType, u"2026-03-01 00:00:00"_s, u"2026-03-02 23:59:59"_s};
-        QFETCH(QVariant, value);
-        if (value.isValid())
-            values << value;
-        QCOMPARE(query.values, values);
+        QTEST(live.listed(tradeDetailQuery(config, {QDate(2026, 3, 1), QDate(2026, 3, 2), key, text}),
+                          u"单据号"_s),
+              "numbers");
     }
 
     void tradeDetailConfigs() {
@@ -215,24 +232,30 @@ private slots:
         QCOMPARE(PartnerTotalLabels().last(), u"总收入"_s);
     }
 
+    // The counterpart rows from 2026-03-01 to 2026-03-02, by their days.
     void partnerQuery_data() {
         QTest::addColumn<QString>("partner");
-        QTest::addColumn<bool>("filtered");
-        QTest::newRow("every partner") << QString() << false;
-        QTest::newRow("all blank") << u"  "_s << false;
-        QTest::newRow("leading blank kept") << u" 张三"_s << true;
-        QTest::newRow("a quote is a name") << u"张'三"_s << true;
+        QTest::addColumn<QStringList>("days");
+        const QStringList all{u"2026-03-01"_s, u"2026-03-02 12:00:00"_s, u"2026-03-02 23:59:59"_s};
+        QTest::newRow("every partner") << QString() << all;
+        QTest::newRow("all blank") << u"  "_s << all;
+        QTest::newRow("one partner") << u"张三"_s << QStringList{u"2026-03-01"_s};
+        QTest::newRow("leading blank kept") << u" 张三"_s << QStringList{u"2026-03-02 23:59:59"_s};
+        QTest::newRow("a quote is a name") << u"张'三"_s << QStringList{u"2026-03-02 12:00:00"_s};
+        QTest::newRow("none of that name") << u"王五"_s << QStringList();
     }
     void partnerQuery() {
         QFETCH(QString, partner);
-        QFETCH(bool, filtered);
-        const Platform::BoundQuery q = PartnerInquiryQuery(QDate(2026, 3, 1), QDate(2026, 3, 2), partner);
-        QVariantList values{u"2026-03-01"_s, u"2026-03-02 23:59:59"_s};
-        if (filtered)
-            values << partner;
-        QCOMPARE(q.values, values);
-        QCOMPARE(q.sql.count(u'?'), values.size());
+        live.insertRows(u"kehuchaxin"_s, {u"日期"_s, u"往来单位"_s},
+                        {{u"2026-02-28 23:59:59"_s, u"张三"_s},
+                         {u"2026-03-01"_s, u"张三"_s},
+                         {u"2026-03-02 12:00:00"_s, u"张'三"_s},
+                         {u"2026-03-02 23:59:59"_s, u" 张三"_s},
+                         {u"2026-03-03"_s, u"张三"_s}});
+        QTEST(live.listed(PartnerInquiryQuery(QDate(2026, 3, 1), QDate(2026, 3, 2), partner), u"日期"_s),
+              "days");
     }
+
     void goodsRankingRuns() {
         const QList<RankingLine> lines{
             {u"可乐"_s, u"101"_s, u"销售单"_s, 10, 2},     {u"可乐"_s, u"101"_s, u"Pos销售"_s, 5, 1},

@@ -16,18 +16,6 @@ class TestMemberQueries : public QObject {
     Q_OBJECT
     LiveDatabase live;
 
-    QStringList column(const Platform::BoundQuery& query, const QString& name, const QString& provider) {
-        Platform::ClientDataSet rows;
-        rows.SetRemoteServer(&live.client());
-        rows.ProviderName = provider;
-        Platform::OpenQuery(rows, query);
-        QStringList values;
-        for (rows.First(); !rows.Eof(); rows.Next())
-            values << rows.FieldByName(name)->AsString();
-        values.sort();
-        return values;
-    }
-
 private slots:
     void initTestCase_data() { addDatabaseRows(); }
     void init() {
@@ -78,8 +66,8 @@ private slots:
                   "('J3', '2024-03-20 12:00:00', '8001', '王五', '销售单', '管理员'), "
                   "('J4', '2024-03-31 18:00:00', '9001', '钱七', '赠送礼品', '管理员'), "
                   "('J5', '2024-04-01 00:00:00', '8001', '王五', '充值', '管理员')"_s);
-        const QStringList numbers =
-            column(JournalQuery(from, to, searchColumn, text, billType), u"单据号"_s, u"DataSetProvider29"_s);
+        const QStringList numbers = live.listed(JournalQuery(from, to, searchColumn, text, billType),
+                                                u"单据号"_s, u"DataSetProvider29"_s);
         QTEST(numbers, "numbers");
     }
 
@@ -103,7 +91,7 @@ private slots:
                   "('0401', '2001-04-01 00:00:00'), ('1224', '1970-12-24 00:00:00'), "
                   "('1225', '1971-12-25 00:00:00'), ('1231', '1972-12-31 00:00:00'), "
                   "('0105', '1973-01-05 00:00:00'), ('0106', '1974-01-06 00:00:00'), ('none', null)"_s);
-        QTEST(column(BirthdayQuery(from, to), u"卡号"_s, u"DataSetProvider28"_s), "cards");
+        QTEST(live.listed(BirthdayQuery(from, to), u"卡号"_s, u"DataSetProvider28"_s), "cards");
     }
 };
 

@@ -1,6 +1,6 @@
-// The membership rules without a server: the batch's boxes, validity and call, the card checks of
-// registration and recharge, the balance after a recharge, the card search, and the holder data written
-// into a card row.
+// The membership rules: the batch's boxes, validity and call, the card checks of registration and
+// recharge, the balance after a recharge, the cards the card search and the number find on a live server
+// (SQLite, and PostgreSQL when the test cluster runs), and the holder data written into a card row.
 
 #include "backoffice/membership/core/cardbatch.h"
 #include "backoffice/membership/core/cardsearch.h"
@@ -8,6 +8,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "rules/membership/cardrecord.h"
 #include "rules/membership/registration.h"
+#include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 
 #include <QTest>
@@ -16,6 +17,7 @@ using namespace Kavrel;
 using namespace Rules;
 using namespace Qt::StringLiterals;
 using Platform::ClientDataSet;
+using Sedran::DbSettings;
 
 Q_DECLARE_METATYPE(Rules::RegistrationCheck)
 Q_DECLARE_METATYPE(Kavrel::RechargeCheck)
@@ -46,7 +48,16 @@ QString paramText(const QList<Platform::Param>& params, const QString& name) {
 
 class TestMembershipRules : public QObject {
     Q_OBJECT
+    PostingTest::LiveDatabase live;
+
 private slots:
+    void initTestCase_data() { PostingTest::addDatabaseRows(); }
+    void init() {
+        QFETCH_GLOBAL(DbSettings::Kind, kind);
+        live.prepare(kind);
+    }
+    void cleanupTestCase() { live.tearDown(); }
+
     void defaultValidity_data() {
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<QDateTime>("to");
@@ -224,32 +235,39 @@ private slots:
         QCOMPARE(sum.value_or(u"-"_s), after);
     }
 
+    // " 1'0% " typed: each card holds it in one column; the last holds "1'05" in each, and it as holder.
     void cardSearch_data() {
         QTest::addColumn<QString>("column");
-        QTest::addColumn<QString>("searched");
-        QTest::newRow("卡号") << "卡号"
-                              << "卡号";
-        QTest::newRow("名称") << "名称"
-                              << "名称";
-        QTest::newRow("电话") << "电话"
-                              << "电话";
-        QTest::newRow("手机") << "手机"
-                              << "手机";
-        QTest::newRow("any other column searches 卡号") << "持有人"
-                                                        << "卡号";
+        QTest::addColumn<QStringList>("cards");
+        QTest::newRow("卡号") << u"卡号"_s << QStringList{u"A1'0%"_s};
+        QTest::newRow("名称") << u"名称"_s << QStringList{u"C2"_s};
+        QTest::newRow("电话") << u"电话"_s << QStringList{u"C3"_s};
+        QTest::newRow("手机") << u"手机"_s << QStringList{u"C4"_s};
+        QTest::newRow("any other column searches 卡号") << u"持有人"_s << QStringList{u"A1'0%"_s};
     }
     void cardSearch() {
         QFETCH(QString, column);
-        QFETCH(QString, searched);
-        const BoundQuery query = CardSearchQuery(column, u" 1'0% "_s);
-        QCOMPARE(query.sql, u"select * from vipcard where (%1)"_s.arg(ContainsTest(searched)));
-        QCOMPARE(query.values, QVariantList{ContainsPattern(u"1'0%"_s)});
+        live.insertRows(u"vipcard"_s, {u"卡号"_s, u"名称"_s, u"电话"_s, u"手机"_s, u"持有人"_s},
+                        {{u"A1'0%"_s, u"甲"_s, QVariant(), QVariant(), QVariant()},
+                         {u"C2"_s, u"b1'0%卡"_s, QVariant(), QVariant(), QVariant()},
+                         {u"C3"_s, u"丙"_s, u"1'0%-1"_s, QVariant(), QVariant()},
+                         {u"C4"_s, u"丁"_s, QVariant(), u"x1'0%"_s, QVariant()},
+                         {u"C1'05"_s, u"1'05"_s, u"1'05"_s, u"1'05"_s, u"1'0%"_s}});
+        QTEST(live.listed(CardSearchQuery(column, u" 1'0% "_s), u"卡号"_s), "cards");
     }
 
+    void cardByNumber_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("cards");
+        QTest::newRow("the number, blanks dropped") << u" 8001 "_s << QStringList{u"8001"_s};
+        QTest::newRow("the whole number only") << u"800"_s << QStringList();
+        QTest::newRow("blanks: no card, not the one without a number") << u"  "_s << QStringList();
+    }
     void cardByNumber() {
-        QCOMPARE(CardByNumber(u" 8001 "_s).values, QVariantList{u"8001"_s});
-        QVERIFY(CardByNumber(u"  "_s).values.isEmpty());
-        QVERIFY(CardByNumber(u"  "_s).sql.contains(u"1 = 0"_s));
+        QFETCH(QString, typed);
+        live.insertRows(u"vipcard"_s, {u"卡号"_s, u"持有人"_s},
+                        {{u"8001"_s, u"王五"_s}, {u"80011"_s, u"赵六"_s}, {QString(u""_s), u"无号"_s}});
+        QTEST(live.listed(CardByNumber(typed), u"卡号"_s), "cards");
     }
 
     // What registration writes refuses a box that does not fit its column, and leaves the row unchanged.

@@ -1,6 +1,8 @@
-// Goods entry without a server: code or barcode by the entry's length in bytes, the statements of the
-// lookup and the search, the goods list's first width, and the next unit.
+// Goods entry: code or barcode by the entry's length in bytes, the goods the lookup and the search find
+// on a live server (SQLite, and PostgreSQL when the test cluster runs), the goods list's first width, and
+// the next unit.
 
+#include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 #include "till/core/goodsentry.h"
 
@@ -8,51 +10,90 @@
 
 using namespace Tolvin;
 using namespace Qt::StringLiterals;
+using Sedran::DbSettings;
 
 class TestGoodsEntry : public QObject {
     Q_OBJECT
+    PostingTest::LiveDatabase live;
+
+    // Goods whose codes and barcodes cross: what one finds as a code, another carries as its barcode.
+    void storeGoods() {
+        live.insertRows(u"kuchun"_s, {u"名称"_s, u"编号"_s, u"条码"_s, u"拼音码"_s, u"子路径"_s},
+                        {
+                            {u"可乐"_s, u"123456"_s, u"6901"_s, u"KL"_s, QVariant()},
+                            {u"雪碧"_s, u"1234567"_s, u"123456"_s, u"XB"_s, QVariant()},
+                            {u"芬达"_s, u"200"_s, u"1234567"_s, u"FD"_s, QVariant()},
+                            {u"橙汁"_s, u"12345"_s, u"54321"_s, u"CZ"_s, QVariant()},
+                            {u"冰红茶"_s, u"300"_s, u"12345"_s, u"BHC"_s, QVariant()},
+                            {u"矿泉水"_s, u"可乐水"_s, u"可口可乐"_s, u"KQS"_s, QVariant()},
+                            {u"100%果汁"_s, u"400"_s, u"4001"_s, u"GZ"_s, QVariant()},
+                            {u"1000克米"_s, u"401"_s, u"4011"_s, u"M"_s, QVariant()},
+                            {u"a'b饼干"_s, u"402"_s, u"4021"_s, u"BG"_s, QVariant()},
+                            {u"A_1"_s, u"403"_s, u"4031"_s, u"A1"_s, QVariant()},
+                            {u"AB1"_s, u"404"_s, u"4041"_s, u"AB"_s, QVariant()},
+                            {u"饮料"_s, u"500"_s, QVariant(), u"YL"_s, u"食品\\饮料\\"_s},
+                            {u"饮料水"_s, u"501"_s, u"5011"_s, u"YLS"_s, QVariant()},
+                        });
+    }
+
 private slots:
+    void initTestCase_data() { PostingTest::addDatabaseRows(); }
+    void init() {
+        QFETCH_GLOBAL(DbSettings::Kind, kind);
+        live.prepare(kind);
+    }
+    void cleanupTestCase() { live.tearDown(); }
+
     void codeOrBarcode_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<bool>("barcode");
-        QTest::addColumn<QString>("sought");
-        QTest::newRow("6 digits: a code") << u"123456"_s << false << u"123456"_s;
-        QTest::newRow("7 digits: a barcode") << u"1234567"_s << true << u"1234567"_s;
-        QTest::newRow("blanks count: a barcode without them") << u" 12345 "_s << true << u"12345"_s;
-        QTest::newRow("5 digits: a code") << u"12345"_s << false << u"12345"_s;
-        QTest::newRow("three Chinese characters, 6 bytes: a code") << u"可乐水"_s << false << u"可乐水"_s;
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("6 digits: a code") << u"123456"_s << false << QStringList{u"可乐"_s};
+        QTest::newRow("7 digits: a barcode") << u"1234567"_s << true << QStringList{u"芬达"_s};
+        QTest::newRow("blanks count: a barcode without them")
+            << u" 12345 "_s << true << QStringList{u"冰红茶"_s};
+        QTest::newRow("5 digits: a code") << u"12345"_s << false << QStringList{u"橙汁"_s};
+        QTest::newRow("three Chinese characters, 6 bytes: a code")
+            << u"可乐水"_s << false << QStringList{u"矿泉水"_s};
         QTest::newRow("four Chinese characters, 8 bytes: a barcode")
-            << u"可口可乐"_s << true << u"可口可乐"_s;
-        QTest::newRow("blanks only: the empty code") << u"   "_s << false << QString();
+            << u"可口可乐"_s << true << QStringList{u"矿泉水"_s};
+        QTest::newRow("blanks only: the empty code, none") << u"   "_s << false << QStringList();
+        QTest::newRow("a code part finds none") << u"1234"_s << false << QStringList();
     }
     void codeOrBarcode() {
         QFETCH(QString, entry);
         QFETCH(bool, barcode);
-        QFETCH(QString, sought);
+        QFETCH(QStringList, found);
         QCOMPARE(EntryKindOf(entry) == EntryKind::Barcode, barcode);
-        const Platform::BoundQuery query = CodeLookupQuery(entry);
-        QCOMPARE(query.sql, barcode ? u"select * from kuchun where 条码 = ?"_s
-                                    : u"select * from kuchun where 编号 = ?"_s);
-        QCOMPARE(query.values, QVariantList{sought});
+        storeGoods();
+        QCOMPARE(live.listed(CodeLookupQuery(entry), u"名称"_s), found);
         QCOMPARE(EntryNotFoundMessage(EntryKindOf(entry)), barcode ? u"条码不存在。"_s : u"编号不存在。"_s);
     }
 
     void searchMatchesAnywhere_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("pattern");
-        QTest::newRow("plain") << u"ab"_s << u"%ab%"_s;
-        QTest::newRow("blanks dropped") << u" 可乐 "_s << u"%可乐%"_s;
-        QTest::newRow("empty: everything") << QString() << u"%%"_s;
-        QTest::newRow("a quote is a value") << u"a'b"_s << u"%a'b%"_s;
-        QTest::newRow("percent matches itself") << u"100%"_s << u"%100\\%%"_s;
-        QTest::newRow("underscore matches itself") << u"A_1"_s << u"%A\\_1%"_s;
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("name or code") << u"可乐"_s << QStringList{u"可乐"_s, u"矿泉水"_s};
+        QTest::newRow("blanks dropped") << u" 可乐 "_s << QStringList{u"可乐"_s, u"矿泉水"_s};
+        QTest::newRow("code, anywhere in it") << u"2345"_s << QStringList{u"可乐"_s, u"橙汁"_s, u"雪碧"_s};
+        QTest::newRow("pinyin, any case") << u"bhc"_s << QStringList{u"冰红茶"_s};
+        QTest::newRow("pinyin finds goods, not a category") << u"YL"_s << QStringList{u"饮料水"_s};
+        QTest::newRow("a category by its name") << u"饮料"_s << QStringList{u"饮料"_s, u"饮料水"_s};
+        QTest::newRow("a quote is a value") << u"a'b"_s << QStringList{u"a'b饼干"_s};
+        QTest::newRow("percent matches itself") << u"100%"_s << QStringList{u"100%果汁"_s};
+        QTest::newRow("underscore matches itself") << u"A_1"_s << QStringList{u"A_1"_s};
+        QTest::newRow("nothing alike") << u"咖啡"_s << QStringList();
     }
     void searchMatchesAnywhere() {
         QFETCH(QString, text);
-        QFETCH(QString, pattern);
-        const Platform::BoundQuery query = GoodsSearchQuery(text);
-        QCOMPARE(query.values, (QVariantList{pattern, pattern, pattern}));
-        QCOMPARE(query.sql.count(u'?'), 3);
+        QFETCH(QStringList, found);
+        storeGoods();
+        QCOMPARE(live.listed(GoodsSearchQuery(text), u"名称"_s), found);
+    }
+
+    void emptySearchListsEverything() {
+        storeGoods();
+        QCOMPARE(live.listed(GoodsSearchQuery(QString()), u"名称"_s).size(), 13);
     }
 
     void firstSearchWidth_data() {
@@ -88,5 +129,5 @@ private slots:
     }
 };
 
-KV_TEST_APPLESS(TestGoodsEntry)
+KV_TEST_CORE(TestGoodsEntry)
 #include "tst_goodsentry.moc"

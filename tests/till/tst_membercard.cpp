@@ -1,7 +1,9 @@
-// The member card's rules without a server: the card statement, the verdict and message of each card
-// state, and the points the gift hint looks gifts up by.
+// The member card's rules: the card the box finds and the gifts offered on a live server (SQLite, and
+// PostgreSQL when the test cluster runs), the verdict and message of each card state, and the points the
+// gift hint looks gifts up by.
 
 #include "platform/dataset/clientdataset.h"
+#include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 #include "till/core/membercard.h"
 
@@ -10,6 +12,7 @@
 using namespace Tolvin;
 using namespace Platform;
 using namespace Qt::StringLiterals;
+using Sedran::DbSettings;
 
 namespace {
 
@@ -30,22 +33,31 @@ void fill(ClientDataSet& data, const QList<std::pair<QString, QVariant>>& values
 
 class TestMemberCard : public QObject {
     Q_OBJECT
+    PostingTest::LiveDatabase live;
+
 private slots:
+    void initTestCase_data() { PostingTest::addDatabaseRows(); }
+    void init() {
+        QFETCH_GLOBAL(DbSettings::Kind, kind);
+        live.prepare(kind);
+    }
+    void cleanupTestCase() { live.tearDown(); }
+
     void cardOfTheBox_data() {
         QTest::addColumn<QString>("box");
-        QTest::addColumn<QString>("sql");
-        QTest::addColumn<QString>("value");
-        QTest::newRow("number") << u" 8001 "_s << u"select * from vipcard where 卡号 = ?"_s << u"8001"_s;
-        QTest::newRow("empty: the system card")
-            << u"  "_s << u"select * from vipcard where 备注 = ?"_s << u"系统增加"_s;
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("number") << u" 8001 "_s << QStringList{u"8001"_s};
+        QTest::newRow("the whole number only") << u"800"_s << QStringList();
+        QTest::newRow("the system card's number typed") << u"********"_s << QStringList{u"********"_s};
+        QTest::newRow("empty: the system card") << u"  "_s << QStringList{u"********"_s};
+        QTest::newRow("a mark is no number") << u"系统增加"_s << QStringList();
     }
     void cardOfTheBox() {
         QFETCH(QString, box);
-        QFETCH(QString, sql);
-        QFETCH(QString, value);
-        const BoundQuery query = CardQuery(box);
-        QCOMPARE(query.sql, sql);
-        QCOMPARE(query.values, QVariantList{value});
+        QFETCH(QStringList, found);
+        live.insertRows(u"vipcard"_s, {u"卡号"_s, u"备注"_s},
+                        {{u"8001"_s, QVariant()}, {u"8002"_s, u"老会员"_s}, {u"********"_s, kSystemMark}});
+        QCOMPARE(live.listed(CardQuery(box), u"卡号"_s), found);
     }
 
     void verdicts_data() {
@@ -109,13 +121,30 @@ private slots:
         QCOMPARE(GiftLookupPoints(cards, levels, 500), qint64(0));
     }
 
-    void giftStatementAndHint() {
-        QCOMPARE(GiftQuery(100).values, (QVariantList{qint64(100), qint64(100)}));
+    // The gifts offered for the points looked up: those whose range holds them, both ends included.
+    void giftsOfThePoints_data() {
+        QTest::addColumn<qint64>("points");
+        QTest::addColumn<QStringList>("gifts");
+        QTest::newRow("below every range") << qint64(49) << QStringList();
+        QTest::newRow("the lower end") << qint64(50) << QStringList{u"毛巾"_s};
+        QTest::newRow("the upper end") << qint64(100) << QStringList{u"毛巾"_s, u"水杯"_s};
+        QTest::newRow("inside one") << qint64(150) << QStringList{u"水杯"_s};
+        QTest::newRow("above every range") << qint64(201) << QStringList();
+        QTest::newRow("negative points") << qint64(-10) << QStringList();
+    }
+    void giftsOfThePoints() {
+        QFETCH(qint64, points);
+        live.insertRows(u"liping"_s, {u"商品名称"_s, u"开始积分"_s, u"结束积分"_s},
+                        {{u"毛巾"_s, 50, 100}, {u"水杯"_s, 100, 200}});
+        QTEST(live.listed(GiftQuery(points), u"商品名称"_s), "gifts");
+    }
+
+    void giftHint() {
         QCOMPARE(GiftHint(true), u"提示：该会员有待赠送礼品。按F7查看。"_s);
         QVERIFY(GiftHint(false).startsWith(u"提示: F2条码 F3卡号"_s));
         QVERIFY(GiftHint(false).contains(u"Page Down 取单"_s));
     }
 };
 
-KV_TEST_APPLESS(TestMemberCard)
+KV_TEST_CORE(TestMemberCard)
 #include "tst_membercard.moc"

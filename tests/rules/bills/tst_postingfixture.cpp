@@ -1,5 +1,6 @@
 #include "tests/rules/bills/tst_postingfixture.h"
 
+#include "platform/dataset/clientdataset.h"
 #include "platform/dataset/dataerror.h"
 #include "tests/support/bindvalues.h"
 
@@ -24,7 +25,7 @@ void LiveDatabase::prepare(DbSettings::Kind kind) {
     }
     for (const char* table :
          {"kuchun", "fact_kuchun", "neibuzenyuan", "gonyinshan", "kehumin", "gonyinshanmin", "kehuchaxin",
-          "shanchaxin", "shanding", "vipcard", "vipdenji", "vipminxi"})
+          "shanchaxin", "shanding", "vipcard", "vipdenji", "vipminxi", "liping", "car"})
         exec(QStringLiteral("delete from ") + QString::fromLatin1(table));
     QStringList counters;
     for (int i = 1; i <= 16; ++i)
@@ -54,6 +55,28 @@ void LiveDatabase::exec(const QString& sql, const QVariantList& values) const {
     QVERIFY2(q.prepare(sql), qPrintable(q.lastError().text()));
     TestSupport::bindAll(q, values);
     QVERIFY2(q.exec(), qPrintable(sql + QStringLiteral(": ") + q.lastError().text()));
+}
+
+void LiveDatabase::insertRows(const QString& table, const QStringList& columns,
+                              const QList<QVariantList>& rows) const {
+    const QString sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                            .arg(table, columns.join(QStringLiteral(", ")),
+                                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    for (const QVariantList& row : rows)
+        exec(sql, row);
+}
+
+QStringList LiveDatabase::listed(const Platform::BoundQuery& query, const QString& column,
+                                 const QString& provider) {
+    Platform::ClientDataSet rows;
+    rows.SetRemoteServer(m_client.get());
+    rows.ProviderName = provider;
+    Platform::OpenQuery(rows, query);
+    QStringList values;
+    for (rows.First(); !rows.Eof(); rows.Next())
+        values << rows.FieldByName(column)->AsString();
+    values.sort();
+    return values;
 }
 
 QList<QVariantList> LiveDatabase::rows(const QString& sql, const QVariantList& values) const {

@@ -2,8 +2,10 @@
 // A live data server on a fresh database (SQLite, and PostgreSQL when the test cluster runs) for the save
 // tests, with rows of goods, partners and cards to save against, and reads of what a save stored.
 
+#include "platform/dataset/boundquery.h"
 #include "platform/remote/socketconnection.h"
 #include "rules/bills/billdocument.h"
+#include "rules/bills/postingsql.h"
 #include "svr/schema/database.h"
 #include "tests/support/databasekind.h"
 #include "tests/support/forwardingserver.h"
@@ -47,6 +49,12 @@ public:
     double goodsStock(const QString& name) const;
     double warehouseStock(const QString& name, const QString& warehouse) const;
     void exec(const QString& sql, const QVariantList& values = {}) const;
+    // Stores rows into a table, each row's values in the order of `columns` (an invalid value is null).
+    void insertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows) const;
+    // One column of the rows a query returns to a client dataset, as texts in sorted order: what a window
+    // opening that query would list (the provider's own command text gives way to the query's).
+    QStringList listed(const Platform::BoundQuery& query, const QString& column,
+                       const QString& provider = Rules::Providers::kStock);
 
     // Runs `work(connection, client)` for each of `clients` connections on its own thread, turning this
     // thread's event loop meanwhile (the server answers on it); false when they did not all end in time.
