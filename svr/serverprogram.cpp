@@ -2,6 +2,7 @@
 
 #include "platform/comreg/classobject.h"
 #include "platform/comreg/classregistry.h"
+#include "platform/comreg/connectionhandover.h"
 #include "platform/ui/messagebox.h"
 #include "svr/comtestclass.h"
 #include "svr/consolepresenter.h"
@@ -50,8 +51,23 @@ bool ServerProgram::start(const QString& classObjectName, QString* error) {
                      .arg(classObjectName, m_classObject.errorString());
         return false;
     }
+    publishHandover(classObjectName);
     m_form->show();
     return true;
+}
+
+// Without the handover socket the dispatcher relays its clients' bytes: slower, but served all the same.
+void ServerProgram::publishHandover(const QString& classObjectName) {
+    connect(&m_handover, &HandoverServer::connectionHandedOver, m_host.get(),
+            [this](qintptr connection, const QByteArray& alreadyRead, qintptr lifeline) {
+                m_host->startHandedSession(connection, alreadyRead, lifeline);
+            });
+    const QString path = Platform::handoverSocketPath(classObjectName);
+    if (path.isEmpty())
+        return;
+    if (!m_handover.publish(path))
+        qWarning("sedran: 无法监听 %s (%s): 客户端的数据将经由套接字服务器转发", qPrintable(path),
+                 qPrintable(m_handover.errorString()));
 }
 
 void ServerProgram::attachDatabase() {
@@ -83,6 +99,7 @@ void ServerProgram::onSessionCount(int count) {
             if (m_clients != 0)
                 return;
             m_classObject.close();
+            m_handover.close();
             QCoreApplication::quit();
         });
 }

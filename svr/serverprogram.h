@@ -1,9 +1,11 @@
 #pragma once
 // The running data server: its window, the start-up instance that attaches the database, the class
-// object that gives every local connection its own session, picture transfer, and the lifetime rule of
-// a server started by the dispatcher (it ends with its last client).
+// object that gives every local connection its own session, the handover socket through which the
+// dispatcher passes its clients' connections on, picture transfer, and the lifetime rule of a server
+// started by the dispatcher (it ends with its last client).
 
 #include "svr/classobjectserver.h"
+#include "svr/handoverserver.h"
 #include "svr/server.h"
 #include "svr/serversettings.h"
 #include "svr/startmode.h"
@@ -30,6 +32,7 @@ public:
 
 private:
     void attachDatabase();
+    void publishHandover(const QString& classObjectName);
     void onSessionCount(int count);
 
     StartMode m_mode;
@@ -37,6 +40,7 @@ private:
     std::unique_ptr<TForm1> m_form;
     std::unique_ptr<SessionHost> m_host;
     ClassObjectServer m_classObject;
+    HandoverServer m_handover;
     int m_clients = 0;
 };
 

@@ -1,12 +1,15 @@
 #include "platform/dispatcher/clientlink.h"
 
+#include "platform/comreg/classobject.h"
 #include "platform/comreg/classregistry.h"
+#include "platform/comreg/connectionhandover.h"
 #include "platform/dataset/dataerror.h"
 #include "platform/dispatcher/hellocheck.h"
 #include "platform/remote/wiremessage.h"
 
 #include <QLocalSocket>
 #include <QTcpSocket>
+#include <QtEndian>
 
 namespace Platform {
 
@@ -32,9 +35,14 @@ ClientLink::ClientLink(QTcpSocket* client, const DispatcherSettings& settings, C
     connect(m_client, &QTcpSocket::disconnected, this, &ClientLink::onOneClosed);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        refuse(m_state == State::AwaitHello
-                   ? QStringLiteral("%1 秒内没有收到 hello").arg(kHelloTimeoutMs / 1000)
-                   : QStringLiteral("数据服务器 %1 没有响应").arg(m_class.progId));
+        if (m_state == State::HandingOver)
+            onHandoverFailed();
+        else if (m_state == State::Handed)
+            closeBoth(); // the server did not take the connection: it closes with the server's copy
+        else
+            refuse(m_state == State::AwaitHello
+                       ? QStringLiteral("%1 秒内没有收到 hello").arg(kHelloTimeoutMs / 1000)
+                       : QStringLiteral("数据服务器 %1 没有响应").arg(m_class.progId));
     });
     m_timer.start(kHelloTimeoutMs);
 }
@@ -134,7 +142,7 @@ void ClientLink::onServerData() {
         refuse(answer.error);
         return;
     }
-    startRelay();
+    answerHello();
 }
 
 void ClientLink::onServerClosedEarly() {
@@ -150,13 +158,95 @@ void ClientLink::onServerClosedEarly() {
     activate();
 }
 
-void ClientLink::startRelay() {
+// The answer is the dispatcher's own, and in the client's socket before the connection may leave.
+void ClientLink::answerHello() {
     m_timer.stop();
     Wire::Response answer;
     answer.id = m_helloId;
     answer.server = m_class.progId;
     answer.version = QStringLiteral(KV_VERSION);
     m_client->write(Wire::encodeFrame(Wire::encodeResponse(answer, Wire::Op::Hello)));
+    m_client->flush();
+    const QString path = handoverSocketPath(classObjectName(m_class.clsid));
+    if (path.isEmpty() || m_client->bytesToWrite() > 0) {
+        startRelay();
+        return;
+    }
+    m_state = State::HandingOver;
+    m_lifeline = new QLocalSocket(this);
+    connect(m_lifeline, &QLocalSocket::connected, this, &ClientLink::handOver);
+    connect(m_lifeline, &QLocalSocket::errorOccurred, this, &ClientLink::onHandoverFailed);
+    connect(m_lifeline, &QLocalSocket::readyRead, this, &ClientLink::onHandoverAnswer);
+    connect(m_lifeline, &QLocalSocket::disconnected, this, &ClientLink::onOneClosed);
+    m_lifeline->connectToServer(path);
+    m_timer.start(m_settings.activationTimeoutMs);
+}
+
+// What the client sent after its hello goes along with its connection; the client's bytes arriving later
+// are read by the server alone.
+void ClientLink::handOver() {
+    if (m_state != State::HandingOver)
+        return;
+    const qintptr lifeline = m_lifeline->socketDescriptor();
+    if (!peerIsSameUser(lifeline)) {
+        qWarning("sockserver: %s 的交接套接字不属于本用户, 改为转发数据", qPrintable(m_class.progId));
+        onHandoverFailed();
+        return;
+    }
+    const QByteArray alreadyRead = std::exchange(m_pending, QByteArray()) + m_client->readAll();
+    QByteArray message(4, '\0');
+    qToBigEndian(quint32(alreadyRead.size()), message.data());
+    message += alreadyRead;
+    const qint64 sent = sendWithDescriptor(lifeline, m_client->socketDescriptor(), message);
+    if (sent < 0) {
+        m_pending = alreadyRead;
+        onHandoverFailed();
+        return;
+    }
+    if (sent < message.size())
+        m_lifeline->write(message.sliced(sent));
+    // This copy of the connection closes without a word to the client: the server holds its own.
+    m_client->disconnect(this);
+    m_client->abort();
+    m_state = State::Handed;
+    m_timer.start(m_settings.activationTimeoutMs);
+}
+
+void ClientLink::onHandoverAnswer() {
+    const QByteArray answer = m_lifeline->readAll();
+    if (m_state == State::Handed && answer.startsWith(kHandoverTaken)) {
+        m_timer.stop();
+        releaseServerObject();
+    }
+}
+
+// No handover socket (a server that relays, or none where descriptors cannot pass): the bytes are relayed.
+// Once the connection is handed, the lifeline's closing is the client's end instead.
+void ClientLink::onHandoverFailed() {
+    if (m_state != State::HandingOver)
+        return;
+    QLocalSocket* gone = m_lifeline;
+    m_lifeline = nullptr;
+    gone->disconnect(this);
+    gone->abort();
+    gone->deleteLater();
+    startRelay();
+}
+
+// The server object that answered the dispatcher's hello serves nobody once its server holds the client's
+// connection in a session of its own.
+void ClientLink::releaseServerObject() {
+    QLocalSocket* object = m_server;
+    m_server = nullptr;
+    if (!object)
+        return;
+    object->disconnect(this);
+    object->disconnectFromServer();
+    object->deleteLater();
+}
+
+void ClientLink::startRelay() {
+    m_timer.stop();
     m_state = State::Relaying;
     if (!m_pending.isEmpty())
         m_server->write(std::exchange(m_pending, QByteArray()));
@@ -189,10 +279,14 @@ void ClientLink::closeBoth() {
         m_client->abort();
         if (m_server)
             m_server->abort();
+        if (m_lifeline)
+            m_lifeline->abort();
         onOneClosed();
     });
     if (m_server && m_server->state() != QLocalSocket::UnconnectedState)
         m_server->disconnectFromServer();
+    if (m_lifeline && m_lifeline->state() != QLocalSocket::UnconnectedState)
+        m_lifeline->disconnectFromServer();
     if (m_client->state() != QAbstractSocket::UnconnectedState)
         m_client->disconnectFromHost();
     onOneClosed();
@@ -211,7 +305,8 @@ void ClientLink::onOneClosed() {
         return;
     }
     const bool clientDone = m_client->state() == QAbstractSocket::UnconnectedState;
-    const bool serverDone = !m_server || m_server->state() == QLocalSocket::UnconnectedState;
+    const bool serverDone = (!m_server || m_server->state() == QLocalSocket::UnconnectedState) &&
+                            (!m_lifeline || m_lifeline->state() == QLocalSocket::UnconnectedState);
     if (clientDone && serverDone)
         deleteLater();
 }

@@ -1,8 +1,11 @@
 #pragma once
 // One client of the dispatcher: reads its hello, activates the server object it asks for, makes sure that
-// object serves (it answers a hello of the dispatcher's own), answers the client's hello, then relays the
-// bytes both ways unchanged. Either side closing closes the other; the link deletes itself once both are
-// closed.
+// object serves (it answers a hello of the dispatcher's own), answers the client's hello, then hands the
+// client's connection to the data server where the server offers that (platform/comreg/
+// connectionhandover.h), or else relays the bytes both ways unchanged. A handed connection is the data
+// server's: the link keeps only the lifeline to it, and lets the server object it had activated go once the
+// server has taken the connection. Either side closing closes the other; the link deletes itself once both
+// are closed.
 //
 // A server that is ending after its last client withdraws its class object first; an object requested
 // just before that closes without answering, and the link asks for a new one (which starts a new
@@ -35,7 +38,7 @@ public:
                QObject* parent = nullptr);
 
 private:
-    enum class State { AwaitHello, Activating, Confirming, Relaying, Closing };
+    enum class State { AwaitHello, Activating, Confirming, HandingOver, Handed, Relaying, Closing };
 
     void onClientData();
     void takeHello();
@@ -43,6 +46,11 @@ private:
     void onActivated(QLocalSocket* server, const QString& error);
     void onServerData();
     void onServerClosedEarly();
+    void answerHello();
+    void handOver();
+    void onHandoverAnswer();
+    void onHandoverFailed();
+    void releaseServerObject();
     void startRelay();
     void relay();
     void refuse(const QString& message);
@@ -51,6 +59,7 @@ private:
 
     QTcpSocket* m_client;
     QPointer<QLocalSocket> m_server;
+    QPointer<QLocalSocket> m_lifeline; // to the data server that took the client's connection
     const DispatcherSettings& m_settings;
     ClassActivator& m_activator;
     State m_state = State::AwaitHello;

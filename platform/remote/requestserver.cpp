@@ -14,6 +14,11 @@ RequestServer::RequestServer(QIODevice* device, Wire::RequestHandler* handler, Q
 
 RequestServer::~RequestServer() = default;
 
+void RequestServer::serveFrom(const QByteArray& readBefore) {
+    m_reader->append(readBefore);
+    serve();
+}
+
 void RequestServer::serve() {
     m_reader->append(m_device->readAll());
     while (const auto body = m_reader->next()) {

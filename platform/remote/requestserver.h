@@ -30,6 +30,9 @@ public:
 
     // Serves what already arrived (bytes read before the server was attached).
     void serve();
+    // Serves bytes of this connection that another process had read before handing it over, then what
+    // arrived since.
+    void serveFrom(const QByteArray& readBefore);
 
 signals:
     // The peer sent something that is not the protocol; the connection should be closed.

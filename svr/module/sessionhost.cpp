@@ -53,6 +53,13 @@ void SessionHost::startTcpSession(qintptr descriptor) {
                             d->initHook, d->afterApply, nullptr));
 }
 
+void SessionHost::startHandedSession(qintptr connection, const QByteArray& alreadyRead, qintptr lifeline) {
+    auto* session = new SessionThread(SessionThread::Transport::Handed, connection, d->settings,
+                                      nextConnectionName(), d->initHook, d->afterApply, nullptr);
+    session->setHandover(alreadyRead, lifeline);
+    start(session);
+}
+
 void SessionHost::start(SessionThread* session) {
     d->sessions.append(session);
     connect(session, &QThread::finished, this, [this, session] {

@@ -20,6 +20,9 @@ public:
     void startLocalSession(
         quintptr descriptor); // a QLocalSocket descriptor accepted by QLocalServer; the session takes it over
     void startTcpSession(qintptr descriptor); // a QTcpSocket descriptor (tests, direct use)
+    // A client's connection that the dispatcher handed over, what it had read of it, and the lifeline to the
+    // dispatcher; the session takes both descriptors over.
+    void startHandedSession(qintptr connection, const QByteArray& alreadyRead, qintptr lifeline);
     int sessionCount() const;
 
     // Runs on the session's thread right after its connection opened (e.g. creating per-session temp tables).

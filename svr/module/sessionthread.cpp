@@ -1,5 +1,7 @@
 #include "svr/module/sessionthread.h"
 
+#include "platform/comreg/connectionhandover.h"
+
 #include <QLocalSocket>
 #include <QTcpSocket>
 
@@ -12,32 +14,57 @@ SessionThread::SessionThread(Transport transport, qintptr descriptor, const DbSe
       m_connectionName(connectionName), m_initHook(std::move(initHook)),
       m_afterApply(std::move(afterApplyHooks)) {}
 
+void SessionThread::setHandover(const QByteArray& alreadyRead, qintptr lifeline) {
+    m_alreadyRead = alreadyRead;
+    m_lifeline = lifeline;
+}
+
 void SessionThread::run() {
+    std::unique_ptr<QLocalSocket> lifeline;
+    if (m_transport == Transport::Handed) {
+        lifeline = std::make_unique<QLocalSocket>();
+        if (!lifeline->setSocketDescriptor(quintptr(m_lifeline))) {
+            Platform::closeDescriptor(m_lifeline);
+            Platform::closeDescriptor(m_descriptor);
+            return;
+        }
+        connect(lifeline.get(), &QLocalSocket::disconnected, lifeline.get(), [this] { quit(); });
+        // The dispatcher sends nothing more; whatever comes is no request.
+        connect(lifeline.get(), &QLocalSocket::readyRead, lifeline.get(),
+                [l = lifeline.get()] { l->readAll(); });
+    }
     std::unique_ptr<QIODevice> device;
     bool connected = false;
-    if (m_transport == Transport::Tcp) {
+    if (m_transport == Transport::Local) {
+        auto* socket = new QLocalSocket;
+        device.reset(socket);
+        connected = socket->setSocketDescriptor(quintptr(m_descriptor));
+        connect(socket, &QLocalSocket::disconnected, socket, [this] { quit(); });
+    } else {
         auto* socket = new QTcpSocket;
         device.reset(socket);
         connected = socket->setSocketDescriptor(m_descriptor);
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connect(socket, &QTcpSocket::disconnected, socket, [this] { quit(); });
-    } else {
-        auto* socket = new QLocalSocket;
-        device.reset(socket);
-        connected = socket->setSocketDescriptor(quintptr(m_descriptor));
-        connect(socket, &QLocalSocket::disconnected, socket, [this] { quit(); });
     }
-    if (!connected)
+    if (!connected) {
+        Platform::closeDescriptor(m_descriptor);
         return;
+    }
 
     Tcomtest module(m_settings, m_connectionName, m_initHook, m_afterApply);
     Platform::RequestServer server(device.get(), &module);
     connect(&server, &Platform::RequestServer::protocolError, &server, [this] { quit(); });
-    server.serve();
-    const bool open = m_transport == Transport::Tcp
-                          ? static_cast<QTcpSocket*>(device.get())->state() == QAbstractSocket::ConnectedState
-                          : static_cast<QLocalSocket*>(device.get())->state() == QLocalSocket::ConnectedState;
-    if (open)
+    if (lifeline) {
+        lifeline->write(&Platform::kHandoverTaken, 1);
+        lifeline->flush();
+    }
+    server.serveFrom(std::exchange(m_alreadyRead, QByteArray()));
+    const bool open =
+        m_transport == Transport::Local
+            ? static_cast<QLocalSocket*>(device.get())->state() == QLocalSocket::ConnectedState
+            : static_cast<QTcpSocket*>(device.get())->state() == QAbstractSocket::ConnectedState;
+    if (open && (!lifeline || lifeline->state() == QLocalSocket::ConnectedState))
         exec();
     device->disconnect();
     device->close();

@@ -1,6 +1,9 @@
 #pragma once
 // One client session on a thread of its own: takes over the accepted socket, builds its Tcomtest and
 // serves requests until the peer closes or the host stops it; then rolls back what is left open.
+// A connection the dispatcher handed over comes with what the dispatcher had read of it and a lifeline to
+// the dispatcher: the session tells the dispatcher over it that it serves, ends when it closes, and closes
+// it as it ends.
 
 #include "svr/module/tcomtest.h"
 
@@ -11,11 +14,14 @@ namespace Sedran {
 class SessionThread : public QThread {
     Q_OBJECT
 public:
-    enum class Transport { Tcp, Local };
+    enum class Transport { Tcp, Local, Handed };
 
     SessionThread(Transport transport, qintptr descriptor, const DbSettings& settings,
                   const QString& connectionName, Tcomtest::DbHook initHook,
                   QHash<QString, Tcomtest::DbHook> afterApplyHooks, QObject* parent);
+
+    // For a handed-over connection (Transport::Handed): the bytes read before and the lifeline's descriptor.
+    void setHandover(const QByteArray& alreadyRead, qintptr lifeline);
 
 protected:
     void run() override;
@@ -27,6 +33,8 @@ private:
     QString m_connectionName;
     Tcomtest::DbHook m_initHook;
     QHash<QString, Tcomtest::DbHook> m_afterApply;
+    QByteArray m_alreadyRead;
+    qintptr m_lifeline = -1;
 };
 
 } // namespace Sedran

@@ -111,7 +111,7 @@ bool Installation::registerServer() const {
     return run(u"sedran"_s, {u"-regserver"_s}, environment()) && QFile::exists(filePath(u"classes.json"_s));
 }
 
-bool Installation::startDispatcher() {
+bool Installation::startDispatcher(const QStringList& arguments) {
     // A port found free may be taken by another program's connection before the dispatcher listens on it
     // (a busy machine hands out local ports by the thousand): the dispatcher then ends saying so, and
     // another port is tried.
@@ -119,7 +119,7 @@ bool Installation::startDispatcher() {
         m_port = TestSupport::listenPort();
         m_dispatcher.setWorkingDirectory(path());
         m_dispatcher.setProcessEnvironment(environment());
-        m_dispatcher.start(program(u"sockserver"_s), {});
+        m_dispatcher.start(program(u"sockserver"_s), arguments);
         if (!m_dispatcher.waitForStarted(kProgramMs))
             return false;
         QByteArray said;
@@ -136,6 +136,10 @@ bool Installation::startDispatcher() {
         stopDispatcher();
     }
     return false;
+}
+
+bool Installation::dispatcherEnds(int ms) {
+    return m_dispatcher.state() == QProcess::NotRunning || m_dispatcher.waitForFinished(ms);
 }
 
 void Installation::stopDispatcher() {

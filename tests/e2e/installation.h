@@ -38,8 +38,12 @@ public:
     // Server.ini [database] naming that database.
     void useDatabase(const Sedran::DbSettings& settings) const;
     bool registerServer() const; // sedran -regserver
-    bool startDispatcher();      // sockserver on a free loopback port, once it listens
+    // sockserver on a free loopback port, once it listens
+    bool startDispatcher(const QStringList& arguments = {});
     void stopDispatcher();
+    qint64 dispatcherPid() const { return m_dispatcher.processId(); }
+    // Waits up to ms for the dispatcher to end by itself.
+    bool dispatcherEnds(int ms);
     // What the dispatcher, and the data servers that it started, have written to standard error so far:
     // what the back office's sockserver.log holds.
     QString dispatcherLog();

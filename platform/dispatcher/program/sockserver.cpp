@@ -1,5 +1,6 @@
 // sockserver: the socket dispatcher program. Reads "Server.ini" [socket] from the working directory,
-// listens, and relays each client to a server object it activates from the class registry.
+// listens, and passes each client on to a server object it activates from the class registry (the
+// client's connection handed to the data server, or its bytes relayed).
 //
 // Started by hand it runs until it is stopped. The back office starts it with
 //     sockserver --end-with-last-client --log sockserver.log
