@@ -1,7 +1,7 @@
 // The data path as a client goes: the back office's and the till's requests through the socket dispatcher
 // to the data server (sockserver and sedran as installed), each beside the bare database statement it
 // stands on: a fetch of 200 goods, a barcode lookup at the till, and a 10,000-row fetch straight to the
-// server object and through the dispatcher (what the relay adds); and the fetches per second of eight
+// server object and through the dispatcher (what the dispatcher adds); and the fetches per second of eight
 // client programs at once beside one alone. On SQLite and, when the test cluster is there, PostgreSQL.
 
 #include "bench/clientprograms.h"
