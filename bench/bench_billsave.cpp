@@ -10,6 +10,7 @@
 #include "platform/remote/heaptuning.h"
 #include "platform/remote/socketconnection.h"
 #include "rules/bills/billsave.h"
+#include "rules/providers/catalogue.h"
 #include "tests/e2e/installation.h"
 #include "tests/support/tempdatabase.h"
 
@@ -269,8 +270,7 @@ private slots:
             msByKind = counting.msByKind;
             // One request that the database answers at once: what each of the save's requests costs at least.
             requests = Bench::timeEach(kBills, kWarmUp, [&] {
-                client.fetch(QStringLiteral("DataSetProvider12"), QStringLiteral("select i1 from baobiao"),
-                             {});
+                client.fetch(Rules::Providers::kCounters, QStringLiteral("select i1 from baobiao"), {});
             });
         }
         {

@@ -12,6 +12,7 @@
 #include "platform/dataset/boundquery.h"
 #include "platform/remote/heaptuning.h"
 #include "platform/remote/socketconnection.h"
+#include "rules/providers/catalogue.h"
 #include "svr/comtestclass.h"
 #include "till/core/goodsentry.h"
 
@@ -29,7 +30,6 @@ namespace {
 
 // Fewer in a smoke run, which only sees that every step works.
 const int kGoods = Bench::smokeRun() ? 500 : 10000;
-const QString kProvider = QStringLiteral("DataSetProvider5");
 const QString kTwoHundred =
     QStringLiteral("select * from kuchun where fujia is null order by 编号 limit 200");
 const QString kAllGoods = QStringLiteral("select * from kuchun");
@@ -59,10 +59,10 @@ private slots:
     }
 
     void fetchTwoHundredGoods() {
-        QCOMPARE(m_client->fetch(kProvider, kTwoHundred, {}).rows.size(), 200);
+        QCOMPARE(m_client->fetch(Rules::Providers::kGoods, kTwoHundred, {}).rows.size(), 200);
         QCOMPARE(m_shop->bare().readAll(kTwoHundred), 200);
         const Bench::Samples fetch =
-            Bench::timeEach(300, 20, [&] { m_client->fetch(kProvider, kTwoHundred, {}); });
+            Bench::timeEach(300, 20, [&] { m_client->fetch(Rules::Providers::kGoods, kTwoHundred, {}); });
         const Bench::Samples raw = Bench::timeEach(300, 20, [&] { m_shop->bare().readAll(kTwoHundred); });
         Bench::print(Bench::figure(QStringLiteral("fetch of 200 goods, %1").arg(m_tag), fetch,
                                    QStringLiteral("the bare query"), raw));
@@ -87,10 +87,11 @@ private slots:
         int n = 0;
         const auto next = [&] { return Tolvin::CodeLookupQuery(Bench::goodsBarcode((n++ * 7919) % kGoods)); };
         const BoundQuery first = next();
-        QCOMPARE(m_client->fetch(kProvider, first.sql, BoundParams(first.values)).rows.size(), 1);
+        QCOMPARE(m_client->fetch(Rules::Providers::kGoods, first.sql, BoundParams(first.values)).rows.size(),
+                 1);
         const Bench::Samples lookup = Bench::timeEach(500, 20, [&] {
             const BoundQuery q = next();
-            m_client->fetch(kProvider, q.sql, BoundParams(q.values));
+            m_client->fetch(Rules::Providers::kGoods, q.sql, BoundParams(q.values));
         });
         const Bench::Samples raw = Bench::timeEach(500, 20, [&] {
             const BoundQuery q = next();
@@ -117,7 +118,7 @@ private slots:
 
         Wire::Request fetch;
         fetch.op = Wire::Op::Fetch;
-        fetch.provider = kProvider;
+        fetch.provider = Rules::Providers::kGoods;
         fetch.sql = kAllGoods;
         QCOMPARE(via.call(fetch).packet.rows.size(), kGoods);
         QCOMPARE(direct.call(fetch).packet.rows.size(), kGoods);
@@ -144,7 +145,8 @@ int main(int argc, char** argv) {
     keepFreedMemoryForRequests(); // as the client programs do
     QCoreApplication app(argc, argv);
     if (Bench::isClientProgram())
-        return Bench::runClientProgram([](TSocketConnection& c) { c.fetch(kProvider, kTwoHundred, {}); });
+        return Bench::runClientProgram(
+            [](TSocketConnection& c) { c.fetch(Rules::Providers::kGoods, kTwoHundred, {}); });
     BenchDataPath bench;
     return QTest::qExec(&bench, argc, argv);
 }

@@ -3,6 +3,7 @@
 
 #include "bench/clientprograms.h"
 #include "bench/figures.h"
+#include "rules/providers/catalogue.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
 
@@ -66,12 +67,12 @@ private slots:
 
     void fetch200Goods() {
         auto c = m_server->connectClient();
-        QCOMPARE(c->fetch(QStringLiteral("DataSetProvider5"), kGoods, {}).rows.size(), 200);
+        QCOMPARE(c->fetch(Rules::Providers::kGoods, kGoods, {}).rows.size(), 200);
         QList<qint64> times;
         for (int i = 0, n = Bench::repetitions(200); i < n; ++i) {
             QElapsedTimer t;
             t.start();
-            c->fetch(QStringLiteral("DataSetProvider5"), kGoods, {});
+            c->fetch(Rules::Providers::kGoods, kGoods, {});
             times << t.nsecsElapsed();
         }
         qInfo("200-row goods fetch: median %.3f ms", medianMs(times));
@@ -95,8 +96,7 @@ private slots:
                       3.5, 7.0, QStringLiteral("2024-03-05 10:00:00")}});
             QElapsedTimer t;
             t.start();
-            const QList<ApplyFailure> failed =
-                c->apply(QStringLiteral("DataSetProvider17"), text, -1, fields, lines);
+            const QList<ApplyFailure> failed = c->apply(Rules::Providers::kHistory, text, -1, fields, lines);
             times << t.nsecsElapsed();
             QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed[0].message));
         }
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (Bench::isClientProgram())
         return Bench::runClientProgram(
-            [](TSocketConnection& c) { c.fetch(QStringLiteral("DataSetProvider5"), kGoods, {}); });
+            [](TSocketConnection& c) { c.fetch(Rules::Providers::kGoods, kGoods, {}); });
     RemoteBenchmark bench;
     return QTest::qExec(&bench, argc, argv);
 }

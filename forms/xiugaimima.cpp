@@ -7,6 +7,7 @@
 #include "platform/ui/messagebox.h"
 #include "rules/operators/operatorpassword.h"
 #include "rules/operators/trimblanks.h"
+#include "rules/providers/catalogue.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -52,7 +53,7 @@ TForm19::TForm19(const QString& operatorName, Platform::AppServer* server, QWidg
     ClientDataSet1 = new Platform::ClientDataSet(this);
     ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
     ClientDataSet1->SetRemoteServer(server);
-    ClientDataSet1->ProviderName = QStringLiteral("DataSetProvider1");
+    ClientDataSet1->ProviderName = Rules::Providers::kOperators;
 
     connect(BitBtn1, &QPushButton::clicked, this,
             [this] { Platform::runGuarded([this] { BitBtn1Click(); }); });

@@ -62,7 +62,7 @@ void installPictureTransfer(SessionHost& host, const PictureStore& store) {
             qWarning("sedran: no transfer row of its own for a session: %s", qPrintable(e.message()));
         }
     });
-    host.setAfterApplyHook(kPictureProvider,
+    host.setAfterApplyHook(Rules::Providers::kPicture,
                            [store](QSqlDatabase& db) { DataSetProvider37AfterApplyUpdates(db, store); });
 }
 

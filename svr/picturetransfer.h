@@ -5,6 +5,7 @@
 // transfer row, a temporary tupian that shadows the shared table, so two clients never see each other's
 // picture.
 
+#include "rules/providers/catalogue.h"
 #include "svr/picturestore.h"
 
 #include <QSqlDatabase>
@@ -13,7 +14,6 @@ namespace Sedran {
 
 class SessionHost;
 
-inline const QString kPictureProvider = QStringLiteral("DataSetProvider37");
 inline const QString kShowPictureCode = QStringLiteral("999");
 
 // Session start: creates the session's own tupian with one empty row.

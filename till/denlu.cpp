@@ -8,6 +8,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/placement.h"
 #include "rules/operators/logincheck.h"
+#include "rules/providers/catalogue.h"
 #include "till/core/shiftopening.h"
 #include "till/core/tilllookups.h"
 #include "till/pos.h"
@@ -45,7 +46,7 @@ TForm15::TForm15(TForm1& mainWindow) : QDialog(&mainWindow), m_main(mainWindow) 
     ClientDataSet2 = new Platform::ClientDataSet(this);
     ClientDataSet2->setObjectName(QStringLiteral("ClientDataSet2"));
     ClientDataSet2->SetRemoteServer(m_main.SocketConnection1);
-    ClientDataSet2->ProviderName = QStringLiteral("DataSetProvider29");
+    ClientDataSet2->ProviderName = Rules::Providers::kJournal;
 
     connect(ComboBox1, &Platform::DropDownComboBox::DropDown, this, &TForm15::ComboBox1DropDown);
     connect(BitBtn1, &QPushButton::clicked, this,

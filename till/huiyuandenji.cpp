@@ -29,7 +29,7 @@ TForm36::TForm36(TForm9& sale) : QDialog(&sale), m_sale(sale) {
     setWindowTitle(u"会员登记"_s);
     ClientDataSet1 = new Platform::ClientDataSet(this);
     ClientDataSet1->setObjectName(u"ClientDataSet1"_s);
-    ClientDataSet1->ProviderName = Rules::kCardProvider;
+    ClientDataSet1->ProviderName = Rules::Providers::kCards;
     ClientDataSet1->SetRemoteServer(sale.ClientDataSet18->RemoteServer());
     Rules::DeclareCardRecord(*ClientDataSet1);
 

@@ -9,6 +9,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/statuspanels.h"
+#include "rules/providers/catalogue.h"
 #include "till/denlu.h"
 #include "till/menupicture.h"
 #include "till/poskaidan.h"
@@ -104,13 +105,13 @@ TForm1::TForm1(const TillConnectionSettings& settings, QWidget* parent)
     ClientDataSet2 = new Platform::ClientDataSet(this);
     ClientDataSet2->setObjectName(QStringLiteral("ClientDataSet2"));
     ClientDataSet2->SetRemoteServer(SocketConnection1);
-    ClientDataSet2->ProviderName = QStringLiteral("DataSetProvider12");
+    ClientDataSet2->ProviderName = Rules::Providers::kCounters;
     ClientDataSet2->CommandText = QStringLiteral("Select * from baobiao");
 
     ClientDataSet3 = new Platform::ClientDataSet(this);
     ClientDataSet3->setObjectName(QStringLiteral("ClientDataSet3"));
     ClientDataSet3->SetRemoteServer(SocketConnection1);
-    ClientDataSet3->ProviderName = QStringLiteral("DataSetProvider1");
+    ClientDataSet3->ProviderName = Rules::Providers::kOperators;
 }
 
 TForm1::~TForm1() = default;

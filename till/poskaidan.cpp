@@ -11,6 +11,7 @@
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/textfit.h"
+#include "rules/providers/catalogue.h"
 #include "till/core/billnumber.h"
 #include "till/core/goodsentry.h"
 #include "till/core/lineentry.h"
@@ -75,11 +76,11 @@ QToolButton* speedButton(const QString& caption, const char* name, QWidget* pare
 }
 
 Platform::ClientDataSet* dataSet(QObject* owner, const char* name, Platform::AppServer* server,
-                                 const char* provider) {
+                                 const QString& provider) {
     auto* data = new Platform::ClientDataSet(owner);
     data->setObjectName(QString::fromLatin1(name));
     data->SetRemoteServer(server);
-    data->ProviderName = QString::fromLatin1(provider);
+    data->ProviderName = provider;
     return data;
 }
 
@@ -98,18 +99,18 @@ TForm9::TForm9(TForm1& mainWindow)
     setSizeGripEnabled(false);
 
     Platform::AppServer* server = m_main.SocketConnection1;
-    ClientDataSet1 = dataSet(this, "ClientDataSet1", server, "DataSetProvider6");
-    ClientDataSet2 = dataSet(this, "ClientDataSet2", server, "DataSetProvider5");
-    ClientDataSet8 = dataSet(this, "ClientDataSet8", server, "DataSetProvider12");
-    ClientDataSet10 = dataSet(this, "ClientDataSet10", server, "DataSetProvider7");
-    ClientDataSet14 = dataSet(this, "ClientDataSet14", server, "DataSetProvider19");
-    ClientDataSet18 = dataSet(this, "ClientDataSet18", server, "DataSetProvider28");
-    ClientDataSet19 = dataSet(this, "ClientDataSet19", server, "DataSetProvider26");
-    ClientDataSet21 = dataSet(this, "ClientDataSet21", server, "DataSetProvider27");
-    ClientDataSet22 = dataSet(this, "ClientDataSet22", server, "DataSetProvider31");
-    ClientDataSet23 = dataSet(this, "ClientDataSet23", server, "DataSetProvider32");
-    ClientDataSet24 = dataSet(this, "ClientDataSet24", server, "DataSetProvider33");
-    ClientDataSet25 = dataSet(this, "ClientDataSet25", server, "DataSetProvider14");
+    ClientDataSet1 = dataSet(this, "ClientDataSet1", server, Rules::Providers::kBillLines);
+    ClientDataSet2 = dataSet(this, "ClientDataSet2", server, Rules::Providers::kGoods);
+    ClientDataSet8 = dataSet(this, "ClientDataSet8", server, Rules::Providers::kCounters);
+    ClientDataSet10 = dataSet(this, "ClientDataSet10", server, Rules::Providers::kCustomers);
+    ClientDataSet14 = dataSet(this, "ClientDataSet14", server, Rules::Providers::kTrackedPrices);
+    ClientDataSet18 = dataSet(this, "ClientDataSet18", server, Rules::Providers::kCards);
+    ClientDataSet19 = dataSet(this, "ClientDataSet19", server, Rules::Providers::kLevels);
+    ClientDataSet21 = dataSet(this, "ClientDataSet21", server, Rules::Providers::kGifts);
+    ClientDataSet22 = dataSet(this, "ClientDataSet22", server, Rules::Providers::kSpecialPrices);
+    ClientDataSet23 = dataSet(this, "ClientDataSet23", server, Rules::Providers::kParkedSales);
+    ClientDataSet24 = dataSet(this, "ClientDataSet24", server, Rules::Providers::kStock);
+    ClientDataSet25 = dataSet(this, "ClientDataSet25", server, Rules::Providers::kWarehouses);
     DeclareSaleLines(*ClientDataSet1, m_return);
     ClientDataSet1->CommandText = QStringLiteral("select * from linchu");
     // ClientDataSet1CalcFields; ClientDataSet1AfterPost and ClientDataSet1AfterDelete run the totals.

@@ -8,6 +8,7 @@
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/formats.h"
 #include "rules/bills/billgoods.h"
+#include "rules/providers/catalogue.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -72,11 +73,11 @@ QDateTimeEdit* datePicker(const char* name, QWidget* parent) {
     return picker;
 }
 
-ClientDataSet* dataSet(QObject* owner, const char* name, const char* provider) {
+ClientDataSet* dataSet(QObject* owner, const char* name, const QString& provider) {
     auto* data = new ClientDataSet(owner);
     data->setObjectName(QString::fromUtf8(name));
     data->SetRemoteServer(Form1() ? Form1()->SocketConnection1 : nullptr);
-    data->ProviderName = QString::fromUtf8(provider);
+    data->ProviderName = provider;
     return data;
 }
 
@@ -101,27 +102,27 @@ void TForm9::BuildForm() {
     font.setPixelSize(13);
     setFont(font);
 
-    ClientDataSet1 = dataSet(this, "ClientDataSet1", "DataSetProvider6");
+    ClientDataSet1 = dataSet(this, "ClientDataSet1", Rules::Providers::kBillLines);
     ClientDataSet1->CommandText = u"select * from linchu"_s;
     m_lines = std::make_unique<Rules::BillLines>(*ClientDataSet1);
-    ClientDataSet2 = dataSet(this, "ClientDataSet2", "DataSetProvider5");
+    ClientDataSet2 = dataSet(this, "ClientDataSet2", Rules::Providers::kGoods);
     Rules::DeclareBillGoods(*ClientDataSet2);
-    ClientDataSet26 = dataSet(this, "ClientDataSet26", "DataSetProvider30");
+    ClientDataSet26 = dataSet(this, "ClientDataSet26", Rules::Providers::kAnySql);
     Rules::DeclareBillStock(*ClientDataSet26);
-    ClientDataSet8 = dataSet(this, "ClientDataSet8", "DataSetProvider12");
-    ClientDataSet4 = dataSet(this, "ClientDataSet4", "DataSetProvider28");
-    ClientDataSet5 = dataSet(this, "ClientDataSet5", "DataSetProvider26");
-    ClientDataSet13 = dataSet(this, "ClientDataSet13", "DataSetProvider17");
-    ClientDataSet28 = dataSet(this, "ClientDataSet28", "DataSetProvider49");
-    ClientDataSet10 = dataSet(this, "ClientDataSet10", "DataSetProvider7");
-    ClientDataSet11 = dataSet(this, "ClientDataSet11", "DataSetProvider3");
-    ClientDataSet18 = dataSet(this, "ClientDataSet18", "DataSetProvider14");
-    ClientDataSet20 = dataSet(this, "ClientDataSet20", "DataSetProvider18");
-    ClientDataSet24 = dataSet(this, "ClientDataSet24", "DataSetProvider6");
-    ClientDataSet25 = dataSet(this, "ClientDataSet25", "DataSetProvider30");
-    ClientDataSet14 = dataSet(this, "ClientDataSet14", "DataSetProvider19");
-    ClientDataSet19 = dataSet(this, "ClientDataSet19", "DataSetProvider33");
-    ClientDataSet22 = dataSet(this, "ClientDataSet22", "DataSetProvider31");
+    ClientDataSet8 = dataSet(this, "ClientDataSet8", Rules::Providers::kCounters);
+    ClientDataSet4 = dataSet(this, "ClientDataSet4", Rules::Providers::kCards);
+    ClientDataSet5 = dataSet(this, "ClientDataSet5", Rules::Providers::kLevels);
+    ClientDataSet13 = dataSet(this, "ClientDataSet13", Rules::Providers::kHistory);
+    ClientDataSet28 = dataSet(this, "ClientDataSet28", Rules::Providers::kPrintHeader);
+    ClientDataSet10 = dataSet(this, "ClientDataSet10", Rules::Providers::kCustomers);
+    ClientDataSet11 = dataSet(this, "ClientDataSet11", Rules::Providers::kSuppliers);
+    ClientDataSet18 = dataSet(this, "ClientDataSet18", Rules::Providers::kWarehouses);
+    ClientDataSet20 = dataSet(this, "ClientDataSet20", Rules::Providers::kStaff);
+    ClientDataSet24 = dataSet(this, "ClientDataSet24", Rules::Providers::kBillLines);
+    ClientDataSet25 = dataSet(this, "ClientDataSet25", Rules::Providers::kAnySql);
+    ClientDataSet14 = dataSet(this, "ClientDataSet14", Rules::Providers::kTrackedPrices);
+    ClientDataSet19 = dataSet(this, "ClientDataSet19", Rules::Providers::kStock);
+    ClientDataSet22 = dataSet(this, "ClientDataSet22", Rules::Providers::kSpecialPrices);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

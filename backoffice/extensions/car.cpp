@@ -41,7 +41,7 @@ MasterListConfig CarListConfig() {
     static const auto sortState = std::make_shared<SortState>();
     MasterListConfig config;
     config.caption = u"车辆资料"_s;
-    config.provider = kCarProvider;
+    config.provider = Rules::Providers::kVehicles;
     config.table = kCarTable;
     config.fields = carFields();
     config.searchModes = CarSearchModes();

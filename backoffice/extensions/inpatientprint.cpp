@@ -5,6 +5,7 @@
 #include "platform/dataset/formatfloat.h"
 #include "platform/report/crosstab.h"
 #include "platform/report/report.h"
+#include "rules/providers/catalogue.h"
 
 #include <QStringEncoder>
 
@@ -125,7 +126,7 @@ QVariant InpatientPrintout::Value(const QString& name) {
     if (name == u"title1"_s || name == u"beizhu"_s) {
         ClientDataSet header;
         header.SetRemoteServer(m_server);
-        header.ProviderName = u"DataSetProvider12"_s;
+        header.ProviderName = Rules::Providers::kCounters;
         OpenQuery(header, {u"select A1, A3 from baobiao"_s, {}});
         const QString line = header.IsEmpty()
                                  ? QString()

@@ -17,6 +17,7 @@
 #include "platform/ui/searchkeys.h"
 #include "rules/bills/billlines.h"
 #include "rules/bills/billsave.h"
+#include "rules/providers/catalogue.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -101,8 +102,8 @@ void TForm61::ConnectHandlers() {
 void TForm61::FormCreate(AppServer* server) {
     ComboBox6->addItem(Form1() ? Form1()->CurrentOperator() : QString());
     if (server) {
-        const QStringList warehouses =
-            ColumnValues(server, u"DataSetProvider14"_s, {u"select * from chancu"_s, {}}, u"仓库名称"_s);
+        const QStringList warehouses = ColumnValues(server, Rules::Providers::kWarehouses,
+                                                    {u"select * from chancu"_s, {}}, u"仓库名称"_s);
         ComboBox1->addItems(warehouses);
     }
     Edit4Click();
@@ -180,7 +181,7 @@ void TForm61::FormActivate() {
     if (!SpeedButton1->isEnabled())
         return;
     Edit3->setFocus();
-    const QStringList departments = ColumnValues(ClientDataSet2->RemoteServer(), u"DataSetProvider30"_s,
+    const QStringList departments = ColumnValues(ClientDataSet2->RemoteServer(), Rules::Providers::kAnySql,
                                                  {u"select * from keshi"_s, {}}, u"科室"_s);
     ComboBox7->clear();
     ComboBox7->addItems(departments);

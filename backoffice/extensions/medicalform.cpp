@@ -7,6 +7,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/pairgrid.h"
+#include "rules/providers/catalogue.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -63,9 +64,9 @@ void TForm61::BuildForm(AppServer* server) {
     ClientDataSet1 = new ClientDataSet(this);
     ClientDataSet1->setObjectName(u"ClientDataSet1"_s);
     DeclareFeeLines(*ClientDataSet1);
-    ClientDataSet2 = medicalDataSet(this, "ClientDataSet2", server, u"DataSetProvider5"_s);
+    ClientDataSet2 = medicalDataSet(this, "ClientDataSet2", server, Rules::Providers::kGoods);
     DeclareFeeItems(*ClientDataSet2);
-    ClientDataSet14 = medicalDataSet(this, "ClientDataSet14", server, u"DataSetProvider19"_s);
+    ClientDataSet14 = medicalDataSet(this, "ClientDataSet14", server, Rules::Providers::kTrackedPrices);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(BuildHeader());

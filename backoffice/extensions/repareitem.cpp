@@ -3,6 +3,7 @@
 #include "backoffice/extensions/repareitemshuri.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/providers/catalogue.h"
 
 #include <QToolButton>
 
@@ -20,7 +21,7 @@ MasterListConfig RepairItemListConfig() {
     static const auto sortState = std::make_shared<SortState>();
     MasterListConfig config;
     config.caption = u"维修项目"_s;
-    config.provider = u"DataSetProvider39"_s;
+    config.provider = Rules::Providers::kRepairItems;
     config.table = u"repareitem"_s;
     // The selector's items name no column: the list is the table whatever is typed.
     for (const QString& item : {u"名称编号"_s, u"类别"_s, u"品牌名"_s, u"拼音码"_s, u"供应商"_s, u"厂商"_s})

@@ -7,6 +7,7 @@
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/statuspanels.h"
+#include "rules/providers/catalogue.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -26,7 +27,7 @@ static const WindowRegistration<TForm41> banbiexinxiRegistration;
 TForm41::TForm41() : RangeListWindow(u"班别查询"_s) {
     WindowRegistry::Track(this);
     setObjectName(u"Form41"_s);
-    ClientDataSet1 = AddDataSet("ClientDataSet1", u"DataSetProvider30"_s, {});
+    ClientDataSet1 = AddDataSet("ClientDataSet1", Rules::Providers::kAnySql, {});
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(u"ComboBox1"_s);
     ComboBox1->setEditable(true);

@@ -7,6 +7,7 @@
 #include "platform/dataset/declarefields.h"
 #include "platform/ui/closewindow.h"
 #include "platform/ui/dbgrid.h"
+#include "rules/providers/catalogue.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -37,9 +38,9 @@ TForm42::TForm42() : QWidget(nullptr) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"前台当班信息"_s);
     setMinimumSize(880, 300);
-    ClientDataSet3 = NewServerDataSet(this, u"ClientDataSet3"_s, u"DataSetProvider1"_s);
-    ClientDataSet1 = NewServerDataSet(this, u"ClientDataSet1"_s, u"DataSetProvider30"_s);
-    ClientDataSet2 = NewServerDataSet(this, u"ClientDataSet2"_s, u"DataSetProvider25"_s);
+    ClientDataSet3 = NewServerDataSet(this, u"ClientDataSet3"_s, Rules::Providers::kOperators);
+    ClientDataSet1 = NewServerDataSet(this, u"ClientDataSet1"_s, Rules::Providers::kAnySql);
+    ClientDataSet2 = NewServerDataSet(this, u"ClientDataSet2"_s, Rules::Providers::kBatchEntry);
     SpeedButton4 = danbaixinxi::shiftButton(this, "SpeedButton4", u"刷新"_s);
     SpeedButton5 = danbaixinxi::shiftButton(this, "SpeedButton5", u"关闭"_s);
     connect(SpeedButton4, &QToolButton::clicked, this, &TForm42::SpeedButton4Click);

@@ -11,6 +11,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/statuspanels.h"
+#include "rules/providers/catalogue.h"
 
 #include <QCursor>
 #include <QDateTimeEdit>
@@ -72,7 +73,7 @@ QStatusBar* totalsBar(QWidget* window, const char* name, QList<QLabel*>& panels)
 TForm28::TForm28() : RangeListWindow(u"往来单位查询"_s) {
     WindowRegistry::Track(this);
     setObjectName(u"Form28"_s);
-    ClientDataSet1 = AddDataSet("ClientDataSet1", u"DataSetProvider20"_s, kehuchaxin::summaryFields());
+    ClientDataSet1 = AddDataSet("ClientDataSet1", Rules::Providers::kDaySums, kehuchaxin::summaryFields());
 
     SpeedButton1 = named(new QToolButton(Panel1), "SpeedButton1");
     SpeedButton1->setText(u"往来单位"_s);

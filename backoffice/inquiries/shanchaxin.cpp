@@ -12,6 +12,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/statuspanels.h"
 #include "rules/bills/billdocument.h"
+#include "rules/providers/catalogue.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +32,7 @@ InquiryConfig config() {
     InquiryConfig c;
     c.caption = u"单据查询"_s;
     c.table = u"shanchaxin"_s;
-    c.provider = u"DataSetProvider17"_s;
+    c.provider = Rules::Providers::kHistory;
     c.fields = billInquiryFields();
     c.billTypes = {kAllBillTypes,   u"销售单"_s,  u"Pos销售"_s, u"批发销售单"_s,
                    u"销售退货单"_s, u"Pos退货"_s, u"进货单"_s,  u"进货退货单"_s,

@@ -9,6 +9,7 @@
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/messagebox.h"
+#include "rules/providers/catalogue.h"
 
 #include <QMenu>
 
@@ -24,7 +25,7 @@ InquiryConfig config() {
     InquiryConfig c;
     c.caption = u"订单查询"_s;
     c.table = u"shanding"_s;
-    c.provider = u"DataSetProvider35"_s;
+    c.provider = Rules::Providers::kOrders;
     c.fields = orderInquiryFields();
     c.billTypes = {kAllBillTypes, u"销售订单"_s, u"采购订单"_s};
     c.customerPick = 888;

@@ -7,6 +7,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/statuspanels.h"
+#include "rules/providers/catalogue.h"
 
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -47,8 +48,9 @@ std::shared_ptr<SortState> sortState() {
 TForm29::TForm29() : RangeListWindow(u"商品排行版"_s) {
     WindowRegistry::Track(this);
     setObjectName(u"Form29"_s);
-    ClientDataSet1 = AddDataSet("ClientDataSet1", u"DataSetProvider17"_s, {});
-    ClientDataSet2 = AddDataSet("ClientDataSet2", u"DataSetProvider21"_s, shanpaihang::rankingFields());
+    ClientDataSet1 = AddDataSet("ClientDataSet1", Rules::Providers::kHistory, {});
+    ClientDataSet2 =
+        AddDataSet("ClientDataSet2", Rules::Providers::kGoodsRanking, shanpaihang::rankingFields());
     for (const QString& amount : shanpaihang::kAmounts)
         ClientDataSet2->AddSumAggregate(amount, amount);
 

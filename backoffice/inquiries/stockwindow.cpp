@@ -12,6 +12,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/waitcursor.h"
+#include "rules/providers/catalogue.h"
 #include "rules/stock/stocklimits.h"
 
 #include <QComboBox>
@@ -38,9 +39,9 @@ StockWindow::~StockWindow() = default;
 void StockWindow::Setup(StockWindowConfig config) {
     m_config = std::move(config);
     setWindowTitle(m_config.caption);
-    ClientDataSet1 = NewServerDataSet(this, u"ClientDataSet1"_s, kStockProvider);
+    ClientDataSet1 = NewServerDataSet(this, u"ClientDataSet1"_s, Rules::Providers::kWarehouseStock);
     Platform::DeclareFields(*ClientDataSet1, m_config.fields);
-    ClientDataSet18 = NewServerDataSet(this, u"ClientDataSet18"_s, u"DataSetProvider14"_s);
+    ClientDataSet18 = NewServerDataSet(this, u"ClientDataSet18"_s, Rules::Providers::kWarehouses);
 
     Panel1 = named(new QWidget(this), "Panel1");
     m_bar = new QHBoxLayout(Panel1);

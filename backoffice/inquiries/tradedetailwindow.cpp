@@ -12,6 +12,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/dbgrid.h"
+#include "rules/providers/catalogue.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -27,7 +28,7 @@ using Inquiries::named;
 
 TradeDetailWindow::TradeDetailWindow(TradeDetailKind kind)
     : RangeListWindow(tradeDetailConfig(kind).caption), m_config(tradeDetailConfig(kind)) {
-    ClientDataSet1 = AddDataSet("ClientDataSet1", u"DataSetProvider17"_s, {});
+    ClientDataSet1 = AddDataSet("ClientDataSet1", Rules::Providers::kHistory, {});
     Platform::DeclareFields(*ClientDataSet1, tradeDetailFields());
     ClientDataSet1->OnCalcFields = CalculateTradeLine;
 

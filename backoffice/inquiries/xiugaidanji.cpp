@@ -7,6 +7,7 @@
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/keypreview.h"
+#include "rules/providers/catalogue.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -41,8 +42,8 @@ TForm64::TForm64(TForm25* inquiry, QWidget* parent) : QDialog(parent), m_inquiry
     SpeedButton6->setText(u"确定(F6)"_s);
     SpeedButton1 = named(new QToolButton(this), "SpeedButton1");
     SpeedButton1->setText(u"取消(ESC)"_s);
-    ClientDataSet25 = NewServerDataSet(this, u"ClientDataSet25"_s, u"DataSetProvider30"_s);
-    ClientDataSet1 = NewServerDataSet(this, u"ClientDataSet1"_s, kBillHeaderEditProvider);
+    ClientDataSet25 = NewServerDataSet(this, u"ClientDataSet25"_s, Rules::Providers::kAnySql);
+    ClientDataSet1 = NewServerDataSet(this, u"ClientDataSet1"_s, Rules::Providers::kSalesmanCustomers);
 
     auto* form = new QFormLayout;
     form->addRow(u"单据号"_s, Edit1);

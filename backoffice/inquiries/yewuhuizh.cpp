@@ -12,6 +12,7 @@
 #include "platform/ui/searchkeys.h"
 #include "platform/ui/statuspanels.h"
 #include "platform/ui/waitcursor.h"
+#include "rules/providers/catalogue.h"
 
 #include <QDateTimeEdit>
 #include <QHeaderView>
@@ -40,7 +41,7 @@ TForm63::TForm63(const GoodsSummaryMode& mode) : RangeListWindow(mode.caption), 
     WindowRegistry::Track(this);
     setObjectName(u"Form63"_s);
     const auto procedureCall = [this](const char* name) {
-        ClientDataSet* call = AddDataSet(name, kGoodsSummaryProvider, {});
+        ClientDataSet* call = AddDataSet(name, Rules::Providers::kSalesmanCustomers, {});
         DeclareGoodsSummaryParams(*call);
         return call;
     };
@@ -50,10 +51,10 @@ TForm63::TForm63(const GoodsSummaryMode& mode) : RangeListWindow(mode.caption), 
     ClientDataSet4 = procedureCall("ClientDataSet4");
     Platform::DeclareFields(*ClientDataSet4, goodsSummaryDetailFields());
     ClientDataSet3 = procedureCall("ClientDataSet3");
-    ClientDataSet10 = AddDataSet("ClientDataSet10", u"DataSetProvider7"_s, {});
+    ClientDataSet10 = AddDataSet("ClientDataSet10", Rules::Providers::kCustomers, {});
     Platform::DeclareFields(*ClientDataSet10, {{u"编号", Platform::FieldType::Text, 50, 10},
                                                {u"姓名", Platform::FieldType::Text, 50, 12, u"客户名"}});
-    ClientDataSet25 = AddDataSet("ClientDataSet25", u"DataSetProvider30"_s, {});
+    ClientDataSet25 = AddDataSet("ClientDataSet25", Rules::Providers::kAnySql, {});
 
     Label4 = named(new QLabel(mode.nameLabel, Panel1), "Label4");
     ComboBox1 = named(new Platform::DropDownComboBox(Panel1), "ComboBox1");

@@ -48,7 +48,7 @@ void formatCardList(Platform::ClientDataSet& cards) {
 MasterListConfig CardListConfig() {
     MasterListConfig config;
     config.caption = u"会员卡管理"_s;
-    config.provider = Rules::kCardProvider;
+    config.provider = Rules::Providers::kCards;
     config.table = u"vipcard"_s;
     config.searchModes = CardSearchModes();
     config.columnSetupCode = 937;

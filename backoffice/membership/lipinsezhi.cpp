@@ -5,6 +5,7 @@
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/providers/catalogue.h"
 
 #include <QToolButton>
 
@@ -46,7 +47,7 @@ QList<ListField> giftFields() {
 MasterListConfig GiftListConfig() {
     MasterListConfig config;
     config.caption = u"会员礼品设置"_s;
-    config.provider = u"DataSetProvider27"_s;
+    config.provider = Rules::Providers::kGifts;
     config.table = u"liping"_s;
     config.fields = giftFields();
     config.searchModes = {{u"编号名称"_s, {u"商品编号"_s, u"商品名称"_s}}};

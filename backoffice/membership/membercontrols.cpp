@@ -55,7 +55,7 @@ Platform::ClientDataSet* NewMemberDataSet(QObject* window, const QString& name, 
 }
 
 Platform::ClientDataSet* NewCardDataSet(QObject* window, int columns) {
-    auto* cards = NewMemberDataSet(window, QStringLiteral("ClientDataSet1"), Rules::kCardProvider);
+    auto* cards = NewMemberDataSet(window, QStringLiteral("ClientDataSet1"), Rules::Providers::kCards);
     Rules::DeclareCardRecord(*cards, columns);
     return cards;
 }

@@ -25,7 +25,7 @@ const QStringList kShenriShown{u"卡号"_s,     u"生日"_s,     u"持有人"_s,
 
 TForm43::TForm43(QWidget* parent)
     : MemberQueryWindow({u"会员生日提示"_s,
-                         Rules::kCardProvider,
+                         Rules::Providers::kCards,
                          943,
                          u"会员生日提示"_s,
                          BirthdayColumnAliases(),

@@ -28,7 +28,7 @@ TForm34::TForm34(QWidget* parent) : QDialog(parent) {
     WindowRegistry::Track(this);
     setObjectName(u"Form34"_s);
     setWindowTitle(u"会员等级设置"_s);
-    ClientDataSet1 = NewMemberDataSet(this, u"ClientDataSet1"_s, kLevelProvider);
+    ClientDataSet1 = NewMemberDataSet(this, u"ClientDataSet1"_s, Rules::Providers::kLevels);
     DeclareLevelRecord(*ClientDataSet1);
 
     DBGrid1 = new Platform::DBGrid(this);

@@ -4,6 +4,7 @@
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/waitcursor.h"
+#include "rules/providers/catalogue.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -20,7 +21,7 @@ const WindowRegistration<TForm38> vipminxiRegistration;
 
 MemberQueryConfig journalConfig() {
     return {u"会员明细"_s,
-            u"DataSetProvider29"_s,
+            Rules::Providers::kJournal,
             938,
             u"会员明细表"_s,
             MemberJournalAliases(),

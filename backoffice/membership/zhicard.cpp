@@ -11,6 +11,7 @@
 #include "platform/ui/formats.h"
 #include "platform/ui/mdiactivation.h"
 #include "rules/membership/cardrecord.h"
+#include "rules/providers/catalogue.h"
 
 #include <QDateTimeEdit>
 #include <QGridLayout>
@@ -44,8 +45,8 @@ TForm33::TForm33(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"制卡"_s);
 
-    ClientDataSet1 = NewMemberDataSet(this, u"ClientDataSet1"_s, u"DataSetProvider26"_s);
-    ClientDataSet2 = NewMemberDataSet(this, u"ClientDataSet2"_s, kCardBatchProvider);
+    ClientDataSet1 = NewMemberDataSet(this, u"ClientDataSet1"_s, Rules::Providers::kLevels);
+    ClientDataSet2 = NewMemberDataSet(this, u"ClientDataSet2"_s, Rules::Providers::kBatchEntry);
     Rules::DeclareCardRecord(*ClientDataSet2, Rules::CardRecordColumnCount() - 3);
     for (Platform::Field* field : ClientDataSet2->Fields())
         field->Visible = false;

@@ -3,6 +3,7 @@
 #include "backoffice/settlement/core/overduebalances.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/providers/catalogue.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -61,7 +62,7 @@ QList<ListField> overdueFields() {
 MasterListConfig OverdueListConfig() {
     MasterListConfig config;
     config.caption = QStringLiteral("客户欠款追缴");
-    config.provider = QStringLiteral("DataSetProvider7");
+    config.provider = Rules::Providers::kCustomers;
     config.table = QStringLiteral("neibuzenyuan");
     config.fields = overdueFields();
     // One mode, so that the search box shows; the window builds its own statement.

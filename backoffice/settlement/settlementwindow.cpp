@@ -14,6 +14,7 @@
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagebox.h"
 #include "rules/bills/postingvalues.h"
+#include "rules/providers/catalogue.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -73,8 +74,8 @@ SettlementWindow::SettlementWindow(SettlementFamily family)
     };
     const SettlementLineTable& table = settlementLineTable(family);
     ClientDataSet1 = dataSet("ClientDataSet1", table.provider);
-    ClientDataSet20 = dataSet("ClientDataSet20", QStringLiteral("DataSetProvider18"));
-    ClientDataSet28 = dataSet("ClientDataSet28", QStringLiteral("DataSetProvider49"));
+    ClientDataSet20 = dataSet("ClientDataSet20", Rules::Providers::kStaff);
+    ClientDataSet28 = dataSet("ClientDataSet28", Rules::Providers::kPrintHeader);
     addLineFields(*ClientDataSet1, table);
     ClientDataSet1->OnCalcFields = [itemField = table.itemColumn](ClientDataSet& lines) {
         if (!lines.FieldByName(itemField)->AsString().isEmpty())

@@ -5,6 +5,7 @@
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/providers/catalogue.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -68,10 +69,10 @@ TForm24::TForm24() : SettlementWindow(SettlementFamily::Partner) {
     TotalBand()->addWidget(Edit6);
     ClientDataSet5 = new ClientDataSet(this);
     ClientDataSet5->setObjectName(QStringLiteral("ClientDataSet5"));
-    ClientDataSet5->ProviderName = QStringLiteral("DataSetProvider7");
+    ClientDataSet5->ProviderName = Rules::Providers::kCustomers;
     ClientDataSet6 = new ClientDataSet(this);
     ClientDataSet6->setObjectName(QStringLiteral("ClientDataSet6"));
-    ClientDataSet6->ProviderName = QStringLiteral("DataSetProvider3");
+    ClientDataSet6->ProviderName = Rules::Providers::kSuppliers;
     for (ClientDataSet* partner : {ClientDataSet5, ClientDataSet6})
         partner->SetRemoteServer(ClientDataSet1->RemoteServer());
 

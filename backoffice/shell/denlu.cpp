@@ -6,6 +6,7 @@
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
+#include "rules/providers/catalogue.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -35,7 +36,7 @@ TForm15::TForm15(Platform::TSocketConnection* connection, QWidget* parent)
     ClientDataSet1 = new Platform::ClientDataSet(this);
     ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
     ClientDataSet1->SetRemoteServer(connection);
-    ClientDataSet1->ProviderName = QStringLiteral("DataSetProvider1");
+    ClientDataSet1->ProviderName = Rules::Providers::kOperators;
     ClientDataSet1->AddField(QStringLiteral("编号"), Platform::FieldType::Text, 20);
     ClientDataSet1->AddField(QStringLiteral("姓名"), Platform::FieldType::Text, 30);
     ClientDataSet1->AddField(QStringLiteral("Pass"), Platform::FieldType::Text, 128);
@@ -43,7 +44,7 @@ TForm15::TForm15(Platform::TSocketConnection* connection, QWidget* parent)
     ClientDataSet2 = new Platform::ClientDataSet(this);
     ClientDataSet2->setObjectName(QStringLiteral("ClientDataSet2"));
     ClientDataSet2->SetRemoteServer(connection);
-    ClientDataSet2->ProviderName = QStringLiteral("DataSetProvider1");
+    ClientDataSet2->ProviderName = Rules::Providers::kOperators;
 
     connect(ComboBox1, &Platform::DropDownComboBox::DropDown, this, &TForm15::ComboBox1DropDown);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm15::BitBtn1Click);

@@ -6,6 +6,7 @@
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/statuspanels.h"
+#include "rules/providers/catalogue.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
@@ -79,12 +80,12 @@ TForm1::TForm1(const StartupSettings& settings, QWidget* parent) : QMainWindow(p
     ClientDataSet1 = new Platform::ClientDataSet(this);
     ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
     ClientDataSet1->SetRemoteServer(SocketConnection1);
-    ClientDataSet1->ProviderName = QStringLiteral("DataSetProvider13");
+    ClientDataSet1->ProviderName = Rules::Providers::kRights;
 
     ClientDataSet2 = new Platform::ClientDataSet(this);
     ClientDataSet2->setObjectName(QStringLiteral("ClientDataSet2"));
     ClientDataSet2->SetRemoteServer(SocketConnection1);
-    ClientDataSet2->ProviderName = QStringLiteral("DataSetProvider12");
+    ClientDataSet2->ProviderName = Rules::Providers::kCounters;
     ClientDataSet2->CommandText = QStringLiteral("select * from baobiao");
 
     for (const Extension& extension : extensions())

@@ -4,26 +4,11 @@
 // so that the save's transaction never commits half a packet.
 
 #include "platform/dataset/appserver.h"
+#include "rules/providers/catalogue.h"
 
 #include <QVariantList>
 
 namespace Rules {
-
-// The providers the save talks through.
-namespace Providers {
-inline const QString kSuppliers = QStringLiteral("DataSetProvider3");
-inline const QString kCustomers = QStringLiteral("DataSetProvider7");
-inline const QString kCounters = QStringLiteral("DataSetProvider12");
-inline const QString kHistory = QStringLiteral("DataSetProvider17");
-inline const QString kDaySums = QStringLiteral("DataSetProvider20");
-inline const QString kCustomerLedger = QStringLiteral("DataSetProvider23");
-inline const QString kSupplierLedger = QStringLiteral("DataSetProvider24");
-inline const QString kLevels = QStringLiteral("DataSetProvider26");
-inline const QString kCards = QStringLiteral("DataSetProvider28");
-inline const QString kJournal = QStringLiteral("DataSetProvider29");
-inline const QString kStock = QStringLiteral("DataSetProvider33");
-inline const QString kOrders = QStringLiteral("DataSetProvider35");
-} // namespace Providers
 
 // Rows to append to one table: the column names and one list of values per row, in that order.
 struct RowsToAppend {

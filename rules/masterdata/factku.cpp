@@ -26,7 +26,7 @@ QString Padded(const QString& text, int blanks) {
 
 ClientDataSet& Bind(ClientDataSet& procedure, AppServer* server, const QList<Param>& params) {
     procedure.SetRemoteServer(server);
-    procedure.ProviderName = kFactKuProvider;
+    procedure.ProviderName = Rules::Providers::kStock;
     procedure.Params() = params;
     return procedure;
 }

@@ -5,6 +5,7 @@
 // been sent.
 
 #include "platform/dataset/datapacket.h"
+#include "rules/providers/catalogue.h"
 
 #include <QStringList>
 #include <optional>
@@ -14,8 +15,6 @@ class AppServer;
 }
 
 namespace Rules {
-
-inline const QString kFactKuProvider = QStringLiteral("DataSetProvider33");
 
 // The declared parameters in order, none with a value.
 QList<Platform::Param> FactKuParams();

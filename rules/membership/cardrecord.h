@@ -5,6 +5,7 @@
 // back office, and such cards are refused everywhere.
 
 #include "platform/dataset/boundquery.h"
+#include "rules/providers/catalogue.h"
 
 #include <QStringList>
 
@@ -20,8 +21,6 @@ inline const QString kOpened = QStringLiteral("已开通");
 inline const QString kVoid = QStringLiteral("作废");
 inline const QString kExpired = QStringLiteral("过期");
 } // namespace CardState
-
-inline const QString kCardProvider = QStringLiteral("DataSetProvider28");
 
 // The columns from 卡号 on, all of them or the first `count` (the batch window leaves out the last three).
 void DeclareCardRecord(Platform::ClientDataSet& cards, int count = -1);

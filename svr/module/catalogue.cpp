@@ -1,69 +1,71 @@
 #include "svr/module/catalogue.h"
 
+#include "rules/providers/catalogue.h"
+
 namespace Sedran {
 
 namespace {
 
-ProviderDef query(int provider, int query, const char* sql) {
-    return {QStringLiteral("DataSetProvider%1").arg(provider), QStringLiteral("ADOQuery%1").arg(query),
-            QString::fromUtf8(sql), QString()};
+using namespace Rules::Providers;
+
+ProviderDef query(const QString& provider, int query, const char* sql) {
+    return {provider, QStringLiteral("ADOQuery%1").arg(query), QString::fromUtf8(sql), QString()};
 }
 
-ProviderDef procedure(int provider, int proc, const char* name) {
-    return {QStringLiteral("DataSetProvider%1").arg(provider), QStringLiteral("ADOStoredProc%1").arg(proc),
-            QString(), QString::fromUtf8(name)};
+ProviderDef procedure(const QString& provider, int proc, const char* name) {
+    return {provider, QStringLiteral("ADOStoredProc%1").arg(proc), QString(), QString::fromUtf8(name)};
 }
 
 QList<ProviderDef> build() {
     return {
-        query(1, 1, "select * from chaozhuoyuan"),
-        query(2, 2, "select * from chuku"),
-        query(3, 3, "select * from gonyinshan"),
-        query(4, 4, "select * from guihuan"),
-        query(5, 5, "select * from kuchun"),
-        query(6, 6, "select * from linchu"),
-        query(7, 7, "Select * from neibuzenyuan"),
-        query(8, 8, "Select * from riku"),
-        query(9, 9, "Select * from guiminxi"),
-        query(10, 10, "Select * from tuiminxi"),
-        query(11, 11, "Select * from chuhuizhon"),
-        query(12, 12, "Select * from baobiao"),
-        query(13, 13, "Select * from qian"),
-        query(14, 14, "Select * from chancu"),
-        query(15, 15, "Select * from shouri"),
-        query(16, 16, "Select * from shoukuan"),
-        query(17, 17, "Select * from shanchaxin"),
-        query(18, 18, "Select * from yuangon"),
-        query(19, 19, "select * from jiege"),
-        query(20, 20, "select * from kehuchaxin"),
-        query(21, 21, "select * from sppaihang"),
-        query(22, 22, "select * from shouzhileixin"),
-        query(23, 23, "select * from kehumin"),
-        query(24, 24, "select * from gonyinshanmin"),
-        procedure(25, 1, "pilianluri;1"),
-        query(26, 25, "select * from vipdenji"),
-        query(27, 26, "select * from liping"),
-        query(28, 27, "select * from vipcard"),
-        query(29, 28, "select * from vipminxi"),
-        query(30, 29, ""),
-        query(31, 30, "select * from teshan"),
-        query(32, 31, "select * from kuadan"),
-        procedure(33, 2, "Fact_ku;1"),
-        query(34, 32, "select * from fact_kuchun"),
-        query(35, 33, "select * from shanding"),
-        query(36, 34, "select * from xianshi"),
-        query(37, 35, "select * from tupian"),
-        query(38, 36, "select * from car"),
-        query(39, 37, "select * from repareitem"),
-        procedure(40, 3, "rihui;1"),
-        procedure(41, 4, "monhui;1"),
-        query(42, 38, "select * from kuchun"),
-        procedure(43, 5, "kehui;1"),
-        procedure(44, 6, "yewuhui;1"),
-        procedure(45, 7, "liehui;1"),
-        procedure(47, 8, "yewukehu;1"),
-        query(48, 40, "select * from kehuchuxiao"),
-        query(49, 41, "select * from baobiaotemp"),
+        query(kOperators, 1, "select * from chaozhuoyuan"),
+        query(kStockIssues, 2, "select * from chuku"),
+        query(kSuppliers, 3, "select * from gonyinshan"),
+        query(kLoansReturned, 4, "select * from guihuan"),
+        query(kGoods, 5, "select * from kuchun"),
+        query(kBillLines, 6, "select * from linchu"),
+        query(kCustomers, 7, "Select * from neibuzenyuan"),
+        query(kStockReceipts, 8, "Select * from riku"),
+        query(kLoanReturnLines, 9, "Select * from guiminxi"),
+        query(kReturnLines, 10, "Select * from tuiminxi"),
+        query(kIssueSums, 11, "Select * from chuhuizhon"),
+        query(kCounters, 12, "Select * from baobiao"),
+        query(kRights, 13, "Select * from qian"),
+        query(kWarehouses, 14, "Select * from chancu"),
+        query(kIncomeLines, 15, "Select * from shouri"),
+        query(kPaymentLines, 16, "Select * from shoukuan"),
+        query(kHistory, 17, "Select * from shanchaxin"),
+        query(kStaff, 18, "Select * from yuangon"),
+        query(kTrackedPrices, 19, "select * from jiege"),
+        query(kDaySums, 20, "select * from kehuchaxin"),
+        query(kGoodsRanking, 21, "select * from sppaihang"),
+        query(kIncomeTypes, 22, "select * from shouzhileixin"),
+        query(kCustomerLedger, 23, "select * from kehumin"),
+        query(kSupplierLedger, 24, "select * from gonyinshanmin"),
+        procedure(kBatchEntry, 1, "pilianluri;1"),
+        query(kLevels, 25, "select * from vipdenji"),
+        query(kGifts, 26, "select * from liping"),
+        query(kCards, 27, "select * from vipcard"),
+        query(kJournal, 28, "select * from vipminxi"),
+        query(kAnySql, 29, ""),
+        query(kSpecialPrices, 30, "select * from teshan"),
+        query(kParkedSales, 31, "select * from kuadan"),
+        procedure(kStock, 2, "Fact_ku;1"),
+        query(kWarehouseStock, 32, "select * from fact_kuchun"),
+        query(kOrders, 33, "select * from shanding"),
+        query(kColumnSettings, 34, "select * from xianshi"),
+        query(kPicture, 35, "select * from tupian"),
+        query(kVehicles, 36, "select * from car"),
+        query(kRepairItems, 37, "select * from repareitem"),
+        procedure(kDaySummary, 3, "rihui;1"),
+        procedure(kMonthSummary, 4, "monhui;1"),
+        query(kGoodsUnits, 38, "select * from kuchun"),
+        procedure(kCustomerSummary, 5, "kehui;1"),
+        procedure(kSalesmanSummary, 6, "yewuhui;1"),
+        procedure(kCategorySummary, 7, "liehui;1"),
+        procedure(kSalesmanCustomers, 8, "yewukehu;1"),
+        query(kPromotions, 40, "select * from kehuchuxiao"),
+        query(kPrintHeader, 41, "select * from baobiaotemp"),
     };
 }
 

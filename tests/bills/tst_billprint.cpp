@@ -8,6 +8,7 @@
 #include "platform/remote/socketconnection.h"
 #include "platform/report/report.h"
 #include "platform/ui/messagecapture.h"
+#include "rules/providers/catalogue.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/bindvalues.h"
 #include "tests/support/liveserver.h"
@@ -167,7 +168,7 @@ class TstBillPrint : public QObject {
     std::unique_ptr<Platform::ClientDataSet> headerDataSet() {
         auto header = std::make_unique<Platform::ClientDataSet>();
         header->SetRemoteServer(server());
-        header->ProviderName = u"DataSetProvider49"_s;
+        header->ProviderName = Rules::Providers::kPrintHeader;
         header->CommandText = u"select * from baobiaotemp"_s;
         return header;
     }

@@ -1,6 +1,7 @@
 #include "platform/dispatcher/dispatchersettings.h"
 #include "platform/dispatcher/hellocheck.h"
 #include "platform/remote/wiremessage.h"
+#include "rules/providers/catalogue.h"
 #include "tests/dispatcher/malformedhellos.h"
 #include "tests/runner/testentry.h"
 
@@ -104,7 +105,7 @@ void TestHelloCheck::refuses_data() {
     QTest::newRow("no class named") << hello(QString(), QString()) << QStringLiteral("没有指明服务器");
     QCborMap fetch{{QStringLiteral("op"), QStringLiteral("fetch")},
                    {QStringLiteral("id"), 1},
-                   {QStringLiteral("provider"), QStringLiteral("DataSetProvider1")}};
+                   {QStringLiteral("provider"), Rules::Providers::kOperators}};
     QTest::newRow("not a hello") << body(fetch) << QStringLiteral("hello");
     QTest::newRow("no operation") << body(QCborMap{{QStringLiteral("id"), 1}})
                                   << QStringLiteral("未知的操作");

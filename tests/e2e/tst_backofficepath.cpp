@@ -12,6 +12,7 @@
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
+#include "rules/providers/catalogue.h"
 #include "tests/e2e/installation.h"
 #include "tests/runner/windowtest.h"
 
@@ -161,7 +162,7 @@ private slots:
         // A fresh fetch over the same path finds the saved row in the database.
         ClientDataSet check;
         check.SetRemoteServer(form->SocketConnection1);
-        check.ProviderName = u"DataSetProvider12"_s;
+        check.ProviderName = Rules::Providers::kCounters;
         check.CommandText = u"select 供应商名称 from gonyinshan where 供应商编号 = 'E2E01'"_s;
         check.Open();
         QCOMPARE(check.RecordCount(), 1);

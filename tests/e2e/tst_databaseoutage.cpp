@@ -4,6 +4,7 @@
 // half-way, is stored once and whole when it is sent again.
 
 #include "rules/bills/billsave.h"
+#include "rules/providers/catalogue.h"
 #include "svr/schema/connectionfault.h"
 #include "tests/e2e/installation.h"
 #include "tests/rules/bills/tst_postingfixture.h"
@@ -47,7 +48,7 @@ class TestDatabaseOutage : public QObject {
     // error the client was given.
     QString readFailure() {
         try {
-            const Platform::DataPacket row = client->fetch(u"DataSetProvider12"_s, std::nullopt, {});
+            const Platform::DataPacket row = client->fetch(Rules::Providers::kCounters, std::nullopt, {});
             return row.rows.size() == 1 ? QString() : u"%1 rows"_s.arg(row.rows.size());
         } catch (const Platform::DataError& e) {
             return e.message();
@@ -136,7 +137,7 @@ private slots:
         });
         QString failure;
         try {
-            client->fetch(u"DataSetProvider30"_s, u"select count(*) from generate_series(1, 2000000000)"_s,
+            client->fetch(Rules::Providers::kAnySql, u"select count(*) from generate_series(1, 2000000000)"_s,
                           {});
         } catch (const Platform::DataError& e) {
             failure = e.message();
@@ -158,7 +159,7 @@ private slots:
     void aTransactionOverARestart() {
         QFETCH(bool, stepBefore);
         const auto mark = [&](const QString& text) {
-            client->execute(u"DataSetProvider30"_s, u"update baobiao set A4 = ?"_s,
+            client->execute(Rules::Providers::kAnySql, u"update baobiao set A4 = ?"_s,
                             {Platform::Param{QString(), Platform::FieldType::Text, text}});
         };
         mark(u"before"_s);

@@ -6,6 +6,7 @@
 #include "platform/remote/socketconnection.h"
 #include "platform/remote/wireframe.h"
 #include "platform/remote/wiremessage.h"
+#include "rules/providers/catalogue.h"
 #include "svr/comtestclass.h"
 #include "tests/e2e/installation.h"
 #include "tests/runner/testentry.h"
@@ -27,7 +28,7 @@ Wire::Request fetchRequest(qint64 id) {
     Wire::Request r;
     r.id = id;
     r.op = Wire::Op::Fetch;
-    r.provider = u"DataSetProvider12"_s;
+    r.provider = Rules::Providers::kCounters;
     r.sql = u"select i1 from baobiao"_s;
     return r;
 }
@@ -113,7 +114,8 @@ private slots:
             TSocketConnection client;
             client.Port = m_installation->port();
             client.Open();
-            QCOMPARE(client.fetch(u"DataSetProvider12"_s, u"select i1 from baobiao"_s, {}).rows.size(), 1);
+            QCOMPARE(client.fetch(Rules::Providers::kCounters, u"select i1 from baobiao"_s, {}).rows.size(),
+                     1);
             server = m_installation->runningServer();
             QVERIFY(server != 0);
             QTest::qWait(500); // the dispatcher has let its own server object go by now

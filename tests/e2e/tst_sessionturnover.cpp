@@ -4,6 +4,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/socketconnection.h"
+#include "rules/providers/catalogue.h"
 #include "tests/e2e/installation.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/databasekind.h"
@@ -49,7 +50,7 @@ void TestSessionTurnover::everySessionIsServed() {
         try {
             connection.Open();
             const Platform::DataPacket packet =
-                connection.fetch(u"DataSetProvider12"_s, u"select i1 from baobiao"_s, {});
+                connection.fetch(Rules::Providers::kCounters, u"select i1 from baobiao"_s, {});
             if (packet.rows.size() != 1)
                 failures << u"%1: %2 rows"_s.arg(i).arg(packet.rows.size());
         } catch (const Platform::DataError& error) {

@@ -7,6 +7,7 @@
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "rules/masterdata/factku.h"
+#include "rules/providers/catalogue.h"
 #include "svr/picturetransfer.h"
 #include "tests/goods/recordingserver.h"
 #include "tests/runner/testentry.h"
@@ -114,10 +115,10 @@ void TestGoodsServer::init() {
     m_recorder = std::make_unique<GoodsTests::RecordingServer>(m_client.get());
     m_list = std::make_unique<ClientDataSet>();
     m_list->SetRemoteServer(m_recorder.get());
-    m_list->ProviderName = u"DataSetProvider5"_s;
+    m_list->ProviderName = Rules::Providers::kGoods;
     m_units = std::make_unique<ClientDataSet>();
     m_units->SetRemoteServer(m_recorder.get());
-    m_units->ProviderName = u"DataSetProvider42"_s;
+    m_units->ProviderName = Rules::Providers::kGoodsUnits;
     m_units->CommandText = u"select * from kuchun where 名称 = '******'"_s;
     m_units->Open();
 }
@@ -221,7 +222,7 @@ void TestGoodsServer::deleteSendsNameWith34BlanksAndGoodsLeaves() {
     DeleteGoods(m_recorder.get(), m_list->FieldByName(u"名称"_s)->AsString());
     const auto calls = m_recorder->callsInMode(u"del"_s);
     QCOMPARE(calls.size(), 1);
-    QCOMPARE(calls[0].provider, u"DataSetProvider33"_s);
+    QCOMPARE(calls[0].provider, Rules::Providers::kStock);
     QCOMPARE(calls[0].value(u"@oldminchen"_s).toString(), u"可乐"_s + QString(34, u' '));
     m_list->Refresh();
     QCOMPARE(namesOf(*m_list), QStringList{u"雪碧"_s});
@@ -282,7 +283,7 @@ void TestGoodsServer::addWithTwoExtraUnits() {
 
     ClientDataSet stored;
     stored.SetRemoteServer(m_client.get());
-    stored.ProviderName = u"DataSetProvider42"_s;
+    stored.ProviderName = Rules::Providers::kGoodsUnits;
     stored.CommandText = u"select * from kuchun where fujia = '1' and dianweizhekou = 0"_s;
     stored.Open();
     QCOMPARE(stored.RecordCount(), 2);

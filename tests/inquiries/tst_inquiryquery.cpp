@@ -3,6 +3,7 @@
 
 #include "backoffice/inquiries/core/inquiryquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/providers/catalogue.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/databasekind.h"
 #include "tests/support/liveserver.h"
@@ -18,8 +19,6 @@ using Platform::Param;
 using Sedran::DbSettings;
 
 namespace {
-
-const QString kProvider = u"DataSetProvider30"_s;
 
 struct StoredLine {
     const char16_t* number;
@@ -62,7 +61,7 @@ class InquiryQueryTest : public QObject {
     QStringList numbers(const Platform::BoundQuery& query) {
         ClientDataSet rows;
         rows.SetRemoteServer(m_client.get());
-        rows.ProviderName = u"DataSetProvider17"_s;
+        rows.ProviderName = Rules::Providers::kHistory;
         Platform::OpenQuery(rows, query);
         QStringList found;
         for (rows.First(); !rows.Eof(); rows.Next())
@@ -77,7 +76,7 @@ private slots:
         QFETCH_GLOBAL(DbSettings::Kind, kind);
         m_server = std::make_unique<TestSupport::LiveServer>(m_databases.of(kind).settings());
         m_client = m_server->connectClient();
-        m_client->execute(kProvider, u"delete from shanchaxin"_s, {});
+        m_client->execute(Rules::Providers::kAnySql, u"delete from shanchaxin"_s, {});
         for (const StoredLine& l : kLines) {
             QList<Param> values;
             for (const char16_t* text :
@@ -85,7 +84,7 @@ private slots:
                 values << Param{QString(), FieldType::Text, QString::fromUtf16(text)};
             values << Param{QString(), FieldType::Float, l.last ? QVariant(10.0) : QVariant()};
             m_client->execute(
-                kProvider,
+                Rules::Providers::kAnySql,
                 u"insert into shanchaxin (单据号, 日期, 名称, 编号, 品牌名, 路径, 卡号, 往来单位, "
                 "单据类型, 合计金额) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
                 values);

@@ -4,6 +4,7 @@
 #include "backoffice/inquiries/core/periodsummary.h"
 #include "backoffice/inquiries/core/stocksearch.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/providers/catalogue.h"
 #include "rules/stock/stocklimits.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/databasekind.h"
@@ -23,8 +24,6 @@ Q_DECLARE_METATYPE(Kavrel::StockLimitMode)
 
 namespace {
 
-const QString kCommand = u"DataSetProvider30"_s;
-
 QList<Param> bound(const QVariantList& values) {
     QList<Param> params;
     for (const QVariant& v : values)
@@ -41,7 +40,7 @@ class SummaryQueriesTest : public QObject {
     std::unique_ptr<Platform::TSocketConnection> m_client;
 
     void line(const QString& date, const QString& type, double amount) {
-        m_client->execute(kCommand,
+        m_client->execute(Rules::Providers::kAnySql,
                           u"insert into shanchaxin (单据号, 日期, 名称, 数量, 金额, 单据类型) "
                           "values (?, ?, ?, ?, ?, ?)"_s,
                           bound({date.left(10), date, u"可乐"_s, 1.0, amount, type}));
@@ -52,8 +51,8 @@ class SummaryQueriesTest : public QObject {
         for (const QVariant& v : {quantity, upper, lower})
             values << Param{QString(), FieldType::Float, v};
         m_client->execute(
-            kCommand, u"insert into fact_kuchun (名称, 库存数量, 库存上限, 库存下限) values (?, ?, ?, ?)"_s,
-            values);
+            Rules::Providers::kAnySql,
+            u"insert into fact_kuchun (名称, 库存数量, 库存上限, 库存下限) values (?, ?, ?, ?)"_s, values);
     }
 
 private slots:
@@ -62,8 +61,8 @@ private slots:
         QFETCH_GLOBAL(DbSettings::Kind, kind);
         m_server = std::make_unique<TestSupport::LiveServer>(m_databases.of(kind).settings());
         m_client = m_server->connectClient();
-        m_client->execute(kCommand, u"delete from shanchaxin"_s, {});
-        m_client->execute(kCommand, u"delete from fact_kuchun"_s, {});
+        m_client->execute(Rules::Providers::kAnySql, u"delete from shanchaxin"_s, {});
+        m_client->execute(Rules::Providers::kAnySql, u"delete from fact_kuchun"_s, {});
     }
     void cleanup() {
         m_client.reset();
@@ -128,7 +127,7 @@ private slots:
         stockRow(u"无上下限"_s, 0.0, none, none);
         ClientDataSet rows;
         rows.SetRemoteServer(m_client.get());
-        rows.ProviderName = kStockProvider;
+        rows.ProviderName = Rules::Providers::kWarehouseStock;
         Platform::OpenQuery(rows, stockSearchQuery({QString(), u"名称编号"_s, Rules::kAllWarehouses}, mode));
         QStringList names;
         for (rows.First(); !rows.Eof(); rows.Next())

@@ -7,6 +7,7 @@
 #include "backoffice/inquiries/core/stockfields.h"
 #include "backoffice/inquiries/core/stockfigures.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/providers/catalogue.h"
 #include "tests/runner/testentry.h"
 
 #include <QTest>
@@ -123,18 +124,23 @@ private slots:
         QTest::addColumn<QString>("provider");
         QTest::addColumn<QVariant>("word");
         const QVariant none;
-        QTest::newRow("80") << 80 << u"日销售汇总"_s << u"DataSetProvider40"_s << none;
-        QTest::newRow("81") << 81 << u"月销售汇总"_s << u"DataSetProvider41"_s << none;
-        QTest::newRow("82") << 82 << u"日进货汇总"_s << u"DataSetProvider40"_s << QVariant(u"rijin"_s);
-        QTest::newRow("83") << 83 << u"月进货汇总"_s << u"DataSetProvider41"_s << QVariant(u"monjin"_s);
-        QTest::newRow("87") << 87 << u"供应商进货汇总"_s << u"DataSetProvider43"_s << QVariant(u"gonhui"_s);
-        QTest::newRow("88") << 88 << u"业务员销售汇总"_s << u"DataSetProvider44"_s << none;
-        QTest::newRow("89") << 89 << u"业务员进货汇总"_s << u"DataSetProvider44"_s << QVariant(u"yehui"_s);
-        QTest::newRow("92") << 92 << u"品牌汇总"_s << u"DataSetProvider45"_s << QVariant(u"pinhui"_s);
-        QTest::newRow("93") << 93 << u"类别汇总"_s << u"DataSetProvider45"_s << QVariant(u"liehui"_s);
-        QTest::newRow("94") << 94 << u"商品销售数量汇总"_s << u"DataSetProvider40"_s
+        QTest::newRow("80") << 80 << u"日销售汇总"_s << Rules::Providers::kDaySummary << none;
+        QTest::newRow("81") << 81 << u"月销售汇总"_s << Rules::Providers::kMonthSummary << none;
+        QTest::newRow("82") << 82 << u"日进货汇总"_s << Rules::Providers::kDaySummary << QVariant(u"rijin"_s);
+        QTest::newRow("83") << 83 << u"月进货汇总"_s << Rules::Providers::kMonthSummary
+                            << QVariant(u"monjin"_s);
+        QTest::newRow("87") << 87 << u"供应商进货汇总"_s << Rules::Providers::kCustomerSummary
+                            << QVariant(u"gonhui"_s);
+        QTest::newRow("88") << 88 << u"业务员销售汇总"_s << Rules::Providers::kSalesmanSummary << none;
+        QTest::newRow("89") << 89 << u"业务员进货汇总"_s << Rules::Providers::kSalesmanSummary
+                            << QVariant(u"yehui"_s);
+        QTest::newRow("92") << 92 << u"品牌汇总"_s << Rules::Providers::kCategorySummary
+                            << QVariant(u"pinhui"_s);
+        QTest::newRow("93") << 93 << u"类别汇总"_s << Rules::Providers::kCategorySummary
+                            << QVariant(u"liehui"_s);
+        QTest::newRow("94") << 94 << u"商品销售数量汇总"_s << Rules::Providers::kDaySummary
                             << QVariant(u"shanpinhui"_s);
-        QTest::newRow("unknown code") << 7 << u"日销售汇总"_s << u"DataSetProvider40"_s << none;
+        QTest::newRow("unknown code") << 7 << u"日销售汇总"_s << Rules::Providers::kDaySummary << none;
     }
     void periodSummaryParams() {
         QFETCH(int, code);

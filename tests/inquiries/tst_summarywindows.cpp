@@ -12,6 +12,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagecapture.h"
+#include "rules/providers/catalogue.h"
 #include "tests/masterdata/masterfixture.h"
 #include "tests/runner/windowtest.h"
 #include "tests/support/gridtexts.h"
@@ -108,9 +109,9 @@ private slots:
         QCOMPARE(fixture.form->ChildWindows().size(), 2);
         daily->SpeedButton4Click();
         brands->SpeedButton4Click();
-        QCOMPARE(daily->ClientDataSet1->ProviderName, u"DataSetProvider40"_s);
+        QCOMPARE(daily->ClientDataSet1->ProviderName, Rules::Providers::kDaySummary);
         QCOMPARE(daily->ClientDataSet1->ParamByName(u"@liexin"_s).value, QVariant());
-        QCOMPARE(brands->ClientDataSet1->ProviderName, u"DataSetProvider45"_s);
+        QCOMPARE(brands->ClientDataSet1->ProviderName, Rules::Providers::kCategorySummary);
         QCOMPARE(daily->ClientDataSet1->RecordCount(), 1);
         QCOMPARE(daily->ClientDataSet1->FieldByName(u"销售金额"_s)->AsFloat(), 86.0);
         QCOMPARE(brands->ClientDataSet1->FieldByName(u"品牌名"_s)->AsString(), u"可口"_s);

@@ -4,6 +4,7 @@
 #include "backoffice/masterdata/lists/itemtypeprintout.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/preparedreport.h"
+#include "rules/providers/catalogue.h"
 #include "tests/lists/livefixture.h"
 #include "tests/runner/testentry.h"
 
@@ -20,7 +21,7 @@ class TestItemTypePrintout : public QObject {
     void openList() {
         list = std::make_unique<Platform::ClientDataSet>();
         list->SetRemoteServer(live.client.get());
-        list->ProviderName = u"DataSetProvider22"_qs;
+        list->ProviderName = Rules::Providers::kIncomeTypes;
         list->CommandText = u"Select * from shouzhileixin"_qs;
         list->Open();
     }

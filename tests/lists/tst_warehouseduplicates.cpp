@@ -3,6 +3,7 @@
 
 #include "backoffice/masterdata/core/valuetaken.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/providers/catalogue.h"
 #include "tests/lists/livefixture.h"
 #include "tests/runner/testentry.h"
 
@@ -32,7 +33,7 @@ private slots:
         QVERIFY(live.exec(u"insert into chancu (仓库编号, 仓库名称) values ('02', '门市')"_qs));
         list = std::make_unique<Platform::ClientDataSet>();
         list->SetRemoteServer(live.client.get());
-        list->ProviderName = u"DataSetProvider14"_qs;
+        list->ProviderName = Rules::Providers::kWarehouses;
         list->CommandText = u"select *  From chancu"_qs;
         list->Open();
     }

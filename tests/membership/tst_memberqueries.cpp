@@ -4,6 +4,7 @@
 #include "backoffice/membership/core/birthdays.h"
 #include "backoffice/membership/core/journalquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/providers/catalogue.h"
 #include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 
@@ -67,7 +68,7 @@ private slots:
                   "('J4', '2024-03-31 18:00:00', '9001', '钱七', '赠送礼品', '管理员'), "
                   "('J5', '2024-04-01 00:00:00', '8001', '王五', '充值', '管理员')"_s);
         const QStringList numbers = live.listed(JournalQuery(from, to, searchColumn, text, billType),
-                                                u"单据号"_s, u"DataSetProvider29"_s);
+                                                u"单据号"_s, Rules::Providers::kJournal);
         QTEST(numbers, "numbers");
     }
 
@@ -91,7 +92,7 @@ private slots:
                   "('0401', '2001-04-01 00:00:00'), ('1224', '1970-12-24 00:00:00'), "
                   "('1225', '1971-12-25 00:00:00'), ('1231', '1972-12-31 00:00:00'), "
                   "('0105', '1973-01-05 00:00:00'), ('0106', '1974-01-06 00:00:00'), ('none', null)"_s);
-        QTEST(live.listed(BirthdayQuery(from, to), u"卡号"_s, u"DataSetProvider28"_s), "cards");
+        QTEST(live.listed(BirthdayQuery(from, to), u"卡号"_s, Rules::Providers::kCards), "cards");
     }
 };
 

@@ -18,6 +18,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagecapture.h"
+#include "rules/providers/catalogue.h"
 #include "tests/masterdata/masterfixture.h"
 #include "tests/membership/memberwindows.h"
 #include "tests/runner/windowtest.h"
@@ -159,7 +160,7 @@ private slots:
         addCard(u"3100"_s, u"未开通"_s);
         ClientDataSet cards;
         cards.SetRemoteServer(fx.form->SocketConnection1);
-        cards.ProviderName = u"DataSetProvider28"_s;
+        cards.ProviderName = Rules::Providers::kCards;
         Platform::OpenQuery(cards, {u"select * from vipcard"_s, {}});
         QCOMPARE(cards.RecordCount(), 2);
     }

@@ -4,6 +4,7 @@
 #include "backoffice/masterdata/core/pickedgoods.h"
 #include "backoffice/masterdata/pricing/pricerule.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/providers/catalogue.h"
 #include "rules/stock/stocklimits.h"
 #include "tests/lists/livefixture.h"
 #include "tests/runner/testentry.h"
@@ -23,7 +24,7 @@ class TestPricingLive : public QObject {
     }
     // A goods list of one row, as the goods list holds it.
     std::unique_ptr<Platform::ClientDataSet> goods() {
-        auto ds = dataSet(u"DataSetProvider30"_qs, u"select * from fact_kuchun where 名称 = ?"_qs);
+        auto ds = dataSet(Rules::Providers::kAnySql, u"select * from fact_kuchun where 名称 = ?"_qs);
         ds->Params() = {Platform::Param{QString(), Platform::FieldType::Text, u"可乐"_qs, {}}};
         ds->Open();
         return ds;
@@ -47,7 +48,7 @@ private slots:
     void cleanupTestCase() { live.stop(); }
 
     void specialPriceAppendedByGoodsPickAndSaved() {
-        auto prices = dataSet(u"DataSetProvider31"_qs, u"select * from teshan"_qs);
+        auto prices = dataSet(Rules::Providers::kSpecialPrices, u"select * from teshan"_qs);
         prices->Open();
         auto picked = goods();
         const QDateTime now(QDate(2026, 3, 1), QTime(9, 0));
@@ -68,7 +69,7 @@ private slots:
     }
 
     void promotionTargetTypedAndSaved() {
-        auto targets = dataSet(u"DataSetProvider48"_qs, u"select * from kehuchuxiao"_qs);
+        auto targets = dataSet(Rules::Providers::kPromotions, u"select * from kehuchuxiao"_qs);
         targets->Open();
         targets->Append();
         targets->FieldByName(u"商品名称"_qs)->SetAsString(u"可乐"_qs);
@@ -88,7 +89,7 @@ private slots:
         // The seed row's empty 调价类型1 is not found again by a modify (an empty text is located as
         // null by the server's apply); a value of its own keeps this test on the rule itself.
         QVERIFY(live.exec(u"update tiaojia set 调价类型1 = 'x'"_qs));
-        auto rule = dataSet(u"DataSetProvider30"_qs, QString());
+        auto rule = dataSet(Rules::Providers::kAnySql, QString());
         OpenPriceRule(*rule);
         QCOMPARE(rule->FieldByName(u"调价类型"_qs)->DisplayWidth, 10);
         QCOMPARE(rule->FieldByName(u"销价4"_qs)->DisplayWidth, 6);
@@ -98,7 +99,7 @@ private slots:
         rule->Post();
         QVERIFY2(rule->ApplyUpdates(-1) == 0, qPrintable(rule->UpdateErrors().value(0).message));
 
-        auto again = dataSet(u"DataSetProvider30"_qs, QString());
+        auto again = dataSet(Rules::Providers::kAnySql, QString());
         OpenPriceRule(*again);
         const PriceRule read = ReadPriceRule(*again);
         QVERIFY(read.present);
@@ -118,7 +119,7 @@ private slots:
         QFETCH(QString, condition);
         QFETCH(QString, otherCondition);
         QVERIFY(live.exec(u"update fact_kuchun set 库存上限 = 0, 库存下限 = 0"_qs));
-        auto command = dataSet(u"DataSetProvider30"_qs, QString());
+        auto command = dataSet(Rules::Providers::kAnySql, QString());
         QCOMPARE(Rules::WriteStockLimits(*command, u"120"_qs, u" 8.5"_qs, u"可乐"_qs, warehouse), QString());
         QCOMPARE(stockValue(u"库存上限"_qs, condition), 120.0);
         QCOMPARE(stockValue(u"库存下限"_qs, condition), 8.5);
@@ -144,7 +145,7 @@ private slots:
         QFETCH(QString, lower);
         QFETCH(QString, message);
         QVERIFY(live.exec(u"update fact_kuchun set 库存上限 = 7, 库存下限 = 3"_qs));
-        auto command = dataSet(u"DataSetProvider30"_qs, QString());
+        auto command = dataSet(Rules::Providers::kAnySql, QString());
         QCOMPARE(Rules::WriteStockLimits(*command, upper, lower, u"可乐"_qs, u"总仓"_qs), message);
         QCOMPARE(stockValue(u"库存上限"_qs, u"仓库 = '总仓'"_qs), 7.0);
         QCOMPARE(stockValue(u"库存下限"_qs, u"仓库 = '总仓'"_qs), 3.0);
@@ -152,7 +153,7 @@ private slots:
     }
 
     void noMatchingRowChangesNothing() {
-        auto command = dataSet(u"DataSetProvider30"_qs, QString());
+        auto command = dataSet(Rules::Providers::kAnySql, QString());
         QCOMPARE(Rules::WriteStockLimits(*command, u"1"_qs, u"1"_qs, u"雪碧"_qs, u"总仓"_qs), QString());
         QCOMPARE(command->RowsAffected(), 0);
         const Rules::StockFigures figures = Rules::ReadStockFigures(*command, u"雪碧"_qs, u"总仓"_qs);

@@ -9,6 +9,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
+#include "rules/providers/catalogue.h"
 #include "tests/lists/windowfixture.h"
 #include "tests/runner/windowtest.h"
 
@@ -28,7 +29,7 @@ class TestPricingWindows : public QObject {
     std::unique_ptr<Platform::ClientDataSet> goods() {
         auto ds = std::make_unique<Platform::ClientDataSet>();
         ds->SetRemoteServer(fx.client.get());
-        ds->ProviderName = u"DataSetProvider30"_qs;
+        ds->ProviderName = Rules::Providers::kAnySql;
         ds->CommandText = u"select * from fact_kuchun where 名称 = '可乐'"_qs;
         ds->Open();
         return ds;

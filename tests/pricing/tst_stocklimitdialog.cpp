@@ -4,6 +4,7 @@
 #include "backoffice/masterdata/pricing/shezhishanxiaxian.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/messagecapture.h"
+#include "rules/providers/catalogue.h"
 #include "rules/stock/stocklimits.h"
 #include "tests/lists/livefixture.h"
 #include "tests/runner/windowtest.h"
@@ -48,13 +49,13 @@ private slots:
         rows = new Platform::ClientDataSet(host.get());
         rows->setObjectName(u"ClientDataSet1"_qs);
         rows->SetRemoteServer(live.client.get());
-        rows->ProviderName = u"DataSetProvider30"_qs;
+        rows->ProviderName = Rules::Providers::kAnySql;
         rows->CommandText = u"select * from fact_kuchun where 仓库 = '总仓' order by 编号"_qs;
         rows->Open();
         auto* warehouses = new Platform::ClientDataSet(host.get());
         warehouses->setObjectName(u"ClientDataSet18"_qs);
         warehouses->SetRemoteServer(live.client.get());
-        warehouses->ProviderName = u"DataSetProvider30"_qs;
+        warehouses->ProviderName = Rules::Providers::kAnySql;
         auto* box = new QComboBox(host.get());
         box->setObjectName(u"ComboBox2"_qs);
         box->setEditable(true);

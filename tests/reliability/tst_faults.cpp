@@ -3,6 +3,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "rules/bills/billsave.h"
+#include "rules/providers/catalogue.h"
 #include "tests/e2e/installation.h"
 #include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
@@ -173,7 +174,7 @@ private slots:
         QCOMPARE(stored(), before);
 
         const Platform::DataPacket goods =
-            client->fetch(u"DataSetProvider12"_s, u"select 名称 from kuchun"_s, {});
+            client->fetch(Rules::Providers::kCounters, u"select 名称 from kuchun"_s, {});
         QCOMPARE(goods.rows.size(), 1);
     }
 };

@@ -9,6 +9,7 @@
 #include "rules/masterdata/factku.h"
 #include "rules/membership/cardrecord.h"
 #include "rules/membership/registration.h"
+#include "rules/providers/catalogue.h"
 #include "tests/reliability/isolation.h"
 #include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
@@ -86,10 +87,11 @@ QString checkEmptyCardBox(IsolationClient& c) {
     Platform::ClientDataSet cards;
     Platform::ClientDataSet levels;
     Platform::ClientDataSet customers;
-    for (auto [data, provider] : {std::pair{&cards, "DataSetProvider28"},
-                                  {&levels, "DataSetProvider26"},
-                                  {&customers, "DataSetProvider7"}}) {
-        data->ProviderName = QString::fromLatin1(provider);
+    for (auto [data, provider] :
+         {std::pair<Platform::ClientDataSet*, QString>{&cards, Rules::Providers::kCards},
+          {&levels, Rules::Providers::kLevels},
+          {&customers, Rules::Providers::kCustomers}}) {
+        data->ProviderName = provider;
         data->SetRemoteServer(&c.saving());
     }
     Tolvin::LookUpCard(cards, levels, QString());
@@ -109,7 +111,7 @@ QString trackPrice(IsolationClient& c, const QString& flag, double price) {
     lines.FieldByName(QStringLiteral("追踪"))->SetValue(flag);
     lines.Post();
     Platform::ClientDataSet tracked;
-    tracked.ProviderName = QStringLiteral("DataSetProvider19");
+    tracked.ProviderName = Rules::Providers::kTrackedPrices;
     tracked.SetRemoteServer(&c.saving());
     Tolvin::SaleLineContext context;
     context.customer = [] { return kTillCustomer; };
@@ -123,7 +125,7 @@ QString trackPrice(IsolationClient& c, const QString& flag, double price) {
 // The cashier's login at a till as it opens his shift: his open shift row, or a new one.
 QString logIn(IsolationClient& c) {
     Platform::ClientDataSet shifts;
-    shifts.ProviderName = QStringLiteral("DataSetProvider29");
+    shifts.ProviderName = Rules::Providers::kJournal;
     shifts.SetRemoteServer(&c.saving());
     return Tolvin::OpenShift(shifts, kTillCashier, QDateTime(QDate(2024, 5, 7), QTime(8, 0)))
                ? QStringLiteral("opened")
@@ -385,7 +387,7 @@ private slots:
                    [](IsolationClient& c) { return sell(c, 10); });
         s->addStep(QStringLiteral("b1"), QStringLiteral("read"), [card](IsolationClient& c) {
             DeclareCardRecord(*card);
-            card->ProviderName = kCardProvider;
+            card->ProviderName = Rules::Providers::kCards;
             card->SetRemoteServer(&c.server());
             Platform::OpenQuery(*card, CardByNumber(kTillCard));
             return QString();

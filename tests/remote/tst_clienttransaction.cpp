@@ -5,6 +5,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/clienttransaction.h"
+#include "rules/providers/catalogue.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/databasekind.h"
 #include "tests/support/liveserver.h"
@@ -20,12 +21,10 @@ using TestSupport::TempDatabase;
 
 namespace {
 
-const QString kProvider = QStringLiteral("DataSetProvider30");
-
 enum class Leave { EarlyReturn, DataErrorThrown, OtherException, ExplicitRollback };
 
 void insertUnit(AppServer& server, const QString& name) {
-    server.execute(kProvider, QStringLiteral("insert into dianwei (名称) values (?)"),
+    server.execute(Rules::Providers::kAnySql, QStringLiteral("insert into dianwei (名称) values (?)"),
                    {Param{QString(), FieldType::Text, name}});
 }
 
@@ -72,7 +71,7 @@ class ClientTransactionTest : public QObject {
     }
     void clearUnits() {
         auto c = m_server->connectClient();
-        c->execute(kProvider, QStringLiteral("delete from dianwei"), {});
+        c->execute(Rules::Providers::kAnySql, QStringLiteral("delete from dianwei"), {});
     }
 
 private slots:
@@ -126,7 +125,9 @@ private slots:
             insertUnit(*client, QStringLiteral("个"));
         }
         QCOMPARE(units().size(), 3);
-        QCOMPARE(other->fetch(kProvider, QStringLiteral("select 名称 from dianwei"), {}).rows.size(), 3);
+        QCOMPARE(other->fetch(Rules::Providers::kAnySql, QStringLiteral("select 名称 from dianwei"), {})
+                     .rows.size(),
+                 3);
     }
 
     void aRefusedBeginLeavesTheOpenTransactionAlone() {

@@ -2,6 +2,7 @@
 // edit and apply, see a refused row stay pending, call a procedure provider with parameters.
 
 #include "platform/dataset/clientdataset.h"
+#include "rules/providers/catalogue.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
@@ -27,7 +28,7 @@ class RemoteDataSet : public QObject {
     }
     void openCustomers(ClientDataSet& ds) {
         ds.SetRemoteServer(m_connection.get());
-        ds.ProviderName = QStringLiteral("DataSetProvider7");
+        ds.ProviderName = Rules::Providers::kCustomers;
         ds.CommandText = QStringLiteral("select * from neibuzenyuan where 姓名 like '测试%'");
         ds.Open();
     }
@@ -91,7 +92,7 @@ private slots:
         exec(QStringLiteral("insert into gonyinshan (供应商名称) values ('测试供应商')"));
         ClientDataSet proc;
         proc.SetRemoteServer(m_connection.get());
-        proc.ProviderName = QStringLiteral("DataSetProvider33");
+        proc.ProviderName = Rules::Providers::kStock;
         proc.AddParam(QStringLiteral("@RETURN_VALUE"), FieldType::Int, ParamDirection::ReturnValue);
         proc.AddParam(QStringLiteral("@minchen"), FieldType::Text).value =
             QStringLiteral("测试供应商") + QString(36, u' ');

@@ -5,6 +5,7 @@
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/changeapplier.h"
 #include "platform/remote/transactionguard.h"
+#include "rules/providers/catalogue.h"
 #include "svr/procedures/sqlrunner.h"
 #include "svr/schema/sqldialect.h"
 #include "tests/support/databasekind.h"
@@ -32,8 +33,6 @@ using TestSupport::LiveServer;
 using TestSupport::TempDatabase;
 
 namespace {
-
-const QString kAnySql = QStringLiteral("DataSetProvider30");
 
 QString sessionMessageOf(const std::function<void()>& f) {
     try {
@@ -142,18 +141,19 @@ private slots:
         const QList<FieldDef> fields{{QStringLiteral("名称"), FieldType::Text, 30},
                                      {QStringLiteral("选中"), FieldType::Bool, 0},
                                      {QStringLiteral("fujia"), FieldType::Bool, 0}};
-        QCOMPARE(a->apply(QStringLiteral("DataSetProvider5"), goods, -1, fields,
+        QCOMPARE(a->apply(Rules::Providers::kGoods, goods, -1, fields,
                           {insertOf({QStringLiteral("旗甲"), true, false}),
                            insertOf({QStringLiteral("旗乙"), false, QVariant()})})
                      .size(),
                  0);
-        a->execute(kAnySql, QStringLiteral("update kuchun set fujia = ? where 名称 = ?"),
+        a->execute(Rules::Providers::kAnySql, QStringLiteral("update kuchun set fujia = ? where 名称 = ?"),
                    {Param{QString(), FieldType::Bool, true},
                     Param{QString(), FieldType::Text, QStringLiteral("旗乙")}});
         const auto flagged = [&](const QString& flag, bool on) {
-            return column(a->fetch(
-                kAnySql, QStringLiteral("select 名称 from kuchun where 名称 like '旗%' and %1 = ?").arg(flag),
-                {Param{QString(), FieldType::Bool, on}}));
+            return column(
+                a->fetch(Rules::Providers::kAnySql,
+                         QStringLiteral("select 名称 from kuchun where 名称 like '旗%' and %1 = ?").arg(flag),
+                         {Param{QString(), FieldType::Bool, on}}));
         };
         QCOMPARE(flagged(QStringLiteral("选中"), true), QStringList{QStringLiteral("旗甲")});
         QCOMPARE(flagged(QStringLiteral("选中"), false), QStringList{QStringLiteral("旗乙")});
@@ -161,11 +161,11 @@ private slots:
         QCOMPARE(flagged(QStringLiteral("fujia"), false), QStringList{QStringLiteral("旗甲")});
         // Read back as booleans, and a row is found again by the flags it was read with.
         const DataPacket read =
-            a->fetch(QStringLiteral("DataSetProvider5"),
+            a->fetch(Rules::Providers::kGoods,
                      QStringLiteral("select 名称, 选中, fujia from kuchun where 名称 = '旗甲'"), {});
         QCOMPARE(read.rows.value(0).value(fieldIndex(read, QStringLiteral("选中"))), QVariant(true));
         QCOMPARE(
-            a->apply(QStringLiteral("DataSetProvider5"), goods, -1, fields,
+            a->apply(Rules::Providers::kGoods, goods, -1, fields,
                      {Change{ChangeKind::Modify, read.rows.value(0), {QStringLiteral("旗甲"), false, false}}})
                 .size(),
             0);
@@ -180,18 +180,20 @@ private slots:
         auto b = m_server->connectClient();
         const QString unitsSql = QStringLiteral("select 名称 from dianwei");
         const QString brandsSql = QStringLiteral("select 名称 from pinpai");
-        QCOMPARE(column(a->fetch(kAnySql, unitsSql, {})),
+        QCOMPARE(column(a->fetch(Rules::Providers::kAnySql, unitsSql, {})),
                  QStringList({QStringLiteral("个"), QStringLiteral("盒")}));
-        QCOMPARE(column(b->fetch(kAnySql, brandsSql, {})), QStringList{QStringLiteral("红牌")});
-        QCOMPARE(column(a->fetch(kAnySql, std::nullopt, {})),
+        QCOMPARE(column(b->fetch(Rules::Providers::kAnySql, brandsSql, {})),
+                 QStringList{QStringLiteral("红牌")});
+        QCOMPARE(column(a->fetch(Rules::Providers::kAnySql, std::nullopt, {})),
                  QStringList({QStringLiteral("个"), QStringLiteral("盒")}));
-        QCOMPARE(column(b->fetch(kAnySql, std::nullopt, {})), QStringList{QStringLiteral("红牌")});
+        QCOMPARE(column(b->fetch(Rules::Providers::kAnySql, std::nullopt, {})),
+                 QStringList{QStringLiteral("红牌")});
         // a fresh session starts from the provider's own (empty) text
         auto c = m_server->connectClient();
-        QCOMPARE(sessionMessageOf([&] { c->fetch(kAnySql, std::nullopt, {}); }),
+        QCOMPARE(sessionMessageOf([&] { c->fetch(Rules::Providers::kAnySql, std::nullopt, {}); }),
                  QStringLiteral("没有指定SQL语句"));
         // a provider's default query
-        QCOMPARE(fieldIndex(c->fetch(QStringLiteral("DataSetProvider14"), std::nullopt, {}),
+        QCOMPARE(fieldIndex(c->fetch(Rules::Providers::kWarehouses, std::nullopt, {}),
                             QStringLiteral("仓库名称")) >= 0,
                  true);
     }
@@ -201,7 +203,8 @@ private slots:
         sql(QStringLiteral("create unique index ux_test_dianwei on dianwei (名称)"));
         auto a = m_server->connectClient();
         const QList<ApplyFailure> failed =
-            a->apply(kAnySql, QStringLiteral("select * from dianwei where 名称 = '******'"), -1, unitFields(),
+            a->apply(Rules::Providers::kAnySql, QStringLiteral("select * from dianwei where 名称 = '******'"),
+                     -1, unitFields(),
                      {insertOf({QStringLiteral("盒")}), insertOf({QStringLiteral("个")}),
                       insertOf({QStringLiteral("瓶")})});
         QCOMPARE(failed.size(), 1);
@@ -216,7 +219,7 @@ private slots:
         sql(QStringLiteral("create unique index ux_test_dianwei on dianwei (名称)"));
         auto a = m_server->connectClient();
         const QList<ApplyFailure> failed =
-            a->apply(kAnySql, QStringLiteral("select * from dianwei"), 0, unitFields(),
+            a->apply(Rules::Providers::kAnySql, QStringLiteral("select * from dianwei"), 0, unitFields(),
                      {insertOf({QStringLiteral("盒")}), insertOf({QStringLiteral("个")}),
                       insertOf({QStringLiteral("瓶")})});
         QCOMPARE(failed.size(), 3);
@@ -228,21 +231,21 @@ private slots:
         auto a = m_server->connectClient();
         auto b = m_server->connectClient();
         const QString text = QStringLiteral("select 姓名, F1, 电话 from neibuzenyuan where 姓名 = '张三'");
-        const DataPacket seenByA = a->fetch(QStringLiteral("DataSetProvider7"), text, {});
-        const DataPacket seenByB = b->fetch(QStringLiteral("DataSetProvider7"), text, {});
+        const DataPacket seenByA = a->fetch(Rules::Providers::kCustomers, text, {});
+        const DataPacket seenByB = b->fetch(Rules::Providers::kCustomers, text, {});
         QCOMPARE(seenByA.rows.size(), 1);
         const QVariantList original = seenByA.rows[0];
 
         QVariantList byB = seenByB.rows[0];
         byB[1] = 20.0;
-        QVERIFY(b->apply(QStringLiteral("DataSetProvider7"), text, -1, seenByB.fields,
+        QVERIFY(b->apply(Rules::Providers::kCustomers, text, -1, seenByB.fields,
                          {{ChangeKind::Modify, seenByB.rows[0], byB}})
                     .isEmpty());
 
         QVariantList byA = original;
         byA[2] = QStringLiteral("222");
-        const QList<ApplyFailure> failed = a->apply(QStringLiteral("DataSetProvider7"), text, -1,
-                                                    seenByA.fields, {{ChangeKind::Modify, original, byA}});
+        const QList<ApplyFailure> failed = a->apply(Rules::Providers::kCustomers, text, -1, seenByA.fields,
+                                                    {{ChangeKind::Modify, original, byA}});
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed[0].message, QStringLiteral("Record not found or changed by another user"));
         QCOMPARE(scalar(QStringLiteral("select 电话 from neibuzenyuan where 姓名 = '张三'")).toString(),
@@ -255,24 +258,24 @@ private slots:
         sql(QStringLiteral("insert into neibuzenyuan (姓名, F1) values ('李四', 5)"));
         auto a = m_server->connectClient();
         const QString text = QStringLiteral("select 姓名, F1, 电话 from neibuzenyuan where 姓名 = '李四'");
-        const DataPacket p = a->fetch(QStringLiteral("DataSetProvider7"), text, {});
+        const DataPacket p = a->fetch(Rules::Providers::kCustomers, text, {});
         QCOMPARE(p.rows.size(), 2);
         QVariantList changed = p.rows[0];
         changed[1] = 6.0;
-        QVERIFY(a->apply(QStringLiteral("DataSetProvider7"), text, -1, p.fields,
+        QVERIFY(a->apply(Rules::Providers::kCustomers, text, -1, p.fields,
                          {{ChangeKind::Modify, p.rows[0], changed}})
                     .isEmpty());
         QCOMPARE(scalar(QStringLiteral("select count(*) from neibuzenyuan where 姓名 = '李四' and F1 = 6"))
                      .toInt(),
                  1);
-        QVERIFY(a->apply(QStringLiteral("DataSetProvider7"), text, -1, p.fields,
-                         {{ChangeKind::Delete, p.rows[1], {}}})
-                    .isEmpty());
+        QVERIFY(
+            a->apply(Rules::Providers::kCustomers, text, -1, p.fields, {{ChangeKind::Delete, p.rows[1], {}}})
+                .isEmpty());
         QCOMPARE(scalar(QStringLiteral("select count(*) from neibuzenyuan where 姓名 = '李四'")).toInt(), 1);
         // the remaining row has a NULL 电话: found all the same
-        const DataPacket left = a->fetch(QStringLiteral("DataSetProvider7"), text, {});
+        const DataPacket left = a->fetch(Rules::Providers::kCustomers, text, {});
         QVERIFY(left.rows[0][2].isNull());
-        QVERIFY(a->apply(QStringLiteral("DataSetProvider7"), text, -1, left.fields,
+        QVERIFY(a->apply(Rules::Providers::kCustomers, text, -1, left.fields,
                          {{ChangeKind::Delete, left.rows[0], {}}})
                     .isEmpty());
         QCOMPARE(scalar(QStringLiteral("select count(*) from neibuzenyuan where 姓名 = '李四'")).toInt(), 0);
@@ -282,11 +285,11 @@ private slots:
         sql(QStringLiteral("insert into neibuzenyuan (姓名, 电话, F1) values ('王五', '', 5)"));
         auto a = m_server->connectClient();
         const QString text = QStringLiteral("select 姓名, 电话, F1 from neibuzenyuan where 姓名 = '王五'");
-        const DataPacket p = a->fetch(QStringLiteral("DataSetProvider7"), text, {});
+        const DataPacket p = a->fetch(Rules::Providers::kCustomers, text, {});
         QCOMPARE(p.rows.size(), 1);
         QVariantList changed = p.rows[0];
         changed[2] = 7.0;
-        const QList<ApplyFailure> failed = a->apply(QStringLiteral("DataSetProvider7"), text, -1, p.fields,
+        const QList<ApplyFailure> failed = a->apply(Rules::Providers::kCustomers, text, -1, p.fields,
                                                     {{ChangeKind::Modify, p.rows[0], changed}});
         QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.first().message));
         QCOMPARE(scalar(QStringLiteral(
@@ -305,10 +308,10 @@ private slots:
                                             {QStringLiteral("是否操作员"), FieldType::Bool, 0},
                                             {QStringLiteral("折扣"), FieldType::Float, 0}};
         // a balance is written as the text "12.50", as the bill window does
-        QVERIFY(a->apply(QStringLiteral("DataSetProvider7"), partners, -1, partnerFields,
+        QVERIFY(a->apply(Rules::Providers::kCustomers, partners, -1, partnerFields,
                          {insertOf({QStringLiteral("王五"), QStringLiteral("12.50"), true, 0.95})})
                     .isEmpty());
-        const DataPacket p = a->fetch(QStringLiteral("DataSetProvider7"), partners, {});
+        const DataPacket p = a->fetch(Rules::Providers::kCustomers, partners, {});
         QCOMPARE(p.rows.size(), 1);
         QCOMPARE(p.fields[1].type, FieldType::Money);
         QCOMPARE(p.fields[2].type, FieldType::Bool);
@@ -325,48 +328,50 @@ private slots:
             picture.append(char(i));
         picture.append(picture);
         const QString slot = QStringLiteral("select 编号, 图片 from tupian where 编号 = 'T1'");
-        QVERIFY(a->apply(QStringLiteral("DataSetProvider37"), slot, -1,
+        QVERIFY(a->apply(Rules::Providers::kPicture, slot, -1,
                          {{QStringLiteral("编号"), FieldType::Text, 10},
                           {QStringLiteral("图片"), FieldType::Blob, 0}},
                          {insertOf({QStringLiteral("T1"), picture})})
                     .isEmpty());
-        const DataPacket pic = a->fetch(QStringLiteral("DataSetProvider37"), slot, {});
+        const DataPacket pic = a->fetch(Rules::Providers::kPicture, slot, {});
         QCOMPARE(pic.fields[1].type, FieldType::Blob);
         QCOMPARE(pic.rows[0][1].toByteArray(), picture);
 
         const QString special =
             QStringLiteral("select 商品名称, 开始日期 from teshan where 商品名称 = '可乐'");
-        QVERIFY(a->apply(QStringLiteral("DataSetProvider31"), special, -1,
+        QVERIFY(a->apply(Rules::Providers::kSpecialPrices, special, -1,
                          {{QStringLiteral("商品名称"), FieldType::Text, 60},
                           {QStringLiteral("开始日期"), FieldType::DateTime, 0}},
                          {insertOf({QStringLiteral("可乐"), QStringLiteral("2024-03-05")})})
                     .isEmpty());
-        const DataPacket sp = a->fetch(QStringLiteral("DataSetProvider31"), special, {});
+        const DataPacket sp = a->fetch(Rules::Providers::kSpecialPrices, special, {});
         QCOMPARE(sp.fields[1].type, FieldType::DateTime);
         QCOMPARE(sp.rows[0][1].toString(), QStringLiteral("2024-03-05 00:00:00"));
         // and the row is found again by the value as it was read
         QVariantList later = sp.rows[0];
         later[1] = QStringLiteral("2024-04-01 08:00:00");
-        QVERIFY(a->apply(QStringLiteral("DataSetProvider31"), special, -1, sp.fields,
+        QVERIFY(a->apply(Rules::Providers::kSpecialPrices, special, -1, sp.fields,
                          {{ChangeKind::Modify, sp.rows[0], later}})
                     .isEmpty());
-        QCOMPARE(a->fetch(QStringLiteral("DataSetProvider31"), special, {}).rows[0][1].toString(),
+        QCOMPARE(a->fetch(Rules::Providers::kSpecialPrices, special, {}).rows[0][1].toString(),
                  QStringLiteral("2024-04-01 08:00:00"));
     }
 
     void resultColumnsAreNamedAsDeclared() {
         setUnits({QStringLiteral("个"), QStringLiteral("盒")});
         auto a = m_server->connectClient();
-        const DataPacket counted =
-            a->fetch(kAnySql, QStringLiteral("select count(*), max(名称) from dianwei"), {});
+        const DataPacket counted = a->fetch(Rules::Providers::kAnySql,
+                                            QStringLiteral("select count(*), max(名称) from dianwei"), {});
         QCOMPARE(counted.fields[0].name, QStringLiteral("column1"));
         QCOMPARE(counted.fields[1].name, QStringLiteral("column2"));
         QCOMPARE(counted.rows[0][0].toInt(), 2);
-        QCOMPARE(a->fetch(kAnySql, QStringLiteral("select count(*) as n from dianwei"), {}).fields[0].name,
+        QCOMPARE(a->fetch(Rules::Providers::kAnySql, QStringLiteral("select count(*) as n from dianwei"), {})
+                     .fields[0]
+                     .name,
                  QStringLiteral("n"));
         // declared spelling whatever case the database folds names to; no column of the server's own
         const DataPacket rights =
-            a->fetch(QStringLiteral("DataSetProvider13"), QStringLiteral("select * from qian"), {});
+            a->fetch(Rules::Providers::kRights, QStringLiteral("select * from qian"), {});
         QVERIFY(fieldIndex(rights, QStringLiteral("Xinming")) >= 0);
         QCOMPARE(rights.fields[fieldIndex(rights, QStringLiteral("Xinming"))].name,
                  QStringLiteral("Xinming"));
@@ -379,7 +384,7 @@ private slots:
         auto a = m_server->connectClient();
         const QString twentyBytes = QStringLiteral("一二三四五六七八九十");
         const QList<ApplyFailure> failed = a->apply(
-            kAnySql, QStringLiteral("select * from dianwei"), -1, unitFields(),
+            Rules::Providers::kAnySql, QStringLiteral("select * from dianwei"), -1, unitFields(),
             {insertOf({twentyBytes + u'x'}), insertOf({twentyBytes}), insertOf({QStringLiteral("盒   ")})});
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed[0].index, 0);
@@ -394,17 +399,20 @@ private slots:
         setUnits({QStringLiteral("个")});
         auto a = m_server->connectClient();
         const QString text = QStringLiteral("select 名称 from dianwei where 名称 = ?");
-        QCOMPARE(a->fetch(kAnySql, text, {Param{QString(), FieldType::Text, QStringLiteral("x' or '1'='1")}})
+        QCOMPARE(a->fetch(Rules::Providers::kAnySql, text,
+                          {Param{QString(), FieldType::Text, QStringLiteral("x' or '1'='1")}})
                      .rows.size(),
                  0);
-        QCOMPARE(
-            a->fetch(kAnySql, text, {Param{QString(), FieldType::Text, QStringLiteral("个")}}).rows.size(),
-            1);
+        QCOMPARE(a->fetch(Rules::Providers::kAnySql, text,
+                          {Param{QString(), FieldType::Text, QStringLiteral("个")}})
+                     .rows.size(),
+                 1);
         // the same statement again without its value does not run with the last one
-        QCOMPARE(sessionMessageOf([&] { a->fetch(kAnySql, text, {}); }),
+        QCOMPARE(sessionMessageOf([&] { a->fetch(Rules::Providers::kAnySql, text, {}); }),
                  QStringLiteral("SQL语句有 1 个参数, 请求给出了 0 个"));
-        const ExecuteResult r = a->execute(kAnySql, QStringLiteral("delete from dianwei where 名称 = ?"),
-                                           {Param{QString(), FieldType::Text, QStringLiteral("个")}});
+        const ExecuteResult r =
+            a->execute(Rules::Providers::kAnySql, QStringLiteral("delete from dianwei where 名称 = ?"),
+                       {Param{QString(), FieldType::Text, QStringLiteral("个")}});
         QCOMPARE(r.rowsAffected, 1);
         QCOMPARE(units(), QStringList());
     }
@@ -426,13 +434,15 @@ private slots:
         auto a = m_server->connectClient();
         const QString message = sessionMessageOf([&] {
             if (fetch)
-                a->fetch(kAnySql, text, {});
+                a->fetch(Rules::Providers::kAnySql, text, {});
             else
-                a->execute(kAnySql, text, {});
+                a->execute(Rules::Providers::kAnySql, text, {});
         });
         QVERIFY(!message.isEmpty());
         QCOMPARE(units(), QStringList{QStringLiteral("个")});
-        QCOMPARE(a->fetch(kAnySql, QStringLiteral("select 名称 from dianwei"), {}).rows.size(), 1);
+        QCOMPARE(
+            a->fetch(Rules::Providers::kAnySql, QStringLiteral("select 名称 from dianwei"), {}).rows.size(),
+            1);
     }
 
     void transactionsSpanRequests() {
@@ -441,22 +451,24 @@ private slots:
         auto b = m_server->connectClient();
         const QString text = QStringLiteral("select 名称 from dianwei");
         a->beginTransaction();
-        a->execute(kAnySql, QStringLiteral("insert into dianwei (名称) values ('箱')"), {});
-        QVERIFY(a->apply(kAnySql, text, -1, unitFields(), {insertOf({QStringLiteral("袋")})}).isEmpty());
+        a->execute(Rules::Providers::kAnySql, QStringLiteral("insert into dianwei (名称) values ('箱')"), {});
+        QVERIFY(
+            a->apply(Rules::Providers::kAnySql, text, -1, unitFields(), {insertOf({QStringLiteral("袋")})})
+                .isEmpty());
         // a failing request inside the transaction undoes only itself
         QVERIFY(!sessionMessageOf([&] {
-                     a->fetch(kAnySql, QStringLiteral("select * from no_such_table"), {});
+                     a->fetch(Rules::Providers::kAnySql, QStringLiteral("select * from no_such_table"), {});
                  }).isEmpty());
-        QCOMPARE(a->fetch(kAnySql, text, {}).rows.size(), 2);
-        QCOMPARE(b->fetch(kAnySql, text, {}).rows.size(), 0);
+        QCOMPARE(a->fetch(Rules::Providers::kAnySql, text, {}).rows.size(), 2);
+        QCOMPARE(b->fetch(Rules::Providers::kAnySql, text, {}).rows.size(), 0);
         a->commitTransaction();
-        QCOMPARE(column(b->fetch(kAnySql, text, {})),
+        QCOMPARE(column(b->fetch(Rules::Providers::kAnySql, text, {})),
                  QStringList({QStringLiteral("箱"), QStringLiteral("袋")}));
 
         a->beginTransaction();
-        a->execute(kAnySql, QStringLiteral("delete from dianwei"), {});
+        a->execute(Rules::Providers::kAnySql, QStringLiteral("delete from dianwei"), {});
         a->rollbackTransaction();
-        QCOMPARE(b->fetch(kAnySql, text, {}).rows.size(), 2);
+        QCOMPARE(b->fetch(Rules::Providers::kAnySql, text, {}).rows.size(), 2);
         QCOMPARE(sessionMessageOf([&] { a->commitTransaction(); }),
                  QStringLiteral("没有未结束的事务可以提交"));
         a->beginTransaction();
@@ -470,19 +482,19 @@ private slots:
         auto b = m_server->connectClient();
         QVERIFY(m_server->waitForSessionCount(2));
         a->beginTransaction();
-        a->execute(kAnySql, QStringLiteral("insert into dianwei (名称) values ('箱')"), {});
+        a->execute(Rules::Providers::kAnySql, QStringLiteral("insert into dianwei (名称) values ('箱')"), {});
         a->Close();
         QVERIFY(m_server->waitForSessionCount(1));
         QCOMPARE(units(), QStringList());
         // the write lock went with it
-        b->execute(kAnySql, QStringLiteral("insert into dianwei (名称) values ('袋')"), {});
+        b->execute(Rules::Providers::kAnySql, QStringLiteral("insert into dianwei (名称) values ('袋')"), {});
         QCOMPARE(units(), QStringList{QStringLiteral("袋")});
     }
 
     void errorsKeepTheSessionUsable() {
         auto a = m_server->connectClient();
-        const QString message =
-            sessionMessageOf([&] { a->fetch(kAnySql, QStringLiteral("select * from kuchunx"), {}); });
+        const QString message = sessionMessageOf(
+            [&] { a->fetch(Rules::Providers::kAnySql, QStringLiteral("select * from kuchunx"), {}); });
         QVERIFY2(message.contains(QStringLiteral("kuchunx")), qPrintable(message));
         QCOMPARE(sessionMessageOf([&] { a->fetch(QStringLiteral("DataSetProvider46"), std::nullopt, {}); }),
                  QStringLiteral("数据服务器没有名为 DataSetProvider46 的数据提供者"));
@@ -520,8 +532,9 @@ private slots:
             QStringLiteral("字段“名称”的内容过长: 最多 20 个字节 (10 个汉字), 现有 10000 个字节");
         auto a = m_server->connectClient();
         if (statement.isEmpty()) {
-            const QList<ApplyFailure> failed = a->apply(kAnySql, QStringLiteral("select * from dianwei"), -1,
-                                                        unitFields(), {insertOf(values)});
+            const QList<ApplyFailure> failed =
+                a->apply(Rules::Providers::kAnySql, QStringLiteral("select * from dianwei"), -1, unitFields(),
+                         {insertOf(values)});
             QCOMPARE(failed.size(), 1);
             QCOMPARE(failed[0].message, expected);
         } else if (statement == u"procedure") {
@@ -534,11 +547,13 @@ private slots:
             QList<Param> params;
             for (const QVariant& v : std::as_const(values))
                 params.append(Param{QString(), FieldType::Text, v});
-            QCOMPARE(sessionMessageOf([&] { a->execute(kAnySql, statement, params); }), expected);
+            QCOMPARE(sessionMessageOf([&] { a->execute(Rules::Providers::kAnySql, statement, params); }),
+                     expected);
             // inside the session's transaction only the statement is undone
             a->beginTransaction();
-            QCOMPARE(sessionMessageOf([&] { a->execute(kAnySql, statement, params); }), expected);
-            a->execute(kAnySql, QStringLiteral("insert into dianwei (名称) values (?)"),
+            QCOMPARE(sessionMessageOf([&] { a->execute(Rules::Providers::kAnySql, statement, params); }),
+                     expected);
+            a->execute(Rules::Providers::kAnySql, QStringLiteral("insert into dianwei (名称) values (?)"),
                        {Param{QString(), FieldType::Text, QStringLiteral("盒")}});
             a->commitTransaction();
             QCOMPARE(units(), QStringList({QStringLiteral("个"), QStringLiteral("盒")}));
@@ -572,14 +587,14 @@ private slots:
         setUnits({QStringLiteral("个")});
         auto a = m_server->connectClient();
         const QString padded = QStringLiteral("盒") + QString(40, u' ');
-        QCOMPARE(a->execute(kAnySql, QStringLiteral("update dianwei set 名称 = ?"),
+        QCOMPARE(a->execute(Rules::Providers::kAnySql, QStringLiteral("update dianwei set 名称 = ?"),
                             {Param{QString(), FieldType::Text, padded}})
                      .rowsAffected,
                  1);
         QCOMPARE(units(), QStringList{QStringLiteral("盒")});
-        QVERIFY(
-            a->apply(kAnySql, QStringLiteral("select * from dianwei"), -1, unitFields(), {insertOf({padded})})
-                .isEmpty());
+        QVERIFY(a->apply(Rules::Providers::kAnySql, QStringLiteral("select * from dianwei"), -1, unitFields(),
+                         {insertOf({padded})})
+                    .isEmpty());
         QCOMPARE(units(), QStringList({QStringLiteral("盒"), QStringLiteral("盒")}));
     }
 
@@ -587,25 +602,27 @@ private slots:
         m_server->host().setSessionInitHook([](QSqlDatabase& db) {
             QSqlQuery(db).exec(QStringLiteral("create temporary table kv_hooked (a int)"));
         });
-        m_server->host().setAfterApplyHook(QStringLiteral("DataSetProvider30"), [](QSqlDatabase& db) {
+        m_server->host().setAfterApplyHook(Rules::Providers::kAnySql, [](QSqlDatabase& db) {
             QSqlQuery q(db);
             if (!q.exec(QStringLiteral("update dianwei set 名称 = 名称 || '!'")))
                 throw DataError(QStringLiteral("hook failed"));
         });
         setUnits({});
         auto a = m_server->connectClient();
-        QCOMPARE(a->fetch(kAnySql, QStringLiteral("select a from kv_hooked"), {}).rows.size(), 0);
-        QVERIFY(a->apply(kAnySql, QStringLiteral("select * from dianwei"), -1, unitFields(),
+        QCOMPARE(
+            a->fetch(Rules::Providers::kAnySql, QStringLiteral("select a from kv_hooked"), {}).rows.size(),
+            0);
+        QVERIFY(a->apply(Rules::Providers::kAnySql, QStringLiteral("select * from dianwei"), -1, unitFields(),
                          {insertOf({QStringLiteral("箱")})})
                     .isEmpty());
         QCOMPARE(units(), QStringList{QStringLiteral("箱!")});
-        m_server->host().setAfterApplyHook(QStringLiteral("DataSetProvider30"), [](QSqlDatabase&) {
+        m_server->host().setAfterApplyHook(Rules::Providers::kAnySql, [](QSqlDatabase&) {
             throw DataError(QStringLiteral("图片文件不存在"));
         });
         auto b = m_server->connectClient();
         QCOMPARE(sessionMessageOf([&] {
-                     b->apply(kAnySql, QStringLiteral("select * from dianwei"), -1, unitFields(),
-                              {insertOf({QStringLiteral("袋")})});
+                     b->apply(Rules::Providers::kAnySql, QStringLiteral("select * from dianwei"), -1,
+                              unitFields(), {insertOf({QStringLiteral("袋")})});
                  }),
                  QStringLiteral("图片文件不存在"));
     }
@@ -615,7 +632,7 @@ private slots:
         auto a = m_server->connectClient();
         auto check = [&](const QString& name) {
             return a->fetch(
-                QStringLiteral("DataSetProvider33"), std::nullopt,
+                Rules::Providers::kStock, std::nullopt,
                 {Param{QStringLiteral("@RETURN_VALUE"), FieldType::Int, QVariant(),
                        ParamDirection::ReturnValue},
                  Param{QStringLiteral("@minchen"), FieldType::Text, name + QString(36, u' ')},
@@ -644,7 +661,7 @@ private slots:
         raw.write(QByteArray::fromHex("00000003") + QByteArray("abc"));
         QVERIFY(QTest::qWaitFor([&] { return raw.state() == QAbstractSocket::UnconnectedState; }, 5000));
         QVERIFY(m_server->waitForSessionCount(1));
-        QVERIFY(a->fetch(QStringLiteral("DataSetProvider12"), std::nullopt, {}).rows.size() >= 1);
+        QVERIFY(a->fetch(Rules::Providers::kCounters, std::nullopt, {}).rows.size() >= 1);
     }
 
     // The server program hands the sessions local sockets that the dispatcher relays to.
@@ -664,7 +681,7 @@ private slots:
         Wire::Request fetch;
         fetch.id = 7;
         fetch.op = Wire::Op::Fetch;
-        fetch.provider = kAnySql;
+        fetch.provider = Rules::Providers::kAnySql;
         fetch.sql = QStringLiteral("select 名称 from dianwei");
         socket.write(Wire::encodeFrame(Wire::encodeRequest(fetch)));
         Wire::FrameReader reader;
@@ -692,7 +709,7 @@ private slots:
         LiveServer server(broken);
         auto a = server.connectClient(); // the session starts all the same
         QVERIFY(sessionMessageOf([&] {
-                    a->fetch(QStringLiteral("DataSetProvider12"), std::nullopt, {});
+                    a->fetch(Rules::Providers::kCounters, std::nullopt, {});
                 }).startsWith(QStringLiteral("无法连接数据库")));
         QVERIFY(
             sessionMessageOf([&] { a->beginTransaction(); }).startsWith(QStringLiteral("无法连接数据库")));
@@ -707,7 +724,7 @@ private slots:
         missing.sqliteFile = dir.filePath(QStringLiteral("vkrjxc06.db"));
         LiveServer server(missing);
         auto a = server.connectClient();
-        QCOMPARE(sessionMessageOf([&] { a->fetch(QStringLiteral("DataSetProvider12"), std::nullopt, {}); }),
+        QCOMPARE(sessionMessageOf([&] { a->fetch(Rules::Providers::kCounters, std::nullopt, {}); }),
                  QStringLiteral("无法连接数据库: 数据库文件“%1”不存在，请先用 sedran-setup 建立数据库")
                      .arg(missing.sqliteFile));
         QVERIFY(!QFileInfo::exists(missing.sqliteFile));

@@ -4,6 +4,7 @@
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/remote/wireframe.h"
+#include "rules/providers/catalogue.h"
 #include "tests/runner/testentry.h"
 
 #include <QSignalSpy>
@@ -128,9 +129,8 @@ private slots:
         });
         TSocketConnection c;
         c.Port = server.serverPort();
-        QCOMPARE(messageOf([&] {
-                     c.fetch(QStringLiteral("DataSetProvider5"), QStringLiteral("select * from kuchunx"), {});
-                 }),
+        QCOMPARE(messageOf(
+                     [&] { c.fetch(Rules::Providers::kGoods, QStringLiteral("select * from kuchunx"), {}); }),
                  QStringLiteral("no such table: kuchunx"));
         QVERIFY(c.Connected()); // opened by the first call, still usable
     }
@@ -190,7 +190,7 @@ private slots:
         QTRY_COMPARE(losses.size(), 1);
         QCOMPARE(losses.first(), (QVariantList{lost, true}));
         QVERIFY(!c.Connected());
-        QCOMPARE(messageOf([&] { c.fetch(QStringLiteral("DataSetProvider12"), std::nullopt, {}); }), lost);
+        QCOMPARE(messageOf([&] { c.fetch(Rules::Providers::kCounters, std::nullopt, {}); }), lost);
         QCOMPARE(losses.size(), 1);
         QCOMPARE(server.received.size(), 1); // the hello only
     }
@@ -234,7 +234,7 @@ private slots:
                 list.append({Param{QStringLiteral("@minchen"), FieldType::Text, QString::fromUtf8(v)}});
             return list;
         };
-        const QString provider = QStringLiteral("DataSetProvider33");
+        const QString provider = Rules::Providers::kStock;
         const QList<ExecuteResult> results =
             c.executeEach(provider, QStringLiteral("Fact_ku"), calls({"a", "bb", "ccc"}));
         QCOMPARE(results.size(), 3);
@@ -261,10 +261,9 @@ private slots:
         c.Open();
         qint64 inner = -1;
         QTimer::singleShot(0, &c, [&] {
-            inner = c.execute(QStringLiteral("DataSetProvider30"), QStringLiteral("x"), {}).rowsAffected;
+            inner = c.execute(Rules::Providers::kAnySql, QStringLiteral("x"), {}).rowsAffected;
         });
-        const qint64 outer =
-            c.execute(QStringLiteral("DataSetProvider30"), QStringLiteral("xxxx"), {}).rowsAffected;
+        const qint64 outer = c.execute(Rules::Providers::kAnySql, QStringLiteral("xxxx"), {}).rowsAffected;
         QTRY_COMPARE(inner, 1);
         QCOMPARE(outer, 4);
     }

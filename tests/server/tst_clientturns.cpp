@@ -71,11 +71,11 @@ qint64 suspendSale(Platform::AppServer& server, const QString& customer) {
 qint64 readAndWriteBack(Platform::AppServer& server, const QString& customer) {
     Rules::PostingSql sql(server);
     Platform::ClientTransaction transaction(server);
-    const qint64 number = sql.firstRow(Tolvin::kSuspendedProvider,
+    const qint64 number = sql.firstRow(Rules::Providers::kParkedSales,
                                        QStringLiteral("select coalesce(max(挂单单号), 0) + 1 from kuadan"))
                               .value(0)
                               .toLongLong();
-    sql.execute(Tolvin::kSuspendedProvider,
+    sql.execute(Rules::Providers::kParkedSales,
                 QStringLiteral("insert into kuadan (挂单单号, 对应客户) values (?, ?)"), {number, customer});
     transaction.commit();
     return number;

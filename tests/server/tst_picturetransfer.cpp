@@ -34,7 +34,7 @@ int column(const Platform::DataPacket& packet, const QString& name) {
 }
 
 Platform::DataPacket transferRow(TSocketConnection& client) {
-    return client.fetch(kPictureProvider, kSql, {});
+    return client.fetch(Rules::Providers::kPicture, kSql, {});
 }
 
 // What the clients do: edit the transfer row, apply it through DataSetProvider37.
@@ -50,7 +50,7 @@ void transfer(TSocketConnection& client, const QString& code, const QString& pat
     change.newValues[column(packet, QStringLiteral("路径"))] = path;
     if (!picture.isNull())
         change.newValues[column(packet, QStringLiteral("图片"))] = picture;
-    const auto failed = client.apply(kPictureProvider, kSql, -1, packet.fields, {change});
+    const auto failed = client.apply(Rules::Providers::kPicture, kSql, -1, packet.fields, {change});
     QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.first().message));
 }
 

@@ -4,6 +4,7 @@
 #include "platform/comreg/classobject.h"
 #include "platform/comreg/classregistry.h"
 #include "platform/remote/socketconnection.h"
+#include "rules/providers/catalogue.h"
 #include "svr/comtestclass.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/ports.h"
@@ -287,13 +288,13 @@ void TestSedranProcess::activatedServerServesThroughTheDispatcherAndEndsWithItsL
     second->Open();
 
     const Platform::DataPacket rows =
-        first->fetch(QStringLiteral("DataSetProvider30"), QStringLiteral("select * from baobiao"), {});
+        first->fetch(Rules::Providers::kAnySql, QStringLiteral("select * from baobiao"), {});
     QCOMPARE(rows.rows.size(), 1);
     QVERIFY(!rows.fields.isEmpty());
 
     // A show request through the whole path returns the file under the server's picture folder.
     const QString sql = QStringLiteral("select * from tupian");
-    const Platform::DataPacket slot = first->fetch(QStringLiteral("DataSetProvider37"), sql, {});
+    const Platform::DataPacket slot = first->fetch(Rules::Providers::kPicture, sql, {});
     QCOMPARE(slot.rows.size(), 1);
     Platform::Change change{Platform::ChangeKind::Modify, slot.rows.first(), slot.rows.first()};
     for (int i = 0; i < slot.fields.size(); ++i) {
@@ -302,16 +303,15 @@ void TestSedranProcess::activatedServerServesThroughTheDispatcherAndEndsWithItsL
         if (slot.fields[i].name == QStringLiteral("路径"))
             change.newValues[i] = QStringLiteral("d:\\pic\\a.jpg");
     }
-    QVERIFY(first->apply(QStringLiteral("DataSetProvider37"), sql, -1, slot.fields, {change}).isEmpty());
-    const Platform::DataPacket shown = first->fetch(QStringLiteral("DataSetProvider37"), sql, {});
+    QVERIFY(first->apply(Rules::Providers::kPicture, sql, -1, slot.fields, {change}).isEmpty());
+    const Platform::DataPacket shown = first->fetch(Rules::Providers::kPicture, sql, {});
     QVERIFY(shown.rows.first().contains(QVariant(QByteArray("picture bytes"))));
 
     first.reset();
     QTest::qWait(500);
     QVERIFY(published());
-    QCOMPARE(second->fetch(QStringLiteral("DataSetProvider30"), QStringLiteral("select * from baobiao"), {})
-                 .rows.size(),
-             1);
+    QCOMPARE(
+        second->fetch(Rules::Providers::kAnySql, QStringLiteral("select * from baobiao"), {}).rows.size(), 1);
     second.reset();
     QVERIFY(QTest::qWaitFor([&] { return !published() && !QFile::exists(lockFile()); }, 10000));
 
@@ -319,8 +319,7 @@ void TestSedranProcess::activatedServerServesThroughTheDispatcherAndEndsWithItsL
     auto third = std::make_unique<Platform::TSocketConnection>();
     third->Port = port;
     third->Open();
-    QCOMPARE(third->fetch(QStringLiteral("DataSetProvider30"), QStringLiteral("select * from baobiao"), {})
-                 .rows.size(),
+    QCOMPARE(third->fetch(Rules::Providers::kAnySql, QStringLiteral("select * from baobiao"), {}).rows.size(),
              1);
     third.reset();
     QVERIFY(QTest::qWaitFor([&] { return !published(); }, 10000));

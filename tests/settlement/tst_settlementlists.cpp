@@ -6,6 +6,7 @@
 #include "backoffice/settlement/core/cashdetail.h"
 #include "backoffice/settlement/core/overduebalances.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/providers/catalogue.h"
 #include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 
@@ -191,7 +192,7 @@ private slots:
         const BoundQuery query = QTest::currentDataTag() == QByteArray("opening")
                                      ? OverdueQuery(kNow)
                                      : OverdueSearchQuery(text, kNow);
-        QCOMPARE(listed(QStringLiteral("DataSetProvider7"), query, QStringLiteral("姓名")), names);
+        QCOMPARE(listed(Rules::Providers::kCustomers, query, QStringLiteral("姓名")), names);
     }
 
     void cashDetailRange_data() {

@@ -4,6 +4,7 @@
 
 #include "backoffice/settlement/core/settlementsave.h"
 #include "platform/dataset/dataerror.h"
+#include "rules/providers/catalogue.h"
 #include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 #include "tests/settlement/settlementstatustype.h"
@@ -375,9 +376,9 @@ private slots:
 
     void failureOnTheWayStoresNothing_data() {
         QTest::addColumn<QString>("provider");
-        QTest::newRow("lines") << "DataSetProvider16";
-        QTest::newRow("ledger row") << "DataSetProvider23";
-        QTest::newRow("day row") << "DataSetProvider20";
+        QTest::newRow("lines") << Rules::Providers::kPaymentLines;
+        QTest::newRow("ledger row") << Rules::Providers::kCustomerLedger;
+        QTest::newRow("day row") << Rules::Providers::kDaySums;
     }
     void failureOnTheWayStoresNothing() {
         QFETCH(QString, provider);

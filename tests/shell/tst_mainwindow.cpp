@@ -3,6 +3,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/messagecapture.h"
+#include "rules/providers/catalogue.h"
 #include "tests/runner/windowtest.h"
 
 #include <QAction>
@@ -89,8 +90,8 @@ private slots:
         QCOMPARE(form->SocketConnection1->ServerGUID, u"{840AC7B9-A2D7-4755-BEB9-B11C9B046763}"_qs);
         QCOMPARE(form->SocketConnection1->Host, u"127.0.0.1"_qs);
         QVERIFY(!form->SocketConnection1->Connected());
-        QCOMPARE(form->ClientDataSet2->ProviderName, u"DataSetProvider12"_qs);
-        QCOMPARE(form->ClientDataSet1->ProviderName, u"DataSetProvider13"_qs);
+        QCOMPARE(form->ClientDataSet2->ProviderName, Rules::Providers::kCounters);
+        QCOMPARE(form->ClientDataSet1->ProviderName, Rules::Providers::kRights);
     }
 
     void extensionsRunForEveryMainWindow() {

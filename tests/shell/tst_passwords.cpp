@@ -6,6 +6,7 @@
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/testmain.h"
 #include "rules/operators/operatorpassword.h"
+#include "rules/providers/catalogue.h"
 #include "tests/runner/testentry.h"
 #include "tests/shell/shellserver.h"
 
@@ -192,7 +193,7 @@ class TestResetPassword : public QObject {
     void selectOperator(const QString& name) {
         operators = std::make_unique<ClientDataSet>();
         operators->SetRemoteServer(connection.get());
-        operators->ProviderName = u"DataSetProvider1"_qs;
+        operators->ProviderName = Rules::Providers::kOperators;
         operators->CommandText = u"select * from chaozhuoyuan"_qs;
         operators->Open();
         QVERIFY(operators->Locate(u"姓名"_qs, name));

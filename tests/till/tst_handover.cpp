@@ -4,6 +4,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagecapture.h"
+#include "rules/providers/catalogue.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/testfiles.h"
 #include "tests/till/salesession.h"
@@ -111,7 +112,7 @@ private slots:
         // The shift is closed: the next login opens a new one.
         Platform::ClientDataSet shifts;
         shifts.SetRemoteServer(main.SocketConnection1);
-        shifts.ProviderName = u"DataSetProvider29"_qs;
+        shifts.ProviderName = Rules::Providers::kJournal;
         QVERIFY(OpenShift(shifts, kCashier, QDateTime::currentDateTime()));
     }
 

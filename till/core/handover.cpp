@@ -3,6 +3,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/formatfloat.h"
 #include "rules/bills/postingvalues.h"
+#include "rules/providers/catalogue.h"
 
 #include <QStringEncoder>
 
@@ -14,7 +15,6 @@ using Platform::Param;
 namespace {
 
 const QString kShiftKeyBlanks(30, u' ');
-const QString kShiftProvider = QStringLiteral("DataSetProvider25"); // pilianluri
 
 Param shiftText(const char* name, const QString& value) {
     return {QString::fromUtf8(name), FieldType::Text, value};
@@ -26,7 +26,7 @@ Param shiftNumber(const char* name) {
 
 void runShiftCall(Platform::ClientDataSet& procedure, const QList<Param>& params) {
     procedure.Close();
-    procedure.ProviderName = kShiftProvider;
+    procedure.ProviderName = Rules::Providers::kBatchEntry;
     procedure.CommandText.clear();
     procedure.Params() = params;
     procedure.Open();

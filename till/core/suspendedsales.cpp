@@ -32,10 +32,10 @@ qint64 SuspendSale(Platform::AppServer& server, Platform::ClientDataSet& lines,
     Platform::ClientTransaction transaction(server);
     // A second till parking at the same moment waits here, then reads this one's rows.
     Rules::HoldCountersRow(server);
-    const qint64 number =
-        sql.firstRow(kSuspendedProvider, QStringLiteral("select coalesce(max(挂单单号), 0) + 1 from kuadan"))
-            .value(0)
-            .toLongLong();
+    const qint64 number = sql.firstRow(Rules::Providers::kParkedSales,
+                                       QStringLiteral("select coalesce(max(挂单单号), 0) + 1 from kuadan"))
+                              .value(0)
+                              .toLongLong();
     Rules::RowsToAppend rows;
     rows.table = QStringLiteral("kuadan");
     for (const char* column : {"日期", "对应客户", "客户单号", "单据号", "单据类型", "卡号", "追踪"})
@@ -58,7 +58,7 @@ qint64 SuspendSale(Platform::AppServer& server, Platform::ClientDataSet& lines,
         }
         rows.rows.append(row);
     });
-    sql.append(kSuspendedProvider, rows);
+    sql.append(Rules::Providers::kParkedSales, rows);
     transaction.commit();
     return number;
 }
@@ -72,12 +72,12 @@ Platform::BoundQuery SuspendedSaleQuery(qint64 number) {
 }
 
 void DeleteSuspendedSale(Platform::AppServer& server, qint64 number) {
-    Rules::PostingSql(server).execute(kSuspendedProvider,
+    Rules::PostingSql(server).execute(Rules::Providers::kParkedSales,
                                       QStringLiteral("delete from kuadan where 挂单单号 = ?"), {number});
 }
 
 void EmptySuspendedSales(Platform::AppServer& server) {
-    Rules::PostingSql(server).execute(kSuspendedProvider, QStringLiteral("delete from kuadan"));
+    Rules::PostingSql(server).execute(Rules::Providers::kParkedSales, QStringLiteral("delete from kuadan"));
 }
 
 QStringList RecalledLineColumns() {

@@ -5,6 +5,7 @@
 // rows in one transaction, so two tills never share a number and deleting one sale removes no other.
 
 #include "platform/dataset/boundquery.h"
+#include "rules/providers/catalogue.h"
 
 #include <QDateTime>
 #include <QString>
@@ -15,8 +16,6 @@ class ClientDataSet;
 } // namespace Platform
 
 namespace Tolvin {
-
-inline const QString kSuspendedProvider = QStringLiteral("DataSetProvider32");
 
 struct SuspendedHeader {
     QDateTime date;

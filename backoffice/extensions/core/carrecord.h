@@ -6,6 +6,7 @@
 #include "backoffice/masterdata/core/duplicatecheck.h"
 #include "backoffice/masterdata/core/searchquery.h"
 #include "platform/dataset/datapacket.h"
+#include "rules/providers/catalogue.h"
 
 #include <QDate>
 #include <QVariant>
@@ -13,7 +14,6 @@
 
 namespace Kavrel {
 
-inline const QString kCarProvider = QStringLiteral("DataSetProvider38");
 inline const QString kCarTable = QStringLiteral("car");
 
 struct CarColumn {

@@ -6,6 +6,7 @@
 #include "platform/dataset/declarefields.h"
 #include "rules/bills/billgoods.h"
 #include "rules/bills/linerecord.h"
+#include "rules/providers/catalogue.h"
 
 namespace Kavrel {
 
@@ -105,7 +106,7 @@ void DeclareFeeItems(ClientDataSet& items) {
 std::optional<FeeRule> ReadFeeRule(Platform::AppServer* server) {
     ClientDataSet rule;
     rule.SetRemoteServer(server);
-    rule.ProviderName = u"DataSetProvider30"_s;
+    rule.ProviderName = Rules::Providers::kAnySql;
     Platform::OpenQuery(rule, {u"select * from tiaojia"_s, {}});
     if (rule.IsEmpty())
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "rules/bills/billnumber.h"
+#include "rules/providers/catalogue.h"
 
 namespace Kavrel {
 
@@ -31,7 +32,7 @@ QVariantList storedInpatientNumbers(Platform::AppServer* server, const Rules::Nu
         return {};
     Platform::ClientDataSet stored;
     stored.SetRemoteServer(server);
-    stored.ProviderName = QStringLiteral("DataSetProvider12");
+    stored.ProviderName = Rules::Providers::kCounters;
     Platform::OpenQuery(stored, *query);
     QVariantList values;
     for (int column = 0; column < stored.FieldCount(); ++column)
@@ -66,7 +67,7 @@ std::optional<RecalledInpatientList> LoadInpatientList(Platform::AppServer* serv
         return std::nullopt;
     Platform::ClientDataSet rows;
     rows.SetRemoteServer(server);
-    rows.ProviderName = QStringLiteral("DataSetProvider17");
+    rows.ProviderName = Rules::Providers::kHistory;
     Platform::OpenQuery(rows, *query);
     std::optional<RecalledInpatientList> header;
     for (rows.First(); !rows.Eof(); rows.Next()) {

@@ -3,13 +3,12 @@
 // gives every stored line of the bill the new date, partner, salesman and note.
 
 #include "platform/dataset/datapacket.h"
+#include "rules/providers/catalogue.h"
 
 #include <QDateTime>
 #include <QList>
 
 namespace Kavrel {
-
-inline const QString kBillHeaderEditProvider = QStringLiteral("DataSetProvider47");
 
 struct BillHeaderEdit {
     QString billNumber; // 单据号, as stored

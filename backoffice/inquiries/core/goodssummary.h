@@ -6,13 +6,12 @@
 
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/declarefields.h"
+#include "rules/providers/catalogue.h"
 
 #include <QDate>
 #include <QStringList>
 
 namespace Kavrel {
-
-inline const QString kGoodsSummaryProvider = QStringLiteral("DataSetProvider47");
 
 enum class GoodsSummaryKind {
     Salesman,  // 业务员商品销售汇总

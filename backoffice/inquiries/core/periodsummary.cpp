@@ -1,6 +1,7 @@
 #include "backoffice/inquiries/core/periodsummary.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "rules/providers/catalogue.h"
 
 namespace Kavrel {
 
@@ -27,28 +28,20 @@ const QStringList kPurchases{u"进货单"_s, u"进货退货单"_s};
 const QString kDay = u"日期"_s;
 
 QList<PeriodSummaryMode> build() {
-    const QString rihui = u"DataSetProvider40"_s;
-    const QString monhui = u"DataSetProvider41"_s;
-    const QString liehui = u"DataSetProvider45"_s;
-    const QString yewuhui = u"DataSetProvider44"_s;
+    using namespace Rules::Providers;
     return {
-        {80, u"日销售汇总"_s, rihui, {}, widths(kDay, 12, kSales), {}},
-        {81, u"月销售汇总"_s, monhui, {}, widths(kDay, 12, kSales), {}},
-        {82, u"日进货汇总"_s, rihui, u"rijin"_s, widths(kDay, 12, kPurchases), {}},
-        {83, u"月进货汇总"_s, monhui, u"monjin"_s, widths(kDay, 12, kPurchases), {}},
-        {87,
-         u"供应商进货汇总"_s,
-         u"DataSetProvider43"_s,
-         u"gonhui"_s,
-         widths(u"供应商名称"_s, 12, kPurchases),
-         {}},
-        {88, u"业务员销售汇总"_s, yewuhui, {}, widths(u"业务员"_s, 12, kSalesmanSales), {kDay}},
-        {89, u"业务员进货汇总"_s, yewuhui, u"yehui"_s, widths(u"业务员"_s, 12, kPurchases), {kDay}},
-        {92, u"品牌汇总"_s, liehui, u"pinhui"_s, widths(u"品牌名"_s, 20, kGroupSales), {kDay}},
-        {93, u"类别汇总"_s, liehui, u"liehui"_s, widths(u"类别"_s, 20, kGroupSales), {kDay}},
+        {80, u"日销售汇总"_s, kDaySummary, {}, widths(kDay, 12, kSales), {}},
+        {81, u"月销售汇总"_s, kMonthSummary, {}, widths(kDay, 12, kSales), {}},
+        {82, u"日进货汇总"_s, kDaySummary, u"rijin"_s, widths(kDay, 12, kPurchases), {}},
+        {83, u"月进货汇总"_s, kMonthSummary, u"monjin"_s, widths(kDay, 12, kPurchases), {}},
+        {87, u"供应商进货汇总"_s, kCustomerSummary, u"gonhui"_s, widths(u"供应商名称"_s, 12, kPurchases), {}},
+        {88, u"业务员销售汇总"_s, kSalesmanSummary, {}, widths(u"业务员"_s, 12, kSalesmanSales), {kDay}},
+        {89, u"业务员进货汇总"_s, kSalesmanSummary, u"yehui"_s, widths(u"业务员"_s, 12, kPurchases), {kDay}},
+        {92, u"品牌汇总"_s, kCategorySummary, u"pinhui"_s, widths(u"品牌名"_s, 20, kGroupSales), {kDay}},
+        {93, u"类别汇总"_s, kCategorySummary, u"liehui"_s, widths(u"类别"_s, 20, kGroupSales), {kDay}},
         {94,
          u"商品销售数量汇总"_s,
-         rihui,
+         kDaySummary,
          u"shanpinhui"_s,
          widths(u"名称"_s, 30, kSales),
          {u"批发销售单"_s, u"维修单"_s, u"Pos销售"_s, u"Pos退货"_s, u"销售金额"_s, kDay}},

@@ -5,13 +5,12 @@
 // null). The limit report narrows the rows to those at or beyond their limits. Every value is bound.
 
 #include "platform/dataset/boundquery.h"
+#include "rules/providers/catalogue.h"
 
 #include <QStringList>
 #include <optional>
 
 namespace Kavrel {
-
-inline const QString kStockProvider = QStringLiteral("DataSetProvider34");
 
 // The search kind box's items, "名称编号" first.
 QStringList stockSearchKinds();

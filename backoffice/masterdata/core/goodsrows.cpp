@@ -2,6 +2,7 @@
 
 #include "backoffice/masterdata/core/goodsqueries.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/providers/catalogue.h"
 
 namespace Kavrel {
 
@@ -22,7 +23,7 @@ bool MayBecomeExtraUnit(const Platform::ClientDataSet& goods) {
         return false;
     Platform::ClientDataSet namesakes;
     namesakes.SetRemoteServer(goods.RemoteServer());
-    namesakes.ProviderName = u"DataSetProvider30"_s;
+    namesakes.ProviderName = Rules::Providers::kAnySql;
     Platform::OpenQuery(namesakes, GoodsRowsNamedQuery(goods.FieldByName(u"名称"_s)->AsString()));
     return namesakes.RecordCount() > 1;
 }

@@ -34,7 +34,7 @@ QByteArray ReadPictureFile(const QString& file) {
 
 PictureTransfer::PictureTransfer(AppServer* server) : m_slot(std::make_unique<ClientDataSet>()) {
     m_slot->SetRemoteServer(server);
-    m_slot->ProviderName = kPictureProvider;
+    m_slot->ProviderName = Rules::Providers::kPicture;
     m_slot->CommandText = u"select * from tupian"_s;
     m_slot->AddField(u"编号"_s, FieldType::Text, 10);
     m_slot->AddField(u"名称"_s, FieldType::Text, 50);

@@ -3,6 +3,8 @@
 // the server for the picture file at a path ("999" in 编号) or carries a picture for the server to store.
 // Pictures are decoded in memory; nothing is written on the client's disk.
 
+#include "rules/providers/catalogue.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -14,8 +16,6 @@ class ClientDataSet;
 } // namespace Platform
 
 namespace Kavrel {
-
-inline const QString kPictureProvider = QStringLiteral("DataSetProvider37");
 
 // The picture in the bytes; throws DataError "所选文件不是图片文件" when they hold none.
 QImage DecodePicture(const QByteArray& bytes);

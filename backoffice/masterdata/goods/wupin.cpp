@@ -13,6 +13,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 #include "rules/masterdata/factku.h"
+#include "rules/providers/catalogue.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -96,7 +97,7 @@ MasterListConfig GoodsListConfig() {
     static const auto sortState = std::make_shared<SortState>();
     MasterListConfig config;
     config.caption = u"商品资料"_s;
-    config.provider = u"DataSetProvider5"_s;
+    config.provider = Rules::Providers::kGoods;
     config.table = u"kuchun"_s;
     config.fields = goodsFields();
     config.searchModes = GoodsSearchModes();

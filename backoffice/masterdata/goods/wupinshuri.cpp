@@ -9,6 +9,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/placement.h"
+#include "rules/providers/catalogue.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -26,7 +27,7 @@ namespace {
 
 // The values of a lookup table's column, in the table's order.
 QStringList LookupValues(AppServer* server, const QString& table, const QString& column) {
-    return ColumnValues(server, u"DataSetProvider30"_s, {u"Select * from "_s + table, {}}, column);
+    return ColumnValues(server, Rules::Providers::kAnySql, {u"Select * from "_s + table, {}}, column);
 }
 
 BoxInput Choice(AppServer* server, const QString& label, const QString& field, const QString& table,
@@ -103,7 +104,7 @@ TForm8::TForm8(const BoxTarget& target) : RecordInputBox(target) {
     ClientDataSet2 = new ClientDataSet(this);
     ClientDataSet2->setObjectName(u"ClientDataSet2"_s);
     ClientDataSet2->SetRemoteServer(server);
-    ClientDataSet2->ProviderName = u"DataSetProvider42"_s;
+    ClientDataSet2->ProviderName = Rules::Providers::kGoodsUnits;
     Setup(GoodsBoxConfig(server));
     if (Mode() != BoxMode::Edit)
         Button1->setText(u"新增"_s);

@@ -2,6 +2,7 @@
 
 #include "backoffice/masterdata/lists/chancushuri.h"
 #include "backoffice/shell/windowregistry.h"
+#include "rules/providers/catalogue.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,7 +20,7 @@ const WindowRegistration<TForm21> chancuRegistration;
 MasterListConfig WarehouseListConfig() {
     MasterListConfig config;
     config.caption = u"仓库资料"_s;
-    config.provider = u"DataSetProvider14"_s;
+    config.provider = Rules::Providers::kWarehouses;
     config.table = u"chancu"_s;
     for (const QString& name : {u"仓库编号"_s, u"仓库名称"_s, u"地址"_s, u"备注"_s})
         config.fields << ListField{name, name, Platform::FieldType::Text, 50, 20};

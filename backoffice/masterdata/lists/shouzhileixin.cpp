@@ -4,6 +4,7 @@
 #include "backoffice/masterdata/lists/shouzhileixinshuri.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/providers/catalogue.h"
 
 namespace Kavrel {
 
@@ -20,7 +21,7 @@ constexpr int kPickItemType = 20;
 MasterListConfig ItemTypeListConfig() {
     MasterListConfig config;
     config.caption = u"收支类型"_s;
-    config.provider = u"DataSetProvider22"_s;
+    config.provider = Rules::Providers::kIncomeTypes;
     config.table = u"shouzhileixin"_s;
     for (const QString& name : {u"项目编号"_s, u"项目名称"_s, u"备注"_s})
         config.fields << ListField{name, name, Platform::FieldType::Text, 20, 20};

@@ -6,6 +6,7 @@
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/providers/catalogue.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -62,7 +63,7 @@ PickAction toRightsEditor() {
 MasterListConfig StaffListConfig() {
     MasterListConfig config;
     config.caption = u"内部职员"_s;
-    config.provider = u"DataSetProvider18"_s;
+    config.provider = Rules::Providers::kStaff;
     config.table = u"yuangon"_s;
     config.fields = staffFields();
     config.searchModes = {{u"编号名称"_s, {u"编号"_s, u"姓名"_s}, 0, {}}};

@@ -2,6 +2,7 @@
 
 #include "backoffice/masterdata/lists/staffdates.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/providers/catalogue.h"
 
 #include <QDateEdit>
 #include <QHash>
@@ -62,7 +63,7 @@ RecordBoxConfig StaffBoxConfig() {
     for (BoxInput& input : config.inputs)
         input.name = controlNames().value(input.field);
     config.duplicates = {{u"姓名"_s,
-                          std::make_shared<QueryDuplicateCheck>(u"DataSetProvider7"_s,
+                          std::make_shared<QueryDuplicateCheck>(Rules::Providers::kCustomers,
                                                                 u"select 姓名 from yuangon where 姓名 = ?"_s),
                           u"职员名称已存在，请重输!"_s}};
     config.required = {{u"编号"_s, u"内部人员编号不能为空!"_s}, {u"姓名"_s, u"内部人员姓名不能为空!"_s}};

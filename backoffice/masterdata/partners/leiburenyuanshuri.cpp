@@ -4,6 +4,7 @@
 #include "backoffice/masterdata/core/priceclass.h"
 #include "backoffice/masterdata/partners/partnerinputs.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/providers/catalogue.h"
 
 #include <QCollator>
 #include <QKeyEvent>
@@ -19,7 +20,7 @@ const QString kPriceClass = u"销价类型"_s;
 
 QStringList StaffNames(Platform::AppServer* server) {
     QStringList names =
-        ColumnValues(server, u"DataSetProvider18"_s, {u"Select * from yuangon"_s, {}}, u"姓名"_s);
+        ColumnValues(server, Rules::Providers::kStaff, {u"Select * from yuangon"_s, {}}, u"姓名"_s);
     QCollator collator(QLocale::Chinese);
     std::sort(names.begin(), names.end(), collator);
     return names;

@@ -2,6 +2,7 @@
 
 #include "backoffice/masterdata/partners/gonyinshanshuri.h"
 #include "backoffice/shell/windowregistry.h"
+#include "rules/providers/catalogue.h"
 
 namespace Kavrel {
 
@@ -73,7 +74,7 @@ MasterListConfig SupplierListConfig() {
     const QString code = u"供应商编号"_s, name = u"供应商名称"_s, pinyin = u"拼音码"_s;
     MasterListConfig config;
     config.caption = u"供应商资料"_s;
-    config.provider = u"DataSetProvider3"_s;
+    config.provider = Rules::Providers::kSuppliers;
     config.table = u"gonyinshan"_s;
     config.fields = supplierFields();
     config.searchModes = {

@@ -4,6 +4,7 @@
 #include "backoffice/masterdata/partners/leiburenyuanshuri.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/providers/catalogue.h"
 
 namespace Kavrel {
 
@@ -84,7 +85,7 @@ MasterListConfig CustomerListConfig() {
     const QString code = u"编号"_s, name = u"姓名"_s, pinyin = u"拼音码"_s;
     MasterListConfig config;
     config.caption = u"客户资料"_s;
-    config.provider = u"DataSetProvider7"_s;
+    config.provider = Rules::Providers::kCustomers;
     config.table = u"neibuzenyuan"_s;
     config.fields = customerFields();
     config.searchModes = {

@@ -3,6 +3,7 @@
 #include "backoffice/masterdata/pricing/pricelist.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/providers/catalogue.h"
 
 namespace Kavrel {
 
@@ -15,7 +16,7 @@ const WindowRegistration<TForm65> kehuchuxiaoRegistration;
 
 MasterListConfig PromotionTargetConfig() {
     MasterListConfig config =
-        PriceListConfig(u"客户促销配置"_s, u"DataSetProvider48"_s, u"kehuchuxiao"_s, {u"商品名称"_s});
+        PriceListConfig(u"客户促销配置"_s, Rules::Providers::kPromotions, u"kehuchuxiao"_s, {u"商品名称"_s});
     config.fields = {{u"开始时间"_s, {}, FieldType::Text, 20}, {u"结束时间"_s, {}, FieldType::Text, 20},
                      {u"客户名称"_s, {}, FieldType::Text, 30}, {u"商品名称"_s, {}, FieldType::Text, 50},
                      {u"单位"_s, {}, FieldType::Text, 50},     {u"任务量"_s, {}, FieldType::Money, 0},

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/messagebox.h"
+#include "rules/providers/catalogue.h"
 #include "rules/stock/stocklimits.h"
 
 #include <QComboBox>
@@ -61,7 +62,7 @@ TForm53::TForm53(QWidget* owner) : QDialog(owner), ClientDataSet1(new ClientData
     ClientDataSet1->setObjectName(u"ClientDataSet1"_s);
     if (ClientDataSet* rows = StockRows())
         ClientDataSet1->SetRemoteServer(rows->RemoteServer());
-    ClientDataSet1->ProviderName = u"DataSetProvider30"_s;
+    ClientDataSet1->ProviderName = Rules::Providers::kAnySql;
     LoadWarehouses();
     LoadRow();
     Edit6->setFocus();

@@ -5,6 +5,7 @@
 #include "backoffice/masterdata/pricing/pricelist.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/windowregistry.h"
+#include "rules/providers/catalogue.h"
 
 namespace Kavrel {
 
@@ -16,8 +17,8 @@ namespace {
 const WindowRegistration<TForm44> tejieshanpinRegistration;
 
 MasterListConfig SpecialPriceConfig() {
-    MasterListConfig config = PriceListConfig(u"促销特价商品"_s, u"DataSetProvider31"_s, u"teshan"_s,
-                                              {u"商品编号"_s, u"商品名称"_s});
+    MasterListConfig config = PriceListConfig(u"促销特价商品"_s, Rules::Providers::kSpecialPrices,
+                                              u"teshan"_s, {u"商品编号"_s, u"商品名称"_s});
     config.fields = {{u"商品编号"_s, {}, FieldType::Text, 20},    {u"商品名称"_s, {}, FieldType::Text, 40},
                      {u"数量"_s, {}, FieldType::Float, 0},        {u"原单价"_s, {}, FieldType::Float, 0},
                      {u"特价"_s, {}, FieldType::Float, 0},        {u"开始日期"_s, {}, FieldType::DateTime, 0},

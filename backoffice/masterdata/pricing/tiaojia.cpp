@@ -8,6 +8,7 @@
 #include "platform/ui/closewindow.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "rules/providers/catalogue.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -53,7 +54,7 @@ TForm62::TForm62(QWidget* parent) : QWidget(parent), ClientDataSet1(new Platform
 
     ClientDataSet1->setObjectName(u"ClientDataSet1"_s);
     ClientDataSet1->SetRemoteServer(Form1() ? Form1()->SocketConnection1 : nullptr);
-    ClientDataSet1->ProviderName = u"DataSetProvider30"_s;
+    ClientDataSet1->ProviderName = Rules::Providers::kAnySql;
     OpenPriceRule(*ClientDataSet1);
     DBGrid1->setDataSet(ClientDataSet1);
     DBGrid1->setPickList(kBasisColumn, kPriceRuleBases);

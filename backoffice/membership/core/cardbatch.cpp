@@ -65,7 +65,7 @@ QList<Param> CardBatchParams(const CardBatchBoxes& boxes, const QString& operato
 void RunCardBatch(Platform::ClientDataSet& batch, const CardBatchBoxes& boxes, const QString& operatorName,
                   const QDateTime& now) {
     batch.Close();
-    batch.ProviderName = kCardBatchProvider;
+    batch.ProviderName = Rules::Providers::kBatchEntry;
     batch.CommandText.clear();
     batch.Params() = CardBatchParams(boxes, operatorName, now);
     batch.Open();

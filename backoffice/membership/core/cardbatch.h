@@ -4,6 +4,7 @@
 // blanks, as every caller of the procedure sends them; the procedure stores them trimmed.
 
 #include "platform/dataset/datapacket.h"
+#include "rules/providers/catalogue.h"
 
 #include <QDateTime>
 #include <utility>
@@ -13,8 +14,6 @@ class ClientDataSet;
 }
 
 namespace Kavrel {
-
-inline const QString kCardBatchProvider = QStringLiteral("DataSetProvider25");
 
 struct CardBatchBoxes {
     QString first;       // 卡号范围:从, untrimmed

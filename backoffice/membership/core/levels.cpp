@@ -79,7 +79,7 @@ QString SaveLevels(Platform::ClientDataSet& levels) {
     Rules::PostingSql sql(server);
     for (const auto& [before, after] : renamed) {
         if (!refused.contains(std::pair{before, after}))
-            sql.execute(Rules::kCardProvider,
+            sql.execute(Rules::Providers::kCards,
                         QStringLiteral("update vipcard set 卡等级 = ? where 卡等级 = ?"), {after, before});
     }
     transaction.commit();

@@ -3,6 +3,8 @@
 // 卡等级 = 等级名称, so a level renamed takes its cards along in the same transaction; a card never loses
 // its level to a rename.
 
+#include "rules/providers/catalogue.h"
+
 #include <QString>
 
 namespace Platform {
@@ -10,8 +12,6 @@ class ClientDataSet;
 }
 
 namespace Kavrel {
-
-inline const QString kLevelProvider = QStringLiteral("DataSetProvider26");
 
 void DeclareLevelRecord(Platform::ClientDataSet& levels);
 

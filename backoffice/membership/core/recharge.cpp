@@ -64,7 +64,7 @@ RechargeOutcome StoreRecharge(Platform::AppServer& server, const RechargeEntry& 
     Platform::ClientTransaction transaction(server);
     // The card must still be an open stored-value card when the amount lands on it.
     const qint64 raised =
-        sql.execute(Rules::kCardProvider,
+        sql.execute(Rules::Providers::kCards,
                     QStringLiteral("update vipcard set 当前余额 = coalesce(当前余额, 0) + ? "
                                    "where 卡号 = ? and 卡状态 = ? and 是否储值 = 1"),
                     {paid, card, Rules::CardState::kOpened});
@@ -73,7 +73,7 @@ RechargeOutcome StoreRecharge(Platform::AppServer& server, const RechargeEntry& 
         return {false, QStringLiteral("会员卡号不存在、未开通或不是储值卡，未充值。")};
     }
     const QVariantList stored = sql.firstRow(
-        Rules::kCardProvider,
+        Rules::Providers::kCards,
         QStringLiteral("select 当前余额, 当前积分, 对应客户, 持有人 from vipcard where 卡号 = ?"), {card});
     const double balance = Rules::roundCents(stored.value(0).toDouble());
 

@@ -1,6 +1,7 @@
 #include "backoffice/settlement/core/accountledger.h"
 
 #include "rules/bills/dayrange.h"
+#include "rules/providers/catalogue.h"
 
 #include <QDateTime>
 
@@ -18,7 +19,7 @@ AccountLedger makeAccountLedgerOf(Rules::PartnerLedger kind) {
     l.caption = customer ? QStringLiteral("客户明细") : QStringLiteral("供应商明细");
     l.modeCode = customer ? 39 : 40;
     l.table = customer ? QStringLiteral("kehumin") : QStringLiteral("gonyinshanmin");
-    l.provider = customer ? QStringLiteral("DataSetProvider23") : QStringLiteral("DataSetProvider24");
+    l.provider = customer ? Rules::Providers::kCustomerLedger : Rules::Providers::kSupplierLedger;
     l.nameColumn = customer ? QStringLiteral("客户名称") : QStringLiteral("供应商名称");
     l.printTitle = l.caption + QStringLiteral("表");
     l.moneyTitles = kLedgerMoneyCommon;

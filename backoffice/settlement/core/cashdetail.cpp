@@ -3,16 +3,17 @@
 #include "backoffice/masterdata/core/searchquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "rules/bills/dayrange.h"
+#include "rules/providers/catalogue.h"
 
 namespace Kavrel {
 
 const CashDetailList& cashDetailList(CashDetailKind kind) {
-    static const CashDetailList receipts{
-        QStringLiteral("收付款明细"), QStringLiteral("shoukuan"), QStringLiteral("DataSetProvider16"),
-        QStringLiteral("收款项目"),   QStringLiteral("客户名"),   QStringLiteral("收付款明细表")};
+    static const CashDetailList receipts{QStringLiteral("收付款明细"),    QStringLiteral("shoukuan"),
+                                         Rules::Providers::kPaymentLines, QStringLiteral("收款项目"),
+                                         QStringLiteral("客户名"),        QStringLiteral("收付款明细表")};
     static const CashDetailList income{QStringLiteral("收支明细"),
                                        QStringLiteral("shouri"),
-                                       QStringLiteral("DataSetProvider15"),
+                                       Rules::Providers::kIncomeLines,
                                        QStringLiteral("收入项目"),
                                        QString(),
                                        QStringLiteral("收支明细表")};

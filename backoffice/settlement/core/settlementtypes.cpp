@@ -1,5 +1,7 @@
 #include "backoffice/settlement/core/settlementtypes.h"
 
+#include "rules/providers/catalogue.h"
+
 #include <QList>
 
 namespace Kavrel {
@@ -45,10 +47,10 @@ const SettlementType& settlementTypeByCode(SettlementFamily family, int modeCode
 
 const SettlementLineTable& settlementLineTable(SettlementFamily family) {
     static const SettlementLineTable partner{
-        QStringLiteral("shoukuan"), QStringLiteral("DataSetProvider16"), QStringLiteral("收款项目"), true,
+        QStringLiteral("shoukuan"), Rules::Providers::kPaymentLines, QStringLiteral("收款项目"), true,
         QStringLiteral("select *  From  shoukuan  where 日期 = '*******' ")};
     static const SettlementLineTable itemType{
-        QStringLiteral("shouri"), QStringLiteral("DataSetProvider15"), QStringLiteral("收入项目"), false,
+        QStringLiteral("shouri"), Rules::Providers::kIncomeLines, QStringLiteral("收入项目"), false,
         QStringLiteral("select *  From  shouri  where 日期 = '*******' ")};
     return family == SettlementFamily::Partner ? partner : itemType;
 }

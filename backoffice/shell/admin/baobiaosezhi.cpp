@@ -8,6 +8,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
+#include "rules/providers/catalogue.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ TForm20::TForm20(QWidget* owner) : QDialog(owner) {
 
     ClientDataSet1 = new Platform::ClientDataSet(this);
     ClientDataSet1->setObjectName(u"ClientDataSet1"_s);
-    ClientDataSet1->ProviderName = u"DataSetProvider12"_s;
+    ClientDataSet1->ProviderName = Rules::Providers::kCounters;
     ClientDataSet1->CommandText = u"Select A1, A2, A3, A4 from baobiao"_s;
     if (TForm1* frame = Form1())
         ClientDataSet1->SetRemoteServer(frame->SocketConnection1);

@@ -3,6 +3,7 @@
 #include "platform/dataset/appserver.h"
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/clienttransaction.h"
+#include "rules/providers/catalogue.h"
 
 namespace Kavrel {
 
@@ -32,7 +33,7 @@ qint64 PurgeRows(Platform::AppServer& server, const QStringList& tables, const Q
     Platform::ClientTransaction transaction(server);
     for (const QString& table : tables)
         deleted += server
-                       .execute(u"DataSetProvider30"_s,
+                       .execute(Rules::Providers::kAnySql,
                                 u"Delete from %1 where 日期 >= ? and 日期 <= ?"_s.arg(table), range)
                        .rowsAffected;
     transaction.commit();

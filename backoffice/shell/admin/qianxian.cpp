@@ -14,6 +14,7 @@
 #include "platform/ui/dbedits.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "rules/providers/catalogue.h"
 
 #include <QCursor>
 #include <QGroupBox>
@@ -59,7 +60,7 @@ TForm16::TForm16() {
     ClientDataSet1 = new Platform::ClientDataSet(this);
     ClientDataSet1->setObjectName(u"ClientDataSet1"_s);
     ClientDataSet1->SetRemoteServer(server);
-    ClientDataSet1->ProviderName = u"DataSetProvider1"_s;
+    ClientDataSet1->ProviderName = Rules::Providers::kOperators;
     ClientDataSet1->AddField(u"编号"_s, FieldType::Text, 20)->Visible = false;
     ClientDataSet1->AddField(u"姓名"_s, FieldType::Text, 30)->DisplayWidth = 21;
     ClientDataSet1->AddField(u"Pass"_s, FieldType::Text, 128)->Visible = false;
@@ -72,7 +73,7 @@ TForm16::TForm16() {
     ClientDataSet2 = new Platform::ClientDataSet(this);
     ClientDataSet2->setObjectName(u"ClientDataSet2"_s);
     ClientDataSet2->SetRemoteServer(server);
-    ClientDataSet2->ProviderName = u"DataSetProvider13"_s;
+    ClientDataSet2->ProviderName = Rules::Providers::kRights;
     ClientDataSet2->AddField(u"Xinming"_s, FieldType::Text, 20)->Visible = false;
     ClientDataSet2->AddField(u"Pianhao"_s, FieldType::Text, 15)->Visible = false;
     ClientDataSet2->AddField(u"Qianxian"_s, FieldType::Text, 30)->DisplayLabel = u"权限"_s;

@@ -1,13 +1,14 @@
 #include "backoffice/shell/admin/reportheaderfooter.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "rules/providers/catalogue.h"
 
 namespace Kavrel {
 
 QStringList ReadReportHeaderFooter(Platform::AppServer* server) {
     Platform::ClientDataSet lines;
     lines.SetRemoteServer(server);
-    lines.ProviderName = QStringLiteral("DataSetProvider12");
+    lines.ProviderName = Rules::Providers::kCounters;
     lines.CommandText = QStringLiteral("Select A1, A2, A3, A4 from baobiao");
     lines.Open();
     QStringList texts;

@@ -8,6 +8,7 @@
 #include "platform/ui/closewindow.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "rules/providers/catalogue.h"
 
 #include <QHBoxLayout>
 #include <QSignalBlocker>
@@ -32,7 +33,7 @@ TForm40::TForm40() {
 
     ClientDataSet1 = new Platform::ClientDataSet(this);
     ClientDataSet1->setObjectName(u"ClientDataSet1"_s);
-    ClientDataSet1->ProviderName = u"DataSetProvider30"_s;
+    ClientDataSet1->ProviderName = Rules::Providers::kAnySql;
     if (TForm1* frame = Form1())
         ClientDataSet1->SetRemoteServer(frame->SocketConnection1);
 

@@ -1,6 +1,7 @@
 #include "backoffice/shell/columns/columnsettings.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "rules/providers/catalogue.h"
 
 namespace Kavrel {
 
@@ -20,7 +21,7 @@ ColumnSettings::ColumnSettings(QObject* window, const QString& title, Platform::
       m_settings(new Platform::ClientDataSet(this)) {
     setObjectName(QStringLiteral("ColumnSettings"));
     m_settings->setObjectName(QStringLiteral("ColumnSettingsDataSet"));
-    m_settings->ProviderName = QStringLiteral("DataSetProvider36");
+    m_settings->ProviderName = Rules::Providers::kColumnSettings;
     m_settings->CommandText = QStringLiteral("Select * from xianshi where 表名 = ? order by 编号");
 }
 

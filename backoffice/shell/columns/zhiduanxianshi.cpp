@@ -10,6 +10,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
+#include "rules/providers/catalogue.h"
 
 #include <QAbstractItemDelegate>
 #include <QKeyEvent>
@@ -29,7 +30,7 @@ TForm48::TForm48(QWidget* owner) : QDialog(owner), m_owner(owner) {
 
     ClientDataSet1 = new Platform::ClientDataSet(this);
     ClientDataSet1->setObjectName(u"ClientDataSet1"_s);
-    ClientDataSet1->ProviderName = u"DataSetProvider36"_s;
+    ClientDataSet1->ProviderName = Rules::Providers::kColumnSettings;
     ClientDataSet1->CommandText = u"Select * from xianshi where 表名 = ?"_s;
     if (TForm1* frame = Form1())
         ClientDataSet1->SetRemoteServer(frame->SocketConnection1);

@@ -9,6 +9,7 @@
 #include "rules/bills/billgoods.h"
 #include "rules/bills/billlines.h"
 #include "rules/bills/billpricing.h"
+#include "rules/providers/catalogue.h"
 #include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 
@@ -54,10 +55,10 @@ class TestBillPricing : public QObject {
     bool editable = true;
     QStringList unitMessages;
 
-    std::unique_ptr<ClientDataSet> dataSet(const char* provider) {
+    std::unique_ptr<ClientDataSet> dataSet(const QString& provider) {
         auto data = std::make_unique<ClientDataSet>();
         data->SetRemoteServer(&db.client());
-        data->ProviderName = QString::fromLatin1(provider);
+        data->ProviderName = provider;
         return data;
     }
     void addGoods(const GoodsRow& g) {
@@ -123,17 +124,17 @@ private slots:
         db.prepare(kind);
         for (const char* table : {"teshan", "jiege"})
             db.exec(u"delete from "_s + QString::fromLatin1(table));
-        lineData = dataSet("DataSetProvider6");
+        lineData = dataSet(Rules::Providers::kBillLines);
         lineData->CommandText = u"select * from linchu"_s;
         lines = std::make_unique<BillLines>(*lineData);
         lineData->Open();
-        goods = dataSet("DataSetProvider5");
+        goods = dataSet(Rules::Providers::kGoods);
         DeclareBillGoods(*goods);
-        specials = dataSet("DataSetProvider31");
-        customers = dataSet("DataSetProvider7");
-        levels = dataSet("DataSetProvider26");
-        tracked = dataSet("DataSetProvider19");
-        units = dataSet("DataSetProvider33");
+        specials = dataSet(Rules::Providers::kSpecialPrices);
+        customers = dataSet(Rules::Providers::kCustomers);
+        levels = dataSet(Rules::Providers::kLevels);
+        tracked = dataSet(Rules::Providers::kTrackedPrices);
+        units = dataSet(Rules::Providers::kStock);
         BillPricingContext context;
         context.partner = [this] { return partner; };
         context.billDate = [] { return QDateTime(QDate(2024, 5, 7), QTime(9, 30)); };
