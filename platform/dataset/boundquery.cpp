@@ -6,28 +6,6 @@ namespace Platform {
 
 namespace {
 
-FieldType typeOf(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return FieldType::Bool;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return FieldType::Int;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldType::Float;
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        return FieldType::DateTime;
-    case QMetaType::QByteArray:
-        return FieldType::Blob;
-    default:
-        return FieldType::Text;
-    }
-}
-
 void bind(ClientDataSet& dataSet, const BoundQuery& query) {
     dataSet.CommandText = query.sql;
     dataSet.Params() = BoundParams(query.values);
@@ -39,7 +17,7 @@ QList<Param> BoundParams(const QVariantList& values) {
     QList<Param> params;
     params.reserve(values.size());
     for (const QVariant& value : values)
-        params.append(Param{QString(), typeOf(value), value});
+        params.append(Param{QString(), fieldTypeOf(value.metaType()), value});
     return params;
 }
 

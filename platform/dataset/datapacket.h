@@ -14,6 +14,10 @@ enum class FieldType { Text, Int, Float, Money, Bool, DateTime, Blob };
 QString fieldTypeName(FieldType type);
 // Unknown names give Text and set *ok to false.
 FieldType fieldTypeFromName(const QString& name, bool* ok = nullptr);
+// The field type that holds values of a C++ type, the one rule wherever a value's own type decides its
+// field's: every integer type is Int, double and float Float, a date or a date and time DateTime, bytes
+// Blob, a bool Bool; anything else (text, a value of no type) Text.
+FieldType fieldTypeOf(QMetaType type);
 
 struct FieldDef {
     QString name;

@@ -15,23 +15,11 @@ bool isNullValue(const QVariant& v) {
 }
 
 bool isIntegral(int id) {
-    switch (id) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
+    return fieldTypeOf(QMetaType(id)) == FieldType::Int;
 }
 
 bool isNumeric(int id) {
-    return isIntegral(id) || id == QMetaType::Double || id == QMetaType::Float;
+    return isIntegral(id) || fieldTypeOf(QMetaType(id)) == FieldType::Float;
 }
 
 int storageTypeId(FieldType type) {

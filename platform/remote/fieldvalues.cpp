@@ -55,30 +55,6 @@ double numberOf(const QVariant& value, const QString& fieldName) {
 
 } // namespace
 
-FieldType typeOfSqlField(const QSqlField& field) {
-    switch (field.metaType().id()) {
-    case QMetaType::Bool:
-        return FieldType::Bool;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return FieldType::Int;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldType::Float;
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-        return FieldType::DateTime;
-    case QMetaType::QByteArray:
-        return FieldType::Blob;
-    default:
-        return FieldType::Text;
-    }
-}
-
 QVariant toWireValue(const QVariant& value, FieldType type) {
     if (value.isNull())
         return QVariant();

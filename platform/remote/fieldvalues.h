@@ -4,7 +4,6 @@
 
 #include "platform/dataset/datapacket.h"
 
-#include <QSqlField>
 #include <functional>
 #include <optional>
 
@@ -19,9 +18,6 @@ struct ColumnInfo {
 
 // The declared type of a table's column, when the server knows it; names compare without case.
 using ColumnLookup = std::function<std::optional<ColumnInfo>(const QString& table, const QString& column)>;
-
-// The type that a driver's value type suggests, for columns no declaration covers.
-FieldType typeOfSqlField(const QSqlField& field);
 
 // The wire form of a database value of the given type.
 QVariant toWireValue(const QVariant& value, FieldType type);

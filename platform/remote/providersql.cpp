@@ -8,6 +8,7 @@
 #include "platform/remote/wiremessage.h"
 
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <utility>
@@ -41,7 +42,7 @@ FetchResult fetchRows(QSqlQuery& q, const SqlText& sql, const QList<Param>& para
     QList<ResultColumn> columns;
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField field = record.field(i);
-        columns.append({field.name(), field.tableName(), typeOfSqlField(field)});
+        columns.append({field.name(), field.tableName(), fieldTypeOf(field.metaType())});
     }
     const ResultFields described = describeResult(columns, sql, lookup);
     FetchResult result;

@@ -54,19 +54,15 @@ void bind(sqlite3_stmt* statement, int index, const QVariant& value) {
     if (value.isNull()) {
         rc = sqlite3_bind_null(statement, index);
     } else {
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::ULongLong:
+        switch (fieldTypeOf(value.metaType())) {
+        case FieldType::Bool:
+        case FieldType::Int:
             rc = sqlite3_bind_int64(statement, index, value.toLongLong());
             break;
-        case QMetaType::Double:
-        case QMetaType::Float:
+        case FieldType::Float:
             rc = sqlite3_bind_double(statement, index, value.toDouble());
             break;
-        case QMetaType::QByteArray: {
+        case FieldType::Blob: {
             const QByteArray b = value.toByteArray();
             rc = sqlite3_bind_blob64(statement, index, b.constData(), sqlite3_uint64(b.size()),
                                      SQLITE_TRANSIENT);

@@ -62,21 +62,6 @@ QCborArray encodeParams(const QList<Param>& params) {
     return array;
 }
 
-FieldType typeOfValue(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return FieldType::Bool;
-    case QMetaType::LongLong:
-        return FieldType::Int;
-    case QMetaType::Double:
-        return FieldType::Float;
-    case QMetaType::QByteArray:
-        return FieldType::Blob;
-    default:
-        return FieldType::Text;
-    }
-}
-
 QCborArray encodeChanges(const QList<Change>& changes) {
     QCborArray array;
     for (const Change& c : changes) {
@@ -118,30 +103,19 @@ Response Response::failure(qint64 id, const QString& message) {
 QCborValue encodeValue(const QVariant& value) {
     if (value.isNull())
         return QCborValue(nullptr);
-    switch (value.typeId()) {
-    case QMetaType::Bool:
+    switch (fieldTypeOf(value.metaType())) {
+    case FieldType::Bool:
         return QCborValue(value.toBool());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::ULong:
+    case FieldType::Int:
         return QCborValue(value.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case FieldType::Float:
         return QCborValue(value.toDouble());
-    case QMetaType::QByteArray:
+    case FieldType::Blob:
         return QCborValue(value.toByteArray());
-    case QMetaType::QDateTime:
+    case FieldType::DateTime:
+        if (value.typeId() == QMetaType::QDate)
+            return QCborValue(value.toDate().toString(QStringLiteral("yyyy-MM-dd")));
         return QCborValue(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    case QMetaType::QDate:
-        return QCborValue(value.toDate().toString(QStringLiteral("yyyy-MM-dd")));
     default:
         return QCborValue(value.toString());
     }
@@ -331,7 +305,7 @@ public:
                 });
             } else {
                 p.value = value();
-                p.type = typeOfValue(p.value);
+                p.type = fieldTypeOf(p.value.metaType());
             }
             list.append(p);
         });

@@ -10,17 +10,8 @@ namespace Platform {
 namespace {
 
 bool isNumeric(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
+    const FieldType type = fieldTypeOf(value.metaType());
+    return type == FieldType::Int || type == FieldType::Float;
 }
 
 QDateTime asMoment(const QVariant& value) {

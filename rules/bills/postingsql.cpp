@@ -1,5 +1,6 @@
 #include "rules/bills/postingsql.h"
 
+#include "platform/dataset/boundquery.h"
 #include "platform/dataset/dataerror.h"
 
 namespace Rules {
@@ -7,39 +8,13 @@ namespace Rules {
 using Platform::DataError;
 using Platform::Param;
 
-namespace {
-
-Platform::FieldType typeOf(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return Platform::FieldType::Int;
-    case QMetaType::Double:
-        return Platform::FieldType::Float;
-    case QMetaType::Bool:
-        return Platform::FieldType::Bool;
-    default:
-        return Platform::FieldType::Text;
-    }
-}
-
-QList<Param> placeholders(const QVariantList& values) {
-    QList<Param> params;
-    params.reserve(values.size());
-    for (const QVariant& v : values)
-        params.append(Param{QString(), typeOf(v), v});
-    return params;
-}
-
-} // namespace
-
 qint64 PostingSql::execute(const QString& provider, const QString& sql, const QVariantList& values) {
-    return m_server.execute(provider, sql, placeholders(values)).rowsAffected;
+    return m_server.execute(provider, sql, Platform::BoundParams(values)).rowsAffected;
 }
 
 Platform::DataPacket PostingSql::rows(const QString& provider, const QString& sql,
                                       const QVariantList& values) {
-    return m_server.fetch(provider, sql, placeholders(values));
+    return m_server.fetch(provider, sql, Platform::BoundParams(values));
 }
 
 QVariantList PostingSql::firstRow(const QString& provider, const QString& sql, const QVariantList& values) {

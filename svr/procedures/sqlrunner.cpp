@@ -118,30 +118,6 @@ QString sameText(const QString& column) {
     return column + QStringLiteral(" = ?");
 }
 
-namespace {
-Platform::FieldType typeOfValue(const QVariant& v) {
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return Platform::FieldType::Int;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return Platform::FieldType::Float;
-    case QMetaType::Bool:
-        return Platform::FieldType::Bool;
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-        return Platform::FieldType::DateTime;
-    case QMetaType::QByteArray:
-        return Platform::FieldType::Blob;
-    default:
-        return Platform::FieldType::Text;
-    }
-}
-} // namespace
-
 QVariant packetValue(const QVariant& value, Platform::FieldType type) {
     if (value.isNull() || !value.isValid())
         return {};
@@ -194,7 +170,7 @@ Platform::DataPacket packetFromQuery(QSqlQuery& query, const TableDef* table) {
         for (int i = 0; i < packet.fields.size(); ++i) {
             const QVariant v = query.value(i);
             if (first && typeFromValue.at(i) && !v.isNull())
-                packet.fields[i].type = typeOfValue(v);
+                packet.fields[i].type = Platform::fieldTypeOf(v.metaType());
             row.append(packetValue(v, packet.fields.at(i).type));
         }
         packet.rows.append(row);
