@@ -1,8 +1,8 @@
 // Time to write the 50 lines of one bill into shanchaxin, with the write-time clean-up of each database:
 // by plain statements, and through the server's apply path, which is how a bill's lines arrive.
 
-#include "platform/remote/changeapplier.h"
 #include "platform/remote/heaptuning.h"
+#include "svr/execution/changeapplier.h"
 #include "svr/schema/schema.h"
 #include "svr/schema/sqldialect.h"
 #include "tests/schema/testdatabases.h"

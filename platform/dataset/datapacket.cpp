@@ -4,6 +4,8 @@
 
 namespace Platform {
 
+const QString kRecordNotFound = QStringLiteral("Record not found or changed by another user");
+
 namespace {
 struct TypeName {
     FieldType type;

@@ -46,6 +46,9 @@ struct ApplyFailure {
     QString message;
 };
 
+// The message of a modified or deleted row that the server no longer finds as it was read.
+extern const QString kRecordNotFound;
+
 enum class ParamDirection { Input, Output, InputOutput, ReturnValue };
 
 // A procedure parameter ("@pianhao") or, with an empty name, the value of one '?' placeholder.

@@ -2,7 +2,7 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/dataerror.h"
-#include "platform/remote/widthcheck.h"
+#include "platform/remote/declaredwidth.h"
 
 namespace Platform {
 

@@ -2,7 +2,6 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/fieldvalue.h"
-#include "platform/remote/changeapplier.h"
 #include "rules/membership/cardrecord.h"
 
 namespace Rules {

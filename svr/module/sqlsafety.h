@@ -4,7 +4,7 @@
 // VACUUM or transaction control, no server administration functions), and opens only queries that
 // return rows. Values always travel as bound parameters.
 
-#include "platform/remote/sqltext.h"
+#include "svr/execution/sqltext.h"
 
 namespace Sedran {
 

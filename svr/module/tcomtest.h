@@ -10,9 +10,9 @@
 // broken connection had begun, the database undid). Inside a client's transaction nothing is run on a
 // new connection until the client has ended the transaction that the old one lost.
 
-#include "platform/remote/requestserver.h"
-#include "platform/remote/statementcache.h"
-#include "platform/remote/transactionguard.h"
+#include "svr/execution/requestserver.h"
+#include "svr/execution/statementcache.h"
+#include "svr/execution/transactionguard.h"
 #include "svr/schema/database.h"
 #include "svr/schema/sqldialect.h"
 

@@ -1,8 +1,8 @@
 #include "svr/procedures/sqlrunner.h"
 
 #include "platform/dataset/dataerror.h"
-#include "platform/remote/sqlerror.h"
-#include "platform/remote/widthcheck.h"
+#include "svr/execution/sqlerror.h"
+#include "svr/execution/widthcheck.h"
 #include "svr/procedures/declaredcolumn.h"
 #include "svr/schema/schema.h"
 #include "svr/schema/sqldialect.h"

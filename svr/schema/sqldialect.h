@@ -4,7 +4,7 @@
 // in creating the schema: column types, the objects that give text its comparison rules, the write-time
 // clean-up of values, the insertion-order column.
 
-#include "platform/remote/sqldialect.h"
+#include "svr/execution/sqldialect.h"
 #include "svr/schema/connectionfault.h"
 #include "svr/schema/database.h"
 #include "svr/schema/schema.h"

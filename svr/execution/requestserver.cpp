@@ -1,4 +1,4 @@
-#include "platform/remote/requestserver.h"
+#include "svr/execution/requestserver.h"
 
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/wireframe.h"

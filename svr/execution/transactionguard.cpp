@@ -1,7 +1,7 @@
-#include "platform/remote/transactionguard.h"
+#include "svr/execution/transactionguard.h"
 
-#include "platform/remote/sqldialect.h"
-#include "platform/remote/sqlerror.h"
+#include "svr/execution/sqldialect.h"
+#include "svr/execution/sqlerror.h"
 
 #include <QHash>
 #include <QSqlQuery>

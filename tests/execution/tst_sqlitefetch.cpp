@@ -2,9 +2,9 @@
 // same form as through Qt's driver and toWireValue, which the other databases use.
 
 #include "platform/dataset/dataerror.h"
-#include "platform/remote/providersql.h"
-#include "platform/remote/statementcache.h"
 #include "platform/remote/wiremessage.h"
+#include "svr/execution/providersql.h"
+#include "svr/execution/statementcache.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/bindvalues.h"
 

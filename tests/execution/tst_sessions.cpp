@@ -3,9 +3,9 @@
 // test cluster is there, on PostgreSQL.
 
 #include "platform/dataset/dataerror.h"
-#include "platform/remote/changeapplier.h"
-#include "platform/remote/transactionguard.h"
 #include "rules/providers/catalogue.h"
+#include "svr/execution/changeapplier.h"
+#include "svr/execution/transactionguard.h"
 #include "svr/procedures/sqlrunner.h"
 #include "svr/schema/sqldialect.h"
 #include "tests/support/databasekind.h"
@@ -575,7 +575,7 @@ private slots:
                        : QStringLiteral("set default_transaction_read_only = off"));
         });
         Sedran::SqlRunner runner(m_direct);
-        QCOMPARE(messageOf([&] {
+        QCOMPARE(sessionMessageOf([&] {
                      runner.run(QStringLiteral("UPDATE dianwei SET 名称 = ?"), {QStringLiteral("盒")});
                  }),
                  QStringLiteral("数据库是只读的, 无法保存: 请检查数据库文件或数据库的写权限"));

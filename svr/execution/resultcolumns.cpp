@@ -1,4 +1,4 @@
-#include "platform/remote/resultcolumns.h"
+#include "svr/execution/resultcolumns.h"
 
 #include <QSet>
 

@@ -2,7 +2,7 @@
 // reads, the default order it may add).
 
 #include "platform/dataset/dataerror.h"
-#include "platform/remote/sqltext.h"
+#include "svr/execution/sqltext.h"
 #include "svr/module/sqlsafety.h"
 #include "tests/runner/testentry.h"
 

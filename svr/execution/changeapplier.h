@@ -6,15 +6,13 @@
 // maxErrors 0 the first failure aborts, and the caller rolls the packet back.
 
 #include "platform/remote/fieldvalues.h"
-#include "platform/remote/statementcache.h"
+#include "svr/execution/statementcache.h"
 
 #include <QSqlDatabase>
 
 namespace Platform {
 
 class SqlDialect;
-
-extern const QString kRecordNotFound;
 
 struct ApplyOutcome {
     QList<ApplyFailure> failed;

@@ -1,7 +1,7 @@
-#include "platform/remote/statementcache.h"
+#include "svr/execution/statementcache.h"
 
 #include "platform/dataset/dataerror.h"
-#include "platform/remote/sqlerror.h"
+#include "svr/execution/sqlerror.h"
 
 namespace Platform {
 

@@ -3,7 +3,7 @@
 // form without a QVariant and a UTF-16 copy each, which is most of what a large fetch costs. Values that
 // need a conversion take the same path as on any other database (toWireValue).
 
-#include "platform/remote/providersql.h"
+#include "svr/execution/providersql.h"
 
 #include <optional>
 

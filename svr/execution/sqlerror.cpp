@@ -1,4 +1,4 @@
-#include "platform/remote/sqlerror.h"
+#include "svr/execution/sqlerror.h"
 
 #include "platform/dataset/dataerror.h"
 

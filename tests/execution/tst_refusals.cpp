@@ -2,8 +2,8 @@
 // request's id, wherever the key stands in the map, and a message naming the first fault, and the session
 // goes on; a null value list of a change reads as an empty one, as an absent key does.
 
-#include "platform/remote/requestserver.h"
 #include "platform/remote/wireframe.h"
+#include "svr/execution/requestserver.h"
 #include "tests/runner/testentry.h"
 
 #include <QCborArray>

@@ -5,7 +5,7 @@
 // "column1", "column2", ... by position; a repeated name gets "_1", "_2"; hidden columns are left out.
 
 #include "platform/remote/fieldvalues.h"
-#include "platform/remote/sqltext.h"
+#include "svr/execution/sqltext.h"
 
 namespace Platform {
 

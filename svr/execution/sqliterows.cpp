@@ -1,9 +1,9 @@
-#include "platform/remote/sqliterows.h"
+#include "svr/execution/sqliterows.h"
 
 #include "platform/dataset/dataerror.h"
-#include "platform/remote/resultcolumns.h"
-#include "platform/remote/sqlerror.h"
 #include "platform/remote/wiremessage.h"
+#include "svr/execution/resultcolumns.h"
+#include "svr/execution/sqlerror.h"
 
 #include <QSqlResult>
 #include <cmath>

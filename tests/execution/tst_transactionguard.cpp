@@ -4,8 +4,8 @@
 // transaction's opening goes with its first step.
 
 #include "platform/dataset/dataerror.h"
-#include "platform/remote/sqlerror.h"
-#include "platform/remote/transactionguard.h"
+#include "svr/execution/sqlerror.h"
+#include "svr/execution/transactionguard.h"
 #include "svr/schema/sqldialect.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/databasekind.h"

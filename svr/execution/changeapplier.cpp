@@ -1,18 +1,16 @@
-#include "platform/remote/changeapplier.h"
+#include "svr/execution/changeapplier.h"
 
 #include "platform/dataset/dataerror.h"
-#include "platform/remote/sqldialect.h"
-#include "platform/remote/sqlerror.h"
-#include "platform/remote/statementcache.h"
-#include "platform/remote/transactionguard.h"
-#include "platform/remote/widthcheck.h"
+#include "svr/execution/sqldialect.h"
+#include "svr/execution/sqlerror.h"
+#include "svr/execution/statementcache.h"
+#include "svr/execution/transactionguard.h"
+#include "svr/execution/widthcheck.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace Platform {
-
-const QString kRecordNotFound = QStringLiteral("Record not found or changed by another user");
 
 namespace {
 

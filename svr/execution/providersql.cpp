@@ -1,11 +1,11 @@
-#include "platform/remote/providersql.h"
+#include "svr/execution/providersql.h"
 
 #include "platform/dataset/dataerror.h"
-#include "platform/remote/resultcolumns.h"
-#include "platform/remote/sqlerror.h"
-#include "platform/remote/sqliterows.h"
-#include "platform/remote/sqltext.h"
 #include "platform/remote/wiremessage.h"
+#include "svr/execution/resultcolumns.h"
+#include "svr/execution/sqlerror.h"
+#include "svr/execution/sqliterows.h"
+#include "svr/execution/sqltext.h"
 
 #include <QSqlError>
 #include <QSqlField>

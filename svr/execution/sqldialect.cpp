@@ -1,4 +1,4 @@
-#include "platform/remote/sqldialect.h"
+#include "svr/execution/sqldialect.h"
 
 #include <cmath>
 

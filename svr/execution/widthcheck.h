@@ -5,8 +5,8 @@
 // declared-width text columns it writes, and what the database is about to store is checked before
 // the statement's transaction or savepoint is committed.
 
-#include "platform/remote/fieldvalues.h"
-#include "platform/remote/sqltext.h"
+#include "platform/remote/declaredwidth.h"
+#include "svr/execution/sqltext.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -14,10 +14,6 @@
 namespace Platform {
 
 class SqlDialect;
-
-// The text as the column stores it: without trailing blanks, which a stored value never keeps. Throws
-// DataError "字段“…”的内容过长: …" when that is longer than the column's declared width.
-QString fitDeclaredWidth(const QString& text, const ColumnInfo& column, const QString& fieldName);
 
 // An INSERT or UPDATE (also after WITH) that writes text columns with a declared width.
 struct CheckedWrite {

@@ -3,7 +3,7 @@
 // definitions, and execute a statement. Values bind to the '?' placeholders in order.
 
 #include "platform/remote/fieldvalues.h"
-#include "platform/remote/widthcheck.h"
+#include "svr/execution/widthcheck.h"
 
 #include <QSqlQuery>
 

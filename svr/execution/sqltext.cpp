@@ -1,4 +1,4 @@
-#include "platform/remote/sqltext.h"
+#include "svr/execution/sqltext.h"
 
 #include <algorithm>
 
