@@ -57,6 +57,7 @@ void TSocketConnection::Open() {
     dropSocket();
     m_lostMessage.clear();
     m_inTransaction = false;
+    m_held.clear();
     m_socket = new QTcpSocket(this);
     m_reader = std::make_unique<Wire::FrameReader>();
 
@@ -113,6 +114,7 @@ void TSocketConnection::Close() {
 }
 
 void TSocketConnection::dropSocket() {
+    m_held.clear(); // they would have gone with the connection's transaction
     if (!m_socket)
         return;
     m_socket->disconnect(this);
@@ -205,17 +207,32 @@ QList<Wire::Response> TSocketConnection::roundTrips(QList<Wire::Request> request
     throw DataError(m_lostMessage.isEmpty() ? kClosed : m_lostMessage);
 }
 
+void TSocketConnection::ensureConnected() {
+    if (m_open)
+        return;
+    // A lost connection is not reopened behind the caller's back: a transaction it held is gone.
+    if (!m_lostMessage.isEmpty())
+        throw DataError(m_lostMessage);
+    Open();
+}
+
+// What the transaction held back goes first, as one batch: its failure is the first one thrown. Returns
+// the answers to the requests given.
 QList<Wire::Response> TSocketConnection::callAll(QList<Wire::Request> requests) {
-    if (!m_open) {
-        // A lost connection is not reopened behind the caller's back: a transaction it held is gone.
-        if (!m_lostMessage.isEmpty())
-            throw DataError(m_lostMessage);
-        Open();
+    ensureConnected();
+    const bool batched = !m_held.isEmpty();
+    if (batched) {
+        Wire::Request batch;
+        batch.op = Wire::Op::Batch;
+        batch.requests = std::exchange(m_held, {});
+        requests.prepend(std::move(batch));
     }
     QList<Wire::Response> responses = roundTrips(std::move(requests));
     for (const Wire::Response& response : std::as_const(responses))
         if (!response.ok)
             throw DataError(response.error);
+    if (batched)
+        responses.removeFirst();
     return responses;
 }
 
@@ -231,6 +248,22 @@ DataPacket TSocketConnection::fetch(const QString& provider, const std::optional
     r.sql = sql;
     r.params = params;
     return call(std::move(r)).packet;
+}
+
+QList<DataPacket> TSocketConnection::fetchEach(const QList<Query>& queries) {
+    QList<Wire::Request> requests;
+    for (const Query& q : queries) {
+        Wire::Request r;
+        r.op = Wire::Op::Fetch;
+        r.provider = q.provider;
+        r.sql = q.sql;
+        r.params = q.params;
+        requests.append(std::move(r));
+    }
+    QList<DataPacket> packets;
+    for (Wire::Response& response : callAll(std::move(requests)))
+        packets.append(std::move(response.packet));
+    return packets;
 }
 
 QList<ApplyFailure> TSocketConnection::apply(const QString& provider, const QString& sql, int maxErrors,
@@ -273,10 +306,43 @@ QList<ExecuteResult> TSocketConnection::executeEach(const QString& provider,
     return results;
 }
 
+void TSocketConnection::executeLater(const QString& provider, const std::optional<QString>& sql,
+                                     const QList<Param>& params) {
+    if (!m_inTransaction) {
+        execute(provider, sql, params);
+        return;
+    }
+    Wire::Request r;
+    r.op = Wire::Op::Execute;
+    r.provider = provider;
+    r.sql = sql;
+    r.params = params;
+    m_held.append(std::move(r));
+}
+
+void TSocketConnection::applyLater(const QString& provider, const QString& sql, const QList<FieldDef>& fields,
+                                   const QList<Change>& changes) {
+    if (!m_inTransaction) {
+        AppServer::applyLater(provider, sql, fields, changes);
+        return;
+    }
+    Wire::Request r;
+    r.op = Wire::Op::Apply;
+    r.provider = provider;
+    r.sql = sql;
+    r.maxErrors = 0;
+    r.fields = fields;
+    r.changes = changes;
+    m_held.append(std::move(r));
+}
+
 void TSocketConnection::beginTransaction() {
+    if (m_inTransaction)
+        throw DataError(QStringLiteral("已经有一个未结束的事务"));
+    ensureConnected();
     Wire::Request r;
     r.op = Wire::Op::Begin;
-    call(std::move(r));
+    m_held = {std::move(r)};
     m_inTransaction = true;
 }
 
@@ -288,18 +354,37 @@ bool TSocketConnection::endTransaction() {
     return true;
 }
 
+namespace {
+// Whether the transaction's begin has gone to the server.
+bool begun(const QList<Wire::Request>& held) {
+    return held.isEmpty() || held.constFirst().op != Wire::Op::Begin;
+}
+} // namespace
+
 void TSocketConnection::commitTransaction() {
     // The transaction ends here whatever the answer: a commit that fails is rolled back by the server.
     if (endTransaction())
         throw DataError(kClosedInTransaction); // undone with the closed connection
+    if (m_held.size() == 1 && !begun(m_held)) {
+        m_held.clear(); // nothing was asked of the server
+        return;
+    }
     Wire::Request r;
     r.op = Wire::Op::Commit;
-    call(std::move(r));
+    if (m_held.isEmpty()) {
+        call(std::move(r));
+        return;
+    }
+    // The commit ends the batch, so that a failure in it commits nothing.
+    m_held.append(std::move(r));
+    callAll({});
 }
 
 void TSocketConnection::rollbackTransaction() {
-    if (endTransaction())
-        return; // gone with the closed connection
+    const bool reached = begun(m_held);
+    m_held.clear();
+    if (endTransaction() || !reached)
+        return; // gone with the closed connection, or never begun on the server
     Wire::Request r;
     r.op = Wire::Op::Rollback;
     call(std::move(r));

@@ -46,9 +46,16 @@ public:
                               const QList<FieldDef>& fields, const QList<Change>& changes) override;
     ExecuteResult execute(const QString& provider, const std::optional<QString>& sql,
                           const QList<Param>& params) override;
-    // Sends every request before it waits for the answers.
+    // Send every request before they wait for the answers.
+    QList<DataPacket> fetchEach(const QList<Query>& queries) override;
     QList<ExecuteResult> executeEach(const QString& provider, const std::optional<QString>& sql,
                                      const QList<QList<Param>>& calls) override;
+    // Held back inside a transaction until a request that waits for its answer, or the commit.
+    void executeLater(const QString& provider, const std::optional<QString>& sql,
+                      const QList<Param>& params) override;
+    void applyLater(const QString& provider, const QString& sql, const QList<FieldDef>& fields,
+                    const QList<Change>& changes) override;
+    // Checks the connection at once and sends the begin with the transaction's first request.
     void beginTransaction() override;
     void commitTransaction() override;
     void rollbackTransaction() override;
@@ -69,6 +76,7 @@ private:
     Wire::Response call(Wire::Request request);
     QList<Wire::Response> callAll(QList<Wire::Request> requests);
     QList<Wire::Response> roundTrips(QList<Wire::Request> requests);
+    void ensureConnected();
     void onReadyRead();
     void onLost(const QString& message);
     void dropSocket();
@@ -82,6 +90,9 @@ private:
     qint64 m_nextId = 1;
     bool m_open = false;
     bool m_inTransaction = false; // begun and not yet committed or rolled back
+    // The transaction's requests not sent yet (its begin first until that is sent): they go ahead of the
+    // next request as one batch.
+    QList<Wire::Request> m_held;
     QString m_lostMessage; // set once the connection broke or closed inside a transaction; cleared by Open
     QString m_serverVersion;
 };

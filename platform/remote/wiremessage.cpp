@@ -14,13 +14,14 @@ namespace Platform::Wire {
 
 namespace {
 
-constexpr std::array<std::pair<Op, const char*>, 7> kOps{{{Op::Hello, "hello"},
+constexpr std::array<std::pair<Op, const char*>, 8> kOps{{{Op::Hello, "hello"},
                                                           {Op::Fetch, "fetch"},
                                                           {Op::Apply, "apply"},
                                                           {Op::Execute, "execute"},
                                                           {Op::Begin, "begin"},
                                                           {Op::Commit, "commit"},
-                                                          {Op::Rollback, "rollback"}}};
+                                                          {Op::Rollback, "rollback"},
+                                                          {Op::Batch, "batch"}}};
 
 constexpr std::array<std::pair<ChangeKind, const char*>, 3> kKinds{
     {{ChangeKind::Insert, "insert"}, {ChangeKind::Modify, "modify"}, {ChangeKind::Delete, "delete"}}};
@@ -163,12 +164,33 @@ QCborMap encodeRequest(const Request& r) {
         m.insert(key("fields"), encodeFields(r.fields));
         m.insert(key("changes"), encodeChanges(r.changes));
         break;
+    case Op::Batch: {
+        QCborArray requests;
+        for (const Request& inner : r.requests) {
+            QCborMap element = encodeRequest(inner);
+            element.remove(key("id")); // answered as a whole, under the batch's id
+            requests.append(element);
+        }
+        m.insert(key("requests"), requests);
+        break;
+    }
     case Op::Begin:
     case Op::Commit:
     case Op::Rollback:
         break;
     }
     return m;
+}
+
+bool isBatchable(const QList<Request>& requests) {
+    for (qsizetype i = 0; i < requests.size(); ++i) {
+        const Op op = requests.at(i).op;
+        const bool fits = op == Op::Execute || op == Op::Apply || (op == Op::Begin && i == 0) ||
+                          (op == Op::Commit && i == requests.size() - 1);
+        if (!fits)
+            return false;
+    }
+    return !requests.isEmpty();
 }
 
 namespace {
@@ -323,6 +345,17 @@ public:
         : Reader(body, QStringLiteral("请求格式错误: 不是完整的 CBOR 映射")) {}
 
     Request read(qint64* id) {
+        Request r = request(id);
+        if (!atEnd())
+            fail();
+        if (!m_problem.isEmpty())
+            malformed(m_problem);
+        return r;
+    }
+
+private:
+    // One request map, the whole body's or an element of a batch's "requests" (id: null).
+    Request request(qint64* id) {
         Request r;
         QString opText;
         bool hasSql = false;
@@ -371,6 +404,9 @@ public:
                 } else if (k == u"changes") {
                     if (orNull(k, Kind::Array))
                         r.changes = changes();
+                } else if (k == u"requests") {
+                    if (orNull(k, Kind::Array))
+                        r.requests = requests();
                 } else {
                     skip();
                 }
@@ -378,22 +414,35 @@ public:
             if (!error.isEmpty())
                 problem(QStringLiteral("\"%1\" 的内容格式错误").arg(k));
         });
-        if (!atEnd())
-            fail();
         if (!hasSql)
             r.sql.reset();
-        if (!m_problem.isEmpty())
-            malformed(m_problem);
         const auto op = opFromName(opText);
-        if (!op)
-            malformed(QStringLiteral("未知的操作 \"%1\"").arg(opText));
+        if (!op) {
+            problem(QStringLiteral("未知的操作 \"%1\"").arg(opText));
+            return r;
+        }
         r.op = *op;
         if ((r.op == Op::Fetch || r.op == Op::Execute || r.op == Op::Apply) && r.provider.isEmpty())
-            malformed(QStringLiteral("缺少 provider"));
+            problem(QStringLiteral("缺少 provider"));
+        if (r.op == Op::Batch && !isBatchable(r.requests))
+            problem(QStringLiteral(
+                "\"requests\" 应为 execute 或 apply 请求, begin 只能在最前, commit 只能在最后"));
         return r;
     }
 
-private:
+    // The elements of a batch's "requests": request maps, their own "id" passed over.
+    QList<Request> requests() {
+        QList<Request> list;
+        array([&] {
+            if (kind() != Kind::Map) {
+                problem(QStringLiteral("\"requests\" 的元素应为映射"));
+                skip();
+                return;
+            }
+            list.append(request(nullptr));
+        });
+        return list;
+    }
     bool isInteger() const { return kind() == Kind::Unsigned || kind() == Kind::Negative; }
 
     // The first fault names the refusal.
@@ -567,6 +616,7 @@ QByteArray encodeResponse(const Response& r, Op op) {
     case Op::Begin:
     case Op::Commit:
     case Op::Rollback:
+    case Op::Batch:
         break;
     }
     return out;

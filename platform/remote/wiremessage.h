@@ -12,7 +12,7 @@
 
 namespace Platform::Wire {
 
-enum class Op { Hello, Fetch, Apply, Execute, Begin, Commit, Rollback };
+enum class Op { Hello, Fetch, Apply, Execute, Begin, Commit, Rollback, Batch };
 
 QString opName(Op op);
 std::optional<Op> opFromName(const QString& name);
@@ -32,7 +32,12 @@ struct Request {
     int maxErrors = -1;
     QList<FieldDef> fields;
     QList<Change> changes;
+    // batch: requests that need no answer, run in order, all or nothing (isBatchable)
+    QList<Request> requests;
 };
+
+// What a batch may hold: execute and apply, a begin first and a commit last.
+bool isBatchable(const QList<Request>& requests);
 
 struct Response {
     qint64 id = 0;

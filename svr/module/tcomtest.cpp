@@ -205,6 +205,9 @@ Wire::Response Tcomtest::serve(const Wire::Request& request) {
     case Wire::Op::Rollback:
         rollback();
         return response;
+    case Wire::Op::Batch:
+        batch(request.requests);
+        return response;
     }
     return response;
 }
@@ -303,6 +306,35 @@ QList<Platform::ApplyFailure> Tcomtest::apply(const Wire::Request& request) {
     if (hook != m_afterApply.cend())
         hook.value()(m_db);
     return outcome.failed;
+}
+
+// The batch runs within a savepoint of its own. A failure undoes what the batch did: a batch that ends in
+// a commit, or that runs outside the client's transaction, takes the whole transaction with it; one that
+// began the transaction leaves it open, so that requests sent behind the batch stay inside it until the
+// client rolls back.
+void Tcomtest::batch(const QList<Wire::Request>& requests) {
+    const bool begins = requests.constFirst().op == Wire::Op::Begin;
+    const bool commits = requests.constLast().op == Wire::Op::Commit;
+    const bool own = !m_inTransaction && !begins;
+    if (!m_inTransaction || begins)
+        begin();
+    try {
+        TransactionGuard guard(m_db, m_dialect, true);
+        for (const Wire::Request& request : requests) {
+            if (request.op == Wire::Op::Begin || request.op == Wire::Op::Commit)
+                continue;
+            const Wire::Response answer = serve(request);
+            if (!answer.failed.isEmpty())
+                throw DataError(answer.failed.constFirst().message);
+        }
+        guard.commit();
+    } catch (...) {
+        if (own || commits)
+            rollback();
+        throw;
+    }
+    if (own || commits)
+        commit();
 }
 
 void Tcomtest::begin() {

@@ -56,6 +56,7 @@ private:
     void fetch(const Platform::Wire::Request& request, Platform::Wire::Response& response);
     QList<Platform::ApplyFailure> apply(const Platform::Wire::Request& request);
     Platform::ExecuteResult execute(const Platform::Wire::Request& request);
+    void batch(const QList<Platform::Wire::Request>& requests);
     void begin();
     void commit();
     void rollback();

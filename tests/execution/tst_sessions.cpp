@@ -62,6 +62,58 @@ Change insertOf(const QVariantList& values) {
     return {ChangeKind::Insert, {}, values};
 }
 
+// A session spoken to frame by frame, as another program may: what the client connection never sends.
+class RawSession {
+public:
+    explicit RawSession(quint16 port) {
+        m_socket.connectToHost(QHostAddress::LocalHost, port);
+        m_socket.waitForConnected(3000);
+    }
+    Wire::Response ask(Wire::Request request) {
+        request.id = ++m_id;
+        m_socket.write(Wire::encodeFrame(Wire::encodeRequest(request)));
+        std::optional<QByteArray> answer;
+        const bool answered = QTest::qWaitFor(
+            [&] {
+                m_reader.append(m_socket.readAll());
+                answer = m_reader.next();
+                return answer.has_value();
+            },
+            10000);
+        return answered ? Wire::decodeResponse(*answer)
+                        : Wire::Response::failure(0, QStringLiteral("no answer"));
+    }
+    Wire::Response batch(const QList<Wire::Request>& requests) {
+        Wire::Request r;
+        r.op = Wire::Op::Batch;
+        r.requests = requests;
+        return ask(r);
+    }
+
+private:
+    QTcpSocket m_socket;
+    Wire::FrameReader m_reader;
+    qint64 m_id = 0;
+};
+
+Wire::Request transactionStep(Wire::Op op) {
+    Wire::Request r;
+    r.op = op;
+    return r;
+}
+
+Wire::Request statement(const QString& text) {
+    Wire::Request r;
+    r.op = Wire::Op::Execute;
+    r.provider = kAnySql;
+    r.sql = text;
+    return r;
+}
+
+Wire::Request insertUnit(const QString& name) {
+    return statement(QStringLiteral("insert into dianwei (名称) values ('%1')").arg(name));
+}
+
 } // namespace
 
 class RemoteSessions : public QObject {
@@ -476,6 +528,74 @@ private slots:
         a->rollbackTransaction();
     }
 
+    // A batch is all or nothing: a failing request (or an apply refusing a row) undoes every one before
+    // it, also with a commit at its end; outside a transaction it runs in one of its own.
+    void aBatchStoresAllOrNothing_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("alone, stored") << QStringList{"箱", "apply 袋"} << true;
+        QTest::newRow("alone, a statement fails") << QStringList{"箱", "bad", "apply 袋"} << false;
+        QTest::newRow("alone, a row refused") << QStringList{"箱", "apply 袋", "apply overlong"} << false;
+        QTest::newRow("a whole transaction, stored")
+            << QStringList{"begin", "箱", "apply 袋", "commit"} << true;
+        QTest::newRow("a whole transaction, a statement fails")
+            << QStringList{"begin", "箱", "apply 袋", "bad", "commit"} << false;
+    }
+    void aBatchStoresAllOrNothing() {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, ok);
+        QList<Wire::Request> requests;
+        for (const QString& step : std::as_const(steps)) {
+            Wire::Request apply;
+            apply.op = Wire::Op::Apply;
+            apply.provider = kAnySql;
+            apply.sql = QStringLiteral("select 名称 from dianwei");
+            apply.maxErrors = 0;
+            apply.fields = unitFields();
+            apply.changes = {
+                insertOf({step == u"apply overlong" ? QString(300, u'x') : QStringLiteral("袋")})};
+            requests << (step == u"begin"    ? transactionStep(Wire::Op::Begin)
+                         : step == u"commit" ? transactionStep(Wire::Op::Commit)
+                         : step == u"bad" ? statement(QStringLiteral("insert into no_such_table values (1)"))
+                         : step.startsWith(u"apply") ? apply
+                                                     : insertUnit(step));
+        }
+        setUnits({});
+        RawSession raw(m_server->port());
+        const Wire::Response answer = raw.batch(requests);
+        QCOMPARE(answer.ok, ok);
+        QCOMPARE(units(), ok ? QStringList({QStringLiteral("箱"), QStringLiteral("袋")}) : QStringList());
+        // No transaction stays open: the session begins anew and another session may write.
+        QVERIFY2(raw.ask(transactionStep(Wire::Op::Begin)).ok, "the transaction was left open");
+        QVERIFY(raw.ask(transactionStep(Wire::Op::Rollback)).ok);
+        m_server->connectClient()->execute(kAnySql,
+                                           QStringLiteral("insert into dianwei (名称) values ('个')"), {});
+        QVERIFY(units().contains(QStringLiteral("个")));
+    }
+
+    // A failing batch that opened the transaction leaves it open, undone to where the batch began: what
+    // the client sent behind the batch stays inside it until the rollback. Inside an open transaction, a
+    // failing batch undoes only itself.
+    void aFailingBatchLeavesItsTransactionToTheClient() {
+        setUnits({});
+        RawSession raw(m_server->port());
+        const Wire::Request bad = statement(QStringLiteral("insert into no_such_table values (1)"));
+        QVERIFY(!raw.batch({transactionStep(Wire::Op::Begin), insertUnit(QStringLiteral("箱")), bad}).ok);
+        QVERIFY(raw.ask(insertUnit(QStringLiteral("袋"))).ok);
+        QVERIFY(!raw.batch({insertUnit(QStringLiteral("个")), bad}).ok);
+        QVERIFY(raw.batch({insertUnit(QStringLiteral("件"))}).ok);
+        QCOMPARE(units(), QStringList());
+        QVERIFY(raw.ask(transactionStep(Wire::Op::Commit)).ok);
+        QCOMPARE(units(), QStringList({QStringLiteral("件"), QStringLiteral("袋")}));
+        const Wire::Response twice =
+            raw.batch({transactionStep(Wire::Op::Begin), insertUnit(QStringLiteral("箱"))});
+        QVERIFY(twice.ok);
+        QCOMPARE(raw.batch({transactionStep(Wire::Op::Begin)}).error,
+                 QStringLiteral("已经有一个未结束的事务"));
+        QVERIFY(raw.ask(transactionStep(Wire::Op::Rollback)).ok);
+        QCOMPARE(units(), QStringList({QStringLiteral("件"), QStringLiteral("袋")}));
+    }
+
     void aDroppedConnectionRollsBack() {
         setUnits({});
         auto a = m_server->connectClient();
@@ -711,8 +831,12 @@ private slots:
         QVERIFY(sessionMessageOf([&] {
                     a->fetch(Rules::Providers::kCounters, std::nullopt, {});
                 }).startsWith(QStringLiteral("无法连接数据库")));
-        QVERIFY(
-            sessionMessageOf([&] { a->beginTransaction(); }).startsWith(QStringLiteral("无法连接数据库")));
+        // The begin goes with the transaction's first request, which reports it.
+        a->beginTransaction();
+        QVERIFY(sessionMessageOf([&] {
+                    a->fetch(QStringLiteral("DataSetProvider12"), std::nullopt, {});
+                }).startsWith(QStringLiteral("无法连接数据库")));
+        a->rollbackTransaction();
     }
 
     // A missing database file is reported, not created empty behind the operator's back.

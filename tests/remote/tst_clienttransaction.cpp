@@ -1,7 +1,8 @@
 // The client's transaction guard against a live server, on SQLite and on PostgreSQL: whatever way a save
 // leaves the guard before its commit, nothing of it stays stored and the session can begin again; a
 // commit stores; a lost connection makes the rollback quiet, a closed one takes no more of the save, its
-// commit included; a refused begin leaves the transaction already open alone.
+// commit included; a refused begin leaves the transaction already open alone. The writes a save holds
+// back go with its next request or its commit, all or nothing.
 
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/clienttransaction.h"
@@ -26,6 +27,15 @@ enum class Leave { EarlyReturn, DataErrorThrown, OtherException, ExplicitRollbac
 void insertUnit(AppServer& server, const QString& name) {
     server.execute(Rules::Providers::kAnySql, QStringLiteral("insert into dianwei (名称) values (?)"),
                    {Param{QString(), FieldType::Text, name}});
+}
+
+void insertUnitLater(AppServer& server, const QString& name) {
+    server.executeLater(kProvider, QStringLiteral("insert into dianwei (名称) values (?)"),
+                        {Param{QString(), FieldType::Text, name}});
+}
+
+void failLater(AppServer& server) {
+    server.executeLater(kProvider, QStringLiteral("insert into no_such_table values (1)"), {});
 }
 
 // A save that writes a row and then leaves its guard the given way.
@@ -142,6 +152,54 @@ private slots:
         }
         outer.commit();
         QCOMPARE(units(), QStringList{QStringLiteral("箱")});
+    }
+
+    // Held-back writes run before the session's next request, which sees them; another session does not
+    // until the commit, which carries the rest.
+    void heldWritesGoWithTheNextRequestAndTheCommit() {
+        auto client = m_server->connectClient();
+        auto other = m_server->connectClient();
+        ClientTransaction transaction(*client);
+        insertUnitLater(*client, QStringLiteral("箱"));
+        QCOMPARE(client->fetch(kProvider, QStringLiteral("select 名称 from dianwei"), {}).rows.size(), 1);
+        insertUnitLater(*client, QStringLiteral("袋"));
+        client->applyLater(kProvider, QStringLiteral("select 名称 from dianwei"),
+                           {{QStringLiteral("名称"), FieldType::Text, 20}},
+                           {{ChangeKind::Insert, {}, {QStringLiteral("个")}}});
+        QCOMPARE(other->fetch(kProvider, QStringLiteral("select 名称 from dianwei"), {}).rows.size(), 0);
+        transaction.commit();
+        QCOMPARE(units(), QStringList({QStringLiteral("个"), QStringLiteral("箱"), QStringLiteral("袋")}));
+    }
+
+    // A held write that fails fails the request it went with; nothing of the save stays, whether that
+    // request was a read or the commit, and the session goes on.
+    void aHeldFailureUndoesTheWholeSave_data() {
+        QTest::addColumn<bool>("atCommit");
+        QTest::newRow("with the next read") << false;
+        QTest::newRow("with the commit") << true;
+    }
+    void aHeldFailureUndoesTheWholeSave() {
+        QFETCH(bool, atCommit);
+        auto client = m_server->connectClient();
+        try {
+            ClientTransaction transaction(*client);
+            insertUnit(*client, QStringLiteral("箱"));
+            insertUnitLater(*client, QStringLiteral("袋"));
+            failLater(*client);
+            insertUnitLater(*client, QStringLiteral("个"));
+            if (atCommit)
+                transaction.commit();
+            else
+                client->fetch(kProvider, QStringLiteral("select 名称 from dianwei"), {});
+            QFAIL("the failing write was not reported");
+        } catch (const DataError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("no_such_table")), qPrintable(e.message()));
+        }
+        QCOMPARE(units(), QStringList());
+        ClientTransaction next(*client);
+        insertUnitLater(*client, QStringLiteral("件"));
+        next.commit();
+        QCOMPARE(units(), QStringList{QStringLiteral("件")});
     }
 
     void aLostConnectionMakesTheRollbackQuiet() {

@@ -145,6 +145,50 @@ private slots:
         }
     }
 
+    // A batch's requests come back in order with their own keys; their ids are the batch's business.
+    void batchRoundTrip() {
+        Request begin;
+        begin.op = Op::Begin;
+        Request proc;
+        proc.op = Op::Execute;
+        proc.provider = QStringLiteral("DataSetProvider33");
+        proc.sql = QStringLiteral("Fact_ku");
+        proc.params = {
+            {QStringLiteral("@minchen"), FieldType::Text, QStringLiteral("可乐"), ParamDirection::Input}};
+        Request rows;
+        rows.op = Op::Apply;
+        rows.id = 77;
+        rows.provider = QStringLiteral("DataSetProvider17");
+        rows.sql = QStringLiteral("select * from shanchaxin");
+        rows.maxErrors = 0;
+        rows.fields = sampleFields();
+        rows.changes = {{ChangeKind::Insert, {}, kRow}};
+        Request commit;
+        commit.op = Op::Commit;
+        Request batch;
+        batch.id = 9;
+        batch.op = Op::Batch;
+        batch.requests = {begin, proc, rows, commit};
+
+        const QCborMap map = encodeRequest(batch);
+        QVERIFY(
+            !map.value(QStringLiteral("requests")).toArray().at(2).toMap().contains(QStringLiteral("id")));
+        const Request back = decodeRequest(QCborValue(map).toCbor());
+        QCOMPARE(back.id, 9);
+        QCOMPARE(back.op, Op::Batch);
+        QCOMPARE(back.requests.size(), 4);
+        QCOMPARE(back.requests[0].op, Op::Begin);
+        QCOMPARE(back.requests[1].op, Op::Execute);
+        QCOMPARE(back.requests[1].sql, proc.sql);
+        QVERIFY(sameParams(back.requests[1].params, proc.params));
+        QCOMPARE(back.requests[2].op, Op::Apply);
+        QCOMPARE(back.requests[2].provider, rows.provider);
+        QCOMPARE(back.requests[2].maxErrors, 0);
+        QVERIFY(sameFields(back.requests[2].fields, rows.fields));
+        QVERIFY(sameValues(back.requests[2].changes.value(0).newValues, kRow));
+        QCOMPARE(back.requests[3].op, Op::Commit);
+    }
+
     void responseRoundTrip_data() {
         QTest::addColumn<Op>("op");
         QTest::addColumn<Response>("response");
@@ -251,6 +295,54 @@ private slots:
     void malformedRequestsAreRefused() {
         QFETCH(QCborMap, map);
         QVERIFY_THROWS_EXCEPTION(DataError, decodeRequest(map));
+    }
+
+    // Only requests that need no answer may ride in a batch, a begin first and a commit last; an element
+    // at fault refuses the whole batch, under the batch's id and not the element's.
+    void malformedBatchesAreRefused_data() {
+        QTest::addColumn<QCborArray>("requests");
+        QTest::addColumn<QString>("error");
+        const auto op = [](const char* name) {
+            return QCborMap{{QStringLiteral("op"), QString::fromLatin1(name)},
+                            {QStringLiteral("provider"), QStringLiteral("DataSetProvider30")},
+                            {QStringLiteral("id"), 5}};
+        };
+        const QString order = QStringLiteral(
+            "请求格式错误: \"requests\" 应为 execute 或 apply 请求, begin 只能在最前, commit 只能在最后");
+        QTest::newRow("empty") << QCborArray{} << order;
+        QTest::newRow("a fetch") << QCborArray{op("execute"), op("fetch")} << order;
+        QTest::newRow("a hello") << QCborArray{op("hello")} << order;
+        QTest::newRow("a rollback") << QCborArray{op("execute"), op("rollback")} << order;
+        QTest::newRow("a batch in a batch")
+            << QCborArray{QCborMap{{QStringLiteral("op"), QStringLiteral("batch")},
+                                   {QStringLiteral("requests"), QCborArray{op("execute")}}}}
+            << order;
+        QTest::newRow("begin not first") << QCborArray{op("execute"), op("begin")} << order;
+        QTest::newRow("commit not last") << QCborArray{op("commit"), op("execute")} << order;
+        QTest::newRow("element no map")
+            << QCborArray{op("execute"), 3} << QStringLiteral("请求格式错误: \"requests\" 的元素应为映射");
+        QTest::newRow("element without provider")
+            << QCborArray{QCborMap{{QStringLiteral("op"), QStringLiteral("execute")}}}
+            << QStringLiteral("请求格式错误: 缺少 provider");
+        QTest::newRow("element with a bad key")
+            << QCborArray{QCborMap{{QStringLiteral("op"), QStringLiteral("execute")},
+                                   {QStringLiteral("provider"), 1}}}
+            << QStringLiteral("请求格式错误: \"provider\" 应为文本");
+    }
+    void malformedBatchesAreRefused() {
+        QFETCH(QCborArray, requests);
+        QFETCH(QString, error);
+        const QCborMap batch{{QStringLiteral("op"), QStringLiteral("batch")},
+                             {QStringLiteral("requests"), requests},
+                             {QStringLiteral("id"), 31}};
+        qint64 id = 0;
+        try {
+            decodeRequest(QCborValue(batch).toCbor(), &id);
+            QFAIL("the batch was accepted");
+        } catch (const DataError& e) {
+            QCOMPARE(e.message(), error);
+        }
+        QCOMPARE(id, 31);
     }
 };
 
