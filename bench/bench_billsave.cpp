@@ -12,10 +12,12 @@
 #include "rules/bills/billsave.h"
 #include "rules/providers/catalogue.h"
 #include "tests/e2e/installation.h"
+#include "tests/support/roundtripserver.h"
 #include "tests/support/tempdatabase.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -74,57 +76,22 @@ void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
         qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
 }
 
-// Counts the requests a save sends and the time each kind takes.
-class CountingServer : public Platform::AppServer {
+// Counts the round trips of a save (the requests that wait for an answer; what is held back goes with
+// them) and the time each kind takes.
+class CountingServer : public TestSupport::RoundTripServer {
 public:
-    explicit CountingServer(Platform::AppServer& target) : m_target(target) {}
-    int requests = 0;
+    using RoundTripServer::RoundTripServer;
+    int roundTrips = 0;
     QMap<QString, double> msByKind;
 
-    template <typename F> auto timed(const QString& kind, F&& f) {
-        ++requests;
+protected:
+    void roundTrip(const QString& kind, const std::function<void()>& call) override {
+        ++roundTrips;
         QElapsedTimer timer;
         timer.start();
-        struct Add {
-            QMap<QString, double>& map;
-            const QString& kind;
-            QElapsedTimer& timer;
-            ~Add() { map[kind] += timer.nsecsElapsed() / 1e6; }
-        } add{msByKind, kind, timer};
-        return f();
+        const auto add = qScopeGuard([&] { msByKind[kind] += timer.nsecsElapsed() / 1e6; });
+        call();
     }
-
-    Platform::DataPacket fetch(const QString& provider, const std::optional<QString>& sql,
-                               const QList<Platform::Param>& params) override {
-        return timed(QStringLiteral("fetch"), [&] { return m_target.fetch(provider, sql, params); });
-    }
-    QList<Platform::ApplyFailure> apply(const QString& provider, const QString& sql, int maxErrors,
-                                        const QList<Platform::FieldDef>& fields,
-                                        const QList<Platform::Change>& changes) override {
-        return timed(QStringLiteral("apply"),
-                     [&] { return m_target.apply(provider, sql, maxErrors, fields, changes); });
-    }
-    Platform::ExecuteResult execute(const QString& provider, const std::optional<QString>& sql,
-                                    const QList<Platform::Param>& params) override {
-        const QString kind =
-            sql == QLatin1String("Fact_ku") ? QStringLiteral("Fact_ku") : QStringLiteral("execute");
-        return timed(kind, [&] { return m_target.execute(provider, sql, params); });
-    }
-    QList<Platform::ExecuteResult> executeEach(const QString& provider, const std::optional<QString>& sql,
-                                               const QList<QList<Platform::Param>>& calls) override {
-        requests += int(calls.size()) - 1;
-        return timed(QStringLiteral("Fact_ku"), [&] { return m_target.executeEach(provider, sql, calls); });
-    }
-    void beginTransaction() override {
-        timed(QStringLiteral("begin"), [&] { m_target.beginTransaction(); });
-    }
-    void commitTransaction() override {
-        timed(QStringLiteral("commit"), [&] { m_target.commitTransaction(); });
-    }
-    void rollbackTransaction() override { m_target.rollbackTransaction(); }
-
-private:
-    Platform::AppServer& m_target;
 };
 
 // The rows the save writes, straight into the database in one transaction.
@@ -248,7 +215,7 @@ private slots:
         const quint16 port = installation.port();
 
         Bench::Samples saves, direct, requests;
-        int requestsPerSave = 0;
+        int roundTripsPerSave = 0;
         QMap<QString, double> msByKind;
         {
             Platform::TSocketConnection client;
@@ -257,13 +224,13 @@ private slots:
             CountingServer counting(client);
             for (int i = 0, n = Bench::repetitions(kWarmUp) + Bench::repetitions(kBills); i < n; ++i) {
                 BillDocument b = makeBill();
-                counting.requests = 0;
+                counting.roundTrips = 0;
                 QElapsedTimer timer;
                 timer.start();
                 const SaveOutcome outcome = saveBill(counting, b, true);
                 const double ms = timer.nsecsElapsed() / 1e6;
                 QVERIFY2(outcome.status == SaveStatus::Saved, qPrintable(outcome.message));
-                requestsPerSave = counting.requests;
+                roundTripsPerSave = counting.roundTrips;
                 if (i >= Bench::repetitions(kWarmUp))
                     saves.add(ms);
             }
@@ -284,7 +251,7 @@ private slots:
         const double eight = Bench::worksPerSecond(port, kClients, Bench::repetitions(kBillsPerClient));
 
         const QString tag = Bench::databaseName(kind);
-        qInfo("%s: %d requests a save", qPrintable(tag), requestsPerSave);
+        qInfo("%s: %d round trips a save", qPrintable(tag), roundTripsPerSave);
         Bench::print(Bench::figure(QStringLiteral("%1-line sales bill saved, %2").arg(kLines).arg(tag), saves,
                                    QStringLiteral("its writes in one bare transaction"), direct));
         Bench::print(
@@ -303,7 +270,7 @@ private slots:
         for (auto it = msByKind.cbegin(); it != msByKind.cend(); ++it)
             split << QStringLiteral("%1 %2").arg(it.key()).arg(
                 it.value() / std::max(1, saves.count() + Bench::repetitions(kWarmUp)), 0, 'f', 2);
-        qInfo("  mean ms per save by request: %s", qPrintable(split.join(QStringLiteral(", "))));
+        qInfo("  mean ms per save by round trip: %s", qPrintable(split.join(QStringLiteral(", "))));
     }
 };
 

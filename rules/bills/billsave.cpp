@@ -34,8 +34,8 @@ bool importsOrder(const BillHeader& header) {
 }
 
 void markImportedOrder(PostingSql& sql, const QString& order) {
-    sql.execute(Providers::kOrders, QStringLiteral("update shanding set 状态 = ? where 单据号 = ?"),
-                {QStringLiteral("已处理"), order});
+    sql.send(Providers::kOrders, QStringLiteral("update shanding set 状态 = ? where 单据号 = ?"),
+             {QStringLiteral("已处理"), order});
 }
 
 // The stored lines of a reopened order go before its lines are written again.
@@ -56,17 +56,40 @@ BillNumbers numberBill(PostingSql& sql, BillHeader& h, const PostingRule& rule) 
     return numbers;
 }
 
+// The writes go out with the save's one read of what they stored (the numbers, the balances, whether the
+// day's row is there); what depends on it goes with the commit.
 void postBill(PostingSql& sql, BillDocument& bill, const PostingRule& rule) {
     BillHeader& h = bill.header;
-    const BillNumbers numbers = numberBill(sql, h, rule);
     if (rule.stock)
         postStockMovement(sql, bill, rule);
-    if (rule.ledger != PartnerLedger::None)
-        h.balance = postPartnerLedger(sql, h, rule, h.billNumber).f5;
+    const NumberDraw draw = drawBillNumbers(sql, h, rule);
+    const bool ledger = rule.ledger != PartnerLedger::None;
+    const std::optional<BalanceMove> move =
+        ledger ? std::optional(sendPartnerLedger(sql, h, rule)) : std::nullopt;
+    QList<std::pair<QString, Platform::BoundQuery>> reads;
+    const std::optional<Platform::BoundQuery> numberRead = draw.read();
+    if (numberRead)
+        reads.append({Providers::kCounters, *numberRead});
+    if (move)
+        reads.append({move->table.provider, move->read});
+    const std::optional<Platform::BoundQuery> dayRead = dayRowRead(h, rule.daySums);
+    if (dayRead)
+        reads.append({Providers::kDaySums, *dayRead});
+    const QList<QVariantList> rows = sql.firstRows(reads);
+    qsizetype read = 0;
+
+    const BillNumbers numbers = draw.numbers(numberRead ? rows.value(read++) : QVariantList());
+    h.billNumber = numbers.billNumber;
+    h.partnerNumber = numbers.partnerNumber.value_or(0);
+    if (move) {
+        const PartnerBalances after = move->balances(rows.value(read++));
+        h.balance = after.f5;
+        appendPartnerLedger(sql, h, rule, h.billNumber, after);
+    }
     if (rule.history)
         sql.append(Providers::kHistory,
                    historyRows(bill, rule, {h.billNumber, numbers.partnerNumber, h.balance}));
-    postDaySums(sql, h, rule.daySums);
+    postDaySums(sql, h, rule.daySums, dayRead && !rows.value(read).isEmpty());
     postMemberPoints(sql, h, rule.points, h.billNumber);
     if (importsOrder(h))
         markImportedOrder(sql, h.importedOrder.trimmed());

@@ -35,10 +35,10 @@ void postMemberPoints(PostingSql& sql, const BillHeader& header, MemberPoints ki
     const qint64 change = kind == MemberPoints::Refund ? -earned : earned;
     QVariant current;
     if (moves) {
-        sql.execute(Providers::kCards,
-                    QStringLiteral("update vipcard set 当前积分 = coalesce(当前积分, 0) + ?, "
-                                   "总积分 = coalesce(总积分, 0) + ? where 卡号 = ?"),
-                    {change, change, card});
+        sql.send(Providers::kCards,
+                 QStringLiteral("update vipcard set 当前积分 = coalesce(当前积分, 0) + ?, "
+                                "总积分 = coalesce(总积分, 0) + ? where 卡号 = ?"),
+                 {change, change, card});
         current = sql.firstRow(Providers::kCards,
                                QStringLiteral("select 当前积分 from vipcard where 卡号 = ?"), {card})
                       .value(0);

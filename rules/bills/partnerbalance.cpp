@@ -37,30 +37,28 @@ QString noSuchPartnerMessage(const PartnerTable& table) {
 namespace {
 
 // The balance columns set by `moves` (with its values), F4 to the old F5 and F5 moved by `change`, in one
-// statement, so that every right-hand side reads the old values; then the balances as stored.
-PartnerBalances moveBalances(PostingSql& sql, PartnerLedger ledger, const QString& partner,
-                             const QString& moves, QVariantList values, double change) {
+// statement, so that every right-hand side reads the old values; sent, with the read of the balances as
+// stored.
+BalanceMove moveBalances(PostingSql& sql, PartnerLedger ledger, const QString& partner, const QString& moves,
+                         QVariantList values, double change) {
     const PartnerTable t = *partnerTableFor(ledger);
     const QString name = partner.trimmed();
     values << roundCents(change) << name;
-    const qint64 changed = sql.execute(
-        t.provider,
-        QStringLiteral("update %1 set %2, F4 = coalesce(F5, 0), F5 = coalesce(F5, 0) + ? where %3 = ?")
-            .arg(t.table, moves, t.nameColumn),
-        values);
-    if (changed == 0)
-        throw Platform::DataError(noSuchPartnerMessage(t));
-    const QVariantList row = sql.firstRow(
-        t.provider,
-        QStringLiteral("select F1, F2, F3, F4, F5 from %1 where %2 = ?").arg(t.table, t.nameColumn), {name});
-    return PartnerBalances{row.value(0).toDouble(), row.value(1).toDouble(), row.value(2).toDouble(),
-                           row.value(3).toDouble(), row.value(4).toDouble()};
+    sql.send(t.provider,
+             QStringLiteral("update %1 set %2, F4 = coalesce(F5, 0), F5 = coalesce(F5, 0) + ? where %3 = ?")
+                 .arg(t.table, moves, t.nameColumn),
+             values);
+    return {t,
+            {QStringLiteral("select F1, F2, F3, F4, F5 from %1 where %2 = ?").arg(t.table, t.nameColumn),
+             {name}}};
 }
 
-} // namespace
+PartnerBalances movedBalances(PostingSql& sql, const BalanceMove& move) {
+    return move.balances(sql.firstRow(move.table.provider, move.read.sql, move.read.values));
+}
 
-PartnerBalances postPartnerBalance(PostingSql& sql, PartnerLedger ledger, BalanceRule rule,
-                                   const QString& partner, double due, double taken) {
+BalanceMove moveBalancesBy(PostingSql& sql, PartnerLedger ledger, BalanceRule rule, const QString& partner,
+                           double due, double taken) {
     const QString moves = rule == BalanceRule::Sale
                               ? QStringLiteral("F1 = coalesce(F1, 0) + ?, F3 = coalesce(F3, 0) + ?")
                               : QStringLiteral("F2 = coalesce(F2, 0) + ?, F3 = coalesce(F3, 0) - ?");
@@ -68,19 +66,37 @@ PartnerBalances postPartnerBalance(PostingSql& sql, PartnerLedger ledger, Balanc
     return moveBalances(sql, ledger, partner, moves, {due, taken}, change);
 }
 
+} // namespace
+
+PartnerBalances BalanceMove::balances(const QVariantList& row) const {
+    // No row: the update found no partner.
+    if (row.isEmpty())
+        throw Platform::DataError(noSuchPartnerMessage(table));
+    return PartnerBalances{row.value(0).toDouble(), row.value(1).toDouble(), row.value(2).toDouble(),
+                           row.value(3).toDouble(), row.value(4).toDouble()};
+}
+
+PartnerBalances postPartnerBalance(PostingSql& sql, PartnerLedger ledger, BalanceRule rule,
+                                   const QString& partner, double due, double taken) {
+    return movedBalances(sql, moveBalancesBy(sql, ledger, rule, partner, due, taken));
+}
+
 PartnerBalances postPartnerPayment(PostingSql& sql, PartnerLedger ledger, const QString& partner,
                                    double paid) {
     const double amount = roundCents(paid);
-    return moveBalances(sql, ledger, partner, QStringLiteral("F3 = coalesce(F3, 0) + ?"), {amount}, -amount);
+    return movedBalances(sql, moveBalances(sql, ledger, partner, QStringLiteral("F3 = coalesce(F3, 0) + ?"),
+                                           {amount}, -amount));
 }
 
-PartnerBalances postPartnerLedger(PostingSql& sql, const BillHeader& header, const PostingRule& rule,
-                                  const QString& billNumber) {
-    const double due = roundCents(header.total);
-    const double taken = roundCents(header.received);
-    const PartnerBalances b = postPartnerBalance(sql, rule.ledger, rule.balance, header.partner, due, taken);
-    appendLedgerRow(sql, rule.ledger, header, billNumber, due, taken, b);
-    return b;
+BalanceMove sendPartnerLedger(PostingSql& sql, const BillHeader& header, const PostingRule& rule) {
+    return moveBalancesBy(sql, rule.ledger, rule.balance, header.partner, roundCents(header.total),
+                          roundCents(header.received));
+}
+
+void appendPartnerLedger(PostingSql& sql, const BillHeader& header, const PostingRule& rule,
+                         const QString& billNumber, const PartnerBalances& after) {
+    appendLedgerRow(sql, rule.ledger, header, billNumber, roundCents(header.total),
+                    roundCents(header.received), after);
 }
 
 void appendLedgerRow(PostingSql& sql, PartnerLedger ledger, const BillHeader& header,

@@ -43,9 +43,20 @@ PartnerBalances postPartnerBalance(PostingSql& sql, PartnerLedger ledger, Balanc
 PartnerBalances postPartnerPayment(PostingSql& sql, PartnerLedger ledger, const QString& partner,
                                    double paid);
 
-// PostCustomerLedger / PostSupplierLedger: the balances, then one ledger row with the balances after it.
-PartnerBalances postPartnerLedger(PostingSql& sql, const BillHeader& header, const PostingRule& rule,
-                                  const QString& billNumber);
+// A balance update sent, and the query (through the partner's provider) that reads the balances after it.
+struct BalanceMove {
+    PartnerTable table;
+    Platform::BoundQuery read;
+    // From the read's row; throws DataError when the partner has no row (none is made).
+    PartnerBalances balances(const QVariantList& row) const;
+};
+
+// PostCustomerLedger / PostSupplierLedger in two steps, so that a save reads the balances with its other
+// values: the balances moved by the bill's total and amount taken, then one ledger row with the balances
+// after it.
+BalanceMove sendPartnerLedger(PostingSql& sql, const BillHeader& header, const PostingRule& rule);
+void appendPartnerLedger(PostingSql& sql, const BillHeader& header, const PostingRule& rule,
+                         const QString& billNumber, const PartnerBalances& after);
 
 // The ledger row of one posting (kehumin or gonyinshanmin): the bill's amount (此单金额) and what was paid
 // with it (此单实收, 此单实付), the bill's number, partner, date, running number and type, and the balances

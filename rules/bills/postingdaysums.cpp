@@ -31,47 +31,28 @@ QString addedTo(const QString& column) {
     return QStringLiteral("%1 = round(cast(coalesce(%1, 0) + ? as numeric), 2)").arg(column);
 }
 
-} // namespace
-
-void postDaySums(PostingSql& sql, const BillHeader& header, DaySums sums) {
-    if (sums == DaySums::None)
-        return;
-    const auto [dueColumn, takenColumn] = columnsOf(sums);
-    QList<std::pair<QString, double>> amounts;
-    if (!dueColumn.isEmpty())
-        amounts = {{dueColumn, roundCents(header.total)}, {takenColumn, roundCents(header.received)}};
-    addToDayRow(sql,
-                {billDayText(header.billDate),
-                 QStringLiteral("往来单位"),
-                 header.partner,
-                 {{QStringLiteral("客户类型"), header.partnerKind}}},
-                amounts);
+QString whereOf(const DayRow& dayRow) {
+    return QStringLiteral(" where %1 = ? and 日期 = ?").arg(dayRow.keyColumn);
 }
 
-void addToDayRow(PostingSql& sql, const DayRow& dayRow, const QList<std::pair<QString, double>>& amounts) {
-    const QString key = dayRow.key.trimmed();
-    if (key.isEmpty())
-        return;
-    const QString where = QStringLiteral(" where %1 = ? and 日期 = ?").arg(dayRow.keyColumn);
-    if (!amounts.isEmpty()) {
-        QStringList sets;
-        QVariantList values;
-        for (const auto& [column, amount] : amounts) {
-            sets << addedTo(column);
-            values << roundCents(amount);
-        }
-        values << key << dayRow.day;
-        if (sql.execute(Providers::kDaySums,
-                        QStringLiteral("update kehuchaxin set ") + sets.join(QStringLiteral(", ")) + where,
-                        values) > 0)
-            return;
-    } else if (!sql.firstRow(Providers::kDaySums,
-                             QStringLiteral("select 日期 from kehuchaxin") + where +
-                                 QStringLiteral(" limit 1"),
-                             {key, dayRow.day})
-                    .isEmpty()) {
-        return;
+Platform::BoundQuery storedQuery(const DayRow& dayRow) {
+    return {QStringLiteral("select 日期 from kehuchaxin") + whereOf(dayRow) + QStringLiteral(" limit 1"),
+            {dayRow.key.trimmed(), dayRow.day}};
+}
+
+Platform::BoundQuery updateOf(const DayRow& dayRow, const QList<std::pair<QString, double>>& amounts) {
+    QStringList sets;
+    QVariantList values;
+    for (const auto& [column, amount] : amounts) {
+        sets << addedTo(column);
+        values << roundCents(amount);
     }
+    values << dayRow.key.trimmed() << dayRow.day;
+    return {QStringLiteral("update kehuchaxin set ") + sets.join(QStringLiteral(", ")) + whereOf(dayRow),
+            values};
+}
+
+RowsToAppend newRowOf(const DayRow& dayRow, const QList<std::pair<QString, double>>& amounts) {
     RowsToAppend row;
     row.table = QStringLiteral("kehuchaxin");
     row.addField(QStringLiteral("日期"), FieldType::Text);
@@ -86,7 +67,57 @@ void addToDayRow(PostingSql& sql, const DayRow& dayRow, const QList<std::pair<QS
         values << roundCents(amount);
     }
     row.rows.append(values);
-    sql.append(Providers::kDaySums, row);
+    return row;
+}
+
+DayRow partnerDayRow(const BillHeader& header) {
+    return {billDayText(header.billDate),
+            QStringLiteral("往来单位"),
+            header.partner,
+            {{QStringLiteral("客户类型"), header.partnerKind}}};
+}
+
+QList<std::pair<QString, double>> amountsOf(const BillHeader& header, DaySums sums) {
+    const auto [dueColumn, takenColumn] = columnsOf(sums);
+    if (dueColumn.isEmpty())
+        return {};
+    return {{dueColumn, roundCents(header.total)}, {takenColumn, roundCents(header.received)}};
+}
+
+} // namespace
+
+std::optional<Platform::BoundQuery> dayRowRead(const BillHeader& header, DaySums sums) {
+    if (sums == DaySums::None || header.partner.trimmed().isEmpty())
+        return std::nullopt;
+    return storedQuery(partnerDayRow(header));
+}
+
+void postDaySums(PostingSql& sql, const BillHeader& header, DaySums sums, bool rowStored) {
+    if (sums == DaySums::None || header.partner.trimmed().isEmpty())
+        return;
+    const DayRow dayRow = partnerDayRow(header);
+    const QList<std::pair<QString, double>> amounts = amountsOf(header, sums);
+    if (!rowStored) {
+        sql.append(Providers::kDaySums, newRowOf(dayRow, amounts));
+    } else if (!amounts.isEmpty()) {
+        const Platform::BoundQuery update = updateOf(dayRow, amounts);
+        sql.send(Providers::kDaySums, update.sql, update.values);
+    }
+}
+
+void addToDayRow(PostingSql& sql, const DayRow& dayRow, const QList<std::pair<QString, double>>& amounts) {
+    if (dayRow.key.trimmed().isEmpty())
+        return;
+    if (!amounts.isEmpty()) {
+        const Platform::BoundQuery update = updateOf(dayRow, amounts);
+        if (sql.execute(Providers::kDaySums, update.sql, update.values) > 0)
+            return;
+    } else {
+        const Platform::BoundQuery stored = storedQuery(dayRow);
+        if (!sql.firstRow(Providers::kDaySums, stored.sql, stored.values).isEmpty())
+            return;
+    }
+    sql.append(Providers::kDaySums, newRowOf(dayRow, amounts));
 }
 
 } // namespace Rules

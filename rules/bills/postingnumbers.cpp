@@ -2,46 +2,59 @@
 
 #include "platform/dataset/dataerror.h"
 #include "rules/bills/billnumber.h"
-#include "rules/bills/partnerbalance.h"
 
 namespace Rules {
 
-BillNumbers takeBillNumbers(PostingSql& sql, const BillHeader& header, const PostingRule& rule) {
-    BillNumbers numbers{header.billNumber, std::nullopt};
+NumberDraw drawBillNumbers(PostingSql& sql, const BillHeader& header, const PostingRule& rule) {
+    NumberDraw draw;
+    draw.m_kept = {header.billNumber, std::nullopt};
+    draw.m_billDate = header.billDate.date();
+    draw.m_prefix = rule.prefix;
     const bool keepsNumber = header.reopenedOrder && rule.branch == SaveBranch::Order;
-    const bool counts = !rule.counter.isEmpty() && !keepsNumber;
-    const std::optional<PartnerTable> partner = partnerTableFor(header.partnerKind);
-    const QString name = header.partner.trimmed();
-    if (keepsNumber && partner)
-        numbers.partnerNumber = header.partnerNumber;
+    draw.m_counter = keepsNumber ? QString() : rule.counter;
+    draw.m_partner = partnerTableFor(header.partnerKind);
+    draw.m_partnerName = header.partner.trimmed();
+    draw.m_readsPartner = draw.m_partner && !keepsNumber;
+    if (keepsNumber && draw.m_partner)
+        draw.m_kept.partnerNumber = header.partnerNumber;
 
-    if (counts &&
-        sql.execute(Providers::kCounters,
-                    QStringLiteral("update baobiao set %1 = coalesce(%1, 0) + 1").arg(rule.counter)) == 0)
-        throw Platform::DataError(QStringLiteral("单据计数器 baobiao 没有记录"));
-    const bool advances = partner && !keepsNumber && rule.advancesPartnerNumber;
-    if (advances)
-        sql.execute(partner->provider,
-                    QStringLiteral("update %1 set %2 = coalesce(%2, 0) + 1 where %3 = ?")
-                        .arg(partner->table, partner->numberColumn, partner->nameColumn),
-                    {name});
+    if (!draw.m_counter.isEmpty())
+        sql.send(Providers::kCounters,
+                 QStringLiteral("update baobiao set %1 = coalesce(%1, 0) + 1").arg(draw.m_counter));
+    draw.m_advances = draw.m_readsPartner && rule.advancesPartnerNumber;
+    if (draw.m_advances)
+        sql.send(draw.m_partner->provider,
+                 QStringLiteral("update %1 set %2 = coalesce(%2, 0) + 1 where %3 = ?")
+                     .arg(draw.m_partner->table, draw.m_partner->numberColumn, draw.m_partner->nameColumn),
+                 {draw.m_partnerName});
+    return draw;
+}
 
-    // Both values in one request; a partner without a row reads as 0.
-    const NumberSources sources{counts ? rule.counter : QString(), keepsNumber ? std::nullopt : partner};
-    const std::optional<Platform::BoundQuery> read = numberSourcesQuery(sources, name);
-    if (!read)
-        return numbers;
-    const QVariantList row = sql.firstRow(Providers::kCounters, read->sql, read->values);
+std::optional<Platform::BoundQuery> NumberDraw::read() const {
+    // Both values in one query; a partner without a row reads as 0, a counter without its row as null.
+    return numberSourcesQuery({m_counter, m_readsPartner ? m_partner : std::nullopt}, m_partnerName);
+}
+
+BillNumbers NumberDraw::numbers(const QVariantList& row) const {
+    BillNumbers numbers = m_kept;
     int column = 0;
-    if (counts)
-        numbers.billNumber =
-            billNumberText(header.billDate.date(), rule.prefix, row.value(column++).toLongLong());
-    if (partner && !keepsNumber) {
+    if (!m_counter.isEmpty()) {
+        if (row.value(column).isNull())
+            throw Platform::DataError(QStringLiteral("单据计数器 baobiao 没有记录"));
+        numbers.billNumber = billNumberText(m_billDate, m_prefix, row.value(column++).toLongLong());
+    }
+    if (m_readsPartner) {
         const int stored = row.value(column).toInt();
         // A bill that does not advance the number shows the next one; with no row that is 1.
-        numbers.partnerNumber = advances && !row.value(column).isNull() ? stored : stored + 1;
+        numbers.partnerNumber = m_advances && !row.value(column).isNull() ? stored : stored + 1;
     }
     return numbers;
+}
+
+BillNumbers takeBillNumbers(PostingSql& sql, const BillHeader& header, const PostingRule& rule) {
+    const NumberDraw draw = drawBillNumbers(sql, header, rule);
+    const std::optional<Platform::BoundQuery> read = draw.read();
+    return draw.numbers(read ? sql.firstRow(Providers::kCounters, read->sql, read->values) : QVariantList());
 }
 
 } // namespace Rules

@@ -1,15 +1,17 @@
 #include "rules/bills/postingsql.h"
 
 #include "platform/dataset/boundquery.h"
-#include "platform/dataset/dataerror.h"
 
 namespace Rules {
 
-using Platform::DataError;
 using Platform::Param;
 
 qint64 PostingSql::execute(const QString& provider, const QString& sql, const QVariantList& values) {
     return m_server.execute(provider, sql, Platform::BoundParams(values)).rowsAffected;
+}
+
+void PostingSql::send(const QString& provider, const QString& sql, const QVariantList& values) {
+    m_server.executeLater(provider, sql, Platform::BoundParams(values));
 }
 
 Platform::DataPacket PostingSql::rows(const QString& provider, const QString& sql,
@@ -22,6 +24,16 @@ QVariantList PostingSql::firstRow(const QString& provider, const QString& sql, c
     return packet.rows.isEmpty() ? QVariantList() : packet.rows.first();
 }
 
+QList<QVariantList> PostingSql::firstRows(const QList<std::pair<QString, Platform::BoundQuery>>& queries) {
+    QList<Platform::AppServer::Query> calls;
+    for (const auto& [provider, query] : queries)
+        calls.append({provider, query.sql, Platform::BoundParams(query.values)});
+    QList<QVariantList> rows;
+    for (const Platform::DataPacket& packet : m_server.fetchEach(calls))
+        rows.append(packet.rows.isEmpty() ? QVariantList() : packet.rows.constFirst());
+    return rows;
+}
+
 void PostingSql::append(const QString& provider, const RowsToAppend& rows) {
     if (rows.rows.isEmpty())
         return;
@@ -30,20 +42,17 @@ void PostingSql::append(const QString& provider, const RowsToAppend& rows) {
     for (const QVariantList& row : rows.rows)
         changes.append({Platform::ChangeKind::Insert, {}, row});
     // No error allowed: the first refused row ends the packet and the save.
-    const QList<Platform::ApplyFailure> failed =
-        m_server.apply(provider, QStringLiteral("select * from ") + rows.table, 0, rows.fields, changes);
-    if (!failed.isEmpty())
-        throw DataError(failed.first().message);
+    m_server.applyLater(provider, QStringLiteral("select * from ") + rows.table, rows.fields, changes);
 }
 
 void PostingSql::call(const QString& provider, const QString& procedure, const QList<Param>& params) {
-    m_server.execute(provider, procedure, params);
+    m_server.executeLater(provider, procedure, params);
 }
 
 void PostingSql::callEach(const QString& provider, const QString& procedure,
                           const QList<QList<Param>>& calls) {
-    if (!calls.isEmpty())
-        m_server.executeEach(provider, procedure, calls);
+    for (const QList<Param>& params : calls)
+        call(provider, procedure, params);
 }
 
 } // namespace Rules

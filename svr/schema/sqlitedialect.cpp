@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <chrono>
 #include <sqlite3.h>
 
 namespace Sedran {
@@ -87,6 +88,22 @@ namespace {
 // writer can wait several seconds behind others; a save that gave up after five seconds failed with
 // "database is locked" although nothing was wrong.
 const QString kBusyTimeoutMs = QString::number(kWriterWaitMs);
+
+// SQLite's own busy handler sleeps longer after each try, up to 100 ms at a time: a save of a few
+// milliseconds that found the lock taken waited for tens of milliseconds after it came free, and eight
+// tills saved fewer bills together than one alone. This one tries again every quarter of a millisecond,
+// through the file-system layer's sleep as SQLite's does, until the writers' wait runs out.
+int retryForWriter(void*, int tries) {
+    using Clock = std::chrono::steady_clock;
+    thread_local Clock::time_point started;
+    if (tries == 0)
+        started = Clock::now();
+    if (Clock::now() - started > std::chrono::milliseconds(kWriterWaitMs))
+        return 0;
+    sqlite3_vfs* const vfs = sqlite3_vfs_find(nullptr);
+    vfs->xSleep(vfs, 250);
+    return 1;
+}
 } // namespace
 
 void SqliteDialect::configure(QSqlDatabase& db, const DbSettings& settings) const {
@@ -103,10 +120,10 @@ bool SqliteDialect::prepareConnection(QSqlDatabase& db) const {
     if (!sqlite || sqlite3_create_collation(sqlite, TextOrder::collationName, SQLITE_UTF8, nullptr,
                                             collate) != SQLITE_OK)
         return false;
-    // WAL lets readers go on while one session writes; the timeout queues writers instead of failing. The
-    // statement journals of the clean-up triggers stay in memory: as temporary files they cost milliseconds a
-    // row.
-    return run(db, QStringLiteral("pragma busy_timeout = ") + kBusyTimeoutMs) &&
+    // WAL lets readers go on while one session writes; the busy handler queues writers instead of failing.
+    // The statement journals of the clean-up triggers stay in memory: as temporary files they cost
+    // milliseconds a row.
+    return sqlite3_busy_handler(sqlite, retryForWriter, nullptr) == SQLITE_OK &&
            run(db, QStringLiteral("pragma journal_mode = wal")) &&
            run(db, QStringLiteral("pragma synchronous = normal")) &&
            run(db, QStringLiteral("pragma temp_store = memory"));

@@ -37,10 +37,13 @@ QString save(IsolationClient& c, BillDocument b) {
                                                : QStringLiteral("not saved: ") + outcome.message;
 }
 
-// Posts a bill's stock inside the client's open transaction, as a save does before it commits.
+// Posts a bill's stock inside the client's open transaction, as a save does before it commits: the
+// postings go to the server with the save's read that follows them.
 QString postStock(IsolationClient& c, const BillDocument& b) {
     PostingSql sql(c.server());
     postStockMovement(sql, b, *postingRuleFor(b.header.billType));
+    sql.firstRow(Providers::kStock, QStringLiteral("select kushulian from kuchun where 名称 = ?"),
+                 {b.lines.constFirst().name});
     return {};
 }
 
@@ -74,8 +77,9 @@ private slots:
     }
     void cleanupTestCase() { live.tearDown(); }
 
-    // Two clients drawing the next sale number. SQLite lets one writer in at a time (a second begin waits
-    // for the first commit); PostgreSQL lets both begin and holds the second at the counter's row.
+    // Two clients drawing the next sale number. A begin goes to the server with the transaction's first
+    // request, so on either database the second client waits at its draw: SQLite lets one writer in at a
+    // time, PostgreSQL holds the second transaction until the first ends.
     void billNumbers_data() {
         Reliability::addScheduleColumns();
         QTest::addColumn<int>("counter");
@@ -85,32 +89,29 @@ private slots:
         QTest::newRow("one after the other")
             << QStringLiteral("s1 begin|s1 number|s1 commit|s2 begin|s2 number|s2 commit") << both << both
             << 2;
+        const QString afterTheFirst = QStringLiteral(
+            "s1 begin: ok|s1 number: 20240507XS00001|s2 begin: ok|s1 commit: ok|s2 number: 20240507XS00002|"
+            "s2 commit: ok");
         QTest::newRow("second begins while the first holds a number")
-            << QStringLiteral("s1 begin|s1 number|s2 begin|s1 commit|s2 number|s2 commit")
-            << QStringLiteral("s1 begin: ok|s1 number: 20240507XS00001|s2 begin: waiting|s1 commit: ok|"
-                              "s2 begin: ok|s2 number: 20240507XS00002|s2 commit: ok")
-            << QStringLiteral("s1 begin: ok|s1 number: 20240507XS00001|s2 begin: ok|s1 commit: ok|"
-                              "s2 number: 20240507XS00002|s2 commit: ok")
-            << 2;
+            << QStringLiteral("s1 begin|s1 number|s2 begin|s1 commit|s2 number|s2 commit") << afterTheFirst
+            << afterTheFirst << 2;
+        const QString waits = QStringLiteral(
+            "s1 begin: ok|s2 begin: ok|s1 number: 20240507XS00001|s2 number: waiting|s1 commit: ok|"
+            "s2 number: 20240507XS00002|s2 commit: ok");
         QTest::newRow("both draw before either commits")
-            << QStringLiteral("s1 begin|s2 begin|s1 number|s2 number|s1 commit|s2 commit") << QString()
-            << QStringLiteral("s1 begin: ok|s2 begin: ok|s1 number: 20240507XS00001|s2 number: waiting|"
-                              "s1 commit: ok|s2 number: 20240507XS00002|s2 commit: ok")
+            << QStringLiteral("s1 begin|s2 begin|s1 number|s2 number|s1 commit|s2 commit") << waits << waits
             << 2;
+        const QString drawnAgain = QStringLiteral(
+            "s1 begin: ok|s1 number: 20240507XS00001|s2 begin: ok|s1 rollback: ok|s2 number: 20240507XS00001|"
+            "s2 commit: ok");
         QTest::newRow("a number rolled back is drawn again")
-            << QStringLiteral("s1 begin|s1 number|s2 begin|s1 rollback|s2 number|s2 commit")
-            << QStringLiteral("s1 begin: ok|s1 number: 20240507XS00001|s2 begin: waiting|s1 rollback: ok|"
-                              "s2 begin: ok|s2 number: 20240507XS00001|s2 commit: ok")
-            << QStringLiteral("s1 begin: ok|s1 number: 20240507XS00001|s2 begin: ok|s1 rollback: ok|"
-                              "s2 number: 20240507XS00001|s2 commit: ok")
-            << 1;
+            << QStringLiteral("s1 begin|s1 number|s2 begin|s1 rollback|s2 number|s2 commit") << drawnAgain
+            << drawnAgain << 1;
     }
     void billNumbers() {
         QFETCH(QString, order);
         QFETCH(int, counter);
         const QStringList expected = expectedLog();
-        if (expected.isEmpty())
-            QSKIP("a second writer cannot begin on this database while the first holds its transaction");
         auto s = schedule();
         for (const char* client : {"s1", "s2"})
             s->addStep(QString::fromLatin1(client), QStringLiteral("number"), [](IsolationClient& c) {

@@ -6,6 +6,7 @@
 #include "rules/bills/billsave.h"
 #include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/roundtripserver.h"
 
 #include <QSet>
 
@@ -19,6 +20,19 @@ const QString kCustomer = QStringLiteral("张三");
 const QString kSupplier = QStringLiteral("甲供应商");
 const QString kCola = QStringLiteral("可乐");
 const QString kSprite = QStringLiteral("雪碧");
+
+// Counts the requests that wait for the server's answer.
+class RoundTrips : public TestSupport::RoundTripServer {
+public:
+    using RoundTripServer::RoundTripServer;
+    int count = 0;
+
+protected:
+    void roundTrip(const QString&, const std::function<void()>& call) override {
+        ++count;
+        call();
+    }
+};
 
 } // namespace
 
@@ -104,6 +118,20 @@ private slots:
         QCOMPARE(live.goodsStock(kCola), 98.0);
         QCOMPARE(live.warehouseStock(kCola, QStringLiteral("主仓")), 58.0);
         QCOMPARE(live.goodsStock(kSprite), 47.5);
+    }
+
+    // A sale of many lines costs three round trips whatever its length: the partner check, one read of
+    // what the writes stored (numbers, balances, the day's row) and the commit with the rest.
+    void aSaleTakesThreeRoundTrips() {
+        QList<BillLine> lines;
+        for (int i = 0; i < 20; ++i)
+            lines << goodsLine(i % 2 ? kCola : kSprite, 1, 3);
+        BillDocument b = bill(QStringLiteral("销售单"), QStringLiteral("客户"), kCustomer, lines);
+        RoundTrips counted(live.client());
+        verifySaved(saveBill(counted, b, true));
+        QCOMPARE(counted.count, 3);
+        QCOMPARE(live.goodsStock(kCola), 90.0);
+        QCOMPARE(live.count(QStringLiteral("shanchaxin")), 20);
     }
 
     void partnerPostings_data() {
