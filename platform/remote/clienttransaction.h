@@ -10,7 +10,8 @@ class AppServer;
 
 class ClientTransaction {
 public:
-    // Begins at once; throws DataError when the server refuses (a transaction already open, no connection).
+    // Begins at once (a connection may send the begin with the first request); throws DataError when a
+    // transaction is already open or the server cannot be reached.
     explicit ClientTransaction(AppServer& server);
     ~ClientTransaction();
     ClientTransaction(const ClientTransaction&) = delete;
