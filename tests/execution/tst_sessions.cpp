@@ -105,7 +105,7 @@ Wire::Request transactionStep(Wire::Op op) {
 Wire::Request statement(const QString& text) {
     Wire::Request r;
     r.op = Wire::Op::Execute;
-    r.provider = kAnySql;
+    r.provider = Rules::Providers::kAnySql;
     r.sql = text;
     return r;
 }
@@ -548,7 +548,7 @@ private slots:
         for (const QString& step : std::as_const(steps)) {
             Wire::Request apply;
             apply.op = Wire::Op::Apply;
-            apply.provider = kAnySql;
+            apply.provider = Rules::Providers::kAnySql;
             apply.sql = QStringLiteral("select 名称 from dianwei");
             apply.maxErrors = 0;
             apply.fields = unitFields();
@@ -568,7 +568,7 @@ private slots:
         // No transaction stays open: the session begins anew and another session may write.
         QVERIFY2(raw.ask(transactionStep(Wire::Op::Begin)).ok, "the transaction was left open");
         QVERIFY(raw.ask(transactionStep(Wire::Op::Rollback)).ok);
-        m_server->connectClient()->execute(kAnySql,
+        m_server->connectClient()->execute(Rules::Providers::kAnySql,
                                            QStringLiteral("insert into dianwei (名称) values ('个')"), {});
         QVERIFY(units().contains(QStringLiteral("个")));
     }
@@ -834,7 +834,7 @@ private slots:
         // The begin goes with the transaction's first request, which reports it.
         a->beginTransaction();
         QVERIFY(sessionMessageOf([&] {
-                    a->fetch(QStringLiteral("DataSetProvider12"), std::nullopt, {});
+                    a->fetch(Rules::Providers::kCounters, std::nullopt, {});
                 }).startsWith(QStringLiteral("无法连接数据库")));
         a->rollbackTransaction();
     }

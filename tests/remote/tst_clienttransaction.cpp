@@ -30,12 +30,13 @@ void insertUnit(AppServer& server, const QString& name) {
 }
 
 void insertUnitLater(AppServer& server, const QString& name) {
-    server.executeLater(kProvider, QStringLiteral("insert into dianwei (名称) values (?)"),
+    server.executeLater(Rules::Providers::kAnySql, QStringLiteral("insert into dianwei (名称) values (?)"),
                         {Param{QString(), FieldType::Text, name}});
 }
 
 void failLater(AppServer& server) {
-    server.executeLater(kProvider, QStringLiteral("insert into no_such_table values (1)"), {});
+    server.executeLater(Rules::Providers::kAnySql, QStringLiteral("insert into no_such_table values (1)"),
+                        {});
 }
 
 // A save that writes a row and then leaves its guard the given way.
@@ -161,12 +162,16 @@ private slots:
         auto other = m_server->connectClient();
         ClientTransaction transaction(*client);
         insertUnitLater(*client, QStringLiteral("箱"));
-        QCOMPARE(client->fetch(kProvider, QStringLiteral("select 名称 from dianwei"), {}).rows.size(), 1);
+        QCOMPARE(client->fetch(Rules::Providers::kAnySql, QStringLiteral("select 名称 from dianwei"), {})
+                     .rows.size(),
+                 1);
         insertUnitLater(*client, QStringLiteral("袋"));
-        client->applyLater(kProvider, QStringLiteral("select 名称 from dianwei"),
+        client->applyLater(Rules::Providers::kAnySql, QStringLiteral("select 名称 from dianwei"),
                            {{QStringLiteral("名称"), FieldType::Text, 20}},
                            {{ChangeKind::Insert, {}, {QStringLiteral("个")}}});
-        QCOMPARE(other->fetch(kProvider, QStringLiteral("select 名称 from dianwei"), {}).rows.size(), 0);
+        QCOMPARE(other->fetch(Rules::Providers::kAnySql, QStringLiteral("select 名称 from dianwei"), {})
+                     .rows.size(),
+                 0);
         transaction.commit();
         QCOMPARE(units(), QStringList({QStringLiteral("个"), QStringLiteral("箱"), QStringLiteral("袋")}));
     }
@@ -190,7 +195,7 @@ private slots:
             if (atCommit)
                 transaction.commit();
             else
-                client->fetch(kProvider, QStringLiteral("select 名称 from dianwei"), {});
+                client->fetch(Rules::Providers::kAnySql, QStringLiteral("select 名称 from dianwei"), {});
             QFAIL("the failing write was not reported");
         } catch (const DataError& e) {
             QVERIFY2(e.message().contains(QStringLiteral("no_such_table")), qPrintable(e.message()));

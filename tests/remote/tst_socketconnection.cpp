@@ -148,7 +148,7 @@ private slots:
         QSignalSpy losses(&c, &TSocketConnection::connectionLost);
         const QString lost = QStringLiteral("与数据服务器的连接已断开");
         c.beginTransaction(); // sent with the first request
-        QCOMPARE(messageOf([&] { c.fetch(QStringLiteral("DataSetProvider5"), std::nullopt, {}); }), lost);
+        QCOMPARE(messageOf([&] { c.fetch(Rules::Providers::kGoods, std::nullopt, {}); }), lost);
         QVERIFY(!c.Connected());
         QCOMPARE(losses.size(), 1);
         QCOMPARE(losses.first(), (QVariantList{lost, false})); // the call reported it
