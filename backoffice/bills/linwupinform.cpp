@@ -2,11 +2,12 @@
 
 #include "backoffice/bills/linwupin.h"
 #include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/serverdataset.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
-#include "platform/ui/formats.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/bills/billgoods.h"
 #include "rules/providers/catalogue.h"
 
@@ -21,27 +22,21 @@ using namespace Qt::StringLiterals;
 using Platform::ClientDataSet;
 using Platform::DBGrid;
 using Platform::DropDownComboBox;
+using Platform::makeNamed;
+using Platform::namedDatePicker;
+using Platform::namedLabel;
+using Platform::namedToolButton;
 
 namespace {
 
 constexpr int kPanelColour = 12896949;
 constexpr int kOddLineColour = 16379109; // red 229, green 236, blue 249
 
-template <class T> T* named(const char* name, QWidget* parent) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
-
-QLabel* label(const QString& text, QWidget* parent, const char* name = nullptr) {
-    auto* l = new QLabel(text, parent);
-    if (name)
-        l->setObjectName(QString::fromUtf8(name));
-    return l;
-}
+// The bar buttons: text only, one height for every bar.
+const Platform::ToolButtonLook kBarButton{.style = Qt::ToolButtonTextOnly, .minimumSize = {0, 26}};
 
 QLineEdit* lineEdit(const char* name, QWidget* parent, bool readOnly = false) {
-    auto* edit = named<QLineEdit>(name, parent);
+    auto* edit = makeNamed<QLineEdit>(parent, name);
     edit->setReadOnly(readOnly);
     if (readOnly) { // read-only boxes are drawn in the money-green colour
         QPalette palette = edit->palette();
@@ -51,34 +46,11 @@ QLineEdit* lineEdit(const char* name, QWidget* parent, bool readOnly = false) {
     return edit;
 }
 
-QToolButton* speedButton(const QString& caption, const char* name, QWidget* parent) {
-    auto* button = named<QToolButton>(name, parent);
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setMinimumHeight(26);
-    return button;
-}
-
 DropDownComboBox* dropDown(const char* name, QWidget* parent) {
-    auto* box = named<DropDownComboBox>(name, parent);
+    auto* box = makeNamed<DropDownComboBox>(parent, name);
     box->setEditable(true);
     box->setMinimumWidth(90);
     return box;
-}
-
-QDateTimeEdit* datePicker(const char* name, QWidget* parent) {
-    auto* picker = named<QDateTimeEdit>(name, parent);
-    picker->setDisplayFormat(Platform::kShortDateFormat);
-    picker->setCalendarPopup(true);
-    return picker;
-}
-
-ClientDataSet* dataSet(QObject* owner, const char* name, const QString& provider) {
-    auto* data = new ClientDataSet(owner);
-    data->setObjectName(QString::fromUtf8(name));
-    data->SetRemoteServer(Form1() ? Form1()->SocketConnection1 : nullptr);
-    data->ProviderName = provider;
-    return data;
 }
 
 void paint(QWidget* panel) {
@@ -89,7 +61,7 @@ void paint(QWidget* panel) {
 }
 
 DBGrid* grid(const char* name, QWidget* parent, ClientDataSet* data) {
-    auto* g = named<DBGrid>(name, parent);
+    auto* g = makeNamed<DBGrid>(parent, name);
     g->setDataSet(data);
     g->setRowColor(Platform::oddRowShading(Platform::colorFromValue(kOddLineColour)));
     return g;
@@ -102,27 +74,27 @@ void TForm9::BuildForm() {
     font.setPixelSize(13);
     setFont(font);
 
-    ClientDataSet1 = dataSet(this, "ClientDataSet1", Rules::Providers::kBillLines);
+    ClientDataSet1 = NewServerDataSet(this, u"ClientDataSet1"_s, Rules::Providers::kBillLines);
     ClientDataSet1->CommandText = u"select * from linchu"_s;
     m_lines = std::make_unique<Rules::BillLines>(*ClientDataSet1);
-    ClientDataSet2 = dataSet(this, "ClientDataSet2", Rules::Providers::kGoods);
+    ClientDataSet2 = NewServerDataSet(this, u"ClientDataSet2"_s, Rules::Providers::kGoods);
     Rules::DeclareBillGoods(*ClientDataSet2);
-    ClientDataSet26 = dataSet(this, "ClientDataSet26", Rules::Providers::kAnySql);
+    ClientDataSet26 = NewServerDataSet(this, u"ClientDataSet26"_s, Rules::Providers::kAnySql);
     Rules::DeclareBillStock(*ClientDataSet26);
-    ClientDataSet8 = dataSet(this, "ClientDataSet8", Rules::Providers::kCounters);
-    ClientDataSet4 = dataSet(this, "ClientDataSet4", Rules::Providers::kCards);
-    ClientDataSet5 = dataSet(this, "ClientDataSet5", Rules::Providers::kLevels);
-    ClientDataSet13 = dataSet(this, "ClientDataSet13", Rules::Providers::kHistory);
-    ClientDataSet28 = dataSet(this, "ClientDataSet28", Rules::Providers::kPrintHeader);
-    ClientDataSet10 = dataSet(this, "ClientDataSet10", Rules::Providers::kCustomers);
-    ClientDataSet11 = dataSet(this, "ClientDataSet11", Rules::Providers::kSuppliers);
-    ClientDataSet18 = dataSet(this, "ClientDataSet18", Rules::Providers::kWarehouses);
-    ClientDataSet20 = dataSet(this, "ClientDataSet20", Rules::Providers::kStaff);
-    ClientDataSet24 = dataSet(this, "ClientDataSet24", Rules::Providers::kBillLines);
-    ClientDataSet25 = dataSet(this, "ClientDataSet25", Rules::Providers::kAnySql);
-    ClientDataSet14 = dataSet(this, "ClientDataSet14", Rules::Providers::kTrackedPrices);
-    ClientDataSet19 = dataSet(this, "ClientDataSet19", Rules::Providers::kStock);
-    ClientDataSet22 = dataSet(this, "ClientDataSet22", Rules::Providers::kSpecialPrices);
+    ClientDataSet8 = NewServerDataSet(this, u"ClientDataSet8"_s, Rules::Providers::kCounters);
+    ClientDataSet4 = NewServerDataSet(this, u"ClientDataSet4"_s, Rules::Providers::kCards);
+    ClientDataSet5 = NewServerDataSet(this, u"ClientDataSet5"_s, Rules::Providers::kLevels);
+    ClientDataSet13 = NewServerDataSet(this, u"ClientDataSet13"_s, Rules::Providers::kHistory);
+    ClientDataSet28 = NewServerDataSet(this, u"ClientDataSet28"_s, Rules::Providers::kPrintHeader);
+    ClientDataSet10 = NewServerDataSet(this, u"ClientDataSet10"_s, Rules::Providers::kCustomers);
+    ClientDataSet11 = NewServerDataSet(this, u"ClientDataSet11"_s, Rules::Providers::kSuppliers);
+    ClientDataSet18 = NewServerDataSet(this, u"ClientDataSet18"_s, Rules::Providers::kWarehouses);
+    ClientDataSet20 = NewServerDataSet(this, u"ClientDataSet20"_s, Rules::Providers::kStaff);
+    ClientDataSet24 = NewServerDataSet(this, u"ClientDataSet24"_s, Rules::Providers::kBillLines);
+    ClientDataSet25 = NewServerDataSet(this, u"ClientDataSet25"_s, Rules::Providers::kAnySql);
+    ClientDataSet14 = NewServerDataSet(this, u"ClientDataSet14"_s, Rules::Providers::kTrackedPrices);
+    ClientDataSet19 = NewServerDataSet(this, u"ClientDataSet19"_s, Rules::Providers::kStock);
+    ClientDataSet22 = NewServerDataSet(this, u"ClientDataSet22"_s, Rules::Providers::kSpecialPrices);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -134,22 +106,22 @@ void TForm9::BuildForm() {
     layout->addWidget(BuildFooter());
 
     // The partner drop-down list floats under the partner box.
-    DBGrid3 = named<DBGrid>("DBGrid3", this);
+    DBGrid3 = makeNamed<DBGrid>(this, "DBGrid3");
     DBGrid3->setReadOnly(true);
     DBGrid3->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid3->horizontalHeader()->hide();
     DBGrid3->resize(295, 217);
     DBGrid3->hide();
 
-    Button14 = named<QPushButton>("Button14", this);
+    Button14 = makeNamed<QPushButton>(this, "Button14");
     Button14->setText(Rules::kNoImportedOrder);
     Button14->hide();
 }
 
 QWidget* TForm9::BuildHeader() {
-    Panel1 = named<QWidget>("Panel1", this);
+    Panel1 = makeNamed<QWidget>(this, "Panel1");
     paint(Panel1);
-    auto* panel5 = named<QWidget>("Panel5", Panel1);
+    auto* panel5 = makeNamed<QWidget>(Panel1, "Panel5");
     auto* outer = new QVBoxLayout(Panel1);
     outer->setContentsMargins(4, 4, 4, 4);
     outer->addWidget(panel5);
@@ -158,64 +130,64 @@ QWidget* TForm9::BuildHeader() {
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(4);
 
-    SpeedButton9 = speedButton(u"客户(F2)"_s, "SpeedButton9", panel5);
+    SpeedButton9 = namedToolButton(panel5, "SpeedButton9", u"客户(F2)"_s, kBarButton);
     Edit2 = lineEdit("Edit2", panel5);
     Edit1 = lineEdit("Edit1", panel5, true);
-    Label8 = label(u"客户单号"_s, panel5, "Label8");
+    Label8 = namedLabel(panel5, "Label8", u"客户单号"_s);
     Edit8 = lineEdit("Edit8", panel5, true);
-    DateTimePicker1 = datePicker("DateTimePicker1", panel5);
-    SpeedButton13 = speedButton(u"会员卡号(F4)"_s, "SpeedButton13", panel5);
+    DateTimePicker1 = namedDatePicker(panel5, "DateTimePicker1");
+    SpeedButton13 = namedToolButton(panel5, "SpeedButton13", u"会员卡号(F4)"_s, kBarButton);
     Edit11 = lineEdit("Edit11", panel5);
     ComboBox1 = dropDown("ComboBox1", panel5);
-    Label18 = label(u"调拔到仓库"_s, panel5, "Label18");
+    Label18 = namedLabel(panel5, "Label18", u"调拔到仓库"_s);
     ComboBox7 = dropDown("ComboBox7", panel5);
-    Label20 = label(u"车号"_s, panel5, "Label20");
+    Label20 = namedLabel(panel5, "Label20", u"车号"_s);
     ComboBox8 = dropDown("ComboBox8", panel5);
     Edit9 = lineEdit("Edit9", panel5);
-    ComboBox4 = named<QComboBox>("ComboBox4", panel5);
+    ComboBox4 = makeNamed<QComboBox>(panel5, "ComboBox4");
     ComboBox4->setEditable(true);
     ComboBox4->addItems({u"1"_s, u"2"_s, u"3"_s, u"4"_s});
     ComboBox4->setCurrentText(u"2"_s);
-    SpeedButton10 = speedButton(u"删除(F8)"_s, "SpeedButton10", panel5);
-    ComboBox5 = named<QComboBox>("ComboBox5", panel5);
+    SpeedButton10 = namedToolButton(panel5, "SpeedButton10", u"删除(F8)"_s, kBarButton);
+    ComboBox5 = makeNamed<QComboBox>(panel5, "ComboBox5");
     ComboBox5->setEditable(true);
     ComboBox5->addItems(Rules::BillGoodsSearchModes());
     Edit3 = lineEdit("Edit3", panel5);
-    Label19 = label(u"收款日期"_s, panel5, "Label19");
-    DateTimePicker2 = datePicker("DateTimePicker2", panel5);
-    CheckBox1 = named<QCheckBox>("CheckBox1", panel5);
+    Label19 = namedLabel(panel5, "Label19", u"收款日期"_s);
+    DateTimePicker2 = namedDatePicker(panel5, "DateTimePicker2");
+    CheckBox1 = makeNamed<QCheckBox>(panel5, "CheckBox1");
     CheckBox1->setText(u"全选"_s);
-    SpeedButton12 = speedButton(u"车牌号码(F3)"_s, "SpeedButton12", panel5);
+    SpeedButton12 = namedToolButton(panel5, "SpeedButton12", u"车牌号码(F3)"_s, kBarButton);
     Edit10 = lineEdit("Edit10", panel5, true);
-    SpeedButton11 = speedButton(u"增加(F3)"_s, "SpeedButton11", panel5);
-    SpeedButton15 = speedButton(u"导出"_s, "SpeedButton15", panel5);
+    SpeedButton11 = namedToolButton(panel5, "SpeedButton11", u"增加(F3)"_s, kBarButton);
+    SpeedButton15 = namedToolButton(panel5, "SpeedButton15", u"导出"_s, kBarButton);
 
     g->addWidget(SpeedButton9, 0, 0);
     g->addWidget(Edit2, 0, 1);
-    g->addWidget(label(u"单号"_s, panel5), 0, 2);
+    g->addWidget(new QLabel(u"单号"_s, panel5), 0, 2);
     g->addWidget(Edit1, 0, 3);
     g->addWidget(Label8, 0, 4);
     g->addWidget(Edit8, 0, 5);
-    g->addWidget(label(u"录单日期"_s, panel5), 0, 6);
+    g->addWidget(new QLabel(u"录单日期"_s, panel5), 0, 6);
     g->addWidget(DateTimePicker1, 0, 7);
     g->addWidget(Label19, 0, 8);
     g->addWidget(DateTimePicker2, 0, 9);
     g->addWidget(SpeedButton13, 1, 0);
     g->addWidget(Edit11, 1, 1);
-    g->addWidget(label(u"仓库"_s, panel5), 1, 2);
+    g->addWidget(new QLabel(u"仓库"_s, panel5), 1, 2);
     g->addWidget(ComboBox1, 1, 3);
     g->addWidget(Label18, 1, 4);
     g->addWidget(ComboBox7, 1, 5);
     g->addWidget(Label20, 1, 6);
     g->addWidget(ComboBox8, 1, 7);
-    g->addWidget(label(u"条码"_s, panel5), 2, 0);
+    g->addWidget(new QLabel(u"条码"_s, panel5), 2, 0);
     g->addWidget(Edit9, 2, 1);
-    g->addWidget(label(u"单价小数"_s, panel5), 2, 2);
+    g->addWidget(new QLabel(u"单价小数"_s, panel5), 2, 2);
     g->addWidget(ComboBox4, 2, 3);
     g->addWidget(SpeedButton10, 2, 4);
-    g->addWidget(label(u"按"_s, panel5), 2, 5, Qt::AlignRight);
+    g->addWidget(new QLabel(u"按"_s, panel5), 2, 5, Qt::AlignRight);
     g->addWidget(ComboBox5, 2, 6);
-    g->addWidget(label(u"查询(F9)"_s, panel5), 2, 7, Qt::AlignRight);
+    g->addWidget(new QLabel(u"查询(F9)"_s, panel5), 2, 7, Qt::AlignRight);
     g->addWidget(Edit3, 2, 8, 1, 2);
     g->addWidget(CheckBox1, 2, 10);
     // Widths that keep every bill type within a screen 1024 wide; wider windows stretch the last column.
@@ -232,8 +204,8 @@ QWidget* TForm9::BuildHeader() {
 }
 
 void TForm9::BuildMiddle() {
-    Splitter2 = named<QSplitter>("Splitter2", this);
-    Panel2 = named<QWidget>("Panel2", Splitter2);
+    Splitter2 = makeNamed<QSplitter>(this, "Splitter2");
+    Panel2 = makeNamed<QWidget>(Splitter2, "Panel2");
     auto* lines = new QVBoxLayout(Panel2);
     lines->setContentsMargins(0, 0, 0, 0);
     DBGrid1 = grid("DBGrid1", Panel2, ClientDataSet1);
@@ -241,7 +213,7 @@ void TForm9::BuildMiddle() {
     DBGrid1->setCancelOnExit(false);
     lines->addWidget(DBGrid1);
 
-    Panel3 = named<QWidget>("Panel3", Splitter2);
+    Panel3 = makeNamed<QWidget>(Splitter2, "Panel3");
     auto* goods = new QVBoxLayout(Panel3);
     goods->setContentsMargins(0, 0, 0, 0);
     goods->setSpacing(0);
@@ -261,7 +233,7 @@ void TForm9::BuildMiddle() {
 // A painted bar of the form with one row of controls: (label, control) pairs, a stretch, the buttons.
 QWidget* TForm9::Bar(const char* name, int height, const QList<std::pair<QWidget*, QWidget*>>& boxes,
                      const QList<QToolButton*>& buttons) {
-    auto* panel = named<QWidget>(name, this);
+    auto* panel = makeNamed<QWidget>(this, name);
     paint(panel);
     panel->setFixedHeight(height);
     auto* row = new QHBoxLayout(panel);
@@ -283,21 +255,21 @@ QWidget* TForm9::Bar(const char* name, int height, const QList<std::pair<QWidget
 
 QWidget* TForm9::BuildLowerPanel() {
     ComboBox2 = dropDown("ComboBox2", this);
-    Label13 = label(u"送货人"_s, this, "Label13");
+    Label13 = namedLabel(this, "Label13", u"送货人"_s);
     ComboBox3 = dropDown("ComboBox3", this);
     ComboBox6 = dropDown("ComboBox6", this);
-    Label17 = label(u"优惠金额"_s, this, "Label17");
+    Label17 = namedLabel(this, "Label17", u"优惠金额"_s);
     Edit12 = lineEdit("Edit12", this);
     Edit12->setText(u"0"_s);
     Edit12->setFixedWidth(90);
-    SpeedButton6 = speedButton(u"前单"_s, "SpeedButton6", this);
-    SpeedButton7 = speedButton(u"后单"_s, "SpeedButton7", this);
-    SpeedButton5 = speedButton(u"新单"_s, "SpeedButton5", this);
-    SpeedButton8 = speedButton(u"相关单据"_s, "SpeedButton8", this);
+    SpeedButton6 = namedToolButton(this, "SpeedButton6", u"前单"_s, kBarButton);
+    SpeedButton7 = namedToolButton(this, "SpeedButton7", u"后单"_s, kBarButton);
+    SpeedButton5 = namedToolButton(this, "SpeedButton5", u"新单"_s, kBarButton);
+    SpeedButton8 = namedToolButton(this, "SpeedButton8", u"相关单据"_s, kBarButton);
     return Bar("Panel7", 41,
-               {{label(u"业务员"_s, this), ComboBox2},
+               {{new QLabel(u"业务员"_s, this), ComboBox2},
                 {Label13, ComboBox3},
-                {label(u"操作员"_s, this), ComboBox6},
+                {new QLabel(u"操作员"_s, this), ComboBox6},
                 {Label17, Edit12}},
                {SpeedButton6, SpeedButton7, SpeedButton5, SpeedButton8});
 }
@@ -305,20 +277,20 @@ QWidget* TForm9::BuildLowerPanel() {
 QWidget* TForm9::BuildFooter() {
     Edit4 = lineEdit("Edit4", this, true);
     Edit6 = lineEdit("Edit6", this, true);
-    Label4 = label(u"累计结欠"_s, this, "Label4");
+    Label4 = namedLabel(this, "Label4", u"累计结欠"_s);
     Edit5 = lineEdit("Edit5", this, true);
-    Label7 = label(u"实收金额"_s, this, "Label7");
+    Label7 = namedLabel(this, "Label7", u"实收金额"_s);
     Edit7 = lineEdit("Edit7", this);
     Edit7->setText(u"0"_s);
     for (QLineEdit* box : {Edit4, Edit6, Edit5, Edit7})
         box->setFixedWidth(100);
-    SpeedButton1 = speedButton(u"保存"_s, "SpeedButton1", this);
-    SpeedButton14 = speedButton(u"设置"_s, "SpeedButton14", this);
-    SpeedButton3 = speedButton(u"打印"_s, "SpeedButton3", this);
-    SpeedButton4 = speedButton(u"关闭"_s, "SpeedButton4", this);
+    SpeedButton1 = namedToolButton(this, "SpeedButton1", u"保存"_s, kBarButton);
+    SpeedButton14 = namedToolButton(this, "SpeedButton14", u"设置"_s, kBarButton);
+    SpeedButton3 = namedToolButton(this, "SpeedButton3", u"打印"_s, kBarButton);
+    SpeedButton4 = namedToolButton(this, "SpeedButton4", u"关闭"_s, kBarButton);
     return Bar("Panel4", 46,
-               {{label(u"合计数量"_s, this), Edit4},
-                {label(u"合计金额"_s, this), Edit6},
+               {{new QLabel(u"合计数量"_s, this), Edit4},
+                {new QLabel(u"合计金额"_s, this), Edit6},
                 {Label4, Edit5},
                 {Label7, Edit7}},
                {SpeedButton1, SpeedButton14, SpeedButton3, SpeedButton4});

@@ -6,6 +6,7 @@
 #include "backoffice/shell/kavmain.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/namedcontrols.h"
 #include "platform/ui/pairgrid.h"
 #include "rules/providers/catalogue.h"
 
@@ -27,31 +28,15 @@ using namespace Platform;
 
 namespace {
 
-template <class T> T* medicalControl(QWidget* parent, const char* name) {
-    auto* control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
 QLineEdit* medicalTotalBox(QWidget* parent, const char* name) {
-    auto* box = medicalControl<QLineEdit>(parent, name);
-    box->setReadOnly(true);
+    auto* box = namedReadOnlyBox(parent, name);
     box->setMinimumWidth(60);
     box->setMaximumWidth(90);
     return box;
 }
 
-QDateEdit* medicalDateBox(QWidget* parent, const char* name) {
-    auto* date = medicalControl<QDateEdit>(parent, name);
-    date->setDisplayFormat(u"yyyy-MM-dd"_s);
-    date->setCalendarPopup(true);
-    date->setDate(QDate::currentDate());
-    return date;
-}
-
 ClientDataSet* medicalDataSet(QObject* owner, const char* name, AppServer* server, const QString& provider) {
-    auto* data = new ClientDataSet(owner);
-    data->setObjectName(QString::fromLatin1(name));
+    auto* data = makeNamed<ClientDataSet>(owner, name);
     data->SetRemoteServer(server);
     data->ProviderName = provider;
     return data;
@@ -61,8 +46,7 @@ ClientDataSet* medicalDataSet(QObject* owner, const char* name, AppServer* serve
 
 void TForm61::BuildForm(AppServer* server) {
     // The fee lines are held in the window: they never read from the server.
-    ClientDataSet1 = new ClientDataSet(this);
-    ClientDataSet1->setObjectName(u"ClientDataSet1"_s);
+    ClientDataSet1 = makeNamed<ClientDataSet>(this, "ClientDataSet1");
     DeclareFeeLines(*ClientDataSet1);
     ClientDataSet2 = medicalDataSet(this, "ClientDataSet2", server, Rules::Providers::kGoods);
     DeclareFeeItems(*ClientDataSet2);
@@ -88,24 +72,27 @@ void TForm61::BuildForm(AppServer* server) {
 
 // The patient, the stay and the clinic's boxes, the list's totals and the fee-item search, six to a row.
 QGridLayout* TForm61::BuildHeader() {
-    Edit2 = medicalControl<QLineEdit>(this, "Edit2");
-    Edit1 = medicalControl<QLineEdit>(this, "Edit1");
+    Edit2 = makeNamed<QLineEdit>(this, "Edit2");
+    Edit1 = makeNamed<QLineEdit>(this, "Edit1");
     Edit1->setMinimumWidth(140);
-    Edit12 = medicalControl<QLineEdit>(this, "Edit12");
+    Edit12 = makeNamed<QLineEdit>(this, "Edit12");
     Edit12->setText(u"现金"_s);
-    ComboBox7 = medicalControl<QComboBox>(this, "ComboBox7");
+    ComboBox7 = makeNamed<QComboBox>(this, "ComboBox7");
     ComboBox7->setEditable(true);
-    Edit14 = medicalControl<QLineEdit>(this, "Edit14");
-    Edit15 = medicalControl<QLineEdit>(this, "Edit15");
-    DateTimePicker1 = medicalDateBox(this, "DateTimePicker1");
-    DateTimePicker2 = medicalDateBox(this, "DateTimePicker2");
+    Edit14 = makeNamed<QLineEdit>(this, "Edit14");
+    Edit15 = makeNamed<QLineEdit>(this, "Edit15");
+    for (auto [picker, name] :
+         {std::pair{&DateTimePicker1, "DateTimePicker1"}, {&DateTimePicker2, "DateTimePicker2"}}) {
+        *picker = namedDatePicker<QDateEdit>(this, name);
+        (*picker)->setDate(QDate::currentDate());
+    }
     Edit16 = medicalTotalBox(this, "Edit16");
     Edit17 = medicalTotalBox(this, "Edit17");
-    ComboBox5 = medicalControl<QComboBox>(this, "ComboBox5");
+    ComboBox5 = makeNamed<QComboBox>(this, "ComboBox5");
     ComboBox5->setEditable(true);
     ComboBox5->addItems(FeeItemSearchModes());
     ComboBox5->setCurrentText(u"编号"_s);
-    Edit3 = medicalControl<QLineEdit>(this, "Edit3");
+    Edit3 = makeNamed<QLineEdit>(this, "Edit3");
     auto* header = new QGridLayout;
     PairGrid headerGrid(header, this, 6, Qt::AlignRight);
     for (const auto& [label, box] : QList<std::pair<QString, QWidget*>>{{u"姓名"_s, Edit2},
@@ -126,15 +113,15 @@ QGridLayout* TForm61::BuildHeader() {
 
 // The fee lines beside the fee items.
 void TForm61::BuildGrids() {
-    DBGrid1 = medicalControl<DBGrid>(this, "DBGrid1");
+    DBGrid1 = makeNamed<DBGrid>(this, "DBGrid1");
     DBGrid1->setDataSet(ClientDataSet1);
     DBGrid1->setCancelOnExit(false);
     DBGrid1->setRowColor([](int row) { return row % 2 == 0 ? QColor(203, 216, 209) : QColor(); });
-    DBGrid2 = medicalControl<DBGrid>(this, "DBGrid2");
+    DBGrid2 = makeNamed<DBGrid>(this, "DBGrid2");
     DBGrid2->setDataSet(ClientDataSet2);
     DBGrid2->setReadOnly(true);
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Splitter1 = medicalControl<QSplitter>(this, "Splitter1");
+    Splitter1 = makeNamed<QSplitter>(this, "Splitter1");
     Splitter1->addWidget(DBGrid1);
     Splitter1->addWidget(DBGrid2);
     Splitter1->setStretchFactor(0, 3);
@@ -160,28 +147,22 @@ void TForm61::BuildButtons() {
                                          {&SpeedButton3, "SpeedButton3", u"打印"_s},
                                          {&SpeedButton14, "SpeedButton14", u"打印预览"_s},
                                          {&SpeedButton8, "SpeedButton8", u"相关单据"_s}}) {
-        *button = medicalControl<QToolButton>(this, name);
-        (*button)->setText(caption);
-        (*button)->setMinimumWidth(64);
+        *button = namedToolButton(this, name, caption, {.minimumSize = {64, 0}});
     }
     SpeedButton9->hide();
-    PopupMenu3 = new QMenu(this);
-    PopupMenu3->setObjectName(u"PopupMenu3"_s);
+    PopupMenu3 = makeNamed<QMenu>(this, "PopupMenu3");
     for (auto [name, caption, slot] :
          {std::tuple{"N5", u"打印预览"_s, &TForm61::N5Click}, {"N7", u"打印设置"_s, &TForm61::N7Click}}) {
-        QAction* item = PopupMenu3->addAction(caption);
-        item->setObjectName(QString::fromLatin1(name));
+        QAction* item = named(PopupMenu3->addAction(caption), name);
         connect(item, &QAction::triggered, this, slot);
     }
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(u"PopupMenu2"_s);
+    PopupMenu2 = makeNamed<QMenu>(this, "PopupMenu2");
     for (auto [name, caption, mode] : {std::tuple{"MenuItem1", u"新单引入单据"_s, u"新单引入单据"_s},
                                        {"N4", u"引入查看单据"_s, u"引入查看单据"_s},
                                        {"MenuItem3", u"引入订单"_s, u"订单查询"_s}}) {
         if (QString::fromLatin1(name) == u"MenuItem3"_s)
             PopupMenu2->addSeparator();
-        QAction* item = PopupMenu2->addAction(caption);
-        item->setObjectName(QString::fromLatin1(name));
+        QAction* item = named(PopupMenu2->addAction(caption), name);
         connect(item, &QAction::triggered, this, [mode] {
             if (Form1())
                 Form1()->OpenImportQuery(mode);
@@ -208,15 +189,15 @@ QHBoxLayout* TForm61::Bar(const QList<std::pair<QString, QLineEdit*>>& boxes, co
 // The list is stored under the first warehouse and the operator logged in, with prices shown to the
 // decimals of ComboBox4; none of the three boxes is shown.
 void TForm61::BuildHiddenBoxes() {
-    ComboBox1 = medicalControl<QComboBox>(this, "ComboBox1");
+    ComboBox1 = makeNamed<QComboBox>(this, "ComboBox1");
     ComboBox1->setEditable(true); // a recalled list shows its own warehouse, listed or not
     ComboBox1->hide();
-    ComboBox4 = medicalControl<QComboBox>(this, "ComboBox4");
+    ComboBox4 = makeNamed<QComboBox>(this, "ComboBox4");
     ComboBox4->setEditable(true);
     ComboBox4->hide();
     ComboBox4->addItems({u"1"_s, u"2"_s, u"3"_s, u"4"_s});
     ComboBox4->setCurrentText(u"2"_s);
-    ComboBox6 = medicalControl<QComboBox>(this, "ComboBox6");
+    ComboBox6 = makeNamed<QComboBox>(this, "ComboBox6");
     ComboBox6->setEditable(true);
     ComboBox6->hide();
 }

@@ -1,11 +1,11 @@
 #include "backoffice/inquiries/banbiexinxi.h"
 
-#include "backoffice/inquiries/controlnames.h"
 #include "backoffice/inquiries/core/shiftinquiry.h"
 #include "backoffice/shell/columns/columnsettings.h"
 #include "backoffice/shell/columns/zhiduanxianshi.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/ui/namedcontrols.h"
 #include "platform/ui/statuspanels.h"
 #include "rules/providers/catalogue.h"
 
@@ -58,7 +58,7 @@ TForm41::TForm41() : RangeListWindow(u"班别查询"_s) {
                                u"实交金额"_s, u"欠交金额"_s},
                               false});
     m_columns = new ColumnSettings(this, u"班别查询"_s, ClientDataSet1);
-    Inquiries::named(m_columns->SettingsDataSet(), "ClientDataSet3");
+    Platform::named(m_columns->SettingsDataSet(), "ClientDataSet3");
     SpeedButton4Click();
 }
 

@@ -1,6 +1,5 @@
 #include "backoffice/inquiries/inquirywindow.h"
 
-#include "backoffice/inquiries/controlnames.h"
 #include "backoffice/inquiries/core/inquiryimport.h"
 #include "backoffice/masterdata/common/gridprintout.h"
 #include "backoffice/masterdata/common/pickmode.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/mdiactivation.h"
+#include "platform/ui/namedcontrols.h"
 #include "platform/ui/waitcursor.h"
 
 #include <QComboBox>
@@ -36,20 +36,14 @@ using Platform::DBGrid;
 
 namespace inquirywindow {
 
-using Inquiries::named;
+using Platform::named;
 
-QToolButton* speedButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = named(new QToolButton(parent), name);
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setAutoRaise(true);
-    return button;
-}
+// The bar's flat, text-only buttons.
+const Platform::ToolButtonLook kBarButton{.style = Qt::ToolButtonTextOnly, .autoRaise = true};
 
 QDateEdit* dayPicker(QWidget* parent, const char* name) {
-    auto* picker = named(new QDateEdit(QDate::currentDate(), parent), name);
-    picker->setDisplayFormat(u"yyyy-MM-dd"_s);
-    picker->setCalendarPopup(true);
+    auto* picker = Platform::namedDatePicker<QDateEdit>(parent, name);
+    picker->setDate(QDate::currentDate());
     return picker;
 }
 
@@ -110,7 +104,7 @@ InquiryWindow::~InquiryWindow() = default;
 void InquiryWindow::BuildTopBar() {
     using namespace inquirywindow;
     auto* bar = new QHBoxLayout;
-    SpeedButton1 = speedButton(this, "SpeedButton1", u"往来单位"_s);
+    SpeedButton1 = Platform::namedToolButton(this, "SpeedButton1", u"往来单位"_s, kBarButton);
     PopupMenu1 = named(new QMenu(this), "PopupMenu1");
     connect(named(PopupMenu1->addAction(u"供应商"_s), "N2"), &QAction::triggered, this,
             &InquiryWindow::N2Click);
@@ -129,10 +123,10 @@ void InquiryWindow::BuildTopBar() {
     ComboBox2->setEditable(true);
     ComboBox2->setMaxVisibleItems(20);
     ComboBox2->addItems(m_config.billTypes);
-    SpeedButton4 = speedButton(this, "SpeedButton4", u"查询"_s);
-    SpeedButton2 = speedButton(this, "SpeedButton2", u"字段设置"_s);
-    SpeedButton3 = speedButton(this, "SpeedButton3", u"打印"_s);
-    SpeedButton5 = speedButton(this, "SpeedButton5", u"关闭"_s);
+    SpeedButton4 = Platform::namedToolButton(this, "SpeedButton4", u"查询"_s, kBarButton);
+    SpeedButton2 = Platform::namedToolButton(this, "SpeedButton2", u"字段设置"_s, kBarButton);
+    SpeedButton3 = Platform::namedToolButton(this, "SpeedButton3", u"打印"_s, kBarButton);
+    SpeedButton5 = Platform::namedToolButton(this, "SpeedButton5", u"关闭"_s, kBarButton);
     bar->addWidget(SpeedButton1);
     bar->addWidget(Edit1, 2);
     bar->addWidget(DateTimePicker1);

@@ -1,6 +1,5 @@
 #include "backoffice/inquiries/kehuchaxin.h"
 
-#include "backoffice/inquiries/controlnames.h"
 #include "backoffice/inquiries/core/partnerinquiry.h"
 #include "backoffice/masterdata/common/pickmode.h"
 #include "backoffice/masterdata/common/titleclicksort.h"
@@ -10,6 +9,7 @@
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/namedcontrols.h"
 #include "platform/ui/statuspanels.h"
 #include "rules/providers/catalogue.h"
 
@@ -26,8 +26,8 @@
 namespace Kavrel {
 
 using namespace Qt::StringLiterals;
-using Inquiries::named;
 using Platform::FieldType;
+using Platform::named;
 
 static const WindowRegistration<TForm28> kehuchaxinRegistration;
 

@@ -1,11 +1,11 @@
 #include "backoffice/inquiries/shanpaihang.h"
 
-#include "backoffice/inquiries/controlnames.h"
 #include "backoffice/inquiries/core/goodsranking.h"
 #include "backoffice/masterdata/common/titleclicksort.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/namedcontrols.h"
 #include "platform/ui/statuspanels.h"
 #include "rules/providers/catalogue.h"
 
@@ -19,8 +19,8 @@
 namespace Kavrel {
 
 using namespace Qt::StringLiterals;
-using Inquiries::named;
 using Platform::FieldType;
+using Platform::named;
 
 static const WindowRegistration<TForm29> shanpaihangRegistration;
 

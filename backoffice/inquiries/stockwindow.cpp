@@ -1,6 +1,5 @@
 #include "backoffice/inquiries/stockwindow.h"
 
-#include "backoffice/inquiries/controlnames.h"
 #include "backoffice/masterdata/common/gridprintout.h"
 #include "backoffice/masterdata/goods/picturepane.h"
 #include "backoffice/shell/columns/columnsettings.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/closewindow.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
+#include "platform/ui/namedcontrols.h"
 #include "platform/ui/waitcursor.h"
 #include "rules/providers/catalogue.h"
 #include "rules/stock/stocklimits.h"
@@ -26,8 +26,8 @@
 namespace Kavrel {
 
 using namespace Qt::StringLiterals;
-using Inquiries::named;
 using Platform::ClientDataSet;
+using Platform::named;
 
 StockWindow::StockWindow() : QWidget(nullptr) {
     setAttribute(Qt::WA_DeleteOnClose);

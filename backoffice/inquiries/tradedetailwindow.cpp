@@ -2,7 +2,6 @@
 
 #include "backoffice/bills/core/billrecall.h"
 #include "backoffice/bills/linwupin.h"
-#include "backoffice/inquiries/controlnames.h"
 #include "backoffice/inquiries/core/inquiryfields.h"
 #include "backoffice/inquiries/core/inquiryimport.h"
 #include "backoffice/shell/columns/columnsettings.h"
@@ -12,6 +11,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/providers/catalogue.h"
 
 #include <QComboBox>
@@ -24,7 +24,7 @@
 namespace Kavrel {
 
 using namespace Qt::StringLiterals;
-using Inquiries::named;
+using Platform::named;
 
 TradeDetailWindow::TradeDetailWindow(TradeDetailKind kind)
     : RangeListWindow(tradeDetailConfig(kind).caption), m_config(tradeDetailConfig(kind)) {

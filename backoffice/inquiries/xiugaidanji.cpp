@@ -1,12 +1,12 @@
 #include "backoffice/inquiries/xiugaidanji.h"
 
-#include "backoffice/inquiries/controlnames.h"
 #include "backoffice/inquiries/core/billheaderedit.h"
 #include "backoffice/inquiries/shanchaxin.h"
 #include "backoffice/shell/serverdataset.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/keypreview.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/providers/catalogue.h"
 
 #include <QComboBox>
@@ -24,24 +24,18 @@ using namespace Qt::StringLiterals;
 using Platform::ClientDataSet;
 
 TForm64::TForm64(TForm25* inquiry, QWidget* parent) : QDialog(parent), m_inquiry(inquiry) {
-    using Inquiries::named;
+    using namespace Platform;
     setObjectName(u"Form64"_s);
     setWindowTitle(u"修改单据"_s);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-    Edit1 = named(new QLineEdit(this), "Edit1");
-    Edit1->setReadOnly(true);
-    Edit4 = named(new QLineEdit(this), "Edit4");
-    Edit4->setReadOnly(true);
-    DateTimePicker1 = named(new QDateEdit(this), "DateTimePicker1");
-    DateTimePicker1->setDisplayFormat(u"yyyy-MM-dd"_s);
-    DateTimePicker1->setCalendarPopup(true);
+    Edit1 = namedReadOnlyBox(this, "Edit1");
+    Edit4 = namedReadOnlyBox(this, "Edit4");
+    DateTimePicker1 = namedDatePicker<QDateEdit>(this, "DateTimePicker1");
     ComboBox1 = named(new QComboBox(this), "ComboBox1");
     ComboBox1->setEditable(true);
     Edit3 = named(new QLineEdit(this), "Edit3");
-    SpeedButton6 = named(new QToolButton(this), "SpeedButton6");
-    SpeedButton6->setText(u"确定(F6)"_s);
-    SpeedButton1 = named(new QToolButton(this), "SpeedButton1");
-    SpeedButton1->setText(u"取消(ESC)"_s);
+    SpeedButton6 = namedToolButton(this, "SpeedButton6", u"确定(F6)"_s);
+    SpeedButton1 = namedToolButton(this, "SpeedButton1", u"取消(ESC)"_s);
     ClientDataSet25 = NewServerDataSet(this, u"ClientDataSet25"_s, Rules::Providers::kAnySql);
     ClientDataSet1 = NewServerDataSet(this, u"ClientDataSet1"_s, Rules::Providers::kSalesmanCustomers);
 

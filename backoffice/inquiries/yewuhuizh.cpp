@@ -1,6 +1,5 @@
 #include "backoffice/inquiries/yewuhuizh.h"
 
-#include "backoffice/inquiries/controlnames.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/mdiactivation.h"
+#include "platform/ui/namedcontrols.h"
 #include "platform/ui/searchkeys.h"
 #include "platform/ui/statuspanels.h"
 #include "platform/ui/waitcursor.h"
@@ -26,8 +26,8 @@
 namespace Kavrel {
 
 using namespace Qt::StringLiterals;
-using Inquiries::named;
 using Platform::ClientDataSet;
+using Platform::named;
 
 namespace {
 

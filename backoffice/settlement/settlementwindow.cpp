@@ -13,6 +13,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/bills/postingvalues.h"
 #include "rules/providers/catalogue.h"
 
@@ -36,12 +37,6 @@ namespace {
 
 const QString kLinesName = QStringLiteral("frxDBDataset1");
 const QString kHeaderName = QStringLiteral("frxDBDataset2");
-
-// A control's documented name, and the control.
-template <class T> T* named(T* control, const char* name) {
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
 
 // The lines as the window holds them, field by field as the line table stores them.
 void addLineFields(ClientDataSet& lines, const SettlementLineTable& table) {
@@ -91,16 +86,11 @@ SettlementWindow::SettlementWindow(SettlementFamily family)
     connect(Edit1, &QLineEdit::textChanged, this, &SettlementWindow::Edit1Change);
     connect(SpeedButton9, &QToolButton::clicked, this, &SettlementWindow::SpeedButton9Click);
 
-    Label6 = named(new QLabel(QStringLiteral("日期："), this), "Label6");
-    DateTimePicker1 = named(new QDateTimeEdit(this), "DateTimePicker1");
-    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DateTimePicker1 = namedDatePicker(this, "DateTimePicker1");
     DateTimePicker1->setDateTime(QDateTime::currentDateTime()); // after the format, which drops the time
-    DateTimePicker1->setCalendarPopup(true);
-    Label6->setBuddy(DateTimePicker1);
-    Label1 = named(new QLabel(this), "Label1");
-    Edit2 = named(new QLineEdit(this), "Edit2");
-    Edit2->setReadOnly(true);
-    Label1->setBuddy(Edit2);
+    Label6 = namedLabel(this, "Label6", QStringLiteral("日期："), DateTimePicker1);
+    Edit2 = namedReadOnlyBox(this, "Edit2");
+    Label1 = namedLabel(this, "Label1", QString(), Edit2);
 
     DBGrid1 = named(new DBGrid(this), "DBGrid1");
     DBGrid1->setAlwaysShowEditor(true);
@@ -118,19 +108,16 @@ SettlementWindow::SettlementWindow(SettlementFamily family)
     };
     connect(DBGrid1, &DBGrid::exited, this, &SettlementWindow::DBGrid1Exit);
 
-    Label7 = named(new QLabel(QStringLiteral("合计金额："), this), "Label7");
-    Edit5 = named(new QLineEdit(QStringLiteral("0.00"), this), "Edit5");
-    Edit5->setReadOnly(true);
+    Edit5 = namedReadOnlyBox(this, "Edit5", QStringLiteral("0.00"));
     Edit5->setAlignment(Qt::AlignRight);
     Edit5->setMaximumWidth(160);
     Edit5->installEventFilter(this);
-    Label7->setBuddy(Edit5);
-    Label16 = named(new QLabel(QStringLiteral("操作员"), this), "Label16");
-    ComboBox6 = named(new DropDownComboBox(this), "ComboBox6");
+    Label7 = namedLabel(this, "Label7", QStringLiteral("合计金额："), Edit5);
+    ComboBox6 = makeNamed<DropDownComboBox>(this, "ComboBox6");
     ComboBox6->setEditable(true);
     ComboBox6->setMaxVisibleItems(20);
     ComboBox6->setMinimumWidth(120);
-    Label16->setBuddy(ComboBox6);
+    Label16 = namedLabel(this, "Label16", QStringLiteral("操作员"), ComboBox6);
     connect(ComboBox6, &DropDownComboBox::DropDown, this, &SettlementWindow::ComboBox6DropDown);
 
     Button4 = named(new QPushButton(QStringLiteral("小写转大写"), this), "Button4");
@@ -151,11 +138,9 @@ SettlementWindow::SettlementWindow(SettlementFamily family)
     };
     PopupMenu3 = named(new QMenu(this), "PopupMenu3");
     N5 = named(PopupMenu3->addAction(QStringLiteral("打印预览")), "N5");
-    PopupMenu3->addSeparator()->setObjectName(QStringLiteral("N8"));
+    named(PopupMenu3->addSeparator(), "N8");
     N9 = named(PopupMenu3->addAction(QStringLiteral("编缉报表")), "N9");
-    QAction* hiddenSeparator = PopupMenu3->addSeparator();
-    hiddenSeparator->setObjectName(QStringLiteral("N7"));
-    hiddenSeparator->setVisible(false);
+    named(PopupMenu3->addSeparator(), "N7")->setVisible(false);
     N6 = named(PopupMenu3->addAction(QStringLiteral("字段设置")), "N6");
     N6->setVisible(false);
     connect(N5, &QAction::triggered, this, &SettlementWindow::N5Click);
@@ -187,9 +172,7 @@ void SettlementWindow::FormCreate() {
     auto* toolbar = new QHBoxLayout;
     const auto button = [&](QToolButton*& target, const char* name, const QString& caption,
                             void (SettlementWindow::*slot)()) {
-        target = named(new QToolButton(this), name);
-        target->setText(caption);
-        target->setMinimumWidth(80);
+        target = namedToolButton(this, name, caption, {.minimumSize = {80, 0}});
         connect(target, &QToolButton::clicked, this, slot);
         toolbar->addWidget(target);
     };

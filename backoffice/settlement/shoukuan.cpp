@@ -5,6 +5,7 @@
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/providers/catalogue.h"
 
 #include <QComboBox>
@@ -24,38 +25,23 @@ const WindowRegistration<TForm24> shoukuanRegistration;
 constexpr int kPickCustomer = 12;
 constexpr int kPickSupplier = 13;
 
-QLineEdit* readOnlyBox(QWidget* parent, const char* name, const QString& text = QString()) {
-    auto* box = new QLineEdit(text, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setReadOnly(true);
-    return box;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text, QWidget* buddy) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setBuddy(buddy);
-    return l;
-}
-
 } // namespace
 
 TForm24::TForm24() : SettlementWindow(SettlementFamily::Partner) {
     WindowRegistry::Track(this);
     setObjectName(QStringLiteral("Form24"));
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1 = makeNamed<QComboBox>(this, "ComboBox1");
     ComboBox1->setEditable(true);
     ComboBox1->addItems({kCustomerKind, kSupplierKind});
     ComboBox1->setCurrentText(Type().incoming ? kCustomerKind : kSupplierKind);
     SpeedButton9->setText(QStringLiteral("…"));
     SpeedButton9->setToolTip(QStringLiteral("往来单位"));
-    Edit3 = readOnlyBox(this, "Edit3");
-    Label2 = label(this, "Label2", QString(), Edit3);
-    Edit4 = readOnlyBox(this, "Edit4", QStringLiteral("0.00"));
-    Label3 = label(this, "Label3", QStringLiteral("上欠数："), Edit4);
-    Edit6 = readOnlyBox(this, "Edit6", QStringLiteral("0.00"));
-    Label4 = label(this, "Label4", QStringLiteral("累计结欠："), Edit6);
+    Edit3 = namedReadOnlyBox(this, "Edit3");
+    Label2 = namedLabel(this, "Label2", QString(), Edit3);
+    Edit4 = namedReadOnlyBox(this, "Edit4", QStringLiteral("0.00"));
+    Label3 = namedLabel(this, "Label3", QStringLiteral("上欠数："), Edit4);
+    Edit6 = namedReadOnlyBox(this, "Edit6", QStringLiteral("0.00"));
+    Label4 = namedLabel(this, "Label4", QStringLiteral("累计结欠："), Edit6);
     Label1->setText(QStringLiteral("单号"));
     for (QLineEdit* amount : {Edit4, Edit6}) {
         amount->setAlignment(Qt::AlignRight);
@@ -67,11 +53,9 @@ TForm24::TForm24() : SettlementWindow(SettlementFamily::Partner) {
     TotalBand()->addWidget(Edit4);
     TotalBand()->addWidget(Label4);
     TotalBand()->addWidget(Edit6);
-    ClientDataSet5 = new ClientDataSet(this);
-    ClientDataSet5->setObjectName(QStringLiteral("ClientDataSet5"));
+    ClientDataSet5 = makeNamed<ClientDataSet>(this, "ClientDataSet5");
     ClientDataSet5->ProviderName = Rules::Providers::kCustomers;
-    ClientDataSet6 = new ClientDataSet(this);
-    ClientDataSet6->setObjectName(QStringLiteral("ClientDataSet6"));
+    ClientDataSet6 = makeNamed<ClientDataSet>(this, "ClientDataSet6");
     ClientDataSet6->ProviderName = Rules::Providers::kSuppliers;
     for (ClientDataSet* partner : {ClientDataSet5, ClientDataSet6})
         partner->SetRemoteServer(ClientDataSet1->RemoteServer());
