@@ -2,6 +2,7 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/formats.h"
+#include "platform/ui/namedcontrols.h"
 #include "platform/ui/pairgrid.h"
 
 #include <QCheckBox>
@@ -79,12 +80,6 @@ QString textLabel(const char16_t* label, RegistrationLabels labels) {
     return QString::fromUtf16(label) + (labels == RegistrationLabels::Till ? u":"_s : QString());
 }
 
-QLineEdit* newBox(QWidget* group, const char* name) {
-    auto* box = new QLineEdit(group);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
 QLineEdit* box(const QWidget& window, const char* name) {
     return window.findChild<QLineEdit*>(QString::fromLatin1(name));
 }
@@ -109,7 +104,7 @@ QGroupBox* BuildCardGroup(QWidget* window, RegistrationLabels labels, QWidget* v
             grid.add(labelOf(def, labels), validTo);
             continue;
         }
-        QLineEdit* shown = newBox(group, def.name);
+        QLineEdit* shown = Platform::makeNamed<QLineEdit>(group, def.name);
         shown->setEnabled(&def == &kCardBoxes[0]);
         grid.add(labelOf(def, labels), shown);
     }
@@ -117,8 +112,7 @@ QGroupBox* BuildCardGroup(QWidget* window, RegistrationLabels labels, QWidget* v
         grid.skip(3);
     for (auto [name, caption] :
          {std::pair{u"CheckBox3"_s, u"是否积分"_s}, std::pair{u"CheckBox4"_s, u"是否储值"_s}}) {
-        auto* check = new QCheckBox(caption, group);
-        check->setObjectName(name);
+        auto* check = Platform::makeNamed<QCheckBox>(group, name, caption);
         check->setEnabled(false);
         grid.addControl(check);
     }
@@ -129,41 +123,33 @@ HolderGroup BuildHolderGroup(QWidget* window, RegistrationLabels labels, const Q
     HolderGroup result{};
     result.group = new QGroupBox(u"会员信息"_s, window);
     Platform::PairGrid grid(new QGridLayout(result.group), result.group);
-    result.customerButton = new QToolButton(result.group);
-    result.customerButton->setObjectName(u"SpeedButton1"_s);
-    result.customerButton->setText(u"*对应客户"_s);
+    result.customerButton = Platform::namedToolButton(result.group, "SpeedButton1", u"*对应客户"_s);
     for (const RegistrationBox& def : kHolderBoxes) {
-        QLineEdit* holder = newBox(result.group, def.name);
+        QLineEdit* holder = Platform::makeNamed<QLineEdit>(result.group, def.name);
         if (def.label)
             grid.add(labelOf(def, labels), holder);
         else
             grid.add(result.customerButton, holder);
     }
     box(*result.group, "Edit31")->setReadOnly(true);
-    result.sex = new QComboBox(result.group);
-    result.sex->setObjectName(u"ComboBox1"_s);
+    result.sex = Platform::makeNamed<QComboBox>(result.group, "ComboBox1");
     result.sex->addItems({u"男"_s, u"女"_s});
     grid.add(textLabel(u"性别", labels), result.sex);
-    result.birthday = new QDateTimeEdit(birthday, result.group);
-    result.birthday->setObjectName(u"DateTimePicker1"_s);
-    result.birthday->setDisplayFormat(Platform::kShortDateFormat);
-    result.birthday->setCalendarPopup(true);
+    result.birthday = Platform::namedDatePicker(result.group, "DateTimePicker1");
+    result.birthday->setDate(birthday.date()); // the day at midnight, as the date-only format keeps it
     grid.add(textLabel(u"生日", labels), result.birthday);
     return result;
 }
 
 RegistrationButtons LayOutRegistration(QWidget* window, QGroupBox* card, QGroupBox* holder,
                                        const QString& action, const QString& close) {
-    RegistrationButtons result{new QToolButton(window), new QToolButton(window)};
+    const Platform::ToolButtonLook look{.minimumSize = {72, 0}};
+    RegistrationButtons result{Platform::namedToolButton(window, "SpeedButton2", action, look),
+                               Platform::namedToolButton(window, "SpeedButton3", close, look)};
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (auto [button, name, caption] : {std::tuple{result.action, u"SpeedButton2"_s, action},
-                                         std::tuple{result.close, u"SpeedButton3"_s, close}}) {
-        button->setObjectName(name);
-        button->setText(caption);
-        button->setMinimumWidth(72);
-        buttons->addWidget(button);
-    }
+    buttons->addWidget(result.action);
+    buttons->addWidget(result.close);
     auto* layout = new QVBoxLayout(window);
     layout->addWidget(card);
     layout->addWidget(holder);

@@ -5,6 +5,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/operators/operatorpassword.h"
 #include "rules/operators/trimblanks.h"
 #include "rules/providers/catalogue.h"
@@ -17,8 +18,7 @@ namespace Forms {
 namespace {
 
 QLineEdit* passwordBox(QWidget* parent, const QString& name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
+    auto* edit = Platform::makeNamed<QLineEdit>(parent, name);
     ShowAsPassword(edit);
     return edit;
 }
@@ -35,9 +35,7 @@ TForm19::TForm19(const QString& operatorName, Platform::AppServer* server, QWidg
     setObjectName(QStringLiteral("Form19"));
     setWindowTitle(QStringLiteral("修改密码"));
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setReadOnly(true);
+    Edit1 = Platform::namedReadOnlyBox(this, "Edit1");
     Edit2 = passwordBox(this, QStringLiteral("Edit2"));
     Edit3 = passwordBox(this, QStringLiteral("Edit3"));
     Edit4 = passwordBox(this, QStringLiteral("Edit4"));
@@ -50,8 +48,7 @@ TForm19::TForm19(const QString& operatorName, Platform::AppServer* server, QWidg
     BitBtn1 = buttons.ok;
     BitBtn2 = buttons.cancel;
 
-    ClientDataSet1 = new Platform::ClientDataSet(this);
-    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
+    ClientDataSet1 = Platform::makeNamed<Platform::ClientDataSet>(this, "ClientDataSet1");
     ClientDataSet1->SetRemoteServer(server);
     ClientDataSet1->ProviderName = Rules::Providers::kOperators;
 

@@ -6,6 +6,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "platform/ui/placement.h"
 #include "rules/operators/logincheck.h"
 #include "rules/providers/catalogue.h"
@@ -24,12 +25,10 @@ TForm15::TForm15(TForm1& mainWindow) : QDialog(&mainWindow), m_main(mainWindow) 
     setObjectName(QStringLiteral("Form15"));
     setWindowTitle(QStringLiteral("用户登录(前台)"));
 
-    ComboBox1 = new Platform::DropDownComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1 = Platform::makeNamed<Platform::DropDownComboBox>(this, "ComboBox1");
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1 = Platform::makeNamed<QLineEdit>(this, "Edit1");
     Forms::ShowAsPassword(Edit1);
     const Forms::DialogButtons buttons = Forms::LayOutDialog(
         this, {{QStringLiteral("用户名称"), ComboBox1}, {QStringLiteral("用户密码"), Edit1}},
@@ -37,14 +36,12 @@ TForm15::TForm15(TForm1& mainWindow) : QDialog(&mainWindow), m_main(mainWindow) 
     BitBtn1 = buttons.ok;
     BitBtn2 = buttons.cancel;
     // Shown when there is no cashier to offer: where one is made.
-    Label3 = new QLabel(kNoCashierHint, this);
-    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3 = Platform::makeNamed<QLabel>(this, "Label3", kNoCashierHint);
     Label3->setStyleSheet(QStringLiteral("color: navy;"));
     Label3->hide();
     qobject_cast<QBoxLayout*>(layout())->insertWidget(1, Label3);
 
-    ClientDataSet2 = new Platform::ClientDataSet(this);
-    ClientDataSet2->setObjectName(QStringLiteral("ClientDataSet2"));
+    ClientDataSet2 = Platform::makeNamed<Platform::ClientDataSet>(this, "ClientDataSet2");
     ClientDataSet2->SetRemoteServer(m_main.SocketConnection1);
     ClientDataSet2->ProviderName = Rules::Providers::kJournal;
 

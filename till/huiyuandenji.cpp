@@ -5,6 +5,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/formats.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/membership/cardrecord.h"
 #include "till/core/tillregistration.h"
 #include "till/poskaidan.h"
@@ -27,8 +28,7 @@ const QDateTime kDenjiDesignBirthday(QDate(2009, 10, 20), QTime(21, 4, 1));
 TForm36::TForm36(TForm9& sale) : QDialog(&sale), m_sale(sale) {
     setObjectName(u"Form36"_s);
     setWindowTitle(u"会员登记"_s);
-    ClientDataSet1 = new Platform::ClientDataSet(this);
-    ClientDataSet1->setObjectName(u"ClientDataSet1"_s);
+    ClientDataSet1 = Platform::makeNamed<Platform::ClientDataSet>(this, "ClientDataSet1");
     ClientDataSet1->ProviderName = Rules::Providers::kCards;
     ClientDataSet1->SetRemoteServer(sale.ClientDataSet18->RemoteServer());
     Rules::DeclareCardRecord(*ClientDataSet1);

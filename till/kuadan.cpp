@@ -3,6 +3,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "platform/ui/placement.h"
 #include "till/core/suspendedsales.h"
 #include "till/pos.h"
@@ -35,9 +36,7 @@ TForm5::TForm5(TForm9& sale) : QDialog(&sale), m_sale(sale) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("取单"));
     const auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(caption);
+        auto* b = Platform::namedToolButton(this, name, caption);
         // Tool buttons take no focus: the list has it, so that Enter recalls the selected sale.
         b->setFocusPolicy(Qt::NoFocus);
         return b;
@@ -49,8 +48,7 @@ TForm5::TForm5(TForm9& sale) : QDialog(&sale), m_sale(sale) {
     for (QToolButton* b : {SpeedButton1, SpeedButton3, SpeedButton2})
         toolbar->addWidget(b);
     toolbar->addStretch(1);
-    DBGrid2 = new Platform::DBGrid(this);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2 = Platform::makeNamed<Platform::DBGrid>(this, "DBGrid2");
     DBGrid2->setReadOnly(true);
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     auto* layout = new QVBoxLayout(this);

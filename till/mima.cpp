@@ -2,6 +2,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/keypreview.h"
+#include "platform/ui/namedcontrols.h"
 #include "till/core/tillrights.h"
 #include "till/pos.h"
 #include "till/poskaidan.h"
@@ -16,10 +17,8 @@ TForm6::TForm6(TForm9& sale, TForm1& mainWindow) : QDialog(&sale), m_sale(sale),
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("输入密码"));
     setStyleSheet(QStringLiteral("QDialog { background-color: #87ceeb; }"));
-    auto* label = new QLabel(QStringLiteral("密码"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    auto* label = Platform::makeNamed<QLabel>(this, "Label1", QStringLiteral("密码"));
+    Edit1 = Platform::makeNamed<QLineEdit>(this, "Edit1");
     Edit1->setEchoMode(QLineEdit::Password);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);

@@ -7,6 +7,7 @@
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/statuspanels.h"
 #include "rules/providers/catalogue.h"
@@ -42,8 +43,7 @@ TForm1::TForm1(const TillConnectionSettings& settings, QWidget* parent)
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    Label1 = new QLabel(QStringLiteral("Venkor进销存管理系统前台v11.05"), central);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = Platform::makeNamed<QLabel>(central, "Label1", QStringLiteral("Venkor进销存管理系统前台v11.05"));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setFixedHeight(90);
     QFont bannerFont(QStringLiteral("隶书"));
@@ -52,8 +52,7 @@ TForm1::TForm1(const TillConnectionSettings& settings, QWidget* parent)
     Label1->setStyleSheet(QStringLiteral("background-color: rgb(24, 72, 140); color: white;"));
     layout->addWidget(Label1);
 
-    Panel1 = new QWidget(central);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = Platform::makeNamed<QWidget>(central, "Panel1");
     Panel1->setAutoFillBackground(true);
     QPalette panelColours = Panel1->palette();
     panelColours.setColor(QPalette::Window, QColor(206, 222, 242));
@@ -64,8 +63,7 @@ TForm1::TForm1(const TillConnectionSettings& settings, QWidget* parent)
     pictures->setContentsMargins(24, 0, 24, 0);
     const auto addPicture = [&](TImage*& member, const char* name, MenuPicture picture,
                                 void (TForm1::*click)()) {
-        member = new TImage(picture, Panel1);
-        member->setObjectName(QString::fromLatin1(name));
+        member = Platform::makeNamed<TImage>(Panel1, name, picture);
         member->installEventFilter(this);
         connect(member, &TImage::clicked, this, click);
         pictures->addWidget(member);
@@ -78,8 +76,7 @@ TForm1::TForm1(const TillConnectionSettings& settings, QWidget* parent)
     layout->addWidget(Panel1, 1);
     setCentralWidget(central);
 
-    StatusBar1 = statusBar();
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1 = Platform::named(statusBar(), "StatusBar1");
     m_panels = Platform::AddStatusPanels(StatusBar1, {75, 80, 50});
     m_panels[0]->setText(QStringLiteral("当前操作员："));
 
@@ -87,8 +84,7 @@ TForm1::TForm1(const TillConnectionSettings& settings, QWidget* parent)
     // of its other boxes, not the program file's name.
     Platform::setProgramTitle(Platform::kInfoTitle);
 
-    SocketConnection1 = new Platform::TSocketConnection(this);
-    SocketConnection1->setObjectName(QStringLiteral("SocketConnection1"));
+    SocketConnection1 = Platform::makeNamed<Platform::TSocketConnection>(this, "SocketConnection1");
     SocketConnection1->Port = settings.port;
     SocketConnection1->Secret = settings.secret;
     // A connection that breaks while the till waits for the cashier is said at once; a request that was
@@ -102,14 +98,12 @@ TForm1::TForm1(const TillConnectionSettings& settings, QWidget* parent)
         },
         Qt::QueuedConnection);
 
-    ClientDataSet2 = new Platform::ClientDataSet(this);
-    ClientDataSet2->setObjectName(QStringLiteral("ClientDataSet2"));
+    ClientDataSet2 = Platform::makeNamed<Platform::ClientDataSet>(this, "ClientDataSet2");
     ClientDataSet2->SetRemoteServer(SocketConnection1);
     ClientDataSet2->ProviderName = Rules::Providers::kCounters;
     ClientDataSet2->CommandText = QStringLiteral("Select * from baobiao");
 
-    ClientDataSet3 = new Platform::ClientDataSet(this);
-    ClientDataSet3->setObjectName(QStringLiteral("ClientDataSet3"));
+    ClientDataSet3 = Platform::makeNamed<Platform::ClientDataSet>(this, "ClientDataSet3");
     ClientDataSet3->SetRemoteServer(SocketConnection1);
     ClientDataSet3->ProviderName = Rules::Providers::kOperators;
 }

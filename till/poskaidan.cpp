@@ -10,6 +10,7 @@
 #include "platform/ui/formats.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "platform/ui/textfit.h"
 #include "rules/providers/catalogue.h"
 #include "till/core/billnumber.h"
@@ -53,32 +54,12 @@ QFont songti(int pixels) {
     return font;
 }
 
-QLabel* label(const QString& text, const char* name, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QLineEdit* edit(const char* name, QWidget* parent, bool readOnly, const QString& text = QString()) {
-    auto* e = new QLineEdit(text, parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
-
-QToolButton* speedButton(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumSize(96, 40);
-    return b;
-}
+// The till's large text-only buttons.
+const Platform::ToolButtonLook kTillButton{.style = Qt::ToolButtonTextOnly, .minimumSize = {96, 40}};
 
 Platform::ClientDataSet* dataSet(QObject* owner, const char* name, Platform::AppServer* server,
                                  const QString& provider) {
-    auto* data = new Platform::ClientDataSet(owner);
-    data->setObjectName(QString::fromLatin1(name));
+    auto* data = Platform::makeNamed<Platform::ClientDataSet>(owner, name);
     data->SetRemoteServer(server);
     data->ProviderName = provider;
     return data;
@@ -184,47 +165,40 @@ TForm9::~TForm9() {
 void TForm9::BuildTopBand(QWidget* band) {
     auto* row = new QHBoxLayout(band);
     row->setContentsMargins(0, 0, 0, 0);
-    Edit2 = edit("Edit2", band, true);
-    DateTimePicker1 = new QDateEdit(band);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setDisplayFormat(Platform::kShortDateFormat);
-    DateTimePicker1->setCalendarPopup(true);
-    Edit1 = edit("Edit1", band, true);
-    Edit8 = edit("Edit8", band, true);
-    ComboBox1 = new Platform::DropDownComboBox(band);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    Edit2 = Platform::namedReadOnlyBox(band, "Edit2");
+    DateTimePicker1 = Platform::namedDatePicker<QDateEdit>(band, "DateTimePicker1");
+    Edit1 = Platform::namedReadOnlyBox(band, "Edit1");
+    Edit8 = Platform::namedReadOnlyBox(band, "Edit8");
+    ComboBox1 = Platform::makeNamed<Platform::DropDownComboBox>(band, "ComboBox1");
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setMinimumWidth(120);
-    Edit3 = edit("Edit3", band, false);
-    SpeedButton9 = speedButton(QStringLiteral("客户"), "SpeedButton9", band);
+    Edit3 = Platform::makeNamed<QLineEdit>(band, "Edit3");
+    SpeedButton9 = Platform::namedToolButton(band, "SpeedButton9", QStringLiteral("客户"), kTillButton);
     SpeedButton9->hide();
     Platform::WidenToShow(*Edit1, kLongestBillNumber);
     Platform::WidenToShow(*Edit8, kLongestCustomerNumber);
     row->setSpacing(4);
-    row->addWidget(label(QStringLiteral("对应客户："), "Label1", band));
+    row->addWidget(Platform::namedLabel(band, "Label1", QStringLiteral("对应客户：")));
     row->addWidget(Edit2, 2);
-    row->addWidget(label(QStringLiteral("日期："), "Label2", band));
+    row->addWidget(Platform::namedLabel(band, "Label2", QStringLiteral("日期：")));
     row->addWidget(DateTimePicker1);
-    row->addWidget(label(QStringLiteral("单号："), "Label3", band));
+    row->addWidget(Platform::namedLabel(band, "Label3", QStringLiteral("单号：")));
     row->addWidget(Edit1, 2);
-    row->addWidget(label(QStringLiteral("客户单号："), "Label8", band));
+    row->addWidget(Platform::namedLabel(band, "Label8", QStringLiteral("客户单号：")));
     row->addWidget(Edit8, 1);
-    row->addWidget(label(QStringLiteral("仓库"), "Label11", band));
+    row->addWidget(Platform::namedLabel(band, "Label11", QStringLiteral("仓库")));
     row->addWidget(ComboBox1, 1);
-    row->addWidget(label(QStringLiteral("编号名称查询(F12)："), "Label15", band));
+    row->addWidget(Platform::namedLabel(band, "Label15", QStringLiteral("编号名称查询(F12)：")));
     row->addWidget(Edit3, 2);
 }
 
 void TForm9::BuildMiddleBand() {
-    Splitter2 = new QSplitter(Qt::Horizontal, this);
-    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    Splitter2 = Platform::makeNamed<QSplitter>(this, "Splitter2", Qt::Horizontal);
     Splitter2->setHandleWidth(2);
     Splitter2->setChildrenCollapsible(false);
-    Panel2 = new QWidget(Splitter2);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel3 = new QWidget(Splitter2);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel2 = Platform::makeNamed<QWidget>(Splitter2, "Panel2");
+    Panel3 = Platform::makeNamed<QWidget>(Splitter2, "Panel3");
     Panel3->setMinimumWidth(1);
     Splitter2->addWidget(Panel2);
     Splitter2->addWidget(Panel3);
@@ -232,8 +206,7 @@ void TForm9::BuildMiddleBand() {
     Splitter2->setStretchFactor(0, 1);
     Splitter2->setStretchFactor(1, 0);
 
-    DBGrid1 = new Platform::DBGrid(Panel2);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = Platform::makeNamed<Platform::DBGrid>(Panel2, "DBGrid1");
     DBGrid1->setFont(songti(20));
     DBGrid1->setAlwaysShowEditor(true);
     QPalette lines = DBGrid1->palette();
@@ -250,8 +223,7 @@ void TForm9::BuildMiddleBand() {
     left->setContentsMargins(0, 0, 0, 0);
     left->addWidget(DBGrid1);
 
-    DBGrid2 = new Platform::DBGrid(Panel3);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2 = Platform::makeNamed<Platform::DBGrid>(Panel3, "DBGrid2");
     DBGrid2->setFont(songti(12));
     DBGrid2->setReadOnly(true);
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -265,31 +237,31 @@ QWidget* TForm9::BuildBottomBand() {
     auto* band = new QWidget(this);
     auto* column = new QVBoxLayout(band);
     column->setContentsMargins(0, 0, 0, 0);
-    Label12 =
-        label(QStringLiteral("提示：F2条码 F3卡号 F4客户来款 F5会员信息 F6打印 F7赠送礼品 F8删除 Page Up挂单 "
-                             "Page Down取单 End 开钱箱 F11 保存 Home 打印"),
-              "Label12", band);
+    Label12 = Platform::namedLabel(
+        band, "Label12",
+        QStringLiteral("提示：F2条码 F3卡号 F4客户来款 F5会员信息 F6打印 F7赠送礼品 F8删除 Page Up挂单 "
+                       "Page Down取单 End 开钱箱 F11 保存 Home 打印"));
     Label12->setStyleSheet(QStringLiteral("color: navy;"));
     column->addWidget(Label12);
 
     auto* fields = new QGridLayout();
     column->addLayout(fields);
-    Label4 = label(QStringLiteral("合计数量"), "Label4", band);
-    Label5 = label(QStringLiteral("应收金额"), "Label5", band);
-    Label7 = label(QStringLiteral("实收金额"), "Label7", band);
-    Label13 = label(QStringLiteral("客户来款"), "Label13", band);
-    Label14 = label(QStringLiteral("找零"), "Label14", band);
-    Label9 = label(QStringLiteral("卡号"), "Label9", band);
-    Label10 = label(QStringLiteral("条码"), "Label10", band);
-    Label6 = label(QStringLiteral("累计结欠"), "Label6", band);
-    Edit4 = edit("Edit4", band, true, kZero);
-    Edit6 = edit("Edit6", band, true, kZero);
-    Edit7 = edit("Edit7", band, true, kZero);
-    Edit13 = edit("Edit13", band, false, kZero);
-    Edit14 = edit("Edit14", band, true, kZero);
-    Edit9 = edit("Edit9", band, false);
-    Edit10 = edit("Edit10", band, false);
-    Edit5 = edit("Edit5", band, true);
+    Label4 = Platform::namedLabel(band, "Label4", QStringLiteral("合计数量"));
+    Label5 = Platform::namedLabel(band, "Label5", QStringLiteral("应收金额"));
+    Label7 = Platform::namedLabel(band, "Label7", QStringLiteral("实收金额"));
+    Label13 = Platform::namedLabel(band, "Label13", QStringLiteral("客户来款"));
+    Label14 = Platform::namedLabel(band, "Label14", QStringLiteral("找零"));
+    Label9 = Platform::namedLabel(band, "Label9", QStringLiteral("卡号"));
+    Label10 = Platform::namedLabel(band, "Label10", QStringLiteral("条码"));
+    Label6 = Platform::namedLabel(band, "Label6", QStringLiteral("累计结欠"));
+    Edit4 = Platform::namedReadOnlyBox(band, "Edit4", kZero);
+    Edit6 = Platform::namedReadOnlyBox(band, "Edit6", kZero);
+    Edit7 = Platform::namedReadOnlyBox(band, "Edit7", kZero);
+    Edit13 = Platform::makeNamed<QLineEdit>(band, "Edit13", kZero);
+    Edit14 = Platform::namedReadOnlyBox(band, "Edit14", kZero);
+    Edit9 = Platform::makeNamed<QLineEdit>(band, "Edit9");
+    Edit10 = Platform::makeNamed<QLineEdit>(band, "Edit10");
+    Edit5 = Platform::namedReadOnlyBox(band, "Edit5");
     Label6->hide();
     Edit5->hide();
     // Each label above its box, so that on a screen of 1024 × 768 the five figures stand in one row and
@@ -313,10 +285,10 @@ QWidget* TForm9::BuildBottomBand() {
     for (int col = 0; col < 10; ++col)
         fields->setColumnStretch(col, 1);
 
-    SpeedButton1 = speedButton(QStringLiteral("保存"), "SpeedButton1", band);
-    SpeedButton3 = speedButton(QStringLiteral(" Pos打印"), "SpeedButton3", band);
-    SpeedButton5 = speedButton(QStringLiteral("新单"), "SpeedButton5", band);
-    SpeedButton4 = speedButton(QStringLiteral("关闭"), "SpeedButton4", band);
+    SpeedButton1 = Platform::namedToolButton(band, "SpeedButton1", QStringLiteral("保存"), kTillButton);
+    SpeedButton3 = Platform::namedToolButton(band, "SpeedButton3", QStringLiteral(" Pos打印"), kTillButton);
+    SpeedButton5 = Platform::namedToolButton(band, "SpeedButton5", QStringLiteral("新单"), kTillButton);
+    SpeedButton4 = Platform::namedToolButton(band, "SpeedButton4", QStringLiteral("关闭"), kTillButton);
     auto* buttons = new QHBoxLayout();
     for (QToolButton* button : {SpeedButton1, SpeedButton3, SpeedButton5, SpeedButton4})
         buttons->addWidget(button);
@@ -324,14 +296,10 @@ QWidget* TForm9::BuildBottomBand() {
     buttons->addWidget(Edit5);
     fields->addLayout(buttons, 3, 4, 1, 6);
 
-    Button6 = new QPushButton(QStringLiteral("价格追踪"), band);
-    Button6->setObjectName(QStringLiteral("Button6"));
-    Button11 = new QPushButton(QStringLiteral("赠送礼品积分"), band);
-    Button11->setObjectName(QStringLiteral("Button11"));
-    Button9 = new QPushButton(QStringLiteral("Pos打印过程"), band);
-    Button9->setObjectName(QStringLiteral("Button9"));
-    Button14 = new QPushButton(QStringLiteral("开钱箱"), band);
-    Button14->setObjectName(QStringLiteral("Button14"));
+    Button6 = Platform::makeNamed<QPushButton>(band, "Button6", QStringLiteral("价格追踪"));
+    Button11 = Platform::makeNamed<QPushButton>(band, "Button11", QStringLiteral("赠送礼品积分"));
+    Button9 = Platform::makeNamed<QPushButton>(band, "Button9", QStringLiteral("Pos打印过程"));
+    Button14 = Platform::makeNamed<QPushButton>(band, "Button14", QStringLiteral("开钱箱"));
     for (QPushButton* hidden : {Button6, Button11, Button9, Button14}) {
         hidden->setAutoDefault(false);
         hidden->hide();

@@ -6,6 +6,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/bills/postingvalues.h"
 #include "till/core/handover.h"
 #include "till/core/tender.h"
@@ -33,14 +34,12 @@ TForm2::TForm2(TForm1& mainWindow) : QDialog(&mainWindow), m_main(mainWindow) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("交班"));
     setFixedSize(277, 421);
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
+    auto* panel = Platform::makeNamed<QWidget>(this, "Panel1");
     panel->setAutoFillBackground(true);
     panel->setStyleSheet(QStringLiteral("QWidget#Panel1 { background: white; } QLabel { color: blue; }"));
     auto* lines = new QVBoxLayout(panel);
     const auto label = [panel, lines](const char* name, const QString& text) {
-        auto* l = new QLabel(text, panel);
-        l->setObjectName(QString::fromLatin1(name));
+        auto* l = Platform::makeNamed<QLabel>(panel, name, text);
         lines->addWidget(l);
         return l;
     };
@@ -58,24 +57,19 @@ TForm2::TForm2(TForm1& mainWindow) : QDialog(&mainWindow), m_main(mainWindow) {
     Label10 = label("Label10", QStringLiteral("实付金额："));
     Label11 = label("Label11", QStringLiteral("应交金额："));
     auto* handedIn = new QHBoxLayout();
-    Label16 = new QLabel(QStringLiteral("实交金额："), panel);
-    Label16->setObjectName(QStringLiteral("Label16"));
-    Edit1 = new QLineEdit(panel);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Label16 = Platform::makeNamed<QLabel>(panel, "Label16", QStringLiteral("实交金额："));
+    Edit1 = Platform::makeNamed<QLineEdit>(panel, "Edit1");
     handedIn->addWidget(Label16);
     handedIn->addWidget(Edit1, 1);
     lines->addLayout(handedIn);
     Label15 = label("Label15", kHandoverRule);
     Label12 = label("Label12", QStringLiteral("收银员签名："));
-    Edit2 = new QLineEdit(panel);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2 = Platform::makeNamed<QLineEdit>(panel, "Edit2");
     Edit2->hide();
 
     auto* buttons = new QHBoxLayout();
     const auto button = [panel, buttons](const char* name, const QString& caption) {
-        auto* b = new QToolButton(panel);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(caption);
+        auto* b = Platform::namedToolButton(panel, name, caption);
         buttons->addWidget(b);
         return b;
     };
@@ -87,8 +81,7 @@ TForm2::TForm2(TForm1& mainWindow) : QDialog(&mainWindow), m_main(mainWindow) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel);
 
-    ClientDataSet1 = new Platform::ClientDataSet(this);
-    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
+    ClientDataSet1 = Platform::makeNamed<Platform::ClientDataSet>(this, "ClientDataSet1");
     ClientDataSet1->SetRemoteServer(m_main.SocketConnection1);
 
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm2::SpeedButton1Click);

@@ -4,6 +4,7 @@
 #include "platform/dataset/numbertext.h"
 #include "platform/ui/application.h"
 #include "platform/ui/keypreview.h"
+#include "platform/ui/namedcontrols.h"
 #include "till/core/shiftopening.h"
 #include "till/denlu.h"
 
@@ -16,13 +17,9 @@ namespace Tolvin {
 TForm3::TForm3(TForm15* login) : QDialog(login, Qt::Dialog | Qt::FramelessWindowHint), m_login(login) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("输入钱箱金额"));
-    auto* label = new QLabel(QStringLiteral("输入钱箱金额:"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    Edit1 = new QLineEdit(QStringLiteral("0"), this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("确 定"));
+    auto* label = Platform::makeNamed<QLabel>(this, "Label1", QStringLiteral("输入钱箱金额:"));
+    Edit1 = Platform::makeNamed<QLineEdit>(this, "Edit1", QStringLiteral("0"));
+    SpeedButton1 = Platform::namedToolButton(this, "SpeedButton1", QStringLiteral("确 定"));
     SpeedButton1->setAutoRaise(true);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "till/poskaidan.h"
 
 #include <QHBoxLayout>
@@ -14,18 +15,13 @@ TForm4::TForm4(TForm9& sale) : QDialog(&sale), m_sale(sale) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("赠送礼品"));
     resize(720, 320);
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("赠送"));
-    SpeedButton7 = new QToolButton(this);
-    SpeedButton7->setObjectName(QStringLiteral("SpeedButton7"));
-    SpeedButton7->setText(QStringLiteral("取消"));
+    SpeedButton1 = Platform::namedToolButton(this, "SpeedButton1", QStringLiteral("赠送"));
+    SpeedButton7 = Platform::namedToolButton(this, "SpeedButton7", QStringLiteral("取消"));
     auto* toolbar = new QHBoxLayout();
     toolbar->addWidget(SpeedButton1);
     toolbar->addWidget(SpeedButton7);
     toolbar->addStretch(1);
-    DBGrid1 = new Platform::DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = Platform::makeNamed<Platform::DBGrid>(this, "DBGrid1");
     DBGrid1->setReadOnly(true);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setDataSet(m_sale.ClientDataSet21);

@@ -8,6 +8,7 @@
 #include "platform/report/clientdatasetsource.h"
 #include "platform/report/report.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -70,8 +71,7 @@ BillPrint::BillPrint(QWidget* window, const Platform::ClientDataSet* lines, Plat
     : QObject(window), m_window(window), m_lines(lines), m_header(header), m_hooks(std::move(hooks)) {
     setObjectName(QStringLiteral("BillPrint"));
     PrinterInstalled = &Platform::Report::PrinterInstalled;
-    frxReport1 = new Platform::Report(this);
-    frxReport1->setObjectName(QStringLiteral("frxReport1"));
+    frxReport1 = Platform::makeNamed<Platform::Report>(this, "frxReport1");
     frxReport1->OnGetValue = [this](const QString& name) -> QVariant {
         static const QStringList lineNames{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"),
                                            QStringLiteral("A4")};
@@ -79,11 +79,9 @@ BillPrint::BillPrint(QWidget* window, const Platform::ClientDataSet* lines, Plat
         return line >= 0 && line < m_headerFooter.size() ? QVariant(m_headerFooter[line]) : QVariant();
     };
 
-    PopupMenu1 = new QMenu(window);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1 = Platform::makeNamed<QMenu>(window, "PopupMenu1");
     auto item = [this](const QString& name, const QString& text, void (BillPrint::*slot)()) {
-        QAction* action = PopupMenu1->addAction(text);
-        action->setObjectName(name);
+        QAction* action = Platform::named(PopupMenu1->addAction(text), name);
         connect(action, &QAction::triggered, this, slot);
         return action;
     };

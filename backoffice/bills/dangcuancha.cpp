@@ -4,6 +4,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/keypreview.h"
+#include "platform/ui/namedcontrols.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -24,20 +25,17 @@ TForm66::TForm66(TForm9* billWindow) : QDialog(billWindow), m_bill(billWindow) {
     auto* top = new QWidget(this);
     top->setFixedHeight(41);
     auto* row = new QHBoxLayout(top);
-    ComboBox5 = new QComboBox(top);
-    ComboBox5->setObjectName(u"ComboBox5"_s);
+    ComboBox5 = Platform::makeNamed<QComboBox>(top, "ComboBox5");
     for (int i = 0; i < billWindow->ComboBox5->count(); ++i)
         ComboBox5->addItem(billWindow->ComboBox5->itemText(i));
     ComboBox5->setCurrentText(billWindow->ComboBox5->currentText());
-    Edit3 = new QLineEdit(billWindow->Edit3->text(), top);
-    Edit3->setObjectName(u"Edit3"_s);
+    Edit3 = Platform::makeNamed<QLineEdit>(top, "Edit3", billWindow->Edit3->text());
     row->addWidget(new QLabel(u"按"_s, top));
     row->addWidget(ComboBox5);
     row->addWidget(new QLabel(u"查询(F9)"_s, top));
     row->addWidget(Edit3, 1);
     layout->addWidget(top);
-    DBGrid2 = new Platform::DBGrid(this);
-    DBGrid2->setObjectName(u"DBGrid2"_s);
+    DBGrid2 = Platform::makeNamed<Platform::DBGrid>(this, "DBGrid2");
     DBGrid2->setDataSet(billWindow->ClientDataSet2);
     DBGrid2->setReadOnly(true);
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -5,6 +5,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/bills/linearithmetic.h"
 
 #include <QGroupBox>
@@ -35,23 +36,17 @@ TForm60::TForm60(QWidget* owner) : QDialog(owner) {
     auto* layout = new QVBoxLayout(this);
     auto* top = new QGroupBox(this);
     auto* topRow = new QHBoxLayout(top);
-    Edit1 = new QLineEdit(u"/"_s, top);
-    Edit1->setObjectName(u"Edit1"_s);
+    Edit1 = Platform::makeNamed<QLineEdit>(top, "Edit1", u"/"_s);
     topRow->addWidget(new QLabel(u"分隔符"_s, top));
     topRow->addWidget(Edit1);
     layout->addWidget(top);
-    DBGrid1 = new Platform::DBGrid(this);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1 = Platform::makeNamed<Platform::DBGrid>(this, "DBGrid1");
     DBGrid1->setColumnReadOnly(u"行号"_s, true);
     layout->addWidget(DBGrid1, 1);
     auto* bottom = new QGroupBox(this);
     auto* bottomRow = new QHBoxLayout(bottom);
-    SpeedButton6 = new QToolButton(bottom);
-    SpeedButton6->setObjectName(u"SpeedButton6"_s);
-    SpeedButton6->setText(u"确定(F6)"_s);
-    SpeedButton1 = new QToolButton(bottom);
-    SpeedButton1->setObjectName(u"SpeedButton1"_s);
-    SpeedButton1->setText(u"取消(ESC)"_s);
+    SpeedButton6 = Platform::namedToolButton(bottom, "SpeedButton6", u"确定(F6)"_s);
+    SpeedButton1 = Platform::namedToolButton(bottom, "SpeedButton1", u"取消(ESC)"_s);
     bottomRow->addWidget(SpeedButton6);
     bottomRow->addWidget(SpeedButton1);
     layout->addWidget(bottom);

@@ -9,6 +9,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/declarefields.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/bills/billnumber.h"
 
 #include <QCursor>
@@ -30,11 +31,9 @@ void TForm9::ConnectRecall() {
     connect(SpeedButton6, &QToolButton::clicked, this, &TForm9::SpeedButton6Click);
     connect(SpeedButton7, &QToolButton::clicked, this, &TForm9::SpeedButton7Click);
     connect(SpeedButton8, &QToolButton::clicked, this, &TForm9::SpeedButton8Click);
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(u"PopupMenu2"_s);
+    PopupMenu2 = Platform::makeNamed<QMenu>(this, "PopupMenu2");
     const auto item = [this](const char* name, const QString& caption, void (TForm9::*handler)()) {
-        QAction* action = PopupMenu2->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
+        QAction* action = Platform::named(PopupMenu2->addAction(caption), name);
         connect(action, &QAction::triggered, this, handler);
     };
     item("MenuItem1", recallModeText(RecallMode::NewFromBill), &TForm9::MenuItem1Click);

@@ -4,6 +4,7 @@
 #include "backoffice/masterdata/goods/picturepane.h"
 #include "backoffice/masterdata/goods/picturetransfer.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/ui/namedcontrols.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -68,8 +69,7 @@ TForm56::TForm56(const BoxTarget& target)
     if (Mode() != BoxMode::Edit)
         BitBtn4->setText(u"新增"_s);
 
-    SpeedButton2 = new QPushButton(u"打开"_s, this);
-    SpeedButton2->setObjectName(u"SpeedButton2"_s);
+    SpeedButton2 = makeNamed<QPushButton>(this, "SpeedButton2", u"打开"_s);
     SpeedButton2->setAutoDefault(false);
     auto* pictureBar = new QHBoxLayout;
     pictureBar->addStretch();

@@ -28,27 +28,21 @@ TForm41::TForm41() : RangeListWindow(u"班别查询"_s) {
     WindowRegistry::Track(this);
     setObjectName(u"Form41"_s);
     ClientDataSet1 = AddDataSet("ClientDataSet1", Rules::Providers::kAnySql, {});
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setObjectName(u"ComboBox1"_s);
+    ComboBox1 = Platform::makeNamed<QComboBox>(Panel1, "ComboBox1");
     ComboBox1->setEditable(true);
     ComboBox1->addItem(u"操作员"_s);
-    Edit2 = new QLineEdit(Panel1);
-    Edit2->setObjectName(u"Edit2"_s);
+    Edit2 = Platform::makeNamed<QLineEdit>(Panel1, "Edit2");
     Edit2->setMinimumWidth(120);
-    SpeedButton8 = new QToolButton(Panel1);
-    SpeedButton8->setObjectName(u"SpeedButton8"_s);
-    SpeedButton8->setText(u"字段设置"_s);
+    SpeedButton8 = Platform::namedToolButton(Panel1, "SpeedButton8", u"字段设置"_s);
     connect(SpeedButton8, &QToolButton::clicked, this, &TForm41::SpeedButton8Click);
-    Button2 = new QPushButton(u"字段设置"_s, this);
-    Button2->setObjectName(u"Button2"_s);
+    Button2 = Platform::makeNamed<QPushButton>(this, "Button2", u"字段设置"_s);
     Button2->hide();
     connect(Button2, &QPushButton::clicked, this, &TForm41::Button2Click);
     auto* to = new QLabel(u"至"_s, Panel1);
     LayOut({}, to, {ComboBox1, Edit2, SpeedButton8});
     SearchOnEnter(Edit2);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(u"StatusBar1"_s);
+    StatusBar1 = Platform::makeNamed<QStatusBar>(this, "StatusBar1");
     m_panels = Platform::AddStatusPanels(StatusBar1, QList<int>(7, 140));
     layout()->addWidget(StatusBar1);
 

@@ -7,6 +7,7 @@
 #include "platform/dataset/declarefields.h"
 #include "platform/ui/closewindow.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/providers/catalogue.h"
 
 #include <QHBoxLayout>
@@ -20,18 +21,6 @@ using Platform::ClientDataSet;
 
 static const WindowRegistration<TForm42> danbaixinxiRegistration;
 
-namespace danbaixinxi {
-
-QToolButton* shiftButton(QWidget* window, const char* name, const QString& caption) {
-    auto* button = new QToolButton(window);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
-    button->setMinimumWidth(64);
-    return button;
-}
-
-} // namespace danbaixinxi
-
 TForm42::TForm42() : QWidget(nullptr) {
     WindowRegistry::Track(this);
     setObjectName(u"Form42"_s);
@@ -41,12 +30,11 @@ TForm42::TForm42() : QWidget(nullptr) {
     ClientDataSet3 = NewServerDataSet(this, u"ClientDataSet3"_s, Rules::Providers::kOperators);
     ClientDataSet1 = NewServerDataSet(this, u"ClientDataSet1"_s, Rules::Providers::kAnySql);
     ClientDataSet2 = NewServerDataSet(this, u"ClientDataSet2"_s, Rules::Providers::kBatchEntry);
-    SpeedButton4 = danbaixinxi::shiftButton(this, "SpeedButton4", u"刷新"_s);
-    SpeedButton5 = danbaixinxi::shiftButton(this, "SpeedButton5", u"关闭"_s);
+    SpeedButton4 = Platform::namedToolButton(this, "SpeedButton4", u"刷新"_s, {.minimumSize = {64, 0}});
+    SpeedButton5 = Platform::namedToolButton(this, "SpeedButton5", u"关闭"_s, {.minimumSize = {64, 0}});
     connect(SpeedButton4, &QToolButton::clicked, this, &TForm42::SpeedButton4Click);
     connect(SpeedButton5, &QToolButton::clicked, this, &TForm42::SpeedButton5Click);
-    DBGrid1 = new Platform::DBGrid(this);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1 = Platform::makeNamed<Platform::DBGrid>(this, "DBGrid1");
     DBGrid1->setReadOnly(true);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setDataSet(ClientDataSet1);

@@ -11,6 +11,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "platform/ui/searchkeys.h"
 #include "platform/ui/statuspanels.h"
 
@@ -49,8 +50,7 @@ TForm45::TForm45() {
     SpeedButton8 = AddButton("SpeedButton8", u"字段设置"_s, [this] { ColumnSettingsClick(); });
     SpeedButton6 = AddButton("SpeedButton6", u"打 印"_s, [this] { PrintClick(); });
     SpeedButton7 = AddButton("SpeedButton7", u"关闭"_s, [this] { CloseClick(); });
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(u"StatusBar1"_s);
+    StatusBar1 = Platform::makeNamed<QStatusBar>(this, "StatusBar1");
     Panels = Platform::AddStatusPanels(StatusBar1, {150, 150, 50});
     Panels[0]->setText(u"库存数量："_s);
     Panels[1]->setText(u"库存金额:"_s);

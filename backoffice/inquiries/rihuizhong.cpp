@@ -4,6 +4,7 @@
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/application.h"
+#include "platform/ui/namedcontrols.h"
 #include "platform/ui/waitcursor.h"
 
 #include <QDateTimeEdit>
@@ -26,8 +27,7 @@ TForm59::TForm59(const PeriodSummaryMode& mode) : RangeListWindow(mode.caption),
     setObjectName(u"Form59"_s);
     ClientDataSet1 = AddDataSet("ClientDataSet1", mode.provider, {});
     DeclareProcedureParams(*ClientDataSet1, {u"@ri1"_s, u"@ri2"_s, u"@liexin"_s});
-    Label1 = new QLabel(u"至"_s, Panel1);
-    Label1->setObjectName(u"Label1"_s);
+    Label1 = Platform::makeNamed<QLabel>(Panel1, "Label1", u"至"_s);
     LayOut({}, Label1, {});
     ShowList(ClientDataSet1, {mode.caption + u"表"_s, periodSummaryMoneyLabels()});
     // The window opens even when the first query fails.

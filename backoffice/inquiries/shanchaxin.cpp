@@ -10,6 +10,7 @@
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "platform/ui/statuspanels.h"
 #include "rules/bills/billdocument.h"
 #include "rules/providers/catalogue.h"
@@ -52,11 +53,9 @@ TForm25::TForm25() {
     WindowRegistry::Track(this);
     setObjectName(u"Form25"_s);
     Setup(shanchaxin::config());
-    N4 = PopupMenu2->addAction(u"修改单据"_s);
-    N4->setObjectName(u"N4"_s);
+    N4 = Platform::named(PopupMenu2->addAction(u"修改单据"_s), "N4");
     connect(N4, &QAction::triggered, this, &TForm25::N4Click);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(u"StatusBar1"_s);
+    StatusBar1 = Platform::makeNamed<QStatusBar>(this, "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     m_panels = Platform::AddStatusPanels(StatusBar1, QList<int>(6, 155));
     Layout()->addWidget(StatusBar1);

@@ -9,6 +9,7 @@
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/providers/catalogue.h"
 
 #include <QMenu>
@@ -43,8 +44,7 @@ TForm54::TForm54() {
     WindowRegistry::Track(this);
     setObjectName(u"Form54"_s);
     Setup(shanding::config());
-    N5 = PopupMenu2->addAction(u"单条删除"_s);
-    N5->setObjectName(u"N5"_s);
+    N5 = Platform::named(PopupMenu2->addAction(u"单条删除"_s), "N5");
     connect(N5, &QAction::triggered, this, &TForm54::N5Click);
 }
 

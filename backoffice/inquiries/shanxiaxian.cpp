@@ -8,6 +8,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
+#include "platform/ui/namedcontrols.h"
 
 #include <QHBoxLayout>
 #include <QRadioButton>
@@ -30,8 +31,7 @@ TForm51::TForm51() {
     // The report's value column is filled as in the stock status.
     ClientDataSet1->OnCalcFields = StockCalcFields;
     const auto radio = [this](const char* name, const QString& caption) {
-        auto* button = new QRadioButton(caption, Panel1);
-        button->setObjectName(QString::fromLatin1(name));
+        auto* button = Platform::makeNamed<QRadioButton>(Panel1, name, caption);
         Bar()->addWidget(button);
         connect(button, &QRadioButton::clicked, this, &TForm51::Edit1Change);
         return button;

@@ -6,6 +6,7 @@
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/membership/cardrecord.h"
 
 #include <QFocusEvent>
@@ -60,17 +61,14 @@ TForm39::TForm39(QWidget* parent) : QDialog(parent) {
         {&Edit7, "Edit7", u"充值金额"_s, true},    {&Edit8, "Edit8", u"充值后金额"_s, false},
         {&Edit9, "Edit9", u"备注"_s, true}};
     for (const auto& [target, name, label, typed] : boxes) {
-        *target = new QLineEdit(this);
-        (*target)->setObjectName(QString::fromLatin1(name));
+        *target = Platform::makeNamed<QLineEdit>(this, name);
         (*target)->setEnabled(typed);
         form->addRow(label, *target);
     }
     Edit8->setReadOnly(true);
     auto* buttons = new QHBoxLayout;
-    BitBtn4 = new QPushButton(u"确定[F6]"_s, this);
-    BitBtn4->setObjectName(u"BitBtn4"_s);
-    BitBtn3 = new QPushButton(u"取消"_s, this);
-    BitBtn3->setObjectName(u"BitBtn3"_s);
+    BitBtn4 = Platform::makeNamed<QPushButton>(this, "BitBtn4", u"确定[F6]"_s);
+    BitBtn3 = Platform::makeNamed<QPushButton>(this, "BitBtn3", u"取消"_s);
     for (QPushButton* button : {BitBtn4, BitBtn3}) {
         button->setAutoDefault(false);
         buttons->addWidget(button);

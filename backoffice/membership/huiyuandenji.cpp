@@ -36,14 +36,6 @@ constexpr int kDenjiCustomerPick = 52;
 // The date both pickers show until a card is loaded into them.
 const QDate kDenjiDesignDate(2009, 10, 20);
 
-QDateTimeEdit* denjiDatePicker(QWidget* parent, const char* name) {
-    auto* picker = new QDateTimeEdit(kDenjiDesignDate.startOfDay(), parent);
-    picker->setObjectName(QString::fromLatin1(name));
-    picker->setDisplayFormat(Platform::kShortDateFormat);
-    picker->setCalendarPopup(true);
-    return picker;
-}
-
 } // namespace
 
 TForm36::TForm36(QWidget* parent) : QWidget(parent) {
@@ -53,7 +45,8 @@ TForm36::TForm36(QWidget* parent) : QWidget(parent) {
     setWindowTitle(u"会员登记"_s);
     ClientDataSet1 = NewCardDataSet(this);
 
-    DateTimePicker2 = denjiDatePicker(this, "DateTimePicker2");
+    DateTimePicker2 = Platform::namedDatePicker(this, "DateTimePicker2");
+    DateTimePicker2->setDate(kDenjiDesignDate);
     QGroupBox* cardGroup =
         Forms::BuildCardGroup(this, Forms::RegistrationLabels::BackOffice, DateTimePicker2);
     const Forms::HolderGroup holder =

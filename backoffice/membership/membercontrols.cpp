@@ -3,6 +3,7 @@
 #include "backoffice/shell/kavmain.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/membership/cardrecord.h"
 
 #include <QBoxLayout>
@@ -46,8 +47,7 @@ private:
 } // namespace
 
 Platform::ClientDataSet* NewMemberDataSet(QObject* window, const QString& name, const QString& provider) {
-    auto* dataSet = new Platform::ClientDataSet(window);
-    dataSet->setObjectName(name);
+    auto* dataSet = Platform::makeNamed<Platform::ClientDataSet>(window, name);
     dataSet->ProviderName = provider;
     if (Form1())
         dataSet->SetRemoteServer(Form1()->SocketConnection1);
@@ -62,10 +62,7 @@ Platform::ClientDataSet* NewCardDataSet(QObject* window, int columns) {
 
 QToolButton* AddBarButton(QWidget* window, QBoxLayout* bar, const char* name, const QString& caption,
                           std::function<void()> onClick, int minimumWidth) {
-    auto* button = new QToolButton(window);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
-    button->setMinimumWidth(minimumWidth);
+    auto* button = Platform::namedToolButton(window, name, caption, {.minimumSize = {minimumWidth, 0}});
     QObject::connect(button, &QToolButton::clicked, window, std::move(onClick));
     bar->addWidget(button);
     return button;

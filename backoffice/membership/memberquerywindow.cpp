@@ -7,6 +7,7 @@
 #include "platform/ui/closewindow.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/formats.h"
+#include "platform/ui/namedcontrols.h"
 
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
@@ -25,10 +26,8 @@ MemberQueryWindow::MemberQueryWindow(const MemberQueryConfig& config, QWidget* p
 
     auto* bar = new QHBoxLayout;
     auto picker = [&](QDateTimeEdit*& target, const char* name) {
-        target = new QDateTimeEdit(QDate::currentDate().startOfDay(), this);
-        target->setObjectName(QString::fromLatin1(name));
-        target->setDisplayFormat(Platform::kShortDateFormat);
-        target->setCalendarPopup(true);
+        target = Platform::namedDatePicker(this, name);
+        target->setDate(QDate::currentDate());
     };
     picker(DateTimePicker1, "DateTimePicker1");
     picker(DateTimePicker2, "DateTimePicker2");
@@ -47,8 +46,7 @@ MemberQueryWindow::MemberQueryWindow(const MemberQueryConfig& config, QWidget* p
                  &MemberQueryWindow::SpeedButton5Click);
     bar->addStretch();
 
-    DBGrid1 = new Platform::DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = Platform::makeNamed<Platform::DBGrid>(this, "DBGrid1");
     DBGrid1->setReadOnly(true);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setDataSet(ClientDataSet1);

@@ -8,6 +8,7 @@
 #include "platform/ui/dbedits.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -31,13 +32,11 @@ TForm34::TForm34(QWidget* parent) : QDialog(parent) {
     ClientDataSet1 = NewMemberDataSet(this, u"ClientDataSet1"_s, Rules::Providers::kLevels);
     DeclareLevelRecord(*ClientDataSet1);
 
-    DBGrid1 = new Platform::DBGrid(this);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1 = Platform::makeNamed<Platform::DBGrid>(this, "DBGrid1");
     DBGrid1->setDataSet(ClientDataSet1);
     DBGrid1->setMinimumWidth(180);
     auto edit = [this](Platform::DBEdit*& target, const char* name, const QString& field) {
-        target = new Platform::DBEdit(this);
-        target->setObjectName(QString::fromLatin1(name));
+        target = Platform::makeNamed<Platform::DBEdit>(this, name);
         target->setDataField(ClientDataSet1, field);
     };
     edit(DBEdit1, "DBEdit1", u"等级编号"_s);
@@ -45,11 +44,9 @@ TForm34::TForm34(QWidget* parent) : QDialog(parent) {
     edit(DBEdit3, "DBEdit3", u"折扣率"_s);
     edit(DBEdit4, "DBEdit4", u"消费"_s);
     edit(DBEdit5, "DBEdit5", u"积分"_s);
-    DBCheckBox1 = new Platform::DBCheckBox(u"是否积分"_s, this);
-    DBCheckBox1->setObjectName(u"DBCheckBox1"_s);
+    DBCheckBox1 = Platform::makeNamed<Platform::DBCheckBox>(this, "DBCheckBox1", u"是否积分"_s);
     DBCheckBox1->setDataField(ClientDataSet1, u"是否积分"_s);
-    DBCheckBox2 = new Platform::DBCheckBox(u"是否储值"_s, this);
-    DBCheckBox2->setObjectName(u"DBCheckBox2"_s);
+    DBCheckBox2 = Platform::makeNamed<Platform::DBCheckBox>(this, "DBCheckBox2", u"是否储值"_s);
     DBCheckBox2->setDataField(ClientDataSet1, u"是否储值"_s);
 
     auto* boxes = new QGridLayout;

@@ -3,6 +3,7 @@
 #include "backoffice/membership/core/journalquery.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/ui/namedcontrols.h"
 #include "platform/ui/waitcursor.h"
 #include "rules/providers/catalogue.h"
 
@@ -37,15 +38,12 @@ TForm38::TForm38(QWidget* parent) : MemberQueryWindow(journalConfig(), parent) {
     WindowRegistry::Track(this);
     setObjectName(u"Form38"_s);
     DeclareJournalRecord(*ClientDataSet1);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(u"ComboBox1"_s);
+    ComboBox1 = Platform::makeNamed<QComboBox>(this, "ComboBox1");
     ComboBox1->setEditable(true);
     ComboBox1->addItems(JournalSearchColumns());
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(u"Edit2"_s);
+    Edit2 = Platform::makeNamed<QLineEdit>(this, "Edit2");
     Edit2->setMinimumWidth(120);
-    ComboBox2 = new QComboBox(this);
-    ComboBox2->setObjectName(u"ComboBox2"_s);
+    ComboBox2 = Platform::makeNamed<QComboBox>(this, "ComboBox2");
     ComboBox2->setEditable(true);
     ComboBox2->setMaxVisibleItems(20);
     ComboBox2->addItems({kAllBillTypes, u"Pos销售"_s, u"Pos退货"_s});

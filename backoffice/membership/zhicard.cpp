@@ -10,6 +10,7 @@
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/formats.h"
 #include "platform/ui/mdiactivation.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/membership/cardrecord.h"
 #include "rules/providers/catalogue.h"
 
@@ -60,16 +61,12 @@ TForm33::TForm33(QWidget* parent) : QWidget(parent) {
 
     auto* boxes = new QGridLayout;
     auto edit = [&](QLineEdit*& target, const char* name, const QString& label, int row, int column) {
-        target = new QLineEdit(this);
-        target->setObjectName(QString::fromLatin1(name));
+        target = Platform::makeNamed<QLineEdit>(this, name);
         boxes->addWidget(new QLabel(label, this), row, column * 2);
         boxes->addWidget(target, row, column * 2 + 1);
     };
     auto picker = [&](QDateTimeEdit*& target, const char* name, const QString& label, int column) {
-        target = new QDateTimeEdit(this);
-        target->setObjectName(QString::fromLatin1(name));
-        target->setDisplayFormat(Platform::kDateTimeFormat);
-        target->setCalendarPopup(true);
+        target = Platform::namedDatePicker(this, name, Platform::kDateTimeFormat);
         boxes->addWidget(new QLabel(label, this), 0, column * 2);
         boxes->addWidget(target, 0, column * 2 + 1);
     };
@@ -79,8 +76,7 @@ TForm33::TForm33(QWidget* parent) : QWidget(parent) {
     edit(Edit2, "Edit2", u"至"_s, 1, 1);
     edit(Edit3, "Edit3", u"卡号间隔"_s, 2, 0);
     edit(Edit4, "Edit4", u"发卡金额"_s, 2, 1);
-    ComboBox1 = new Platform::DropDownComboBox(this);
-    ComboBox1->setObjectName(u"ComboBox1"_s);
+    ComboBox1 = Platform::makeNamed<Platform::DropDownComboBox>(this, "ComboBox1");
     ComboBox1->setEditable(true);
     boxes->addWidget(new QLabel(u"卡等级"_s, this), 3, 0);
     boxes->addWidget(ComboBox1, 3, 1);
@@ -95,8 +91,7 @@ TForm33::TForm33(QWidget* parent) : QWidget(parent) {
     buttons->addStretch();
     boxes->addLayout(buttons, 4, 0, 1, 4);
 
-    DBGrid1 = new Platform::DBGrid(this);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1 = Platform::makeNamed<Platform::DBGrid>(this, "DBGrid1");
     DBGrid1->setReadOnly(true);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setDataSet(ClientDataSet2);

@@ -3,6 +3,7 @@
 #include "backoffice/settlement/core/overduebalances.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/providers/catalogue.h"
 
 #include <QDateTime>
@@ -83,8 +84,7 @@ MasterListConfig OverdueListConfig() {
 TForm52::TForm52() {
     WindowRegistry::Track(this);
     setObjectName(QStringLiteral("Form52"));
-    Label1 = SearchLabel;
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = named(SearchLabel, "Label1");
     for (QToolButton* edit : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5})
         edit->hide();
     Setup(OverdueListConfig());

@@ -5,6 +5,7 @@
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/ui/namedcontrols.h"
 #include "platform/ui/waitcursor.h"
 
 #include <QCursor>
@@ -53,29 +54,20 @@ TForm49::TForm49() : RangeListWindow(cashDetailList(CashDetailKind::ReceiptsPaym
     ClientDataSet1 = AddDataSet("ClientDataSet1", list.provider, receiptLineFields());
     ClientDataSet1->OnCalcFields = CashDetailCalcFields;
 
-    SpeedButton1 = new QToolButton(Panel1);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("往来单位"));
-    Edit1 = new QLineEdit(Panel1);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Label2 = new QLabel(QStringLiteral("至"), Panel1);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label3 = new QLabel(QStringLiteral("项目"), Panel1);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Edit2 = new QLineEdit(Panel1);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
+    SpeedButton1 = namedToolButton(Panel1, "SpeedButton1", QStringLiteral("往来单位"));
+    Edit1 = makeNamed<QLineEdit>(Panel1, "Edit1");
+    Label2 = makeNamed<QLabel>(Panel1, "Label2", QStringLiteral("至"));
+    Label3 = makeNamed<QLabel>(Panel1, "Label3", QStringLiteral("项目"));
+    Edit2 = makeNamed<QLineEdit>(Panel1, "Edit2");
     Label3->setBuddy(Edit2);
     LayOut({SpeedButton1, Edit1}, Label2, {Label3, Edit2});
     SearchOnEnter(Edit1);
     SearchOnEnter(Edit2);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N2 = PopupMenu1->addAction(QStringLiteral("供应商"));
-    N2->setObjectName(QStringLiteral("N2"));
+    PopupMenu1 = makeNamed<QMenu>(this, "PopupMenu1");
+    N2 = named(PopupMenu1->addAction(QStringLiteral("供应商")), "N2");
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N3"));
-    N1 = PopupMenu1->addAction(QStringLiteral("客户"));
-    N1->setObjectName(QStringLiteral("N1"));
+    N1 = named(PopupMenu1->addAction(QStringLiteral("客户")), "N1");
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm49::SpeedButton1Click);
     connect(N2, &QAction::triggered, this, &TForm49::N2Click);
     connect(N1, &QAction::triggered, this, &TForm49::N1Click);

@@ -3,6 +3,7 @@
 #include "backoffice/settlement/core/cashdetail.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/ui/namedcontrols.h"
 #include "platform/ui/waitcursor.h"
 
 #include <QDateTimeEdit>
@@ -44,13 +45,10 @@ TForm50::TForm50() : RangeListWindow(cashDetailList(CashDetailKind::IncomeExpens
     ClientDataSet1 = AddDataSet("ClientDataSet1", list.provider, incomeLineFields());
     ClientDataSet1->OnCalcFields = CashDetailCalcFields;
 
-    Label3 = new QLabel(QStringLiteral("收入项目"), Panel1);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Edit1 = new QLineEdit(Panel1);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Label3 = makeNamed<QLabel>(Panel1, "Label3", QStringLiteral("收入项目"));
+    Edit1 = makeNamed<QLineEdit>(Panel1, "Edit1");
     Label3->setBuddy(Edit1);
-    Label2 = new QLabel(QStringLiteral("至"), Panel1);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2 = makeNamed<QLabel>(Panel1, "Label2", QStringLiteral("至"));
     LayOut({Label3, Edit1}, Label2, {});
     SearchOnEnter(Edit1);
 

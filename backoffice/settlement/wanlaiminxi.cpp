@@ -5,6 +5,7 @@
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/dataerror.h"
+#include "platform/ui/namedcontrols.h"
 
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -90,19 +91,13 @@ TForm32::TForm32() : RangeListWindow(ledgerOfMenuCode().caption), m_ledger(&ledg
                                 supplierLedgerFields());
     m_shown = m_ledger->kind == Rules::PartnerLedger::Customer ? ClientDataSet1 : ClientDataSet2;
 
-    SpeedButton1 = new QToolButton(Panel1);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(m_ledger->nameColumn);
-    Edit1 = new QLineEdit(Panel1);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    SpeedButton1 = namedToolButton(Panel1, "SpeedButton1", m_ledger->nameColumn);
+    Edit1 = makeNamed<QLineEdit>(Panel1, "Edit1");
     Edit1->setMinimumWidth(160);
-    SpeedButton2 = new QToolButton(Panel1);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setText(QStringLiteral("单据编号"));
+    SpeedButton2 = namedToolButton(Panel1, "SpeedButton2", QStringLiteral("单据编号"));
     SpeedButton2->setAutoRaise(true);
     SpeedButton2->setFocusPolicy(Qt::NoFocus);
-    Edit2 = new QLineEdit(Panel1);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2 = makeNamed<QLineEdit>(Panel1, "Edit2");
     Edit2->setMinimumWidth(160);
     LayOut({SpeedButton1, Edit1, SpeedButton2, Edit2}, nullptr, {});
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm32::SpeedButton1Click);

@@ -6,6 +6,7 @@
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/providers/catalogue.h"
 
 #include <QKeyEvent>
@@ -18,14 +19,12 @@ TForm15::TForm15(Platform::TSocketConnection* connection, QWidget* parent)
     setObjectName(QStringLiteral("Form15"));
     setWindowTitle(QStringLiteral("用户登录(后台)"));
 
-    ComboBox1 = new Platform::DropDownComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1 = Platform::makeNamed<Platform::DropDownComboBox>(this, "ComboBox1");
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->addItem(QStringLiteral("超级用户"));
     ComboBox1->setCurrentText(QString());
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1 = Platform::makeNamed<QLineEdit>(this, "Edit1");
     Forms::ShowAsPassword(Edit1);
     const Forms::DialogButtons buttons = Forms::LayOutDialog(
         this, {{QStringLiteral("用户名称"), ComboBox1}, {QStringLiteral("用户密码"), Edit1}},
@@ -33,16 +32,14 @@ TForm15::TForm15(Platform::TSocketConnection* connection, QWidget* parent)
     BitBtn1 = buttons.ok;
     BitBtn2 = buttons.cancel;
 
-    ClientDataSet1 = new Platform::ClientDataSet(this);
-    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
+    ClientDataSet1 = Platform::makeNamed<Platform::ClientDataSet>(this, "ClientDataSet1");
     ClientDataSet1->SetRemoteServer(connection);
     ClientDataSet1->ProviderName = Rules::Providers::kOperators;
     ClientDataSet1->AddField(QStringLiteral("编号"), Platform::FieldType::Text, 20);
     ClientDataSet1->AddField(QStringLiteral("姓名"), Platform::FieldType::Text, 30);
     ClientDataSet1->AddField(QStringLiteral("Pass"), Platform::FieldType::Text, 128);
     ClientDataSet1->AddField(QStringLiteral("Power"), Platform::FieldType::Text, 20);
-    ClientDataSet2 = new Platform::ClientDataSet(this);
-    ClientDataSet2->setObjectName(QStringLiteral("ClientDataSet2"));
+    ClientDataSet2 = Platform::makeNamed<Platform::ClientDataSet>(this, "ClientDataSet2");
     ClientDataSet2->SetRemoteServer(connection);
     ClientDataSet2->ProviderName = Rules::Providers::kOperators;
 

@@ -5,6 +5,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "platform/ui/statuspanels.h"
 #include "rules/providers/catalogue.h"
 
@@ -46,24 +47,19 @@ TForm1::TForm1(const StartupSettings& settings, QWidget* parent) : QMainWindow(p
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Venkor进销存管理系统 v11.05"));
 
-    MainMenu1 = menuBar();
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1 = Platform::named(menuBar(), "MainMenu1");
 
-    MdiArea = new QMdiArea(this);
-    MdiArea->setObjectName(QStringLiteral("MdiArea"));
+    MdiArea = Platform::makeNamed<QMdiArea>(this, "MdiArea");
     setCentralWidget(MdiArea);
 
-    StatusBar1 = statusBar();
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1 = Platform::named(statusBar(), "StatusBar1");
     m_panels = Platform::AddStatusPanels(StatusBar1, {75, 80, 50});
     m_panels[0]->setText(QStringLiteral("当前操作员："));
 
-    Button1 = new QPushButton(QStringLiteral("2009072700034"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = Platform::makeNamed<QPushButton>(this, "Button1", QStringLiteral("2009072700034"));
     Button1->hide();
 
-    SocketConnection1 = new Platform::TSocketConnection(this);
-    SocketConnection1->setObjectName(QStringLiteral("SocketConnection1"));
+    SocketConnection1 = Platform::makeNamed<Platform::TSocketConnection>(this, "SocketConnection1");
     SocketConnection1->Port = settings.port;
     SocketConnection1->Secret = settings.secret;
     // A connection that breaks while no request waits on it is told at once, in the program's words; a
@@ -77,13 +73,11 @@ TForm1::TForm1(const StartupSettings& settings, QWidget* parent) : QMainWindow(p
         },
         Qt::QueuedConnection);
 
-    ClientDataSet1 = new Platform::ClientDataSet(this);
-    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
+    ClientDataSet1 = Platform::makeNamed<Platform::ClientDataSet>(this, "ClientDataSet1");
     ClientDataSet1->SetRemoteServer(SocketConnection1);
     ClientDataSet1->ProviderName = Rules::Providers::kRights;
 
-    ClientDataSet2 = new Platform::ClientDataSet(this);
-    ClientDataSet2->setObjectName(QStringLiteral("ClientDataSet2"));
+    ClientDataSet2 = Platform::makeNamed<Platform::ClientDataSet>(this, "ClientDataSet2");
     ClientDataSet2->SetRemoteServer(SocketConnection1);
     ClientDataSet2->ProviderName = Rules::Providers::kCounters;
     ClientDataSet2->CommandText = QStringLiteral("select * from baobiao");

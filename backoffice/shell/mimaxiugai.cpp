@@ -5,6 +5,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/operators/operatorpassword.h"
 #include "rules/operators/trimblanks.h"
 
@@ -17,14 +18,9 @@ TForm17::TForm17(Platform::ClientDataSet* operators, QWidget* parent)
     setObjectName(QStringLiteral("Form17"));
     setWindowTitle(QStringLiteral("权限设置->密码修改"));
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setReadOnly(true);
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setReadOnly(true);
-    Edit3 = new QLineEdit(this);
-    Edit3->setObjectName(QStringLiteral("Edit3"));
+    Edit1 = Platform::namedReadOnlyBox(this, "Edit1");
+    Edit2 = Platform::namedReadOnlyBox(this, "Edit2");
+    Edit3 = Platform::makeNamed<QLineEdit>(this, "Edit3");
     const Forms::DialogButtons buttons = Forms::LayOutDialog(this,
                                                              {{QStringLiteral("用户名称"), Edit1},
                                                               {QStringLiteral("旧密码"), Edit2},

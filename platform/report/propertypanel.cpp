@@ -1,6 +1,7 @@
 #include "platform/report/propertypanel.h"
 
 #include "platform/report/reportdesign.h"
+#include "platform/ui/namedcontrols.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,16 +21,10 @@ const Qt::Alignment kHorizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignR
 const Qt::Alignment kVertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
 
 QDoubleSpinBox* spin(QWidget* parent, const QString& name, double max) {
-    auto* box = new QDoubleSpinBox(parent);
-    box->setObjectName(name);
+    auto* box = makeNamed<QDoubleSpinBox>(parent, name);
     box->setRange(-max, max);
     box->setDecimals(1);
     return box;
-}
-
-template <typename T> T* named(T* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
 }
 
 } // namespace

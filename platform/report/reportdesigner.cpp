@@ -1,5 +1,6 @@
 #include "platform/report/reportdesigner.h"
 
+#include "platform/ui/namedcontrols.h"
 #include "platform/ui/placement.h"
 
 #include "platform/report/designcanvas.h"
@@ -51,8 +52,7 @@ ReportDesigner::ReportDesigner(Report* report, QWidget* parent) : QDialog(parent
 
     auto* bar = new QToolBar(this);
     auto action = [&](const QString& text, const QString& name, auto slot) {
-        QAction* a = bar->addAction(text, this, slot);
-        a->setObjectName(name);
+        QAction* a = named(bar->addAction(text, this, slot), name);
         return a;
     };
     m_save = action(QStringLiteral("保存"), QStringLiteral("actionSave"), [this] { save(); });
@@ -79,9 +79,7 @@ ReportDesigner::ReportDesigner(Report* report, QWidget* parent) : QDialog(parent
                           BandKind::MasterData, BandKind::DetailData, BandKind::GroupFooter, BandKind::Footer,
                           BandKind::PageFooter, BandKind::ReportSummary})
         bandMenu->addAction(bandKindCaption(kind), this, [this, kind] { addBand(kind); });
-    auto* bandButton = new QToolButton(bar);
-    bandButton->setObjectName(QStringLiteral("addBand"));
-    bandButton->setText(QStringLiteral("带区"));
+    auto* bandButton = namedToolButton(bar, "addBand", QStringLiteral("带区"));
     bandButton->setMenu(bandMenu);
     bandButton->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(bandButton);
@@ -100,8 +98,7 @@ ReportDesigner::ReportDesigner(Report* report, QWidget* parent) : QDialog(parent
     bar->addSeparator();
     action(QStringLiteral("关闭"), QStringLiteral("actionClose"), &QDialog::accept);
 
-    m_pageArea = new QScrollArea(this);
-    m_pageArea->setObjectName(QStringLiteral("pageArea"));
+    m_pageArea = makeNamed<QScrollArea>(this, "pageArea");
     m_pageArea->setWidget(m_canvas);
     m_pageArea->setWidgetResizable(false);
     auto* splitter = new QSplitter(this);

@@ -5,6 +5,7 @@
 #include "platform/report/report.h"
 #include "platform/report/reportoutput.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -32,23 +33,20 @@ ReportPreview::ReportPreview(Report* report, QWidget* parent)
     resize(900, 700);
     m_printer.setFullPage(true);
     m_printer.setPageLayout(paperLayout(report->Design().page));
-    m_view = new QPrintPreviewWidget(&m_printer, this);
-    m_view->setObjectName(QStringLiteral("PreviewView"));
+    m_view = makeNamed<QPrintPreviewWidget>(this, "PreviewView", &m_printer);
     connect(m_view, &QPrintPreviewWidget::paintRequested, this, &ReportPreview::paint);
     connect(m_view, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::showPageState);
 
     auto* bar = new QToolBar(this);
     auto action = [&](const QString& text, const QString& name, auto slot) {
-        QAction* a = bar->addAction(text, this, slot);
-        a->setObjectName(name);
+        QAction* a = named(bar->addAction(text, this, slot), name);
         return a;
     };
     action(QStringLiteral("打印"), QStringLiteral("actionPrint"), &ReportPreview::print);
     action(QStringLiteral("打开"), QStringLiteral("actionOpen"), &ReportPreview::openDesign);
     action(QStringLiteral("保存"), QStringLiteral("actionSave"), &ReportPreview::saveAsPdf);
     bar->addSeparator();
-    m_zoom = new QComboBox(bar);
-    m_zoom->setObjectName(QStringLiteral("zoom"));
+    m_zoom = makeNamed<QComboBox>(bar, "zoom");
     m_zoom->addItems({QStringLiteral("页宽"), QStringLiteral("整页"), QStringLiteral("50%"),
                       QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("150%"),
                       QStringLiteral("200%")});
@@ -60,8 +58,7 @@ ReportPreview::ReportPreview(Report* report, QWidget* parent)
     bar->addSeparator();
     action(QStringLiteral("首页"), QStringLiteral("actionFirst"), [this] { goToPage(1); });
     action(QStringLiteral("上页"), QStringLiteral("actionPrior"), [this] { goToPage(currentPage() - 1); });
-    m_page = new QSpinBox(bar);
-    m_page->setObjectName(QStringLiteral("page"));
+    m_page = makeNamed<QSpinBox>(bar, "page");
     m_page->setMinimum(1);
     bar->addWidget(m_page);
     connect(m_page, &QSpinBox::valueChanged, this, &ReportPreview::goToPage);
@@ -71,8 +68,7 @@ ReportPreview::ReportPreview(Report* report, QWidget* parent)
     action(QStringLiteral("末页"), QStringLiteral("actionLast"), [this] { goToPage(pageCount()); });
     bar->addSeparator();
     action(QStringLiteral("关闭"), QStringLiteral("actionClose"), &QDialog::accept);
-    m_status = new QLabel(bar);
-    m_status->setObjectName(QStringLiteral("status"));
+    m_status = makeNamed<QLabel>(bar, "status");
     bar->addWidget(m_status);
 
     auto* layout = new QVBoxLayout(this);

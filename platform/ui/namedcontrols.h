@@ -45,8 +45,8 @@ struct ToolButtonLook {
 QToolButton* namedToolButton(QWidget* parent, QAnyStringView name, const QString& text,
                              const ToolButtonLook& look = {});
 
-// A date picker in the programs' date format with the calendar drop-down; the window sets its value
-// (after the format, so a date-only format shows the day the value has). Picker is QDateTimeEdit or
+// A date picker in the programs' date format with the calendar drop-down. The window sets its value after
+// the format: setDateTime keeps the value's time of day, setDate gives midnight. Picker is QDateTimeEdit or
 // QDateEdit, whichever the window's code reads.
 template <class Picker = QDateTimeEdit>
 Picker* namedDatePicker(QWidget* parent, QAnyStringView name, const QString& format = kShortDateFormat) {

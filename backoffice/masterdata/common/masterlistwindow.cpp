@@ -13,6 +13,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/mdiactivation.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -42,13 +43,11 @@ constexpr QColor kRefusedRowColor(255, 190, 190);
 
 MasterListWindow::MasterListWindow(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
-    ClientDataSet1 = new ClientDataSet(this);
-    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
+    ClientDataSet1 = makeNamed<ClientDataSet>(this, "ClientDataSet1");
     if (Form1())
         ClientDataSet1->SetRemoteServer(Form1()->SocketConnection1);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = makeNamed<QFrame>(this, "Panel1");
     Panel1->setAutoFillBackground(true);
     QPalette panel = Panel1->palette();
     panel.setColor(QPalette::Window, colorFromValue(12896949));
@@ -59,11 +58,7 @@ MasterListWindow::MasterListWindow(QWidget* parent) : QWidget(parent) {
     bar->setContentsMargins(4, 2, 4, 2);
     auto button = [&](QToolButton*& target, const char* name, const QString& caption,
                       void (MasterListWindow::*slot)()) {
-        target = new QToolButton(Panel1);
-        target->setObjectName(QString::fromLatin1(name));
-        target->setText(caption);
-        target->setAutoRaise(true);
-        target->setMinimumWidth(64);
+        target = namedToolButton(Panel1, name, caption, {.autoRaise = true, .minimumSize = {64, 0}});
         connect(target, &QToolButton::clicked, this, slot);
         bar->addWidget(target);
     };
@@ -76,24 +71,20 @@ MasterListWindow::MasterListWindow(QWidget* parent) : QWidget(parent) {
     button(SpeedButton6, "SpeedButton6", QStringLiteral("打 印"), &MasterListWindow::SpeedButton6Click);
     button(SpeedButton7, "SpeedButton7", QStringLiteral("关闭"), &MasterListWindow::SpeedButton7Click);
     bar->addStretch();
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1 = makeNamed<QComboBox>(Panel1, "ComboBox1");
     ComboBox1->setEditable(true);
     ComboBox1->setMinimumWidth(100);
-    Edit1 = new QLineEdit(Panel1);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1 = makeNamed<QLineEdit>(Panel1, "Edit1");
     Edit1->setMinimumWidth(180);
     Edit1->installEventFilter(this);
-    SearchLabel = new QLabel(Panel1);
-    SearchLabel->setObjectName(QStringLiteral("SearchLabel"));
+    SearchLabel = makeNamed<QLabel>(Panel1, "SearchLabel");
     SearchLabel->setBuddy(Edit1);
     SearchLabel->hide();
     bar->addWidget(ComboBox1);
     bar->addWidget(SearchLabel);
     bar->addWidget(Edit1);
 
-    DBGrid1 = new DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = makeNamed<DBGrid>(this, "DBGrid1");
     DBGrid1->setStyleSheet(
         QStringLiteral("QTableView { background: rgb(240,240,240); }"
                        "QHeaderView::section { background: rgb(230,230,230); color: blue; }"));
@@ -169,12 +160,10 @@ void MasterListWindow::Setup(MasterListConfig config) {
         };
     }
     if (m_config.addMenu) {
-        PopupMenu1 = new QMenu(this);
-        PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+        PopupMenu1 = makeNamed<QMenu>(this, "PopupMenu1");
         for (auto [name, caption, mode] :
              {std::tuple{"N1", "空白新增", BoxMode::Add}, {"N3", "复制新增", BoxMode::CopyAdd}}) {
-            QAction* item = PopupMenu1->addAction(QString::fromUtf8(caption));
-            item->setObjectName(QString::fromLatin1(name));
+            QAction* item = named(PopupMenu1->addAction(QString::fromUtf8(caption)), name);
             connect(item, &QAction::triggered, this, [this, mode] { ShowInputBox(int(mode)); });
         }
     }
@@ -220,8 +209,7 @@ void MasterListWindow::ShowInputBox(int mode) {
 }
 
 QSplitter* MasterListWindow::PlaceBesideGrid(QWidget* panel) {
-    auto* splitter = new QSplitter(this);
-    splitter->setObjectName(QStringLiteral("Splitter1"));
+    auto* splitter = makeNamed<QSplitter>(this, "Splitter1");
     splitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     splitter->setChildrenCollapsible(false);
     layout()->replaceWidget(DBGrid1, splitter); // keeps the grid's stretch

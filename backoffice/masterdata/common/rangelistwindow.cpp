@@ -5,6 +5,7 @@
 #include "platform/ui/closewindow.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/formats.h"
+#include "platform/ui/namedcontrols.h"
 
 #include <QDateTimeEdit>
 #include <QFrame>
@@ -17,32 +18,18 @@ namespace Kavrel {
 
 using namespace Platform;
 
-namespace {
-
-QDateTimeEdit* rangeDayPicker(QWidget* parent, const char* name) {
-    auto* picker = new QDateTimeEdit(parent);
-    picker->setObjectName(QString::fromLatin1(name));
-    picker->setDisplayFormat(kShortDateFormat);
-    picker->setCalendarPopup(true);
-    picker->setDateTime(QDateTime::currentDateTime());
-    return picker;
-}
-
-} // namespace
-
 RangeListWindow::RangeListWindow(const QString& caption) : QWidget(nullptr) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(caption);
     setWindowState(Qt::WindowMaximized);
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    DateTimePicker1 = rangeDayPicker(Panel1, "DateTimePicker1");
-    DateTimePicker2 = rangeDayPicker(Panel1, "DateTimePicker2");
+    Panel1 = makeNamed<QFrame>(this, "Panel1");
+    for (auto [picker, name] :
+         {std::pair{&DateTimePicker1, "DateTimePicker1"}, {&DateTimePicker2, "DateTimePicker2"}}) {
+        *picker = namedDatePicker(Panel1, name);
+        (*picker)->setDateTime(QDateTime::currentDateTime());
+    }
     const auto button = [&](const char* name, const QString& caption, void (RangeListWindow::*slot)()) {
-        auto* b = new QToolButton(Panel1);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(caption);
-        b->setMinimumWidth(64);
+        QToolButton* b = namedToolButton(Panel1, name, caption, {.minimumSize = {64, 0}});
         connect(b, &QToolButton::clicked, this, slot);
         return b;
     };
@@ -50,8 +37,7 @@ RangeListWindow::RangeListWindow(const QString& caption) : QWidget(nullptr) {
     SpeedButton3 = button("SpeedButton3", QStringLiteral("打印"), &RangeListWindow::SpeedButton3Click);
     SpeedButton5 = button("SpeedButton5", QStringLiteral("关闭"), &RangeListWindow::SpeedButton5Click);
 
-    DBGrid1 = new DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = makeNamed<DBGrid>(this, "DBGrid1");
     DBGrid1->setReadOnly(true);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
 

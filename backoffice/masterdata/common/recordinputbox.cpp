@@ -7,6 +7,7 @@
 #include "platform/dataset/numbertext.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "platform/ui/placement.h"
 
 #include <QComboBox>
@@ -114,8 +115,8 @@ void RecordInputBox::Setup(RecordBoxConfig config) {
         BoxInput& input = m_config.inputs[i];
         if (input.hidden)
             input.inEnterChain = false;
-        QWidget* widget = makeInput(input, this);
-        widget->setObjectName(input.name.isEmpty() ? QStringLiteral("Edit%1").arg(i + 1) : input.name);
+        QWidget* widget = named(makeInput(input, this),
+                                input.name.isEmpty() ? QStringLiteral("Edit%1").arg(i + 1) : input.name);
         widget->setMinimumWidth(180);
         auto* label = new QLabel(input.label, this);
         label->setBuddy(widget);

@@ -5,6 +5,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -22,13 +23,10 @@ PicturePane::PicturePane(Platform::AppServer* server, QWidget* parent)
     setObjectName(u"ScrollBox1"_s);
     auto* pane = new QWidget;
     auto* paneLayout = new QVBoxLayout(pane);
-    Image1 = new QLabel(pane);
-    Image1->setObjectName(u"Image1"_s);
+    Image1 = Platform::makeNamed<QLabel>(pane, "Image1");
     Image1->hide();
-    Label1 = new QLabel(u"右键显示图片"_s, pane);
-    Label1->setObjectName(u"Label1"_s);
-    Label2 = new QLabel(u"此商品没有图片"_s, pane);
-    Label2->setObjectName(u"Label2"_s);
+    Label1 = Platform::makeNamed<QLabel>(pane, "Label1", u"右键显示图片"_s);
+    Label2 = Platform::makeNamed<QLabel>(pane, "Label2", u"此商品没有图片"_s);
     Label2->hide();
     for (QLabel* label : {Label1, Label2})
         label->setAlignment(Qt::AlignCenter);

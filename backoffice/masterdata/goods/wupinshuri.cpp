@@ -8,6 +8,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "platform/ui/placement.h"
 #include "rules/providers/catalogue.h"
 
@@ -101,16 +102,14 @@ TForm8::TForm8(const BoxTarget& target) : RecordInputBox(target) {
     setObjectName(u"Form8"_s);
     AppServer* server = target.rows->RemoteServer();
     m_pictures = std::make_unique<PictureTransfer>(server);
-    ClientDataSet2 = new ClientDataSet(this);
-    ClientDataSet2->setObjectName(u"ClientDataSet2"_s);
+    ClientDataSet2 = makeNamed<ClientDataSet>(this, "ClientDataSet2");
     ClientDataSet2->SetRemoteServer(server);
     ClientDataSet2->ProviderName = Rules::Providers::kGoodsUnits;
     Setup(GoodsBoxConfig(server));
     if (Mode() != BoxMode::Edit)
         Button1->setText(u"新增"_s);
 
-    DBGrid1 = new DBGrid(this);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1 = makeNamed<DBGrid>(this, "DBGrid1");
     DBGrid1->setColumnOrder(UnitColumns());
     DBGrid1->setDataSet(ClientDataSet2);
     DBGrid1->OnKeyDown = [this](QKeyEvent& key) {
@@ -123,12 +122,9 @@ TForm8::TForm8(const BoxTarget& target) : RecordInputBox(target) {
     ClientDataSet2->BeforePost = [this](ClientDataSet& units) {
         PrepareUnitRow(units, InputText(u"编号"_s), InputText(u"名称"_s));
     };
-    SpeedButton1 = new QPushButton(u">"_s, this);
-    SpeedButton1->setObjectName(u"SpeedButton1"_s);
-    SpeedButton2 = new QPushButton(u"打开"_s, this);
-    SpeedButton2->setObjectName(u"SpeedButton2"_s);
-    Image1 = new QLabel(this);
-    Image1->setObjectName(u"Image1"_s);
+    SpeedButton1 = makeNamed<QPushButton>(this, "SpeedButton1", u">"_s);
+    SpeedButton2 = makeNamed<QPushButton>(this, "SpeedButton2", u"打开"_s);
+    Image1 = makeNamed<QLabel>(this, "Image1");
     Image1->setMinimumSize(360, 360);
     Image1->hide();
     auto* unitBar = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/providers/catalogue.h"
 #include "rules/stock/stocklimits.h"
 
@@ -32,21 +33,18 @@ TForm53::TForm53(QWidget* owner) : QDialog(owner), ClientDataSet1(new ClientData
     auto* numbers = new QRegularExpressionValidator(QRegularExpression(u"[0-9.]*"_s), this);
     QLineEdit** edits[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7};
     for (int i = 0; i < 7; ++i) {
-        *edits[i] = new QLineEdit(this);
-        (*edits[i])->setObjectName(u"Edit%1"_s.arg(i + 1));
+        *edits[i] = Platform::makeNamed<QLineEdit>(this, u"Edit%1"_s.arg(i + 1));
         form->addRow(kRowFields[i], *edits[i]);
     }
     for (QLineEdit* edit : {Edit1, Edit3, Edit4, Edit5, Edit6, Edit7})
         edit->setValidator(numbers);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(u"ComboBox1"_s);
+    ComboBox1 = Platform::makeNamed<QComboBox>(this, "ComboBox1");
     ComboBox1->setEditable(true);
     form->insertRow(2, u"选择仓库"_s, ComboBox1);
     auto* buttons = new QHBoxLayout;
     auto button = [&](QPushButton*& target, const char* name, const QString& caption,
                       void (TForm53::*slot)()) {
-        target = new QPushButton(caption, this);
-        target->setObjectName(QString::fromLatin1(name));
+        target = Platform::makeNamed<QPushButton>(this, name, caption);
         target->setAutoDefault(false);
         connect(target, &QPushButton::clicked, this, slot);
         buttons->addWidget(target);

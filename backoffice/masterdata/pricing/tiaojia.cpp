@@ -8,6 +8,7 @@
 #include "platform/ui/closewindow.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/providers/catalogue.h"
 
 #include <QHBoxLayout>
@@ -35,9 +36,7 @@ TForm62::TForm62(QWidget* parent) : QWidget(parent), ClientDataSet1(new Platform
     auto* bar = new QHBoxLayout;
     auto button = [&](QToolButton*& target, const char* name, const QString& caption,
                       void (TForm62::*slot)()) {
-        target = new QToolButton(this);
-        target->setObjectName(QString::fromLatin1(name));
-        target->setText(caption);
+        target = Platform::namedToolButton(this, name, caption);
         connect(target, &QToolButton::clicked, this, slot);
         bar->addWidget(target);
     };
@@ -46,8 +45,7 @@ TForm62::TForm62(QWidget* parent) : QWidget(parent), ClientDataSet1(new Platform
     button(SpeedButton3, "SpeedButton3", u"保存"_s, &TForm62::SpeedButton3Click);
     button(SpeedButton4, "SpeedButton4", u"关闭"_s, &TForm62::SpeedButton4Click);
     bar->addStretch();
-    DBGrid1 = new Platform::DBGrid(this);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1 = Platform::makeNamed<Platform::DBGrid>(this, "DBGrid1");
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(DBGrid1);

@@ -3,6 +3,7 @@
 #include "backoffice/shell/iniconfig.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/settings/inifile.h"
+#include "platform/ui/namedcontrols.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -17,12 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const WindowRegistration<TAboutBox> aboutboxRegistration;
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
 
 QString webAddress() {
     Platform::IniFile ini(BackOfficeIniPath());
@@ -42,18 +37,18 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
     setObjectName(u"AboutBox"_s);
     setWindowTitle(u"版本信息"_s);
 
-    ProductName = label(this, u"ProductName"_s, u"Venkor进销存管理系统"_s);
+    ProductName = Platform::namedLabel(this, "ProductName", u"Venkor进销存管理系统"_s);
     QFont big = ProductName->font();
     big.setPointSize(big.pointSize() + 4);
     big.setBold(true);
     ProductName->setFont(big);
-    Version = label(this, u"Version"_s, u"版本 v11.05"_s);
-    Copyright = label(this, u"Copyright"_s, u"Venkor 软件"_s);
-    Comments = label(this, u"Comments"_s, u"进货、销售、库存、往来账与会员管理"_s);
+    Version = Platform::namedLabel(this, "Version", u"版本 v11.05"_s);
+    Copyright = Platform::namedLabel(this, "Copyright", u"Venkor 软件"_s);
+    Comments = Platform::namedLabel(this, "Comments", u"进货、销售、库存、往来账与会员管理"_s);
     // The shop's supplier fills in its own address; without one the line stays empty.
     const QString address = webAddress();
     const QUrl url = webUrl(address);
-    WebAddress = label(this, u"WebAddress"_s, QString());
+    WebAddress = Platform::namedLabel(this, "WebAddress", QString());
     if (url.isEmpty()) {
         WebAddress->setTextFormat(Qt::PlainText);
         WebAddress->setText(address);
@@ -64,8 +59,7 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
         WebAddress->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         connect(WebAddress, &QLabel::linkActivated, this, [url] { QDesktopServices::openUrl(url); });
     }
-    OKButton = new QPushButton(u"确  定"_s, this);
-    OKButton->setObjectName(u"OKButton"_s);
+    OKButton = Platform::makeNamed<QPushButton>(this, "OKButton", u"确  定"_s);
 
     auto* layout = new QVBoxLayout(this);
     for (QLabel* l : {ProductName, Version, Copyright, Comments, WebAddress})

@@ -8,6 +8,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/providers/catalogue.h"
 
 #include <QFormLayout>
@@ -31,8 +32,7 @@ TForm20::TForm20(QWidget* owner) : QDialog(owner) {
     setObjectName(u"Form20"_s);
     setWindowTitle(u"表头表尾设置"_s);
 
-    ClientDataSet1 = new Platform::ClientDataSet(this);
-    ClientDataSet1->setObjectName(u"ClientDataSet1"_s);
+    ClientDataSet1 = Platform::makeNamed<Platform::ClientDataSet>(this, "ClientDataSet1");
     ClientDataSet1->ProviderName = Rules::Providers::kCounters;
     ClientDataSet1->CommandText = u"Select A1, A2, A3, A4 from baobiao"_s;
     if (TForm1* frame = Form1())
@@ -42,15 +42,12 @@ TForm20::TForm20(QWidget* owner) : QDialog(owner) {
     QLineEdit** edits[] = {&Edit1, &Edit2, &Edit3, &Edit4};
     const QStringList labels{u"表头第一行"_s, u"表头第二行"_s, u"表尾第一行"_s, u"表尾第二行"_s};
     for (int i = 0; i < 4; ++i) {
-        *edits[i] = new QLineEdit(this);
-        (*edits[i])->setObjectName(u"Edit%1"_s.arg(i + 1));
+        *edits[i] = Platform::makeNamed<QLineEdit>(this, u"Edit%1"_s.arg(i + 1));
         (*edits[i])->setMinimumWidth(320);
         form->addRow(labels[i], *edits[i]);
     }
-    BitBtn1 = new QPushButton(u"设 置"_s, this);
-    BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn2 = new QPushButton(u"退 出"_s, this);
-    BitBtn2->setObjectName(u"BitBtn2"_s);
+    BitBtn1 = Platform::makeNamed<QPushButton>(this, "BitBtn1", u"设 置"_s);
+    BitBtn2 = Platform::makeNamed<QPushButton>(this, "BitBtn2", u"退 出"_s);
     for (QPushButton* button : {BitBtn1, BitBtn2})
         button->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;

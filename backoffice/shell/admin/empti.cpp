@@ -8,6 +8,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/waitcursor.h"
 
@@ -25,14 +26,6 @@ using Platform::FieldType;
 
 namespace {
 const WindowRegistration<TForm18> emptiRegistration;
-
-QDateTimeEdit* datePicker(QWidget* parent, const QString& name) {
-    auto* picker = new QDateTimeEdit(parent);
-    picker->setObjectName(name);
-    picker->setDisplayFormat(u"yyyy-MM-dd"_s);
-    picker->setCalendarPopup(true);
-    return picker;
-}
 } // namespace
 
 TForm18::TForm18(QWidget* owner) : QDialog(owner) {
@@ -40,8 +33,7 @@ TForm18::TForm18(QWidget* owner) : QDialog(owner) {
     setObjectName(u"Form18"_s);
     setWindowTitle(u"删除表数据"_s);
 
-    ClientDataSet1 = new Platform::ClientDataSet(this);
-    ClientDataSet1->setObjectName(u"ClientDataSet1"_s);
+    ClientDataSet1 = Platform::makeNamed<Platform::ClientDataSet>(this, "ClientDataSet1");
     ClientDataSet1->AddField(u"表名"_s, FieldType::Text, 30)->DisplayWidth = 20;
     Platform::Field* flag = ClientDataSet1->AddField(u"允许删除"_s, FieldType::Bool);
     flag->DisplayFormat = u"是;否"_s;
@@ -49,17 +41,13 @@ TForm18::TForm18(QWidget* owner) : QDialog(owner) {
     ClientDataSet1->AddField(u"table"_s, FieldType::Text, 30)->Visible = false;
 
     auto* toolbar = new QToolBar(this);
-    ToolButton1 = new QToolButton(this);
-    ToolButton1->setObjectName(u"ToolButton1"_s);
-    ToolButton1->setText(u"删除表中数据"_s);
-    ToolButton2 = new QToolButton(this);
-    ToolButton2->setObjectName(u"ToolButton2"_s);
-    ToolButton2->setText(u"关闭"_s);
+    ToolButton1 = Platform::namedToolButton(this, "ToolButton1", u"删除表中数据"_s);
+    ToolButton2 = Platform::namedToolButton(this, "ToolButton2", u"关闭"_s);
     toolbar->addWidget(ToolButton1);
     toolbar->addWidget(ToolButton2);
 
-    DateTimePicker1 = datePicker(this, u"DateTimePicker1"_s);
-    DateTimePicker2 = datePicker(this, u"DateTimePicker2"_s);
+    DateTimePicker1 = Platform::namedDatePicker(this, "DateTimePicker1");
+    DateTimePicker2 = Platform::namedDatePicker(this, "DateTimePicker2");
     auto* range = new QHBoxLayout;
     range->setContentsMargins(8, 6, 8, 6); // the dates keep off the dialog's edges
     range->addWidget(new QLabel(u"删除日期："_s, this));
@@ -68,8 +56,7 @@ TForm18::TForm18(QWidget* owner) : QDialog(owner) {
     range->addWidget(DateTimePicker2);
     range->addStretch();
 
-    DBGrid2 = new Platform::DBGrid(this);
-    DBGrid2->setObjectName(u"DBGrid2"_s);
+    DBGrid2 = Platform::makeNamed<Platform::DBGrid>(this, "DBGrid2");
     DBGrid2->setReadOnly(true);
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid2->setDataSet(ClientDataSet1);

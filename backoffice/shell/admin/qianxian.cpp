@@ -14,6 +14,7 @@
 #include "platform/ui/dbedits.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/providers/catalogue.h"
 
 #include <QCursor>
@@ -34,18 +35,9 @@ using Platform::FieldType;
 namespace {
 const WindowRegistration<TForm16> qianxianRegistration;
 
-QToolButton* toolButton(QWidget* parent, QToolBar* bar, const QString& name, const QString& text) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(text);
-    bar->addWidget(button);
-    return button;
-}
-
 Platform::DBCheckBox* rightBox(QWidget* parent, const QString& name, const QString& text,
                                Platform::ClientDataSet* operators, const QString& field) {
-    auto* box = new Platform::DBCheckBox(text, parent);
-    box->setObjectName(name);
+    auto* box = Platform::makeNamed<Platform::DBCheckBox>(parent, name, text);
     box->setDataField(operators, field);
     return box;
 }
@@ -57,8 +49,7 @@ TForm16::TForm16() {
     setWindowTitle(u"权限设置"_s);
 
     Platform::AppServer* server = Form1() ? Form1()->SocketConnection1 : nullptr;
-    ClientDataSet1 = new Platform::ClientDataSet(this);
-    ClientDataSet1->setObjectName(u"ClientDataSet1"_s);
+    ClientDataSet1 = Platform::makeNamed<Platform::ClientDataSet>(this, "ClientDataSet1");
     ClientDataSet1->SetRemoteServer(server);
     ClientDataSet1->ProviderName = Rules::Providers::kOperators;
     ClientDataSet1->AddField(u"编号"_s, FieldType::Text, 20)->Visible = false;
@@ -70,8 +61,7 @@ TForm16::TForm16() {
     for (int i = 1; i <= 9; ++i)
         ClientDataSet1->AddField(u"A%1"_s.arg(i), FieldType::Bool)->Visible = false;
 
-    ClientDataSet2 = new Platform::ClientDataSet(this);
-    ClientDataSet2->setObjectName(u"ClientDataSet2"_s);
+    ClientDataSet2 = Platform::makeNamed<Platform::ClientDataSet>(this, "ClientDataSet2");
     ClientDataSet2->SetRemoteServer(server);
     ClientDataSet2->ProviderName = Rules::Providers::kRights;
     ClientDataSet2->AddField(u"Xinming"_s, FieldType::Text, 20)->Visible = false;
@@ -86,29 +76,23 @@ TForm16::TForm16() {
     ClientDataSet2->AddField(u"Yinxi"_s, FieldType::Bool)->Visible = false;
 
     auto* toolbar = new QToolBar(this);
-    SpeedButton1 = toolButton(this, toolbar, u"SpeedButton1"_s, u"新增"_s);
-    SpeedButton2 = toolButton(this, toolbar, u"SpeedButton2"_s, u"删除"_s);
-    SpeedButton3 = toolButton(this, toolbar, u"SpeedButton3"_s, u"修改密码"_s);
-    SpeedButton5 = toolButton(this, toolbar, u"SpeedButton5"_s, u"删除表中数据"_s);
-    SpeedButton6 = toolButton(this, toolbar, u"SpeedButton6"_s, u"保存"_s);
-    SpeedButton4 = toolButton(this, toolbar, u"SpeedButton4"_s, u"关闭"_s);
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(u"PopupMenu1"_s);
-    QAction* backOffice = PopupMenu1->addAction(kBackOfficeOperator);
-    backOffice->setObjectName(u"N1"_s);
-    QAction* till = PopupMenu1->addAction(kTillOperator);
-    till->setObjectName(u"N2"_s);
+    toolbar->addWidget(SpeedButton1 = Platform::namedToolButton(this, "SpeedButton1", u"新增"_s));
+    toolbar->addWidget(SpeedButton2 = Platform::namedToolButton(this, "SpeedButton2", u"删除"_s));
+    toolbar->addWidget(SpeedButton3 = Platform::namedToolButton(this, "SpeedButton3", u"修改密码"_s));
+    toolbar->addWidget(SpeedButton5 = Platform::namedToolButton(this, "SpeedButton5", u"删除表中数据"_s));
+    toolbar->addWidget(SpeedButton6 = Platform::namedToolButton(this, "SpeedButton6", u"保存"_s));
+    toolbar->addWidget(SpeedButton4 = Platform::namedToolButton(this, "SpeedButton4", u"关闭"_s));
+    PopupMenu1 = Platform::makeNamed<QMenu>(this, "PopupMenu1");
+    QAction* backOffice = Platform::named(PopupMenu1->addAction(kBackOfficeOperator), "N1");
+    QAction* till = Platform::named(PopupMenu1->addAction(kTillOperator), "N2");
 
-    DBGrid1 = new Platform::DBGrid(this);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1 = Platform::makeNamed<Platform::DBGrid>(this, "DBGrid1");
     DBGrid1->setReadOnly(true);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setDataSet(ClientDataSet1);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(u"PageControl1"_s);
-    DBGrid2 = new Platform::DBGrid(this);
-    DBGrid2->setObjectName(u"DBGrid2"_s);
+    PageControl1 = Platform::makeNamed<QTabWidget>(this, "PageControl1");
+    DBGrid2 = Platform::makeNamed<Platform::DBGrid>(this, "DBGrid2");
     DBGrid2->setReadOnly(true);
     DBGrid2->setDataSet(ClientDataSet2);
     DBGrid2->setRowColor([this](int row) {
@@ -119,8 +103,7 @@ TForm16::TForm16() {
     });
     PageControl1->addTab(DBGrid2, kBackOfficeOperator);
     auto* tillPage = new QWidget(this);
-    GroupBox1 = new QGroupBox(u"前台权限"_s, tillPage);
-    GroupBox1->setObjectName(u"GroupBox1"_s);
+    GroupBox1 = Platform::makeNamed<QGroupBox>(tillPage, "GroupBox1", u"前台权限"_s);
     CheckBox1 = rightBox(GroupBox1, u"CheckBox1"_s, u"允许修改单价"_s, ClientDataSet1, u"A1"_s);
     CheckBox2 = rightBox(GroupBox1, u"CheckBox2"_s, u"允许修改折扣"_s, ClientDataSet1, u"A2"_s);
     CheckBox3 = rightBox(GroupBox1, u"CheckBox3"_s, u"允许欠款"_s, ClientDataSet1, u"A3"_s);

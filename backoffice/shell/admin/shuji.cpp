@@ -8,6 +8,7 @@
 #include "platform/ui/closewindow.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/providers/catalogue.h"
 
 #include <QHBoxLayout>
@@ -31,8 +32,7 @@ TForm40::TForm40() {
     setObjectName(u"Form40"_s);
     setWindowTitle(u"基础数据"_s);
 
-    ClientDataSet1 = new Platform::ClientDataSet(this);
-    ClientDataSet1->setObjectName(u"ClientDataSet1"_s);
+    ClientDataSet1 = Platform::makeNamed<Platform::ClientDataSet>(this, "ClientDataSet1");
     ClientDataSet1->ProviderName = Rules::Providers::kAnySql;
     if (TForm1* frame = Form1())
         ClientDataSet1->SetRemoteServer(frame->SocketConnection1);
@@ -41,19 +41,15 @@ TForm40::TForm40() {
     QToolButton** buttons[] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4};
     const QStringList texts{u"新增"_s, u"删除"_s, u"保存"_s, u"关闭"_s};
     for (int i = 0; i < 4; ++i) {
-        *buttons[i] = new QToolButton(this);
-        (*buttons[i])->setObjectName(u"SpeedButton%1"_s.arg(i + 1));
-        (*buttons[i])->setText(texts[i]);
+        *buttons[i] = Platform::namedToolButton(this, u"SpeedButton%1"_s.arg(i + 1), texts[i]);
         toolbar->addWidget(*buttons[i]);
     }
 
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName(u"TreeView1"_s);
+    TreeView1 = Platform::makeNamed<QTreeWidget>(this, "TreeView1");
     TreeView1->setHeaderHidden(true);
     for (const LookupList& list : LookupLists())
         TreeView1->addTopLevelItem(new QTreeWidgetItem({list.caption}));
-    DBGrid2 = new Platform::DBGrid(this);
-    DBGrid2->setObjectName(u"DBGrid2"_s);
+    DBGrid2 = Platform::makeNamed<Platform::DBGrid>(this, "DBGrid2");
     DBGrid2->setDataSet(ClientDataSet1);
 
     auto* splitter = new QSplitter(this);

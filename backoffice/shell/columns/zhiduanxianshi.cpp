@@ -10,6 +10,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/providers/catalogue.h"
 
 #include <QAbstractItemDelegate>
@@ -28,8 +29,7 @@ TForm48::TForm48(QWidget* owner) : QDialog(owner), m_owner(owner) {
     setObjectName(u"Form48"_s);
     setWindowTitle(u"字段设置"_s);
 
-    ClientDataSet1 = new Platform::ClientDataSet(this);
-    ClientDataSet1->setObjectName(u"ClientDataSet1"_s);
+    ClientDataSet1 = Platform::makeNamed<Platform::ClientDataSet>(this, "ClientDataSet1");
     ClientDataSet1->ProviderName = Rules::Providers::kColumnSettings;
     ClientDataSet1->CommandText = u"Select * from xianshi where 表名 = ?"_s;
     if (TForm1* frame = Form1())
@@ -48,17 +48,12 @@ TForm48::TForm48(QWidget* owner) : QDialog(owner), m_owner(owner) {
     ClientDataSet1->AddField(u"编号"_s, FieldType::Text, 10);
 
     auto* toolbar = new QToolBar(this);
-    SpeedButton6 = new QToolButton(this);
-    SpeedButton6->setObjectName(u"SpeedButton6"_s);
-    SpeedButton6->setText(u"确 定(F6)"_s);
-    SpeedButton4 = new QToolButton(this);
-    SpeedButton4->setObjectName(u"SpeedButton4"_s);
-    SpeedButton4->setText(u"取 消"_s);
+    SpeedButton6 = Platform::namedToolButton(this, "SpeedButton6", u"确 定(F6)"_s);
+    SpeedButton4 = Platform::namedToolButton(this, "SpeedButton4", u"取 消"_s);
     toolbar->addWidget(SpeedButton6);
     toolbar->addWidget(SpeedButton4);
 
-    DBGrid2 = new Platform::DBGrid(this);
-    DBGrid2->setObjectName(u"DBGrid2"_s);
+    DBGrid2 = Platform::makeNamed<Platform::DBGrid>(this, "DBGrid2");
     DBGrid2->setAlwaysShowEditor(true);
     DBGrid2->setDataSet(ClientDataSet1);
 

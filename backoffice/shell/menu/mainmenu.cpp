@@ -9,6 +9,7 @@
 #include "forms/xiugaimima.h"
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/socketconnection.h"
+#include "platform/ui/namedcontrols.h"
 
 #include <QAction>
 #include <QMenu>
@@ -39,12 +40,11 @@ void MainMenu::buildMenus() {
     QList<QMenu*> menus;
     for (const QString& caption : TopMenuCaptions())
         menus.append(m_frame.MainMenu1->addMenu(caption));
-    m_windowMenu = menus.last();
-    m_windowMenu->setObjectName(QStringLiteral("WindowMenu"));
+    m_windowMenu = Platform::named(menus.last(), "WindowMenu");
     for (const MenuItemDef& def : MenuItems()) {
         QMenu* menu = menus[def.menu];
-        QAction* action = def.isSeparator() ? menu->addSeparator() : menu->addAction(def.caption);
-        action->setObjectName(def.component);
+        QAction* action = Platform::named(
+            def.isSeparator() ? menu->addSeparator() : menu->addAction(def.caption), def.component);
         action->setVisible(def.visible);
         m_items.insert(def.component, action);
         SetItemEnabled(def.component, def.enabled);

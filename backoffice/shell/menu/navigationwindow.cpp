@@ -6,6 +6,7 @@
 #include "backoffice/shell/menu/navigationlayout.h"
 #include "backoffice/shell/menu/navpicture.h"
 #include "backoffice/shell/windowregistry.h"
+#include "platform/ui/namedcontrols.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -36,8 +37,7 @@ const QString kBottomStyle = QStringLiteral(
     "QToolButton:disabled { color: #6F8F9C; }");
 
 QWidget* band(QWidget* parent, const QString& name, const QString& colour) {
-    auto* widget = new QWidget(parent);
-    widget->setObjectName(name);
+    auto* widget = Platform::makeNamed<QWidget>(parent, name);
     widget->setAttribute(Qt::WA_StyledBackground);
     widget->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(name, colour));
     return widget;
@@ -81,8 +81,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent) {
 
 void TForm2::buildBands() {
     Panel1 = band(this, QStringLiteral("Panel1"), QStringLiteral("#025B7D"));
-    Label1 = new QLabel(QStringLiteral("Venkor进销存管理系统 v11.05"), Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = Platform::makeNamed<QLabel>(Panel1, "Label1", QStringLiteral("Venkor进销存管理系统 v11.05"));
     Label1->setStyleSheet(
         QStringLiteral("color: #80FF80; background: transparent; font-family: \"隶书\"; font-size: 35px;"));
     Label1->move(12, 4);
@@ -95,9 +94,7 @@ void TForm2::buildBands() {
     const QList<NavCategoryDef>& categories = NavCategories();
     for (int i = 0; i < categories.size(); ++i) {
         const NavCategoryDef& def = categories[i];
-        auto* button = new QToolButton(Panel2);
-        button->setObjectName(def.button);
-        button->setText(def.caption);
+        auto* button = Platform::namedToolButton(Panel2, def.button, def.caption);
         button->setCheckable(true);
         button->setGeometry(0, 12 + i * 46, 104, 40);
         m_categoryGroup->addButton(button);
@@ -114,9 +111,7 @@ void TForm2::buildBands() {
     row->setContentsMargins(8, 0, 8, 0);
     row->addStretch();
     for (const NavButtonDef& def : NavBottomButtons()) {
-        auto* button = new QToolButton(Panel4);
-        button->setObjectName(def.button);
-        button->setText(def.caption);
+        auto* button = Platform::namedToolButton(Panel4, def.button, def.caption);
         button->setCursor(Qt::PointingHandCursor);
         row->addWidget(button);
         m_buttons.insert(def.button, button);
