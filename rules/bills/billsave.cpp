@@ -57,7 +57,10 @@ BillNumbers numberBill(PostingSql& sql, BillHeader& h, const PostingRule& rule) 
 }
 
 // The writes go out with the save's one read of what they stored (the numbers, the balances, whether the
-// day's row is there); what depends on it goes with the commit.
+// day's row is there); what depends on it goes with the commit. The rows that other saves share are taken
+// in one order, so that two saves never each hold what the other waits for: the goods' rows, the
+// counters' row (as late as may be: every numbered save waits for it), the partner's row, the day's row,
+// the card. The counters' row also guards the check of the day's row before it is made.
 void postBill(PostingSql& sql, BillDocument& bill, const PostingRule& rule) {
     BillHeader& h = bill.header;
     if (rule.stock)
@@ -95,14 +98,15 @@ void postBill(PostingSql& sql, BillDocument& bill, const PostingRule& rule) {
         markImportedOrder(sql, h.importedOrder.trimmed());
 }
 
+// The goods' rows before the counters' row, as a bill takes them.
 void postOrder(PostingSql& sql, BillDocument& bill, const PostingRule& rule) {
     BillHeader& h = bill.header;
+    if (rule.stock)
+        postStockMovement(sql, bill, rule);
     const BillNumbers numbers = numberBill(sql, h, rule);
     if (h.reopenedOrder)
         dropOrderLines(sql, h.billNumber);
     sql.append(Providers::kOrders, orderRows(bill, {h.billNumber, numbers.partnerNumber, h.balance}));
-    if (rule.stock)
-        postStockMovement(sql, bill, rule);
 }
 
 // A partner or card that went away after the checks refuses the save as the checks do.

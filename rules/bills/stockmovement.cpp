@@ -1,5 +1,7 @@
 #include "rules/bills/stockmovement.h"
 
+#include <algorithm>
+
 namespace Rules {
 
 using Platform::FieldType;
@@ -41,12 +43,20 @@ QList<Param> stockParams(const BillLine& line, const BillHeader& header, const P
     return params;
 }
 
-// One request per line, sent together: a long bill waits for one round trip, not one per line.
+// One request per line, sent together: a long bill waits for one round trip, not one per line. A posting
+// holds its goods' rows until the save ends, so every save takes them in one order, by the name that finds
+// them: two bills of the same goods in other orders would each hold what the other waits for. Lines of
+// one goods keep their order (a purchase's average weighs them in turn).
 void postStockMovement(PostingSql& sql, const BillDocument& bill, const PostingRule& rule) {
-    QList<QList<Param>> calls;
+    QList<std::pair<QString, const BillLine*>> named;
     for (const BillLine& line : bill.lines)
         if (line.named())
-            calls.append(stockParams(line, bill.header, rule));
+            named.append({line.name.trimmed().toCaseFolded(), &line});
+    std::stable_sort(named.begin(), named.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<QList<Param>> calls;
+    for (const auto& [key, line] : named)
+        calls.append(stockParams(*line, bill.header, rule));
     sql.callEach(Providers::kStock, QStringLiteral("Fact_ku"), calls);
 }
 

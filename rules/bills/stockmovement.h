@@ -1,5 +1,5 @@
 #pragma once
-// PostStockMovement: one Fact_ku call per named line, in grid order, with the bill type (or the type whose
+// PostStockMovement: one Fact_ku call per named line, in goods order, with the bill type (or the type whose
 // stock rule the bill follows) as the mode. All stock arithmetic happens in the database.
 
 #include "rules/bills/billdocument.h"

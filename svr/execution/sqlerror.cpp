@@ -28,6 +28,28 @@ bool sqlErrorIsReadOnly(const QSqlQuery& query, const QSqlError& error) {
 
 } // namespace
 
+bool conflictError(const QSqlQuery& query) {
+    const QSqlDriver* driver = query.driver();
+    if (!driver)
+        return false;
+    const QString code = query.lastError().nativeErrorCode();
+    switch (driver->dbmsType()) {
+    case QSqlDriver::SQLite: {
+        const int primary = code.toInt() & 0xff;
+        return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    }
+    case QSqlDriver::PostgreSQL:
+        return code == QLatin1String("40P01") || code == QLatin1String("40001") ||
+               code == QLatin1String("55P03");
+    default:
+        return false;
+    }
+}
+
+QString conflictMessage() {
+    return QStringLiteral("其他用户正在修改同样的数据，本次保存未完成，已全部撤销，请重新保存。");
+}
+
 bool sqliteReadOnly(int extendedCode) {
     return (extendedCode & 0xff) == SQLITE_READONLY;
 }
@@ -40,6 +62,8 @@ QString databaseMessage(const QSqlQuery& query) {
     const QSqlError error = query.lastError();
     if (sqlErrorIsReadOnly(query, error))
         return readOnlyMessage();
+    if (conflictError(query))
+        return conflictMessage();
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
         text = error.text().trimmed();

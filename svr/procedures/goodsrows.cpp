@@ -3,6 +3,7 @@
 #include "platform/dataset/dataerror.h"
 #include "svr/procedures/sqlrunner.h"
 #include "svr/procedures/stockrule.h"
+#include "svr/schema/sqldialect.h"
 
 #include <functional>
 
@@ -50,9 +51,9 @@ GoodsFigures loadGoods(const SqlRunner& sql, const QString& name) {
     return figures;
 }
 
-GoodsFigures loadGoodsForUpdate(const SqlRunner& sql, const QString& name) {
-    sql.run(QStringLiteral("UPDATE kuchun SET kushulian = kushulian WHERE ") + goodsRowWhere(), {name});
-    return loadGoods(sql, name);
+void holdGoodsRow(const SqlRunner& sql, const QString& name) {
+    if (!SqlDialect::of(sql.db()).writersTakeTurns())
+        sql.run(QStringLiteral("UPDATE kuchun SET kushulian = kushulian WHERE ") + goodsRowWhere(), {name});
 }
 
 bool ensureStockRow(const SqlRunner& sql, const QString& name, const std::optional<QString>& warehouse) {

@@ -21,13 +21,17 @@ struct GoodsFigures {
 
 // The goods row's figures; throws DataError when there is no goods of that name.
 GoodsFigures loadGoods(const SqlRunner& sql, const QString& name);
-// The same, with the goods rows held for this transaction first: figures that a write is weighed on
-// must not be read while another session's posting of the goods is still open (PostgreSQL reads the
-// last committed row without waiting; SQLite lets one writer in at a time anyway).
-GoodsFigures loadGoodsForUpdate(const SqlRunner& sql, const QString& name);
+// Holds the goods row for the rest of the transaction: the one lock that a session takes before it
+// reads or writes any row of the goods (its extra-unit rows, its stock rows). Figures that a write is
+// weighed on are then not read while another session's posting of the goods is still open (PostgreSQL
+// reads the last committed row without waiting), and two postings never lock the goods' several rows in
+// two orders (PostgreSQL finds them in the order their latest versions lie in, which every update
+// changes). Nothing to do where writers take turns (SQLite).
+void holdGoodsRow(const SqlRunner& sql, const QString& name);
 
 // Creates the stock row of the goods in the warehouse (no value: the all-warehouse row) from the goods
-// row when it is missing; true when it made one.
+// row when it is missing; true when it made one. The caller holds the goods row (holdGoodsRow), so that
+// two sessions never both make the row.
 bool ensureStockRow(const SqlRunner& sql, const QString& name, const std::optional<QString>& warehouse);
 
 // A change of stock in one warehouse (no value: the all-warehouse row).

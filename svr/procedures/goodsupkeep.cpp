@@ -14,6 +14,7 @@ ProcedureResult deleteGoods(const SqlRunner& sql, const ProcParams& params) {
     const QString name = params.text(QStringLiteral("@oldminchen"));
     if (!sql.scalar(QStringLiteral("SELECT 1 FROM kuchun WHERE 名称 = ? LIMIT 1"), {name}).isValid())
         throw Platform::DataError(QStringLiteral("商品“%1”不存在").arg(name));
+    holdGoodsRow(sql, name);
     ProcedureResult result;
     result.rowsAffected = sql.runCount(QStringLiteral("DELETE FROM kuchun WHERE 名称 = ?"), {name});
     sql.run(QStringLiteral("DELETE FROM fact_kuchun WHERE ") + factRowsWhere(), {name});

@@ -79,8 +79,11 @@ Prepared& runPrepared(const QSqlDatabase& db, const QString& sql, const QVariant
     if (execute(cached->second, values))
         return cached->second;
     // A statement prepared before the connection was opened again is gone: prepare it once more. When
-    // that fails too, the first message is the one that tells why.
+    // that fails too, the first message is the one that tells why. After a conflict with another session
+    // nothing more runs in the transaction, and the statement is sound.
     const QString message = Platform::databaseMessage(*cached->second.query);
+    if (Platform::conflictError(*cached->second.query))
+        throw Platform::DataError(message);
     queries.erase(cached);
     Prepared fresh;
     try {

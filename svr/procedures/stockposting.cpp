@@ -86,8 +86,9 @@ void moveStock(const SqlRunner& sql, const ProcParams& params, const QString& na
     const std::optional<double> price = params.number(QStringLiteral("@dianjie"));
     const QString size = sizeColumn(params);
     const double change = stockChange(rule, line);
+    holdGoodsRow(sql, name);
     // Only a purchase needs the figures from before: its average weighs the stock on hand.
-    const GoodsFigures before = rule.purchase && price ? loadGoodsForUpdate(sql, name) : GoodsFigures{};
+    const GoodsFigures before = rule.purchase && price ? loadGoods(sql, name) : GoodsFigures{};
     const PriceSets prices = pricesOf(rule, price, before, line.quantity);
     if (!moveGoodsRows(sql, name, change, size, prices)) {
         // A repair order names its repair items beside the goods: they carry no stock.
@@ -108,6 +109,7 @@ void transfer(const SqlRunner& sql, const ProcParams& params, const QString& nam
     const QString to = params.text(QStringLiteral("@chandi"));
     if (from.isEmpty() || to.isEmpty())
         throw Platform::DataError(QStringLiteral("调拔单需要调出仓库和调入仓库"));
+    holdGoodsRow(sql, name);
     loadGoods(sql, name);
     if (from.compare(to, Qt::CaseInsensitive) == 0)
         return;

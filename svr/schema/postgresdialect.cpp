@@ -28,12 +28,9 @@ bool PostgresDialect::prepareConnection(QSqlDatabase& db) const {
 }
 
 QString PostgresDialect::beginClientTransaction() const {
-    // Other programs on the database use other keys; the wait is bounded as SQLite's is.
-    constexpr qint64 kClientTransactionsLock = 0x6b76'7361'7665; // "kvsave"
-    return QStringLiteral("BEGIN; SET LOCAL lock_timeout = %1; SELECT pg_advisory_xact_lock(%2); "
-                          "SET LOCAL lock_timeout = DEFAULT")
-        .arg(kWriterWaitMs)
-        .arg(kClientTransactionsLock);
+    // No lock of its own: a save locks the rows it writes back (see sqldialect.h). A wait for another
+    // session's row is bounded as SQLite's wait for the write lock is.
+    return QStringLiteral("BEGIN; SET LOCAL lock_timeout = %1").arg(kWriterWaitMs);
 }
 
 QStringList PostgresDialect::prepareDatabase() const {

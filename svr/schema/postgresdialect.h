@@ -5,8 +5,8 @@
 // smallint, so that "= 1" and "= '1'" both work, and the server binds bits as integers (fieldvalues.h);
 // nothing needs an object that only a superuser may make. keepsInsertionOrder tables get an identity
 // column.
-// A connection sets that search path; rows are located by ctid. The transactions that clients hold take
-// turns on one transaction-scoped advisory lock, which PostgreSQL grants in the order asked.
+// A connection sets that search path; rows are located by ctid. The transactions that clients hold run side
+// by side, meeting only on the rows they both write.
 
 #include "svr/schema/sqldialect.h"
 
@@ -20,6 +20,7 @@ public:
     bool readsInWriteOrder() const override { return false; }
     bool qualifiesReturnedColumns() const override { return true; }
     bool runsSeveralStatementsInOneCall() const override { return true; }
+    bool writersTakeTurns() const override { return false; }
 
     void configure(QSqlDatabase& db, const DbSettings& settings) const override;
     bool prepareConnection(QSqlDatabase& db) const override;

@@ -38,10 +38,16 @@ public:
         Q_UNUSED(justFailed);
         return false;
     }
-    // Begins the transaction that a client holds across several requests (a save sequence). Such
-    // transactions take turns: what one reads to write back (the next suspended sale's number, a
-    // balance) no other reads meanwhile. SQLite's begin takes the one write lock for that.
+    // Begins the transaction that a client holds across several requests (a save sequence). On SQLite it
+    // takes the one write lock, so such transactions take turns. On PostgreSQL they run side by side, and
+    // what one reads to write back must hold its row first: a value moves by an increment in the database
+    // (which waits for the row and reads what the other stored), and a check before an insert comes after
+    // a write to the row that guards it (the counters' row, the goods row). A wait for a row is bounded
+    // (kWriterWaitMs); a deadlock refuses one of the two (see Platform::databaseMessage).
     virtual QString beginClientTransaction() const { return beginStatement(); }
+    // Whether one transaction writes at a time (SQLite's write lock, taken at begin): a row then needs no
+    // holding before the statements that read and write it.
+    virtual bool writersTakeTurns() const = 0;
 
     // Statements that prepare an empty database before the first table.
     virtual QStringList prepareDatabase() const = 0;

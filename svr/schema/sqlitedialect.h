@@ -16,6 +16,7 @@ public:
     bool readsInWriteOrder() const override { return true; }
     bool qualifiesReturnedColumns() const override { return false; }
     bool runsSeveralStatementsInOneCall() const override { return false; }
+    bool writersTakeTurns() const override { return true; }
 
     QString missingDatabase(const DbSettings& settings) const override;
     void configure(QSqlDatabase& db, const DbSettings& settings) const override;

@@ -1,6 +1,7 @@
 // Saves of several clients interleaved step by step against a live server, on SQLite and PostgreSQL:
-// bill numbers are taken once each, stock moves by every posting whatever the order, and a purchase
-// weighs its average price on the stock another purchase left.
+// bill numbers are taken once each, stock moves by every posting whatever the order, a purchase weighs its
+// average price on the stock another purchase left, saves of other goods meet only at the rows both write,
+// and of two saves that cross one is refused whole and can be saved again.
 
 #include "rules/bills/billsave.h"
 #include "rules/bills/postingnumbers.h"
@@ -20,9 +21,12 @@ namespace {
 const QString kCustomer = QStringLiteral("张三");
 const QString kSupplier = QStringLiteral("甲供应商");
 const QString kCola = QStringLiteral("可乐");
+const QString kSprite = QStringLiteral("雪碧");
+const QString kConflict =
+    QStringLiteral("其他用户正在修改同样的数据，本次保存未完成，已全部撤销，请重新保存。");
 
-BillDocument sale(double quantity) {
-    return bill(QStringLiteral("销售单"), QStringLiteral("客户"), kCustomer, {goodsLine(kCola, quantity, 3)});
+BillDocument sale(double quantity, const QString& goods = kCola) {
+    return bill(QStringLiteral("销售单"), QStringLiteral("客户"), kCustomer, {goodsLine(goods, quantity, 3)});
 }
 
 BillDocument purchase(double quantity, double price) {
@@ -45,6 +49,12 @@ QString postStock(IsolationClient& c, const BillDocument& b) {
     sql.firstRow(Providers::kStock, QStringLiteral("select kushulian from kuchun where 名称 = ?"),
                  {b.lines.constFirst().name});
     return {};
+}
+
+QString drawNumber(IsolationClient& c) {
+    PostingSql sql(c.server());
+    const BillHeader h = sale(1).header;
+    return takeBillNumbers(sql, h, *postingRuleFor(h.billType)).billNumber;
 }
 
 } // namespace
@@ -79,7 +89,7 @@ private slots:
 
     // Two clients drawing the next sale number. A begin goes to the server with the transaction's first
     // request, so on either database the second client waits at its draw: SQLite lets one writer in at a
-    // time, PostgreSQL holds the second transaction until the first ends.
+    // time, PostgreSQL holds the second at the counters' row until the first ends.
     void billNumbers_data() {
         Reliability::addScheduleColumns();
         QTest::addColumn<int>("counter");
@@ -114,11 +124,7 @@ private slots:
         const QStringList expected = expectedLog();
         auto s = schedule();
         for (const char* client : {"s1", "s2"})
-            s->addStep(QString::fromLatin1(client), QStringLiteral("number"), [](IsolationClient& c) {
-                PostingSql sql(c.server());
-                const BillHeader h = sale(1).header;
-                return takeBillNumbers(sql, h, *postingRuleFor(h.billType)).billNumber;
-            });
+            s->addStep(QString::fromLatin1(client), QStringLiteral("number"), drawNumber);
         QCOMPARE(s->run(order.split(QLatin1Char('|'))), expected);
         QCOMPARE(live.value(QStringLiteral("select i1 from baobiao")).toInt(), counter);
     }
@@ -174,6 +180,110 @@ private slots:
                    [](IsolationClient& c) { return save(c, sale(2)); });
         QCOMPARE(s->run(order.split(QLatin1Char('|'))), expectedLog());
         QCOMPARE(live.goodsStock(kCola), stock);
+    }
+
+    // A sale of other goods than those another save holds. On PostgreSQL it waits only for the rows both
+    // write, the counters' row among them; SQLite lets one save write at a time.
+    void otherGoods_data() {
+        Reliability::addScheduleColumns();
+        QTest::addColumn<double>("colaStock");
+        QTest::newRow("while the other holds its stock posting")
+            << QStringLiteral("s1 begin|s1 sell other|s2 sell|s1 commit")
+            << QStringLiteral("s1 begin: ok|s1 sell other: ok|s2 sell: waiting|s1 commit: ok|"
+                              "s2 sell: 20240507XS00001")
+            << QStringLiteral("s1 begin: ok|s1 sell other: ok|s2 sell: 20240507XS00001|s1 commit: ok") << 8.0;
+        const QString counters = QStringLiteral(
+            "s1 begin: ok|s1 sell other: ok|s1 number: 20240507XS00001|s2 sell: waiting|s1 commit: ok|"
+            "s2 sell: 20240507XS00002");
+        QTest::newRow("while the other holds the counters")
+            << QStringLiteral("s1 begin|s1 sell other|s1 number|s2 sell|s1 commit") << counters << counters
+            << 8.0;
+        const QString undone = QStringLiteral(
+            "s1 begin: ok|s1 sell other: ok|s1 number: 20240507XS00001|s2 sell: waiting|s1 rollback: ok|"
+            "s2 sell: 20240507XS00001");
+        QTest::newRow("the other undone")
+            << QStringLiteral("s1 begin|s1 sell other|s1 number|s2 sell|s1 rollback") << undone << undone
+            << 8.0;
+    }
+    void otherGoods() {
+        QFETCH(QString, order);
+        QFETCH(double, colaStock);
+        live.addGoods(kSprite, QStringLiteral("瓶"), 10, QStringLiteral("主仓"), 10);
+        auto s = schedule();
+        s->addStep(QStringLiteral("s1"), QStringLiteral("sell other"),
+                   [](IsolationClient& c) { return postStock(c, sale(1, kSprite)); });
+        s->addStep(QStringLiteral("s1"), QStringLiteral("number"), drawNumber);
+        s->addStep(QStringLiteral("s2"), QStringLiteral("sell"),
+                   [](IsolationClient& c) { return save(c, sale(2)); });
+        QCOMPARE(s->run(order.split(QLatin1Char('|'))), expectedLog());
+        QCOMPARE(live.goodsStock(kCola), colaStock);
+        const bool committed = order.endsWith(QLatin1String("commit"));
+        QCOMPARE(live.goodsStock(kSprite), committed ? 9.0 : 10.0);
+        QCOMPARE(live.warehouseStock(kSprite, QStringLiteral("主仓")), committed ? 9.0 : 10.0);
+    }
+
+    // Two saves that cross: each holds the goods the other's save posts next. The database refuses one of
+    // them with a message that says to save again, undoing all of it; the other is stored, and so is the
+    // refused one when it is saved again.
+    void crossingSaves() {
+        if (kind == DbSettings::Kind::Sqlite)
+            QSKIP("one save writes at a time: the second waits at its first write and cannot cross");
+        live.addGoods(kSprite, QStringLiteral("瓶"), 10, QStringLiteral("主仓"), 10);
+        auto s = schedule();
+        const QHash<QString, QString> held{{QStringLiteral("s1"), kCola}, {QStringLiteral("s2"), kSprite}};
+        const QHash<QString, QString> next{{QStringLiteral("s1"), kSprite}, {QStringLiteral("s2"), kCola}};
+        for (const QString& client : {QStringLiteral("s1"), QStringLiteral("s2")}) {
+            const QString goods = held.value(client);
+            const QString other = next.value(client);
+            s->addStep(client, QStringLiteral("hold"),
+                       [goods](IsolationClient& c) { return postStock(c, sale(1, goods)); });
+            s->addStep(client, QStringLiteral("save"), [other](IsolationClient& c) {
+                BillDocument b = sale(2, other);
+                const SaveOutcome outcome = saveBill(c.saving(), b, true);
+                if (outcome.status == SaveStatus::Saved)
+                    return QStringLiteral("saved");
+                c.state[QStringLiteral("refused")] = true;
+                return QStringLiteral("not saved: ") + outcome.message;
+            });
+            // The refused save has undone the transaction; the other commits it.
+            s->addStep(client, QStringLiteral("end"), [](IsolationClient& c) {
+                if (!c.state.value(QStringLiteral("refused")).toBool())
+                    c.transaction->commit();
+                c.transaction.reset();
+                return QString();
+            });
+            s->addStep(client, QStringLiteral("again"), [other](IsolationClient& c) {
+                return c.state.value(QStringLiteral("refused")).toBool() ? save(c, sale(2, other))
+                                                                         : QString();
+            });
+        }
+        const QStringList log =
+            s->run({QStringLiteral("s1 begin"), QStringLiteral("s2 begin"), QStringLiteral("s1 hold"),
+                    QStringLiteral("s2 hold"), QStringLiteral("s1 save & s2 save"), QStringLiteral("s1 end"),
+                    QStringLiteral("s2 end"), QStringLiteral("s1 again"), QStringLiteral("s2 again")});
+        const QString refused = QStringLiteral("not saved: ") + kConflict;
+        const QStringList start =
+            QStringLiteral("s1 begin: ok|s2 begin: ok|s1 hold: ok|s2 hold: ok").split(u'|');
+        const QStringList ends = QStringLiteral("s1 end: ok|s2 end: ok").split(u'|');
+        const QStringList firstRefused =
+            start + QStringList{QStringLiteral("s1 save: ") + refused, QStringLiteral("s2 save: saved")} +
+            ends + QStringList{QStringLiteral("s1 again: 20240507XS00002"), QStringLiteral("s2 again: ok")};
+        const QStringList secondRefused =
+            start + QStringList{QStringLiteral("s1 save: saved"), QStringLiteral("s2 save: ") + refused} +
+            ends + QStringList{QStringLiteral("s1 again: ok"), QStringLiteral("s2 again: 20240507XS00002")};
+        QVERIFY2(log == firstRefused || log == secondRefused, qPrintable(log.join(u'\n')));
+        // The one kept holds one unit of its goods and has sold two of the other; the refused one left
+        // nothing but its sale saved again.
+        const bool firstKept = log == secondRefused;
+        QCOMPARE(live.goodsStock(kCola), firstKept ? 7.0 : 8.0);
+        QCOMPARE(live.goodsStock(kSprite), firstKept ? 8.0 : 7.0);
+        QCOMPARE(live.warehouseStock(kCola, QStringLiteral("主仓")), firstKept ? 7.0 : 8.0);
+        QCOMPARE(live.value(QStringLiteral("select count(distinct 单据号) from shanchaxin")).toInt(), 2);
+        QCOMPARE(live.value(QStringLiteral("select i1 from baobiao")).toInt(), 2);
+        QCOMPARE(live.count(QStringLiteral("kehumin")), 2);
+        QCOMPARE(
+            live.value(QStringLiteral("select F1 from neibuzenyuan where 姓名 = ?"), {kCustomer}).toDouble(),
+            12.0);
     }
 
     // Two purchases at new prices: the second weighs its average on the stock and average the first

@@ -225,7 +225,7 @@ private slots:
 
     // Two tills selling the one unit left. The till sells what the customer hands over whatever the books
     // say: both sales are stored and the stock goes below zero by the second. A sale still open holds the
-    // other till's save until it ends (SQLite at its begin, PostgreSQL at the bill counter).
+    // other till's save until it ends (SQLite at its begin, PostgreSQL at the goods' row).
     void lastUnit_data() {
         Reliability::addScheduleColumns();
         QTest::addColumn<QStringList>("numbers");

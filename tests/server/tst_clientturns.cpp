@@ -1,12 +1,14 @@
-// Transactions that clients hold across requests take turns on SQLite and PostgreSQL: what one client
-// reads inside its transaction to write back (the next suspended-sale number), no other client reads
-// meanwhile. Two tills park a sale at the same instant: the first stops right after its read until the
-// second has read too, or for a second when the second cannot read meanwhile (it waits its turn); either
-// way they must draw two numbers.
+// What a client reads inside its transaction to write back (the next suspended-sale number) no other
+// client reads meanwhile, on SQLite and PostgreSQL, once the transaction holds the counters' row: SQLite
+// lets one transaction write at a time, PostgreSQL makes the second wait for the row. Two tills park a
+// sale at the same instant: the first stops right after its read until the second has read too, or for a
+// second when the second cannot read meanwhile (it waits for the row); either way they must draw two
+// numbers.
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/clienttransaction.h"
+#include "rules/bills/countersrow.h"
 #include "rules/bills/postingsql.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/databasekind.h"
@@ -67,10 +69,11 @@ qint64 suspendSale(Platform::AppServer& server, const QString& customer) {
     return Tolvin::SuspendSale(server, lines, header);
 }
 
-// The bare pattern: the next number read and written back in one transaction, with no other lock taken.
+// The pattern in its plainest form: the counters' row held, then the next number read and written back.
 qint64 readAndWriteBack(Platform::AppServer& server, const QString& customer) {
     Rules::PostingSql sql(server);
     Platform::ClientTransaction transaction(server);
+    Rules::HoldCountersRow(server);
     const qint64 number = sql.firstRow(Rules::Providers::kParkedSales,
                                        QStringLiteral("select coalesce(max(挂单单号), 0) + 1 from kuadan"))
                               .value(0)
