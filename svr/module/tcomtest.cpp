@@ -214,16 +214,11 @@ Wire::Response Tcomtest::serve(const Wire::Request& request) {
 
 namespace {
 
-ProcedureResult callProcedure(QSqlDatabase& db, const SqlDialect& dialect, const QString& name,
-                              const QList<Platform::Param>& params, bool wantRows, bool nested) {
+ProcedureFn procedureNamed(const QString& name) {
     const ProcedureFn fn = findProcedure(name);
     if (!fn)
         throw DataError(QStringLiteral("存储过程 %1 不可用").arg(name));
-    ProcedureCall call{db, params, wantRows};
-    TransactionGuard guard(db, dialect, nested);
-    ProcedureResult result = fn(call);
-    guard.commit();
-    return result;
+    return fn;
 }
 
 } // namespace
@@ -233,8 +228,9 @@ void Tcomtest::fetch(const Wire::Request& request, Wire::Response& response) {
     ensureOpen();
     const QString text = takeCommandText(p, request.sql);
     if (p.isProcedure() && isProcedureName(text)) {
-        response.packet =
-            callProcedure(m_db, m_dialect, text.trimmed(), request.params, true, m_inTransaction).rows;
+        const ProcedureFn fn = procedureNamed(text.trimmed());
+        ProcedureCall call{m_db, request.params, true};
+        response.packet = asOneStep([&] { return fn(call); }).rows;
         return;
     }
     const Platform::SqlText client(text);
@@ -254,8 +250,9 @@ Platform::ExecuteResult Tcomtest::execute(const Wire::Request& request) {
     const QString text = takeCommandText(p, request.sql);
     Platform::ExecuteResult result;
     if (p.isProcedure() && isProcedureName(text)) {
-        const ProcedureResult r =
-            callProcedure(m_db, m_dialect, text.trimmed(), request.params, false, m_inTransaction);
+        const ProcedureFn fn = procedureNamed(text.trimmed());
+        ProcedureCall call{m_db, request.params, false};
+        const ProcedureResult r = asOneStep([&] { return fn(call); });
         result.rowsAffected = r.rowsAffected;
         result.params = r.outParams;
         return result;
@@ -268,11 +265,10 @@ Platform::ExecuteResult Tcomtest::execute(const Wire::Request& request) {
             [&] { return Platform::executeSql(m_statements.prepared(m_db, text), sql, request.params); });
         return result;
     }
-    // The texts are checked after the statement ran, so it runs inside a transaction of its own.
-    TransactionGuard guard(m_db, m_dialect, m_inTransaction);
-    result.rowsAffected =
-        Platform::executeSql(m_statements.prepared(m_db, widths->sql), sql, request.params, &*widths);
-    guard.commit();
+    // The texts are checked after the statement ran, so it runs as a step of its own.
+    result.rowsAffected = asOneStep([&] {
+        return Platform::executeSql(m_statements.prepared(m_db, widths->sql), sql, request.params, &*widths);
+    });
     return result;
 }
 
@@ -286,12 +282,16 @@ QList<Platform::ApplyFailure> Tcomtest::apply(const Wire::Request& request) {
         throw DataError(named.isEmpty() ? QStringLiteral("无法从命令文本确定要保存的表: %1").arg(text)
                                         : QStringLiteral("数据库中没有表 %1").arg(named));
 
-    TransactionGuard guard(m_db, m_dialect, m_inTransaction);
+    // A step of its own, as asOneStep runs one: a packet refused undoes only itself.
+    std::optional<TransactionGuard> guard;
+    if (!m_inBatch)
+        guard.emplace(m_db, m_dialect, m_inTransaction);
     const Platform::ApplyOutcome outcome =
         Platform::applyChanges(m_db, m_dialect, table, request.maxErrors, request.fields, request.changes,
                                declaredColumn, &m_statements);
     if (outcome.aborted) {
-        guard.rollback();
+        if (guard)
+            guard->rollback();
         QList<Platform::ApplyFailure> failed = outcome.failed;
         QList<bool> listed(request.changes.size(), false);
         for (const auto& f : failed)
@@ -301,7 +301,8 @@ QList<Platform::ApplyFailure> Tcomtest::apply(const Wire::Request& request) {
                 failed.append({i, QStringLiteral("出错的记录超过允许的数目, 本次修改全部撤销")});
         return failed;
     }
-    guard.commit();
+    if (guard)
+        guard->commit();
     const auto hook = m_afterApply.constFind(p.name.toLower());
     if (hook != m_afterApply.cend())
         hook.value()(m_db);
@@ -320,6 +321,8 @@ void Tcomtest::batch(const QList<Wire::Request>& requests) {
         begin();
     try {
         TransactionGuard guard(m_db, m_dialect, true);
+        m_inBatch = true;
+        const auto batchEnds = qScopeGuard([this] { m_inBatch = false; });
         for (const Wire::Request& request : requests) {
             if (request.op == Wire::Op::Begin || request.op == Wire::Op::Commit)
                 continue;

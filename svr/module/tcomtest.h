@@ -64,9 +64,20 @@ private:
     // Runs one statement; inside the session's transaction it gets a savepoint of its own, so that a
     // failure undoes only itself and the transaction stays usable.
     template <typename F> auto insideTransaction(F run) {
-        if (!m_inTransaction)
+        if (!m_inTransaction || m_inBatch)
             return run();
         Platform::TransactionGuard guard(m_db, m_dialect, true);
+        auto result = run();
+        guard.commit();
+        return result;
+    }
+    // Runs a request that writes in several steps: in a transaction of its own, or a savepoint inside the
+    // session's. A request of a batch needs neither: the batch's savepoint undoes the whole batch when any
+    // of it fails (on PostgreSQL each savepoint would cost a round trip, on every line of a save).
+    template <typename F> auto asOneStep(F run) {
+        if (m_inBatch)
+            return run();
+        Platform::TransactionGuard guard(m_db, m_dialect, m_inTransaction);
         auto result = run();
         guard.commit();
         return result;
@@ -84,6 +95,7 @@ private:
     // millisecond inside each save; a name not in the list has it read again.
     QStringList m_tables;
     bool m_inTransaction = false;
+    bool m_inBatch = false; // serving the requests of a batch, inside the batch's savepoint
     // Whether the session holds a connection that opened (Qt's driver calls one that the server ended
     // closed, so isOpen() cannot tell a lost connection from none).
     bool m_connected = false;
