@@ -98,24 +98,45 @@ private:
             throw DataError(kRecordNotFound);
     }
 
-    void insert(const QVariantList& newValues) {
+public:
+    // The columns a new row sets and their values; a null value is left to the column's default. Throws
+    // for a text over its declared width.
+    struct NewRow {
         QStringList names;
         QVariantList binds;
+    };
+    NewRow newRow(const QVariantList& newValues) const {
+        NewRow row;
         for (const Column& c : m_columns) {
             const QVariant v = at(newValues, c.fieldIndex);
             if (v.isNull())
-                continue; // the column's default applies
-            names << c.name;
-            binds << bindValue(c, v);
+                continue;
+            row.names << c.name;
+            row.binds << bindValue(c, v);
         }
+        return row;
+    }
+
+    // Rows that set the same columns, in one statement: on PostgreSQL each statement is a round trip.
+    void insert(const QList<NewRow>& rows) {
+        const QStringList& names = rows.constFirst().names;
         if (names.isEmpty()) {
-            run(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table), {}, false);
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                run(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table), {}, false);
             return;
         }
-        const QString marks = QStringList(names.size(), QStringLiteral("?")).join(u',');
-        run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_table, names.join(u','), marks), binds,
-            false);
+        const QString marks =
+            QStringLiteral("(%1)").arg(QStringList(names.size(), QStringLiteral("?")).join(u','));
+        QVariantList binds;
+        for (const NewRow& row : rows)
+            binds += row.binds;
+        run(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                .arg(m_table, names.join(u','), QStringList(rows.size(), marks).join(u',')),
+            binds, false);
     }
+
+private:
+    void insert(const QVariantList& newValues) { insert(QList<NewRow>{newRow(newValues)}); }
 
     void modify(const QVariantList& oldValues, const QVariantList& newValues) {
         QStringList sets;
@@ -151,6 +172,9 @@ private:
     QList<Column> m_columns;
 };
 
+// Values bound to one statement of several new rows: within what every SQLite allows (999).
+constexpr qsizetype kBindsPerStatement = 999;
+
 } // namespace
 
 ApplyOutcome applyChanges(QSqlDatabase& db, const SqlDialect& dialect, const QString& table, int maxErrors,
@@ -160,12 +184,31 @@ ApplyOutcome applyChanges(QSqlDatabase& db, const SqlDialect& dialect, const QSt
     ApplyOutcome outcome;
     if (maxErrors == 0) {
         // The first failure aborts the packet, which the caller rolls back whole: the rows need no
-        // savepoints of their own (on PostgreSQL each would cost two more round trips).
-        for (int i = 0; i < changes.size(); ++i) {
+        // savepoints of their own (on PostgreSQL each would cost two more round trips), and new rows that
+        // follow each other setting the same columns go in one statement. A statement of several rows
+        // that the database refuses names the first of them.
+        for (int i = 0; i < changes.size();) {
+            int failing = i; // the row that a failure is put down to
             try {
-                applier.apply(changes.at(i));
+                if (changes.at(i).kind != ChangeKind::Insert) {
+                    applier.apply(changes.at(i++));
+                    continue;
+                }
+                QList<Applier::NewRow> rows{applier.newRow(changes.at(i).newValues)};
+                const qsizetype perRow = std::max<qsizetype>(1, rows.constFirst().binds.size());
+                for (++i; i < changes.size() && changes.at(i).kind == ChangeKind::Insert &&
+                          (rows.size() + 1) * perRow <= kBindsPerStatement;
+                     ++i) {
+                    failing = i;
+                    Applier::NewRow next = applier.newRow(changes.at(i).newValues);
+                    if (next.names != rows.constFirst().names)
+                        break;
+                    rows.append(std::move(next));
+                }
+                failing = i - int(rows.size());
+                applier.insert(rows);
             } catch (const DataError& e) {
-                outcome.failed.append({i, e.message()});
+                outcome.failed.append({failing, e.message()});
                 outcome.aborted = true;
                 break;
             }

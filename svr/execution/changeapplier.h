@@ -3,7 +3,8 @@
 // deleted row is found by its original values and exactly one stored row changes; a row that cannot be
 // found fails with "Record not found or changed by another user"; any other failing row fails with the
 // database's message. Each row runs under its own savepoint, so a failing row leaves no trace; with
-// maxErrors 0 the first failure aborts, and the caller rolls the packet back.
+// maxErrors 0 the first failure aborts, and the caller rolls the packet back: there new rows that follow
+// each other setting the same columns are written by one statement.
 
 #include "platform/remote/fieldvalues.h"
 #include "svr/execution/statementcache.h"

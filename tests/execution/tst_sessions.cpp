@@ -278,6 +278,68 @@ private slots:
         QCOMPARE(units(), QStringList{QStringLiteral("个")});
     }
 
+    // A packet that must be stored whole (as a save appends its lines) writes its new rows in few
+    // statements: every row arrives with its own values, whatever columns each sets, a change of a
+    // stored row between them keeps its place, and a refused row names itself and stores nothing.
+    void aWholePacketStoresEveryNewRow_data() {
+        QTest::addColumn<QList<Change>>("changes");
+        QTest::addColumn<QStringList>("stored"); // "-" for a row without a name
+        QTest::addColumn<int>("refused");        // the failing row, -1 for none
+        QList<Change> many;
+        QStringList names;
+        for (int i = 0; i < 1200; ++i) {
+            names << QStringLiteral("单位%1").arg(i, 4, 10, QLatin1Char('0'));
+            many << insertOf({names.last()});
+        }
+        QTest::newRow("more rows than one statement takes")
+            << many << names + QStringList{QStringLiteral("个")} << -1;
+        QTest::newRow("rows setting other columns between them")
+            << QList<Change>{insertOf({QStringLiteral("盒")}), insertOf({QVariant()}),
+                             insertOf({QStringLiteral("瓶")}), insertOf({QStringLiteral("袋")}),
+                             insertOf({QVariant()})}
+            << QStringList{QStringLiteral("-"),  QStringLiteral("-"),  QStringLiteral("个"),
+                           QStringLiteral("瓶"), QStringLiteral("盒"), QStringLiteral("袋")}
+            << -1;
+        QTest::newRow("a row changed right after it was written")
+            << QList<Change>{insertOf({QStringLiteral("盒")}),
+                             insertOf({QStringLiteral("瓶")}),
+                             {ChangeKind::Modify, {QStringLiteral("瓶")}, {QStringLiteral("罐")}},
+                             insertOf({QStringLiteral("袋")})}
+            << QStringList{QStringLiteral("个"), QStringLiteral("盒"), QStringLiteral("罐"),
+                           QStringLiteral("袋")}
+            << -1;
+        QTest::newRow("an overlong text in the middle")
+            << QList<Change>{insertOf({QStringLiteral("盒")}), insertOf({QStringLiteral("瓶")}),
+                             insertOf({QStringLiteral("一二三四五六七八九十x")}),
+                             insertOf({QStringLiteral("袋")})}
+            << QStringList{QStringLiteral("个")} << 2;
+    }
+    void aWholePacketStoresEveryNewRow() {
+        QFETCH(QList<Change>, changes);
+        QFETCH(QStringList, stored);
+        QFETCH(int, refused);
+        setUnits({QStringLiteral("个")});
+        auto a = m_server->connectClient();
+        const QList<ApplyFailure> failed = a->apply(
+            Rules::Providers::kAnySql, QStringLiteral("select * from dianwei"), 0, unitFields(), changes);
+        if (refused < 0) {
+            QCOMPARE(failed.size(), 0);
+        } else {
+            QCOMPARE(failed.size(), changes.size());
+            QCOMPARE(failed.constFirst().index, refused);
+            QVERIFY2(failed.constFirst().message.contains(QStringLiteral("过长")),
+                     qPrintable(failed.constFirst().message));
+        }
+        stored.sort();
+        QStringList names;
+        QSqlQuery q(m_direct);
+        q.exec(QStringLiteral("select coalesce(名称, '-') from dianwei"));
+        while (q.next())
+            names << q.value(0).toString();
+        names.sort();
+        QCOMPARE(names, stored);
+    }
+
     void aRowChangedByAnotherSessionFails() {
         sql(QStringLiteral("insert into neibuzenyuan (姓名, F1, 电话) values ('张三', 10, '111')"));
         auto a = m_server->connectClient();
