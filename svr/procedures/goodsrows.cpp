@@ -84,23 +84,24 @@ bool ensureStockRow(const SqlRunner& sql, const QString& name, const std::option
 }
 
 namespace {
-// "coalesce(column, 0) + CASE WHEN <row 1> THEN ? WHEN <row 2> THEN ? ... END" with its values. The
-// values are cast: PostgreSQL would read a bare parameter in CASE as text.
+// "column = CASE WHEN <row 1> THEN coalesce(column, 0) + ? WHEN <row 2> THEN ... ELSE column END" with its
+// values. The values are cast: PostgreSQL would read a bare parameter in CASE as text.
 void addChange(QStringList& sets, QVariantList& values, const QString& column, const char* type,
                const QList<StockMove>& moves, const std::function<QVariant(double)>& amount) {
     QString cases;
     for (const StockMove& m : moves) {
-        cases += QStringLiteral(" WHEN %1 THEN CAST(? AS %2)")
-                     .arg(warehouseWhere(m.warehouse), QLatin1String(type));
+        cases += QStringLiteral(" WHEN %1 THEN coalesce(%2, 0) + CAST(? AS %3)")
+                     .arg(warehouseWhere(m.warehouse), column, QLatin1String(type));
         if (m.warehouse)
             values << *m.warehouse;
         values << amount(m.change);
     }
-    sets << QStringLiteral("%1 = coalesce(%1, 0) + CASE%2 END").arg(column, cases);
+    sets << QStringLiteral("%1 = CASE%2 ELSE %1 END").arg(column, cases);
 }
 
+// The rows moved that exist, changed.
 qint64 addToExistingRows(const SqlRunner& sql, const QString& name, const QList<StockMove>& moves,
-                         const QString& sizeColumn) {
+                         const QString& sizeColumn, const StockRowValues& everyRow) {
     QStringList sets;
     QVariantList values;
     addChange(sets, values, QStringLiteral("库存数量"), "double precision", moves,
@@ -108,6 +109,8 @@ qint64 addToExistingRows(const SqlRunner& sql, const QString& name, const QList<
     if (!sizeColumn.isEmpty())
         addChange(sets, values, sizeColumn, "integer", moves,
                   [](double c) { return QVariant(wholePairs(c)); });
+    sets += everyRow.sets;
+    values += everyRow.values;
     values << name;
     QStringList rows;
     for (const StockMove& m : moves) {
@@ -115,24 +118,37 @@ qint64 addToExistingRows(const SqlRunner& sql, const QString& name, const QList<
         if (m.warehouse)
             values << *m.warehouse;
     }
-    return sql.runCount(
-        QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2 AND (%3)")
-            .arg(sets.join(QStringLiteral(", ")), factRowsWhere(), rows.join(QStringLiteral(" OR "))),
-        values);
+    const QString set = sets.join(QStringLiteral(", "));
+    const QString moved = rows.join(QStringLiteral(" OR "));
+    if (everyRow.sets.isEmpty())
+        return sql.runCount(
+            QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2 AND (%3)").arg(set, factRowsWhere(), moved),
+            values);
+    // Every stock row of the goods takes the values, in the same statement; the moved ones say so.
+    QSqlQuery& q = sql.run(QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2 RETURNING CASE WHEN %3 THEN 1 "
+                                          "ELSE 0 END")
+                               .arg(set, factRowsWhere(), moved),
+                           values);
+    qint64 changed = 0;
+    while (q.next())
+        changed += q.value(0).toLongLong();
+    q.finish();
+    return changed;
 }
 } // namespace
 
 void addToStockRows(const SqlRunner& sql, const QString& name, const QList<StockMove>& moves,
-                    const QString& sizeColumn) {
-    if (addToExistingRows(sql, name, moves, sizeColumn) >= moves.size())
+                    const QString& sizeColumn, const StockRowValues& everyRow) {
+    if (addToExistingRows(sql, name, moves, sizeColumn, everyRow) >= moves.size())
         return;
-    // Some row was missing: the rows that were there have their change, the new ones get theirs.
+    // Some row was missing: the rows that were there have their change, the new ones get theirs (and
+    // the values every row takes, from the goods row they copy).
     QList<StockMove> made;
     for (const StockMove& m : moves)
         if (ensureStockRow(sql, name, m.warehouse))
             made.append(m);
     if (!made.isEmpty())
-        addToExistingRows(sql, name, made, sizeColumn);
+        addToExistingRows(sql, name, made, sizeColumn, {});
 }
 
 } // namespace Sedran

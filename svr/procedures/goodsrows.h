@@ -3,6 +3,8 @@
 // fact_kuchun (one per warehouse and the all-warehouse row with 仓库 NULL).
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <optional>
 
 namespace Sedran {
@@ -40,9 +42,17 @@ struct StockMove {
     double change = 0;
 };
 
+// Columns that every stock row of the goods takes with a movement ("最近销价 = ?"), and their values.
+struct StockRowValues {
+    QStringList sets;
+    QVariantList values;
+};
+
 // Adds each change to its stock row, and to the size column when one is named (码34 .. 码44); the rows
-// that are missing are made first. One statement when every row exists.
+// that are missing are made first. `everyRow` sets its columns on every stock row of the goods; a row
+// that is made takes them from the goods row, which must hold them already. One statement when every
+// row exists.
 void addToStockRows(const SqlRunner& sql, const QString& name, const QList<StockMove>& moves,
-                    const QString& sizeColumn = QString());
+                    const QString& sizeColumn = QString(), const StockRowValues& everyRow = {});
 
 } // namespace Sedran

@@ -67,16 +67,6 @@ bool moveGoodsRows(const SqlRunner& sql, const QString& name, double change, con
                         values) > 0;
 }
 
-void keepPricesOnStockRows(const SqlRunner& sql, const QString& name, const PriceSets& prices) {
-    if (prices.stockRows.isEmpty())
-        return;
-    QVariantList values = prices.values;
-    values << name;
-    sql.run(QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2")
-                .arg(prices.stockRows.join(QStringLiteral(", ")), factRowsWhere()),
-            values);
-}
-
 // A stock posting of a bill line: the goods rows, then the stock rows of the warehouses it moves.
 void moveStock(const SqlRunner& sql, const ProcParams& params, const QString& name, const StockRule& rule) {
     StockLine line;
@@ -100,8 +90,7 @@ void moveStock(const SqlRunner& sql, const ProcParams& params, const QString& na
     const QString warehouse = params.text(QStringLiteral("@chanku"));
     if (!warehouse.isEmpty())
         moves.append({warehouse, change});
-    addToStockRows(sql, name, moves, size);
-    keepPricesOnStockRows(sql, name, prices);
+    addToStockRows(sql, name, moves, size, {prices.stockRows, prices.values});
 }
 
 void transfer(const SqlRunner& sql, const ProcParams& params, const QString& name) {

@@ -180,6 +180,9 @@ private slots:
         QFETCH(QString, database);
         PROC_DB(dbs, database);
         addCola(db);
+        // A warehouse the sale does not touch: its row takes the price and keeps its stock (none noted).
+        addStockRow(db, kGoods, QStringLiteral("二仓"), 0);
+        exec(db, QStringLiteral("UPDATE fact_kuchun SET 库存数量 = NULL WHERE 仓库 = '二仓'"));
         QVariantMap line = billLine(QStringLiteral("销售单"), 24);
         line[QStringLiteral("@dianjie")] = 2.5; // a case line at 30.00: 2.50 per bottle
         line[QStringLiteral("@xiaojie1")] = 12.0;
@@ -189,6 +192,12 @@ private slots:
         QCOMPARE(scalar(db, QStringLiteral("SELECT 最近销价 FROM kuchun WHERE fujia IS NOT NULL")).toDouble(),
                  30.0);
         QCOMPARE(scalar(db, QStringLiteral("SELECT min(最近销价) FROM fact_kuchun")).toDouble(), 2.5);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT max(最近销价) FROM fact_kuchun")).toDouble(), 2.5);
+        QCOMPARE(
+            scalar(db, QStringLiteral("SELECT count(*) FROM fact_kuchun WHERE 库存数量 IS NULL")).toInt(), 1);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT 库存数量 FROM fact_kuchun WHERE 仓库 = ?"), {kStore})
+                     .toDouble(),
+                 6.0 - 24);
         QCOMPARE(scalar(db, QStringLiteral("SELECT 进货均价 FROM kuchun WHERE fujia IS NULL")).toDouble(),
                  2.0);
 
