@@ -148,10 +148,11 @@ class RemoteSessions : public QObject {
         for (const QString& n : names)
             sql(QStringLiteral("insert into dianwei (名称) values (?)"), {n});
     }
+    // Sorted; a row without a name reads as "-".
     QStringList units() {
         QStringList names;
         QSqlQuery q(m_direct);
-        q.exec(QStringLiteral("select 名称 from dianwei"));
+        q.exec(QStringLiteral("select coalesce(名称, '-') from dianwei"));
         while (q.next())
             names << q.value(0).toString();
         names.sort();
@@ -331,13 +332,7 @@ private slots:
                      qPrintable(failed.constFirst().message));
         }
         stored.sort();
-        QStringList names;
-        QSqlQuery q(m_direct);
-        q.exec(QStringLiteral("select coalesce(名称, '-') from dianwei"));
-        while (q.next())
-            names << q.value(0).toString();
-        names.sort();
-        QCOMPARE(names, stored);
+        QCOMPARE(units(), stored);
     }
 
     void aRowChangedByAnotherSessionFails() {
