@@ -1,5 +1,6 @@
 #include "forms/dialogform.h"
 
+#include "platform/ui/namedcontrols.h"
 #include "platform/ui/placement.h"
 
 #include <QFormLayout>
@@ -12,9 +13,8 @@ namespace Forms {
 
 DialogButtons LayOutDialog(QDialog* dialog, const QList<QPair<QString, QWidget*>>& rows,
                            const QString& okCaption, const QString& cancelCaption) {
-    DialogButtons result{new QPushButton(okCaption, dialog), new QPushButton(cancelCaption, dialog)};
-    result.ok->setObjectName(QStringLiteral("BitBtn1"));
-    result.cancel->setObjectName(QStringLiteral("BitBtn2"));
+    DialogButtons result{Platform::makeNamed<QPushButton>(dialog, "BitBtn1", okCaption),
+                         Platform::makeNamed<QPushButton>(dialog, "BitBtn2", cancelCaption)};
     for (QPushButton* button : {result.ok, result.cancel})
         button->setAutoDefault(false);
 

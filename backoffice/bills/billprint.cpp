@@ -86,11 +86,11 @@ BillPrint::BillPrint(QWidget* window, const Platform::ClientDataSet* lines, Plat
         return action;
     };
     N5 = item(QStringLiteral("N5"), QStringLiteral("打印预览"), &BillPrint::N5Click);
-    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N6"));
+    Platform::named(PopupMenu1->addSeparator(), "N6");
     N7 = item(QStringLiteral("N7"), QStringLiteral("字段设置"), &BillPrint::N7Click);
-    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N8"));
+    Platform::named(PopupMenu1->addSeparator(), "N8");
     N9 = item(QStringLiteral("N9"), QStringLiteral("编缉报表"), &BillPrint::N9Click);
-    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N10"));
+    Platform::named(PopupMenu1->addSeparator(), "N10");
     N1 = item(QStringLiteral("N1"), QStringLiteral("表头表尾设置"), &BillPrint::N1Click);
 }
 

@@ -66,7 +66,7 @@ TForm49::TForm49() : RangeListWindow(cashDetailList(CashDetailKind::ReceiptsPaym
 
     PopupMenu1 = makeNamed<QMenu>(this, "PopupMenu1");
     N2 = named(PopupMenu1->addAction(QStringLiteral("供应商")), "N2");
-    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N3"));
+    named(PopupMenu1->addSeparator(), "N3");
     N1 = named(PopupMenu1->addAction(QStringLiteral("客户")), "N1");
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm49::SpeedButton1Click);
     connect(N2, &QAction::triggered, this, &TForm49::N2Click);
