@@ -52,12 +52,13 @@ void PostTillPoints(Rules::PostingSql& sql, const Rules::BillHeader& header, con
     const qint64 earned =
         Rules::pointsFor(header.total, level.value(1).toDouble(), level.value(2).toDouble());
     const qint64 change = (isReturn ? -earned : earned) + points.giftPoints;
+    // Sent with the read of the points after it: the save holds the counters' row meanwhile.
     if (change != 0 && !level.isEmpty())
-        sql.execute(kCards,
-                    QStringLiteral("update vipcard set 当前积分 = coalesce(当前积分, 0) + ?, "
-                                   "总积分 = coalesce(总积分, 0) + ? where ") +
-                        card.sql,
-                    QVariantList{change, change} + card.values);
+        sql.send(kCards,
+                 QStringLiteral("update vipcard set 当前积分 = coalesce(当前积分, 0) + ?, "
+                                "总积分 = coalesce(总积分, 0) + ? where ") +
+                     card.sql,
+                 QVariantList{change, change} + card.values);
     const qint64 current =
         sql.firstRow(kCards, QStringLiteral("select 当前积分 from vipcard where ") + card.sql, card.values)
             .value(0)
