@@ -23,6 +23,7 @@ struct FieldDef {
     QString name;
     FieldType type = FieldType::Text;
     int size = 0; // declared width of a text in bytes; 0 where it has none
+    bool operator==(const FieldDef&) const = default;
 };
 
 // Rows hold one QVariant per field, in field order; a null QVariant is SQL NULL.

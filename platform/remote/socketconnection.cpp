@@ -58,6 +58,7 @@ void TSocketConnection::Open() {
     m_lostMessage.clear();
     m_inTransaction = false;
     m_held.clear();
+    m_knownFields.clear(); // their numbers were the last session's
     m_socket = new QTcpSocket(this);
     m_reader = std::make_unique<Wire::FrameReader>();
 
@@ -240,29 +241,62 @@ Wire::Response TSocketConnection::call(Wire::Request request) {
     return callAll({std::move(request)}).constFirst();
 }
 
-DataPacket TSocketConnection::fetch(const QString& provider, const std::optional<QString>& sql,
-                                    const QList<Param>& params) {
+namespace {
+constexpr qsizetype kKnownFieldsKept = 256;
+
+QString knownFieldsKey(const Wire::Request& r) {
+    return r.provider + (r.sql ? u'\n' + *r.sql : QString());
+}
+} // namespace
+
+// The request names the field definitions the client holds for the same provider and text, so that the
+// answer leaves them out when they are still the same. The claim travels with the request: an answer that
+// leaves them out is read with the definitions claimed, whatever other answers came meanwhile.
+Wire::Request TSocketConnection::fetchRequest(const QString& provider, const std::optional<QString>& sql,
+                                              const QList<Param>& params, KnownFields& claimed) const {
     Wire::Request r;
     r.op = Wire::Op::Fetch;
     r.provider = provider;
     r.sql = sql;
     r.params = params;
-    return call(std::move(r)).packet;
+    claimed = m_knownFields.value(knownFieldsKey(r));
+    r.knownFieldsId = claimed.id;
+    return r;
+}
+
+DataPacket TSocketConnection::packetOf(const Wire::Request& request, const KnownFields& claimed,
+                                       Wire::Response& response) {
+    if (response.fieldsLeftOut) {
+        if (response.fieldsId != claimed.id)
+            throw DataError(
+                QStringLiteral("收到的应答格式错误: 字段定义 %1 未曾收到").arg(response.fieldsId));
+        response.packet.fields = claimed.fields;
+    } else if (response.fieldsId != 0) {
+        const QString key = knownFieldsKey(request);
+        if (m_knownFields.size() >= kKnownFieldsKept && !m_knownFields.contains(key))
+            m_knownFields.clear(); // a session that keeps sending new texts gains nothing from keeping them
+        m_knownFields.insert(key, {response.fieldsId, response.packet.fields});
+    }
+    return std::move(response.packet);
+}
+
+DataPacket TSocketConnection::fetch(const QString& provider, const std::optional<QString>& sql,
+                                    const QList<Param>& params) {
+    KnownFields claimed;
+    const Wire::Request r = fetchRequest(provider, sql, params, claimed);
+    Wire::Response response = call(r);
+    return packetOf(r, claimed, response);
 }
 
 QList<DataPacket> TSocketConnection::fetchEach(const QList<Query>& queries) {
     QList<Wire::Request> requests;
-    for (const Query& q : queries) {
-        Wire::Request r;
-        r.op = Wire::Op::Fetch;
-        r.provider = q.provider;
-        r.sql = q.sql;
-        r.params = q.params;
-        requests.append(std::move(r));
-    }
+    QList<KnownFields> claims(queries.size());
+    for (qsizetype i = 0; i < queries.size(); ++i)
+        requests.append(fetchRequest(queries[i].provider, queries[i].sql, queries[i].params, claims[i]));
+    QList<Wire::Response> responses = callAll(requests);
     QList<DataPacket> packets;
-    for (Wire::Response& response : callAll(std::move(requests)))
-        packets.append(std::move(response.packet));
+    for (qsizetype i = 0; i < responses.size(); ++i)
+        packets.append(packetOf(requests[i], claims[i], responses[i]));
     return packets;
 }
 

@@ -68,11 +68,19 @@ signals:
     void connectionLost(const QString& message, bool idle);
 
 private:
+    // Field definitions that the session sent, under their number, by the request's provider and text.
+    struct KnownFields {
+        qint64 id = 0;
+        QList<FieldDef> fields;
+    };
     struct Pending {
         QEventLoop* loop = nullptr;
         std::optional<Wire::Response> response;
     };
 
+    Wire::Request fetchRequest(const QString& provider, const std::optional<QString>& sql,
+                               const QList<Param>& params, KnownFields& claimed) const;
+    DataPacket packetOf(const Wire::Request& request, const KnownFields& claimed, Wire::Response& response);
     Wire::Response call(Wire::Request request);
     QList<Wire::Response> callAll(QList<Wire::Request> requests);
     QList<Wire::Response> roundTrips(QList<Wire::Request> requests);
@@ -87,6 +95,7 @@ private:
     QTcpSocket* m_socket = nullptr;
     std::unique_ptr<Wire::FrameReader> m_reader;
     QHash<qint64, Pending*> m_pending;
+    QHash<QString, KnownFields> m_knownFields; // of this session
     qint64 m_nextId = 1;
     bool m_open = false;
     bool m_inTransaction = false; // begun and not yet committed or rolled back

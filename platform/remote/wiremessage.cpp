@@ -156,6 +156,8 @@ QCborMap encodeRequest(const Request& r) {
             m.insert(key("sql"), *r.sql);
         if (!r.params.isEmpty())
             m.insert(key("params"), encodeParams(r.params));
+        if (r.op == Op::Fetch && r.knownFieldsId != 0)
+            m.insert(key("knownFieldsId"), r.knownFieldsId);
         break;
     case Op::Apply:
         m.insert(key("provider"), r.provider);
@@ -391,6 +393,13 @@ private:
                 } else if (k == u"params") {
                     if (orNull(k, Kind::Array))
                         r.params = params();
+                } else if (k == u"knownFieldsId") {
+                    if (kind() == Kind::Null)
+                        skip();
+                    else if (isInteger())
+                        r.knownFieldsId = integer();
+                    else
+                        wrongType(k, QStringLiteral("整数"));
                 } else if (k == u"maxErrors") {
                     if (kind() == Kind::Null)
                         skip();
@@ -563,7 +572,8 @@ QByteArray encodeResponse(const Response& r, Op op) {
     CborOutput w(out);
     const bool fetch = r.ok && op == Op::Fetch;
     const bool keysOfTwo = r.ok && (op == Op::Hello || op == Op::Execute || fetch);
-    w.startMap(!r.ok ? 3 : keysOfTwo ? 4 : op == Op::Apply ? 3 : 2);
+    const int fieldKeys = fetch ? (r.fieldsId != 0 ? 1 : 0) - (r.fieldsLeftOut ? 1 : 0) : 0;
+    w.startMap(quint64((!r.ok ? 3 : keysOfTwo ? 4 : op == Op::Apply ? 3 : 2) + fieldKeys));
     w.latin1("id");
     w.integer(r.id);
     w.latin1("ok");
@@ -581,8 +591,14 @@ QByteArray encodeResponse(const Response& r, Op op) {
         w.text(r.version);
         break;
     case Op::Fetch:
-        w.latin1("fields");
-        writeFields(w, r.packet.fields);
+        if (r.fieldsId != 0) {
+            w.latin1("fieldsId");
+            w.integer(r.fieldsId);
+        }
+        if (!r.fieldsLeftOut) {
+            w.latin1("fields");
+            writeFields(w, r.packet.fields);
+        }
         w.latin1("rows");
         if (!r.encodedRows.isEmpty()) {
             // The last value of the map: the encoded rows complete the answer.
@@ -626,6 +642,7 @@ Response decodeResponse(const QByteArray& body) {
     Reader in(body, QStringLiteral("收到的应答格式错误"));
     Response r;
     r.ok = false;
+    bool fields = false;
     in.map([&](const QString& key) {
         if (key == u"id")
             r.id = in.integer();
@@ -637,8 +654,11 @@ Response decodeResponse(const QByteArray& body) {
             r.server = in.text();
         else if (key == u"version")
             r.version = in.text();
-        else if (key == u"fields")
+        else if (key == u"fields") {
+            fields = true;
             r.packet.fields = in.fields();
+        } else if (key == u"fieldsId")
+            r.fieldsId = in.integer();
         else if (key == u"rows")
             in.array([&] { r.packet.rows.append(in.values()); });
         else if (key == u"failed")
@@ -663,6 +683,7 @@ Response decodeResponse(const QByteArray& body) {
     });
     if (!in.atEnd())
         in.fail();
+    r.fieldsLeftOut = r.fieldsId != 0 && !fields;
     if (!r.ok && r.error.isEmpty())
         r.error = QStringLiteral("数据服务器报告了错误");
     return r;

@@ -28,6 +28,8 @@ struct Request {
     QString provider;
     std::optional<QString> sql;
     QList<Param> params; // unnamed: placeholder values; named: a procedure's parameter list
+    // fetch: the number of the field definitions that the client holds from an earlier answer; 0: none
+    qint64 knownFieldsId = 0;
     // apply
     int maxErrors = -1;
     QList<FieldDef> fields;
@@ -50,6 +52,10 @@ struct Response {
     // that RowEncoder wrote while the query was read
     DataPacket packet;
     QByteArray encodedRows;
+    // The number that names the fetch's field definitions in the session (0: none), and whether they were
+    // left out because the request said the client holds them.
+    qint64 fieldsId = 0;
+    bool fieldsLeftOut = false;
     // apply
     QList<ApplyFailure> failed;
     // execute

@@ -32,19 +32,24 @@ void run(QSqlQuery& q, const SqlText& sql, const QList<Param>& params) {
 } // namespace
 
 FetchResult fetchRows(QSqlQuery& q, const SqlText& sql, const QList<Param>& params,
-                      const ColumnLookup& lookup) {
-    if (auto direct = fetchSqliteRows(q, sql, params, lookup))
+                      const ColumnLookup& lookup, KeptFields* kept) {
+    KeptFields own;
+    KeptFields& fields = kept ? *kept : own;
+    if (auto direct = fetchSqliteRows(q, sql, params, lookup, fields))
         return std::move(*direct);
     run(q, sql, params);
     if (!q.isSelect())
         throw DataError(QStringLiteral("该语句不返回记录"));
+    // A prepared statement's columns stay as they are: the database refuses to run it once they would not.
     const QSqlRecord record = q.record();
-    QList<ResultColumn> columns;
-    for (int i = 0; i < record.count(); ++i) {
-        const QSqlField field = record.field(i);
-        columns.append({field.name(), field.tableName(), fieldTypeOf(field.metaType())});
-    }
-    const ResultFields described = describeResult(columns, sql, lookup);
+    const ResultFields& described = fields.of(int(record.count()), 0, [&] {
+        QList<ResultColumn> columns;
+        for (int i = 0; i < record.count(); ++i) {
+            const QSqlField field = record.field(i);
+            columns.append({field.name(), field.tableName(), fieldTypeOf(field.metaType())});
+        }
+        return describeResult(columns, sql, lookup);
+    });
     FetchResult result;
     result.fields = described.fields;
     Wire::RowEncoder rows;

@@ -3,6 +3,7 @@
 // definitions, and execute a statement. Values bind to the '?' placeholders in order.
 
 #include "platform/remote/fieldvalues.h"
+#include "svr/execution/resultcolumns.h"
 #include "svr/execution/widthcheck.h"
 
 #include <QSqlQuery>
@@ -17,8 +18,9 @@ struct FetchResult {
     QByteArray encodedRows; // in their wire form (Wire::RowEncoder)
     qsizetype rowCount = 0;
 };
+// With `kept`, the statement's field definitions are read once and kept there while they hold.
 FetchResult fetchRows(QSqlQuery& query, const SqlText& sql, const QList<Param>& params,
-                      const ColumnLookup& lookup);
+                      const ColumnLookup& lookup, KeptFields* kept = nullptr);
 
 // Returns the number of rows changed. With `widths`, `query` is prepared from its statement, and the texts
 // written are checked (the caller's transaction or savepoint undoes the statement when they do not fit).

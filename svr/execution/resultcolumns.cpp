@@ -48,6 +48,7 @@ ResultFields describeResult(const QList<ResultColumn>& columns, const SqlText& s
             if (!table.isEmpty())
                 info = lookup(table, column.name);
         }
+        result.declared = result.declared && info.has_value();
         if (info && info->hidden)
             continue;
         if (info && !info->name.isEmpty())

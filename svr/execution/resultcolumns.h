@@ -18,6 +18,29 @@ struct ResultColumn {
 struct ResultFields {
     QList<FieldDef> fields;
     QList<int> positions; // for each field, its column in the result
+    // Every column's type came from its declaration, none from a value: the definitions hold for every run
+    // of the statement.
+    bool declared = true;
+};
+
+// A statement's field definitions kept from an earlier run, with the shape of the statement they were
+// read from: its column count and, on SQLite, how often it was prepared again (after a schema change).
+struct KeptFields {
+    ResultFields described;
+    int columns = -1;
+    int prepares = 0;
+
+    // The kept definitions while they hold for a statement of this shape; otherwise those that `describe`
+    // reads, kept for the next run.
+    template <typename Describe>
+    const ResultFields& of(int columnCount, int prepareCount, Describe describe) {
+        if (!described.declared || columns != columnCount || prepares != prepareCount) {
+            described = describe();
+            columns = columnCount;
+            prepares = prepareCount;
+        }
+        return described;
+    }
 };
 
 ResultFields describeResult(const QList<ResultColumn>& columns, const SqlText& sql,

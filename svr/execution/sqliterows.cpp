@@ -176,7 +176,7 @@ struct ResetOnExit {
 } // namespace
 
 std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const SqlText& sql, const QList<Param>& params,
-                                           const ColumnLookup& lookup) {
+                                           const ColumnLookup& lookup, KeptFields& kept) {
     const QVariant handle = query.result() ? query.result()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
         return std::nullopt;
@@ -193,19 +193,23 @@ std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const SqlText& sql,
             QStringLiteral("SQL语句有 %1 个参数, 请求给出了 %2 个").arg(placeholders).arg(params.size()));
     for (int i = 0; i < params.size(); ++i)
         bind(statement, i + 1, params.at(i).value);
-    const int columnCount = sqlite3_column_count(statement);
-    if (columnCount == 0)
+    if (sqlite3_column_count(statement) == 0)
         throw DataError(QStringLiteral("该语句不返回记录"));
 
     int rc = sqlite3_step(statement);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         throw DataError(errorOf(statement));
-    QList<ResultColumn> columns;
-    for (int i = 0; i < columnCount; ++i)
-        columns.append({QString::fromUtf8(sqlite3_column_name(statement, i)),
-                        QString::fromUtf8(sqlite3_column_table_name(statement, i)),
-                        driverType(statement, i, rc == SQLITE_ROW)});
-    const ResultFields described = describeResult(columns, sql, lookup);
+    // A schema change prepares the statement again, within its step, and may change its columns.
+    const int columnCount = sqlite3_column_count(statement);
+    const int prepares = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0);
+    const ResultFields& described = kept.of(columnCount, prepares, [&] {
+        QList<ResultColumn> columns;
+        for (int i = 0; i < columnCount; ++i)
+            columns.append({QString::fromUtf8(sqlite3_column_name(statement, i)),
+                            QString::fromUtf8(sqlite3_column_table_name(statement, i)),
+                            driverType(statement, i, rc == SQLITE_ROW)});
+        return describeResult(columns, sql, lookup);
+    });
 
     FetchResult result;
     result.fields = described.fields;

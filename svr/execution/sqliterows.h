@@ -10,7 +10,8 @@
 namespace Platform {
 
 // Nothing when `query` is not an SQLite statement.
+// The field definitions are read once and kept in `kept` while the statement stays as it was prepared.
 std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const SqlText& sql, const QList<Param>& params,
-                                           const ColumnLookup& lookup);
+                                           const ColumnLookup& lookup, KeptFields& kept);
 
 } // namespace Platform

@@ -5,18 +5,26 @@
 
 namespace Platform {
 
-QSqlQuery& StatementCache::prepared(const QSqlDatabase& db, const QString& sql) {
+KeptStatement& StatementCache::statement(const QSqlDatabase& db, const QString& sql) {
     const auto found = m_statements.constFind(sql);
     if (found != m_statements.cend())
         return **found;
-    auto query = std::make_shared<QSqlQuery>(db);
-    query->setForwardOnly(true);
-    if (!query->prepare(sql))
-        throw DataError(databaseMessage(*query));
+    auto kept = std::make_shared<KeptStatement>(db);
+    kept->query.setForwardOnly(true);
+    if (!kept->query.prepare(sql))
+        throw DataError(databaseMessage(kept->query));
     if (m_statements.size() >= m_capacity)
         m_statements.clear(); // a session that keeps sending new texts gains nothing from keeping them
-    m_statements.insert(sql, query);
-    return *query;
+    m_statements.insert(sql, kept);
+    return *kept;
+}
+
+qint64 StatementCache::fieldsNumber(KeptStatement& statement, const QList<FieldDef>& fields) {
+    if (statement.number == 0 || statement.numbered != fields) {
+        statement.numbered = fields;
+        statement.number = ++m_lastFieldsNumber;
+    }
+    return statement.number;
 }
 
 const QSqlRecord& StatementCache::record(const QSqlDatabase& db, const QString& table) {

@@ -236,10 +236,14 @@ void Tcomtest::fetch(const Wire::Request& request, Wire::Response& response) {
     const Platform::SqlText client(text);
     checkClientSql(client, SqlUse::Fetch);
     const Platform::SqlText sql = inWriteOrder(m_dialect, client);
+    Platform::KeptStatement* statement = nullptr;
     Platform::FetchResult rows = insideTransaction([&] {
-        return Platform::fetchRows(m_statements.prepared(m_db, sql.text()), sql, request.params,
-                                   declaredColumn);
+        statement = &m_statements.statement(m_db, sql.text());
+        return Platform::fetchRows(statement->query, sql, request.params, declaredColumn, &statement->fields);
     });
+    // A client that holds these definitions from an earlier answer is not sent them again.
+    response.fieldsId = m_statements.fieldsNumber(*statement, rows.fields);
+    response.fieldsLeftOut = request.knownFieldsId == response.fieldsId;
     response.packet.fields = std::move(rows.fields);
     response.encodedRows = std::move(rows.encodedRows);
 }

@@ -125,6 +125,12 @@ private slots:
         QTest::newRow("wrong-typed key before the id")
             << cbor(QCborMap{{k("op"), k("fetch")}, {k("provider"), 5}, {k("id"), 48}}) << qint64(48)
             << QStringLiteral("请求格式错误: \"provider\" 应为文本");
+        QTest::newRow("field definitions held named by text")
+            << cbor(QCborMap{{k("op"), k("fetch")},
+                             {k("provider"), k("DataSetProvider5")},
+                             {k("knownFieldsId"), k("3")},
+                             {k("id"), 55}})
+            << qint64(55) << QStringLiteral("请求格式错误: \"knownFieldsId\" 应为整数");
         QTest::newRow("wrong-typed field before the id")
             << cbor(QCborMap{{k("op"), k("apply")},
                              {k("provider"), k("DataSetProvider5")},

@@ -83,6 +83,15 @@ public:
         return answered ? Wire::decodeResponse(*answer)
                         : Wire::Response::failure(0, QStringLiteral("no answer"));
     }
+    // A fetch naming the number of the field definitions the client holds (0: none).
+    Wire::Response fetch(const QString& sql, qint64 knownFieldsId) {
+        Wire::Request r;
+        r.op = Wire::Op::Fetch;
+        r.provider = Rules::Providers::kAnySql;
+        r.sql = sql;
+        r.knownFieldsId = knownFieldsId;
+        return ask(r);
+    }
     Wire::Response batch(const QList<Wire::Request>& requests) {
         Wire::Request r;
         r.op = Wire::Op::Batch;
@@ -486,6 +495,35 @@ private slots:
                  QStringLiteral("Xinming"));
         QCOMPARE(fieldIndex(rights, QStringLiteral("kv_seq")), -1);
         QCOMPARE(rights.fields.size(), 6);
+    }
+
+    // A fetch's field definitions are numbered in the session; a request that names the number it holds
+    // gets the rows without them, while the definitions are still those. Any other request gets them.
+    void fieldDefinitionsAreLeftOutWhenHeld() {
+        setUnits({QStringLiteral("个"), QStringLiteral("盒")});
+        RawSession raw(m_server->port());
+        const QString all = QStringLiteral("select * from dianwei");
+        const Wire::Response first = raw.fetch(all, 0);
+        QVERIFY(first.fieldsId > 0);
+        QVERIFY(!first.fieldsLeftOut);
+        QVERIFY(!first.packet.fields.isEmpty());
+
+        const Wire::Response again = raw.fetch(all, first.fieldsId);
+        QCOMPARE(again.fieldsId, first.fieldsId);
+        QVERIFY(again.fieldsLeftOut);
+        QVERIFY(again.packet.fields.isEmpty());
+        QCOMPARE(again.packet.rows.size(), 2);
+        QCOMPARE(again.packet.rows, first.packet.rows);
+
+        const Wire::Response unknown = raw.fetch(all, first.fieldsId + 1000);
+        QCOMPARE(unknown.fieldsId, first.fieldsId);
+        QVERIFY(!unknown.fieldsLeftOut);
+        QCOMPARE(unknown.packet.fields.size(), first.packet.fields.size());
+
+        const Wire::Response other = raw.fetch(QStringLiteral("select 名称 from dianwei"), first.fieldsId);
+        QVERIFY(other.fieldsId != first.fieldsId);
+        QVERIFY(!other.fieldsLeftOut);
+        QCOMPARE(other.packet.fields.size(), 1);
     }
 
     void anOverlongTextFailsItsRow() {

@@ -143,6 +143,62 @@ private slots:
         QCOMPARE(q.value(0).toInt(), 1);
     }
 
+    // A statement's field definitions are read once and kept, and read again when they may have changed:
+    // after a schema change, and always where a column's type comes from its value. Their number in the
+    // session changes with them.
+    void keptFieldsFollowTheStatement_data() {
+        QTest::addColumn<bool>("declared");
+        QTest::addColumn<QStringList>("between");
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<bool>("sameNumber");
+        const QStringList text{QStringLiteral("v:text")};
+        QTest::newRow("declared, nothing changed") << true << QStringList() << text << text << true;
+        QTest::newRow("declared, a column added")
+            << true << QStringList{QStringLiteral("alter table t add column w")} << text
+            << QStringList{QStringLiteral("v:text"), QStringLiteral("w:text")} << false;
+        QTest::newRow("undeclared, a value of another kind")
+            << false << QStringList{QStringLiteral("update t set v = 'x'")}
+            << QStringList{QStringLiteral("v:int")} << text << false;
+        QTest::newRow("undeclared, the same kind")
+            << false << QStringList{QStringLiteral("update t set v = 2")}
+            << QStringList{QStringLiteral("v:int")} << QStringList{QStringLiteral("v:int")} << true;
+    }
+    void keptFieldsFollowTheStatement() {
+        QFETCH(bool, declared);
+        QFETCH(QStringList, between);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(bool, sameNumber);
+        exec(QStringLiteral("insert into t (v) values (1)"));
+        const ColumnLookup lookup = [declared](const QString&, const QString&) {
+            return declared ? std::optional<ColumnInfo>(ColumnInfo{FieldType::Text, 0, {}, false})
+                            : std::nullopt;
+        };
+        const QString sql = QStringLiteral("select * from t");
+        const auto fieldsOf = [&](qint64* number) {
+            KeptStatement& statement = m_statements.statement(m_db, sql);
+            const FetchResult r = fetchRows(statement.query, SqlText(sql), {}, lookup, &statement.fields);
+            *number = m_statements.fieldsNumber(statement, r.fields);
+            QStringList list;
+            for (const FieldDef& f : r.fields)
+                list << f.name + u':' + fieldTypeName(f.type);
+            return list;
+        };
+        qint64 first = 0;
+        qint64 second = 0;
+        QCOMPARE(fieldsOf(&first), before);
+        for (const QString& statement : std::as_const(between))
+            exec(statement);
+        QCOMPARE(fieldsOf(&second), after);
+        QCOMPARE(second == first, sameNumber);
+        // A number once given never names other definitions, also once the statements are dropped.
+        m_statements.clear();
+        qint64 afresh = 0;
+        fieldsOf(&afresh);
+        QVERIFY(afresh > std::max(first, second));
+    }
+
     // A finished fetch holds no read lock: another connection can write at once.
     void aFetchLeavesNoReadOpen() {
         exec(QStringLiteral("insert into t (v) values (1), (2)"));

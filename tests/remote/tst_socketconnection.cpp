@@ -250,6 +250,61 @@ private slots:
         QCOMPARE(c.executeEach(provider, QStringLiteral("Fact_ku"), calls({"d", "e", "f"})).size(), 3);
     }
 
+    // The client names the field definitions it holds for the same provider and text; an answer that
+    // leaves them out is read with those. A new session holds none, and an answer leaving out definitions
+    // the client never claimed is refused.
+    void fieldDefinitionsHeldAreNamed() {
+        struct Step {
+            const char* sql;
+            qint64 number; // the server's number of the definitions; 0: none (an older server)
+            bool leaveOut; // the server leaves them out
+            qint64 claimExpected;
+            bool fails;
+        };
+        const QList<Step> steps{{"select a", 5, false, 0, false}, {"select a", 5, true, 5, false},
+                                {"select b", 6, false, 0, false}, {"select a", 5, true, 5, false},
+                                {"select a", 7, false, 5, false}, {"select a", 7, true, 7, false},
+                                {"select b", 9, true, 6, true},   {"select c", 0, false, 0, false},
+                                {"select c", 0, false, 0, false}};
+        qsizetype at = 0;
+        QList<qint64> claims;
+        ScriptedServer server([&](const QCborMap& r, QTcpSocket*) {
+            QCborMap m = ok(r);
+            if (isHello(r))
+                return m;
+            const Step& step = steps.at(at++);
+            claims.append(r.value(QStringLiteral("knownFieldsId")).toInteger());
+            if (step.number != 0)
+                m.insert(QStringLiteral("fieldsId"), step.number);
+            if (!step.leaveOut)
+                m.insert(QStringLiteral("fields"),
+                         QCborArray{QCborMap{{QStringLiteral("name"), QStringLiteral("f%1").arg(step.number)},
+                                             {QStringLiteral("type"), QStringLiteral("int")}}});
+            m.insert(QStringLiteral("rows"), QCborArray{QCborArray{step.number}});
+            return m;
+        });
+        TSocketConnection c;
+        c.Port = server.serverPort();
+        c.Open();
+        for (const Step& step : steps) {
+            const QString sql = QString::fromLatin1(step.sql);
+            const QString error = messageOf([&] {
+                const DataPacket p = c.fetch(Rules::Providers::kAnySql, sql, {});
+                QCOMPARE(p.fields.size(), 1);
+                QCOMPARE(p.fields.at(0).name, QStringLiteral("f%1").arg(step.number));
+                QCOMPARE(p.rows.at(0).at(0).toLongLong(), step.number);
+            });
+            QCOMPARE(claims.constLast(), step.claimExpected);
+            QCOMPARE(error.isEmpty(), !step.fails);
+        }
+        QVERIFY(c.Connected());
+        c.Close();
+        c.Open();
+        at = 0;
+        c.fetch(Rules::Providers::kAnySql, QStringLiteral("select a"), {});
+        QCOMPARE(claims.constLast(), 0);
+    }
+
     // Answers arriving while another call waits (a timer fired a second request) reach their own callers.
     void nestedCallsGetTheirOwnAnswers() {
         ScriptedServer server([](const QCborMap& r, QTcpSocket*) {

@@ -92,6 +92,10 @@ private slots:
         fetchLast.provider = QStringLiteral("DataSetProvider5");
         QTest::newRow("fetch without text") << fetchLast;
 
+        Request fetchKnown = fetch;
+        fetchKnown.knownFieldsId = 42;
+        QTest::newRow("fetch naming the field definitions held") << fetchKnown;
+
         Request proc;
         proc.id = 4;
         proc.op = Op::Execute;
@@ -136,6 +140,7 @@ private slots:
         QCOMPARE(back.sql.value_or(QString()), request.sql.value_or(QString()));
         QVERIFY(sameParams(back.params, request.params));
         QCOMPARE(back.maxErrors, request.maxErrors);
+        QCOMPARE(back.knownFieldsId, request.knownFieldsId);
         QVERIFY(sameFields(back.fields, request.fields));
         QCOMPARE(back.changes.size(), request.changes.size());
         for (qsizetype i = 0; i < back.changes.size(); ++i) {
@@ -202,6 +207,13 @@ private slots:
         fetch.packet.fields = sampleFields();
         fetch.packet.rows = {kRow, kRow};
         QTest::newRow("fetch") << Op::Fetch << fetch;
+        Response numbered = fetch;
+        numbered.fieldsId = 7;
+        QTest::newRow("fetch with numbered field definitions") << Op::Fetch << numbered;
+        Response leftOut = numbered;
+        leftOut.packet.fields.clear();
+        leftOut.fieldsLeftOut = true;
+        QTest::newRow("fetch leaving the definitions out") << Op::Fetch << leftOut;
         Response apply;
         apply.id = 3;
         apply.failed = {{1, QStringLiteral("Record not found or changed by another user")}};
@@ -227,6 +239,8 @@ private slots:
         QCOMPARE(back.server, response.server);
         QCOMPARE(back.version, response.version);
         QVERIFY(sameFields(back.packet.fields, response.packet.fields));
+        QCOMPARE(back.fieldsId, response.fieldsId);
+        QCOMPARE(back.fieldsLeftOut, response.fieldsLeftOut);
         QCOMPARE(back.packet.rows.size(), response.packet.rows.size());
         for (qsizetype i = 0; i < back.packet.rows.size(); ++i)
             QVERIFY(sameValues(back.packet.rows[i], response.packet.rows[i]));
@@ -251,6 +265,22 @@ private slots:
         const QCborMap field = m.value(QStringLiteral("fields")).toArray().at(0).toMap();
         QCOMPARE(field.value(QStringLiteral("type")).toString(), QStringLiteral("money"));
         QCOMPARE(m.value(QStringLiteral("rows")).toArray().at(0).toArray().at(0).toDouble(), 12.5);
+        QVERIFY(!m.contains(QStringLiteral("fieldsId")));
+
+        r.fieldsId = 3;
+        const QCborMap numbered = QCborValue::fromCbor(encodeResponse(r, Op::Fetch)).toMap();
+        QCOMPARE(numbered.value(QStringLiteral("fieldsId")).toInteger(), 3);
+        QVERIFY(numbered.contains(QStringLiteral("fields")));
+        r.fieldsLeftOut = true;
+        const QCborMap leftOut = QCborValue::fromCbor(encodeResponse(r, Op::Fetch)).toMap();
+        QCOMPARE(leftOut.value(QStringLiteral("fieldsId")).toInteger(), 3);
+        QVERIFY(!leftOut.contains(QStringLiteral("fields")));
+        QCOMPARE(leftOut.value(QStringLiteral("rows")).toArray().size(), 1);
+        Request fetch;
+        fetch.op = Op::Fetch;
+        fetch.provider = QStringLiteral("p");
+        fetch.knownFieldsId = 3;
+        QCOMPARE(encodeRequest(fetch).value(QStringLiteral("knownFieldsId")).toInteger(), 3);
     }
 
     // Rows written while a query is read arrive as if they had been held as values.
