@@ -51,11 +51,6 @@ Tcomtest::Tcomtest(const DbSettings& settings, const QString& connectionName, Db
       m_initHook(std::move(initHook)) {
     for (auto it = afterApplyHooks.cbegin(); it != afterApplyHooks.cend(); ++it)
         m_afterApply.insert(it.key().toLower(), it.value());
-    try {
-        ensureOpen();
-    } catch (const DataError&) {
-        // Requests retry the connection and report its error.
-    }
 }
 
 Tcomtest::~Tcomtest() {

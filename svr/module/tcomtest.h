@@ -31,7 +31,9 @@ class Tcomtest : public Platform::Wire::RequestHandler {
 public:
     using DbHook = std::function<void(QSqlDatabase&)>;
 
-    // Connects at once; a failed connection is retried on every request, which fails with its error.
+    // Connects with the first request that needs the database (a session that only answers a hello, as the
+    // one the dispatcher activates before it hands the client's connection over, holds none); a failed
+    // connection is retried on every request, which fails with its error.
     Tcomtest(const DbSettings& settings, const QString& connectionName, DbHook initHook = {},
              QHash<QString, DbHook> afterApplyHooks = {});
     ~Tcomtest() override; // rolls back an open transaction and closes the connection

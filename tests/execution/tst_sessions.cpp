@@ -26,6 +26,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 
 using namespace Platform;
 using Sedran::DbSettings;
@@ -840,6 +841,24 @@ private slots:
                               unitFields(), {insertOf({QStringLiteral("袋")})});
                  }),
                  QStringLiteral("图片文件不存在"));
+    }
+
+    // A session connects to the database with the first request that needs it: one that only answers a
+    // hello (as the one the dispatcher activates before it hands the client's connection over) holds none.
+    void aSessionConnectsWithItsFirstRequest() {
+        std::atomic<int> connections = 0;
+        m_server->host().setSessionInitHook([&connections](QSqlDatabase&) { ++connections; });
+        auto greeter = m_server->connectClient();
+        auto worker = m_server->connectClient();
+        QVERIFY(m_server->waitForSessionCount(2));
+        QCOMPARE(connections.load(), 0);
+        QVERIFY(worker->fetch(Rules::Providers::kCounters, std::nullopt, {}).rows.size() >= 1);
+        worker->fetch(Rules::Providers::kCounters, std::nullopt, {});
+        QCOMPARE(connections.load(), 1);
+        greeter->Close();
+        QVERIFY(m_server->waitForSessionCount(1));
+        QCOMPARE(connections.load(), 1);
+        m_server->host().setSessionInitHook({});
     }
 
     void procedureProvidersRunTheirProcedure() {
