@@ -14,13 +14,13 @@ using Sedran::DbSettings;
 namespace PostingTest {
 
 void LiveDatabase::prepare(DbSettings::Kind kind) {
-    if (m_kind != kind) {
-        tearDown();
-        m_db = TestSupport::TempDatabase::create(kind);
-        m_server = std::make_unique<TestSupport::LiveServer>(m_db->settings());
-        m_client = m_server->connectClient();
-        m_connection = QStringLiteral("posting-test-%1").arg(int(kind));
-        m_kind = kind;
+    const auto [it, made] = m_instances.try_emplace(kind);
+    m_current = &it->second;
+    if (made) {
+        m_current->db = TestSupport::TempDatabase::create(kind);
+        m_current->server = std::make_unique<TestSupport::LiveServer>(m_current->db->settings());
+        m_current->client = m_current->server->connectClient();
+        m_current->connection = QStringLiteral("posting-test-%1").arg(int(kind));
         return;
     }
     for (const char* table :
@@ -34,20 +34,21 @@ void LiveDatabase::prepare(DbSettings::Kind kind) {
 }
 
 void LiveDatabase::tearDown() {
-    m_client.reset();
-    m_server.reset();
-    if (!m_connection.isEmpty()) {
-        QSqlDatabase::database(m_connection, false).close();
-        QSqlDatabase::removeDatabase(m_connection);
+    for (auto& [kind, instance] : m_instances) {
+        instance.client.reset();
+        instance.server.reset();
+        QSqlDatabase::database(instance.connection, false).close();
+        QSqlDatabase::removeDatabase(instance.connection);
+        instance.db.reset();
     }
-    m_db.reset();
-    m_kind.reset();
+    m_instances.clear();
+    m_current = nullptr;
 }
 
 QSqlDatabase LiveDatabase::db() const {
-    if (QSqlDatabase::contains(m_connection))
-        return QSqlDatabase::database(m_connection);
-    return m_db->connect(m_connection);
+    if (QSqlDatabase::contains(m_current->connection))
+        return QSqlDatabase::database(m_current->connection);
+    return m_current->db->connect(m_current->connection);
 }
 
 void LiveDatabase::exec(const QString& sql, const QVariantList& values) const {
@@ -69,7 +70,7 @@ void LiveDatabase::insertRows(const QString& table, const QStringList& columns,
 QStringList LiveDatabase::listed(const Platform::BoundQuery& query, const QString& column,
                                  const QString& provider) {
     Platform::ClientDataSet rows;
-    rows.SetRemoteServer(m_client.get());
+    rows.SetRemoteServer(m_current->client.get());
     rows.ProviderName = provider;
     Platform::OpenQuery(rows, query);
     QStringList values;

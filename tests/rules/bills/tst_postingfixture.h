@@ -15,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QTest>
 #include <functional>
+#include <map>
 
 namespace PostingTest {
 
@@ -23,12 +24,16 @@ using TestSupport::addDatabaseRows;
 class LiveDatabase {
 public:
     // Makes the database and server of the kind on first use, empties the tables a save writes otherwise.
+    // Each kind keeps its own: the test functions run each kind in turn, and a database made afresh
+    // for every switch cost most of the tests' time on PostgreSQL.
     void prepare(Sedran::DbSettings::Kind kind);
     void tearDown();
 
-    Platform::TSocketConnection& client() { return *m_client; }
-    const Sedran::DbSettings& settings() const { return m_db->settings(); }
-    std::unique_ptr<Platform::TSocketConnection> connectClient() { return m_server->connectClient(); }
+    Platform::TSocketConnection& client() { return *m_current->client; }
+    const Sedran::DbSettings& settings() const { return m_current->db->settings(); }
+    std::unique_ptr<Platform::TSocketConnection> connectClient() {
+        return m_current->server->connectClient();
+    }
     QSqlDatabase db() const;
 
     // Rows to save against.
@@ -63,11 +68,14 @@ public:
                     int timeoutMs, QStringList& errors);
 
 private:
-    std::optional<Sedran::DbSettings::Kind> m_kind;
-    std::unique_ptr<TestSupport::TempDatabase> m_db;
-    std::unique_ptr<TestSupport::LiveServer> m_server;
-    std::unique_ptr<Platform::TSocketConnection> m_client;
-    QString m_connection;
+    struct Instance {
+        std::unique_ptr<TestSupport::TempDatabase> db;
+        std::unique_ptr<TestSupport::LiveServer> server;
+        std::unique_ptr<Platform::TSocketConnection> client;
+        QString connection;
+    };
+    std::map<Sedran::DbSettings::Kind, Instance> m_instances;
+    Instance* m_current = nullptr;
 };
 
 // Runs `fault` just before the given call of Fact_ku, that is with part of a bill's postings sent; a fault
