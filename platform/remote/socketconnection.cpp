@@ -312,28 +312,29 @@ QList<ApplyFailure> TSocketConnection::apply(const QString& provider, const QStr
     return call(std::move(r)).failed;
 }
 
-ExecuteResult TSocketConnection::execute(const QString& provider, const std::optional<QString>& sql,
-                                         const QList<Param>& params) {
+namespace {
+Wire::Request executeRequest(const QString& provider, const std::optional<QString>& sql,
+                             const QList<Param>& params) {
     Wire::Request r;
     r.op = Wire::Op::Execute;
     r.provider = provider;
     r.sql = sql;
     r.params = params;
-    return call(std::move(r)).result;
+    return r;
+}
+} // namespace
+
+ExecuteResult TSocketConnection::execute(const QString& provider, const std::optional<QString>& sql,
+                                         const QList<Param>& params) {
+    return call(executeRequest(provider, sql, params)).result;
 }
 
 QList<ExecuteResult> TSocketConnection::executeEach(const QString& provider,
                                                     const std::optional<QString>& sql,
                                                     const QList<QList<Param>>& calls) {
     QList<Wire::Request> requests;
-    for (const QList<Param>& params : calls) {
-        Wire::Request r;
-        r.op = Wire::Op::Execute;
-        r.provider = provider;
-        r.sql = sql;
-        r.params = params;
-        requests.append(std::move(r));
-    }
+    for (const QList<Param>& params : calls)
+        requests.append(executeRequest(provider, sql, params));
     QList<ExecuteResult> results;
     for (const Wire::Response& response : callAll(std::move(requests)))
         results.append(response.result);
@@ -346,12 +347,7 @@ void TSocketConnection::executeLater(const QString& provider, const std::optiona
         execute(provider, sql, params);
         return;
     }
-    Wire::Request r;
-    r.op = Wire::Op::Execute;
-    r.provider = provider;
-    r.sql = sql;
-    r.params = params;
-    m_held.append(std::move(r));
+    m_held.append(executeRequest(provider, sql, params));
 }
 
 void TSocketConnection::applyLater(const QString& provider, const QString& sql, const QList<FieldDef>& fields,
