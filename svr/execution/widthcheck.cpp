@@ -83,6 +83,20 @@ qsizetype mainVerb(const Tokens& t) {
     }
 }
 
+// The index of the first token from i on, outside parentheses, that `stops`; the end when none does.
+template <class Stops> qsizetype nextTopLevel(const Tokens& t, qsizetype i, Stops stops) {
+    int depth = 0;
+    for (; i < t.size(); ++i) {
+        if (isSymbol(t, i, u'('))
+            ++depth;
+        else if (isSymbol(t, i, u')'))
+            --depth;
+        else if (depth == 0 && stops(i))
+            break;
+    }
+    return i;
+}
+
 bool endsAssignments(const Tokens& t, qsizetype i) {
     static const QStringList kClauses{QStringLiteral("from"), QStringLiteral("where"),
                                       QStringLiteral("returning"), QStringLiteral("order"),
@@ -106,15 +120,7 @@ QList<qsizetype> assignedColumns(const Tokens& t, qsizetype i) {
                 uncheckable();
             columns << name;
         }
-        int depth = 0;
-        for (; i < t.size(); ++i) {
-            if (isSymbol(t, i, u'('))
-                ++depth;
-            else if (isSymbol(t, i, u')'))
-                --depth;
-            else if (depth == 0 && (isSymbol(t, i, u',') || endsAssignments(t, i)))
-                break;
-        }
+        i = nextTopLevel(t, i, [&](qsizetype k) { return isSymbol(t, k, u',') || endsAssignments(t, k); });
         if (!isSymbol(t, i, u','))
             break;
         ++i;
@@ -124,16 +130,8 @@ QList<qsizetype> assignedColumns(const Tokens& t, qsizetype i) {
 
 // The index of the first top-level word `word` from i on, or -1.
 qsizetype topLevelWord(const Tokens& t, qsizetype i, QStringView word) {
-    int depth = 0;
-    for (; i < t.size(); ++i) {
-        if (isSymbol(t, i, u'('))
-            ++depth;
-        else if (isSymbol(t, i, u')'))
-            --depth;
-        else if (depth == 0 && isWord(t, i, word))
-            return i;
-    }
-    return -1;
+    const qsizetype at = nextTopLevel(t, i, [&](qsizetype k) { return isWord(t, k, word); });
+    return at < t.size() ? at : -1;
 }
 
 struct Target {
