@@ -4,6 +4,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "platform/dataset/datapacket.h"
+#include "platform/dataset/earliervalue.h"
 
 #include <optional>
 
@@ -52,25 +53,55 @@ public:
 
     // A statement or procedure call whose answer the caller does not need. Inside a transaction a
     // connection may hold it back and send it with the next request, or with the commit, as one batch
-    // that the server runs in order, all or nothing: its failure is then thrown by that request. Here it
-    // runs at once.
+    // that the server runs in order, all or nothing: its failure is then thrown by that request. Its
+    // values may be EarlierValues of the transaction's reads (readLater). Here it runs at once.
     virtual void executeLater(const QString& provider, const std::optional<QString>& sql,
                               const QList<Param>& params) {
-        execute(provider, sql, params);
+        QList<Param> resolved = params;
+        resolveEarlierValues(resolved, m_earlierRows);
+        execute(provider, sql, resolved);
     }
     // A change packet none of whose changes may be refused (the first refusal is thrown), held back as
-    // executeLater is.
+    // executeLater is, its new values EarlierValues too.
     virtual void applyLater(const QString& provider, const QString& sql, const QList<FieldDef>& fields,
                             const QList<Change>& changes) {
-        const QList<ApplyFailure> failed = apply(provider, sql, 0, fields, changes);
+        QList<Change> resolved = changes;
+        resolveEarlierValues(resolved, m_earlierRows);
+        const QList<ApplyFailure> failed = apply(provider, sql, 0, fields, resolved);
         if (!failed.isEmpty())
             throw DataError(failed.constFirst().message);
+    }
+    // A query whose first row the transaction's later requests take values from (EarlierValue), held
+    // back as executeLater is: the server reads it where it stands among them, so that what the writes
+    // before it drew reaches the writes after it without a round trip. `missing`, when given, is the error
+    // of a query that finds no row or whose first value is null. Returns the read's number; its row is
+    // known once the requests held back were sent (earlierRow). Here it runs at once.
+    virtual qint64 readLater(const QString& provider, const QString& sql, const QList<Param>& params,
+                             const QString& missing) {
+        QList<Param> resolved = params;
+        resolveEarlierValues(resolved, m_earlierRows);
+        const DataPacket packet = fetch(provider, sql, resolved);
+        const QVariantList row = packet.rows.value(0);
+        if (!missing.isEmpty() && row.value(0).isNull())
+            throw DataError(missing);
+        m_earlierRows.append(row);
+        return m_earlierRows.size() - 1;
+    }
+    // The first row of a read of readLater, empty when it found none; throws DataError while it is still
+    // held back.
+    virtual QVariantList earlierRow(qint64 read) const {
+        if (read < 0 || read >= m_earlierRows.size())
+            throw DataError(QStringLiteral("读取 %1 的结果尚未收到").arg(read));
+        return m_earlierRows.at(read);
     }
 
     // A connection may send the begin with the transaction's first request.
     virtual void beginTransaction() = 0;
     virtual void commitTransaction() = 0;
     virtual void rollbackTransaction() = 0;
+
+protected:
+    QList<QVariantList> m_earlierRows; // of readLater, in order
 };
 
 } // namespace Platform

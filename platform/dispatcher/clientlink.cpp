@@ -142,6 +142,7 @@ void ClientLink::onServerData() {
         refuse(answer.error);
         return;
     }
+    m_serverVersion = answer.version;
     answerHello();
 }
 
@@ -158,13 +159,14 @@ void ClientLink::onServerClosedEarly() {
     activate();
 }
 
-// The answer is the dispatcher's own, and in the client's socket before the connection may leave.
+// The answer is the dispatcher's own, and in the client's socket before the connection may leave. It
+// carries the data server's version: the client speaks the protocol that server reads.
 void ClientLink::answerHello() {
     m_timer.stop();
     Wire::Response answer;
     answer.id = m_helloId;
     answer.server = m_class.progId;
-    answer.version = QStringLiteral(KV_VERSION);
+    answer.version = m_serverVersion;
     m_client->write(Wire::encodeFrame(Wire::encodeResponse(answer, Wire::Op::Hello)));
     m_client->flush();
     const QString path = handoverSocketPath(classObjectName(m_class.clsid));

@@ -131,6 +131,13 @@ qint64 CborInput::integer() {
     return h.major == 0 ? qint64(h.value) : -1 - qint64(h.value);
 }
 
+quint64 CborInput::tag() {
+    const Head h = readHead();
+    if (h.major != 6)
+        fail();
+    return h.value;
+}
+
 bool CborInput::boolean() {
     const Kind k = kind();
     if (k != Kind::False && k != Kind::True)

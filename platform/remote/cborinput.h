@@ -41,6 +41,7 @@ public:
     double number(); // a half, single or double float
     QString text();
     QByteArray bytes();
+    quint64 tag(); // the number of a tag; the tagged item follows
     // A null, bool, integer, float, text or bytes as a QVariant (undefined and other simple values: null).
     QVariant value();
     void skip(); // one whole item, containers with all they hold

@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QVersionNumber>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -58,6 +59,7 @@ void TSocketConnection::Open() {
     m_lostMessage.clear();
     m_inTransaction = false;
     m_held.clear();
+    m_heldReads = 0;
     m_knownFields.clear(); // their numbers were the last session's
     m_socket = new QTcpSocket(this);
     m_reader = std::make_unique<Wire::FrameReader>();
@@ -95,6 +97,8 @@ void TSocketConnection::Open() {
         throw DataError(answer.error);
     }
     m_serverVersion = answer.version;
+    // A server from 1.1 on reads inside a batch; an older one is asked such reads one by one.
+    m_batchReads = QVersionNumber::fromString(m_serverVersion) >= QVersionNumber(1, 1);
     emit connectedChanged(true);
 }
 
@@ -116,6 +120,7 @@ void TSocketConnection::Close() {
 
 void TSocketConnection::dropSocket() {
     m_held.clear(); // they would have gone with the connection's transaction
+    m_heldReads = 0;
     if (!m_socket)
         return;
     m_socket->disconnect(this);
@@ -222,6 +227,7 @@ void TSocketConnection::ensureConnected() {
 QList<Wire::Response> TSocketConnection::callAll(QList<Wire::Request> requests) {
     ensureConnected();
     const bool batched = !m_held.isEmpty();
+    const qsizetype reads = std::exchange(m_heldReads, 0);
     if (batched) {
         Wire::Request batch;
         batch.op = Wire::Op::Batch;
@@ -232,8 +238,12 @@ QList<Wire::Response> TSocketConnection::callAll(QList<Wire::Request> requests) 
     for (const Wire::Response& response : std::as_const(responses))
         if (!response.ok)
             throw DataError(response.error);
-    if (batched)
-        responses.removeFirst();
+    if (batched) {
+        const QList<QVariantList> rows = responses.takeFirst().reads;
+        if (rows.size() != reads)
+            throw DataError(QStringLiteral("收到的应答格式错误: 批量请求的读取结果数目不符"));
+        m_earlierRows.append(rows);
+    }
     return responses;
 }
 
@@ -341,13 +351,18 @@ QList<ExecuteResult> TSocketConnection::executeEach(const QString& provider,
     return results;
 }
 
+// Without a transaction, or with a server that does not read inside a batch, the reads ran at once and
+// their values are put in here.
 void TSocketConnection::executeLater(const QString& provider, const std::optional<QString>& sql,
                                      const QList<Param>& params) {
     if (!m_inTransaction) {
-        execute(provider, sql, params);
+        AppServer::executeLater(provider, sql, params);
         return;
     }
-    m_held.append(executeRequest(provider, sql, params));
+    Wire::Request r = executeRequest(provider, sql, params);
+    if (!m_batchReads)
+        resolveEarlierValues(r.params, m_earlierRows);
+    m_held.append(std::move(r));
 }
 
 void TSocketConnection::applyLater(const QString& provider, const QString& sql, const QList<FieldDef>& fields,
@@ -363,7 +378,24 @@ void TSocketConnection::applyLater(const QString& provider, const QString& sql, 
     r.maxErrors = 0;
     r.fields = fields;
     r.changes = changes;
+    if (!m_batchReads)
+        resolveEarlierValues(r.changes, m_earlierRows);
     m_held.append(std::move(r));
+}
+
+qint64 TSocketConnection::readLater(const QString& provider, const QString& sql, const QList<Param>& params,
+                                    const QString& missing) {
+    if (!m_inTransaction || !m_batchReads)
+        return AppServer::readLater(provider, sql, params, missing);
+    Wire::Request r;
+    r.op = Wire::Op::Fetch;
+    r.provider = provider;
+    r.sql = sql;
+    r.params = params;
+    r.missing = missing;
+    m_held.append(std::move(r));
+    ++m_heldReads;
+    return m_earlierRows.size() + m_heldReads - 1;
 }
 
 void TSocketConnection::beginTransaction() {
@@ -373,6 +405,8 @@ void TSocketConnection::beginTransaction() {
     Wire::Request r;
     r.op = Wire::Op::Begin;
     m_held = {std::move(r)};
+    m_heldReads = 0;
+    m_earlierRows.clear(); // the server counts the reads from the begin
     m_inTransaction = true;
 }
 
@@ -413,6 +447,7 @@ void TSocketConnection::commitTransaction() {
 void TSocketConnection::rollbackTransaction() {
     const bool reached = begun(m_held);
     m_held.clear();
+    m_heldReads = 0;
     if (endTransaction() || !reached)
         return; // gone with the closed connection, or never begun on the server
     Wire::Request r;

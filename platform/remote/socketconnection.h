@@ -55,6 +55,8 @@ public:
                       const QList<Param>& params) override;
     void applyLater(const QString& provider, const QString& sql, const QList<FieldDef>& fields,
                     const QList<Change>& changes) override;
+    qint64 readLater(const QString& provider, const QString& sql, const QList<Param>& params,
+                     const QString& missing) override;
     // Checks the connection at once and sends the begin with the transaction's first request.
     void beginTransaction() override;
     void commitTransaction() override;
@@ -102,6 +104,8 @@ private:
     // The transaction's requests not sent yet (its begin first until that is sent): they go ahead of the
     // next request as one batch.
     QList<Wire::Request> m_held;
+    qsizetype m_heldReads = 0; // the fetches among them, whose rows the batch's answer carries
+    bool m_batchReads = false; // the server reads inside a batch
     QString m_lostMessage; // set once the connection broke or closed inside a transaction; cleared by Open
     QString m_serverVersion;
 };

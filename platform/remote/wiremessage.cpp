@@ -1,10 +1,12 @@
 #include "platform/remote/wiremessage.h"
 
 #include "platform/dataset/dataerror.h"
+#include "platform/dataset/earliervalue.h"
 #include "platform/remote/cborinput.h"
 
 #include <QCborArray>
 #include <QDateTime>
+#include <QScopeGuard>
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -102,6 +104,8 @@ Response Response::failure(qint64 id, const QString& message) {
 }
 
 QCborValue encodeValue(const QVariant& value) {
+    if (const EarlierValue* earlier = asEarlierValue(value))
+        return QCborValue(QCborTag(kEarlierValueTag), QCborArray{earlier->read, earlier->column});
     if (value.isNull())
         return QCborValue(nullptr);
     switch (fieldTypeOf(value.metaType())) {
@@ -158,6 +162,8 @@ QCborMap encodeRequest(const Request& r) {
             m.insert(key("params"), encodeParams(r.params));
         if (r.op == Op::Fetch && r.knownFieldsId != 0)
             m.insert(key("knownFieldsId"), r.knownFieldsId);
+        if (r.op == Op::Fetch && !r.missing.isEmpty())
+            m.insert(key("missing"), r.missing);
         break;
     case Op::Apply:
         m.insert(key("provider"), r.provider);
@@ -187,8 +193,8 @@ QCborMap encodeRequest(const Request& r) {
 bool isBatchable(const QList<Request>& requests) {
     for (qsizetype i = 0; i < requests.size(); ++i) {
         const Op op = requests.at(i).op;
-        const bool fits = op == Op::Execute || op == Op::Apply || (op == Op::Begin && i == 0) ||
-                          (op == Op::Commit && i == requests.size() - 1);
+        const bool fits = op == Op::Fetch || op == Op::Execute || op == Op::Apply ||
+                          (op == Op::Begin && i == 0) || (op == Op::Commit && i == requests.size() - 1);
         if (!fits)
             return false;
     }
@@ -291,8 +297,24 @@ public:
         const qint64 length = containerLength();
         if (length > 0)
             list.reserve(length);
-        array([&] { list.append(value()); });
+        array([&] { list.append(element()); });
         return list;
+    }
+    // A plain value, or inside a batch's requests an EarlierValue.
+    QVariant element() {
+        if (!m_earlierAllowed || kind() != Kind::Tag)
+            return value();
+        if (tag() != kEarlierValueTag)
+            fail();
+        QList<qint64> pair;
+        array([&] {
+            if (pair.size() == 2 || (kind() != Kind::Unsigned))
+                fail();
+            pair.append(integer());
+        });
+        if (pair.size() != 2)
+            fail();
+        return earlierValue(pair[0], pair[1]);
     }
     QList<FieldDef> fields() {
         QList<FieldDef> list;
@@ -323,18 +345,21 @@ public:
                     else if (key == u"type")
                         p.type = fieldTypeFromName(text());
                     else if (key == u"value")
-                        p.value = value();
+                        p.value = element();
                     else
                         skip();
                 });
             } else {
-                p.value = value();
+                p.value = element();
                 p.type = fieldTypeOf(p.value.metaType());
             }
             list.append(p);
         });
         return list;
     }
+
+protected:
+    bool m_earlierAllowed = false;
 };
 
 // A request as another program may send it: keys in any order, unknown keys passed over, null standing
@@ -393,6 +418,8 @@ private:
                 } else if (k == u"params") {
                     if (orNull(k, Kind::Array))
                         r.params = params();
+                } else if (k == u"missing") {
+                    r.missing = kind() == Kind::Null ? (skip(), QString()) : textOf(k);
                 } else if (k == u"knownFieldsId") {
                     if (kind() == Kind::Null)
                         skip();
@@ -435,13 +462,15 @@ private:
             problem(QStringLiteral("缺少 provider"));
         if (r.op == Op::Batch && !isBatchable(r.requests))
             problem(QStringLiteral(
-                "\"requests\" 应为 execute 或 apply 请求, begin 只能在最前, commit 只能在最后"));
+                "\"requests\" 应为 fetch、execute 或 apply 请求, begin 只能在最前, commit 只能在最后"));
         return r;
     }
 
     // The elements of a batch's "requests": request maps, their own "id" passed over.
     QList<Request> requests() {
         QList<Request> list;
+        const bool outer = std::exchange(m_earlierAllowed, true);
+        const auto restore = qScopeGuard([&] { m_earlierAllowed = outer; });
         array([&] {
             if (kind() != Kind::Map) {
                 problem(QStringLiteral("\"requests\" 的元素应为映射"));
@@ -547,6 +576,21 @@ QByteArray RowEncoder::finish() {
     return m_bytes;
 }
 
+QVariantList firstEncodedRow(const QByteArray& encodedRows) {
+    Reader in(encodedRows, QStringLiteral("读取结果格式错误"));
+    QVariantList first;
+    bool read = false;
+    in.array([&] {
+        if (read) {
+            in.skip();
+            return;
+        }
+        first = in.values();
+        read = true;
+    });
+    return first;
+}
+
 Request decodeRequest(QByteArrayView body, qint64* id) {
     return RequestReader(body).read(id);
 }
@@ -573,7 +617,8 @@ QByteArray encodeResponse(const Response& r, Op op) {
     const bool fetch = r.ok && op == Op::Fetch;
     const bool keysOfTwo = r.ok && (op == Op::Hello || op == Op::Execute || fetch);
     const int fieldKeys = fetch ? (r.fieldsId != 0 ? 1 : 0) - (r.fieldsLeftOut ? 1 : 0) : 0;
-    w.startMap(quint64((!r.ok ? 3 : keysOfTwo ? 4 : op == Op::Apply ? 3 : 2) + fieldKeys));
+    const bool reads = r.ok && op == Op::Batch && !r.reads.isEmpty();
+    w.startMap(quint64((!r.ok ? 3 : keysOfTwo ? 4 : op == Op::Apply || reads ? 3 : 2) + fieldKeys));
     w.latin1("id");
     w.integer(r.id);
     w.latin1("ok");
@@ -629,10 +674,20 @@ QByteArray encodeResponse(const Response& r, Op op) {
         w.latin1("params");
         writeParams(w, r.result.params);
         break;
+    case Op::Batch:
+        if (reads) {
+            w.latin1("reads");
+            w.startArray(quint64(r.reads.size()));
+            for (const QVariantList& row : r.reads) {
+                w.startArray(quint64(row.size()));
+                for (const QVariant& v : row)
+                    writeValue(w, v);
+            }
+        }
+        break;
     case Op::Begin:
     case Op::Commit:
     case Op::Rollback:
-    case Op::Batch:
         break;
     }
     return out;
@@ -661,6 +716,8 @@ Response decodeResponse(const QByteArray& body) {
             r.fieldsId = in.integer();
         else if (key == u"rows")
             in.array([&] { r.packet.rows.append(in.values()); });
+        else if (key == u"reads")
+            in.array([&] { r.reads.append(in.values()); });
         else if (key == u"failed")
             in.array([&] {
                 ApplyFailure f;

@@ -12,6 +12,9 @@
 
 namespace Platform::Wire {
 
+// The CBOR tag of an EarlierValue, over [read, column]: only in the requests of a batch.
+constexpr quint64 kEarlierValueTag = 40100;
+
 enum class Op { Hello, Fetch, Apply, Execute, Begin, Commit, Rollback, Batch };
 
 QString opName(Op op);
@@ -30,6 +33,8 @@ struct Request {
     QList<Param> params; // unnamed: placeholder values; named: a procedure's parameter list
     // fetch: the number of the field definitions that the client holds from an earlier answer; 0: none
     qint64 knownFieldsId = 0;
+    // fetch inside a batch: the error when it finds no row or its first value is null ("": none)
+    QString missing;
     // apply
     int maxErrors = -1;
     QList<FieldDef> fields;
@@ -38,7 +43,8 @@ struct Request {
     QList<Request> requests;
 };
 
-// What a batch may hold: execute and apply, a begin first and a commit last.
+// What a batch may hold: fetch (its first row kept for the batch's later requests), execute and apply, a
+// begin first and a commit last.
 bool isBatchable(const QList<Request>& requests);
 
 struct Response {
@@ -60,6 +66,8 @@ struct Response {
     QList<ApplyFailure> failed;
     // execute
     ExecuteResult result;
+    // batch: the first row of each fetch it held, in order (empty: none found)
+    QList<QVariantList> reads;
 
     static Response failure(qint64 id, const QString& message);
 };
@@ -91,6 +99,9 @@ private:
     QByteArray m_bytes;
     CborOutput m_writer;
 };
+
+// The first row of the CBOR array of rows that RowEncoder wrote, empty when there is none.
+QVariantList firstEncodedRow(const QByteArray& encodedRows);
 
 // Answers carry the rows of a fetch, so they are written and read as a stream, without building a
 // CBOR tree. The answer carries the keys of the request's operation.

@@ -1,6 +1,7 @@
 #include "svr/module/tcomtest.h"
 
 #include "platform/dataset/dataerror.h"
+#include "platform/dataset/earliervalue.h"
 #include "svr/execution/changeapplier.h"
 #include "svr/execution/providersql.h"
 #include "svr/execution/sqlerror.h"
@@ -180,7 +181,7 @@ Wire::Response Tcomtest::serve(const Wire::Request& request) {
         if (!request.guid.isEmpty() && request.guid.compare(kClassId, Qt::CaseInsensitive) != 0)
             throw DataError(QStringLiteral("类标识 %1 没有注册").arg(request.guid));
         response.server = kProgId;
-        response.version = QStringLiteral("1.0");
+        response.version = QStringLiteral("1.1"); // 1.1: reads inside a batch
         return response;
     case Wire::Op::Fetch:
         fetch(request, response);
@@ -201,7 +202,7 @@ Wire::Response Tcomtest::serve(const Wire::Request& request) {
         rollback();
         return response;
     case Wire::Op::Batch:
-        batch(request.requests);
+        response.reads = batch(request.requests);
         return response;
     }
     return response;
@@ -312,12 +313,17 @@ QList<Platform::ApplyFailure> Tcomtest::apply(const Wire::Request& request) {
 // a commit, or that runs outside the client's transaction, takes the whole transaction with it; one that
 // began the transaction leaves it open, so that requests sent behind the batch stay inside it until the
 // client rolls back.
-void Tcomtest::batch(const QList<Wire::Request>& requests) {
+//
+// A fetch of the batch keeps its first row; the later requests' EarlierValues take their values from the
+// rows the transaction kept, so that a number or balance drawn by the batch's writes reaches the rows
+// written with it while the batch holds what it drew.
+QList<QVariantList> Tcomtest::batch(const QList<Wire::Request>& requests) {
     const bool begins = requests.constFirst().op == Wire::Op::Begin;
     const bool commits = requests.constLast().op == Wire::Op::Commit;
     const bool own = !m_inTransaction && !begins;
     if (!m_inTransaction || begins)
         begin();
+    QList<QVariantList> reads;
     try {
         TransactionGuard guard(m_db, m_dialect, true);
         m_inBatch = true;
@@ -325,9 +331,24 @@ void Tcomtest::batch(const QList<Wire::Request>& requests) {
         for (const Wire::Request& request : requests) {
             if (request.op == Wire::Op::Begin || request.op == Wire::Op::Commit)
                 continue;
-            const Wire::Response answer = serve(request);
+            const bool refers = Platform::holdsEarlierValues(request.params, request.changes);
+            Wire::Request resolved;
+            if (refers) {
+                resolved = request;
+                Platform::resolveEarlierValues(resolved.params, m_reads);
+                Platform::resolveEarlierValues(resolved.changes, m_reads);
+            }
+            const Wire::Response answer = serve(refers ? resolved : request);
             if (!answer.failed.isEmpty())
                 throw DataError(answer.failed.constFirst().message);
+            if (request.op != Wire::Op::Fetch)
+                continue;
+            QVariantList row = answer.encodedRows.isEmpty() ? answer.packet.rows.value(0)
+                                                            : Wire::firstEncodedRow(answer.encodedRows);
+            if (!request.missing.isEmpty() && row.value(0).isNull())
+                throw DataError(request.missing);
+            m_reads.append(row);
+            reads.append(std::move(row));
         }
         guard.commit();
     } catch (...) {
@@ -337,6 +358,7 @@ void Tcomtest::batch(const QList<Wire::Request>& requests) {
     }
     if (own || commits)
         commit();
+    return reads;
 }
 
 void Tcomtest::begin() {
@@ -352,6 +374,7 @@ void Tcomtest::begin() {
         Platform::execStatement(m_db, m_dialect.beginClientTransaction());
     }
     m_inTransaction = true;
+    m_reads.clear();
 }
 
 void Tcomtest::commit() {

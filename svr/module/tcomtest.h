@@ -58,7 +58,8 @@ private:
     void fetch(const Platform::Wire::Request& request, Platform::Wire::Response& response);
     QList<Platform::ApplyFailure> apply(const Platform::Wire::Request& request);
     Platform::ExecuteResult execute(const Platform::Wire::Request& request);
-    void batch(const QList<Platform::Wire::Request>& requests);
+    // Returns the first row of each fetch the batch held.
+    QList<QVariantList> batch(const QList<Platform::Wire::Request>& requests);
     void begin();
     void commit();
     void rollback();
@@ -97,7 +98,8 @@ private:
     // millisecond inside each save; a name not in the list has it read again.
     QStringList m_tables;
     bool m_inTransaction = false;
-    bool m_inBatch = false; // serving the requests of a batch, inside the batch's savepoint
+    bool m_inBatch = false;      // serving the requests of a batch, inside the batch's savepoint
+    QList<QVariantList> m_reads; // the first rows the transaction's batches read, from its begin
     // Whether the session holds a connection that opened (Qt's driver calls one that the server ended
     // closed, so isOpen() cannot tell a lost connection from none).
     bool m_connected = false;

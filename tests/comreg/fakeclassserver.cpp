@@ -32,6 +32,7 @@ bool answeredHello(QLocalSocket* socket, const QByteArray& bytes) {
             return false;
         Response answer;
         answer.id = hello.id;
+        answer.version = QStringLiteral("9.4");
         socket->write(encodeFrame(encodeResponse(answer, Op::Hello)));
         return true;
     } catch (const Platform::DataError&) {

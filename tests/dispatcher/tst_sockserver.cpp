@@ -225,7 +225,8 @@ void TestSockServer::answersHelloThenRelaysBothWays() {
     QVERIFY2(isOk(*answer), qPrintable(text(*answer, "error")));
     QCOMPARE(answer->value(QLatin1String("id")).toInteger(), 1);
     QCOMPARE(text(*answer, "server"), QStringLiteral("Fake.object"));
-    QVERIFY(!text(*answer, "version").isEmpty());
+    // The version of the protocol is the server's, as it answered the dispatcher.
+    QCOMPARE(text(*answer, "version"), QStringLiteral("9.4"));
     QCOMPARE(client.readBytes(pipelined.size()), pipelined);
 
     const QByteArray big(300000, 'x');

@@ -114,6 +114,8 @@ private slots:
             TSocketConnection client;
             client.Port = m_installation->port();
             client.Open();
+            // The dispatcher answers the hello with the data server's version: the protocol it reads.
+            QCOMPARE(client.ServerVersion(), u"1.1"_s);
             QCOMPARE(client.fetch(Rules::Providers::kCounters, u"select i1 from baobiao"_s, {}).rows.size(),
                      1);
             server = m_installation->runningServer();

@@ -3,6 +3,7 @@
 // test cluster is there, on PostgreSQL.
 
 #include "platform/dataset/dataerror.h"
+#include "platform/dataset/earliervalue.h"
 #include "rules/providers/catalogue.h"
 #include "svr/execution/changeapplier.h"
 #include "svr/execution/transactionguard.h"
@@ -124,7 +125,25 @@ Wire::Request insertUnit(const QString& name) {
     return statement(QStringLiteral("insert into dianwei (名称) values ('%1')").arg(name));
 }
 
+// A unit named by a value, which may come from a read earlier in the transaction.
+Wire::Request insertUnitNamed(const QVariant& name) {
+    Wire::Request r = statement(QStringLiteral("insert into dianwei (名称) values (?)"));
+    r.params = {Param{QString(), FieldType::Text, name}};
+    return r;
+}
+
+Wire::Request readInBatch(const QString& text, const QString& missing = QString()) {
+    Wire::Request r;
+    r.op = Wire::Op::Fetch;
+    r.provider = Rules::Providers::kAnySql;
+    r.sql = text;
+    r.missing = missing;
+    return r;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Platform::Wire::Request)
 
 class RemoteSessions : public QObject {
     Q_OBJECT
@@ -692,6 +711,60 @@ private slots:
         QCOMPARE(units(), QStringList({QStringLiteral("件"), QStringLiteral("袋")}));
     }
 
+    // A read in a batch keeps its first row for the requests after it, in its batch and in the later
+    // batches of the transaction, and comes back with the answer.
+    void aBatchReadsForTheRequestsAfterIt() {
+        setUnits({QStringLiteral("箱")});
+        RawSession raw(m_server->port());
+        const Wire::Response first =
+            raw.batch({transactionStep(Wire::Op::Begin),
+                       readInBatch(QStringLiteral("select 名称 || '袋' from dianwei")),
+                       insertUnitNamed(earlierValue(0, 0))});
+        QVERIFY2(first.ok, qPrintable(first.error));
+        QCOMPARE(first.reads, (QList<QVariantList>{{QStringLiteral("箱袋")}}));
+        Wire::Request suffixed =
+            statement(QStringLiteral("insert into dianwei (名称) values (cast(? as text) || '子')"));
+        suffixed.params = {Param{QString(), FieldType::Text, earlierValue(0, 0)}};
+        const Wire::Response second =
+            raw.batch({readInBatch(QStringLiteral(
+                           "select 名称 || '盒', count(*) from dianwei where 名称 = '箱' group by 名称")),
+                       insertUnitNamed(earlierValue(1, 0)), suffixed, transactionStep(Wire::Op::Commit)});
+        QVERIFY2(second.ok, qPrintable(second.error));
+        QCOMPARE(second.reads.size(), 1);
+        QCOMPARE(second.reads[0].value(0), QVariant(QStringLiteral("箱盒")));
+        QCOMPARE(units(), QStringList({QStringLiteral("箱"), QStringLiteral("箱盒"), QStringLiteral("箱袋"),
+                                       QStringLiteral("箱袋子")}));
+    }
+
+    // A read that finds nothing where something must be, or a value of a read not made, refuses the
+    // whole batch with its message: nothing of the transaction is stored.
+    void aBatchReadFailsItWhole_data() {
+        QTest::addColumn<Wire::Request>("request");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no row") << readInBatch(QStringLiteral("select 名称 from dianwei where 名称 = '件'"),
+                                               QStringLiteral("没有这个单位"))
+                                << QStringLiteral("没有这个单位");
+        QTest::newRow("a null first value")
+            << readInBatch(QStringLiteral("select max(名称) from dianwei where 名称 = '件'"),
+                           QStringLiteral("没有这个单位"))
+            << QStringLiteral("没有这个单位");
+        QTest::newRow("a read not made")
+            << insertUnitNamed(earlierValue(2, 0)) << QStringLiteral("请求引用了事务中没有的读取 2");
+    }
+    void aBatchReadFailsItWhole() {
+        QFETCH(Wire::Request, request);
+        QFETCH(QString, error);
+        setUnits({});
+        RawSession raw(m_server->port());
+        const Wire::Response answer =
+            raw.batch({transactionStep(Wire::Op::Begin), insertUnit(QStringLiteral("箱")),
+                       readInBatch(QStringLiteral("select 名称 from dianwei")), request,
+                       transactionStep(Wire::Op::Commit)});
+        QVERIFY(!answer.ok);
+        QCOMPARE(answer.error, error);
+        QCOMPARE(units(), QStringList());
+    }
+
     void aDroppedConnectionRollsBack() {
         setUnits({});
         auto a = m_server->connectClient();
@@ -882,7 +955,7 @@ private slots:
         other.ServerName = QStringLiteral("Other.server");
         QCOMPARE(sessionMessageOf([&] { other.Open(); }), QStringLiteral("服务器 Other.server 没有注册"));
         auto a = m_server->connectClient();
-        QCOMPARE(a->ServerVersion(), QStringLiteral("1.0"));
+        QCOMPARE(a->ServerVersion(), QStringLiteral("1.1"));
     }
 
     // A peer that does not speak the protocol is cut off; the others go on.

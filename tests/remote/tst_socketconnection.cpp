@@ -2,6 +2,7 @@
 // and clear messages when the server is unreachable, silent or gone.
 
 #include "platform/dataset/dataerror.h"
+#include "platform/dataset/earliervalue.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/remote/wireframe.h"
 #include "rules/providers/catalogue.h"
@@ -322,6 +323,68 @@ private slots:
         const qint64 outer = c.execute(Rules::Providers::kAnySql, QStringLiteral("xxxx"), {}).rowsAffected;
         QTRY_COMPARE(inner, 1);
         QCOMPARE(outer, 4);
+    }
+
+    // A read held back among a transaction's writes goes with them to a server that reads inside a batch,
+    // the write after it naming its value; an older server is asked the read on its own, and the write
+    // carries the value read.
+    void readsHeldBackFollowTheServersVersion_data() {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QStringList>("ops");
+        QTest::newRow("1.1") << QStringLiteral("1.1")
+                             << QStringList{QStringLiteral("hello"), QStringLiteral("batch")};
+        QTest::newRow("1.0") << QStringLiteral("1.0")
+                             << QStringList{QStringLiteral("hello"), QStringLiteral("batch"),
+                                            QStringLiteral("fetch"), QStringLiteral("batch")};
+    }
+    void readsHeldBackFollowTheServersVersion() {
+        QFETCH(QString, version);
+        QFETCH(QStringList, ops);
+        const QCborArray row{QStringLiteral("20241215XS00012")};
+        ScriptedServer server([&](const QCborMap& r, QTcpSocket*) {
+            QCborMap m = ok(r);
+            const QString op = r.value(QStringLiteral("op")).toString();
+            if (op == u"hello")
+                m.insert(QStringLiteral("version"), version);
+            if (op == u"fetch") {
+                m.insert(QStringLiteral("fields"),
+                         QCborArray{QCborMap{{QStringLiteral("name"), QStringLiteral("n")},
+                                             {QStringLiteral("type"), QStringLiteral("text")},
+                                             {QStringLiteral("size"), 20}}});
+                m.insert(QStringLiteral("rows"), QCborArray{row});
+            }
+            const QCborArray requests = r.value(QStringLiteral("requests")).toArray();
+            for (const QCborValue& request : requests)
+                if (request.toMap().value(QStringLiteral("op")).toString() == u"fetch")
+                    m.insert(QStringLiteral("reads"), QCborArray{row});
+            return m;
+        });
+        TSocketConnection c;
+        c.Port = server.serverPort();
+        c.Open();
+        c.beginTransaction();
+        c.executeLater(Rules::Providers::kAnySql, QStringLiteral("update baobiao set i1 = i1 + 1"), {});
+        const qint64 read = c.readLater(Rules::Providers::kAnySql, QStringLiteral("select n"), {},
+                                        QStringLiteral("单据计数器 baobiao 没有记录"));
+        c.executeLater(Rules::Providers::kAnySql, QStringLiteral("insert into t values (?)"),
+                       {Param{QString(), FieldType::Text, earlierValue(read, 0)}});
+        c.commitTransaction();
+        QCOMPARE(c.earlierRow(read), (QVariantList{QStringLiteral("20241215XS00012")}));
+
+        QStringList sent;
+        for (const QCborMap& m : std::as_const(server.received))
+            sent << m.value(QStringLiteral("op")).toString();
+        QCOMPARE(sent, ops);
+        const QCborArray last = server.received.constLast().value(QStringLiteral("requests")).toArray();
+        const QCborValue value =
+            last.at(last.size() - 2).toMap().value(QStringLiteral("params")).toArray().at(0);
+        if (version == u"1.1") {
+            QCOMPARE(value.tag(), QCborTag(Wire::kEarlierValueTag));
+            QCOMPARE(last.at(2).toMap().value(QStringLiteral("missing")).toString(),
+                     QStringLiteral("单据计数器 baobiao 没有记录"));
+        } else {
+            QCOMPARE(value.toString(), QStringLiteral("20241215XS00012"));
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 // framing copes with any split of the byte stream and refuses broken input.
 
 #include "platform/dataset/dataerror.h"
+#include "platform/dataset/earliervalue.h"
 #include "platform/remote/wireframe.h"
 #include "platform/remote/wiremessage.h"
 #include "tests/runner/testentry.h"
@@ -168,12 +169,22 @@ private slots:
         rows.maxErrors = 0;
         rows.fields = sampleFields();
         rows.changes = {{ChangeKind::Insert, {}, kRow}};
+        // A read whose first row the requests after it take values from.
+        Request read;
+        read.op = Op::Fetch;
+        read.provider = QStringLiteral("DataSetProvider20");
+        read.sql = QStringLiteral("select 销售计数 from baobiao");
+        read.missing = QStringLiteral("单据计数器 baobiao 没有记录");
+        rows.changes.append({ChangeKind::Insert, {}, {earlierValue(0, 1), QStringLiteral("可乐")}});
+        Request taking = proc;
+        taking.params = {
+            {QStringLiteral("@danhao"), FieldType::Text, earlierValue(0, 0), ParamDirection::Input}};
         Request commit;
         commit.op = Op::Commit;
         Request batch;
         batch.id = 9;
         batch.op = Op::Batch;
-        batch.requests = {begin, proc, rows, commit};
+        batch.requests = {begin, proc, rows, read, taking, commit};
 
         const QCborMap map = encodeRequest(batch);
         QVERIFY(
@@ -181,7 +192,7 @@ private slots:
         const Request back = decodeRequest(QCborValue(map).toCbor());
         QCOMPARE(back.id, 9);
         QCOMPARE(back.op, Op::Batch);
-        QCOMPARE(back.requests.size(), 4);
+        QCOMPARE(back.requests.size(), 6);
         QCOMPARE(back.requests[0].op, Op::Begin);
         QCOMPARE(back.requests[1].op, Op::Execute);
         QCOMPARE(back.requests[1].sql, proc.sql);
@@ -191,7 +202,11 @@ private slots:
         QCOMPARE(back.requests[2].maxErrors, 0);
         QVERIFY(sameFields(back.requests[2].fields, rows.fields));
         QVERIFY(sameValues(back.requests[2].changes.value(0).newValues, kRow));
-        QCOMPARE(back.requests[3].op, Op::Commit);
+        QCOMPARE(back.requests[2].changes.value(1).newValues.value(0), earlierValue(0, 1));
+        QCOMPARE(back.requests[3].op, Op::Fetch);
+        QCOMPARE(back.requests[3].missing, read.missing);
+        QCOMPARE(back.requests[4].params.value(0).value, earlierValue(0, 0));
+        QCOMPARE(back.requests[5].op, Op::Commit);
     }
 
     void responseRoundTrip_data() {
@@ -227,6 +242,10 @@ private slots:
         Response commit;
         commit.id = 5;
         QTest::newRow("commit") << Op::Commit << commit;
+        Response batch;
+        batch.id = 8;
+        batch.reads = {{QStringLiteral("20240507XS00012"), qint64(3)}, {}};
+        QTest::newRow("batch with the rows it read") << Op::Batch << batch;
         QTest::newRow("error") << Op::Fetch << Response::failure(6, QStringLiteral("no such table: kuchunx"));
     }
     void responseRoundTrip() {
@@ -251,6 +270,9 @@ private slots:
         }
         QCOMPARE(back.result.rowsAffected, response.result.rowsAffected);
         QVERIFY(sameParams(back.result.params, response.result.params));
+        QCOMPARE(back.reads.size(), response.reads.size());
+        for (qsizetype i = 0; i < back.reads.size(); ++i)
+            QVERIFY(sameValues(back.reads[i], response.reads[i]));
     }
 
     // The documented key names, as another program reading the protocol sees them.
@@ -321,6 +343,11 @@ private slots:
                         {QStringLiteral("provider"), QStringLiteral("DataSetProvider5")},
                         {QStringLiteral("changes"),
                          QCborArray{QCborMap{{QStringLiteral("kind"), QStringLiteral("merge")}}}}};
+        // A value read earlier in the transaction is only known inside a batch.
+        QTest::newRow("an earlier value outside a batch")
+            << QCborMap{{QStringLiteral("op"), QStringLiteral("execute")},
+                        {QStringLiteral("provider"), QStringLiteral("DataSetProvider5")},
+                        {QStringLiteral("params"), QCborArray{encodeValue(earlierValue(0, 0))}}};
     }
     void malformedRequestsAreRefused() {
         QFETCH(QCborMap, map);
@@ -337,10 +364,9 @@ private slots:
                             {QStringLiteral("provider"), QStringLiteral("DataSetProvider30")},
                             {QStringLiteral("id"), 5}};
         };
-        const QString order = QStringLiteral(
-            "请求格式错误: \"requests\" 应为 execute 或 apply 请求, begin 只能在最前, commit 只能在最后");
+        const QString order = QStringLiteral("请求格式错误: \"requests\" 应为 fetch、execute 或 apply 请求, "
+                                             "begin 只能在最前, commit 只能在最后");
         QTest::newRow("empty") << QCborArray{} << order;
-        QTest::newRow("a fetch") << QCborArray{op("execute"), op("fetch")} << order;
         QTest::newRow("a hello") << QCborArray{op("hello")} << order;
         QTest::newRow("a rollback") << QCborArray{op("execute"), op("rollback")} << order;
         QTest::newRow("a batch in a batch")
@@ -358,6 +384,18 @@ private slots:
             << QCborArray{QCborMap{{QStringLiteral("op"), QStringLiteral("execute")},
                                    {QStringLiteral("provider"), 1}}}
             << QStringLiteral("请求格式错误: \"provider\" 应为文本");
+        const auto withValue = [&](const QCborValue& value) {
+            QCborMap execute = op("execute");
+            execute.insert(QStringLiteral("params"), QCborArray{value});
+            return QCborArray{execute};
+        };
+        const QString badParams = QStringLiteral("请求格式错误: \"params\" 的内容格式错误");
+        QTest::newRow("an earlier value of another tag")
+            << withValue(QCborValue(QCborTag(kEarlierValueTag + 1), QCborArray{0, 0})) << badParams;
+        QTest::newRow("an earlier value without its column")
+            << withValue(QCborValue(QCborTag(kEarlierValueTag), QCborArray{0})) << badParams;
+        QTest::newRow("an earlier value of a negative read")
+            << withValue(QCborValue(QCborTag(kEarlierValueTag), QCborArray{-1, 0})) << badParams;
     }
     void malformedBatchesAreRefused() {
         QFETCH(QCborArray, requests);

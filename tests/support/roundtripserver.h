@@ -1,7 +1,7 @@
 #pragma once
 // An AppServer in front of another that passes each request waiting for an answer, a round trip, through
-// roundTrip(); what the target holds back (executeLater, applyLater) goes with the next of them, so that a
-// test or a benchmark counts and times the round trips of an operation.
+// roundTrip(); what the target holds back (executeLater, applyLater, readLater) goes with the next of them,
+// so that a test or a benchmark counts and times the round trips of an operation.
 
 #include "platform/dataset/appserver.h"
 
@@ -53,6 +53,11 @@ public:
                     const QList<Platform::Change>& changes) override {
         m_target.applyLater(provider, sql, fields, changes);
     }
+    qint64 readLater(const QString& provider, const QString& sql, const QList<Platform::Param>& params,
+                     const QString& missing) override {
+        return m_target.readLater(provider, sql, params, missing);
+    }
+    QVariantList earlierRow(qint64 read) const override { return m_target.earlierRow(read); }
     void beginTransaction() override { m_target.beginTransaction(); } // goes with the next round trip
     void commitTransaction() override {
         through(QStringLiteral("commit"), [&] { m_target.commitTransaction(); });
