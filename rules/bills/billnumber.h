@@ -1,8 +1,8 @@
 #pragma once
 // The bill number as the bill window shows it before the save: MakeBillNumber (the date, the type's
 // prefix and its counter + 1, and the partner's next running number) and StepBillNumber (前单 and 后单).
-// The save takes the real number itself, by increment inside its transaction (postingnumbers.h); both
-// read the stored values through the one statement of numberSourcesQuery.
+// The save takes the real number itself, by increment inside its transaction (postingnumbers.h), and has
+// the database write it out by the same rule (billNumberSql).
 
 #include "platform/dataset/boundquery.h"
 #include "rules/bills/partnerbalance.h"

@@ -7,6 +7,7 @@
 #include "rules/bills/postingdaysums.h"
 #include "rules/bills/postingnumbers.h"
 #include "rules/bills/postingrows.h"
+#include "rules/bills/postingvalues.h"
 #include "rules/bills/stockmovement.h"
 
 namespace Rules {
@@ -48,54 +49,40 @@ void dropOrderLines(PostingSql& sql, const QString& order) {
                               QStringLiteral("dingdandiao")}});
 }
 
-// The bill's number and the partner's running number, written into the header.
-BillNumbers numberBill(PostingSql& sql, BillHeader& h, const PostingRule& rule) {
-    const BillNumbers numbers = takeBillNumbers(sql, h, rule);
-    h.billNumber = numbers.billNumber;
-    h.partnerNumber = numbers.partnerNumber.value_or(0);
-    return numbers;
-}
+// What the save learns when it commits: the numbers drawn and the partner's balance after the bill.
+struct Drawn {
+    NumberDraw draw;
+    StoredNumbers numbers;
+    std::optional<std::pair<BalanceMove, LaterRow>> balances;
+};
 
-// The writes go out with the save's one read of what they stored (the numbers, the balances, whether the
-// day's row is there); what depends on it goes with the commit. The rows that other saves share are taken
-// in one order, so that two saves never each hold what the other waits for: the goods' rows, the
-// counters' row (as late as may be: every numbered save waits for it), the partner's row, the day's row,
-// the card. The counters' row also guards the check of the day's row before it is made.
-void postBill(PostingSql& sql, BillDocument& bill, const PostingRule& rule) {
+// The bill's writes all go with the commit, in one order, the values they draw read among them on the
+// server: the rows that other saves share are held only while the server runs the commit's batch. They
+// are taken in one order, so that two saves never each hold what the other waits for: the goods' rows,
+// the counters' row (as late as may be: every numbered save waits for it), the partner's row, the day's
+// row, the card. The counters' row also guards the day's row before it is made.
+Drawn postBill(PostingSql& sql, BillDocument& bill, const PostingRule& rule, const QVariantList& level) {
     BillHeader& h = bill.header;
     if (rule.stock)
         postStockMovement(sql, bill, rule);
-    const NumberDraw draw = drawBillNumbers(sql, h, rule);
-    const bool ledger = rule.ledger != PartnerLedger::None;
-    const std::optional<BalanceMove> move =
-        ledger ? std::optional(sendPartnerLedger(sql, h, rule)) : std::nullopt;
-    QList<std::pair<QString, Platform::BoundQuery>> reads;
-    const std::optional<Platform::BoundQuery> numberRead = draw.read();
-    if (numberRead)
-        reads.append({Providers::kCounters, *numberRead});
-    if (move)
-        reads.append({move->table.provider, move->read});
-    const std::optional<Platform::BoundQuery> dayRead = dayRowRead(h, rule.daySums);
-    if (dayRead)
-        reads.append({Providers::kDaySums, *dayRead});
-    const QList<QVariantList> rows = sql.firstRows(reads);
-    qsizetype read = 0;
-
-    const BillNumbers numbers = draw.numbers(numberRead ? rows.value(read++) : QVariantList());
-    h.billNumber = numbers.billNumber;
-    h.partnerNumber = numbers.partnerNumber.value_or(0);
-    if (move) {
-        const PartnerBalances after = move->balances(rows.value(read++));
-        h.balance = after.f5;
-        appendPartnerLedger(sql, h, rule, h.billNumber, after);
+    Drawn drawn{drawBillNumbers(sql, h, rule), {}, std::nullopt};
+    drawn.numbers = drawn.draw.later(sql);
+    const StoredNumbers& n = drawn.numbers;
+    QVariant balance = roundCents(h.balance);
+    if (rule.ledger != PartnerLedger::None) {
+        const BalanceMove move = sendPartnerLedger(sql, h, rule);
+        const StoredBalances after = move.later(sql);
+        drawn.balances = {move, *after.read};
+        appendPartnerLedger(sql, h, rule, n.billNumber, n.partnerNumberText, after);
+        balance = after.f5InCents;
     }
     if (rule.history)
-        sql.append(Providers::kHistory,
-                   historyRows(bill, rule, {h.billNumber, numbers.partnerNumber, h.balance}));
-    postDaySums(sql, h, rule.daySums, dayRead && !rows.value(read).isEmpty());
-    postMemberPoints(sql, h, rule.points, h.billNumber);
+        sql.append(Providers::kHistory, historyRows(bill, rule, {n.billNumber, n.partnerNumber, balance}));
+    postDaySums(sql, h, rule.daySums);
+    postMemberPoints(sql, h, rule.points, level, n.billNumber);
     if (importsOrder(h))
         markImportedOrder(sql, h.importedOrder.trimmed());
+    return drawn;
 }
 
 // The goods' rows before the counters' row, as a bill takes them.
@@ -103,10 +90,24 @@ void postOrder(PostingSql& sql, BillDocument& bill, const PostingRule& rule) {
     BillHeader& h = bill.header;
     if (rule.stock)
         postStockMovement(sql, bill, rule);
-    const BillNumbers numbers = numberBill(sql, h, rule);
+    const BillNumbers numbers = takeBillNumbers(sql, h, rule);
+    h.billNumber = numbers.billNumber;
+    h.partnerNumber = numbers.partnerNumber.value_or(0);
     if (h.reopenedOrder)
         dropOrderLines(sql, h.billNumber);
-    sql.append(Providers::kOrders, orderRows(bill, {h.billNumber, numbers.partnerNumber, h.balance}));
+    const QVariant partnerNumber =
+        numbers.partnerNumber ? QVariant(qint64(*numbers.partnerNumber)) : QVariant();
+    sql.append(Providers::kOrders, orderRows(bill, {h.billNumber, partnerNumber, roundCents(h.balance)}));
+}
+
+// The header after the commit: the numbers and the balance as stored.
+void storeDrawn(const Platform::AppServer& server, BillHeader& h, const Drawn& drawn) {
+    const BillNumbers numbers =
+        drawn.draw.numbers(drawn.numbers.read ? drawn.numbers.read->row(server) : QVariantList());
+    h.billNumber = numbers.billNumber;
+    h.partnerNumber = numbers.partnerNumber.value_or(0);
+    if (drawn.balances)
+        h.balance = drawn.balances->first.balances(drawn.balances->second.row(server)).f5;
 }
 
 // A partner or card that went away after the checks refuses the save as the checks do.
@@ -133,17 +134,28 @@ SaveOutcome saveBill(Platform::AppServer& server, BillDocument& bill, bool saveE
         if (beforePosting)
             beforePosting(bill);
 
+        // Read before the transaction begins: on a database whose writers take turns, the begin takes the
+        // turn.
+        const QVariantList level = cardLevel(sql, bill.header, rule->points);
+        if (alsoPost.read)
+            alsoPost.read(sql, bill);
+
         // The rows of one save carry one moment.
         BillDocument posted = bill;
         posted.header.billDate.setTime(QTime::currentTime());
         Platform::ClientTransaction transaction(server);
-        if (rule->branch == SaveBranch::Order)
+        if (rule->branch == SaveBranch::Order) {
             postOrder(sql, posted, *rule);
-        else
-            postBill(sql, posted, *rule);
-        if (alsoPost)
-            alsoPost(sql, posted);
-        transaction.commit();
+            if (alsoPost.post)
+                alsoPost.post(sql, posted, posted.header.billNumber);
+            transaction.commit();
+        } else {
+            const Drawn drawn = postBill(sql, posted, *rule, level);
+            if (alsoPost.post)
+                alsoPost.post(sql, posted, drawn.numbers.billNumber);
+            transaction.commit();
+            storeDrawn(server, posted.header, drawn);
+        }
 
         posted.header.importedOrder = kNoImportedOrder;
         posted.header.reopenedOrder = false;

@@ -32,9 +32,14 @@ struct SaveOutcome {
 // line being edited and brings the document up to date (lines, totals, amount taken).
 using BeforePosting = std::function<void(BillDocument&)>;
 
-// A window's own postings after the shared ones, in the same transaction: the document carries the number
-// stored. An error it throws undoes the whole bill as any other.
-using AlsoPost = std::function<void(PostingSql&, const BillDocument&)>;
+// A window's own postings after the shared ones, in the same transaction. read runs before the save takes
+// any row, so that what it needs to know costs no round trip while the rows are held; post sends its
+// writes with the bill's, the number stored given as the rows take it (an EarlierValue). An error either
+// throws undoes the whole bill as any other.
+struct AlsoPost {
+    std::function<void(PostingSql&, const BillDocument&)> read;
+    std::function<void(PostingSql&, const BillDocument&, const QVariant& billNumber)> post;
+};
 
 // On Saved the header carries the number stored, the partner's running number and the new balance, and
 // the imported order mark is reset.

@@ -17,11 +17,10 @@ qint64 pointsFor(double amount, double spending, double points) {
     return qint64(std::trunc(earned));
 }
 
-void postMemberPoints(PostingSql& sql, const BillHeader& header, MemberPoints kind,
-                      const QString& billNumber) {
+QVariantList cardLevel(PostingSql& sql, const BillHeader& header, MemberPoints kind) {
     const QString card = header.cardNumber.trimmed();
     if (kind == MemberPoints::None || card.isEmpty())
-        return;
+        return {};
     const QVariantList level = sql.firstRow(Providers::kCards,
                                             QStringLiteral("select c.持有人, d.消费, d.积分 from vipcard c "
                                                            "left join vipdenji d on d.等级名称 = c.卡等级 "
@@ -29,6 +28,14 @@ void postMemberPoints(PostingSql& sql, const BillHeader& header, MemberPoints ki
                                             {card});
     if (level.isEmpty())
         throw Platform::DataError(kNoSuchCardMessage);
+    return level;
+}
+
+void postMemberPoints(PostingSql& sql, const BillHeader& header, MemberPoints kind, const QVariantList& level,
+                      const QVariant& billNumber) {
+    const QString card = header.cardNumber.trimmed();
+    if (kind == MemberPoints::None || card.isEmpty())
+        return;
     const QString holder = level.value(0).toString();
     const qint64 earned = pointsFor(header.total, level.value(1).toDouble(), level.value(2).toDouble());
     const bool moves = kind == MemberPoints::Earn || kind == MemberPoints::Refund;
@@ -39,8 +46,8 @@ void postMemberPoints(PostingSql& sql, const BillHeader& header, MemberPoints ki
                  QStringLiteral("update vipcard set 当前积分 = coalesce(当前积分, 0) + ?, "
                                 "总积分 = coalesce(总积分, 0) + ? where 卡号 = ?"),
                  {change, change, card});
-        current = sql.firstRow(Providers::kCards,
-                               QStringLiteral("select 当前积分 from vipcard where 卡号 = ?"), {card})
+        current = sql.readLater(Providers::kCards,
+                                {QStringLiteral("select 当前积分 from vipcard where 卡号 = ?"), {card}})
                       .value(0);
     }
 

@@ -15,8 +15,12 @@ qint64 pointsFor(double amount, double spending, double points);
 
 inline const QString kNoSuchCardMessage = QStringLiteral("卡号不存在。");
 
-// Throws DataError kNoSuchCardMessage when the card has no row (none is made).
-void postMemberPoints(PostingSql& sql, const BillHeader& header, MemberPoints kind,
-                      const QString& billNumber);
+// The holder of the card named on the bill and its level's spending and points, read before the save
+// takes any row; empty for a bill without card or points. Throws DataError kNoSuchCardMessage when the
+// card has no row (none is made).
+QVariantList cardLevel(PostingSql& sql, const BillHeader& header, MemberPoints kind);
+// The points and the journal row, sent with the bill's writes; `level` as cardLevel read it.
+void postMemberPoints(PostingSql& sql, const BillHeader& header, MemberPoints kind, const QVariantList& level,
+                      const QVariant& billNumber);
 
 } // namespace Rules

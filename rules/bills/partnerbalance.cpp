@@ -49,7 +49,8 @@ BalanceMove moveBalances(PostingSql& sql, PartnerLedger ledger, const QString& p
                  .arg(t.table, moves, t.nameColumn),
              values);
     return {t,
-            {QStringLiteral("select F1, F2, F3, F4, F5 from %1 where %2 = ?").arg(t.table, t.nameColumn),
+            {QStringLiteral("select F1, F2, F3, F4, F5, round(cast(F5 as numeric), 2) from %1 where %2 = ?")
+                 .arg(t.table, t.nameColumn),
              {name}}};
 }
 
@@ -76,6 +77,15 @@ PartnerBalances BalanceMove::balances(const QVariantList& row) const {
                            row.value(3).toDouble(), row.value(4).toDouble()};
 }
 
+StoredBalances StoredBalances::of(const PartnerBalances& b) {
+    return {b.f1, b.f2, b.f3, b.f4, b.f5, roundCents(b.f5), std::nullopt};
+}
+
+StoredBalances BalanceMove::later(PostingSql& sql) const {
+    const LaterRow row = sql.readLater(table.provider, read, noSuchPartnerMessage(table));
+    return {row.value(0), row.value(1), row.value(2), row.value(3), row.value(4), row.value(5), row};
+}
+
 PartnerBalances postPartnerBalance(PostingSql& sql, PartnerLedger ledger, BalanceRule rule,
                                    const QString& partner, double due, double taken) {
     return movedBalances(sql, moveBalancesBy(sql, ledger, rule, partner, due, taken));
@@ -94,13 +104,15 @@ BalanceMove sendPartnerLedger(PostingSql& sql, const BillHeader& header, const P
 }
 
 void appendPartnerLedger(PostingSql& sql, const BillHeader& header, const PostingRule& rule,
-                         const QString& billNumber, const PartnerBalances& after) {
-    appendLedgerRow(sql, rule.ledger, header, billNumber, roundCents(header.total),
+                         const QVariant& billNumber, const QVariant& partnerNumberText,
+                         const StoredBalances& after) {
+    appendLedgerRow(sql, rule.ledger, header, billNumber, partnerNumberText, roundCents(header.total),
                     roundCents(header.received), after);
 }
 
 void appendLedgerRow(PostingSql& sql, PartnerLedger ledger, const BillHeader& header,
-                     const QString& billNumber, double amount, double taken, const PartnerBalances& after) {
+                     const QVariant& billNumber, const QVariant& partnerNumberText, double amount,
+                     double taken, const StoredBalances& after) {
     const bool customer = ledger == PartnerLedger::Customer;
     RowsToAppend row;
     row.table = customer ? QStringLiteral("kehumin") : QStringLiteral("gonyinshanmin");
@@ -120,8 +132,7 @@ void appendLedgerRow(PostingSql& sql, PartnerLedger ledger, const BillHeader& he
     column("F4", "F4", FieldType::Float);
     column("单据类型", "单据类型", FieldType::Text);
     row.rows.append({amount, taken, billNumber, header.partner, billDateText(header.billDate),
-                     QString::number(header.partnerNumber), after.f5, after.f1, after.f2, after.f3, after.f4,
-                     header.billType});
+                     partnerNumberText, after.f5, after.f1, after.f2, after.f3, after.f4, header.billType});
     sql.append(customer ? Providers::kCustomerLedger : Providers::kSupplierLedger, row);
 }
 

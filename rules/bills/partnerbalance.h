@@ -43,12 +43,22 @@ PartnerBalances postPartnerBalance(PostingSql& sql, PartnerLedger ledger, Balanc
 PartnerBalances postPartnerPayment(PostingSql& sql, PartnerLedger ledger, const QString& partner,
                                    double paid);
 
+// The balances as a ledger row stores them: plain values, or the EarlierValues of the read after a move.
+struct StoredBalances {
+    QVariant f1, f2, f3, f4, f5;
+    QVariant f5InCents;           // the balance to the cent, as the history rows keep it
+    std::optional<LaterRow> read; // the read after the move, when they come from one
+    static StoredBalances of(const PartnerBalances& balances);
+};
+
 // A balance update sent, and the query (through the partner's provider) that reads the balances after it.
 struct BalanceMove {
     PartnerTable table;
     Platform::BoundQuery read;
     // From the read's row; throws DataError when the partner has no row (none is made).
     PartnerBalances balances(const QVariantList& row) const;
+    // The read sent among the writes; a partner without a row fails the save at its round trip.
+    StoredBalances later(PostingSql& sql) const;
 };
 
 // PostCustomerLedger / PostSupplierLedger in two steps, so that a save reads the balances with its other
@@ -56,12 +66,14 @@ struct BalanceMove {
 // after it.
 BalanceMove sendPartnerLedger(PostingSql& sql, const BillHeader& header, const PostingRule& rule);
 void appendPartnerLedger(PostingSql& sql, const BillHeader& header, const PostingRule& rule,
-                         const QString& billNumber, const PartnerBalances& after);
+                         const QVariant& billNumber, const QVariant& partnerNumberText,
+                         const StoredBalances& after);
 
 // The ledger row of one posting (kehumin or gonyinshanmin): the bill's amount (此单金额) and what was paid
 // with it (此单实收, 此单实付), the bill's number, partner, date, running number and type, and the balances
 // as they stand after the posting. Receipts and payments append theirs through it as well.
 void appendLedgerRow(PostingSql& sql, PartnerLedger ledger, const BillHeader& header,
-                     const QString& billNumber, double amount, double taken, const PartnerBalances& after);
+                     const QVariant& billNumber, const QVariant& partnerNumberText, double amount,
+                     double taken, const StoredBalances& after);
 
 } // namespace Rules

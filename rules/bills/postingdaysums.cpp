@@ -52,6 +52,29 @@ Platform::BoundQuery updateOf(const DayRow& dayRow, const QList<std::pair<QStrin
             values};
 }
 
+// The day's new row unless it is there. The amounts are cast, so that a database that types a bound value
+// by the statement takes them as numbers.
+Platform::BoundQuery insertMissingOf(const DayRow& dayRow, const QList<std::pair<QString, double>>& amounts) {
+    QStringList columns{QStringLiteral("日期"), dayRow.keyColumn};
+    QStringList items{QStringLiteral("?"), QStringLiteral("?")};
+    QVariantList values{dayRow.day, dayRow.key};
+    for (const auto& [column, value] : dayRow.newRowColumns) {
+        columns << column;
+        items << QStringLiteral("?");
+        values << value;
+    }
+    for (const auto& [column, amount] : amounts) {
+        columns << column;
+        items << QStringLiteral("cast(? as numeric)");
+        values << roundCents(amount);
+    }
+    const Platform::BoundQuery stored = storedQuery(dayRow);
+    values << stored.values;
+    return {QStringLiteral("insert into kehuchaxin (%1) select %2 where not exists (%3)")
+                .arg(columns.join(QStringLiteral(", ")), items.join(QStringLiteral(", ")), stored.sql),
+            values};
+}
+
 RowsToAppend newRowOf(const DayRow& dayRow, const QList<std::pair<QString, double>>& amounts) {
     RowsToAppend row;
     row.table = QStringLiteral("kehuchaxin");
@@ -86,23 +109,20 @@ QList<std::pair<QString, double>> amountsOf(const BillHeader& header, DaySums su
 
 } // namespace
 
-std::optional<Platform::BoundQuery> dayRowRead(const BillHeader& header, DaySums sums) {
-    if (sums == DaySums::None || header.partner.trimmed().isEmpty())
-        return std::nullopt;
-    return storedQuery(partnerDayRow(header));
-}
-
-void postDaySums(PostingSql& sql, const BillHeader& header, DaySums sums, bool rowStored) {
+// The amounts added to the day's row, then the row made with them when the day has none, both sent: no
+// read waits while the save holds the counters' row, which keeps two saves of one partner and day from
+// both making it.
+void postDaySums(PostingSql& sql, const BillHeader& header, DaySums sums) {
     if (sums == DaySums::None || header.partner.trimmed().isEmpty())
         return;
     const DayRow dayRow = partnerDayRow(header);
     const QList<std::pair<QString, double>> amounts = amountsOf(header, sums);
-    if (!rowStored) {
-        sql.append(Providers::kDaySums, newRowOf(dayRow, amounts));
-    } else if (!amounts.isEmpty()) {
+    if (!amounts.isEmpty()) {
         const Platform::BoundQuery update = updateOf(dayRow, amounts);
         sql.send(Providers::kDaySums, update.sql, update.values);
     }
+    const Platform::BoundQuery insert = insertMissingOf(dayRow, amounts);
+    sql.send(Providers::kDaySums, insert.sql, insert.values);
 }
 
 void addToDayRow(PostingSql& sql, const DayRow& dayRow, const QList<std::pair<QString, double>>& amounts) {

@@ -8,12 +8,9 @@
 
 namespace Rules {
 
-// In two steps, so that a save reads with its other values whether the partner's row of the day is
-// stored: the query (on the day sums' provider; none when the bill adds to no row), then the amounts
-// added to the row, or the row made with them. Both inside the save's transaction, whose turn keeps other
-// saves from making the row in between.
-std::optional<Platform::BoundQuery> dayRowRead(const BillHeader& header, DaySums sums);
-void postDaySums(PostingSql& sql, const BillHeader& header, DaySums sums, bool rowStored);
+// The amounts added to the partner's row of the day, or the row made with them, sent without a read inside
+// the save's transaction, whose hold of the counters' row keeps other saves from making the row in between.
+void postDaySums(PostingSql& sql, const BillHeader& header, DaySums sums);
 
 // One row of the day in kehuchaxin: the day ("yyyy-MM-dd") and a key column that the code names (往来单位
 // for a partner, 收支类型 for an income or expense type) with its value as the bill shows it (rows are

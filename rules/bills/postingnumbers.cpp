@@ -30,9 +30,53 @@ NumberDraw drawBillNumbers(PostingSql& sql, const BillHeader& header, const Post
     return draw;
 }
 
+namespace {
+const char* const kNoCountersRow = "单据计数器 baobiao 没有记录";
+}
+
+// The bill number written out (null without the counters' row) and the partner's number as stored, then
+// as text; a partner without a row reads as 1. A bill that does not advance the number shows the next one.
 std::optional<Platform::BoundQuery> NumberDraw::read() const {
-    // Both values in one query; a partner without a row reads as 0, a counter without its row as null.
-    return numberSourcesQuery({m_counter, m_readsPartner ? m_partner : std::nullopt}, m_partnerName);
+    QStringList columns;
+    QVariantList values;
+    // The column names come from the rules, never from what a person typed.
+    if (!m_counter.isEmpty()) {
+        columns << billNumberSql(QStringLiteral("(select %1 from baobiao limit 1)").arg(m_counter));
+        values << billNumberHead(m_billDate, m_prefix);
+    }
+    if (m_readsPartner) {
+        const QString stored = QStringLiteral("(select %1 from %2 where %3 = ? limit 1)")
+                                   .arg(m_partner->numberColumn, m_partner->table, m_partner->nameColumn);
+        const QString number = m_advances ? QStringLiteral("coalesce(%1, 1)").arg(stored)
+                                          : QStringLiteral("coalesce(%1, 0) + 1").arg(stored);
+        columns << number << QStringLiteral("cast(%1 as text)").arg(number);
+        values << m_partnerName << m_partnerName;
+    }
+    if (columns.isEmpty())
+        return std::nullopt;
+    return Platform::BoundQuery{QStringLiteral("select ") + columns.join(QStringLiteral(", ")), values};
+}
+
+StoredNumbers NumberDraw::later(PostingSql& sql) const {
+    StoredNumbers stored{m_kept.billNumber, QVariant(), QVariant(), std::nullopt};
+    if (m_kept.partnerNumber) {
+        stored.partnerNumber = qint64(*m_kept.partnerNumber);
+        stored.partnerNumberText = QString::number(*m_kept.partnerNumber);
+    }
+    const std::optional<Platform::BoundQuery> query = read();
+    if (!query)
+        return stored;
+    const LaterRow row = sql.readLater(Providers::kCounters, *query,
+                                       m_counter.isEmpty() ? QString() : QString::fromUtf8(kNoCountersRow));
+    stored.read = row;
+    int column = 0;
+    if (!m_counter.isEmpty())
+        stored.billNumber = row.value(column++);
+    if (m_readsPartner) {
+        stored.partnerNumber = row.value(column++);
+        stored.partnerNumberText = row.value(column);
+    }
+    return stored;
 }
 
 BillNumbers NumberDraw::numbers(const QVariantList& row) const {
@@ -40,14 +84,11 @@ BillNumbers NumberDraw::numbers(const QVariantList& row) const {
     int column = 0;
     if (!m_counter.isEmpty()) {
         if (row.value(column).isNull())
-            throw Platform::DataError(QStringLiteral("单据计数器 baobiao 没有记录"));
-        numbers.billNumber = billNumberText(m_billDate, m_prefix, row.value(column++).toLongLong());
+            throw Platform::DataError(QString::fromUtf8(kNoCountersRow));
+        numbers.billNumber = row.value(column++).toString();
     }
-    if (m_readsPartner) {
-        const int stored = row.value(column).toInt();
-        // A bill that does not advance the number shows the next one; with no row that is 1.
-        numbers.partnerNumber = m_advances && !row.value(column).isNull() ? stored : stored + 1;
-    }
+    if (m_readsPartner)
+        numbers.partnerNumber = row.value(column).toInt();
     return numbers;
 }
 

@@ -15,12 +15,24 @@ struct BillNumbers {
     std::optional<int> partnerNumber; // none for partner kinds without a running number
 };
 
-// The numbers of one save in two steps, so that a save reads them with its other values in one round
-// trip: drawBillNumbers sends the increments and gives the query that reads the numbers back (on the
-// counters' provider); numbers() makes them from its row.
+// The numbers as the rows store them: plain values, or the EarlierValues of the read that draws them.
+struct StoredNumbers {
+    QVariant billNumber;
+    QVariant partnerNumber;       // null for partner kinds without a running number
+    QVariant partnerNumberText;   // the same as text, as the ledgers keep it
+    std::optional<LaterRow> read; // the read that draws them, when there is one
+};
+
+// The numbers of one save: drawBillNumbers sends the increments; the query of read() gives the numbers
+// as stored (the bill number written out, the partner's number), read with the save's other values in
+// one round trip, or among the writes (later()) so that the rows take them on the server; numbers()
+// makes them from its row.
 class NumberDraw {
 public:
     std::optional<Platform::BoundQuery> read() const;
+    // The read sent among the writes; throws DataError at its round trip when the counters' row is
+    // missing.
+    StoredNumbers later(PostingSql& sql) const;
     // Throws DataError when the counters' row is missing.
     BillNumbers numbers(const QVariantList& row) const;
 

@@ -42,7 +42,7 @@ private:
 // The columns that history rows and order lines share, in the order the bill window writes them.
 void putLine(RowBuilder& row, const BillLine& line, const BillHeader& header, const StoredAs& stored) {
     row.put("单据号", FieldType::Text, stored.billNumber);
-    row.put("单号", FieldType::Int, nullable(stored.partnerNumber));
+    row.put("单号", FieldType::Int, stored.partnerNumber);
     row.put("日期", FieldType::Text, billDateText(header.billDate));
     row.put("收款日期", FieldType::Text, billDateText(header.collectionDate));
     row.put("编号", FieldType::Text, line.code);
@@ -73,7 +73,7 @@ void putLine(RowBuilder& row, const BillLine& line, const BillHeader& header, co
     row.put("金额", FieldType::Float, roundCents(line.amount));
     row.put("车号", FieldType::Text, header.carNumber);
     row.put("F3", FieldType::Money, roundCents(header.received));
-    row.put("F4", FieldType::Money, roundCents(stored.balance));
+    row.put("F4", FieldType::Money, stored.balance);
 }
 
 // The bill's totals, on its last row only.

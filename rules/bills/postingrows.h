@@ -9,11 +9,12 @@
 
 namespace Rules {
 
-// The number, partner running number and balance under which the rows are stored.
+// The number, partner running number and balance under which the rows are stored: plain values, or the
+// EarlierValues of the read that draws them inside the save.
 struct StoredAs {
-    QString billNumber;
-    std::optional<int> partnerNumber; // none for bills without a partner running number
-    double balance = 0;               // the partner's balance after the bill (F4 of the rows)
+    QVariant billNumber;
+    QVariant partnerNumber; // null for bills without a partner running number
+    QVariant balance;       // the partner's balance after the bill, to the cent (F4 of the rows)
 };
 
 RowsToAppend historyRows(const BillDocument& bill, const PostingRule& rule, const StoredAs& stored);

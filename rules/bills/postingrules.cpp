@@ -79,7 +79,17 @@ const PostingRule* postingRuleFor(const QString& billType) {
 }
 
 QString billNumberText(const QDate& date, const QString& prefix, qint64 counter) {
-    return date.toString(QStringLiteral("yyyyMMdd")) + prefix + billCounterText(counter);
+    return billNumberHead(date, prefix) + billCounterText(counter);
+}
+
+QString billNumberHead(const QDate& date, const QString& prefix) {
+    return date.toString(QStringLiteral("yyyyMMdd")) + prefix;
+}
+
+QString billNumberSql(const QString& counter) {
+    return QStringLiteral("? || case when %1 < 100000 then substr(cast(100000 + %1 as text), 2) "
+                          "else cast(%1 as text) end")
+        .arg(counter);
 }
 
 QString billCounterText(qint64 counter) {

@@ -58,5 +58,9 @@ const PostingRule* postingRuleFor(const QString& billType);
 QString billNumberText(const QDate& date, const QString& prefix, qint64 counter);
 // The counter part of a bill number: "00012", "100000".
 QString billCounterText(qint64 counter);
+// billNumberText as the database writes it, of the integer expression `counter` (null when it is null):
+// the date and prefix bound as the statement's one value (billNumberHead).
+QString billNumberSql(const QString& counter);
+QString billNumberHead(const QDate& date, const QString& prefix);
 
 } // namespace Rules

@@ -24,14 +24,9 @@ QVariantList PostingSql::firstRow(const QString& provider, const QString& sql, c
     return packet.rows.isEmpty() ? QVariantList() : packet.rows.first();
 }
 
-QList<QVariantList> PostingSql::firstRows(const QList<std::pair<QString, Platform::BoundQuery>>& queries) {
-    QList<Platform::AppServer::Query> calls;
-    for (const auto& [provider, query] : queries)
-        calls.append({provider, query.sql, Platform::BoundParams(query.values)});
-    QList<QVariantList> rows;
-    for (const Platform::DataPacket& packet : m_server.fetchEach(calls))
-        rows.append(packet.rows.isEmpty() ? QVariantList() : packet.rows.constFirst());
-    return rows;
+LaterRow PostingSql::readLater(const QString& provider, const Platform::BoundQuery& query,
+                               const QString& missing) {
+    return LaterRow(m_server.readLater(provider, query.sql, Platform::BoundParams(query.values), missing));
 }
 
 void PostingSql::append(const QString& provider, const RowsToAppend& rows) {

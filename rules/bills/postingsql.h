@@ -20,6 +20,19 @@ struct RowsToAppend {
     void addField(const QString& name, Platform::FieldType type) { fields.append({name, type, 0}); }
 };
 
+// A read sent among the writes (PostingSql::readLater): its values stand in the writes after it as
+// EarlierValues; its row is known once the transaction's held requests were sent (the commit).
+class LaterRow {
+public:
+    LaterRow() = default;
+    explicit LaterRow(qint64 read) : m_read(read) {}
+    QVariant value(int column) const { return Platform::earlierValue(m_read, column); }
+    QVariantList row(const Platform::AppServer& server) const { return server.earlierRow(m_read); }
+
+private:
+    qint64 m_read = -1;
+};
+
 class PostingSql {
 public:
     explicit PostingSql(Platform::AppServer& server) : m_server(server) {}
@@ -35,8 +48,11 @@ public:
     Platform::DataPacket rows(const QString& provider, const QString& sql, const QVariantList& values = {});
     // The first row of a query, empty when there is none.
     QVariantList firstRow(const QString& provider, const QString& sql, const QVariantList& values = {});
-    // The first row of each query (by its provider), empty where there is none: all in one round trip.
-    QList<QVariantList> firstRows(const QList<std::pair<QString, Platform::BoundQuery>>& queries);
+    // A query read on the server where it stands among the writes sent before and after it, so that what
+    // they drew (a number, a balance) reaches the rows written with it without a round trip while the
+    // rows it comes from are held; `missing`: the error when it finds no row or its first value is null.
+    LaterRow readLater(const QString& provider, const Platform::BoundQuery& query,
+                       const QString& missing = QString());
     // Appends the rows in one request, sent as send() is; throws DataError with the server's reason when
     // any is refused.
     void append(const QString& provider, const RowsToAppend& rows);

@@ -35,37 +35,45 @@ void appendJournalRows(Rules::PostingSql& sql, const QList<JournalRow>& rows) {
 
 } // namespace
 
-void PostTillPoints(Rules::PostingSql& sql, const Rules::BillHeader& header, const TillPoints& points) {
-    using Rules::roundCents;
-    using Rules::Providers::kCards;
+QVariantList ReadTillCard(Rules::PostingSql& sql, const TillPoints& points) {
     const Platform::BoundQuery card = CardCondition(points.cardBox);
     const QVariantList level =
-        sql.firstRow(kCards,
+        sql.firstRow(Rules::Providers::kCards,
                      QStringLiteral("select c.持有人, d.消费, d.积分 from vipcard c left "
                                     "join vipdenji d on d.等级名称 = c.卡等级 where c.") +
                          card.sql,
                      card.values);
     if (level.isEmpty() && !points.cardBox.trimmed().isEmpty())
         throw Platform::DataError(Rules::kNoSuchCardMessage);
+    return level;
+}
 
+void PostTillPoints(Rules::PostingSql& sql, const Rules::BillHeader& header, const TillPoints& points,
+                    const QVariantList& level, const QVariant& billNumber) {
+    using Rules::roundCents;
+    using Rules::Providers::kCards;
+    const Platform::BoundQuery card = CardCondition(points.cardBox);
     const bool isReturn = header.billType == kReturnCaption;
     const qint64 earned =
         Rules::pointsFor(header.total, level.value(1).toDouble(), level.value(2).toDouble());
     const qint64 change = (isReturn ? -earned : earned) + points.giftPoints;
-    // Sent with the read of the points after it: the save holds the counters' row meanwhile.
     if (change != 0 && !level.isEmpty())
         sql.send(kCards,
                  QStringLiteral("update vipcard set 当前积分 = coalesce(当前积分, 0) + ?, "
                                 "总积分 = coalesce(总积分, 0) + ? where ") +
                      card.sql,
                  QVariantList{change, change} + card.values);
-    const qint64 current =
-        sql.firstRow(kCards, QStringLiteral("select 当前积分 from vipcard where ") + card.sql, card.values)
-            .value(0)
-            .toLongLong();
+    // The points after the sale's own points (the bill row), then after the gift; a card without a row (no
+    // system card) reads as 0.
+    const Rules::LaterRow current = sql.readLater(
+        kCards,
+        {QStringLiteral(
+             "select coalesce(max(当前积分), 0) - ?, coalesce(max(当前积分), 0) from vipcard where ") +
+             card.sql,
+         QVariantList{points.giftPoints} + card.values});
 
     const JournalRow head{{QStringLiteral("日期"), Rules::billDateText(header.billDate)},
-                          {QStringLiteral("单据号"), header.billNumber},
+                          {QStringLiteral("单据号"), billNumber},
                           {QStringLiteral("卡号"), points.cardBox},
                           {QStringLiteral("对应客户"), header.partner},
                           {QStringLiteral("单据类型"), header.billType},
@@ -73,8 +81,7 @@ void PostTillPoints(Rules::PostingSql& sql, const Rules::BillHeader& header, con
                           {QStringLiteral("持有人"), level.value(0)}};
     JournalRow bill = head;
     bill.insert(QStringLiteral("交班"), false);
-    // The bill row shows the points after the sale's own points, before the gift.
-    bill.insert(QStringLiteral("当前积分"), current - points.giftPoints);
+    bill.insert(QStringLiteral("当前积分"), current.value(0));
     if (isReturn) {
         bill.insert(QStringLiteral("Pos退货"), roundCents(header.total));
         bill.insert(QStringLiteral("减少积分"), earned);
@@ -90,7 +97,7 @@ void PostTillPoints(Rules::PostingSql& sql, const Rules::BillHeader& header, con
     if (points.giftPoints != 0) {
         JournalRow gift = head;
         gift.insert(QStringLiteral("备注"), kGiftJournalNote);
-        gift.insert(QStringLiteral("当前积分"), current);
+        gift.insert(QStringLiteral("当前积分"), current.value(1));
         gift.insert(points.giftPoints > 0 ? QStringLiteral("增加积分") : QStringLiteral("减少积分"),
                     qAbs(points.giftPoints));
         rows.append(gift);

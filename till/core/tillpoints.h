@@ -18,7 +18,11 @@ struct TillPoints {
     qint64 giftPoints = 0; // the signed sum of the lines' 积分
 };
 
-// Throws DataError "卡号不存在。" when a numbered card has no row.
-void PostTillPoints(Rules::PostingSql& sql, const Rules::BillHeader& header, const TillPoints& points);
+// The card's holder and level (消费, 积分), read before the save takes any row; throws DataError
+// "卡号不存在。" when a numbered card has no row.
+QVariantList ReadTillCard(Rules::PostingSql& sql, const TillPoints& points);
+// Sent with the sale's writes; `level` as ReadTillCard read it, the bill's number as the rows take it.
+void PostTillPoints(Rules::PostingSql& sql, const Rules::BillHeader& header, const TillPoints& points,
+                    const QVariantList& level, const QVariant& billNumber);
 
 } // namespace Tolvin

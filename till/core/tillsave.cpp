@@ -5,10 +5,13 @@ namespace Tolvin {
 Rules::SaveOutcome SaveTillSale(Platform::AppServer& server, Rules::BillDocument& bill,
                                 const TillPoints& points, bool saveEnabled,
                                 const Rules::BeforePosting& beforePosting) {
-    return Rules::saveBill(server, bill, saveEnabled, beforePosting,
-                           [&points](Rules::PostingSql& sql, const Rules::BillDocument& posted) {
-                               PostTillPoints(sql, posted.header, points);
-                           });
+    QVariantList level;
+    return Rules::saveBill(
+        server, bill, saveEnabled, beforePosting,
+        {[&](Rules::PostingSql& sql, const Rules::BillDocument&) { level = ReadTillCard(sql, points); },
+         [&](Rules::PostingSql& sql, const Rules::BillDocument& posted, const QVariant& billNumber) {
+             PostTillPoints(sql, posted.header, points, level, billNumber);
+         }});
 }
 
 } // namespace Tolvin

@@ -71,7 +71,9 @@ void postPartner(Rules::PostingSql& sql, SettlementBill& bill, double total) {
     const bool settles = bill.type->incoming == (bill.partnerKind == kCustomerKind);
     const Rules::PartnerBalances after =
         Rules::postPartnerPayment(sql, ledger, bill.partner, settles ? total : -total);
-    Rules::appendLedgerRow(sql, ledger, headerOf(bill), bill.billNumber, total, total, after);
+    const Rules::BillHeader header = headerOf(bill);
+    Rules::appendLedgerRow(sql, ledger, header, bill.billNumber, QString::number(header.partnerNumber), total,
+                           total, Rules::StoredBalances::of(after));
     bill.previousBalance = after.f4;
     bill.balance = after.f5;
 }

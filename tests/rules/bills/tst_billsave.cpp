@@ -120,16 +120,16 @@ private slots:
         QCOMPARE(live.goodsStock(kSprite), 47.5);
     }
 
-    // A sale of many lines costs three round trips whatever its length: the partner check, one read of
-    // what the writes stored (numbers, balances, the day's row) and the commit with the rest.
-    void aSaleTakesThreeRoundTrips() {
+    // A sale of many lines costs two round trips whatever its length: the partner check, and the commit
+    // with every write and the reads of what they drew (numbers, balances) among them.
+    void aSaleTakesTwoRoundTrips() {
         QList<BillLine> lines;
         for (int i = 0; i < 20; ++i)
             lines << goodsLine(i % 2 ? kCola : kSprite, 1, 3);
         BillDocument b = bill(QStringLiteral("销售单"), QStringLiteral("客户"), kCustomer, lines);
         RoundTrips counted(live.client());
         verifySaved(saveBill(counted, b, true));
-        QCOMPARE(counted.count, 3);
+        QCOMPARE(counted.count, 2);
         QCOMPARE(live.goodsStock(kCola), 90.0);
         QCOMPARE(live.count(QStringLiteral("shanchaxin")), 20);
     }
@@ -370,6 +370,40 @@ private slots:
             bill(QStringLiteral("销售单"), QStringLiteral("客户"), kCustomer, {goodsLine(kCola, 1, 5)});
         QCOMPARE(save(second).status, SaveStatus::Failed);
         QCOMPARE(snapshot(), before);
+    }
+
+    // The database writes the number out as the window shows it, past five digits too.
+    void numbersAsWrittenOut_data() {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first") << 0 << QStringLiteral("20240507XS00001");
+        QTest::newRow("last of five digits") << 99998 << QStringLiteral("20240507XS99999");
+        QTest::newRow("six digits") << 99999 << QStringLiteral("20240507XS100000");
+    }
+    void numbersAsWrittenOut() {
+        QFETCH(int, stored);
+        QFETCH(QString, expected);
+        live.setCounter(QStringLiteral("i1"), stored);
+        BillDocument b =
+            bill(QStringLiteral("销售单"), QStringLiteral("客户"), kCustomer, {goodsLine(kCola, 1, 5)});
+        verifySaved(save(b));
+        QCOMPARE(b.header.billNumber, expected);
+        QCOMPARE(b.header.billNumber, billNumberText(QDate(2024, 5, 7), QStringLiteral("XS"), stored + 1));
+        QCOMPARE(live.value(QStringLiteral("select 单据号 from shanchaxin")).toString(), expected);
+        QCOMPARE(live.value(QStringLiteral("select 单据编号 from kehumin")).toString(), expected);
+    }
+
+    // Without the counters' row the save is refused whole at the commit, with the reason.
+    void missingCountersRowStoresNothing() {
+        live.exec(QStringLiteral("delete from baobiao"));
+        const auto before = snapshot();
+        BillDocument b =
+            bill(QStringLiteral("销售单"), QStringLiteral("客户"), kCustomer, {goodsLine(kCola, 2, 30)});
+        const SaveOutcome outcome = save(b);
+        QCOMPARE(outcome.status, SaveStatus::Failed);
+        QCOMPARE(outcome.message, QStringLiteral("单据计数器 baobiao 没有记录"));
+        QCOMPARE(snapshot(), before);
+        QVERIFY(b.header.billNumber.isEmpty());
     }
 
     void repairItemsCarryNoStock() {

@@ -110,7 +110,8 @@ private slots:
         BillLine priced = line(QStringLiteral("可乐"), 2.5, 12.34567);
         priced.amount = 30.864175;
         bill.lines = {BillLine{}, priced, line(QStringLiteral("雪碧"), 3.5, 5), BillLine{}};
-        const RowsToAppend rows = historyRows(bill, *postingRuleFor(bill.header.billType), {"B1", 7, 20.5});
+        const RowsToAppend rows =
+            historyRows(bill, *postingRuleFor(bill.header.billType), {QStringLiteral("B1"), qint64(7), 20.5});
         QCOMPARE(rows.table, QStringLiteral("shanchaxin"));
         QCOMPARE(rows.rows.size(), 2);
         QCOMPARE(column(rows, 0, QStringLiteral("名称")), QVariant(QStringLiteral("可乐")));
@@ -139,7 +140,8 @@ private slots:
         sale.header.tendered = 10;
         sale.header.change = 1;
         sale.lines = {line(QStringLiteral("可乐"), 2, 4.5)};
-        const RowsToAppend rows = historyRows(sale, *postingRuleFor(sale.header.billType), {"SX", 1, 0});
+        const RowsToAppend rows =
+            historyRows(sale, *postingRuleFor(sale.header.billType), {QStringLiteral("SX"), qint64(1), 0.0});
         QCOMPARE(column(rows, 0, QStringLiteral("日期")), QVariant(QStringLiteral("2024-03-07")));
         QCOMPARE(column(rows, 0, QStringLiteral("备注1")),
                  QVariant(QStringLiteral("合计数量:2.00应收金额:9.00实收金额:9.00客户来款:10.00找零:1.00")));
@@ -152,7 +154,7 @@ private slots:
         order.header.billType = QStringLiteral("采购订单");
         order.header.total = 7;
         order.lines = {line(QStringLiteral("可乐"), 1, 2), BillLine{}, line(QStringLiteral("雪碧"), 1, 5)};
-        const RowsToAppend rows = orderRows(order, {"CD", std::nullopt, 0});
+        const RowsToAppend rows = orderRows(order, {QStringLiteral("CD"), QVariant(), 0.0});
         QCOMPARE(rows.table, QStringLiteral("shanding"));
         QCOMPARE(rows.rows.size(), 2);
         QCOMPARE(column(rows, 1, QStringLiteral("行号")), QVariant(qint64(3)));

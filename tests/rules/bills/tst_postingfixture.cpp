@@ -27,6 +27,8 @@ void LiveDatabase::prepare(DbSettings::Kind kind) {
          {"kuchun", "fact_kuchun", "neibuzenyuan", "gonyinshan", "kehumin", "gonyinshanmin", "kehuchaxin",
           "shanchaxin", "shanding", "vipcard", "vipdenji", "vipminxi", "liping", "car"})
         exec(QStringLiteral("delete from ") + QString::fromLatin1(table));
+    // A test may have taken the counters' row away.
+    exec(QStringLiteral("insert into baobiao (i1) select 0 where not exists (select 1 from baobiao)"));
     QStringList counters;
     for (int i = 1; i <= 16; ++i)
         counters << QStringLiteral("i%1 = 0").arg(i);
