@@ -8,6 +8,7 @@
 #include "svr/execution/sqltext.h"
 #include "svr/execution/transactionguard.h"
 #include "svr/execution/widthcheck.h"
+#include "svr/execution/writerturn.h"
 #include "svr/module/catalogue.h"
 #include "svr/module/sqlsafety.h"
 #include "svr/procedures/declaredcolumn.h"
@@ -366,6 +367,10 @@ void Tcomtest::begin() {
     if (m_inTransaction)
         throw DataError(QStringLiteral("已经有一个未结束的事务"));
     TransactionGuard::transactionEnds(m_db);
+    if (m_dialect.writersTakeTurns() && !m_turn.take(kWriterWaitMs))
+        throw DataError(Platform::conflictMessage());
+    // A begin that fails gives the turn back; the transaction's end gives it otherwise.
+    auto giveBack = qScopeGuard([this] { m_turn.release(); });
     if (m_dialect.runsSeveralStatementsInOneCall()) {
         // The client's next request waits for the turn, not this answer: a save that had to wait starts
         // at once when its turn comes, instead of a round trip to the client later.
@@ -373,6 +378,7 @@ void Tcomtest::begin() {
     } else {
         Platform::execStatement(m_db, m_dialect.beginClientTransaction());
     }
+    giveBack.dismiss();
     m_inTransaction = true;
     m_reads.clear();
 }
@@ -380,6 +386,7 @@ void Tcomtest::begin() {
 void Tcomtest::commit() {
     if (!m_inTransaction)
         throw DataError(QStringLiteral("没有未结束的事务可以提交"));
+    const auto giveTurn = qScopeGuard([this] { m_turn.release(); });
     {
         // A commit ends the transaction whatever comes of it, also one that the connection lost.
         const auto ends = qScopeGuard([this] { m_inTransaction = false; });
@@ -399,6 +406,7 @@ void Tcomtest::rollback() {
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
+    const auto giveTurn = qScopeGuard([this] { m_turn.release(); });
     // A transaction whose connection was lost, the database has rolled back already.
     if (TransactionGuard::transactionEnds(m_db) && m_connected && !m_dialect.connectionLost(m_db))
         Platform::execStatement(m_db, QStringLiteral("ROLLBACK"));

@@ -13,6 +13,7 @@
 #include "svr/execution/requestserver.h"
 #include "svr/execution/statementcache.h"
 #include "svr/execution/transactionguard.h"
+#include "svr/execution/writerturn.h"
 #include "svr/schema/database.h"
 #include "svr/schema/sqldialect.h"
 
@@ -98,6 +99,8 @@ private:
     // millisecond inside each save; a name not in the list has it read again.
     QStringList m_tables;
     bool m_inTransaction = false;
+    // Where writers take turns, the client's transaction holds the server's turn from begin to its end.
+    Platform::WriterTurnHold m_turn;
     bool m_inBatch = false;      // serving the requests of a batch, inside the batch's savepoint
     QList<QVariantList> m_reads; // the first rows the transaction's batches read, from its begin
     // Whether the session holds a connection that opened (Qt's driver calls one that the server ended

@@ -1,5 +1,7 @@
 #include "tests/reliability/lockwaits.h"
 
+#include "svr/execution/writerturn.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -64,11 +66,13 @@ private:
     std::map<std::thread::id, Sleeps> m_sleeps;
 };
 
+// A client transaction waits first for the server's turn to write, which shows who waits now; a single
+// statement (or a writer of another process) waits in SQLite's busy handler.
 class SqliteLockWaits : public LockWaits {
 public:
     SqliteLockWaits() { SleepLog::instance(); }
     int waiting(Clock::time_point since) override {
-        return SleepLog::instance().threadsSleepingTwiceSince(since);
+        return Platform::WriterTurn::waiting() + SleepLog::instance().threadsSleepingTwiceSince(since);
     }
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 // Which sessions of the server wait for a lock that another session holds, as the database shows it, so
 // that an isolation schedule calls a step waiting because it is held back, never because the machine is
-// slow. PostgreSQL names its blocked backends. SQLite's sessions (threads of this process) wait by
-// sleeping in the busy handler between tries; a file-system layer of this process counts those sleeps.
+// slow. PostgreSQL names its blocked backends. SQLite's sessions (threads of this process) wait for the
+// server's turn to write, or by sleeping in the busy handler between tries, which a file-system layer of
+// this process counts.
 
 #include "svr/schema/database.h"
 
