@@ -2,7 +2,8 @@
 // to the data server (sockserver and sedran as installed), each beside the bare database statement it
 // stands on: a fetch of 200 goods, a barcode lookup at the till, and a 10,000-row fetch straight to the
 // server object and through the dispatcher (what the dispatcher adds); and the fetches per second of eight
-// client programs at once beside one alone. On SQLite and, when the test cluster is there, PostgreSQL.
+// client programs at once beside one alone, and beside eight sessions of the data server's session host
+// reached straight, on the same database. On SQLite and, when the test cluster is there, PostgreSQL.
 
 #include "bench/clientprograms.h"
 #include "bench/figures.h"
@@ -14,6 +15,7 @@
 #include "platform/remote/socketconnection.h"
 #include "rules/providers/catalogue.h"
 #include "svr/comtestclass.h"
+#include "tests/support/liveserver.h"
 #include "till/core/goodsentry.h"
 
 #include <QLocalSocket>
@@ -68,17 +70,30 @@ private slots:
                                    QStringLiteral("the bare query"), raw));
     }
 
+    // Eight client programs through the dispatcher against the same eight straight to a session host
+    // (sedran's own, in this process) on the same database, same statement and number of fetches: what
+    // the dispatcher's path costs when it is busy. The two take turns, three times, so that both see the
+    // same load; the medians count.
     void eightClientsFetching() {
-        const double one = Bench::worksPerSecond(m_shop->port(), 1, Bench::repetitions(400));
-        const double eight = Bench::worksPerSecond(m_shop->port(), 8, Bench::repetitions(200));
+        TestSupport::LiveServer straight(m_shop->settings());
+        const int each = Bench::repetitions(300);
+        Bench::Samples viaDispatcher, direct; // fetches per second of each round
+        for (int round = 0, n = Bench::smokeRun() ? 1 : 3; round < n; ++round) {
+            viaDispatcher.add(Bench::worksPerSecond(m_shop->port(), 8, each));
+            direct.add(Bench::worksPerSecond(straight.port(), 8, each));
+        }
+        const double one = Bench::worksPerSecond(m_shop->port(), 1, Bench::repetitions(600));
+        const QString cores = QString::number(QThread::idealThreadCount());
         Bench::Figure f;
-        f.operation = QStringLiteral("8 clients fetching 200 goods at once, %1 (%2 cores)")
-                          .arg(m_tag)
-                          .arg(QThread::idealThreadCount());
+        f.operation = QStringLiteral("8 clients fetching 200 goods at once, %1 (%2 cores)").arg(m_tag, cores);
         f.unit = QStringLiteral("fetches/s");
-        f.median = eight;
+        f.median = viaDispatcher.median();
         f.rawOperation = QStringLiteral("one client alone");
         f.rawMedian = one;
+        Bench::print(f);
+        f.operation = QStringLiteral("the same through the dispatcher, %1 (%2 cores)").arg(m_tag, cores);
+        f.rawOperation = QStringLiteral("8 clients straight to the data server's sessions");
+        f.rawMedian = direct.median();
         Bench::print(f);
     }
 

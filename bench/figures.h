@@ -17,7 +17,7 @@ bool smokeRun();
 // The number of repetitions: the given one, or 1 in a smoke run.
 int repetitions(int full);
 
-// Times of one operation, in milliseconds.
+// Times of one operation, in milliseconds (or any measure taken several times).
 class Samples {
 public:
     void add(double ms) { m_ms.append(ms); }

@@ -21,6 +21,7 @@ public:
     // Whether the server was registered and the dispatcher listens.
     bool started() const { return m_started; }
     int port() const { return m_installation->port(); }
+    const Sedran::DbSettings& settings() const { return m_db->settings(); }
     BareStatements& bare() { return *m_bare; }
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/wireframe.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QScopeGuard>
 #include <QTcpSocket>
@@ -18,6 +19,9 @@ namespace {
 const QString kLost = QStringLiteral("与数据服务器的连接已断开");
 const QString kClosed = QStringLiteral("与数据服务器的连接已关闭");
 const QString kClosedInTransaction = QStringLiteral("与数据服务器的连接已关闭, 未完成的事务已撤销");
+// How long a call waits for its answer on the socket alone before it waits in an event loop: short enough
+// that nobody sees the windows stand still.
+constexpr qint64 kQuickAnswerMs = 4;
 
 // A local event loop that also ends when its timer runs out; timedOut tells the two apart.
 struct TimedLoop {
@@ -83,7 +87,11 @@ void TSocketConnection::Open() {
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(m_socket, &QTcpSocket::readyRead, this, &TSocketConnection::onReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, [this] { onLost(kLost); });
-    connect(m_socket, &QTcpSocket::errorOccurred, this, [this] { onLost(kLost); });
+    // A time-out is only the quick wait's (roundTrips), which leaves the connection as it was.
+    connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        if (error != QAbstractSocket::SocketTimeoutError)
+            onLost(kLost);
+    });
     m_open = true;
 
     Wire::Request hello;
@@ -180,11 +188,20 @@ QList<Wire::Response> TSocketConnection::roundTrips(QList<Wire::Request> request
             m_pending.remove(r.id);
     });
     m_socket->write(frames);
+    m_socket->flush();
 
     const auto answered = [&] {
         return std::all_of(pending.cbegin(), pending.cend(),
                            [](const Pending& p) { return p.response.has_value(); });
     };
+    // Most answers come within a millisecond. Waiting for them on the socket alone wakes this thread as
+    // soon as they arrive, without the event loop's rounds and wake-ups on the way; it sleeps meanwhile
+    // (no spinning). A longer request is waited for in the event loop, so that windows repaint.
+    QElapsedTimer quick;
+    quick.start();
+    while (!answered() && m_open && quick.elapsed() < kQuickAnswerMs)
+        if (!m_socket->waitForReadyRead(int(kQuickAnswerMs - quick.elapsed())))
+            break;
     bool timedOut = false;
     {
         TimedLoop wait;

@@ -3,7 +3,9 @@
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/wireframe.h"
 
+#include <QAbstractSocket>
 #include <QIODevice>
+#include <QLocalSocket>
 
 namespace Platform {
 
@@ -30,6 +32,11 @@ void RequestServer::serve() {
         const Wire::Response response = answer(*body, op);
         m_device->write(Wire::encodeFrame(Wire::encodeResponse(response, op)));
     }
+    // The answers go out now rather than on the event loop's next round, which the client would wait for.
+    if (auto* tcp = qobject_cast<QAbstractSocket*>(m_device))
+        tcp->flush();
+    else if (auto* local = qobject_cast<QLocalSocket*>(m_device))
+        local->flush();
     if (m_reader->broken())
         emit protocolError(m_reader->error());
 }

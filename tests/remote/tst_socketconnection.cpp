@@ -1,5 +1,6 @@
 // The client's connection against a scripted server: hello on open, answers matched to requests,
-// and clear messages when the server is unreachable, silent or gone.
+// and clear messages when the server is unreachable, silent or gone; also against a server on a thread
+// of its own, whose answers and losses reach the client while it waits on the socket alone.
 
 #include "platform/dataset/dataerror.h"
 #include "platform/dataset/earliervalue.h"
@@ -12,8 +13,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <functional>
+#include <future>
+#include <thread>
 
 using namespace Platform;
 
@@ -48,6 +52,46 @@ protected:
 
 private:
     Script m_script;
+};
+
+// Answers on a thread of its own, blocking on its socket, as the data server's sessions do: an answer may
+// come while the client still waits on the socket alone, before its event loop runs. The script's answer
+// is sent after `delayMs`; a script returning an empty map closes the connection instead.
+class ThreadedServer {
+public:
+    using Script = std::function<QCborMap(const QCborMap& request)>;
+    ThreadedServer(Script script, int delayMs) {
+        std::promise<quint16> listening;
+        m_thread = std::thread([this, script = std::move(script), delayMs, &listening] {
+            QTcpServer server;
+            server.listen(QHostAddress::LocalHost, 0);
+            listening.set_value(server.serverPort());
+            if (!server.waitForNewConnection(10000))
+                return;
+            std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+            Wire::FrameReader reader;
+            while (socket->state() == QAbstractSocket::ConnectedState && socket->waitForReadyRead(10000)) {
+                reader.append(socket->readAll());
+                while (const auto body = reader.next()) {
+                    const QCborMap answer = script(Wire::parseMap(*body).value_or(QCborMap()));
+                    if (answer.isEmpty()) {
+                        socket->disconnectFromHost();
+                        return;
+                    }
+                    QThread::msleep(delayMs);
+                    socket->write(Wire::encodeFrame(answer));
+                    socket->flush();
+                }
+            }
+        });
+        m_port = listening.get_future().get();
+    }
+    ~ThreadedServer() { m_thread.join(); }
+    quint16 port() const { return m_port; }
+
+private:
+    std::thread m_thread;
+    quint16 m_port = 0;
 };
 
 QCborMap ok(const QCborMap& request) {
@@ -304,6 +348,47 @@ private slots:
         at = 0;
         c.fetch(Rules::Providers::kAnySql, QStringLiteral("select a"), {});
         QCOMPARE(claims.constLast(), 0);
+    }
+
+    // Answers that come at once and answers that come after the wait on the socket alone reach their
+    // callers alike, and the connection goes on.
+    void threadedAnswersReachTheCaller_data() {
+        QTest::addColumn<int>("delayMs");
+        QTest::newRow("at once") << 0;
+        QTest::newRow("after the quick wait") << 40;
+    }
+    void threadedAnswersReachTheCaller() {
+        QFETCH(int, delayMs);
+        ThreadedServer server(
+            [](const QCborMap& r) {
+                QCborMap m = ok(r);
+                m.insert(QStringLiteral("rowsAffected"), r.value(QStringLiteral("sql")).toString().size());
+                return m;
+            },
+            delayMs);
+        TSocketConnection c;
+        c.Port = server.port();
+        QSignalSpy losses(&c, &TSocketConnection::connectionLost);
+        c.Open();
+        for (const QString& sql : {QStringLiteral("ab"), QStringLiteral("abcde")})
+            QCOMPARE(c.execute(Rules::Providers::kAnySql, sql, {}).rowsAffected, sql.size());
+        QVERIFY(c.Connected());
+        QCOMPARE(losses.size(), 0);
+        c.Close();
+    }
+
+    // The server goes while the call waits on the socket: the call fails with the loss, said once.
+    void aServerGoneDuringTheWaitFailsTheCall() {
+        ThreadedServer server([](const QCborMap& r) { return isHello(r) ? ok(r) : QCborMap(); }, 0);
+        TSocketConnection c;
+        c.Port = server.port();
+        c.Open();
+        QSignalSpy losses(&c, &TSocketConnection::connectionLost);
+        const QString lost = QStringLiteral("与数据服务器的连接已断开");
+        QCOMPARE(messageOf([&] { c.execute(Rules::Providers::kAnySql, QStringLiteral("x"), {}); }), lost);
+        QVERIFY(!c.Connected());
+        QCOMPARE(losses.size(), 1);
+        QCOMPARE(losses.first(), (QVariantList{lost, false}));
     }
 
     // Answers arriving while another call waits (a timer fired a second request) reach their own callers.
