@@ -1,8 +1,10 @@
 // Figures of the data path over loopback: a 200-row goods fetch, a 50-line apply, and eight client
-// programs fetching at once against one. Runs on SQLite, and on PostgreSQL when the test cluster is there.
+// programs fetching at once against one, on 300 goods seeded as the other benchmarks seed them. Runs on
+// SQLite, and on PostgreSQL when the test cluster is there.
 
 #include "bench/clientprograms.h"
 #include "bench/figures.h"
+#include "bench/shopdata.h"
 #include "rules/providers/catalogue.h"
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
@@ -10,7 +12,6 @@
 #include "platform/remote/heaptuning.h"
 
 #include <QElapsedTimer>
-#include <QSqlQuery>
 #include <QTest>
 #include <QThread>
 #include <algorithm>
@@ -41,22 +42,7 @@ private slots:
     void init() {
         QFETCH_GLOBAL(DbSettings::Kind, kind);
         m_db = TestSupport::TempDatabase::create(kind);
-        {
-            QSqlDatabase db = m_db->connect(QStringLiteral("bench_setup"));
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("begin"));
-            q.prepare(
-                QStringLiteral("insert into kuchun (编号, 名称, 单位, 规格, 单价, 销价1, 销价2, 库存数量, "
-                               "条码, 类别, 品牌名, 选中) "
-                               "values (?, ?, '个', '500ml', 3.5, 3.2, 3.0, 120, ?, '饮料', '红牌', 0)"));
-            for (int i = 0; i < 300; ++i) {
-                q.addBindValue(QStringLiteral("B%1").arg(i, 5, 10, QLatin1Char('0')));
-                q.addBindValue(QStringLiteral("测试商品%1号").arg(i));
-                q.addBindValue(QStringLiteral("69%1").arg(i, 11, 10, QLatin1Char('0')));
-                q.exec();
-            }
-            QSqlQuery(db).exec(QStringLiteral("commit"));
-        }
+        Bench::seedGoods(m_db->connect(QStringLiteral("bench_setup")), 300);
         QSqlDatabase::removeDatabase(QStringLiteral("bench_setup"));
         m_server = std::make_unique<TestSupport::LiveServer>(m_db->settings());
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The client's connection to the data server (the windows' SocketConnection1): one TCP connection to
-// the dispatcher, which relays it to the server's remote data module for this client. Every call waits
-// for its answer in a local event loop that ignores user input, so windows repaint during a long
-// request but the user cannot start another one.
+// the dispatcher, which hands it over (or relays it) to the server's remote data module for this client.
+// Every call waits for its answer a few milliseconds on the socket alone, then in a local event loop
+// that ignores user input, so windows repaint during a long request but the user cannot start another.
 
 #include "platform/dataset/appserver.h"
 #include "platform/remote/wiremessage.h"
