@@ -208,6 +208,13 @@ QList<Wire::Response> TSocketConnection::roundTrips(QList<Wire::Request> request
         for (Pending& p : pending)
             p.loop = &wait.loop;
         wait.timer.start(Timeout);
+        // However soon the answer came, the event loop runs once inside the call, as it always has: what
+        // the caller's windows posted meanwhile (a window shown, a focus, an object deleted later) is
+        // handled before the call returns.
+        if (answered()) {
+            QMetaObject::invokeMethod(&wait.loop, &QEventLoop::quit, Qt::QueuedConnection);
+            wait.loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
         while (!answered() && m_open && !wait.timedOut)
             wait.loop.exec(QEventLoop::ExcludeUserInputEvents);
         for (Pending& p : pending)

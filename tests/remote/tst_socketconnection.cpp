@@ -9,6 +9,7 @@
 #include "rules/providers/catalogue.h"
 #include "tests/runner/testentry.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -374,6 +375,23 @@ private slots:
             QCOMPARE(c.execute(Rules::Providers::kAnySql, sql, {}).rowsAffected, sql.size());
         QVERIFY(c.Connected());
         QCOMPARE(losses.size(), 0);
+        c.Close();
+    }
+
+    // However soon the answer comes, the call runs the event loop once before it returns, as the windows
+    // expect: what they posted (a timer due, an object deleted later) is handled inside the call.
+    void aPromptAnswerStillServesTheEventLoop() {
+        ThreadedServer server([](const QCborMap& r) { return ok(r); }, 0);
+        TSocketConnection c;
+        c.Port = server.port();
+        c.Open();
+        bool timerRan = false;
+        QTimer::singleShot(0, &c, [&timerRan] { timerRan = true; });
+        QPointer<QObject> deletedLater = new QObject;
+        deletedLater->deleteLater();
+        c.execute(Rules::Providers::kAnySql, QStringLiteral("x"), {});
+        QVERIFY(timerRan);
+        QVERIFY(deletedLater.isNull());
         c.Close();
     }
 
