@@ -65,6 +65,12 @@ Drawn postBill(PostingSql& sql, BillDocument& bill, const PostingRule& rule, con
     BillHeader& h = bill.header;
     if (rule.stock)
         postStockMovement(sql, bill, rule);
+    // The history rows, the longest write of a save, go in before the shared rows are taken, under a number
+    // of their own, and take the bill's number once it is drawn: every numbered save waits while another
+    // holds the counters' row.
+    const QString interim = interimBillNumber();
+    if (rule.history)
+        sql.append(Providers::kHistory, historyRows(bill, rule, {interim, QVariant(), QVariant()}));
     Drawn drawn{drawBillNumbers(sql, h, rule), {}, std::nullopt};
     drawn.numbers = drawn.draw.later(sql);
     const StoredNumbers& n = drawn.numbers;
@@ -77,7 +83,7 @@ Drawn postBill(PostingSql& sql, BillDocument& bill, const PostingRule& rule, con
         balance = after.f5InCents;
     }
     if (rule.history)
-        sql.append(Providers::kHistory, historyRows(bill, rule, {n.billNumber, n.partnerNumber, balance}));
+        renumberHistoryRows(sql, interim, {n.billNumber, n.partnerNumber, balance});
     postDaySums(sql, h, rule.daySums);
     postMemberPoints(sql, h, rule.points, level, n.billNumber);
     if (importsOrder(h))

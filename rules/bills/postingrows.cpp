@@ -2,6 +2,8 @@
 
 #include "rules/bills/postingvalues.h"
 
+#include <QRandomGenerator>
+
 namespace Rules {
 
 using Platform::FieldType;
@@ -134,6 +136,16 @@ RowsToAppend historyRows(const BillDocument& bill, const PostingRule& rule, cons
             putTillTotals(row, bill.header, rule, last);
     }
     return out;
+}
+
+QString interimBillNumber() {
+    return QStringLiteral("#%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+}
+
+void renumberHistoryRows(PostingSql& sql, const QString& interim, const StoredAs& stored) {
+    sql.send(Providers::kHistory,
+             QStringLiteral("update shanchaxin set 单据号 = ?, 单号 = ?, F4 = ? where 单据号 = ?"),
+             {stored.billNumber, stored.partnerNumber, stored.balance, interim});
 }
 
 RowsToAppend orderRows(const BillDocument& bill, const StoredAs& stored) {

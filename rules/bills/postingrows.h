@@ -18,6 +18,10 @@ struct StoredAs {
 };
 
 RowsToAppend historyRows(const BillDocument& bill, const PostingRule& rule, const StoredAs& stored);
+// A number of its own for history rows stored before the bill's number is drawn (a random text that no
+// bill number takes), and the statement that gives them the number, partner number and balance drawn.
+QString interimBillNumber();
+void renumberHistoryRows(PostingSql& sql, const QString& interim, const StoredAs& stored);
 RowsToAppend orderRows(const BillDocument& bill, const StoredAs& stored);
 
 } // namespace Rules
