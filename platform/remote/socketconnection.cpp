@@ -278,6 +278,17 @@ Wire::Response TSocketConnection::call(Wire::Request request) {
 namespace {
 constexpr qsizetype kKnownFieldsKept = 256;
 
+// A request of a provider with a text and its values: a fetch or an execute.
+Wire::Request providerRequest(Wire::Op op, const QString& provider, const std::optional<QString>& sql,
+                              const QList<Param>& params) {
+    Wire::Request r;
+    r.op = op;
+    r.provider = provider;
+    r.sql = sql;
+    r.params = params;
+    return r;
+}
+
 QString knownFieldsKey(const Wire::Request& r) {
     return r.provider + (r.sql ? u'\n' + *r.sql : QString());
 }
@@ -288,11 +299,7 @@ QString knownFieldsKey(const Wire::Request& r) {
 // leaves them out is read with the definitions claimed, whatever other answers came meanwhile.
 Wire::Request TSocketConnection::fetchRequest(const QString& provider, const std::optional<QString>& sql,
                                               const QList<Param>& params, KnownFields& claimed) const {
-    Wire::Request r;
-    r.op = Wire::Op::Fetch;
-    r.provider = provider;
-    r.sql = sql;
-    r.params = params;
+    Wire::Request r = providerRequest(Wire::Op::Fetch, provider, sql, params);
     claimed = m_knownFields.value(knownFieldsKey(r));
     r.knownFieldsId = claimed.id;
     return r;
@@ -334,29 +341,26 @@ QList<DataPacket> TSocketConnection::fetchEach(const QList<Query>& queries) {
     return packets;
 }
 
-QList<ApplyFailure> TSocketConnection::apply(const QString& provider, const QString& sql, int maxErrors,
-                                             const QList<FieldDef>& fields, const QList<Change>& changes) {
-    Wire::Request r;
-    r.op = Wire::Op::Apply;
-    r.provider = provider;
-    r.sql = sql;
-    r.maxErrors = maxErrors;
-    r.fields = fields;
-    r.changes = changes;
-    return call(std::move(r)).failed;
-}
-
 namespace {
 Wire::Request executeRequest(const QString& provider, const std::optional<QString>& sql,
                              const QList<Param>& params) {
-    Wire::Request r;
-    r.op = Wire::Op::Execute;
-    r.provider = provider;
-    r.sql = sql;
-    r.params = params;
+    return providerRequest(Wire::Op::Execute, provider, sql, params);
+}
+
+Wire::Request applyRequest(const QString& provider, const QString& sql, int maxErrors,
+                           const QList<FieldDef>& fields, const QList<Change>& changes) {
+    Wire::Request r = providerRequest(Wire::Op::Apply, provider, sql, {});
+    r.maxErrors = maxErrors;
+    r.fields = fields;
+    r.changes = changes;
     return r;
 }
 } // namespace
+
+QList<ApplyFailure> TSocketConnection::apply(const QString& provider, const QString& sql, int maxErrors,
+                                             const QList<FieldDef>& fields, const QList<Change>& changes) {
+    return call(applyRequest(provider, sql, maxErrors, fields, changes)).failed;
+}
 
 ExecuteResult TSocketConnection::execute(const QString& provider, const std::optional<QString>& sql,
                                          const QList<Param>& params) {
@@ -395,13 +399,7 @@ void TSocketConnection::applyLater(const QString& provider, const QString& sql, 
         AppServer::applyLater(provider, sql, fields, changes);
         return;
     }
-    Wire::Request r;
-    r.op = Wire::Op::Apply;
-    r.provider = provider;
-    r.sql = sql;
-    r.maxErrors = 0;
-    r.fields = fields;
-    r.changes = changes;
+    Wire::Request r = applyRequest(provider, sql, 0, fields, changes);
     if (!m_batchReads)
         resolveEarlierValues(r.changes, m_earlierRows);
     m_held.append(std::move(r));
@@ -411,11 +409,7 @@ qint64 TSocketConnection::readLater(const QString& provider, const QString& sql,
                                     const QString& missing) {
     if (!m_inTransaction || !m_batchReads)
         return AppServer::readLater(provider, sql, params, missing);
-    Wire::Request r;
-    r.op = Wire::Op::Fetch;
-    r.provider = provider;
-    r.sql = sql;
-    r.params = params;
+    Wire::Request r = providerRequest(Wire::Op::Fetch, provider, sql, params);
     r.missing = missing;
     m_held.append(std::move(r));
     ++m_heldReads;
