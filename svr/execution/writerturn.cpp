@@ -28,6 +28,8 @@ Turns& turns() {
     return t;
 }
 
+thread_local bool holdsTurn = false;
+
 } // namespace
 
 bool WriterTurn::take(int waitMs) {
@@ -37,6 +39,7 @@ bool WriterTurn::take(int waitMs) {
     if (!t.held) {
         t.held = true;
         t.holder = me;
+        holdsTurn = true;
         return true;
     }
     t.waiting.push_back(me);
@@ -47,10 +50,12 @@ bool WriterTurn::take(int waitMs) {
             return false;
         }
     }
+    holdsTurn = true;
     return true;
 }
 
 void WriterTurn::give() {
+    holdsTurn = false;
     Turns& t = turns();
     const QMutexLocker lock(&t.mutex);
     if (t.waiting.empty()) {
@@ -66,6 +71,10 @@ int WriterTurn::waiting() {
     Turns& t = turns();
     const QMutexLocker lock(&t.mutex);
     return int(t.waiting.size());
+}
+
+bool WriterTurn::heldHere() {
+    return holdsTurn;
 }
 
 bool WriterTurnHold::take(int waitMs) {

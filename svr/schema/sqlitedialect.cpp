@@ -1,5 +1,6 @@
 #include "svr/schema/sqlitedialect.h"
 
+#include "svr/execution/writerturn.h"
 #include "svr/schema/textorder.h"
 
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <sqlite3.h>
+#include <utility>
 
 namespace Sedran {
 
@@ -104,7 +106,39 @@ int retryForWriter(void*, int tries) {
     vfs->xSleep(vfs, 250);
     return 1;
 }
+
+// The log's frames after which a commit copies them into the database, as SQLite's automatic checkpoint.
+constexpr int kCheckpointFrames = 1000;
+thread_local bool checkpointDue = false;
+
+// SQLite's automatic checkpoint runs in the commit that filled the log: in a session holding the server's
+// turn to write, every other saving session would wait through it, though it needs no write lock. Such a
+// commit leaves it for when the turn is given back; any other commit checkpoints as SQLite does, without
+// blocking readers or writers.
+int checkpointOutsideTheTurn(void*, sqlite3* db, const char* name, int frames) {
+    if (frames < kCheckpointFrames)
+        return SQLITE_OK;
+    if (Platform::WriterTurn::heldHere())
+        checkpointDue = true;
+    else
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
+sqlite3* sqliteHandle(const QSqlDatabase& db) {
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
 } // namespace
+
+void SqliteDialect::afterWriterTurn(QSqlDatabase& db) const {
+    if (!std::exchange(checkpointDue, false))
+        return;
+    if (sqlite3* sqlite = sqliteHandle(db))
+        sqlite3_wal_checkpoint_v2(sqlite, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
 
 void SqliteDialect::configure(QSqlDatabase& db, const DbSettings& settings) const {
     configureSqliteOnce();
@@ -113,13 +147,11 @@ void SqliteDialect::configure(QSqlDatabase& db, const DbSettings& settings) cons
 }
 
 bool SqliteDialect::prepareConnection(QSqlDatabase& db) const {
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    auto* sqlite = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3* const sqlite = sqliteHandle(db);
     if (!sqlite || sqlite3_create_collation(sqlite, TextOrder::collationName, SQLITE_UTF8, nullptr,
                                             collate) != SQLITE_OK)
         return false;
+    sqlite3_wal_hook(sqlite, checkpointOutsideTheTurn, nullptr);
     // WAL lets readers go on while one session writes; the busy handler queues writers instead of failing.
     // The statement journals of the clean-up triggers stay in memory: as temporary files they cost
     // milliseconds a row.
