@@ -1,6 +1,6 @@
 #pragma once
 // An AppServer that passes every request on to a real connection and keeps the procedure calls, so a
-// test sees the parameters exactly as they left the client.
+// test sees the parameters exactly as they left the client, and the order of the change packets.
 
 #include "platform/dataset/appserver.h"
 
@@ -23,7 +23,8 @@ class RecordingServer : public Platform::AppServer {
 public:
     explicit RecordingServer(Platform::AppServer* target) : m_target(target) {}
 
-    QList<Call> calls; // fetches and executes with parameters, in order
+    QList<Call> calls;   // fetches and executes with parameters, in order
+    QStringList applied; // the providers of the change packets applied, in order
 
     QList<Call> callsInMode(const QString& mode) const {
         QList<Call> found;
@@ -42,6 +43,7 @@ public:
     QList<Platform::ApplyFailure> apply(const QString& provider, const QString& sql, int maxErrors,
                                         const QList<Platform::FieldDef>& fields,
                                         const QList<Platform::Change>& changes) override {
+        applied.append(provider);
         return m_target->apply(provider, sql, maxErrors, fields, changes);
     }
     Platform::ExecuteResult execute(const QString& provider, const std::optional<QString>& sql,

@@ -271,6 +271,8 @@ void TestGoodsServer::addWithTwoExtraUnits() {
     const GoodsSaveOutcome outcome =
         SaveGoods(m_recorder.get(), *m_list, *m_units, textsFor(u"001"_s, u"可乐"_s), GoodsBoxMode::Add);
     QVERIFY2(outcome.saved, qPrintable(outcome.message));
+    // The goods row goes before its unit rows, in the order a stock posting takes them.
+    QCOMPARE(m_recorder->applied, (QStringList{Rules::Providers::kGoods, Rules::Providers::kGoodsUnits}));
     QCOMPARE(m_recorder->callsInMode(u"spedit"_s).size(), 1);
     QVERIFY(m_recorder->callsInMode(u"base"_s).value(0).value(u"@oldminchen"_s).isNull());
     QStringList units = GoodsUnits(m_recorder.get(), u"可乐"_s);

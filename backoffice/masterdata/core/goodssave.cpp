@@ -123,9 +123,8 @@ GoodsSaveOutcome StoreGoods(AppServer* server, ClientDataSet& list, ClientDataSe
     bool listSent = false;
     try {
         ClientTransaction transaction(*server);
-        if (units.ChangeCount() > 0 && units.ApplyUpdates(-1) > 0)
-            throw DataError(RefusalOf(units));
-        unitsSent = true;
+        // The goods item's own row before its unit rows, the order a stock posting takes them in: a
+        // save and a posting of the same goods never each hold a row the other waits for.
         if (mode == GoodsBoxMode::Edit) {
             list.Edit();
         } else {
@@ -138,6 +137,9 @@ GoodsSaveOutcome StoreGoods(AppServer* server, ClientDataSet& list, ClientDataSe
         listSent = true;
         if (list.ApplyUpdates(-1) > 0)
             throw DataError(RefusalOf(list));
+        if (units.ChangeCount() > 0 && units.ApplyUpdates(-1) > 0)
+            throw DataError(RefusalOf(units));
+        unitsSent = true;
         Rules::SaveGoodsBase(server, base);
         transaction.commit();
     } catch (const DataError& e) {

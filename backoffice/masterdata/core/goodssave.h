@@ -1,6 +1,6 @@
 #pragma once
-// The save of the goods box, without the box: the checks (GoodsRecordRules), then the cached unit rows,
-// the goods row through the goods list's dataset and Fact_ku "base", in one server transaction. The
+// The save of the goods box, without the box: the checks (GoodsRecordRules), then the goods row through
+// the goods list's dataset, the cached unit rows and Fact_ku "base", in one server transaction. The
 // first refused step stops the save, undoes what the transaction holds and names the server's reason;
 // the checks run before anything is touched.
 
