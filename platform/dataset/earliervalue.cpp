@@ -40,9 +40,12 @@ void resolveEarlierValues(QList<Param>& params, const QList<QVariantList>& reads
 }
 
 void resolveEarlierValues(QList<Change>& changes, const QList<QVariantList>& reads) {
-    for (Change& c : changes)
+    for (Change& c : changes) {
+        for (QVariant& v : c.oldValues)
+            resolve(v, reads);
         for (QVariant& v : c.newValues)
             resolve(v, reads);
+    }
 }
 
 bool holdsEarlierValues(const QList<Param>& params, const QList<Change>& changes) {

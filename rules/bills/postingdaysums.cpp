@@ -52,29 +52,6 @@ Platform::BoundQuery updateOf(const DayRow& dayRow, const QList<std::pair<QStrin
             values};
 }
 
-// The day's new row unless it is there. The amounts are cast, so that a database that types a bound value
-// by the statement takes them as numbers.
-Platform::BoundQuery insertMissingOf(const DayRow& dayRow, const QList<std::pair<QString, double>>& amounts) {
-    QStringList columns{QStringLiteral("日期"), dayRow.keyColumn};
-    QStringList items{QStringLiteral("?"), QStringLiteral("?")};
-    QVariantList values{dayRow.day, dayRow.key};
-    for (const auto& [column, value] : dayRow.newRowColumns) {
-        columns << column;
-        items << QStringLiteral("?");
-        values << value;
-    }
-    for (const auto& [column, amount] : amounts) {
-        columns << column;
-        items << QStringLiteral("cast(? as numeric)");
-        values << roundCents(amount);
-    }
-    const Platform::BoundQuery stored = storedQuery(dayRow);
-    values << stored.values;
-    return {QStringLiteral("insert into kehuchaxin (%1) select %2 where not exists (%3)")
-                .arg(columns.join(QStringLiteral(", ")), items.join(QStringLiteral(", ")), stored.sql),
-            values};
-}
-
 RowsToAppend newRowOf(const DayRow& dayRow, const QList<std::pair<QString, double>>& amounts) {
     RowsToAppend row;
     row.table = QStringLiteral("kehuchaxin");
@@ -91,6 +68,23 @@ RowsToAppend newRowOf(const DayRow& dayRow, const QList<std::pair<QString, doubl
     }
     row.rows.append(values);
     return row;
+}
+
+// The day's new row unless it is there. The amounts are cast, so that a database that types a bound value
+// by the statement takes them as numbers.
+Platform::BoundQuery insertMissingOf(const DayRow& dayRow, const QList<std::pair<QString, double>>& amounts) {
+    const RowsToAppend row = newRowOf(dayRow, amounts);
+    QStringList columns;
+    QStringList items;
+    for (const Platform::FieldDef& field : row.fields) {
+        columns << field.name;
+        items << (field.type == FieldType::Float ? QStringLiteral("cast(? as numeric)")
+                                                 : QStringLiteral("?"));
+    }
+    const Platform::BoundQuery stored = storedQuery(dayRow);
+    return {QStringLiteral("insert into kehuchaxin (%1) select %2 where not exists (%3)")
+                .arg(columns.join(QStringLiteral(", ")), items.join(QStringLiteral(", ")), stored.sql),
+            row.rows.constFirst() + stored.values};
 }
 
 DayRow partnerDayRow(const BillHeader& header) {
