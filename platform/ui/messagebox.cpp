@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGridLayout>
 #include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -41,12 +42,26 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event); // sizes the box to its text
-        const int least = LeastWidthForTitle(windowTitle());
-        if (width() < least)
-            setFixedWidth(least);
+        roomForTitle();
+        QMessageBox::showEvent(event); // sizes the box to its layout
         CentreOver(*this, parentWidget());
     }
+
+private:
+    // QMessageBox sets its size from its layout again on every layout request, and one comes when the
+    // box is activated: a width given from outside would be undone once the box is on the screen. So the
+    // title's width is an item of the layout itself, a row of no height under the others.
+    void roomForTitle() {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        if (!grid || m_titleRoom)
+            return;
+        const QMargins margins = grid->contentsMargins();
+        m_titleRoom = new QSpacerItem(LeastWidthForTitle(windowTitle()) - margins.left() - margins.right(), 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Fixed);
+        grid->addItem(m_titleRoom, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+
+    QSpacerItem* m_titleRoom = nullptr; // owned by the layout
 };
 
 class WidgetPresenter : public MessagePresenter {

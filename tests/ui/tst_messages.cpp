@@ -154,15 +154,24 @@ private slots:
         QCOMPARE(programTitle(), QGuiApplication::applicationDisplayName());
     }
 
-    // The real box: wide enough for its whole title, and placed explicitly in the middle of its window
-    // or, with none shown, of the screen.
+    // The real box: wide enough for its whole title, also once it has settled on the screen (the box
+    // sizes itself anew on each layout request), and placed explicitly in the middle of its window or,
+    // with none shown, of the screen.
     void realBoxShowsWholeTitleWhereSeen_data() {
         QTest::addColumn<bool>("overWindow");
-        QTest::newRow("no window yet") << false;
-        QTest::newRow("over its window") << true;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("no window yet")
+            << false << QStringLiteral("单位名不能相同!") << QStringLiteral("提示信息");
+        QTest::newRow("over its window")
+            << true << QStringLiteral("单位名不能相同!") << QStringLiteral("提示信息");
+        QTest::newRow("short text, long title")
+            << true << QStringLiteral("开钱箱失败") << QStringLiteral("Venkor进销存管理系统(前台)");
     }
     void realBoxShowsWholeTitleWhereSeen() {
         QFETCH(bool, overWindow);
+        QFETCH(QString, text);
+        QFETCH(QString, title);
         QWidget window;
         window.setGeometry(40, 60, 500, 400);
         if (overWindow) {
@@ -173,17 +182,22 @@ private slots:
         bool moved = false;
         QTimer::singleShot(0, [&] {
             if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                shown = box->frameGeometry();
-                moved = box->testAttribute(Qt::WA_Moved);
+                if (QTest::qWaitForWindowExposed(box)) {
+                    // What its activation asks of it (the default button's look changes) on a display
+                    // where it is activated.
+                    QCoreApplication::postEvent(box, new QEvent(QEvent::LayoutRequest));
+                    QCoreApplication::sendPostedEvents();
+                    shown = box->frameGeometry();
+                    moved = box->testAttribute(Qt::WA_Moved);
+                }
                 box->done(0);
             }
         });
-        informationBox(QStringLiteral("单位名不能相同!"), QStringLiteral("提示信息"),
-                       overWindow ? &window : nullptr);
+        informationBox(text, title, overWindow ? &window : nullptr);
         QVERIFY(!shown.isEmpty());
         QVERIFY(moved); // a position of its own, which the window manager keeps
-        QVERIFY2(shown.width() >= LeastWidthForTitle(QStringLiteral("提示信息")),
-                 qPrintable(QString::number(shown.width())));
+        QVERIFY2(shown.width() >= LeastWidthForTitle(title),
+                 qPrintable(QStringLiteral("%1 < %2").arg(shown.width()).arg(LeastWidthForTitle(title))));
         const QPoint centre = overWindow ? window.frameGeometry().center()
                                          : QGuiApplication::primaryScreen()->availableGeometry().center();
         QVERIFY2((shown.center() - centre).manhattanLength() <= 40,
