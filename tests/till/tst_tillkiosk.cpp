@@ -2,6 +2,8 @@
 // Every window and dialog of the till, both logins and a message box stand on the screen at their own
 // size (the sale window filling the screen), with every control inside, by Qt's geometry and by the X
 // server's (xwininfo); at 1024 × 768 the sale window's boxes show a whole bill number, amount and barcode.
+// The message boxes and both logins' drop-down lists show on the screen as they are painted, and the
+// boxes are as wide as their whole title.
 // A picture of the screen is kept at each window (build/screens/till-<size>/), for a person to look at.
 //
 // The test runs itself once per screen size, each run on an Xvfb display of its own; without Xvfb or
@@ -28,14 +30,17 @@
 #include "till/zhanson.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -183,6 +188,36 @@ class TestTillKiosk : public QObject {
         QVERIFY(screen().grabWindow(0).save(m_pictures.filePath(name + u".png"_s)));
     }
 
+    // The screen shows the window's own picture where the window stands: nothing else draws there on a
+    // bare display, so a window left unpainted would show as a black patch. (The screen is read as a
+    // plain image of the root window; xwd -root is no witness here, it leaves a window that lies wholly
+    // inside another one black.)
+    void verifyPainted(QWidget& window, const QString& name) {
+        QVERIFY2(QTest::qWaitForWindowExposed(&window), qPrintable(name));
+        QTest::qWait(100); // what the window paints after it is mapped
+        const QImage own = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage seen = screen()
+                                .grabWindow(0, window.x(), window.y(), window.width(), window.height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(seen.size(), own.size());
+        qsizetype same = 0;
+        for (int y = 0; y < own.height(); ++y)
+            for (int x = 0; x < own.width(); ++x)
+                same += own.pixel(x, y) == seen.pixel(x, y);
+        const qsizetype all = qsizetype(own.width()) * own.height();
+        QVERIFY2(same * 100 >= all * 95,
+                 qPrintable(u"%1: %2 of %3 pixels as painted"_s.arg(name).arg(same).arg(all)));
+    }
+
+    // A drop-down list opened over its window, painted; a picture of the screen is kept under the name.
+    void verifyListPainted(QComboBox& box, const QString& name) {
+        box.showPopup();
+        const QScopeGuard close([&box] { box.hidePopup(); }); // also when a check fails
+        verifyPainted(*box.view()->window(), name);
+        QVERIFY(screen().grabWindow(0).save(m_pictures.filePath(name + u".png"_s)));
+    }
+
     // The sale window as the cashier opens it from the main window's picture; `inside` runs while it is up,
     // `opened` with each dialog opened over it.
     void inSaleWindow(MessageCapture& capture, const std::function<void(TForm9&)>& inside,
@@ -236,6 +271,7 @@ private slots:
             seen << dialog.objectName();
             if (auto* login = qobject_cast<TForm15*>(&dialog)) {
                 verifyOnScreen(*login, u"02 用户登录(前台)"_s);
+                verifyListPainted(*login->ComboBox1, u"02 用户登录(前台) 下拉列表"_s);
                 login->ComboBox1->setCurrentText(u"收银员"_s);
                 login->Edit1->setText(TillTest::kCashierPassword);
                 login->BitBtn1Click();
@@ -271,6 +307,8 @@ private slots:
         bool shown = false;
         capture.onDialog = [&](QDialog& dialog) {
             verifyOnScreen(dialog, u"04 用户登录(后台)"_s);
+            verifyListPainted(*static_cast<Kavrel::TForm15&>(dialog).ComboBox1,
+                              u"04 用户登录(后台) 下拉列表"_s);
             shown = true;
         };
         Kavrel::TForm15 login(m_session->main().SocketConnection1);
@@ -360,17 +398,34 @@ private slots:
         QCOMPARE(seen, (QStringList{u"Form2"_s, u"Form19"_s}));
     }
 
-    // A real box, as the cashier sees it over the sale window's main window.
+    // Real boxes, as the cashier sees them over the main window: at their size, as wide as their whole
+    // title, painted.
+    void messageBox_data() {
+        QTest::addColumn<bool>("plain");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("information") << false << u"客户来款不足"_s << u"14 提示信息"_s;
+        QTest::newRow("plain") << true << u"开钱箱失败"_s << u"15 开钱箱失败"_s;
+    }
     void messageBox() {
+        QFETCH(bool, plain);
+        QFETCH(QString, text);
+        QFETCH(QString, picture);
         bool checked = false;
         QTimer::singleShot(0, this, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box);
-            verifyOnScreen(*box, u"14 提示信息"_s);
+            const QScopeGuard close([box] { box->accept(); }); // also when a check fails
+            verifyOnScreen(*box, picture);
+            verifyPainted(*box, picture);
+            QVERIFY2(box->width() >= LeastWidthForTitle(box->windowTitle()),
+                     qPrintable(u"%1 < %2"_s.arg(box->width()).arg(LeastWidthForTitle(box->windowTitle()))));
             checked = true;
-            box->accept();
         });
-        informationBox(u"客户来款不足"_s, kInfoTitle, &m_session->main());
+        if (plain)
+            plainBox(text, &m_session->main());
+        else
+            informationBox(text, kInfoTitle, &m_session->main());
         QVERIFY(checked);
     }
 };
