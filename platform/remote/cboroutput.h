@@ -23,6 +23,7 @@ public:
     void startArray() { m_out.append(char(0x9f)); } // of unknown length, closed by end()
     void startMap(quint64 count) { head(5, count); }
     void end() { m_out.append(char(0xff)); }
+    void tag(quint64 number) { head(6, number); }
     // Bytes that are one or more whole items already.
     void raw(const QByteArray& items) { m_out.append(items); }
 

@@ -180,7 +180,7 @@ QList<Wire::Response> TSocketConnection::roundTrips(QList<Wire::Request> request
     for (qsizetype i = 0; i < requests.size(); ++i) {
         requests[i].id = m_nextId++;
         m_pending.insert(requests[i].id, &pending[size_t(i)]);
-        frames += Wire::encodeFrame(Wire::encodeRequest(requests[i]));
+        frames += Wire::encodeFrame(Wire::encodeRequestBody(requests[i]));
     }
     // Waiting until the end, also while a time-out gives the connection up: that loss is this call's.
     const auto forget = qScopeGuard([&] {

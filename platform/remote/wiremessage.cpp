@@ -36,49 +36,6 @@ QString key(const char* k) {
     throw DataError(QStringLiteral("请求格式错误: %1").arg(what));
 }
 
-QCborArray encodeValues(const QVariantList& values) {
-    QCborArray array;
-    for (const QVariant& v : values)
-        array.append(encodeValue(v));
-    return array;
-}
-
-QCborArray encodeFields(const QList<FieldDef>& fields) {
-    QCborArray array;
-    for (const FieldDef& f : fields)
-        array.append(
-            QCborMap{{key("name"), f.name}, {key("type"), fieldTypeName(f.type)}, {key("size"), f.size}});
-    return array;
-}
-
-// Named parameters travel as {"name", "type", "value"}, placeholder values as plain values.
-QCborArray encodeParams(const QList<Param>& params) {
-    QCborArray array;
-    for (const Param& p : params) {
-        if (p.name.isEmpty())
-            array.append(encodeValue(p.value));
-        else
-            array.append(QCborMap{{key("name"), p.name},
-                                  {key("type"), fieldTypeName(p.type)},
-                                  {key("value"), encodeValue(p.value)}});
-    }
-    return array;
-}
-
-QCborArray encodeChanges(const QList<Change>& changes) {
-    QCborArray array;
-    for (const Change& c : changes) {
-        QCborMap m;
-        for (const auto& [kind, name] : kKinds)
-            if (kind == c.kind)
-                m.insert(key("kind"), key(name));
-        m.insert(key("old"), encodeValues(c.oldValues));
-        m.insert(key("new"), encodeValues(c.newValues));
-        array.append(m);
-    }
-    return array;
-}
-
 } // namespace
 
 QString opName(Op op) {
@@ -144,52 +101,6 @@ QVariant decodeValue(const QCborValue& value) {
     }
 }
 
-QCborMap encodeRequest(const Request& r) {
-    QCborMap m{{key("op"), opName(r.op)}, {key("id"), r.id}};
-    switch (r.op) {
-    case Op::Hello:
-        m.insert(key("server"), r.server);
-        m.insert(key("guid"), r.guid);
-        if (!r.secret.isEmpty())
-            m.insert(key("secret"), r.secret);
-        break;
-    case Op::Fetch:
-    case Op::Execute:
-        m.insert(key("provider"), r.provider);
-        if (r.sql)
-            m.insert(key("sql"), *r.sql);
-        if (!r.params.isEmpty())
-            m.insert(key("params"), encodeParams(r.params));
-        if (r.op == Op::Fetch && r.knownFieldsId != 0)
-            m.insert(key("knownFieldsId"), r.knownFieldsId);
-        if (r.op == Op::Fetch && !r.missing.isEmpty())
-            m.insert(key("missing"), r.missing);
-        break;
-    case Op::Apply:
-        m.insert(key("provider"), r.provider);
-        m.insert(key("sql"), r.sql.value_or(QString()));
-        m.insert(key("maxErrors"), r.maxErrors);
-        m.insert(key("fields"), encodeFields(r.fields));
-        m.insert(key("changes"), encodeChanges(r.changes));
-        break;
-    case Op::Batch: {
-        QCborArray requests;
-        for (const Request& inner : r.requests) {
-            QCborMap element = encodeRequest(inner);
-            element.remove(key("id")); // answered as a whole, under the batch's id
-            requests.append(element);
-        }
-        m.insert(key("requests"), requests);
-        break;
-    }
-    case Op::Begin:
-    case Op::Commit:
-    case Op::Rollback:
-        break;
-    }
-    return m;
-}
-
 bool isBatchable(const QList<Request>& requests) {
     for (qsizetype i = 0; i < requests.size(); ++i) {
         const Op op = requests.at(i).op;
@@ -253,6 +164,13 @@ void writeValue(CborOutput& w, const QVariant& value) {
         return;
     }
     default:
+        if (const EarlierValue* earlier = asEarlierValue(value)) {
+            w.tag(kEarlierValueTag);
+            w.startArray(2);
+            w.integer(earlier->read);
+            w.integer(earlier->column);
+            return;
+        }
         writePlain(w, encodeValue(value));
     }
 }
@@ -285,6 +203,93 @@ void writeParams(CborOutput& w, const QList<Param>& params) {
         w.latin1("value");
         writeValue(w, p.value);
     }
+}
+
+void writeValues(CborOutput& w, const QVariantList& values) {
+    w.startArray(quint64(values.size()));
+    for (const QVariant& v : values)
+        writeValue(w, v);
+}
+
+void writeChanges(CborOutput& w, const QList<Change>& changes) {
+    w.startArray(quint64(changes.size()));
+    for (const Change& c : changes) {
+        w.startMap(3);
+        w.latin1("kind");
+        for (const auto& [kind, name] : kKinds)
+            if (kind == c.kind)
+                w.latin1(name);
+        w.latin1("old");
+        writeValues(w, c.oldValues);
+        w.latin1("new");
+        writeValues(w, c.newValues);
+    }
+}
+
+// A map whose number of entries is known once they are written: they go into bytes of their own first.
+class MapEntries {
+public:
+    CborOutput& key(const char* k) {
+        ++m_count;
+        m_writer.latin1(k);
+        return m_writer;
+    }
+    void writeTo(CborOutput& out) const {
+        out.startMap(m_count);
+        out.raw(m_bytes);
+    }
+
+private:
+    QByteArray m_bytes;
+    CborOutput m_writer{m_bytes};
+    quint64 m_count = 0;
+};
+
+// A batch's requests are answered as a whole, under its id: theirs is left out.
+void writeRequest(CborOutput& out, const Request& r, bool withId) {
+    MapEntries m;
+    m.key("op").text(opName(r.op));
+    if (withId)
+        m.key("id").integer(r.id);
+    switch (r.op) {
+    case Op::Hello:
+        m.key("server").text(r.server);
+        m.key("guid").text(r.guid);
+        if (!r.secret.isEmpty())
+            m.key("secret").text(r.secret);
+        break;
+    case Op::Fetch:
+    case Op::Execute:
+        m.key("provider").text(r.provider);
+        if (r.sql)
+            m.key("sql").text(*r.sql);
+        if (!r.params.isEmpty())
+            writeParams(m.key("params"), r.params);
+        if (r.op == Op::Fetch && r.knownFieldsId != 0)
+            m.key("knownFieldsId").integer(r.knownFieldsId);
+        if (r.op == Op::Fetch && !r.missing.isEmpty())
+            m.key("missing").text(r.missing);
+        break;
+    case Op::Apply:
+        m.key("provider").text(r.provider);
+        m.key("sql").text(r.sql.value_or(QString()));
+        m.key("maxErrors").integer(r.maxErrors);
+        writeFields(m.key("fields"), r.fields);
+        writeChanges(m.key("changes"), r.changes);
+        break;
+    case Op::Batch: {
+        CborOutput& requests = m.key("requests");
+        requests.startArray(quint64(r.requests.size()));
+        for (const Request& inner : r.requests)
+            writeRequest(requests, inner, false);
+        break;
+    }
+    case Op::Begin:
+    case Op::Commit:
+    case Op::Rollback:
+        break;
+    }
+    m.writeTo(out);
 }
 
 // The parts of an answer that are lists of values, field definitions or parameters.
@@ -589,6 +594,17 @@ QVariantList firstEncodedRow(const QByteArray& encodedRows) {
         read = true;
     });
     return first;
+}
+
+QByteArray encodeRequestBody(const Request& request) {
+    QByteArray body;
+    CborOutput out(body);
+    writeRequest(out, request, true);
+    return body;
+}
+
+QCborMap encodeRequest(const Request& request) {
+    return QCborValue::fromCbor(encodeRequestBody(request)).toMap();
 }
 
 Request decodeRequest(QByteArrayView body, qint64* id) {

@@ -76,6 +76,9 @@ struct Response {
 QCborValue encodeValue(const QVariant& value);
 QVariant decodeValue(const QCborValue& value);
 
+// A request's body as it goes on the wire, written straight into its bytes (a bill's batch carries
+// hundreds of values); encodeRequest is the same as a map, for tests and tools.
+QByteArray encodeRequestBody(const Request& request);
 QCborMap encodeRequest(const Request& request);
 // Reads the body of one request frame with the bounded reader: every known key must have the protocol's
 // type, unknown keys are passed over. Throws DataError naming what is wrong; *id receives the request's
