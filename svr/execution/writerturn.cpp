@@ -12,14 +12,20 @@ namespace Platform {
 
 namespace {
 
+// A waiting session sleeps on a condition of its own: the turn wakes the one it passes to, not every waiter
+// (seven threads woken to find the turn not theirs made each hand-over slower).
+struct Waiter {
+    quint64 session = 0;
+    QWaitCondition woken;
+};
+
 // The sessions waiting, in the order they came. The turn passes straight to the first of them, so that the
 // sessions waiting are those in the queue at any moment.
 struct Turns {
     QMutex mutex;
-    QWaitCondition changed;
     bool held = false;
     quint64 holder = 0;
-    std::deque<quint64> waiting;
+    std::deque<Waiter*> waiting;
     quint64 nextSession = 0;
 };
 
@@ -42,11 +48,13 @@ bool WriterTurn::take(int waitMs) {
         holdsTurn = true;
         return true;
     }
-    t.waiting.push_back(me);
+    Waiter waiter;
+    waiter.session = me;
+    t.waiting.push_back(&waiter);
     const QDeadlineTimer deadline(waitMs);
     while (t.holder != me) {
-        if (!t.changed.wait(&t.mutex, deadline) && t.holder != me) {
-            t.waiting.erase(std::find(t.waiting.begin(), t.waiting.end(), me));
+        if (!waiter.woken.wait(&t.mutex, deadline) && t.holder != me) {
+            t.waiting.erase(std::find(t.waiting.begin(), t.waiting.end(), &waiter));
             return false;
         }
     }
@@ -62,9 +70,10 @@ void WriterTurn::give() {
         t.held = false;
         return;
     }
-    t.holder = t.waiting.front();
+    Waiter* const next = t.waiting.front();
     t.waiting.pop_front();
-    t.changed.wakeAll();
+    t.holder = next->session;
+    next->woken.wakeOne();
 }
 
 int WriterTurn::waiting() {
