@@ -56,6 +56,16 @@ void holdGoodsRow(const SqlRunner& sql, const QString& name) {
         sql.run(QStringLiteral("UPDATE kuchun SET kushulian = kushulian WHERE ") + goodsRowWhere(), {name});
 }
 
+QString goodsRowHeldFirst(const SqlRunner& sql) {
+    if (SqlDialect::of(sql.db()).writersTakeTurns())
+        return {};
+    // An uncorrelated EXISTS runs once, before the first row is changed, and locks one row: the goods row
+    // (an extra-unit row only where the goods row is missing).
+    return QStringLiteral(" AND EXISTS (SELECT 1 FROM kuchun WHERE %1 ORDER BY fujia IS NOT NULL LIMIT 1 "
+                          "FOR UPDATE)")
+        .arg(goodsRowsWhere());
+}
+
 bool ensureStockRow(const SqlRunner& sql, const QString& name, const std::optional<QString>& warehouse) {
     const QString where = factRowsWhere() + QStringLiteral(" AND ") + warehouseWhere(warehouse);
     const QVariantList keys = nameAndWarehouse(name, warehouse);

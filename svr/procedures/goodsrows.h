@@ -30,6 +30,10 @@ GoodsFigures loadGoods(const SqlRunner& sql, const QString& name);
 // two orders (PostgreSQL finds them in the order their latest versions lie in, which every update
 // changes). Nothing to do where writers take turns (SQLite).
 void holdGoodsRow(const SqlRunner& sql, const QString& name);
+// The same hold taken by the statement that changes the goods rows, before it changes any of them: a
+// condition to add to its WHERE (goodsRowsWhere), with the name bound once more; empty where writers take
+// turns. Saves a posting that needs no figures from before one statement a line.
+QString goodsRowHeldFirst(const SqlRunner& sql);
 
 // Creates the stock row of the goods in the warehouse (no value: the all-warehouse row) from the goods
 // row when it is missing; true when it made one. The caller holds the goods row (holdGoodsRow), so that

@@ -50,9 +50,9 @@ PriceSets pricesOf(const StockRule& rule, const std::optional<double>& price, co
 }
 
 // The goods row and its extra-unit rows follow the movement and take the prices; false when no row
-// carries the goods.
+// carries the goods. `holdFirst`: the statement holds the goods row before it changes any row.
 bool moveGoodsRows(const SqlRunner& sql, const QString& name, double change, const QString& size,
-                   const PriceSets& prices) {
+                   const PriceSets& prices, bool holdFirst) {
     QStringList sets{QStringLiteral("kushulian = coalesce(kushulian, 0) + ?")};
     QVariantList values{change};
     if (!size.isEmpty()) {
@@ -62,9 +62,17 @@ bool moveGoodsRows(const SqlRunner& sql, const QString& name, double change, con
     sets += prices.goodsRows;
     values += prices.values;
     values << name;
-    return sql.runCount(QStringLiteral("UPDATE kuchun SET %1 WHERE %2")
-                            .arg(sets.join(QStringLiteral(", ")), goodsRowsWhere()),
-                        values) > 0;
+    QString where = goodsRowsWhere();
+    if (holdFirst) {
+        const QString held = goodsRowHeldFirst(sql);
+        if (!held.isEmpty()) {
+            where += held;
+            values << name;
+        }
+    }
+    return sql.runCount(
+               QStringLiteral("UPDATE kuchun SET %1 WHERE %2").arg(sets.join(QStringLiteral(", ")), where),
+               values) > 0;
 }
 
 // A stock posting of a bill line: the goods rows, then the stock rows of the warehouses it moves.
@@ -76,11 +84,14 @@ void moveStock(const SqlRunner& sql, const ProcParams& params, const QString& na
     const std::optional<double> price = params.number(QStringLiteral("@dianjie"));
     const QString size = sizeColumn(params);
     const double change = stockChange(rule, line);
-    holdGoodsRow(sql, name);
-    // Only a purchase needs the figures from before: its average weighs the stock on hand.
-    const GoodsFigures before = rule.purchase && price ? loadGoods(sql, name) : GoodsFigures{};
+    // Only a purchase needs the figures from before: its average weighs the stock on hand. It holds the
+    // goods row before it reads them; any other posting holds it with its first change.
+    const bool weighsStock = rule.purchase && price;
+    if (weighsStock)
+        holdGoodsRow(sql, name);
+    const GoodsFigures before = weighsStock ? loadGoods(sql, name) : GoodsFigures{};
     const PriceSets prices = pricesOf(rule, price, before, line.quantity);
-    if (!moveGoodsRows(sql, name, change, size, prices)) {
+    if (!moveGoodsRows(sql, name, change, size, prices, !weighsStock)) {
         // A repair order names its repair items beside the goods: they carry no stock.
         if (rule.repair)
             return;

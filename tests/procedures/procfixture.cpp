@@ -110,16 +110,20 @@ QSqlDatabase Databases::db(const QString& backend) const {
     return QSqlDatabase::database(backend == kSqlite ? m_sqliteName : m_pgName, false);
 }
 
+QSqlDatabase Databases::otherSession(const QString& backend, const QString& name) const {
+    Sedran::DbSettings settings = TestSupport::postgresSettings(m_pgDatabase);
+    if (backend == kSqlite) {
+        settings = Sedran::DbSettings();
+        settings.sqliteFile = m_dir.filePath(QStringLiteral("vkrjxc06.db"));
+    }
+    return Sedran::openConnection(settings, name);
+}
+
 QVariant Databases::readCommitted(const QString& backend, const QString& sql) const {
     const QString name = QStringLiteral("proc-reader");
     QVariant result;
     {
-        Sedran::DbSettings settings = TestSupport::postgresSettings(m_pgDatabase);
-        if (backend == kSqlite) {
-            settings = Sedran::DbSettings();
-            settings.sqliteFile = m_dir.filePath(QStringLiteral("vkrjxc06.db"));
-        }
-        QSqlDatabase reader = Sedran::openConnection(settings, name);
+        QSqlDatabase reader = otherSession(backend, name);
         result = scalar(reader, sql);
         reader.close();
     }

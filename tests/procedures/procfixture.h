@@ -24,6 +24,8 @@ public:
     QSqlDatabase db(const QString& backend) const;
     // The first column of the first row as another session sees it.
     QVariant readCommitted(const QString& backend, const QString& sql) const;
+    // Another session on the same database, under the connection name given; the caller removes it.
+    QSqlDatabase otherSession(const QString& backend, const QString& name) const;
 
 private:
     QTemporaryDir m_dir;

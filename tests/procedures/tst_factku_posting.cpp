@@ -5,9 +5,14 @@
 #include "tests/procedures/proccase.h"
 #include "tests/runner/testentry.h"
 
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
+
+#include <thread>
 
 using namespace ProcTest;
 
@@ -403,6 +408,73 @@ private slots:
         exec(db, QStringLiteral("DELETE FROM fact_kuchun WHERE 名称 = '矿泉水'"));
         QVERIFY(db.commit());
         QVERIFY(db.transaction());
+    }
+
+    // Where sessions write side by side, a posting holds the goods row before the goods' other rows,
+    // whatever order the table keeps them in. Another session that holds the goods row and then writes an
+    // extra-unit row (as the goods box saves) goes on while the posting waits, and both are stored; a
+    // posting that took the unit row first would meet it in a deadlock.
+    void postingHoldsTheGoodsRowFirst() {
+        PROC_DB(dbs, QStringLiteral("postgres"));
+        addCola(db);
+        // The goods row renamed and back: it now lies behind its extra-unit row, in the table and the index.
+        exec(db, QStringLiteral("UPDATE kuchun SET 名称 = '旧可乐' WHERE 名称 = ? AND fujia IS NULL"),
+             {kGoods});
+        exec(db, QStringLiteral("UPDATE kuchun SET 名称 = ? WHERE 名称 = '旧可乐'"), {kGoods});
+        QVERIFY(db.commit());
+        const auto removeCola = qScopeGuard([&] {
+            db.rollback();
+            db.transaction();
+            exec(db, QStringLiteral("DELETE FROM kuchun WHERE 名称 = ?"), {kGoods});
+            exec(db, QStringLiteral("DELETE FROM fact_kuchun WHERE 名称 = ?"), {kGoods});
+            db.commit();
+            db.transaction();
+        });
+        QSemaphore held;
+        QString otherSession; // what went wrong there, if anything
+        std::thread other([&] {
+            const QString name = QStringLiteral("proc-goods-box");
+            {
+                QSqlDatabase box = dbs.otherSession(QStringLiteral("postgres"), name);
+                QSqlQuery q(box);
+                const auto run = [&](const QString& sql) {
+                    if (otherSession.isEmpty() && !q.exec(sql))
+                        otherSession = sql + QStringLiteral(": ") + q.lastError().text();
+                };
+                run(QStringLiteral("BEGIN"));
+                run(QStringLiteral("UPDATE kuchun SET 单价 = 6 WHERE 名称 = '可乐' AND fujia IS NULL"));
+                held.release();
+                // Until the posting waits for a lock.
+                for (int tries = 0; tries < 500 && otherSession.isEmpty(); ++tries) {
+                    run(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                                       "AND datname = current_database()"));
+                    if (q.next() && q.value(0).toInt() > 0)
+                        break;
+                    QThread::msleep(10);
+                }
+                run(QStringLiteral("UPDATE kuchun SET 单价 = 66 WHERE 名称 = '可乐' AND fujia IS NOT NULL"));
+                run(QStringLiteral("COMMIT"));
+                box.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        held.acquire();
+        QVERIFY(db.transaction());
+        QString posting;
+        try {
+            call(db, QStringLiteral("Fact_ku"), billLine(QStringLiteral("销售单"), 1), false);
+        } catch (const Platform::DataError& e) {
+            posting = e.message();
+        }
+        other.join();
+        QVERIFY2(otherSession.isEmpty(), qPrintable(otherSession));
+        QVERIFY2(posting.isEmpty(), qPrintable(posting));
+        QVERIFY(db.commit());
+        QCOMPARE(goodsStock(db, false), 9.0);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT 单价 FROM kuchun WHERE 名称 = ? AND fujia IS NOT NULL"),
+                        {kGoods})
+                     .toDouble(),
+                 66.0);
     }
 
     void tillLineWithNumbersAsText_data() {
