@@ -5,8 +5,9 @@
 namespace Sedran {
 
 namespace {
-QString bareName(const QString& name) {
-    return name.startsWith(QLatin1Char('@')) ? name.mid(1) : name;
+// A view: a procedure looks its parameters up by name many times a call.
+QStringView bareName(const QString& name) {
+    return name.startsWith(QLatin1Char('@')) ? QStringView(name).mid(1) : QStringView(name);
 }
 } // namespace
 
@@ -18,7 +19,7 @@ QString rightTrimmed(const QString& text) {
 }
 
 const Platform::Param* ProcParams::find(const QString& name) const {
-    const QString wanted = bareName(name);
+    const QStringView wanted = bareName(name);
     for (const auto& p : m_params)
         if (bareName(p.name).compare(wanted, Qt::CaseInsensitive) == 0)
             return &p;
