@@ -71,14 +71,18 @@ Drawn postBill(PostingSql& sql, BillDocument& bill, const PostingRule& rule, con
     const QString interim = interimBillNumber();
     if (rule.history)
         sql.append(Providers::kHistory, historyRows(bill, rule, {interim, QVariant(), QVariant()}));
-    Drawn drawn{drawBillNumbers(sql, h, rule), {}, std::nullopt};
+    std::optional<BalanceMove> move;
+    if (rule.ledger != PartnerLedger::None)
+        move = partnerLedgerMove(h, rule);
+    Drawn drawn{drawBillNumbers(sql, h, rule, move ? &*move : nullptr), {}, std::nullopt};
+    if (move && !drawn.draw.movedBalances())
+        move->send(sql);
     drawn.numbers = drawn.draw.later(sql);
     const StoredNumbers& n = drawn.numbers;
     QVariant balance = roundCents(h.balance);
-    if (rule.ledger != PartnerLedger::None) {
-        const BalanceMove move = sendPartnerLedger(sql, h, rule);
-        const StoredBalances after = move.later(sql);
-        drawn.balances = {move, *after.read};
+    if (move) {
+        const StoredBalances after = move->later(sql);
+        drawn.balances = {*move, *after.read};
         appendPartnerLedger(sql, h, rule, n.billNumber, n.partnerNumberText, after);
         balance = after.f5InCents;
     }

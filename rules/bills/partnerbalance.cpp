@@ -37,37 +37,42 @@ QString noSuchPartnerMessage(const PartnerTable& table) {
 namespace {
 
 // The balance columns set by `moves` (with its values), F4 to the old F5 and F5 moved by `change`, in one
-// statement, so that every right-hand side reads the old values; sent, with the read of the balances as
-// stored.
-BalanceMove moveBalances(PostingSql& sql, PartnerLedger ledger, const QString& partner, const QString& moves,
+// statement, so that every right-hand side reads the old values; with the read of the balances as stored.
+BalanceMove moveBalances(PartnerLedger ledger, const QString& partner, const QString& moves,
                          QVariantList values, double change) {
     const PartnerTable t = *partnerTableFor(ledger);
     const QString name = partner.trimmed();
-    values << roundCents(change) << name;
-    sql.send(t.provider,
-             QStringLiteral("update %1 set %2, F4 = coalesce(F5, 0), F5 = coalesce(F5, 0) + ? where %3 = ?")
-                 .arg(t.table, moves, t.nameColumn),
-             values);
+    values << roundCents(change);
     return {t,
+            name,
+            moves + QStringLiteral(", F4 = coalesce(F5, 0), F5 = coalesce(F5, 0) + ?"),
+            values,
             {QStringLiteral("select F1, F2, F3, F4, F5, round(cast(F5 as numeric), 2) from %1 where %2 = ?")
                  .arg(t.table, t.nameColumn),
              {name}}};
 }
 
 PartnerBalances movedBalances(PostingSql& sql, const BalanceMove& move) {
+    move.send(sql);
     return move.balances(sql.firstRow(move.table.provider, move.read.sql, move.read.values));
 }
 
-BalanceMove moveBalancesBy(PostingSql& sql, PartnerLedger ledger, BalanceRule rule, const QString& partner,
-                           double due, double taken) {
+BalanceMove moveBalancesBy(PartnerLedger ledger, BalanceRule rule, const QString& partner, double due,
+                           double taken) {
     const QString moves = rule == BalanceRule::Sale
                               ? QStringLiteral("F1 = coalesce(F1, 0) + ?, F3 = coalesce(F3, 0) + ?")
                               : QStringLiteral("F2 = coalesce(F2, 0) + ?, F3 = coalesce(F3, 0) - ?");
     const double change = rule == BalanceRule::Sale ? due - taken : taken - due;
-    return moveBalances(sql, ledger, partner, moves, {due, taken}, change);
+    return moveBalances(ledger, partner, moves, {due, taken}, change);
 }
 
 } // namespace
+
+void BalanceMove::send(PostingSql& sql) const {
+    sql.send(table.provider,
+             QStringLiteral("update %1 set %2 where %3 = ?").arg(table.table, sets, table.nameColumn),
+             values + QVariantList{partner});
+}
 
 PartnerBalances BalanceMove::balances(const QVariantList& row) const {
     // No row: the update found no partner.
@@ -88,18 +93,18 @@ StoredBalances BalanceMove::later(PostingSql& sql) const {
 
 PartnerBalances postPartnerBalance(PostingSql& sql, PartnerLedger ledger, BalanceRule rule,
                                    const QString& partner, double due, double taken) {
-    return movedBalances(sql, moveBalancesBy(sql, ledger, rule, partner, due, taken));
+    return movedBalances(sql, moveBalancesBy(ledger, rule, partner, due, taken));
 }
 
 PartnerBalances postPartnerPayment(PostingSql& sql, PartnerLedger ledger, const QString& partner,
                                    double paid) {
     const double amount = roundCents(paid);
-    return movedBalances(sql, moveBalances(sql, ledger, partner, QStringLiteral("F3 = coalesce(F3, 0) + ?"),
-                                           {amount}, -amount));
+    return movedBalances(
+        sql, moveBalances(ledger, partner, QStringLiteral("F3 = coalesce(F3, 0) + ?"), {amount}, -amount));
 }
 
-BalanceMove sendPartnerLedger(PostingSql& sql, const BillHeader& header, const PostingRule& rule) {
-    return moveBalancesBy(sql, rule.ledger, rule.balance, header.partner, roundCents(header.total),
+BalanceMove partnerLedgerMove(const BillHeader& header, const PostingRule& rule) {
+    return moveBalancesBy(rule.ledger, rule.balance, header.partner, roundCents(header.total),
                           roundCents(header.received));
 }
 

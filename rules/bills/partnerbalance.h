@@ -51,20 +51,27 @@ struct StoredBalances {
     static StoredBalances of(const PartnerBalances& balances);
 };
 
-// A balance update sent, and the query (through the partner's provider) that reads the balances after it.
+// A move of the partner's balances, made before it is sent: the columns it sets on the partner's row with
+// their values, and the query (through the partner's provider) that reads the balances after it. A save
+// sends it in one update with the partner's running number (drawBillNumbers).
 struct BalanceMove {
     PartnerTable table;
+    QString partner;     // the name, trimmed
+    QString sets;        // "F1 = coalesce(F1, 0) + ?, ..., F4 = coalesce(F5, 0), F5 = coalesce(F5, 0) + ?"
+    QVariantList values; // those of sets
     Platform::BoundQuery read;
+    // The update of the balances alone.
+    void send(PostingSql& sql) const;
     // From the read's row; throws DataError when the partner has no row (none is made).
     PartnerBalances balances(const QVariantList& row) const;
     // The read sent among the writes; a partner without a row fails the save at its round trip.
     StoredBalances later(PostingSql& sql) const;
 };
 
-// PostCustomerLedger / PostSupplierLedger in two steps, so that a save reads the balances with its other
-// values: the balances moved by the bill's total and amount taken, then one ledger row with the balances
-// after it.
-BalanceMove sendPartnerLedger(PostingSql& sql, const BillHeader& header, const PostingRule& rule);
+// PostCustomerLedger / PostSupplierLedger in steps, so that a save reads the balances with its other
+// values: the balances moved by the bill's total and amount taken (the move to send), then one ledger row
+// with the balances after it.
+BalanceMove partnerLedgerMove(const BillHeader& header, const PostingRule& rule);
 void appendPartnerLedger(PostingSql& sql, const BillHeader& header, const PostingRule& rule,
                          const QVariant& billNumber, const QVariant& partnerNumberText,
                          const StoredBalances& after);

@@ -5,7 +5,8 @@
 
 namespace Rules {
 
-NumberDraw drawBillNumbers(PostingSql& sql, const BillHeader& header, const PostingRule& rule) {
+NumberDraw drawBillNumbers(PostingSql& sql, const BillHeader& header, const PostingRule& rule,
+                           const BalanceMove* balances) {
     NumberDraw draw;
     draw.m_kept = {header.billNumber, std::nullopt};
     draw.m_billDate = header.billDate.date();
@@ -22,11 +23,21 @@ NumberDraw drawBillNumbers(PostingSql& sql, const BillHeader& header, const Post
         sql.send(Providers::kCounters,
                  QStringLiteral("update baobiao set %1 = coalesce(%1, 0) + 1").arg(draw.m_counter));
     draw.m_advances = draw.m_readsPartner && rule.advancesPartnerNumber;
-    if (draw.m_advances)
-        sql.send(draw.m_partner->provider,
-                 QStringLiteral("update %1 set %2 = coalesce(%2, 0) + 1 where %3 = ?")
-                     .arg(draw.m_partner->table, draw.m_partner->numberColumn, draw.m_partner->nameColumn),
-                 {draw.m_partnerName});
+    if (!draw.m_advances)
+        return draw;
+    QString sets = QStringLiteral("%1 = coalesce(%1, 0) + 1").arg(draw.m_partner->numberColumn);
+    QVariantList values;
+    draw.m_movedBalances =
+        balances && balances->table.table == draw.m_partner->table && balances->partner == draw.m_partnerName;
+    if (draw.m_movedBalances) {
+        sets += QStringLiteral(", ") + balances->sets;
+        values = balances->values;
+    }
+    values << draw.m_partnerName;
+    sql.send(draw.m_partner->provider,
+             QStringLiteral("update %1 set %2 where %3 = ?")
+                 .arg(draw.m_partner->table, sets, draw.m_partner->nameColumn),
+             values);
     return draw;
 }
 

@@ -35,9 +35,12 @@ public:
     StoredNumbers later(PostingSql& sql) const;
     // Throws DataError when the counters' row is missing.
     BillNumbers numbers(const QVariantList& row) const;
+    // Whether the increment of the partner's number moved the balances given to drawBillNumbers too.
+    bool movedBalances() const { return m_movedBalances; }
 
 private:
-    friend NumberDraw drawBillNumbers(PostingSql& sql, const BillHeader& header, const PostingRule& rule);
+    friend NumberDraw drawBillNumbers(PostingSql& sql, const BillHeader& header, const PostingRule& rule,
+                                      const BalanceMove* balances);
     BillNumbers m_kept;
     QDate m_billDate;
     QString m_prefix;
@@ -46,9 +49,13 @@ private:
     QString m_partnerName;
     bool m_readsPartner = false;
     bool m_advances = false;
+    bool m_movedBalances = false;
 };
 
-NumberDraw drawBillNumbers(PostingSql& sql, const BillHeader& header, const PostingRule& rule);
+// `balances`, a move of the same partner's row, goes in the update that advances its number: the row the
+// save holds longest is then written once.
+NumberDraw drawBillNumbers(PostingSql& sql, const BillHeader& header, const PostingRule& rule,
+                           const BalanceMove* balances = nullptr);
 BillNumbers takeBillNumbers(PostingSql& sql, const BillHeader& header, const PostingRule& rule);
 
 } // namespace Rules
