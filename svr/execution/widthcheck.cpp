@@ -197,6 +197,42 @@ Target updateTarget(const QString& sql, const Tokens& t, qsizetype i) {
 
 } // namespace
 
+namespace {
+
+// The target of the INSERT or UPDATE whose verb stands at `verb`.
+Target writeTarget(const QString& sql, const Tokens& t, qsizetype verb) {
+    return isWord(t, verb, u"insert") ? insertTarget(t, verb + 1) : updateTarget(sql, t, verb + 1);
+}
+
+// The text columns with a declared width that the target writes, each once.
+QList<ColumnInfo> widthColumns(const Target& target, const Tokens& t, const QSqlDatabase& db,
+                               const ColumnLookup& lookup) {
+    QStringList names;
+    for (const qsizetype c : std::as_const(target.columns))
+        names << t.at(c).text;
+    if (target.everyColumn) {
+        const QSqlRecord record = db.record(target.table);
+        for (int c = 0; c < record.count(); ++c)
+            names << record.fieldName(c);
+    }
+    QList<ColumnInfo> columns;
+    for (const QString& name : std::as_const(names)) {
+        const std::optional<ColumnInfo> info = lookup(target.table, name);
+        if (!info || info->type != FieldType::Text || info->size <= 0 || info->hidden)
+            continue;
+        ColumnInfo column = *info;
+        if (column.name.isEmpty())
+            column.name = name;
+        if (std::none_of(columns.cbegin(), columns.cend(), [&](const ColumnInfo& c) {
+                return c.name.compare(column.name, Qt::CaseInsensitive) == 0;
+            }))
+            columns << column;
+    }
+    return columns;
+}
+
+} // namespace
+
 std::optional<CheckedWrite> checkedWrite(const SqlText& statement, const QSqlDatabase& db,
                                          const SqlDialect& dialect, const ColumnLookup& lookup) {
     const QString& sql = statement.text();
@@ -204,9 +240,13 @@ std::optional<CheckedWrite> checkedWrite(const SqlText& statement, const QSqlDat
     if (t.isEmpty())
         return std::nullopt;
     for (qsizetype i = 1; i < t.size(); ++i) {
-        const bool writes = isWord(t, i, u"insert") || isWord(t, i, u"update") || isWord(t, i, u"merge");
-        if (writes && isSymbol(t, i - 1, u'('))
-            uncheckable(); // a write inside a WITH
+        if (isWord(t, i, u"merge") && isSymbol(t, i - 1, u'('))
+            uncheckable();
+        const bool writes = isWord(t, i, u"insert") || isWord(t, i, u"update");
+        // A write inside a WITH returns nothing to check: only one that writes no such text may stand there.
+        if (writes && isSymbol(t, i - 1, u'(') &&
+            !widthColumns(writeTarget(sql, t, i), t, db, lookup).isEmpty())
+            uncheckable();
     }
     const qsizetype verb = mainVerb(t);
     if (verb < 0) {
@@ -216,41 +256,17 @@ std::optional<CheckedWrite> checkedWrite(const SqlText& statement, const QSqlDat
     }
     if (isWord(t, verb, u"merge"))
         uncheckable();
-    Target target;
-    if (isWord(t, verb, u"insert"))
-        target = insertTarget(t, verb + 1);
-    else if (isWord(t, verb, u"update"))
-        target = updateTarget(sql, t, verb + 1);
-    else
+    if (!isWord(t, verb, u"insert") && !isWord(t, verb, u"update"))
         return std::nullopt;
-
-    QStringList names;
-    for (const qsizetype c : std::as_const(target.columns))
-        names << t.at(c).text;
-    if (target.everyColumn) {
-        const QSqlRecord record = db.record(target.table);
-        for (int c = 0; c < record.count(); ++c)
-            names << record.fieldName(c);
-    }
+    const Target target = writeTarget(sql, t, verb);
     CheckedWrite write;
-    QStringList items;
-    const bool qualify = !target.qualifier.isEmpty() && dialect.qualifiesReturnedColumns();
-    for (const QString& name : std::as_const(names)) {
-        const std::optional<ColumnInfo> info = lookup(target.table, name);
-        if (!info || info->type != FieldType::Text || info->size <= 0 || info->hidden)
-            continue;
-        ColumnInfo column = *info;
-        if (column.name.isEmpty())
-            column.name = name;
-        if (std::any_of(write.columns.cbegin(), write.columns.cend(), [&](const ColumnInfo& c) {
-                return c.name.compare(column.name, Qt::CaseInsensitive) == 0;
-            }))
-            continue;
-        items << (qualify ? target.qualifier + u'.' + column.name : column.name);
-        write.columns << column;
-    }
+    write.columns = widthColumns(target, t, db, lookup);
     if (write.columns.isEmpty())
         return std::nullopt;
+    QStringList items;
+    const bool qualify = !target.qualifier.isEmpty() && dialect.qualifiesReturnedColumns();
+    for (const ColumnInfo& column : std::as_const(write.columns))
+        items << (qualify ? target.qualifier + u'.' + column.name : column.name);
     // Comments and a closing ';' after the last token are left out.
     const bool ownReturning = topLevelWord(t, verb, u"returning") >= 0;
     write.sql = sql.left(t.last().end) +

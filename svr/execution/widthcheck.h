@@ -21,9 +21,10 @@ struct CheckedWrite {
     QList<ColumnInfo> columns; // in RETURNING order; name is the column's name
 };
 
-// Nothing when the statement writes no such column (or is no INSERT or UPDATE). Throws DataError for
-// an INSERT or UPDATE nested inside the statement, whose values could not be checked. `db` names the
-// columns of a table that an INSERT gives no column list for.
+// Nothing when the statement writes no such column (or is no INSERT or UPDATE). Throws DataError for an
+// INSERT or UPDATE nested inside the statement (inside a WITH) that writes such a column, whose values
+// could not be checked; one that writes numbers only may stand there. `db` names the columns of a table
+// that an INSERT gives no column list for.
 std::optional<CheckedWrite> checkedWrite(const SqlText& statement, const QSqlDatabase& db,
                                          const SqlDialect& dialect, const ColumnLookup& lookup);
 

@@ -109,56 +109,106 @@ void addChange(QStringList& sets, QVariantList& values, const QString& column, c
     sets << QStringLiteral("%1 = CASE%2 ELSE %1 END").arg(column, cases);
 }
 
-// The rows moved that exist, changed.
-qint64 addToExistingRows(const SqlRunner& sql, const QString& name, const QList<StockMove>& moves,
-                         const QString& sizeColumn, const StockRowValues& everyRow) {
+// What adding the moves to their stock rows sets (SET list and values), and which rows they are (a
+// condition and its values).
+struct StockUpdate {
+    QString set;
+    QVariantList setValues;
+    QString moved;
+    QVariantList movedValues;
+    bool everyRow = false; // the SET goes to every stock row of the goods, not only the moved ones
+};
+
+StockUpdate stockUpdate(const QList<StockMove>& moves, const QString& sizeColumn,
+                        const StockRowValues& everyRow) {
+    StockUpdate u;
     QStringList sets;
-    QVariantList values;
-    addChange(sets, values, QStringLiteral("库存数量"), "double precision", moves,
+    addChange(sets, u.setValues, QStringLiteral("库存数量"), "double precision", moves,
               [](double c) { return QVariant(c); });
     if (!sizeColumn.isEmpty())
-        addChange(sets, values, sizeColumn, "integer", moves,
+        addChange(sets, u.setValues, sizeColumn, "integer", moves,
                   [](double c) { return QVariant(wholePairs(c)); });
     sets += everyRow.sets;
-    values += everyRow.values;
-    values << name;
+    u.setValues += everyRow.values;
+    u.set = sets.join(QStringLiteral(", "));
     QStringList rows;
     for (const StockMove& m : moves) {
         rows << warehouseWhere(m.warehouse);
         if (m.warehouse)
-            values << *m.warehouse;
+            u.movedValues << *m.warehouse;
     }
-    const QString set = sets.join(QStringLiteral(", "));
-    const QString moved = rows.join(QStringLiteral(" OR "));
-    if (everyRow.sets.isEmpty())
-        return sql.runCount(
-            QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2 AND (%3)").arg(set, factRowsWhere(), moved),
-            values);
-    // Every stock row of the goods takes the values, in the same statement; the moved ones say so.
-    QSqlQuery& q = sql.run(QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2 RETURNING CASE WHEN %3 THEN 1 "
-                                          "ELSE 0 END")
-                               .arg(set, factRowsWhere(), moved),
-                           values);
-    qint64 changed = 0;
-    while (q.next())
-        changed += q.value(0).toLongLong();
-    q.finish();
-    return changed;
+    u.moved = rows.join(QStringLiteral(" OR "));
+    u.everyRow = !everyRow.sets.isEmpty();
+    return u;
 }
-} // namespace
 
-void addToStockRows(const SqlRunner& sql, const QString& name, const QList<StockMove>& moves,
-                    const QString& sizeColumn, const StockRowValues& everyRow) {
-    if (addToExistingRows(sql, name, moves, sizeColumn, everyRow) >= moves.size())
-        return;
-    // Some row was missing: the rows that were there have their change, the new ones get theirs (and
-    // the values every row takes, from the goods row they copy).
+// The sum of the first column of every row the query returns.
+qint64 sumOfReturned(QSqlQuery& q) {
+    qint64 sum = 0;
+    while (q.next())
+        sum += q.value(0).toLongLong();
+    q.finish();
+    return sum;
+}
+
+// The rows moved that exist, changed.
+qint64 addToExistingRows(const SqlRunner& sql, const QString& name, const QList<StockMove>& moves,
+                         const QString& sizeColumn, const StockRowValues& everyRow) {
+    const StockUpdate u = stockUpdate(moves, sizeColumn, everyRow);
+    if (!u.everyRow)
+        return sql.runCount(QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2 AND (%3)")
+                                .arg(u.set, factRowsWhere(), u.moved),
+                            u.setValues + QVariantList{name} + u.movedValues);
+    // Every stock row of the goods takes the values, in the same statement; the moved ones say so.
+    return sumOfReturned(
+        sql.run(QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2 RETURNING CASE WHEN %3 THEN 1 ELSE 0 END")
+                    .arg(u.set, factRowsWhere(), u.moved),
+                u.setValues + QVariantList{name} + u.movedValues));
+}
+
+// Some row was missing: the rows that were there have their change, the new ones get theirs (and the
+// values every row takes, from the goods row they copy).
+void addToMissingRows(const SqlRunner& sql, const QString& name, const QList<StockMove>& moves,
+                      const QString& sizeColumn) {
     QList<StockMove> made;
     for (const StockMove& m : moves)
         if (ensureStockRow(sql, name, m.warehouse))
             made.append(m);
     if (!made.isEmpty())
         addToExistingRows(sql, name, made, sizeColumn, {});
+}
+} // namespace
+
+void addToStockRows(const SqlRunner& sql, const QString& name, const QList<StockMove>& moves,
+                    const QString& sizeColumn, const StockRowValues& everyRow) {
+    if (addToExistingRows(sql, name, moves, sizeColumn, everyRow) < moves.size())
+        addToMissingRows(sql, name, moves, sizeColumn);
+}
+
+std::optional<qint64> moveWithGoodsRows(const SqlRunner& sql, const GoodsRowsUpdate& goods,
+                                        const QString& name, const QList<StockMove>& moves,
+                                        const QString& sizeColumn, const StockRowValues& everyRow) {
+    if (SqlDialect::of(sql.db()).writersTakeTurns())
+        return std::nullopt;
+    // The stock rows' update reads the goods rows' result, so that it runs after it and only when a goods
+    // row was there.
+    const StockUpdate u = stockUpdate(moves, sizeColumn, everyRow);
+    QSqlQuery& q = sql.run(
+        QStringLiteral(
+            "WITH goods AS (UPDATE kuchun SET %1 WHERE %2 RETURNING 1), stock AS (UPDATE fact_kuchun "
+            "SET %3 WHERE %4%5 AND EXISTS (SELECT 1 FROM goods) RETURNING %6) SELECT (SELECT count(*) "
+            "FROM goods), (SELECT coalesce(sum(moved), 0) FROM stock)")
+            .arg(goods.set, goods.where, u.set, factRowsWhere(),
+                 u.everyRow ? QString() : QStringLiteral(" AND (%1)").arg(u.moved),
+                 u.everyRow ? QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END AS moved").arg(u.moved)
+                            : QStringLiteral("1 AS moved")),
+        goods.values + u.setValues + QVariantList{name} + u.movedValues);
+    const qint64 goodsRows = q.next() ? q.value(0).toLongLong() : 0;
+    const qint64 stockRows = q.value(1).toLongLong();
+    q.finish();
+    if (goodsRows > 0 && stockRows < moves.size())
+        addToMissingRows(sql, name, moves, sizeColumn);
+    return goodsRows;
 }
 
 } // namespace Sedran

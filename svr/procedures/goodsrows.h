@@ -59,4 +59,20 @@ struct StockRowValues {
 void addToStockRows(const SqlRunner& sql, const QString& name, const QList<StockMove>& moves,
                     const QString& sizeColumn = QString(), const StockRowValues& everyRow = {});
 
+// An update of the goods rows (kuchun) a posting makes: "UPDATE kuchun SET <set> WHERE <where>" with the
+// values of both, in that order.
+struct GoodsRowsUpdate {
+    QString set;
+    QString where;
+    QVariantList values;
+};
+
+// The goods rows' update and addToStockRows in one statement, where sessions write side by side (on
+// PostgreSQL each statement is a round trip): the goods rows first, the stock rows only when a goods row
+// was there. The number of goods rows changed; none where writers take turns, which run the two alone.
+std::optional<qint64> moveWithGoodsRows(const SqlRunner& sql, const GoodsRowsUpdate& goods,
+                                        const QString& name, const QList<StockMove>& moves,
+                                        const QString& sizeColumn = QString(),
+                                        const StockRowValues& everyRow = {});
+
 } // namespace Sedran

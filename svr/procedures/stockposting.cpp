@@ -49,30 +49,30 @@ PriceSets pricesOf(const StockRule& rule, const std::optional<double>& price, co
     return p;
 }
 
-// The goods row and its extra-unit rows follow the movement and take the prices; false when no row
-// carries the goods. `holdFirst`: the statement holds the goods row before it changes any row.
-bool moveGoodsRows(const SqlRunner& sql, const QString& name, double change, const QString& size,
-                   const PriceSets& prices, bool holdFirst) {
+// The goods row and its extra-unit rows follow the movement and take the prices. `holdFirst`: the
+// statement holds the goods row before it changes any row.
+GoodsRowsUpdate goodsRowsUpdate(const SqlRunner& sql, const QString& name, double change, const QString& size,
+                                const PriceSets& prices, bool holdFirst) {
     QStringList sets{QStringLiteral("kushulian = coalesce(kushulian, 0) + ?")};
-    QVariantList values{change};
+    GoodsRowsUpdate update;
+    update.values << change;
     if (!size.isEmpty()) {
         sets << QStringLiteral("%1 = coalesce(%1, 0) + ?").arg(size);
-        values << wholePairs(change);
+        update.values << wholePairs(change);
     }
     sets += prices.goodsRows;
-    values += prices.values;
-    values << name;
-    QString where = goodsRowsWhere();
+    update.values += prices.values;
+    update.values << name;
+    update.set = sets.join(QStringLiteral(", "));
+    update.where = goodsRowsWhere();
     if (holdFirst) {
         const QString held = goodsRowHeldFirst(sql);
         if (!held.isEmpty()) {
-            where += held;
-            values << name;
+            update.where += held;
+            update.values << name;
         }
     }
-    return sql.runCount(
-               QStringLiteral("UPDATE kuchun SET %1 WHERE %2").arg(sets.join(QStringLiteral(", ")), where),
-               values) > 0;
+    return update;
 }
 
 // A stock posting of a bill line: the goods rows, then the stock rows of the warehouses it moves.
@@ -91,17 +91,25 @@ void moveStock(const SqlRunner& sql, const ProcParams& params, const QString& na
         holdGoodsRow(sql, name);
     const GoodsFigures before = weighsStock ? loadGoods(sql, name) : GoodsFigures{};
     const PriceSets prices = pricesOf(rule, price, before, line.quantity);
-    if (!moveGoodsRows(sql, name, change, size, prices, !weighsStock)) {
+    const GoodsRowsUpdate goods = goodsRowsUpdate(sql, name, change, size, prices, !weighsStock);
+    QList<StockMove> moves{{std::nullopt, change}};
+    const QString warehouse = params.text(QStringLiteral("@chanku"));
+    if (!warehouse.isEmpty())
+        moves.append({warehouse, change});
+    const StockRowValues everyRow{prices.stockRows, prices.values};
+    std::optional<qint64> goodsRows = moveWithGoodsRows(sql, goods, name, moves, size, everyRow);
+    const bool stockMoved = goodsRows.has_value();
+    if (!goodsRows)
+        goodsRows = sql.runCount(QStringLiteral("UPDATE kuchun SET %1 WHERE %2").arg(goods.set, goods.where),
+                                 goods.values);
+    if (*goodsRows == 0) {
         // A repair order names its repair items beside the goods: they carry no stock.
         if (rule.repair)
             return;
         throw Platform::DataError(QStringLiteral("商品“%1”不存在").arg(name));
     }
-    QList<StockMove> moves{{std::nullopt, change}};
-    const QString warehouse = params.text(QStringLiteral("@chanku"));
-    if (!warehouse.isEmpty())
-        moves.append({warehouse, change});
-    addToStockRows(sql, name, moves, size, {prices.stockRows, prices.values});
+    if (!stockMoved)
+        addToStockRows(sql, name, moves, size, everyRow);
 }
 
 void transfer(const SqlRunner& sql, const ProcParams& params, const QString& name) {

@@ -851,6 +851,37 @@ private slots:
         QCOMPARE(units(), QStringList{QStringLiteral("个")});
     }
 
+    // A write inside a WITH returns nothing that could be checked: one that writes a declared-width text
+    // is refused before the database sees it; one that writes numbers only is the database's to run
+    // (PostgreSQL runs it, SQLite knows no such statement).
+    void writesInsideWith_data() {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("a text with a declared width")
+            << QStringLiteral("WITH u AS (UPDATE dianwei SET 名称 = ? RETURNING 1) SELECT count(*) FROM u")
+            << true;
+        QTest::newRow("numbers only")
+            << QStringLiteral("WITH u AS (UPDATE baobiao SET i16 = coalesce(i16, 0) + ? RETURNING 1) "
+                              "SELECT count(*) FROM u")
+            << false;
+    }
+    void writesInsideWith() {
+        QFETCH_GLOBAL(DbSettings::Kind, kind);
+        QFETCH(QString, statement);
+        QFETCH(bool, refused);
+        const QString uncheckable =
+            QStringLiteral("无法检查该SQL语句写入的文本长度: 请用单独的 INSERT 或 UPDATE 语句写入");
+        Sedran::SqlRunner runner(m_direct);
+        TransactionGuard guard(m_direct, Sedran::SqlDialect::of(m_direct), false);
+        const QString message = sessionMessageOf([&] { runner.run(statement, {QStringLiteral("1")}); });
+        if (refused)
+            QCOMPARE(message, uncheckable);
+        else if (kind == DbSettings::Kind::Postgres)
+            QCOMPARE(message, QString());
+        else
+            QVERIFY2(!message.isEmpty() && message != uncheckable, qPrintable(message));
+    }
+
     // A procedure's write refused because the database is read-only says so in words a shop can act on,
     // as the server's own writes do, and stores nothing.
     void aProcedureOnAReadOnlyDatabaseSaysSo() {
