@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 
 namespace Platform {
@@ -34,8 +35,8 @@ QMessageBox::Icon qtIcon(int icon) {
     }
 }
 
-// A box shows its whole title and stands where it is seen: over its window, or in the middle of the
-// screen while no window of the program is visible yet (the connection test at start).
+// A box shows its whole title, has a frame of its own and stands where it is seen: over its window, or in the
+// middle of the screen while no window of the program is visible yet (the connection test at start).
 class TitledBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -45,6 +46,15 @@ protected:
         roomForTitle();
         QMessageBox::showEvent(event); // sizes the box to its layout
         CentreOver(*this, parentWidget());
+    }
+
+    // A line round the box: without a window manager (a till's kiosk display) it has no frame of its own,
+    // and stood as a bare text and button on the same grey as the window behind it.
+    void paintEvent(QPaintEvent* event) override {
+        QMessageBox::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Shadow));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 
 private:

@@ -155,8 +155,9 @@ private slots:
     }
 
     // The real box: wide enough for its whole title, also once it has settled on the screen (the box
-    // sizes itself anew on each layout request), and placed explicitly in the middle of its window or,
-    // with none shown, of the screen.
+    // sizes itself anew on each layout request), framed by a line of its own (a display without a window
+    // manager gives it none), and placed explicitly in the middle of its window or, with none shown, of
+    // the screen.
     void realBoxShowsWholeTitleWhereSeen_data() {
         QTest::addColumn<bool>("overWindow");
         QTest::addColumn<QString>("text");
@@ -180,6 +181,8 @@ private slots:
         }
         QRect shown;
         bool moved = false;
+        QList<QRgb> edges;
+        QRgb frame = 0;
         QTimer::singleShot(0, [&] {
             if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 if (QTest::qWaitForWindowExposed(box)) {
@@ -189,6 +192,11 @@ private slots:
                     QCoreApplication::sendPostedEvents();
                     shown = box->frameGeometry();
                     moved = box->testAttribute(Qt::WA_Moved);
+                    const QImage picture = box->grab().toImage();
+                    for (const QPoint& at : {QPoint(0, picture.height() / 2), QPoint(picture.width() - 1, 1),
+                                             QPoint(picture.width() / 2, picture.height() - 1)})
+                        edges << picture.pixel(at);
+                    frame = box->palette().color(QPalette::Shadow).rgb();
                 }
                 box->done(0);
             }
@@ -196,6 +204,7 @@ private slots:
         informationBox(text, title, overWindow ? &window : nullptr);
         QVERIFY(!shown.isEmpty());
         QVERIFY(moved); // a position of its own, which the window manager keeps
+        QCOMPARE(edges, QList<QRgb>(3, frame));
         QVERIFY2(shown.width() >= LeastWidthForTitle(title),
                  qPrintable(QStringLiteral("%1 < %2").arg(shown.width()).arg(LeastWidthForTitle(title))));
         const QPoint centre = overWindow ? window.frameGeometry().center()
