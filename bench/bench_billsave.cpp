@@ -1,7 +1,7 @@
 // The save of a 20-line sales bill end to end: the client's requests over loopback through the socket
-// dispatcher to the data server (sockserver and sedran as installed), on SQLite and PostgreSQL; beside it
-// the same rows written straight into the database in one transaction. Then the bills per second that
-// eight client programs save at once, beside one client alone.
+// dispatcher to the data server (sockserver and sedran as installed), on SQLite and PostgreSQL; beside it,
+// taking turns with it, the same rows written straight into the database in one transaction. Then the bills
+// per second that eight client programs save at once, beside one client alone.
 
 #include "bench/clientprograms.h"
 #include "bench/figures.h"
@@ -24,6 +24,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace Rules;
 using Sedran::DbSettings;
@@ -222,29 +223,30 @@ private slots:
             client.Port = port;
             client.Open();
             CountingServer counting(client);
-            for (int i = 0, n = Bench::repetitions(kWarmUp) + Bench::repetitions(kBills); i < n; ++i) {
-                BillDocument b = makeBill();
-                counting.roundTrips = 0;
-                QElapsedTimer timer;
-                timer.start();
-                const SaveOutcome outcome = saveBill(counting, b, true);
-                const double ms = timer.nsecsElapsed() / 1e6;
-                QVERIFY2(outcome.status == SaveStatus::Saved, qPrintable(outcome.message));
-                roundTripsPerSave = counting.roundTrips;
-                if (i >= Bench::repetitions(kWarmUp))
-                    saves.add(ms);
-            }
+            QSqlDatabase db = database->connect(QStringLiteral("bench-direct"));
+            DirectWrites writes(db);
+            int bill = 0;
+            int saved = 0;
+            // The save and its bare writes take turns, so that both meet the machine alike.
+            std::tie(saves, direct) = Bench::timeInTurns(
+                kBills, kWarmUp, 10,
+                [&] {
+                    BillDocument b = makeBill();
+                    counting.roundTrips = 0;
+                    const SaveOutcome outcome = saveBill(counting, b, true);
+                    if (outcome.status != SaveStatus::Saved)
+                        qFatal("%s", qPrintable(outcome.message));
+                    roundTripsPerSave = counting.roundTrips;
+                    ++saved;
+                },
+                [&] { writes.write(bill++); });
             msByKind = counting.msByKind;
+            for (auto it = msByKind.begin(); it != msByKind.end(); ++it)
+                it.value() /= std::max(1, saved);
             // One request that the database answers at once: what each of the save's requests costs at least.
             requests = Bench::timeEach(kBills, kWarmUp, [&] {
                 client.fetch(Rules::Providers::kCounters, QStringLiteral("select i1 from baobiao"), {});
             });
-        }
-        {
-            QSqlDatabase db = database->connect(QStringLiteral("bench-direct"));
-            DirectWrites writes(db);
-            int bill = 0;
-            direct = Bench::timeEach(kBills, kWarmUp, [&] { writes.write(bill++); });
         }
         QSqlDatabase::removeDatabase(QStringLiteral("bench-direct"));
         const double one = Bench::worksPerSecond(port, 1, Bench::repetitions(kClients * kBillsPerClient / 2));
@@ -268,8 +270,7 @@ private slots:
         Bench::print(throughput);
         QStringList split;
         for (auto it = msByKind.cbegin(); it != msByKind.cend(); ++it)
-            split << QStringLiteral("%1 %2").arg(it.key()).arg(
-                it.value() / std::max(1, saves.count() + Bench::repetitions(kWarmUp)), 0, 'f', 2);
+            split << QStringLiteral("%1 %2").arg(it.key()).arg(it.value(), 0, 'f', 2);
         qInfo("  mean ms per save by round trip: %s", qPrintable(split.join(QStringLiteral(", "))));
     }
 };

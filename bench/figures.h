@@ -8,7 +8,9 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Bench {
 
@@ -45,6 +47,28 @@ template <typename F> Samples timeEach(int times, int warmUp, F&& f) {
         f();
     for (int i = 0, n = repetitions(times); i < n; ++i)
         s.add(msOf(f));
+    return s;
+}
+
+// An operation and the raw one it is set beside, timed in turns: each warmed up `warmUp` times, then
+// `rounds` rounds of f then g, `times` timed runs of each in all (each 1 in a smoke run). Both then meet
+// the machine in the same state: a run just after a heavy one, or beside a busy neighbour, moves both.
+template <typename F, typename G>
+std::pair<Samples, Samples> timeInTurns(int times, int warmUp, int rounds, F&& f, G&& g) {
+    std::pair<Samples, Samples> s;
+    for (int i = 0, n = repetitions(warmUp); i < n; ++i) {
+        f();
+        g();
+    }
+    const int n = repetitions(times);
+    rounds = std::clamp(rounds, 1, n);
+    for (int r = 0; r < rounds; ++r) {
+        const int each = n / rounds + (r < n % rounds ? 1 : 0);
+        for (int i = 0; i < each; ++i)
+            s.first.add(msOf(f));
+        for (int i = 0; i < each; ++i)
+            s.second.add(msOf(g));
+    }
     return s;
 }
 
