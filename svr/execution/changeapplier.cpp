@@ -3,6 +3,7 @@
 #include "platform/dataset/dataerror.h"
 #include "svr/execution/sqldialect.h"
 #include "svr/execution/sqlerror.h"
+#include "svr/execution/sqlitestatement.h"
 #include "svr/execution/statementcache.h"
 #include "svr/execution/transactionguard.h"
 #include "svr/execution/widthcheck.h"
@@ -90,11 +91,15 @@ private:
     // one is freed once its savepoint is rolled back.
     void run(const QString& sql, const QVariantList& binds, bool mustHitOneRow) {
         QSqlQuery& q = m_statements.prepared(m_db, sql);
-        for (int i = 0; i < binds.size(); ++i)
-            q.bindValue(i, binds.at(i));
-        if (!q.exec())
-            throw DataError(databaseMessage(q));
-        if (mustHitOneRow && q.numRowsAffected() != 1)
+        std::optional<qint64> written = runSqliteWrite(q, binds);
+        if (!written) {
+            for (int i = 0; i < binds.size(); ++i)
+                q.bindValue(i, binds.at(i));
+            if (!q.exec())
+                throw DataError(databaseMessage(q));
+            written = q.numRowsAffected();
+        }
+        if (mustHitOneRow && *written != 1)
             throw DataError(kRecordNotFound);
     }
 

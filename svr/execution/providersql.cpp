@@ -5,6 +5,7 @@
 #include "svr/execution/resultcolumns.h"
 #include "svr/execution/sqlerror.h"
 #include "svr/execution/sqliterows.h"
+#include "svr/execution/sqlitestatement.h"
 #include "svr/execution/sqltext.h"
 
 #include <QSqlError>
@@ -18,11 +19,15 @@ namespace Platform {
 namespace {
 
 // A kept statement still holds the values of its last run: a request must bring every value anew.
-void run(QSqlQuery& q, const SqlText& sql, const QList<Param>& params) {
+void checkPlaceholders(const SqlText& sql, const QList<Param>& params) {
     const qsizetype placeholders = sql.placeholderCount();
     if (placeholders != params.size())
         throw DataError(
             QStringLiteral("SQL语句有 %1 个参数, 请求给出了 %2 个").arg(placeholders).arg(params.size()));
+}
+
+void run(QSqlQuery& q, const SqlText& sql, const QList<Param>& params) {
+    checkPlaceholders(sql, params);
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, paramBindValue(params.at(i).value));
     if (!q.exec())
@@ -67,6 +72,15 @@ FetchResult fetchRows(QSqlQuery& q, const SqlText& sql, const QList<Param>& para
 }
 
 qint64 executeSql(QSqlQuery& q, const SqlText& sql, const QList<Param>& params, const CheckedWrite* widths) {
+    if (!widths) {
+        checkPlaceholders(sql, params);
+        QVariantList values;
+        values.reserve(params.size());
+        for (const Param& p : params)
+            values.append(paramBindValue(p.value));
+        if (const std::optional<qint64> written = runSqliteWrite(q, values))
+            return *written;
+    }
     run(q, sql, params);
     if (widths)
         return checkWrittenRows(q, *widths);

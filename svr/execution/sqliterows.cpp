@@ -3,22 +3,14 @@
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/wiremessage.h"
 #include "svr/execution/resultcolumns.h"
-#include "svr/execution/sqlerror.h"
+#include "svr/execution/sqlitestatement.h"
 
-#include <QSqlResult>
 #include <cmath>
 #include <sqlite3.h>
 
 namespace Platform {
 
 namespace {
-
-QString errorOf(sqlite3_stmt* statement) {
-    sqlite3* db = sqlite3_db_handle(statement);
-    if (sqliteReadOnly(sqlite3_extended_errcode(db)))
-        return readOnlyMessage();
-    return QString::fromUtf8(sqlite3_errmsg(db)).trimmed();
-}
 
 // What Qt's driver makes of a declared type when the first row does not tell.
 FieldType typeOfDeclaration(const char* declared) {
@@ -47,36 +39,6 @@ FieldType driverType(sqlite3_stmt* statement, int column, bool haveRow) {
     default:
         return typeOfDeclaration(sqlite3_column_decltype(statement, column));
     }
-}
-
-void bind(sqlite3_stmt* statement, int index, const QVariant& value) {
-    int rc;
-    if (value.isNull()) {
-        rc = sqlite3_bind_null(statement, index);
-    } else {
-        switch (fieldTypeOf(value.metaType())) {
-        case FieldType::Bool:
-        case FieldType::Int:
-            rc = sqlite3_bind_int64(statement, index, value.toLongLong());
-            break;
-        case FieldType::Float:
-            rc = sqlite3_bind_double(statement, index, value.toDouble());
-            break;
-        case FieldType::Blob: {
-            const QByteArray b = value.toByteArray();
-            rc = sqlite3_bind_blob64(statement, index, b.constData(), sqlite3_uint64(b.size()),
-                                     SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()),
-                                     SQLITE_TRANSIENT, SQLITE_UTF8);
-        }
-        }
-    }
-    if (rc != SQLITE_OK)
-        throw DataError(errorOf(statement));
 }
 
 // The value as Qt's driver reads it, for the conversions that only toWireValue knows.
@@ -177,28 +139,26 @@ struct ResetOnExit {
 
 std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const SqlText& sql, const QList<Param>& params,
                                            const ColumnLookup& lookup, KeptFields& kept) {
-    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
-        return std::nullopt;
-    sqlite3_stmt* statement = *static_cast<sqlite3_stmt* const*>(handle.constData());
+    sqlite3_stmt* statement = sqliteStatement(query);
     if (!statement)
         return std::nullopt;
 
     ResetOnExit resetOnExit{statement};
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
     const int placeholders = sqlite3_bind_parameter_count(statement);
     if (placeholders != params.size())
         throw DataError(
             QStringLiteral("SQL语句有 %1 个参数, 请求给出了 %2 个").arg(placeholders).arg(params.size()));
-    for (int i = 0; i < params.size(); ++i)
-        bind(statement, i + 1, params.at(i).value);
+    QVariantList values;
+    values.reserve(params.size());
+    for (const Param& p : params)
+        values.append(p.value);
+    bindSqliteValues(statement, values);
     if (sqlite3_column_count(statement) == 0)
         throw DataError(QStringLiteral("该语句不返回记录"));
 
     int rc = sqlite3_step(statement);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throw DataError(errorOf(statement));
+        throw DataError(sqliteErrorMessage(statement));
     // A schema change prepares the statement again, within its step, and may change its columns.
     const int columnCount = sqlite3_column_count(statement);
     const int prepares = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0);
@@ -221,7 +181,7 @@ std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const SqlText& sql,
         ++result.rowCount;
     }
     if (rc != SQLITE_DONE)
-        throw DataError(errorOf(statement));
+        throw DataError(sqliteErrorMessage(statement));
     result.encodedRows = rows.finish();
     return result;
 }

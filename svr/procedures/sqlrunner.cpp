@@ -2,6 +2,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "svr/execution/sqlerror.h"
+#include "svr/execution/sqlitestatement.h"
 #include "svr/execution/widthcheck.h"
 #include "svr/procedures/declaredcolumn.h"
 #include "svr/schema/schema.h"
@@ -25,7 +26,7 @@ namespace {
 struct Prepared {
     std::unique_ptr<QSqlQuery> query;
     std::optional<Platform::CheckedWrite> widths;
-    qint64 written = 0; // rows the last run of a checked write wrote
+    qint64 written = 0; // rows the last run of a write wrote
 };
 
 // Prepared statements of one connection, kept for the connection's life: preparing an update of kuchun
@@ -56,14 +57,21 @@ Prepared prepare(const QSqlDatabase& db, const QString& sql) {
     return prepared;
 }
 
-// False when the database refused the statement; throws when a text it wrote is too long.
+// False when the database refused the statement; throws when a text it wrote is too long. A plain write
+// on SQLite runs straight on its statement and throws its refusal.
 bool execute(Prepared& prepared, const QVariantList& values) {
+    if (!prepared.widths) {
+        if (const std::optional<qint64> written = Platform::runSqliteWrite(*prepared.query, values)) {
+            prepared.written = *written;
+            return true;
+        }
+    }
     for (qsizetype i = 0; i < values.size(); ++i)
         prepared.query->bindValue(int(i), values.at(i));
     if (!prepared.query->exec())
         return false;
-    if (prepared.widths)
-        prepared.written = Platform::checkWrittenRows(*prepared.query, *prepared.widths);
+    prepared.written = prepared.widths ? Platform::checkWrittenRows(*prepared.query, *prepared.widths)
+                                       : prepared.query->numRowsAffected();
     return true;
 }
 
@@ -103,11 +111,8 @@ QSqlQuery& SqlRunner::run(const QString& sql, const QVariantList& values) const 
 
 qint64 SqlRunner::runCount(const QString& sql, const QVariantList& values) const {
     Prepared& prepared = runPrepared(m_db, sql, values);
-    if (prepared.widths)
-        return prepared.written;
-    const qint64 count = prepared.query->numRowsAffected();
     prepared.query->finish();
-    return count;
+    return prepared.written;
 }
 
 QVariant SqlRunner::scalar(const QString& sql, const QVariantList& values) const {
