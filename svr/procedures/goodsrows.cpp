@@ -155,15 +155,24 @@ qint64 sumOfReturned(QSqlQuery& q) {
 qint64 addToExistingRows(const SqlRunner& sql, const QString& name, const QList<StockMove>& moves,
                          const QString& sizeColumn, const StockRowValues& everyRow) {
     const StockUpdate u = stockUpdate(moves, sizeColumn, everyRow);
-    if (!u.everyRow)
-        return sql.runCount(QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2 AND (%3)")
-                                .arg(u.set, factRowsWhere(), u.moved),
-                            u.setValues + QVariantList{name} + u.movedValues);
+    const QVariantList rows = QVariantList{name} + u.movedValues;
+    if (!u.everyRow || SqlDialect::of(sql.db()).writersTakeTurns()) {
+        const qint64 moved = sql.runCount(QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2 AND (%3)")
+                                              .arg(u.set, factRowsWhere(), u.moved),
+                                          u.setValues + rows);
+        // Where no other transaction writes meanwhile, the other rows take the values every row takes in a
+        // statement of their own: SQLite gathers a RETURNING clause's rows in a table made for each run.
+        if (u.everyRow)
+            sql.runCount(QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2 AND (%3) IS NOT TRUE")
+                             .arg(everyRow.sets.join(QStringLiteral(", ")), factRowsWhere(), u.moved),
+                         everyRow.values + rows);
+        return moved;
+    }
     // Every stock row of the goods takes the values, in the same statement; the moved ones say so.
     return sumOfReturned(
         sql.run(QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2 RETURNING CASE WHEN %3 THEN 1 ELSE 0 END")
                     .arg(u.set, factRowsWhere(), u.moved),
-                u.setValues + QVariantList{name} + u.movedValues));
+                u.setValues + rows));
 }
 
 // Some row was missing: the rows that were there have their change, the new ones get theirs (and the
