@@ -4,10 +4,21 @@
 #include "platform/remote/wireframe.h"
 
 #include <QAbstractSocket>
+#include <QElapsedTimer>
 #include <QIODevice>
 #include <QLocalSocket>
+#include <QScopeGuard>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
 
 namespace Platform {
+
+namespace {
+constexpr qint64 kLookWithoutSleepingNs = 250000;
+// The sessions looking for their next request at this moment.
+std::atomic<int> looking{0};
+} // namespace
 
 RequestServer::RequestServer(QIODevice* device, Wire::RequestHandler* handler, QObject* parent)
     : QObject(parent), m_device(device), m_handler(handler), m_reader(std::make_unique<Wire::FrameReader>()) {
@@ -22,12 +33,39 @@ void RequestServer::serveFrom(const QByteArray& readBefore) {
 }
 
 void RequestServer::serve() {
+    // Looking for the next request below reads the socket, which signals it again: the loop serves that.
+    if (m_serving)
+        return;
+    m_serving = true;
+    const auto done = qScopeGuard([this] { m_serving = false; });
+    // A client's next request often follows its answer within a fraction of a millisecond (the requests
+    // of a window opening, a save's batch after its check): it is looked for a moment before this thread
+    // sleeps, which would cost more than the request. Only a few sessions look at once, so that those
+    // looking never keep the processors from the sessions at work.
+    static const int lookingAtOnce = std::max(1, QThread::idealThreadCount() / 4);
+    QElapsedTimer idle;
+    while (serveArrived()) {
+        if (looking.fetch_add(1) < lookingAtOnce) {
+            idle.start();
+            while (m_device->bytesAvailable() == 0 && m_device->isOpen() &&
+                   idle.nsecsElapsed() < kLookWithoutSleepingNs) {
+                m_device->waitForReadyRead(0);
+                QThread::yieldCurrentThread();
+            }
+        }
+        looking.fetch_sub(1);
+        if (m_device->bytesAvailable() == 0)
+            return;
+    }
+}
+
+bool RequestServer::serveArrived() {
     m_reader->append(m_device->readAll());
     while (const auto body = m_reader->next()) {
         Wire::Op op = Wire::Op::Hello;
         if (!Wire::isCborMap(*body)) {
             emit protocolError(QStringLiteral("收到的消息不是有效的 CBOR 映射"));
-            return;
+            return false;
         }
         const Wire::Response response = answer(*body, op);
         m_device->write(Wire::encodeFrame(Wire::encodeResponse(response, op)));
@@ -37,8 +75,11 @@ void RequestServer::serve() {
         tcp->flush();
     else if (auto* local = qobject_cast<QLocalSocket*>(m_device))
         local->flush();
-    if (m_reader->broken())
+    if (m_reader->broken()) {
         emit protocolError(m_reader->error());
+        return false;
+    }
+    return true;
 }
 
 // A map that is no valid request is refused with its id where it could be read; the session goes on.

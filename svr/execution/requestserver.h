@@ -39,11 +39,14 @@ signals:
     void protocolError(const QString& message);
 
 private:
+    // False once the peer broke the protocol.
+    bool serveArrived();
     Wire::Response answer(const QByteArray& body, Wire::Op& op);
 
     QIODevice* m_device;
     Wire::RequestHandler* m_handler;
     std::unique_ptr<Wire::FrameReader> m_reader;
+    bool m_serving = false;
 };
 
 } // namespace Platform
