@@ -40,9 +40,11 @@ void configureSqliteOnce() {
 }
 
 // A value of another kind than the column's is refused as SQL Server and PostgreSQL would refuse it,
-// instead of being kept as text that later reads back as 0.
+// instead of being kept as text that later reads back as 0. A null passes. The kinds are listed two at
+// most: for a longer list SQLite builds a table of it in every statement that writes the column, which
+// cost a wide row's insert some sixty microseconds.
 QString typeCheck(const QString& column, const char* allowed, const char* what) {
-    return QStringLiteral("constraint \"%1 %2\" check (typeof(%1) in (%3))")
+    return QStringLiteral("constraint \"%1 %2\" check (typeof(%1) in (%3) or %1 is null)")
         .arg(column, QString::fromUtf8(what), QLatin1String(allowed));
 }
 
@@ -168,13 +170,13 @@ QString SqliteDialect::columnType(const ColumnDef& c) const {
             .arg(c.size)
             .arg(QLatin1String(TextOrder::collationName));
     case FieldType::Int:
-        return QStringLiteral("integer ") + typeCheck(c.name, "'integer', 'null'", "须为整数");
+        return QStringLiteral("integer ") + typeCheck(c.name, "'integer'", "须为整数");
     case FieldType::Float:
-        return QStringLiteral("float ") + typeCheck(c.name, "'real', 'integer', 'null'", "须为数值");
+        return QStringLiteral("float ") + typeCheck(c.name, "'real', 'integer'", "须为数值");
     case FieldType::Money:
-        return QStringLiteral("money ") + typeCheck(c.name, "'real', 'integer', 'null'", "须为金额");
+        return QStringLiteral("money ") + typeCheck(c.name, "'real', 'integer'", "须为金额");
     case FieldType::Bool:
-        return QStringLiteral("bit ") + typeCheck(c.name, "'integer', 'null'", "须为 0 或 1");
+        return QStringLiteral("bit ") + typeCheck(c.name, "'integer'", "须为 0 或 1");
     case FieldType::DateTime:
         return QStringLiteral("datetime");
     case FieldType::Blob:

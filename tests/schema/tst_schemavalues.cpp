@@ -1,5 +1,6 @@
 // Numbers, flags, date-times and row order in the database, on SQLite and on PostgreSQL alike.
 
+#include "svr/schema/schema.h"
 #include "svr/schema/sqldialect.h"
 #include "testdatabases.h"
 #include "tests/runner/testentry.h"
@@ -55,6 +56,7 @@ private slots:
     void dateTimeColumnsCompareWithDateTexts();
     void insertionOrderSurvivesUpdates_data() { perDatabase(); }
     void insertionOrderSurvivesUpdates();
+    void writesBuildNoTableForTheirChecks();
 
 private:
     static void perDatabase();
@@ -218,6 +220,27 @@ void TestSchemaValues::insertionOrderSurvivesUpdates() {
     while (q.next())
         read << q.value(0).toString();
     QCOMPARE(read, captions);
+}
+
+// On SQLite a check of a value's kind stays a comparison: a list of three kinds made SQLite build a table
+// in every statement writing the column, most of what a row of a bill cost to write.
+void TestSchemaValues::writesBuildNoTableForTheirChecks() {
+    SKIP_UNLESS_AVAILABLE(QStringLiteral("sqlite"));
+    QSqlDatabase db = database(QStringLiteral("sqlite"));
+    for (const Sedran::TableDef& table : Sedran::Schema::tables()) {
+        QStringList columns;
+        for (const Sedran::ColumnDef& c : table.columns)
+            columns << c.name;
+        QSqlQuery q(db);
+        QVERIFY2(q.exec(QStringLiteral("explain insert into %1 (%2) values (%3)")
+                            .arg(table.name, columns.join(u','),
+                                 QStringList(columns.size(), QStringLiteral("null")).join(u','))),
+                 qPrintable(q.lastError().text()));
+        int tablesBuilt = 0;
+        while (q.next())
+            tablesBuilt += q.value(1).toString() == QLatin1String("OpenEphemeral");
+        QVERIFY2(tablesBuilt == 0, qPrintable(table.name));
+    }
 }
 
 KV_TEST_CORE(TestSchemaValues)
