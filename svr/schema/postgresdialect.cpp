@@ -116,20 +116,25 @@ QStringList PostgresDialect::extraColumns(const TableDef& table) const {
                 .arg(QLatin1String(Schema::insertionOrderColumn))};
 }
 
+// An update trims only where it sets a text: the stock, counter and balance updates of a save, which set
+// numbers only, run no trigger at all.
 QStringList PostgresDialect::writeRules(const TableDef& table) const {
-    QStringList trims;
-    for (const ColumnDef& c : table.columns)
-        if (c.type == FieldType::Text)
-            trims << QStringLiteral("NEW.%1 := pg_catalog.rtrim(NEW.%1::text);").arg(c.name);
+    QStringList texts, trims;
+    for (const ColumnDef& c : table.columns) {
+        if (c.type != FieldType::Text)
+            continue;
+        texts << c.name;
+        trims << QStringLiteral("NEW.%1 := pg_catalog.rtrim(NEW.%1::text);").arg(c.name);
+    }
     if (trims.isEmpty())
         return {};
     return {
         QStringLiteral(
             "create function kv.trim_%1() returns trigger language plpgsql as $$ begin %2 return NEW; end $$")
             .arg(table.name, trims.join(QLatin1Char(' '))),
-        QStringLiteral(
-            "create trigger kv_trim before insert or update on %1 for each row execute function kv.trim_%1()")
-            .arg(table.name)};
+        QStringLiteral("create trigger kv_trim before insert or update of %2 on %1 for each row execute "
+                       "function kv.trim_%1()")
+            .arg(table.name, texts.join(QStringLiteral(", ")))};
 }
 
 } // namespace Sedran
