@@ -27,17 +27,14 @@ public:
             const ColumnLookup& lookup, StatementCache* statements)
         : m_db(db), m_statements(statements ? *statements : m_ownStatements), m_table(table),
           m_dialect(dialect) {
-        const QSqlRecord& record = m_statements.record(db, table);
+        const StatementCache::TableColumns& columns = m_statements.columns(db, table);
         for (int i = 0; i < fields.size(); ++i) {
-            const QString& name = fields.at(i).name;
-            for (int c = 0; c < record.count(); ++c) {
-                if (record.fieldName(c).compare(name, Qt::CaseInsensitive) != 0)
-                    continue;
-                std::optional<ColumnInfo> info = lookup ? lookup(table, record.fieldName(c)) : std::nullopt;
-                m_columns.append({i, record.fieldName(c),
-                                  info.value_or(ColumnInfo{fields.at(i).type, 0, QString(), false})});
-                break;
-            }
+            const int c = columns.positions.value(fields.at(i).name.toCaseFolded(), -1);
+            if (c < 0)
+                continue;
+            const QString name = columns.record.fieldName(c);
+            std::optional<ColumnInfo> info = lookup ? lookup(table, name) : std::nullopt;
+            m_columns.append({i, name, info.value_or(ColumnInfo{fields.at(i).type, 0, QString(), false})});
         }
     }
 

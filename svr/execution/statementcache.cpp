@@ -27,10 +27,15 @@ qint64 StatementCache::fieldsNumber(KeptStatement& statement, const QList<FieldD
     return statement.number;
 }
 
-const QSqlRecord& StatementCache::record(const QSqlDatabase& db, const QString& table) {
+const StatementCache::TableColumns& StatementCache::columns(const QSqlDatabase& db, const QString& table) {
     auto found = m_records.find(table);
-    if (found == m_records.end())
-        found = m_records.insert(table, db.record(table));
+    if (found == m_records.end()) {
+        TableColumns columns{db.record(table), {}};
+        // The first of two names that differ only in case, as a search in the record's order finds it.
+        for (int c = columns.record.count() - 1; c >= 0; --c)
+            columns.positions.insert(columns.record.fieldName(c).toCaseFolded(), c);
+        found = m_records.insert(table, std::move(columns));
+    }
     return *found;
 }
 

@@ -35,7 +35,15 @@ public:
     // statement's definitions stay the same, and never one that named other definitions, also after clear().
     qint64 fieldsNumber(KeptStatement& statement, const QList<FieldDef>& fields);
     // The table's columns as the database lists them (clients change no table's columns).
-    const QSqlRecord& record(const QSqlDatabase& db, const QString& table);
+    const QSqlRecord& record(const QSqlDatabase& db, const QString& table) {
+        return columns(db, table).record;
+    }
+    // The same, with the position of each column by its case-folded name.
+    struct TableColumns {
+        QSqlRecord record;
+        QHash<QString, int> positions;
+    };
+    const TableColumns& columns(const QSqlDatabase& db, const QString& table);
     // Before the connection closes or changes.
     void clear() {
         m_statements.clear();
@@ -46,7 +54,7 @@ private:
     int m_capacity;
     QHash<QString, std::shared_ptr<KeptStatement>> m_statements;
     qint64 m_lastFieldsNumber = 0;
-    QHash<QString, QSqlRecord> m_records;
+    QHash<QString, TableColumns> m_records;
 };
 
 } // namespace Platform

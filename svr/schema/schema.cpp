@@ -2,6 +2,8 @@
 
 #include "svr/schema/tabledefs.h"
 
+#include <QHash>
+
 namespace Sedran {
 
 const ColumnDef* TableDef::findColumn(const QString& column) const {
@@ -26,11 +28,38 @@ const QList<TableDef>& tables() {
     return all;
 }
 
+namespace {
+// The tables and their columns by case-folded name: the server looks up the declaration of every column
+// a statement reads or writes, several times in each save.
+struct Lookup {
+    QHash<QString, const TableDef*> tables;
+    QHash<const TableDef*, QHash<QString, const ColumnDef*>> columns;
+};
+
+const Lookup& lookup() {
+    static const Lookup built = [] {
+        Lookup l;
+        for (const TableDef& t : tables()) {
+            l.tables.insert(t.name.toCaseFolded(), &t);
+            QHash<QString, const ColumnDef*>& columns = l.columns[&t];
+            for (const ColumnDef& c : t.columns)
+                columns.insert(c.name.toCaseFolded(), &c);
+        }
+        return l;
+    }();
+    return built;
+}
+} // namespace
+
 const TableDef* findTable(const QString& name) {
-    for (const TableDef& t : tables())
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &t;
-    return nullptr;
+    return lookup().tables.value(name.toCaseFolded());
+}
+
+const ColumnDef* findColumn(const TableDef& table, const QString& column) {
+    const auto columns = lookup().columns.constFind(&table);
+    if (columns == lookup().columns.cend())
+        return table.findColumn(column);
+    return columns->value(column.toCaseFolded());
 }
 
 } // namespace Schema

@@ -36,6 +36,8 @@ struct TableDef {
 namespace Schema {
 const QList<TableDef>& tables();
 const TableDef* findTable(const QString& name); // case-insensitive
+// Case-insensitive, as TableDef::findColumn, by a lookup kept for the schema's own tables.
+const ColumnDef* findColumn(const TableDef& table, const QString& column);
 
 // PostgreSQL keeps the write order of a keepsInsertionOrder table in this extra column (an identity that
 // no client names): the server leaves it out of the fields it returns and orders that table's rows by it.
