@@ -143,6 +143,7 @@ void ClientLink::onServerData() {
         return;
     }
     m_serverVersion = answer.version;
+    m_serverWritersTakeTurns = answer.writersTakeTurns;
     answerHello();
 }
 
@@ -160,13 +161,15 @@ void ClientLink::onServerClosedEarly() {
 }
 
 // The answer is the dispatcher's own, and in the client's socket before the connection may leave. It
-// carries the data server's version: the client speaks the protocol that server reads.
+// carries the data server's version (the client speaks the protocol that server reads) and how its
+// database lets transactions write.
 void ClientLink::answerHello() {
     m_timer.stop();
     Wire::Response answer;
     answer.id = m_helloId;
     answer.server = m_class.progId;
     answer.version = m_serverVersion;
+    answer.writersTakeTurns = m_serverWritersTakeTurns;
     m_client->write(Wire::encodeFrame(Wire::encodeResponse(answer, Wire::Op::Hello)));
     m_client->flush();
     const QString path = handoverSocketPath(classObjectName(m_class.clsid));

@@ -66,6 +66,7 @@ private:
     QByteArray m_pending; // client bytes read before the relay started
     qint64 m_helloId = 0;
     QString m_serverVersion; // of the protocol, as the data server answered the confirming hello
+    bool m_serverWritersTakeTurns = false; // as it answered too
     RegisteredClass m_class;
     int m_attempts = 0;
     Wire::FrameReader m_confirmation; // the server object's answer to the dispatcher's hello

@@ -107,6 +107,7 @@ void TSocketConnection::Open() {
         throw DataError(answer.error);
     }
     m_serverVersion = answer.version;
+    m_writersTakeTurns = answer.writersTakeTurns;
     // A server from 1.1 on reads inside a batch; an older one is asked such reads one by one.
     m_batchReads = QVersionNumber::fromString(m_serverVersion) >= QVersionNumber(1, 1);
     emit connectedChanged(true);

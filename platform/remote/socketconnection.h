@@ -39,6 +39,7 @@ public:
     bool Connected() const;
     void SetConnected(bool connected) { connected ? Open() : Close(); }
     QString ServerVersion() const { return m_serverVersion; }
+    bool writersTakeTurns() const override { return m_writersTakeTurns; }
 
     DataPacket fetch(const QString& provider, const std::optional<QString>& sql,
                      const QList<Param>& params) override;
@@ -108,6 +109,7 @@ private:
     bool m_batchReads = false; // the server reads inside a batch
     QString m_lostMessage; // set once the connection broke or closed inside a transaction; cleared by Open
     QString m_serverVersion;
+    bool m_writersTakeTurns = false; // as the hello's answer said
 };
 
 } // namespace Platform

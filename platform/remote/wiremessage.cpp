@@ -634,7 +634,8 @@ QByteArray encodeResponse(const Response& r, Op op) {
     const bool keysOfTwo = r.ok && (op == Op::Hello || op == Op::Execute || fetch);
     const int fieldKeys = fetch ? (r.fieldsId != 0 ? 1 : 0) - (r.fieldsLeftOut ? 1 : 0) : 0;
     const bool reads = r.ok && op == Op::Batch && !r.reads.isEmpty();
-    w.startMap(quint64((!r.ok ? 3 : keysOfTwo ? 4 : op == Op::Apply || reads ? 3 : 2) + fieldKeys));
+    const int turnKey = r.ok && op == Op::Hello && r.writersTakeTurns ? 1 : 0;
+    w.startMap(quint64((!r.ok ? 3 : keysOfTwo ? 4 : op == Op::Apply || reads ? 3 : 2) + fieldKeys + turnKey));
     w.latin1("id");
     w.integer(r.id);
     w.latin1("ok");
@@ -650,6 +651,10 @@ QByteArray encodeResponse(const Response& r, Op op) {
         w.text(r.server);
         w.latin1("version");
         w.text(r.version);
+        if (r.writersTakeTurns) {
+            w.latin1("writersTakeTurns");
+            w.boolean(true);
+        }
         break;
     case Op::Fetch:
         if (r.fieldsId != 0) {
@@ -725,6 +730,8 @@ Response decodeResponse(const QByteArray& body) {
             r.server = in.text();
         else if (key == u"version")
             r.version = in.text();
+        else if (key == u"writersTakeTurns")
+            r.writersTakeTurns = in.boolean();
         else if (key == u"fields") {
             fields = true;
             r.packet.fields = in.fields();

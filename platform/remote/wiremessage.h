@@ -54,6 +54,9 @@ struct Response {
     // hello
     QString server;
     QString version;
+    // Whether the data server's database lets one transaction write at a time (SQLite): the rows a save
+    // takes are held by the whole save anyway, so it draws its numbers first.
+    bool writersTakeTurns = false;
     // fetch: the rows come from packet.rows, or, when set, from encodedRows, the CBOR array of rows
     // that RowEncoder wrote while the query was read
     DataPacket packet;

@@ -67,9 +67,11 @@ Drawn postBill(PostingSql& sql, BillDocument& bill, const PostingRule& rule, con
         postStockMovement(sql, bill, rule);
     // The history rows, the longest write of a save, go in before the shared rows are taken, under a number
     // of their own, and take the bill's number once it is drawn: every numbered save waits while another
-    // holds the counters' row.
+    // holds the counters' row. Where one transaction writes at a time, nothing waits for the rows of a save
+    // while it runs: the history rows go in once the numbers are drawn, carrying them.
+    const bool numbersFirst = sql.server().writersTakeTurns();
     const QString interim = interimBillNumber();
-    if (rule.history)
+    if (rule.history && !numbersFirst)
         sql.append(Providers::kHistory, historyRows(bill, rule, {interim, QVariant(), QVariant()}));
     std::optional<BalanceMove> move;
     if (rule.ledger != PartnerLedger::None)
@@ -86,7 +88,9 @@ Drawn postBill(PostingSql& sql, BillDocument& bill, const PostingRule& rule, con
         appendPartnerLedger(sql, h, rule, n.billNumber, n.partnerNumberText, after);
         balance = after.f5InCents;
     }
-    if (rule.history)
+    if (rule.history && numbersFirst)
+        sql.append(Providers::kHistory, historyRows(bill, rule, {n.billNumber, n.partnerNumber, balance}));
+    else if (rule.history)
         renumberHistoryRows(sql, interim, {n.billNumber, n.partnerNumber, balance});
     postDaySums(sql, h, rule.daySums);
     postMemberPoints(sql, h, rule.points, level, n.billNumber);

@@ -183,6 +183,7 @@ Wire::Response Tcomtest::serve(const Wire::Request& request) {
             throw DataError(QStringLiteral("类标识 %1 没有注册").arg(request.guid));
         response.server = kProgId;
         response.version = QStringLiteral("1.1"); // 1.1: reads inside a batch
+        response.writersTakeTurns = m_dialect.writersTakeTurns();
         return response;
     case Wire::Op::Fetch:
         fetch(request, response);

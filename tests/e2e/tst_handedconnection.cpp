@@ -116,6 +116,7 @@ private slots:
             client.Open();
             // The dispatcher answers the hello with the data server's version: the protocol it reads.
             QCOMPARE(client.ServerVersion(), u"1.1"_s);
+            QVERIFY(client.writersTakeTurns()); // and that its SQLite database lets one writer at a time
             QCOMPARE(client.fetch(Rules::Providers::kCounters, u"select i1 from baobiao"_s, {}).rows.size(),
                      1);
             server = m_installation->runningServer();

@@ -987,6 +987,9 @@ private slots:
         QCOMPARE(sessionMessageOf([&] { other.Open(); }), QStringLiteral("服务器 Other.server 没有注册"));
         auto a = m_server->connectClient();
         QCOMPARE(a->ServerVersion(), QStringLiteral("1.1"));
+        // One transaction writes at a time on SQLite only.
+        QFETCH_GLOBAL(DbSettings::Kind, kind);
+        QCOMPARE(a->writersTakeTurns(), kind == DbSettings::Kind::Sqlite);
     }
 
     // A peer that does not speak the protocol is cut off; the others go on.

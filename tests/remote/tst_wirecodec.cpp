@@ -217,6 +217,9 @@ private slots:
         hello.server = QStringLiteral("Sedran.comtest");
         hello.version = QStringLiteral("1.0");
         QTest::newRow("hello") << Op::Hello << hello;
+        Response oneWriter = hello;
+        oneWriter.writersTakeTurns = true;
+        QTest::newRow("hello of a server whose writers take turns") << Op::Hello << oneWriter;
         Response fetch;
         fetch.id = 2;
         fetch.packet.fields = sampleFields();
@@ -257,6 +260,7 @@ private slots:
         QCOMPARE(back.error, response.error);
         QCOMPARE(back.server, response.server);
         QCOMPARE(back.version, response.version);
+        QCOMPARE(back.writersTakeTurns, response.writersTakeTurns);
         QVERIFY(sameFields(back.packet.fields, response.packet.fields));
         QCOMPARE(back.fieldsId, response.fieldsId);
         QCOMPARE(back.fieldsLeftOut, response.fieldsLeftOut);
