@@ -10,7 +10,6 @@
 #include "svr/execution/widthcheck.h"
 #include "svr/execution/writerturn.h"
 #include "svr/module/catalogue.h"
-#include "svr/module/sqlsafety.h"
 #include "svr/procedures/declaredcolumn.h"
 #include "svr/procedures/procedure.h"
 #include "svr/schema/schema.h"
@@ -28,17 +27,6 @@ using Platform::TransactionGuard;
 namespace Wire = Platform::Wire;
 
 namespace {
-
-// A database may return rows in no particular order; a table whose readers rely on the order of writing
-// is read in that order unless the query sets its own.
-Platform::SqlText inWriteOrder(const SqlDialect& dialect, const Platform::SqlText& sql) {
-    if (dialect.readsInWriteOrder())
-        return sql;
-    const TableDef* t = Schema::findTable(sql.tableOfSelect());
-    if (!t || !t->keepsInsertionOrder)
-        return sql;
-    return sql.withDefaultOrder(dialect.insertionOrder());
-}
 
 bool isProcedureName(const QString& text) {
     static const QRegularExpression name(QStringLiteral("^\\s*[A-Za-z_][A-Za-z0-9_]*(;\\d+)?\\s*$"));
@@ -91,6 +79,7 @@ void Tcomtest::releaseConnection() {
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
     m_statements.clear();
+    m_checked.clear();
     m_tables.clear();
 }
 
@@ -231,9 +220,7 @@ void Tcomtest::fetch(const Wire::Request& request, Wire::Response& response) {
         response.packet = asOneStep([&] { return fn(call); }).rows;
         return;
     }
-    const Platform::SqlText client(text);
-    checkClientSql(client, SqlUse::Fetch);
-    const Platform::SqlText sql = inWriteOrder(m_dialect, client);
+    const Platform::SqlText sql = m_checked.fetch(text);
     Platform::KeptStatement* statement = nullptr;
     Platform::FetchResult rows = insideTransaction([&] {
         statement = &m_statements.statement(m_db, sql.text());
@@ -259,9 +246,9 @@ Platform::ExecuteResult Tcomtest::execute(const Wire::Request& request) {
         result.params = r.outParams;
         return result;
     }
-    const Platform::SqlText sql(text);
-    checkClientSql(sql, SqlUse::Execute);
-    const auto widths = Platform::checkedWrite(sql, m_db, m_dialect, declaredColumn);
+    const CheckedTexts::Write checked = m_checked.execute(text, m_db);
+    const Platform::SqlText& sql = checked.sql;
+    const std::optional<Platform::CheckedWrite>& widths = checked.widths;
     if (!widths) {
         result.rowsAffected = insideTransaction(
             [&] { return Platform::executeSql(m_statements.prepared(m_db, text), sql, request.params); });

@@ -14,6 +14,7 @@
 #include "svr/execution/statementcache.h"
 #include "svr/execution/transactionguard.h"
 #include "svr/execution/writerturn.h"
+#include "svr/module/checkedtexts.h"
 #include "svr/schema/database.h"
 #include "svr/schema/sqldialect.h"
 
@@ -94,6 +95,7 @@ private:
     QHash<QString, DbHook> m_afterApply; // by lower-case provider name
     QSqlDatabase m_db;
     Platform::StatementCache m_statements;
+    CheckedTexts m_checked{m_dialect};
     QHash<QString, QString> m_commandTexts; // by provider name as the catalogue writes it
     // The database's tables as last listed: reading the catalogue for every packet cost a round trip and a
     // millisecond inside each save; a name not in the list has it read again.

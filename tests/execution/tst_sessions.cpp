@@ -599,13 +599,16 @@ private slots:
         QFETCH(QString, text);
         setUnits({QStringLiteral("个")});
         auto a = m_server->connectClient();
-        const QString message = sessionMessageOf([&] {
-            if (fetch)
-                a->fetch(Rules::Providers::kAnySql, text, {});
-            else
-                a->execute(Rules::Providers::kAnySql, text, {});
-        });
-        QVERIFY(!message.isEmpty());
+        // Refused again when sent again: a session keeps only the texts it let through.
+        for (int sent = 0; sent < 2; ++sent) {
+            const QString message = sessionMessageOf([&] {
+                if (fetch)
+                    a->fetch(Rules::Providers::kAnySql, text, {});
+                else
+                    a->execute(Rules::Providers::kAnySql, text, {});
+            });
+            QVERIFY(!message.isEmpty());
+        }
         QCOMPARE(units(), QStringList{QStringLiteral("个")});
         QCOMPARE(
             a->fetch(Rules::Providers::kAnySql, QStringLiteral("select 名称 from dianwei"), {}).rows.size(),

@@ -1,0 +1,53 @@
+#include "svr/module/checkedtexts.h"
+
+#include "svr/module/sqlsafety.h"
+#include "svr/procedures/declaredcolumn.h"
+#include "svr/schema/sqldialect.h"
+
+namespace Sedran {
+
+namespace {
+
+// A session keeps no more texts than this: one that keeps sending new ones gains nothing from them.
+constexpr qsizetype kKeptTexts = 256;
+
+// A database may return rows in no particular order; a table whose readers rely on the order of writing
+// is read in that order unless the query sets its own.
+Platform::SqlText inWriteOrder(const SqlDialect& dialect, const Platform::SqlText& sql) {
+    if (dialect.readsInWriteOrder())
+        return sql;
+    const TableDef* t = Schema::findTable(sql.tableOfSelect());
+    if (!t || !t->keepsInsertionOrder)
+        return sql;
+    return sql.withDefaultOrder(dialect.insertionOrder());
+}
+
+template <typename Value> void makeRoom(QHash<QString, Value>& kept) {
+    if (kept.size() >= kKeptTexts)
+        kept.clear();
+}
+
+} // namespace
+
+Platform::SqlText CheckedTexts::fetch(const QString& text) {
+    const auto found = m_fetches.constFind(text);
+    if (found != m_fetches.cend())
+        return *found;
+    const Platform::SqlText client(text);
+    checkClientSql(client, SqlUse::Fetch);
+    makeRoom(m_fetches);
+    return *m_fetches.insert(text, inWriteOrder(m_dialect, client));
+}
+
+CheckedTexts::Write CheckedTexts::execute(const QString& text, const QSqlDatabase& db) {
+    const auto found = m_writes.constFind(text);
+    if (found != m_writes.cend())
+        return *found;
+    Platform::SqlText sql(text);
+    checkClientSql(sql, SqlUse::Execute);
+    std::optional<Platform::CheckedWrite> widths = Platform::checkedWrite(sql, db, m_dialect, declaredColumn);
+    makeRoom(m_writes);
+    return *m_writes.insert(text, Write{std::move(sql), std::move(widths)});
+}
+
+} // namespace Sedran
