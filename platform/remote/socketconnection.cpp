@@ -1,13 +1,13 @@
 #include "platform/remote/socketconnection.h"
 
 #include "platform/dataset/dataerror.h"
+#include "platform/remote/quicklook.h"
 #include "platform/remote/wireframe.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QScopeGuard>
 #include <QTcpSocket>
-#include <QThread>
 #include <QTimer>
 #include <QVersionNumber>
 #include <algorithm>
@@ -23,7 +23,6 @@ const QString kClosedInTransaction = QStringLiteral("与数据服务器的连接
 // How long a call waits for its answer on the socket alone before it waits in an event loop: short enough
 // that nobody sees the windows stand still.
 constexpr qint64 kQuickAnswerMs = 4;
-constexpr qint64 kLookWithoutSleepingNs = 250000;
 
 // A local event loop that also ends when its timer runs out; timedOut tells the two apart.
 struct TimedLoop {
@@ -197,18 +196,15 @@ QList<Wire::Response> TSocketConnection::roundTrips(QList<Wire::Request> request
         return std::all_of(pending.cbegin(), pending.cend(),
                            [](const Pending& p) { return p.response.has_value(); });
     };
-    // Most answers come within a millisecond. A quick one is looked for without sleeping first, giving the
-    // processor to any other thread that wants it: a thread woken from sleep (on a virtual machine, a
-    // processor woken from its halt) takes longer than a short request itself. Then the answer is waited
-    // for on the socket alone, which wakes this thread as soon as it arrives, without the event loop's
-    // rounds and wake-ups on the way. A longer request is waited for in the event loop, so that windows
-    // repaint.
+    // Most answers come within a millisecond. A quick one is looked for without sleeping first
+    // (quicklook.h), then waited for on the socket alone, which wakes this thread as soon as it arrives,
+    // without the event loop's rounds and wake-ups on the way. A longer request is waited for in the event
+    // loop, so that windows repaint. A connection lost meanwhile leaves its socket until the event loop
+    // deletes it.
     QElapsedTimer quick;
     quick.start();
-    while (!answered() && m_open && quick.nsecsElapsed() < kLookWithoutSleepingNs) {
-        m_socket->waitForReadyRead(0);
-        QThread::yieldCurrentThread();
-    }
+    if (m_socket)
+        lookWithoutSleeping(*m_socket, [&] { return answered() || !m_open; });
     while (!answered() && m_open && quick.elapsed() < kQuickAnswerMs)
         if (!m_socket->waitForReadyRead(int(kQuickAnswerMs - quick.elapsed())))
             break;

@@ -1,9 +1,8 @@
 #include "svr/execution/changeapplier.h"
 
 #include "platform/dataset/dataerror.h"
+#include "svr/execution/providersql.h"
 #include "svr/execution/sqldialect.h"
-#include "svr/execution/sqlerror.h"
-#include "svr/execution/sqlitestatement.h"
 #include "svr/execution/statementcache.h"
 #include "svr/execution/transactionguard.h"
 #include "svr/execution/widthcheck.h"
@@ -87,16 +86,8 @@ private:
     // Rows of one kind share a statement; the statements outlive each row's savepoint, so that a failed
     // one is freed once its savepoint is rolled back.
     void run(const QString& sql, const QVariantList& binds, bool mustHitOneRow) {
-        QSqlQuery& q = m_statements.prepared(m_db, sql);
-        std::optional<qint64> written = runSqliteWrite(q, binds);
-        if (!written) {
-            for (int i = 0; i < binds.size(); ++i)
-                q.bindValue(i, binds.at(i));
-            if (!q.exec())
-                throw DataError(databaseMessage(q));
-            written = q.numRowsAffected();
-        }
-        if (mustHitOneRow && *written != 1)
+        const qint64 written = runWrite(m_statements.prepared(m_db, sql), binds);
+        if (mustHitOneRow && written != 1)
             throw DataError(kRecordNotFound);
     }
 

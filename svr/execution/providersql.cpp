@@ -19,17 +19,21 @@ namespace Platform {
 namespace {
 
 // A kept statement still holds the values of its last run: a request must bring every value anew.
-void checkPlaceholders(const SqlText& sql, const QList<Param>& params) {
+QVariantList boundValues(const SqlText& sql, const QList<Param>& params) {
     const qsizetype placeholders = sql.placeholderCount();
     if (placeholders != params.size())
         throw DataError(
             QStringLiteral("SQL语句有 %1 个参数, 请求给出了 %2 个").arg(placeholders).arg(params.size()));
+    QVariantList values;
+    values.reserve(params.size());
+    for (const Param& p : params)
+        values.append(paramBindValue(p.value));
+    return values;
 }
 
-void run(QSqlQuery& q, const SqlText& sql, const QList<Param>& params) {
-    checkPlaceholders(sql, params);
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, paramBindValue(params.at(i).value));
+void run(QSqlQuery& q, const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
     if (!q.exec())
         throw DataError(databaseMessage(q));
 }
@@ -42,7 +46,7 @@ FetchResult fetchRows(QSqlQuery& q, const SqlText& sql, const QList<Param>& para
     KeptFields& fields = kept ? *kept : own;
     if (auto direct = fetchSqliteRows(q, sql, params, lookup, fields))
         return std::move(*direct);
-    run(q, sql, params);
+    run(q, boundValues(sql, params));
     if (!q.isSelect())
         throw DataError(QStringLiteral("该语句不返回记录"));
     // A prepared statement's columns stay as they are: the database refuses to run it once they would not.
@@ -71,22 +75,21 @@ FetchResult fetchRows(QSqlQuery& q, const SqlText& sql, const QList<Param>& para
     return result;
 }
 
-qint64 executeSql(QSqlQuery& q, const SqlText& sql, const QList<Param>& params, const CheckedWrite* widths) {
-    if (!widths) {
-        checkPlaceholders(sql, params);
-        QVariantList values;
-        values.reserve(params.size());
-        for (const Param& p : params)
-            values.append(paramBindValue(p.value));
-        if (const std::optional<qint64> written = runSqliteWrite(q, values))
-            return *written;
-    }
-    run(q, sql, params);
-    if (widths)
-        return checkWrittenRows(q, *widths);
+qint64 runWrite(QSqlQuery& q, const QVariantList& values) {
+    if (const std::optional<qint64> written = runSqliteWrite(q, values))
+        return *written;
+    run(q, values);
     const qint64 rows = q.numRowsAffected();
     q.finish();
     return rows;
+}
+
+qint64 executeSql(QSqlQuery& q, const SqlText& sql, const QList<Param>& params, const CheckedWrite* widths) {
+    const QVariantList values = boundValues(sql, params);
+    if (!widths)
+        return runWrite(q, values);
+    run(q, values);
+    return checkWrittenRows(q, *widths);
 }
 
 } // namespace Platform

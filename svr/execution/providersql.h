@@ -22,6 +22,10 @@ struct FetchResult {
 FetchResult fetchRows(QSqlQuery& query, const SqlText& sql, const QList<Param>& params,
                       const ColumnLookup& lookup, KeptFields* kept = nullptr);
 
+// A statement that returns no rows, its values bound in order (on SQLite straight on its statement); returns
+// the number of rows changed, throws DataError with the database's message.
+qint64 runWrite(QSqlQuery& query, const QVariantList& values);
+
 // Returns the number of rows changed. With `widths`, `query` is prepared from its statement, and the texts
 // written are checked (the caller's transaction or savepoint undoes the statement when they do not fit).
 qint64 executeSql(QSqlQuery& query, const SqlText& sql, const QList<Param>& params,

@@ -1,10 +1,10 @@
 #include "svr/execution/requestserver.h"
 
 #include "platform/dataset/dataerror.h"
+#include "platform/remote/quicklook.h"
 #include "platform/remote/wireframe.h"
 
 #include <QAbstractSocket>
-#include <QElapsedTimer>
 #include <QIODevice>
 #include <QLocalSocket>
 #include <QScopeGuard>
@@ -15,7 +15,6 @@
 namespace Platform {
 
 namespace {
-constexpr qint64 kLookWithoutSleepingNs = 250000;
 // The sessions looking for their next request at this moment.
 std::atomic<int> looking{0};
 } // namespace
@@ -40,19 +39,12 @@ void RequestServer::serve() {
     const auto done = qScopeGuard([this] { m_serving = false; });
     // A client's next request often follows its answer within a fraction of a millisecond (the requests
     // of a window opening, a save's batch after its check): it is looked for a moment before this thread
-    // sleeps, which would cost more than the request. Only a few sessions look at once, so that those
-    // looking never keep the processors from the sessions at work.
+    // sleeps (quicklook.h). Only a few sessions look at once, so that those looking never keep the
+    // processors from the sessions at work.
     static const int lookingAtOnce = std::max(1, QThread::idealThreadCount() / 4);
-    QElapsedTimer idle;
     while (serveArrived()) {
-        if (looking.fetch_add(1) < lookingAtOnce) {
-            idle.start();
-            while (m_device->bytesAvailable() == 0 && m_device->isOpen() &&
-                   idle.nsecsElapsed() < kLookWithoutSleepingNs) {
-                m_device->waitForReadyRead(0);
-                QThread::yieldCurrentThread();
-            }
-        }
+        if (looking.fetch_add(1) < lookingAtOnce)
+            lookWithoutSleeping(*m_device, [this] { return m_device->bytesAvailable() > 0; });
         looking.fetch_sub(1);
         if (m_device->bytesAvailable() == 0)
             return;

@@ -34,11 +34,8 @@ public:
     // The number that names these field definitions of the statement in the session: the same while the
     // statement's definitions stay the same, and never one that named other definitions, also after clear().
     qint64 fieldsNumber(KeptStatement& statement, const QList<FieldDef>& fields);
-    // The table's columns as the database lists them (clients change no table's columns).
-    const QSqlRecord& record(const QSqlDatabase& db, const QString& table) {
-        return columns(db, table).record;
-    }
-    // The same, with the position of each column by its case-folded name.
+    // The table's columns as the database lists them (clients change no table's columns), with the
+    // position of each by its case-folded name.
     struct TableColumns {
         QSqlRecord record;
         QHash<QString, int> positions;

@@ -10,7 +10,7 @@ std::optional<Platform::ColumnInfo> declaredColumn(const QString& table, const Q
         return std::nullopt;
     if (column.compare(QLatin1String(Schema::insertionOrderColumn), Qt::CaseInsensitive) == 0)
         return Platform::ColumnInfo{Platform::FieldType::Int, 0, column, true};
-    const ColumnDef* c = Schema::findColumn(*t, column);
+    const ColumnDef* c = t->findColumn(column);
     if (!c)
         return std::nullopt;
     return Platform::ColumnInfo{c->type, c->size, c->name, false};

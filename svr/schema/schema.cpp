@@ -6,13 +6,6 @@
 
 namespace Sedran {
 
-const ColumnDef* TableDef::findColumn(const QString& column) const {
-    for (const ColumnDef& c : columns)
-        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
-            return &c;
-    return nullptr;
-}
-
 namespace Schema {
 
 const QList<TableDef>& tables() {
@@ -29,21 +22,27 @@ const QList<TableDef>& tables() {
 }
 
 namespace {
-// The tables and their columns by case-folded name: the server looks up the declaration of every column
-// a statement reads or writes, several times in each save.
+// The tables and their columns by case-folded name (the first of two names that differ only in case): the
+// server looks up the declaration of every column a statement reads or writes, several times in each save.
 struct Lookup {
     QHash<QString, const TableDef*> tables;
     QHash<const TableDef*, QHash<QString, const ColumnDef*>> columns;
 };
 
+template <typename T> void keepFirst(QHash<QString, const T*>& byName, const QString& name, const T* item) {
+    const QString key = name.toCaseFolded();
+    if (!byName.contains(key))
+        byName.insert(key, item);
+}
+
 const Lookup& lookup() {
     static const Lookup built = [] {
         Lookup l;
         for (const TableDef& t : tables()) {
-            l.tables.insert(t.name.toCaseFolded(), &t);
+            keepFirst(l.tables, t.name, &t);
             QHash<QString, const ColumnDef*>& columns = l.columns[&t];
             for (const ColumnDef& c : t.columns)
-                columns.insert(c.name.toCaseFolded(), &c);
+                keepFirst(columns, c.name, &c);
         }
         return l;
     }();
@@ -55,12 +54,16 @@ const TableDef* findTable(const QString& name) {
     return lookup().tables.value(name.toCaseFolded());
 }
 
-const ColumnDef* findColumn(const TableDef& table, const QString& column) {
-    const auto columns = lookup().columns.constFind(&table);
-    if (columns == lookup().columns.cend())
-        return table.findColumn(column);
-    return columns->value(column.toCaseFolded());
+} // namespace Schema
+
+const ColumnDef* TableDef::findColumn(const QString& column) const {
+    const auto& kept = Schema::lookup().columns;
+    if (const auto columnsByName = kept.constFind(this); columnsByName != kept.cend())
+        return columnsByName->value(column.toCaseFolded());
+    for (const ColumnDef& c : columns)
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
 }
 
-} // namespace Schema
 } // namespace Sedran

@@ -30,14 +30,13 @@ struct TableDef {
     QList<QStringList> otherIndexes; // further lookup keys (kuchun 编号 and 条码, kehuchaxin 日期 + 收支类型)
     QList<UniqueIndex> uniqueIndexes; // one totals row per bill number (shanchaxin, shanding)
 
-    const ColumnDef* findColumn(const QString& column) const; // case-insensitive
+    // Case-insensitive; a table of the schema's own list looks it up by name.
+    const ColumnDef* findColumn(const QString& column) const;
 };
 
 namespace Schema {
 const QList<TableDef>& tables();
 const TableDef* findTable(const QString& name); // case-insensitive
-// Case-insensitive, as TableDef::findColumn, by a lookup kept for the schema's own tables.
-const ColumnDef* findColumn(const TableDef& table, const QString& column);
 
 // PostgreSQL keeps the write order of a keepsInsertionOrder table in this extra column (an identity that
 // no client names): the server leaves it out of the fields it returns and orders that table's rows by it.
