@@ -10,6 +10,7 @@
 #include "platform/remote/heaptuning.h"
 #include "platform/remote/socketconnection.h"
 #include "rules/bills/billsave.h"
+#include "rules/bills/postingrows.h"
 #include "rules/providers/catalogue.h"
 #include "tests/e2e/installation.h"
 #include "tests/support/roundtripserver.h"
@@ -98,7 +99,31 @@ protected:
 // The rows the save writes, straight into the database in one transaction.
 class DirectWrites {
 public:
-    explicit DirectWrites(QSqlDatabase db) : m_db(db) {}
+    // The history rows as the save stores them: every column the save sets, with its values.
+    explicit DirectWrites(QSqlDatabase db) : m_db(db) {
+        const BillDocument b = makeBill();
+        const QString billNumber = QStringLiteral("单据号");
+        const Rules::RowsToAppend history =
+            Rules::historyRows(b, *Rules::postingRuleFor(b.header.billType), {billNumber, 1, 140.0});
+        for (const QVariantList& row : history.rows) {
+            QStringList names;
+            HistoryRow stored;
+            for (qsizetype c = 0; c < row.size(); ++c) {
+                const QVariant& v = row.at(c);
+                if (v.isNull())
+                    continue;
+                if (v == billNumber)
+                    stored.billNumberAt = stored.values.size();
+                names << history.fields.at(c).name;
+                // Bit columns are stored as numbers, as the server binds them.
+                stored.values << (v.typeId() == QMetaType::Bool ? QVariant(int(v.toBool())) : v);
+            }
+            stored.sql =
+                QStringLiteral("insert into shanchaxin (%1) values (%2)")
+                    .arg(names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u','));
+            m_history.append(stored);
+        }
+    }
 
     void write(int bill) {
         if (!m_db.transaction())
@@ -118,16 +143,15 @@ public:
         run(QStringLiteral("update neibuzenyuan set F1 = F1 + 140, F3 = F3 + 140, F4 = F5 where 姓名 = ?"),
             {kCustomer});
         run(QStringLiteral(
-                "insert into kehumin (此单金额, 此单实收, 单据编号, 客户名称, 日期, 单据类型) values "
-                "(140, 140, ?, ?, '2024-05-07 10:00:00', '销售单')"),
+                "insert into kehumin (此单金额, 此单实收, 单据编号, 客户名称, 日期, 客户单号, f5, 销售金额, "
+                "销退金额, 实收金额, f4, 单据类型) values (140, 140, ?, ?, '2024-05-07 10:00:00', '1', 0, "
+                "140, "
+                "0, 140, 0, '销售单')"),
             {QStringLiteral("D%1").arg(bill), kCustomer});
-        for (int i = 0; i < kLines; ++i)
-            run(QStringLiteral(
-                    "insert into shanchaxin (单据号, 日期, 编号, 名称, 单位, 数量, 单价, 金额, 操作员, "
-                    "单据类型, 往来单位, 仓库, 合计金额) values (?, '2024-05-07 10:00:00', ?, ?, '瓶', 2, "
-                    "3.5, 7, '管理员', '销售单', ?, '主仓', ?)"),
-                {QStringLiteral("D%1").arg(bill), QStringLiteral("C%1").arg(i), goodsName(i), kCustomer,
-                 i == kLines - 1 ? QVariant(140.0) : QVariant(QMetaType::fromType<double>())});
+        for (HistoryRow& row : m_history) {
+            row.values[row.billNumberAt] = QStringLiteral("D%1").arg(bill);
+            run(row.sql, row.values);
+        }
         run(QStringLiteral(
                 "update kehuchaxin set 销售金额 = 销售金额 + 140, 实收 = 实收 + 140 where 往来单位 = ? "
                 "and 日期 = '2024-05-07'"),
@@ -152,7 +176,14 @@ private:
             qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
     }
 
+    struct HistoryRow {
+        QString sql;
+        QVariantList values;
+        qsizetype billNumberAt = 0;
+    };
+
     QSqlDatabase m_db;
+    QList<HistoryRow> m_history;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_queries;
 };
 
