@@ -105,7 +105,9 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FormActivate() {
     setWindowTitle(QStringLiteral("进销存数据服务器"));
-    if (TrayIcon1->isVisible())
+    // A server that the dispatcher started ends with its last client and is never restored; minimised on
+    // a display without a window manager, it would stay in sight over the till's own window.
+    if (TrayIcon1->isVisible() || outOfSightWithoutTray)
         hide();
     else
         showMinimized();

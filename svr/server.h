@@ -36,6 +36,8 @@ public:
 
     // How many client objects are alive; asked before closing.
     std::function<int()> liveClients;
+    // Started by the dispatcher: without a tray the window is hidden rather than minimised.
+    bool outOfSightWithoutTray = false;
 
 public slots:
     void FormActivate();

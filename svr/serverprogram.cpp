@@ -38,6 +38,7 @@ ServerProgram::~ServerProgram() {
 bool ServerProgram::start(const QString& classObjectName, QString* error) {
     m_form = std::make_unique<TForm1>();
     m_form->liveClients = [this] { return m_clients; };
+    m_form->outOfSightWithoutTray = m_mode == StartMode::Automation;
     QDir().mkpath(m_settings.pictureRoot);
     attachDatabase();
 

@@ -21,11 +21,13 @@ private slots:
     void cleanup();
     void counterShowsTheClients();
     void captionChangesOnActivation();
+    void startedByTheDispatcherStaysOutOfSight();
     void closingWithClientsAsksFirst_data();
     void closingWithClientsAsksFirst();
     void closingWithoutClientsAsksNothing();
 
 private:
+    void startProgram(StartMode mode);
     std::unique_ptr<QLocalSocket> connectClient();
 
     std::unique_ptr<TestSupport::TempDatabase> m_db;
@@ -38,12 +40,17 @@ private:
 void TestServerWindow::init() {
     m_db = TestSupport::TempDatabase::create(DbSettings::Kind::Sqlite);
     m_dir = std::make_unique<QTemporaryDir>();
+    startProgram(StartMode::Manual);
+}
+
+void TestServerWindow::startProgram(StartMode mode) {
+    m_program.reset();
     ServerSettings settings;
     settings.db = m_db->settings();
     settings.pictureRoot = m_dir->filePath(QStringLiteral("pictures"));
     m_name =
         QStringLiteral("kv-tst-serverwindow-%1-%2").arg(QCoreApplication::applicationPid()).arg(++m_round);
-    m_program = std::make_unique<ServerProgram>(StartMode::Manual, settings);
+    m_program = std::make_unique<ServerProgram>(mode, settings);
     QString error;
     QVERIFY2(m_program->start(m_name, &error), qPrintable(error));
 }
@@ -82,6 +89,19 @@ void TestServerWindow::captionChangesOnActivation() {
     // No tray on this platform: the window stays minimised.
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         QTRY_VERIFY(form.isMinimized());
+}
+
+// Without a tray a window started by the dispatcher is hidden, not minimised: on a till's display without a
+// window manager a minimised window stays where it was, over the till's own.
+void TestServerWindow::startedByTheDispatcherStaysOutOfSight() {
+    startProgram(StartMode::Automation);
+    TForm1& form = m_program->window();
+    QTRY_COMPARE(form.windowTitle(), QStringLiteral("进销存数据服务器"));
+    QTRY_VERIFY(!form.isVisible());
+    auto client = connectClient();
+    QVERIFY(client);
+    QTRY_COMPARE(form.findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("客户端连接数:1"));
+    QVERIFY(!form.isVisible());
 }
 
 void TestServerWindow::closingWithClientsAsksFirst_data() {
