@@ -132,6 +132,10 @@ public:
         for (const QPointer<QWidget>& widget : m_chain) {
             if (widget && widget->isVisible() && widget->isEnabled() &&
                 widget->focusPolicy() != Qt::NoFocus) {
+                // Without a window manager nobody gives the keyboard back to the window when the box goes
+                // (the X server leaves it with the screen's root, whatever Qt believes): the next keys, a
+                // scanned code, would go nowhere.
+                widget->window()->activateWindow();
                 if (!widget->hasFocus())
                     widget->setFocus(Qt::OtherFocusReason);
                 return;

@@ -3,7 +3,8 @@
 // size (the sale window filling the screen), with every control inside, by Qt's geometry and by the X
 // server's (xwininfo); at 1024 × 768 the sale window's boxes show a whole bill number, amount and barcode.
 // The message boxes and both logins' drop-down lists show on the screen as they are painted, and the
-// boxes are as wide as their whole title.
+// boxes are as wide as their whole title. Once a box closed by a key on the X server's keyboard goes, the
+// keyboard is back with the sale window under it.
 // A picture of the screen is kept at each window (build/screens/till-<size>/), for a person to look at.
 //
 // The test runs itself once per screen size, each run on an Xvfb display of its own; without Xvfb or
@@ -47,6 +48,11 @@
 #include <QStyleOptionFrame>
 #include <QTest>
 #include <QTimer>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <cstdlib>
 
 using namespace Tolvin;
 using namespace Platform;
@@ -101,6 +107,57 @@ private:
     QString m_display;
     QString m_missing;
 };
+
+xcb_connection_t* xConnection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The window the X server sends the keys to (a scanner's too).
+xcb_window_t keyboardFocus() {
+    xcb_connection_t* connection = xConnection();
+    if (!connection)
+        return XCB_NONE;
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
+    std::free(reply);
+    return focus;
+}
+
+// A click of the X server's mouse at a point of the screen, as a person's.
+void clickOnTheScreen(const QPoint& at) {
+    xcb_connection_t* connection = xConnection();
+    const xcb_window_t root =
+        xcb_get_setup(connection) ? xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root : XCB_NONE;
+    xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, qint16(at.x()),
+                        qint16(at.y()), 0);
+    for (const quint8 type : {quint8(XCB_BUTTON_PRESS), quint8(XCB_BUTTON_RELEASE)})
+        xcb_test_fake_input(connection, type, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(connection);
+}
+
+// A key pressed and let go on the X server's keyboard, as a person or a scanner does: the X server
+// sends it to the window that has the keyboard.
+void pressOnTheKeyboard(xcb_keysym_t keysym) {
+    xcb_connection_t* connection = xConnection();
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
+        connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, quint8(count)), nullptr);
+    QVERIFY(mapping);
+    const auto freeMapping = qScopeGuard([mapping] { std::free(mapping); });
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping);
+    const int perKeycode = mapping->keysyms_per_keycode;
+    xcb_keycode_t keycode = 0;
+    for (int i = 0; i < count * perKeycode && !keycode; ++i)
+        if (keysyms[i] == keysym)
+            keycode = xcb_keycode_t(setup->min_keycode + i / perKeycode);
+    QVERIFY(keycode);
+    for (const quint8 type : {quint8(XCB_KEY_PRESS), quint8(XCB_KEY_RELEASE)})
+        xcb_test_fake_input(connection, type, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(connection);
+}
 
 // Where the X server has a top-level window (no window manager: no frame around it).
 QRect xGeometry(const QWidget& window) {
@@ -327,6 +384,40 @@ private slots:
             verifyOnScreen(sale, u"06 Pos销售 两行"_s, screen().availableGeometry().size());
         });
         QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+    }
+
+    // A box over the sale window gives the keyboard back to the window when it goes: on a bare display the
+    // X server left it with the screen's root once a box closed by the cashier's Enter went, nothing gave
+    // it back, and the scan after a sale's "开钱箱失败" went nowhere.
+    void keyboardBackAfterABox() {
+        MessageCapture capture;
+        inSaleWindow(capture, [&](TForm9& sale) {
+            // Modal over the main window, as the cashier's 销售 opens it.
+            sale.hide();
+            sale.setWindowModality(Qt::ApplicationModal);
+            sale.show();
+            sale.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&sale));
+            // The cashier's click in the code box: the X server's input as it comes at a till.
+            clickOnTheScreen(sale.Edit10->mapToGlobal(sale.Edit10->rect().center()));
+            QTRY_VERIFY(sale.Edit10->hasFocus());
+            MessagePresenter* const captured = setMessagePresenter(nullptr); // a real box
+            const QScopeGuard back([captured] { setMessagePresenter(captured); });
+            bool boxActive = false;
+            QTimer::singleShot(0, &sale, [&boxActive] {
+                QWidget* box = QApplication::activeModalWidget();
+                QVERIFY(box);
+                const QScopeGuard close([box] { box->close(); }); // when a check fails
+                boxActive = QTest::qWaitForWindowActive(box);
+                QTRY_COMPARE(keyboardFocus(), xcb_window_t(box->winId()));
+                pressOnTheKeyboard(0xff0d); // Return, which closes the box
+                QTRY_VERIFY(!box->isVisible());
+            });
+            plainBox(u"开钱箱失败"_s, &sale);
+            QVERIFY(boxActive);
+            QTRY_COMPARE(keyboardFocus(), xcb_window_t(sale.winId()));
+            QTRY_VERIFY(sale.Edit10->hasFocus());
+        });
     }
 
     // The longest values the boxes hold: a bill number of 16 characters, amounts to 99,999.99, a barcode
