@@ -32,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace Tolvin {
@@ -545,8 +546,21 @@ bool TForm9::Edit3KeyDown(QKeyEvent& key) {
 }
 
 bool TForm9::Edit3KeyPress(QKeyEvent& key) {
-    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
-        DBGrid2DblClick();
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+        return false;
+    // A scan lands here after Enter in the line grid. The search finds no barcode: what it found nothing
+    // for is taken as the code box takes it, rather than lost without a word.
+    if (!Edit3->text().trimmed().isEmpty() && (!ClientDataSet2->Active() || ClientDataSet2->IsEmpty())) {
+        const QString entry = Edit3->text();
+        {
+            const QSignalBlocker noSearch(Edit3);
+            Edit3->clear();
+        }
+        Edit10->setText(entry);
+        EnterCode();
+        return false;
+    }
+    DBGrid2DblClick();
     return false;
 }
 
@@ -558,20 +572,26 @@ void TForm9::DBGrid2DblClick() {
 }
 
 bool TForm9::Edit10KeyPress(QKeyEvent& key) {
-    if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) || Edit10->text().isEmpty())
-        return false;
+    if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && !Edit10->text().isEmpty())
+        EnterCode();
+    return false;
+}
+
+void TForm9::EnterCode() {
     const EntryKind kind = EntryKindOf(Edit10->text());
     Platform::OpenQuery(*ClientDataSet2, CodeLookupQuery(Edit10->text()));
     if (ClientDataSet2->IsEmpty()) {
         Platform::informationBox(EntryNotFoundMessage(kind), Platform::kInfoTitle, this);
+        // The code stays for the cashier to see, selected: the next scan replaces it rather than being
+        // added to it and refused in turn.
         Edit10->setFocus();
-        return false;
+        Edit10->selectAll();
+        return;
     }
     ClientDataSet2->First();
     DBGrid2DblClick();
     Edit10->clear();
     Edit10->setFocus();
-    return false;
 }
 
 // The line keys of the code box; the box has the keys as well.

@@ -152,6 +152,7 @@ private:
     bool Edit9KeyPress(QKeyEvent& key);
     bool Edit10KeyDown(QKeyEvent& key);
     bool Edit10KeyPress(QKeyEvent& key);
+    void EnterCode(); // the code box's code or barcode into the sale, or said not to exist
     bool DBGrid1KeyDown(QKeyEvent& key);
     void DBGrid1ColEnter(int column);
     void UnitList();

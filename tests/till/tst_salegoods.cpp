@@ -105,6 +105,40 @@ private slots:
         QCOMPARE(window->Edit10->text(), entry);
         QVERIFY(window->Edit10->hasFocus());
         QVERIFY(window->ClientDataSet1->IsEmpty());
+        // The code stays in view, selected: the next scan takes its place instead of joining it.
+        QCOMPARE(window->Edit10->selectedText(), entry);
+        QTest::keyClicks(window->Edit10, u"1001"_qs);
+        QTest::keyClick(window->Edit10, Qt::Key_Return);
+        QCOMPARE(capture.shown.size(), 1);
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
+    }
+
+    // Enter in the line grid sends the focus to the search box, where the next scan lands: the search finds
+    // no barcode, so the scan is taken as the code box takes it instead of being lost without a word.
+    void aScanInTheSearchBox_data() {
+        QTest::addColumn<QString>("scan");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("known barcode: a line") << u"6901234567890"_qs << 2 << QStringList();
+        QTest::newRow("unknown barcode: said") << u"6909999999999"_qs << 1 << QStringList{u"条码不存在。"_qs};
+    }
+    void aScanInTheSearchBox() {
+        QFETCH(QString, scan);
+        QFETCH(int, lines);
+        QFETCH(QStringList, messages);
+        auto window = openWindow();
+        MessageCapture capture;
+        ring(*window, u"1001"_qs);
+        window->DBGrid1->setFocus();
+        QTest::keyClick(window->DBGrid1, Qt::Key_Return);
+        QVERIFY(window->Edit3->hasFocus());
+        QTest::keyClicks(window->Edit3, scan);
+        QTest::keyClick(window->Edit3, Qt::Key_Return);
+        QCOMPARE(capture.texts(), messages);
+        QCOMPARE(window->ClientDataSet1->RecordCount(), lines);
+        QCOMPARE(window->Edit3->text(), QString());
+        QVERIFY(window->Edit10->hasFocus());
+        QCOMPARE(window->Edit10->text(), messages.isEmpty() ? QString() : scan);
     }
 
     void enterInAnEmptyCodeBoxDoesNothing() {
