@@ -47,6 +47,11 @@ bool isNumberKey(const QKeyEvent& key) {
     const QString text = key.text();
     if (key.key() == Qt::Key_Backspace || text.isEmpty())
         return true; // editing keys and keys that type nothing
+    // Selecting the whole amount to type over it, copying it, undoing: the box's own keys.
+    for (const QKeySequence::StandardKey own :
+         {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Undo, QKeySequence::Redo})
+        if (key.matches(own))
+            return true;
     return text == u"-"_s || text == u"."_s || (text.size() == 1 && text[0].isDigit());
 }
 

@@ -377,6 +377,12 @@ private slots:
                                     << u"实收金额输入不正确，请重输。"_s;
         QTest::newRow("minus inside")
             << u"实收金额"_s << u"1-2"_s << -1.0 << u"实收金额输入不正确，请重输。"_s;
+        QTest::newRow("typed behind the proposed total")
+            << u"实付金额"_s << u"295.00100"_s << -1.0 << u"实付金额输入不正确，请重输。"_s;
+        QTest::newRow("a part of a cent")
+            << u"实收金额"_s << u"0.005"_s << -1.0 << u"实收金额输入不正确，请重输。"_s;
+        QTest::newRow("zeros after the cents") << u"实收金额"_s << u"12.3000"_s << 12.3 << QString();
+        QTest::newRow("a point without cents") << u"实付金额"_s << u"7."_s << 7.0 << QString();
     }
     void paidAmountAsTheSaveReadsIt() {
         QFETCH(QString, label);

@@ -443,6 +443,27 @@ private slots:
         QCOMPARE(bill->Edit12->text(), u"1.2.3"_s);
     }
 
+    // The proposed amount is typed over once Ctrl+A selects it; typed behind it, the save refuses it rather
+    // than storing a part payment as the whole bill paid.
+    void paidAmountTypedOverOrRefused() {
+        MessageCapture capture;
+        TForm9* bill = open(1);
+        bill->Edit2->setText(u"张三"_s);
+        addLine(u"可乐"_s);
+        setQuantity(2);
+        QCOMPARE(bill->Edit7->text(), u"7.00"_s);
+        bill->Edit7->setFocus();
+        bill->Edit7->end(false);
+        QTest::keyClicks(bill->Edit7, u"2"_s);
+        QCOMPARE(bill->Edit7->text(), u"7.002"_s);
+        bill->SpeedButton1Click();
+        QCOMPARE(capture.texts(), QStringList{u"实收金额输入不正确，请重输。"_s});
+        QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), 0);
+        QTest::keyClick(bill->Edit7, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(bill->Edit7, u"2"_s);
+        QCOMPARE(bill->Edit7->text(), u"2"_s);
+    }
+
     void untypedWindowSavesNothing() {
         MessageCapture capture;
         TForm9* bill = open(81);

@@ -11,9 +11,24 @@ std::optional<QString> PaidAmount::Recomputed(const QString& oldTotal, const QSt
     return newTotal;
 }
 
+namespace {
+// Digits after the point beyond the cents, trailing zeros aside: "295.00100", the proposed total with a
+// typed 100 behind it, would otherwise be read as 295.001 and store a part payment as the whole.
+bool beyondTheCents(const QString& text) {
+    const QString trimmed = text.trimmed();
+    const qsizetype point = trimmed.indexOf(u'.');
+    if (point < 0)
+        return false;
+    qsizetype end = trimmed.size();
+    while (end > point + 1 && trimmed.at(end - 1) == u'0')
+        --end;
+    return end - point - 1 > 2;
+}
+} // namespace
+
 PaidAmountReading ReadPaidAmount(const QString& label, const QString& text) {
     const Platform::NumberText number = Platform::ReadNumberText(text);
-    if (number.isInvalid())
+    if (number.isInvalid() || (number.isNumber() && beyondTheCents(text)))
         return {std::nullopt, label + QStringLiteral("输入不正确，请重输。")};
     if (number.value < 0)
         return {std::nullopt, label + QStringLiteral("不能为负数，请重输。")};
