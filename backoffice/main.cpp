@@ -8,6 +8,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/placement.h"
 
 #include <memory>
 
@@ -19,7 +20,9 @@ int run(QApplication& app) {
     auto mainWindow = std::make_unique<Kavrel::TForm1>(settings);
     if (!mainWindow->FormCreate())
         return 0;
-    mainWindow->showMaximized();
+    // Maximised; on a display without a window manager, which maximises nothing, at the screen's size.
+    Platform::FillScreen(*mainWindow);
+    mainWindow->show();
     mainWindow->activateWindow();
     Kavrel::CreateChild(*mainWindow, QStringLiteral("TForm2")); // the navigation window, maximised
     return app.exec();
