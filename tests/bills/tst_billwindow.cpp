@@ -66,6 +66,14 @@ class TestBillWindow : public QObject {
         lines().FieldByName(u"领取数量"_s)->SetAsFloat(quantity);
         lines().Post();
     }
+    // A 销售单 to 张三 of two 可乐 (7.00), unsaved.
+    TForm9* saleOfTwoCola() {
+        TForm9* bill = open(1);
+        bill->Edit2->setText(u"张三"_s);
+        addLine(u"可乐"_s);
+        setQuantity(2);
+        return bill;
+    }
 
 private slots:
     void initTestCase() {
@@ -447,10 +455,7 @@ private slots:
     // than storing a part payment as the whole bill paid.
     void paidAmountTypedOverOrRefused() {
         MessageCapture capture;
-        TForm9* bill = open(1);
-        bill->Edit2->setText(u"张三"_s);
-        addLine(u"可乐"_s);
-        setQuantity(2);
+        TForm9* bill = saleOfTwoCola();
         QCOMPARE(bill->Edit7->text(), u"7.00"_s);
         bill->Edit7->setFocus();
         bill->Edit7->end(false);
@@ -586,10 +591,7 @@ private slots:
     // the total its lines would propose.
     void viewedBillShowsTheAmountReceived() {
         MessageCapture capture;
-        TForm9* bill = open(1);
-        bill->Edit2->setText(u"张三"_s);
-        addLine(u"可乐"_s);
-        setQuantity(2);
+        TForm9* bill = saleOfTwoCola();
         bill->Edit7->selectAll();
         QTest::keyClicks(bill->Edit7, u"2"_s);
         bill->SpeedButton1Click();
