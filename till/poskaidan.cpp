@@ -325,7 +325,11 @@ void TForm9::showEvent(QShowEvent* event) {
 }
 
 void TForm9::FormActivate() {
-    ComboBox1->setCurrentText(TillConfigValue(QStringLiteral("getchancumin"), kWarehouseTarget));
+    // With no warehouse kept yet (a new till) the first one stays, as the window's creation put it: a sale
+    // without a warehouse moved the shop's total but no warehouse's stock.
+    const QString kept = TillConfigValue(QStringLiteral("getchancumin"), kWarehouseTarget);
+    if (!kept.isEmpty())
+        ComboBox1->setCurrentText(kept);
     ClientDataSet19->Close();
     ClientDataSet19->CommandText = QStringLiteral("Select * from vipdenji where 等级名称 = '********'");
     ClientDataSet19->Open();

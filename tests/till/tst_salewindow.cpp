@@ -320,7 +320,8 @@ private slots:
 
     void warehouseListAndSettingsKeptAtClosing() {
         auto window = openWindow(SaleMode);
-        QCOMPARE(window->ComboBox1->currentText(), QString()); // nothing stored yet
+        // Nothing kept yet: the first warehouse, so that the first sale moves a warehouse's stock.
+        QCOMPARE(window->ComboBox1->currentText(), u"总仓"_qs);
         window->ComboBox1DropDown();
         QCOMPARE(window->ComboBox1->currentText(), u"总仓"_qs);
         QCOMPARE(window->ComboBox1->count(), 2);
