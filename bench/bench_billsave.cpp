@@ -102,9 +102,9 @@ public:
     // The history rows as the save stores them: every column the save sets, with its values.
     explicit DirectWrites(QSqlDatabase db) : m_db(db) {
         const BillDocument b = makeBill();
-        const QString billNumber = QStringLiteral("单据号");
-        const Rules::RowsToAppend history =
-            Rules::historyRows(b, *Rules::postingRuleFor(b.header.billType), {billNumber, 1, 140.0});
+        // Each bill writes its own number into the rows (write below).
+        const Rules::RowsToAppend history = Rules::historyRows(b, *Rules::postingRuleFor(b.header.billType),
+                                                               {QStringLiteral("D0"), 1, 140.0});
         for (const QVariantList& row : history.rows) {
             QStringList names;
             HistoryRow stored;
@@ -112,7 +112,7 @@ public:
                 const QVariant& v = row.at(c);
                 if (v.isNull())
                     continue;
-                if (v == billNumber)
+                if (history.fields.at(c).name == u"单据号")
                     stored.billNumberAt = stored.values.size();
                 names << history.fields.at(c).name;
                 // Bit columns are stored as numbers, as the server binds them.
@@ -145,8 +145,7 @@ public:
         run(QStringLiteral(
                 "insert into kehumin (此单金额, 此单实收, 单据编号, 客户名称, 日期, 客户单号, f5, 销售金额, "
                 "销退金额, 实收金额, f4, 单据类型) values (140, 140, ?, ?, '2024-05-07 10:00:00', '1', 0, "
-                "140, "
-                "0, 140, 0, '销售单')"),
+                "140, 0, 140, 0, '销售单')"),
             {QStringLiteral("D%1").arg(bill), kCustomer});
         for (HistoryRow& row : m_history) {
             row.values[row.billNumberAt] = QStringLiteral("D%1").arg(bill);

@@ -108,16 +108,14 @@ private:
     QString m_missing;
 };
 
+// The test runs on the xcb platform only (initTestCase).
 xcb_connection_t* xConnection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
 }
 
 // The window the X server sends the keys to (a scanner's too).
 xcb_window_t keyboardFocus() {
     xcb_connection_t* connection = xConnection();
-    if (!connection)
-        return XCB_NONE;
     xcb_get_input_focus_reply_t* reply =
         xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
     const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
@@ -128,8 +126,7 @@ xcb_window_t keyboardFocus() {
 // A click of the X server's mouse at a point of the screen, as a person's.
 void clickOnTheScreen(const QPoint& at) {
     xcb_connection_t* connection = xConnection();
-    const xcb_window_t root =
-        xcb_get_setup(connection) ? xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root : XCB_NONE;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, qint16(at.x()),
                         qint16(at.y()), 0);
     for (const quint8 type : {quint8(XCB_BUTTON_PRESS), quint8(XCB_BUTTON_RELEASE)})
