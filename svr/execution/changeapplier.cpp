@@ -8,34 +8,19 @@
 #include "svr/execution/widthcheck.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace Platform {
 
 namespace {
 
-struct Column {
-    int fieldIndex; // position in the packet's rows
-    QString name;   // as the database names it
-    ColumnInfo info;
-};
+using Column = StatementCache::WrittenColumn;
 
 class Applier {
 public:
     Applier(QSqlDatabase& db, const SqlDialect& dialect, const QString& table, const QList<FieldDef>& fields,
             const ColumnLookup& lookup, StatementCache* statements)
         : m_db(db), m_statements(statements ? *statements : m_ownStatements), m_table(table),
-          m_dialect(dialect) {
-        const StatementCache::TableColumns& columns = m_statements.columns(db, table);
-        for (int i = 0; i < fields.size(); ++i) {
-            const int c = columns.positions.value(fields.at(i).name.toCaseFolded(), -1);
-            if (c < 0)
-                continue;
-            const QString name = columns.record.fieldName(c);
-            std::optional<ColumnInfo> info = lookup ? lookup(table, name) : std::nullopt;
-            m_columns.append({i, name, info.value_or(ColumnInfo{fields.at(i).type, 0, QString(), false})});
-        }
-    }
+          m_dialect(dialect), m_columns(m_statements.writtenColumns(db, table, fields, lookup)) {}
 
     void apply(const Change& change) {
         switch (change.kind) {
@@ -92,35 +77,41 @@ private:
     }
 
 public:
-    // The columns a new row sets and their values; a null value is left to the column's default. Throws
-    // for a text over its declared width.
+    // The columns a new row sets (their places in m_columns) and their values; a null value is left to
+    // the column's default. Throws for a text over its declared width.
     struct NewRow {
-        QStringList names;
+        QList<qsizetype> columns;
         QVariantList binds;
     };
     NewRow newRow(const QVariantList& newValues) const {
         NewRow row;
-        for (const Column& c : m_columns) {
-            const QVariant v = at(newValues, c.fieldIndex);
+        row.columns.reserve(m_columns.size());
+        row.binds.reserve(m_columns.size());
+        for (qsizetype c = 0; c < m_columns.size(); ++c) {
+            const QVariant v = at(newValues, m_columns.at(c).fieldIndex);
             if (v.isNull())
                 continue;
-            row.names << c.name;
-            row.binds << bindValue(c, v);
+            row.columns << c;
+            row.binds << bindValue(m_columns.at(c), v);
         }
         return row;
     }
 
     // Rows that set the same columns, in one statement: on PostgreSQL each statement is a round trip.
     void insert(const QList<NewRow>& rows) {
-        const QStringList& names = rows.constFirst().names;
-        if (names.isEmpty()) {
+        const QList<qsizetype>& columns = rows.constFirst().columns;
+        if (columns.isEmpty()) {
             for (qsizetype i = 0; i < rows.size(); ++i)
                 run(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table), {}, false);
             return;
         }
+        QStringList names;
+        for (const qsizetype c : columns)
+            names << m_columns.at(c).name;
         const QString marks =
             QStringLiteral("(%1)").arg(QStringList(names.size(), QStringLiteral("?")).join(u','));
         QVariantList binds;
+        binds.reserve(rows.size() * columns.size());
         for (const NewRow& row : rows)
             binds += row.binds;
         run(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
@@ -162,7 +153,7 @@ private:
     StatementCache& m_statements;
     QString m_table;
     const SqlDialect& m_dialect;
-    QList<Column> m_columns;
+    const QList<Column> m_columns; // shared with the cache
 };
 
 // Values bound to one statement of several new rows: within what every SQLite allows (999).
@@ -194,7 +185,7 @@ ApplyOutcome applyChanges(QSqlDatabase& db, const SqlDialect& dialect, const QSt
                      ++i) {
                     failing = i;
                     Applier::NewRow next = applier.newRow(changes.at(i).newValues);
-                    if (next.names != rows.constFirst().names)
+                    if (next.columns != rows.constFirst().columns)
                         break;
                     rows.append(std::move(next));
                 }

@@ -3,6 +3,8 @@
 #include "platform/dataset/dataerror.h"
 #include "svr/execution/sqlerror.h"
 
+#include <QSqlRecord>
+
 namespace Platform {
 
 KeptStatement& StatementCache::statement(const QSqlDatabase& db, const QString& sql) {
@@ -27,16 +29,31 @@ qint64 StatementCache::fieldsNumber(KeptStatement& statement, const QList<FieldD
     return statement.number;
 }
 
-const StatementCache::TableColumns& StatementCache::columns(const QSqlDatabase& db, const QString& table) {
-    auto found = m_records.find(table);
-    if (found == m_records.end()) {
-        TableColumns columns{db.record(table), {}};
-        // The first of two names that differ only in case, as a search in the record's order finds it.
-        for (int c = columns.record.count() - 1; c >= 0; --c)
-            columns.positions.insert(columns.record.fieldName(c).toCaseFolded(), c);
-        found = m_records.insert(table, std::move(columns));
+const QList<StatementCache::WrittenColumn>& StatementCache::writtenColumns(const QSqlDatabase& db,
+                                                                           const QString& table,
+                                                                           const QList<FieldDef>& fields,
+                                                                           const ColumnLookup& lookup) {
+    QString key = table;
+    for (const FieldDef& f : fields)
+        key += QChar(0x1f) + f.name + QChar(0x1e) + QString::number(int(f.type));
+    auto found = m_written.constFind(key);
+    if (found != m_written.cend())
+        return *found;
+    const QSqlRecord record = db.record(table);
+    QHash<QString, QString> byFoldedName;
+    for (int c = record.count() - 1; c >= 0; --c)
+        byFoldedName.insert(record.fieldName(c).toCaseFolded(), record.fieldName(c));
+    QList<WrittenColumn> columns;
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString name = byFoldedName.value(fields.at(i).name.toCaseFolded());
+        if (name.isEmpty())
+            continue;
+        const std::optional<ColumnInfo> info = lookup ? lookup(table, name) : std::nullopt;
+        columns.append({i, name, info.value_or(ColumnInfo{fields.at(i).type, 0, QString(), false})});
     }
-    return *found;
+    if (m_written.size() >= m_capacity)
+        m_written.clear(); // as the statements: a session sending ever new layouts gains nothing from them
+    return *m_written.insert(key, std::move(columns));
 }
 
 } // namespace Platform

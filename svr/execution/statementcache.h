@@ -3,12 +3,12 @@
 // does not have it parsed and planned again, nor its rows' field definitions read again. Also the column
 // layouts of the tables it wrote to.
 
+#include "platform/remote/fieldvalues.h"
 #include "svr/execution/resultcolumns.h"
 
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <memory>
 
 namespace Platform {
@@ -34,24 +34,29 @@ public:
     // The number that names these field definitions of the statement in the session: the same while the
     // statement's definitions stay the same, and never one that named other definitions, also after clear().
     qint64 fieldsNumber(KeptStatement& statement, const QList<FieldDef>& fields);
-    // The table's columns as the database lists them (clients change no table's columns), with the
-    // position of each by its case-folded name.
-    struct TableColumns {
-        QSqlRecord record;
-        QHash<QString, int> positions;
+    // The columns of the table that rows with these fields write: per field that the table has (by
+    // case-folded name, the first of two names that differ only in case), its position among the fields,
+    // the database's spelling and its declaration by `lookup` (one function for the cache's life), or the
+    // field's type where nothing is declared. Kept per table and fields: a save writes the same layout
+    // every time, and clients change no table's columns.
+    struct WrittenColumn {
+        int fieldIndex;
+        QString name;
+        ColumnInfo info;
     };
-    const TableColumns& columns(const QSqlDatabase& db, const QString& table);
+    const QList<WrittenColumn>& writtenColumns(const QSqlDatabase& db, const QString& table,
+                                               const QList<FieldDef>& fields, const ColumnLookup& lookup);
     // Before the connection closes or changes.
     void clear() {
         m_statements.clear();
-        m_records.clear();
+        m_written.clear();
     }
 
 private:
     int m_capacity;
     QHash<QString, std::shared_ptr<KeptStatement>> m_statements;
     qint64 m_lastFieldsNumber = 0;
-    QHash<QString, TableColumns> m_records;
+    QHash<QString, QList<WrittenColumn>> m_written; // by table and fields' names and types
 };
 
 } // namespace Platform

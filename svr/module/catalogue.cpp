@@ -2,6 +2,8 @@
 
 #include "rules/providers/catalogue.h"
 
+#include <QHash>
+
 namespace Sedran {
 
 namespace {
@@ -76,11 +78,15 @@ const QList<ProviderDef>& providerCatalogue() {
     return catalogue;
 }
 
+// Every request names its provider: looked up by hash, the first of two names that differ only in case.
 const ProviderDef* findProvider(const QString& name) {
-    for (const ProviderDef& p : providerCatalogue())
-        if (p.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &p;
-    return nullptr;
+    static const QHash<QString, const ProviderDef*> byName = [] {
+        QHash<QString, const ProviderDef*> names;
+        for (auto p = providerCatalogue().crbegin(); p != providerCatalogue().crend(); ++p)
+            names.insert(p->name.toCaseFolded(), &*p);
+        return names;
+    }();
+    return byName.value(name.toCaseFolded());
 }
 
 } // namespace Sedran

@@ -15,7 +15,6 @@
 #include "svr/schema/schema.h"
 #include "svr/schema/sqldialect.h"
 
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -28,9 +27,31 @@ namespace Wire = Platform::Wire;
 
 namespace {
 
+// An identifier, with an optional ";number" and blanks around it: every line of a save asks this.
 bool isProcedureName(const QString& text) {
-    static const QRegularExpression name(QStringLiteral("^\\s*[A-Za-z_][A-Za-z0-9_]*(;\\d+)?\\s*$"));
-    return name.match(text).hasMatch();
+    const auto blank = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    const auto letter = [](QChar c) {
+        return c == u'_' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    };
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && blank(text[i]))
+        ++i;
+    if (i == n || !letter(text[i]))
+        return false;
+    while (i < n && (letter(text[i]) || digit(text[i])))
+        ++i;
+    if (i < n && text[i] == u';') {
+        const qsizetype number = ++i;
+        while (i < n && digit(text[i]))
+            ++i;
+        if (i == number)
+            return false;
+    }
+    while (i < n && blank(text[i]))
+        ++i;
+    return i == n;
 }
 
 } // namespace

@@ -19,6 +19,10 @@ QString rightTrimmed(const QString& text) {
 }
 
 const Platform::Param* ProcParams::find(const QString& name) const {
+    // Callers send the names as the procedures spell them: the exact comparison finds them at once.
+    for (const auto& p : m_params)
+        if (p.name == name)
+            return &p;
     const QStringView wanted = bareName(name);
     for (const auto& p : m_params)
         if (bareName(p.name).compare(wanted, Qt::CaseInsensitive) == 0)
