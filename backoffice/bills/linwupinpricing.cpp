@@ -17,9 +17,11 @@ void TForm9::ConnectPricing() {
                                       .customers = ClientDataSet10,
                                       .levels = ClientDataSet5,
                                       .tracked = ClientDataSet14,
-                                      .units = ClientDataSet19};
+                                      .units = ClientDataSet19,
+                                      .stock = ClientDataSet26};
     Rules::BillPricingContext context;
     context.partner = [this] { return Edit2->text(); };
+    context.warehouse = [this] { return ComboBox1->currentText(); };
     context.billDate = [this] { return DateTimePicker1->dateTime(); };
     context.editable = [this] { return SpeedButton1->isEnabled(); };
     m_pricing = std::make_unique<Rules::BillLinePricing>(*m_lines, data, std::move(context));

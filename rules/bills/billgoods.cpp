@@ -135,6 +135,15 @@ BoundQuery StockOfGoods(const QString& name) {
     return {u"select * from fact_kuchun where 名称 = ?"_s, {name}};
 }
 
+// The rows of every warehouse are read, as the stock list shows them, and the warehouse's row found among
+// them as the server finds it: case and blanks around aside.
+double WarehouseStock(ClientDataSet& stock, const QString& name, const QString& warehouse) {
+    Platform::OpenQuery(stock, StockOfGoods(name));
+    if (!stock.Locate(u"仓库"_s, {warehouse.trimmed()}, true))
+        return 0;
+    return stock.FieldByName(u"库存数量"_s)->AsFloat();
+}
+
 QHash<QString, QString> BillGoodsTitleAliases() {
     return {{u"零售价"_s, u"单价"_s},
             {u"批发"_s, u"销价1"_s},
@@ -149,9 +158,12 @@ double GoodsFactor(const ClientDataSet& goods) {
 }
 
 double StockInRowUnit(const ClientDataSet& row) {
-    const double stock = row.FieldByName(u"kushulian"_s)->AsFloat();
+    return InRowUnit(row, row.FieldByName(u"kushulian"_s)->AsFloat());
+}
+
+double InRowUnit(const ClientDataSet& row, double baseUnits) {
     const double factor = GoodsFactor(row);
-    return factor > 0 ? stock / factor : stock;
+    return factor > 0 ? baseUnits / factor : baseUnits;
 }
 
 } // namespace Rules

@@ -36,6 +36,9 @@ Platform::BoundQuery GoodsByBarcode(const QString& barcode);
 Platform::BoundQuery GoodsByCode(const QString& code);
 // The stock rows (fact_kuchun, one per warehouse) of the goods named.
 Platform::BoundQuery StockOfGoods(const QString& name);
+// The goods' stock in one warehouse in base units: `stock` opened on StockOfGoods and left on that
+// warehouse's row; 0 when the warehouse has no row.
+double WarehouseStock(Platform::ClientDataSet& stock, const QString& name, const QString& warehouse);
 
 // Column title of the goods list -> the field a title click sorts by.
 QHash<QString, QString> BillGoodsTitleAliases();
@@ -44,5 +47,7 @@ QHash<QString, QString> BillGoodsTitleAliases();
 double GoodsFactor(const Platform::ClientDataSet& goods);
 // The stock of a goods or unit row counted in the row's unit: kushulian over the factor, if any.
 double StockInRowUnit(const Platform::ClientDataSet& row);
+// A quantity of base units counted in the unit of a goods or unit row.
+double InRowUnit(const Platform::ClientDataSet& row, double baseUnits);
 
 } // namespace Rules

@@ -3,6 +3,7 @@
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/clienttransaction.h"
+#include "rules/bills/billgoods.h"
 #include "rules/bills/billlines.h"
 #include "rules/bills/countersrow.h"
 #include "rules/masterdata/factku.h"
@@ -93,7 +94,7 @@ AddedLine BillLinePricing::AddLine(const ClientDataSet& goods) {
     if (goods.IsEmpty())
         return {};
     const FlagScope filling(m_lines.lineFill, LineFill::Filling);
-    const AddedLine added = AddGoodsLine(m_lines, goods, RulePrice(goods));
+    const AddedLine added = AddGoodsLine(m_lines, goods, RulePrice(goods), BookQuantity(goods));
     ReadTrackedPrice();
     return added;
 }
@@ -168,11 +169,22 @@ bool BillLinePricing::ChangeUnit() {
     const ClientDataSet& unitRow = *m_data.units;
     const FlagScope pricing(m_lines.lineFill, LineFill::UnitPricing);
     const std::optional<LinePrice> rule = RulePrice(unitRow);
+    const double book = BookQuantity(unitRow);
     WriteUnitRowTerms(m_lines, unitRow, rule);
-    WriteUnitRowPrice(m_lines, unitRow, rule, UnitPriceStep::BeforeTracked);
+    WriteUnitRowPrice(m_lines, unitRow, rule, book, UnitPriceStep::BeforeTracked);
     ReadTrackedPrice();
-    WriteUnitRowPrice(m_lines, unitRow, rule, UnitPriceStep::AfterTracked);
+    WriteUnitRowPrice(m_lines, unitRow, rule, book, UnitPriceStep::AfterTracked);
     return true;
+}
+
+double BillLinePricing::BookQuantity(const ClientDataSet& row) {
+    const BillType* type = m_lines.Type();
+    if (!type || !type->stockTaking)
+        return 0;
+    const QString warehouse = m_context.warehouse().trimmed();
+    if (warehouse.isEmpty())
+        return StockInRowUnit(row);
+    return InRowUnit(row, WarehouseStock(*m_data.stock, row.FieldByName(u"名称"_s)->AsString(), warehouse));
 }
 
 void BillLinePricing::CancelExtraUnit(ClientDataSet& goods) {

@@ -4,7 +4,8 @@
 // customer's price class less the unit discount, the member level's or the customer's discount), the
 // price adjustment's select-all, the tracked price of a partner, goods and unit (jiege) read into a line
 // and written from it, the units a line may take and a line re-priced for another unit through Fact_ku,
-// and an extra unit cancelled on a goods row. Every look-up travels as bound values.
+// a stock-taking line's book read from the bill's warehouse, and an extra unit cancelled on a goods row.
+// Every look-up travels as bound values.
 
 #include "rules/bills/goodsline.h"
 
@@ -51,11 +52,13 @@ struct BillPricingData {
     const Platform::ClientDataSet* levels = nullptr; // vipdenji: the member level the card box loaded
     Platform::ClientDataSet* tracked = nullptr;      // jiege (DataSetProvider19)
     Platform::ClientDataSet* units = nullptr;        // Fact_ku (DataSetProvider33)
+    Platform::ClientDataSet* stock = nullptr; // fact_kuchun, the stock list: a stock-taking line's book
 };
 
 // What the pricing reads of the window.
 struct BillPricingContext {
-    std::function<QString()> partner; // the partner box as typed
+    std::function<QString()> partner;   // the partner box as typed
+    std::function<QString()> warehouse; // the warehouse box: the stock a stock-taking line counts
     std::function<QDateTime()> billDate;
     std::function<bool()> editable; // 保存 enabled: neither saved nor viewed
     std::function<QDate()> today = [] { return QDate::currentDate(); };
@@ -95,6 +98,10 @@ public:
 
 private:
     TrackedPriceKey LineKey(const QString& partner) const;
+    // A stock-taking line's book for a goods or unit row, in the row's unit: the goods' stock in the bill's
+    // warehouse, or in the whole shop while the bill names none (the posting then moves the total alone).
+    // 0 for another type.
+    double BookQuantity(const Platform::ClientDataSet& row);
     bool OpenUnitRows(const QString& mode, const QString& unit);
 
     BillLines& m_lines;

@@ -62,8 +62,8 @@ public:
         set(u"库存数量"_s, from(u"会员价"_s));
         set(u"优惠金额"_s, perUnit(u"最近进价"_s));
     }
-    // The unit price the bill type takes from the row (a stock-taking line also counts the book).
-    void price(const BillType& type, const std::optional<LinePrice>& rule) const {
+    // The unit price the bill type takes from the row; a stock-taking line also takes its book as the count.
+    void price(const BillType& type, const std::optional<LinePrice>& rule, double book) const {
         switch (type.priceSource) {
         case LinePriceSource::RulePrice:
             set(u"单价"_s, (rule ? *rule : LinePrice{}).priceOr(from(u"最近销价"_s).toDouble()));
@@ -74,7 +74,6 @@ public:
         case LinePriceSource::AverageCost:
             set(u"单价"_s, perUnit(u"进货均价"_s));
             if (type.stockTaking) {
-                const double book = StockInRowUnit(m_row);
                 set(u"帐面数量"_s, book);
                 set(u"领取数量"_s, book);
             }
@@ -94,7 +93,8 @@ private:
 
 } // namespace
 
-AddedLine AddGoodsLine(BillLines& lines, const ClientDataSet& goods, const std::optional<LinePrice>& rule) {
+AddedLine AddGoodsLine(BillLines& lines, const ClientDataSet& goods, const std::optional<LinePrice>& rule,
+                       double book) {
     AddedLine added;
     if (goods.IsEmpty())
         return added;
@@ -121,7 +121,7 @@ AddedLine AddGoodsLine(BillLines& lines, const ClientDataSet& goods, const std::
     row.copy({u"是否消耗品"_s, u"产地"_s});
     WriteLineCost(data, goods);
     if (type)
-        row.price(*type, rule);
+        row.price(*type, rule, book);
     data.Post();
     added.added = true;
     added.belowCost = type && type->warnBelowCost &&
@@ -178,7 +178,7 @@ void WriteUnitRowTerms(BillLines& lines, const ClientDataSet& unitRow, const std
 }
 
 void WriteUnitRowPrice(BillLines& lines, const ClientDataSet& unitRow, const std::optional<LinePrice>& rule,
-                       UnitPriceStep step) {
+                       double book, UnitPriceStep step) {
     const BillType* type = lines.Type();
     if (!type)
         return;
@@ -191,7 +191,7 @@ void WriteUnitRowPrice(BillLines& lines, const ClientDataSet& unitRow, const std
     if (partnerPriced && data.FieldByName(u"追踪"_s)->AsString() == kTracked)
         return;
     editGoodsLine(data);
-    RowWriter(data, unitRow).price(*type, rule);
+    RowWriter(data, unitRow).price(*type, rule, book);
 }
 
 } // namespace Rules

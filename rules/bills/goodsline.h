@@ -3,7 +3,8 @@
 // the quantity, the cost and the unit price by the bill type; and what a unit row writes into a line whose
 // unit changed. Every write sets off the line field's reaction (billlines.h), as typing would; the goods'
 // code, name and category are written under the code guard so that they look nothing up again. The rule
-// price of a sale (linepricing.h: special price, price class, discounts) is worked out by the caller.
+// price of a sale (linepricing.h: special price, price class, discounts) and the book of a stock-taking
+// line are worked out by the caller.
 
 #include "rules/bills/linepricing.h"
 
@@ -24,9 +25,9 @@ struct AddedLine {
 
 // Fills the current line when it has no name, else appends one, writes the goods row into it and posts
 // it. Nothing is written for an empty goods list. `rule` prices a line of a sale type (none: the goods'
-// latest sale price).
+// latest sale price); `book` is a stock-taking line's 帐面数量 in the row's unit, which it also counts.
 AddedLine AddGoodsLine(BillLines& lines, const Platform::ClientDataSet& goods,
-                       const std::optional<LinePrice>& rule = {});
+                       const std::optional<LinePrice>& rule = {}, double book = 0);
 
 // The cost of one unit of a goods or unit row (the current row of `row`) and the base units in it, into the
 // current line of `lines`, which must be in edit state.
@@ -42,10 +43,10 @@ enum class UnitPriceStep { BeforeTracked, AfterTracked };
 
 // A unit row (the goods in the line's new unit) into the current line, which stays in edit state: the
 // rule's remark or discount, the model, barcode, cost and factor, and at each step the price its type
-// takes from the row.
+// takes from the row (and a stock-taking line's book, counted too).
 void WriteUnitRowTerms(BillLines& lines, const Platform::ClientDataSet& unitRow,
                        const std::optional<LinePrice>& rule);
 void WriteUnitRowPrice(BillLines& lines, const Platform::ClientDataSet& unitRow,
-                       const std::optional<LinePrice>& rule, UnitPriceStep step);
+                       const std::optional<LinePrice>& rule, double book, UnitPriceStep step);
 
 } // namespace Rules

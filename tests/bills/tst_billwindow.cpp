@@ -335,12 +335,43 @@ private slots:
         QCOMPARE(lines().FieldByName(u"进货均价"_s)->AsFloat(), 30.0);
     }
 
+    // 30 雪碧 in the shop: 22 in 总仓, 8 in 分仓.
+    void addSpriteStock() {
+        fx.sql(u"delete from fact_kuchun"_s);
+        fx.sql(u"insert into fact_kuchun (名称, 仓库, 库存数量) values ('雪碧', null, 30)"_s);
+        fx.sql(
+            u"insert into fact_kuchun (名称, 仓库, 库存数量) values ('雪碧', '总仓', 22), ('雪碧', '分仓', 8)"_s);
+    }
+    double warehouseStock(const QString& warehouse) {
+        return fx.value(u"select 库存数量 from fact_kuchun where 名称 = '雪碧' and 仓库 = ?"_s, {warehouse})
+            .toDouble();
+    }
+
     void stockTakingCountsTheBook() {
+        addSpriteStock();
         TForm9* bill = open(9);
+        addLine(u"雪碧"_s); // in 总仓, the first warehouse
+        QCOMPARE(lines().FieldByName(u"帐面数量"_s)->AsFloat(), 22.0);
+        QCOMPARE(lines().FieldByName(u"领取数量"_s)->AsFloat(), 22.0);
+        QCOMPARE(bill->Edit4->text(), u"22.00"_s);
+    }
+
+    // Counting 5 of the 8 in 分仓 takes 3 off 分仓 and the shop.
+    void stockTakeOfOneWarehousePostsItsOwnDifference() {
+        MessageCapture capture;
+        addSpriteStock();
+        TForm9* bill = open(9);
+        bill->ComboBox1->setCurrentText(u"分仓"_s);
         addLine(u"雪碧"_s);
-        QCOMPARE(lines().FieldByName(u"帐面数量"_s)->AsFloat(), 30.0);
-        QCOMPARE(lines().FieldByName(u"领取数量"_s)->AsFloat(), 30.0);
-        QCOMPARE(bill->Edit4->text(), u"30.00"_s);
+        QCOMPARE(lineText(1, u"帐面数量"_s), u"8.00"_s);
+        QCOMPARE(lines().FieldByName(u"领取数量"_s)->AsFloat(), 8.0);
+        setQuantity(5);
+        QCOMPARE(bill->Edit4->text(), u"5.00"_s);
+        bill->SpeedButton1Click();
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u' ')));
+        QCOMPARE(fx.value(u"select kushulian from kuchun where 名称 = '雪碧'"_s).toDouble(), 27.0);
+        QCOMPARE(warehouseStock(u"分仓"_s), 5.0);
+        QCOMPARE(warehouseStock(u"总仓"_s), 22.0);
     }
 
     void priceAdjustmentShowsNoTotals() {

@@ -1,8 +1,8 @@
 // The bill window's line pricing without the window, against a live server on SQLite and PostgreSQL:
 // a goods row added as a line of each bill type (special prices, price classes, unit and member
 // discounts, tracked prices, per-unit purchase prices, the warning below cost), a line moved to another
-// unit, tracked prices written and removed, the units of a line, an extra unit cancelled, and the price
-// adjustment's select-all.
+// unit, a stock-taking line's book from the bill's warehouse, tracked prices written and removed, the units
+// of a line, an extra unit cancelled, and the price adjustment's select-all.
 
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
@@ -48,10 +48,11 @@ GoodsRow boxOf12() {
 class TestBillPricing : public QObject {
     Q_OBJECT
     PostingTest::LiveDatabase db;
-    std::unique_ptr<ClientDataSet> lineData, goods, specials, customers, levels, tracked, units;
+    std::unique_ptr<ClientDataSet> lineData, goods, specials, customers, levels, tracked, units, stock;
     std::unique_ptr<BillLines> lines;
     std::unique_ptr<BillLinePricing> pricing;
     QString partner;
+    QString warehouse;
     bool editable = true;
     QStringList unitMessages;
 
@@ -102,6 +103,18 @@ class TestBillPricing : public QObject {
     }
     double number(const QString& field) { return lineData->FieldByName(field)->AsFloat(); }
     QString text(const QString& field) { return lineData->FieldByName(field)->AsString(); }
+    // 60 可乐 in the shop: 48 in 主仓, 12 in 分仓; in bottles and in boxes of 12.
+    void addColaInTwoWarehouses() {
+        GoodsRow bottle;
+        bottle.stock = 60;
+        addGoods(bottle);
+        GoodsRow box = boxOf12();
+        box.stock = 60;
+        addGoods(box);
+        db.insertRows(
+            u"fact_kuchun"_s, {u"名称"_s, u"仓库"_s, u"库存数量"_s},
+            {{u"可乐"_s, QVariant(), 60.0}, {u"可乐"_s, u"主仓"_s, 48.0}, {u"可乐"_s, u"分仓"_s, 12.0}});
+    }
     void changeUnit(const QString& unit) {
         lineData->Edit();
         lineData->FieldByName(u"单位"_s)->SetAsString(unit);
@@ -114,7 +127,7 @@ private slots:
     void cleanupTestCase() {
         pricing.reset();
         lines.reset();
-        for (auto* data : {&lineData, &goods, &specials, &customers, &levels, &tracked, &units})
+        for (auto* data : {&lineData, &goods, &specials, &customers, &levels, &tracked, &units, &stock})
             data->reset();
         db.tearDown();
     }
@@ -135,19 +148,24 @@ private slots:
         levels = dataSet(Rules::Providers::kLevels);
         tracked = dataSet(Rules::Providers::kTrackedPrices);
         units = dataSet(Rules::Providers::kStock);
+        stock = dataSet(Rules::Providers::kAnySql);
+        DeclareBillStock(*stock);
         BillPricingContext context;
         context.partner = [this] { return partner; };
+        context.warehouse = [this] { return warehouse; };
         context.billDate = [] { return QDateTime(QDate(2024, 5, 7), QTime(9, 30)); };
         context.editable = [this] { return editable; };
-        pricing = std::make_unique<BillLinePricing>(
-            *lines,
-            BillPricingData{specials.get(), customers.get(), levels.get(), tracked.get(), units.get()},
-            context);
+        pricing =
+            std::make_unique<BillLinePricing>(*lines,
+                                              BillPricingData{specials.get(), customers.get(), levels.get(),
+                                                              tracked.get(), units.get(), stock.get()},
+                                              context);
         lines->hooks.unitChanged = [this] {
             if (!pricing->ChangeUnit())
                 unitMessages << u"单位不存在。"_s;
         };
         editable = true;
+        warehouse.clear();
         unitMessages.clear();
     }
 
@@ -305,6 +323,33 @@ private slots:
             QCOMPARE(number(u"进货均价"_s), 24.0);
         // Nobody tracks the box: the line is no longer tracked.
         QCOMPARE(text(u"追踪"_s), unitMessages.isEmpty() ? kNotTracked : tracking);
+    }
+
+    // The posting moves the warehouse's row and the total by counted − book: the book is the warehouse's own.
+    void stockTakingLineCountsItsWarehouse_data() {
+        QTest::addColumn<QString>("billWarehouse");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("movedTo"); // the unit the line is moved to afterwards; empty: none
+        QTest::addColumn<double>("book");
+        QTest::newRow("主仓") << u"主仓"_s << u"瓶"_s << QString() << 48.0;
+        QTest::newRow("分仓") << u"分仓"_s << u"瓶"_s << QString() << 12.0;
+        QTest::newRow("a warehouse without a row") << u"三仓"_s << u"瓶"_s << QString() << 0.0;
+        QTest::newRow("主仓 in boxes of 12") << u"主仓"_s << u"箱"_s << QString() << 4.0;
+        QTest::newRow("分仓 moved to boxes of 12") << u"分仓"_s << u"瓶"_s << u"箱"_s << 1.0;
+        QTest::newRow("no warehouse: the whole shop") << QString() << u"瓶"_s << QString() << 60.0;
+    }
+    void stockTakingLineCountsItsWarehouse() {
+        QFETCH(QString, billWarehouse);
+        QFETCH(QString, unit);
+        QFETCH(QString, movedTo);
+        setUpBill(u"盘点单"_s, u"盘点"_s);
+        addColaInTwoWarehouses();
+        warehouse = billWarehouse;
+        QVERIFY(addLine(unit).added);
+        if (!movedTo.isEmpty())
+            changeUnit(movedTo);
+        QTEST(number(u"帐面数量"_s), "book");
+        QTEST(number(u"领取数量"_s), "book");
     }
 
     void trackedPriceStoredAndRemoved() {
