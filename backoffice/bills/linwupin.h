@@ -16,7 +16,7 @@
 //   linwupinsave.cpp     the bill number and 保存
 //   linwupinrecall.cpp   前单 and 后单, loading a stored bill or order, 相关单据
 //   linwupincard.cpp     the member card box and its level
-//   linwupinpricing.cpp  tracked prices, a line's units, cancelling an extra unit
+//   linwupinpricing.cpp  tracked prices, a line's units, a stock-take's warehouse, cancelling an extra unit
 
 #include "backoffice/bills/core/billrecall.h"
 #include "backoffice/bills/core/paidamount.h"
@@ -177,6 +177,7 @@ public slots:
     void DBGrid2DblClick();           // add-line routine
     void DBGrid2TitleClick(int column, const QString& title);
     void ComboBox1DropDown(); // warehouse lists
+    void ComboBox1Change();   // the warehouse: a stock-taking bill counts its lines again in it
     void ComboBox8DropDown(); // car numbers
     void ComboBox2DropDown(); // staff lists
     void ComboBox3DropDown();

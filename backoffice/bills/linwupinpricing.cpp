@@ -1,6 +1,6 @@
 // The line pricing of the bill window (core/billpricing.h) wired to its datasets and boxes: the tracked
-// price read and written, the unit list of a line and its re-pricing for another unit, and cancelling
-// the extra unit of a goods row (Alt+D).
+// price read and written, the unit list of a line and its re-pricing for another unit, a stock-take's
+// lines counted again in another warehouse, and cancelling the extra unit of a goods row (Alt+D).
 
 #include "backoffice/bills/linwupin.h"
 #include "platform/dataset/clientdataset.h"
@@ -28,6 +28,9 @@ void TForm9::ConnectPricing() {
     m_lines->hooks.unitChanged = [this] { ClientDataSet1CDSDesigner4Change(); };
     m_lines->hooks.sizeRefused = [this] { ClientDataSet1CDSDesigner29Change(); };
     ClientDataSet2->OnCalcFields = [this](Platform::ClientDataSet&) { ClientDataSet2CalcFields(); };
+    // Every change of the box, a refill or a name typed letter by letter too: the lines always count the
+    // warehouse that the save will post to.
+    connect(ComboBox1, &QComboBox::currentTextChanged, this, &TForm9::ComboBox1Change);
 }
 
 void TForm9::Button5Click() {
@@ -41,6 +44,11 @@ void TForm9::Button6Click() {
 void TForm9::ClientDataSet1CDSDesigner4Change() {
     if (!m_pricing->ChangeUnit())
         Platform::informationBox(u"单位不存在。"_s);
+}
+
+void TForm9::ComboBox1Change() {
+    if (m_pricing->ChangeWarehouse())
+        ClientDataSet2AfterScroll(); // the stock list shows the current goods again, not the last line's
 }
 
 void TForm9::ClientDataSet1CDSDesigner29Change() {

@@ -14,6 +14,7 @@
 
 #include <QCursor>
 #include <QMenu>
+#include <QSignalBlocker>
 
 namespace Kavrel {
 
@@ -172,7 +173,10 @@ void TForm9::LoadStoredRow(RecallMode mode) {
     const RecalledBoxes boxes = recalledBoxes(rows);
     if (boxes.discountAmount)
         Edit12->setText(*boxes.discountAmount);
-    ComboBox1->setCurrentText(boxes.warehouse);
+    {
+        const QSignalBlocker stored(ComboBox1); // a recalled stock-take keeps the books it was stored with
+        ComboBox1->setCurrentText(boxes.warehouse);
+    }
     ComboBox7->setCurrentText(boxes.targetWarehouse);
     ClientDataSet1->Post();
     // The amount stored with the bill, not the total its lines propose.

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/declarefields.h"
 #include "platform/remote/clienttransaction.h"
 #include "rules/bills/billgoods.h"
 #include "rules/bills/billlines.h"
@@ -185,6 +186,27 @@ double BillLinePricing::BookQuantity(const ClientDataSet& row) {
     if (warehouse.isEmpty())
         return StockInRowUnit(row);
     return InRowUnit(row, WarehouseStock(*m_data.stock, row.FieldByName(u"名称"_s)->AsString(), warehouse));
+}
+
+bool BillLinePricing::ChangeWarehouse() {
+    const BillType* type = m_lines.Type();
+    ClientDataSet& data = m_lines.DataSet();
+    if (!type || !type->stockTaking || !m_context.editable() || !data.Active() || data.IsEmpty())
+        return false;
+    if (data.State() != DataSetState::Browse)
+        data.Post();
+    Platform::ForEachRow(data, [&] {
+        // A line whose goods are gone keeps what it has: the save names them.
+        if (lineField(m_lines, u"名称"_s).AsString().trimmed().isEmpty() ||
+            !OpenUnitRows(u"chudianwei"_s, lineField(m_lines, u"单位"_s).AsString()))
+            return;
+        const double book = BookQuantity(*m_data.units);
+        data.Edit();
+        lineField(m_lines, u"帐面数量"_s).SetAsFloat(book);
+        lineField(m_lines, u"领取数量"_s).SetAsFloat(book);
+        data.Post();
+    });
+    return true;
 }
 
 void BillLinePricing::CancelExtraUnit(ClientDataSet& goods) {

@@ -93,6 +93,12 @@ public:
     // edit is cancelled (the unit reverts).
     bool ChangeUnit();
 
+    // The warehouse box changed on a stock-taking bill being edited: every line is counted afresh, its book
+    // and its count the new warehouse's stock in the line's unit. A count typed against the old book is
+    // dropped: the lines cannot tell it from one proposed, and a proposal kept would post a difference
+    // nobody counted. False when there was nothing to count again (another type, a saved bill, no line).
+    bool ChangeWarehouse();
+
     // An extra unit of the current goods row dropped: the row becomes a plain goods row, stored at once.
     static void CancelExtraUnit(Platform::ClientDataSet& goods);
 

@@ -356,13 +356,13 @@ private slots:
         QCOMPARE(bill->Edit4->text(), u"22.00"_s);
     }
 
-    // Counting 5 of the 8 in 分仓 takes 3 off 分仓 and the shop.
+    // Counting 5 of the 8 in 分仓 takes 3 off 分仓 and the shop, whichever warehouse the bill began in.
     void stockTakeOfOneWarehousePostsItsOwnDifference() {
         MessageCapture capture;
         addSpriteStock();
         TForm9* bill = open(9);
-        bill->ComboBox1->setCurrentText(u"分仓"_s);
         addLine(u"雪碧"_s);
+        bill->ComboBox1->setCurrentText(u"分仓"_s);
         QCOMPARE(lineText(1, u"帐面数量"_s), u"8.00"_s);
         QCOMPARE(lines().FieldByName(u"领取数量"_s)->AsFloat(), 8.0);
         setQuantity(5);
@@ -372,6 +372,16 @@ private slots:
         QCOMPARE(fx.value(u"select kushulian from kuchun where 名称 = '雪碧'"_s).toDouble(), 27.0);
         QCOMPARE(warehouseStock(u"分仓"_s), 5.0);
         QCOMPARE(warehouseStock(u"总仓"_s), 22.0);
+        // Copied into a new bill, the stored count stays: the recall fills the box, not the clerk.
+        const QString stored = bill->Edit1->text();
+        bill->SpeedButton5Click();
+        bill->ComboBox1->setCurrentText(u"总仓"_s);
+        fx.sql(u"update fact_kuchun set 库存数量 = 7 where 仓库 = '分仓'"_s); // 2 arrived since
+        bill->Edit1->setText(stored);
+        bill->LoadStoredBill(u"新单引入单据"_s, u"盘点单"_s);
+        QCOMPARE(bill->ComboBox1->currentText(), u"分仓"_s);
+        QCOMPARE(lines().RecordCount(), 1);
+        QCOMPARE(lines().FieldByName(u"领取数量"_s)->AsFloat(), 5.0);
     }
 
     void priceAdjustmentShowsNoTotals() {

@@ -6,6 +6,7 @@
 
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/declarefields.h"
 #include "rules/bills/billgoods.h"
 #include "rules/bills/billlines.h"
 #include "rules/bills/billpricing.h"
@@ -350,6 +351,36 @@ private slots:
             changeUnit(movedTo);
         QTEST(number(u"帐面数量"_s), "book");
         QTEST(number(u"领取数量"_s), "book");
+    }
+
+    void stockTakingLinesFollowTheWarehouse() {
+        setUpBill(u"盘点单"_s, u"盘点"_s);
+        addColaInTwoWarehouses();
+        warehouse = u"主仓"_s;
+        addLine(u"瓶"_s);
+        lineData->Edit();
+        lineData->FieldByName(u"领取数量"_s)->SetAsFloat(45); // counted against 主仓's book
+        lineData->Post();
+        addLine(u"箱"_s);
+        const auto booksAndCounts = [this] {
+            QList<QList<double>> shown;
+            Platform::ForEachRow(*lineData, [&] {
+                shown.append({number(u"帐面数量"_s), number(u"领取数量"_s), number(u"金额"_s)});
+            });
+            return shown;
+        };
+        warehouse = u"分仓"_s;
+        QVERIFY(pricing->ChangeWarehouse());
+        const QList<QList<double>> inBranch{{12, 12, 12 * 2.0}, {1, 1, 1 * 24.0}};
+        QCOMPARE(booksAndCounts(), inBranch);
+        editable = false; // a saved bill stays as it was saved
+        warehouse = u"主仓"_s;
+        QVERIFY(!pricing->ChangeWarehouse());
+        QCOMPARE(booksAndCounts(), inBranch);
+        lines->SetBillType(BillTypeNamed(u"报损单"_s)); // nor does any other type count a book
+        editable = true;
+        QVERIFY(!pricing->ChangeWarehouse());
+        QCOMPARE(booksAndCounts(), inBranch);
     }
 
     void trackedPriceStoredAndRemoved() {
