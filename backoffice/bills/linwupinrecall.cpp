@@ -130,6 +130,7 @@ void TForm9::LoadStoredBill(const QString& modeText, const QString&) {
     if (rows)
         Platform::ForEachRow(*ClientDataSet13, [&] { LoadStoredRow(*mode); });
     if (*mode == RecallMode::NewFromBill) {
+        m_pricing->ReadBooks();
         MakeBillNumber();
     } else if (*mode == RecallMode::Order) {
         if (windowTitle() != kSalesOrder && windowTitle() != kPurchaseOrder) {

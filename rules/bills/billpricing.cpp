@@ -189,6 +189,10 @@ double BillLinePricing::BookQuantity(const ClientDataSet& row) {
 }
 
 bool BillLinePricing::ChangeWarehouse() {
+    return CountLinesAgain(true);
+}
+
+bool BillLinePricing::CountLinesAgain(bool countsFollow) {
     const BillType* type = m_lines.Type();
     ClientDataSet& data = m_lines.DataSet();
     if (!type || !type->stockTaking || !m_context.editable() || !data.Active() || data.IsEmpty())
@@ -203,7 +207,8 @@ bool BillLinePricing::ChangeWarehouse() {
         const double book = BookQuantity(*m_data.units);
         data.Edit();
         lineField(m_lines, u"帐面数量"_s).SetAsFloat(book);
-        lineField(m_lines, u"领取数量"_s).SetAsFloat(book);
+        if (countsFollow)
+            lineField(m_lines, u"领取数量"_s).SetAsFloat(book);
         data.Post();
     });
     return true;

@@ -98,6 +98,10 @@ public:
     // dropped: the lines cannot tell it from one proposed, and a proposal kept would post a difference
     // nobody counted. False when there was nothing to count again (another type, a saved bill, no line).
     bool ChangeWarehouse();
+    // The lines of a stock-taking bill copied from a stored one: each takes the warehouse's stock now as its
+    // book and keeps the count it was stored with (the stored book is not kept, and a book of 0 would add
+    // the whole count to the stock). False as for ChangeWarehouse.
+    bool ReadBooks() { return CountLinesAgain(false); }
 
     // An extra unit of the current goods row dropped: the row becomes a plain goods row, stored at once.
     static void CancelExtraUnit(Platform::ClientDataSet& goods);
@@ -108,6 +112,7 @@ private:
     // warehouse, or in the whole shop while the bill names none (the posting then moves the total alone).
     // 0 for another type.
     double BookQuantity(const Platform::ClientDataSet& row);
+    bool CountLinesAgain(bool countsFollow);
     bool OpenUnitRows(const QString& mode, const QString& unit);
 
     BillLines& m_lines;

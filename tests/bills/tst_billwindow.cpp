@@ -382,6 +382,24 @@ private slots:
         QCOMPARE(bill->ComboBox1->currentText(), u"分仓"_s);
         QCOMPARE(lines().RecordCount(), 1);
         QCOMPARE(lines().FieldByName(u"领取数量"_s)->AsFloat(), 5.0);
+        // Its book is 分仓's stock now: saved, the copy sets 分仓 to the count again instead of adding it.
+        QCOMPARE(lines().FieldByName(u"帐面数量"_s)->AsFloat(), 7.0);
+        bill->SpeedButton1Click();
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u' ')));
+        QCOMPARE(warehouseStock(u"分仓"_s), 5.0);
+    }
+
+    // Opening the warehouse list and closing it again leaves the bill where it was, its counts too.
+    void openingTheWarehouseListKeepsTheWarehouse() {
+        addSpriteStock();
+        TForm9* bill = open(9);
+        bill->ComboBox1->setCurrentText(u"分仓"_s);
+        addLine(u"雪碧"_s);
+        setQuantity(5);
+        bill->ComboBox1DropDown();
+        QCOMPARE(bill->ComboBox1->currentText(), u"分仓"_s);
+        QCOMPARE(lines().FieldByName(u"领取数量"_s)->AsFloat(), 5.0);
+        QCOMPARE(lines().FieldByName(u"帐面数量"_s)->AsFloat(), 8.0);
     }
 
     void priceAdjustmentShowsNoTotals() {
