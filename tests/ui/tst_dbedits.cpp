@@ -9,6 +9,18 @@ using namespace Platform;
 
 namespace {
 
+DataPacket membersPacket() {
+    DataPacket packet;
+    packet.fields = {{QStringLiteral("姓名"), FieldType::Text, 20},
+                     {QStringLiteral("等级"), FieldType::Text, 20},
+                     {QStringLiteral("开通"), FieldType::Bool, 0},
+                     {QStringLiteral("生日"), FieldType::DateTime, 0}};
+    packet.rows << QVariantList{QStringLiteral("张三"), QStringLiteral("金卡"), true,
+                                QStringLiteral("1980-02-03 00:00:00")}
+                << QVariantList{QStringLiteral("李四"), QStringLiteral("银卡"), false, QVariant()};
+    return packet;
+}
+
 // Two members as a member window shows them.
 struct EditsFixture {
     ClientDataSet data;
@@ -21,15 +33,7 @@ struct EditsFixture {
     QStringList changes;
 
     EditsFixture() {
-        DataPacket packet;
-        packet.fields = {{QStringLiteral("姓名"), FieldType::Text, 20},
-                         {QStringLiteral("等级"), FieldType::Text, 20},
-                         {QStringLiteral("开通"), FieldType::Bool, 0},
-                         {QStringLiteral("生日"), FieldType::DateTime, 0}};
-        packet.rows << QVariantList{QStringLiteral("张三"), QStringLiteral("金卡"), true,
-                                    QStringLiteral("1980-02-03 00:00:00")}
-                    << QVariantList{QStringLiteral("李四"), QStringLiteral("银卡"), false, QVariant()};
-        data.LoadPacket(packet);
+        data.LoadPacket(membersPacket());
         for (Field* field : data.Fields())
             field->OnChange = [this](Field& changed) { changes << changed.FieldName(); };
         level->addItems({QStringLiteral("金卡"), QStringLiteral("银卡"), QStringLiteral("普通卡")});
