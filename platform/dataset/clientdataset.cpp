@@ -13,7 +13,7 @@ ClientDataSet::ClientDataSet(QObject* parent) : QObject(parent), d(std::make_uni
 ClientDataSet::~ClientDataSet() {
     // Views drop their columns now, while the fields exist: QObject::destroyed comes after they are freed.
     const QList<Field*> fields = std::exchange(m_fields, {});
-    emit dataReset();
+    emit aboutToBeDestroyed();
     qDeleteAll(fields);
 }
 

@@ -227,6 +227,10 @@ signals:
     void rowChanged(int row);     // one row's values changed (0-based)
     void currentChanged(int row); // the current row moved (0-based, -1 when none)
     void stateChanged(Platform::DataSetState state);
+    // First in the destructor, its fields taken off but not yet freed: views that keep fields (a grid's
+    // model) drop them. Controls that show the current row are not told: they go with their window, which
+    // deletes the dataset first among its children, and must not show anything while it does.
+    void aboutToBeDestroyed();
 
 private:
     friend class Field;

@@ -10,11 +10,13 @@ namespace Platform {
 
 DataSetModel::DataSetModel(ClientDataSet* dataSet, QObject* parent)
     : QAbstractTableModel(parent), m_dataSet(dataSet) {
-    connect(dataSet, &ClientDataSet::dataReset, this, [this] {
+    const auto reset = [this] {
         beginResetModel();
         refreshColumns();
         endResetModel();
-    });
+    };
+    connect(dataSet, &ClientDataSet::dataReset, this, reset);
+    connect(dataSet, &ClientDataSet::aboutToBeDestroyed, this, reset);
     connect(dataSet, &ClientDataSet::rowChanged, this, [this](int row) {
         if (row >= 0 && row < rowCount() && !m_columns.isEmpty())
             emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));

@@ -22,6 +22,9 @@ void FieldLink::setDataField(ClientDataSet* dataSet, const QString& fieldName) {
             if (m_dataSet && row == m_dataSet->RecNo() - 1)
                 refresh();
         });
+        // A control that outlives its dataset shows nothing once the dataset is gone; queued, so that a
+        // window deleting its dataset among its children has none of its controls redrawn meanwhile.
+        connect(dataSet, &QObject::destroyed, this, &FieldLink::refresh, Qt::QueuedConnection);
     }
     refresh();
 }

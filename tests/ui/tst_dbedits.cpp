@@ -120,6 +120,29 @@ private slots:
         f.data.Next();
         QVERIFY(f.name->isReadOnly());
     }
+
+    // A window makes its dataset first, so deletes it first among its children: a ticked box that showed
+    // the dataset's end unticked itself by looking through the window's children, half of them gone.
+    void windowDeletedWithATickedBox() {
+        auto* window = new QWidget;
+        auto* data = new ClientDataSet(window);
+        data->LoadPacket(membersPacket());
+        auto* active = new DBCheckBox(QStringLiteral("已开通"), window);
+        active->setDataField(data, QStringLiteral("开通"));
+        QVERIFY(active->isChecked());
+        delete window;
+    }
+
+    void editOutlivingItsDataSetShowsNothing() {
+        QWidget window;
+        auto* data = new ClientDataSet;
+        data->LoadPacket(membersPacket());
+        auto* name = new DBEdit(&window);
+        name->setDataField(data, QStringLiteral("姓名"));
+        delete data;
+        QTRY_VERIFY(name->text().isEmpty());
+        QVERIFY(name->isReadOnly());
+    }
 };
 
 KV_WINDOW_TEST(TstDBEdits)
