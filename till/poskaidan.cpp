@@ -405,9 +405,7 @@ void TForm9::Edit4Click() {
 
 void TForm9::ComboBox1DropDown() {
     const QStringList names = WarehouseNames(*ClientDataSet25);
-    ComboBox1->clear();
-    ComboBox1->addItems(names);
-    ComboBox1->setCurrentText(names.value(0));
+    Platform::FillKeepingChoice(*ComboBox1, names, names.value(0));
 }
 
 void TForm9::DBGrid1Exit() {

@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QSignalBlocker>
 
 namespace Kavrel {
 
@@ -199,27 +198,13 @@ void TForm9::SpeedButton9Click() {
         OpenPickList(*Form1(), 11, u"供应商资料"_s, u"TForm3"_s, true);
 }
 
-// Opening a list does not choose for the clerk: a warehouse the box already names stays (a bill whose list
-// was opened and closed again posts where it did), any other text takes the first warehouse, and the target
-// the last one. The boxes change once, when the list is filled, or not at all.
+// The warehouse takes the first warehouse and the target the last, where they name none of them.
 void TForm9::ComboBox1DropDown() {
     OpenQuery(*ClientDataSet18, {u"select * from chancu"_s, {}});
     const QStringList names = columnValues(*ClientDataSet18, u"仓库名称"_s);
-    const QString warehouse = ComboBox1->currentText();
-    {
-        const QSignalBlocker filling(ComboBox1);
-        const QSignalBlocker fillingTarget(ComboBox7);
-        const QString target = ComboBox7->currentText();
-        for (QComboBox* box : QList<QComboBox*>{ComboBox1, ComboBox7}) {
-            box->clear();
-            box->addItems(names);
-        }
-        ComboBox1->setCurrentText(names.contains(warehouse) ? warehouse : names.value(0));
-        ComboBox7->setCurrentText(names.contains(target) ? target
-                                  : names.isEmpty()      ? QString()
-                                                         : names.last());
-    }
-    if (ComboBox1->currentText() != warehouse)
+    const bool moved = Platform::FillKeepingChoice(*ComboBox1, names, names.value(0));
+    Platform::FillKeepingChoice(*ComboBox7, names, names.isEmpty() ? QString() : names.last());
+    if (moved)
         ComboBox1Change();
 }
 

@@ -327,6 +327,8 @@ private slots:
         QCOMPARE(window->ComboBox1->count(), 2);
         QCOMPARE(window->ComboBox1->itemText(1), u"门店"_qs);
         window->ComboBox1->setCurrentIndex(1);
+        window->ComboBox1DropDown(); // opened and closed again: the till still sells from 门店
+        QCOMPARE(window->ComboBox1->currentText(), u"门店"_qs);
         const int width = window->Panel2->width();
         QVERIFY(width > window->width() - 40); // the goods list is a strip at first
         MessageCapture capture;
