@@ -122,7 +122,8 @@ void TForm33::FormActivate() {
     ComboBox1DropDown();
 }
 
-// The level list, read afresh; a level that cannot be read leaves the list with what the dataset holds.
+// The level list, read afresh (a level chosen stays); a level that cannot be read leaves the list with what
+// the dataset holds.
 void TForm33::ComboBox1DropDown() {
     try {
         ClientDataSet1->Close();
@@ -132,9 +133,7 @@ void TForm33::ComboBox1DropDown() {
         // the list shows what could be read
     }
     const QStringList levels = LevelNames(*ClientDataSet1);
-    ComboBox1->clear();
-    ComboBox1->addItems(levels);
-    ComboBox1->setCurrentText(levels.value(0));
+    Platform::FillKeepingChoice(*ComboBox1, levels, levels.value(0));
 }
 
 void TForm33::SpeedButton2Click() {

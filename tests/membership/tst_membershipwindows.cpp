@@ -99,6 +99,7 @@ private slots:
         batch->Edit2->setText(u"1003"_s);
         batch->Edit5->setText(u"会员卡"_s);
         batch->ComboBox1->setCurrentText(u"银卡"_s);
+        batch->ComboBox1DropDown(); // the list opened and closed again: the cards are still 银卡
         batch->SpeedButton2Click();
         QCOMPARE(ColumnValues(*batch->ClientDataSet2, u"卡号"_s),
                  (QStringList{u"1001"_s, u"1002"_s, u"1003"_s}));
