@@ -12,6 +12,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/report.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/searchkeys.h"
@@ -176,16 +177,15 @@ void TForm61::showEvent(QShowEvent* event) {
     FormActivate();
 }
 
-// While the list can be edited: the departments anew (the first one chosen) and the fee items again.
+// While the list can be edited: the departments anew (the one chosen stays, else the first) and the fee
+// items again.
 void TForm61::FormActivate() {
     if (!SpeedButton1->isEnabled())
         return;
     Edit3->setFocus();
     const QStringList departments = ColumnValues(ClientDataSet2->RemoteServer(), Rules::Providers::kAnySql,
                                                  {u"select * from keshi"_s, {}}, u"科室"_s);
-    ComboBox7->clear();
-    ComboBox7->addItems(departments);
-    ComboBox7->setCurrentText(departments.value(0));
+    Platform::FillKeepingChoice(*ComboBox7, departments, departments.value(0));
     Edit3Change();
 }
 

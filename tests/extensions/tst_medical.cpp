@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -273,6 +274,9 @@ private slots:
         list->Edit14->setText(u"刘医生"_s);
         list->Edit15->setText(u"12床"_s);
         list->ComboBox7->setCurrentText(u"外科"_s);
+        // Back from another window: the department chosen stays.
+        emit qobject_cast<QMdiSubWindow*>(list->parentWidget())->aboutToActivate();
+        QCOMPARE(list->ComboBox7->currentText(), u"外科"_s);
         list->DateTimePicker2->setDate(QDate::currentDate().addDays(3));
         add(u"诊查费"_s);
         QCOMPARE(list->Edit6->text(), u"8.0"_s);
