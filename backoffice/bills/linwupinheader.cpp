@@ -36,13 +36,6 @@ QStringList columnValues(ClientDataSet& data, const QString& field) {
 }
 
 // Refills a box's list and keeps what the box shows.
-void refill(QComboBox* box, const QStringList& items) {
-    const QString shown = box->currentText();
-    box->clear();
-    box->addItems(items);
-    box->setCurrentText(shown);
-}
-
 bool isNumberKey(const QKeyEvent& key) {
     const QString text = key.text();
     if (key.key() == Qt::Key_Backspace || text.isEmpty())
@@ -222,12 +215,13 @@ void TForm9::ComboBox6DropDown() {
 
 void TForm9::FillStaffList(QComboBox* box) {
     OpenQuery(*ClientDataSet20, {u"select * from yuangon"_s, {}});
-    refill(box, columnValues(*ClientDataSet20, u"姓名"_s));
+    Platform::FillKeepingChoice(*box, columnValues(*ClientDataSet20, u"姓名"_s), box->currentText());
 }
 
 void TForm9::ComboBox8DropDown() {
     OpenQuery(*ClientDataSet25, {u"select * from chehao"_s, {}});
-    refill(ComboBox8, columnValues(*ClientDataSet25, u"车号"_s));
+    Platform::FillKeepingChoice(*ComboBox8, columnValues(*ClientDataSet25, u"车号"_s),
+                                ComboBox8->currentText());
 }
 
 // Up and Down in the partner box walk the search list of the partner kind.

@@ -173,14 +173,13 @@ void TForm63::LoadCustomerLines() {
 }
 
 void TForm63::ComboBox1DropDown() {
-    const QString typed = ComboBox1->currentText();
     ClientDataSet25->Close();
     ClientDataSet25->CommandText = u"Select * from yuangon"_s;
     ClientDataSet25->Open();
-    ComboBox1->clear();
+    QStringList names;
     for (ClientDataSet25->First(); !ClientDataSet25->Eof(); ClientDataSet25->Next())
-        ComboBox1->addItem(ClientDataSet25->FieldByName(u"姓名"_s)->AsString());
-    ComboBox1->setCurrentText(typed);
+        names.append(ClientDataSet25->FieldByName(u"姓名"_s)->AsString());
+    Platform::FillKeepingChoice(*ComboBox1, names, ComboBox1->currentText());
 }
 
 void TForm63::Edit2Change() {

@@ -264,14 +264,11 @@ void SettlementWindow::ComboBox6DropDown() {
     ClientDataSet20->Close();
     ClientDataSet20->CommandText = QStringLiteral("Select * from yuangon");
     ClientDataSet20->Open();
-    const QString shown = ComboBox6->currentText();
     QStringList names;
     for (ClientDataSet20->First(); !ClientDataSet20->Eof(); ClientDataSet20->Next())
         names.append(ClientDataSet20->FieldByName(QStringLiteral("姓名"))->AsString());
     names.sort();
-    ComboBox6->clear();
-    ComboBox6->addItems(names);
-    ComboBox6->setCurrentText(shown);
+    Platform::FillKeepingChoice(*ComboBox6, names, ComboBox6->currentText());
 }
 
 void SettlementWindow::CommitLine() {
