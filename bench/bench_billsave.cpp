@@ -279,8 +279,12 @@ private slots:
             });
         }
         QSqlDatabase::removeDatabase(QStringLiteral("bench-direct"));
-        const double one = Bench::worksPerSecond(port, 1, Bench::repetitions(kClients * kBillsPerClient / 2));
-        const double eight = Bench::worksPerSecond(port, kClients, Bench::repetitions(kBillsPerClient));
+        // One client and eight take turns, five times, so that both see the same load; the medians count.
+        Bench::Samples one, eight;
+        for (int round = 0, n = Bench::smokeRun() ? 1 : 5; round < n; ++round) {
+            one.add(Bench::worksPerSecond(port, 1, Bench::repetitions(kClients * kBillsPerClient / 2)));
+            eight.add(Bench::worksPerSecond(port, kClients, Bench::repetitions(kBillsPerClient)));
+        }
 
         const QString tag = Bench::databaseName(kind);
         qInfo("%s: %d round trips a save", qPrintable(tag), roundTripsPerSave);
@@ -294,9 +298,9 @@ private slots:
                                    .arg(tag)
                                    .arg(QThread::idealThreadCount());
         throughput.unit = QStringLiteral("bills/s");
-        throughput.median = eight;
+        throughput.median = eight.median();
         throughput.rawOperation = QStringLiteral("one client alone");
-        throughput.rawMedian = one;
+        throughput.rawMedian = one.median();
         Bench::print(throughput);
         QStringList split;
         for (auto it = msByKind.cbegin(); it != msByKind.cend(); ++it)

@@ -72,13 +72,13 @@ private slots:
 
     // Eight client programs through the dispatcher against the same eight straight to a session host
     // (sedran's own, in this process) on the same database, same statement and number of fetches: what
-    // the dispatcher's path costs when it is busy. The two take turns, three times, so that both see the
+    // the dispatcher's path costs when it is busy. The two take turns, seven times, so that both see the
     // same load; the medians count.
     void eightClientsFetching() {
         TestSupport::LiveServer straight(m_shop->settings());
         const int each = Bench::repetitions(300);
         Bench::Samples viaDispatcher, direct; // fetches per second of each round
-        for (int round = 0, n = Bench::smokeRun() ? 1 : 3; round < n; ++round) {
+        for (int round = 0, n = Bench::smokeRun() ? 1 : 7; round < n; ++round) {
             viaDispatcher.add(Bench::worksPerSecond(m_shop->port(), 8, each));
             direct.add(Bench::worksPerSecond(straight.port(), 8, each));
         }
