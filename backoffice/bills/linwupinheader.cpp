@@ -35,7 +35,6 @@ QStringList columnValues(ClientDataSet& data, const QString& field) {
     return values;
 }
 
-// Refills a box's list and keeps what the box shows.
 bool isNumberKey(const QKeyEvent& key) {
     const QString text = key.text();
     if (key.key() == Qt::Key_Backspace || text.isEmpty())

@@ -28,8 +28,8 @@ void TForm9::ConnectPricing() {
     m_lines->hooks.unitChanged = [this] { ClientDataSet1CDSDesigner4Change(); };
     m_lines->hooks.sizeRefused = [this] { ClientDataSet1CDSDesigner29Change(); };
     ClientDataSet2->OnCalcFields = [this](Platform::ClientDataSet&) { ClientDataSet2CalcFields(); };
-    // Every change of the box, a refill or a name typed letter by letter too: the lines always count the
-    // warehouse that the save will post to.
+    // Every change of the box, a name typed letter by letter too (a refill that moves it says so itself,
+    // its signals held): the lines always count the warehouse that the save will post to.
     connect(ComboBox1, &QComboBox::currentTextChanged, this, &TForm9::ComboBox1Change);
 }
 
