@@ -114,21 +114,18 @@ private slots:
         QTest::addColumn<double>("quantity");
         QTest::addColumn<double>("price");
         QTest::addColumn<double>("discount");
-        QTest::addColumn<double>("factor");
         QTest::addColumn<double>("amount");
-        QTest::newRow("no discount, base unit") << 3.0 << 10.0 << 0.0 << 0.0 << 30.0;
-        QTest::newRow("90 percent, two per unit") << 3.0 << 10.0 << 90.0 << 2.0 << 54.0;
-        QTest::newRow("100 percent is the full price") << 3.0 << 10.0 << 100.0 << 0.0 << 30.0;
-        QTest::newRow("95 percent") << 2.0 << 10.0 << 95.0 << 0.0 << 19.0;
-        QTest::newRow("a negative factor counts as none") << 3.0 << 10.0 << 0.0 << -2.0 << 30.0;
+        QTest::newRow("no discount") << 3.0 << 10.0 << 0.0 << 30.0;
+        QTest::newRow("90 percent") << 3.0 << 10.0 << 90.0 << 27.0;
+        QTest::newRow("100 percent is the full price") << 3.0 << 10.0 << 100.0 << 30.0;
+        QTest::newRow("95 percent") << 2.0 << 10.0 << 95.0 << 19.0;
     }
     void tradeLineAmount() {
         QFETCH(double, quantity);
         QFETCH(double, price);
         QFETCH(double, discount);
-        QFETCH(double, factor);
         QFETCH(double, amount);
-        QCOMPARE(TradeLineAmount(quantity, price, discount, factor), amount);
+        QCOMPARE(TradeLineAmount(quantity, price, discount), amount);
     }
 
     // The lines each key finds from 2026-03-01 to 2026-03-02, by their bill numbers.

@@ -113,7 +113,8 @@ private slots:
         rows.First();
         QCOMPARE(rows.FieldByName(u"金额"_s)->DisplayText(), u"30.00"_s);
         rows.Next();
-        QCOMPARE(rows.FieldByName(u"金额"_s)->DisplayText(), u"54.00"_s);
+        // 3 packs (2 to the pack) at the pack's price of 10, 90 %: what the bill stored, not twice it.
+        QCOMPARE(rows.FieldByName(u"金额"_s)->DisplayText(), u"27.00"_s);
         const auto tinted = [&](int row) {
             return list->DBGrid1->model()
                 ->data(list->DBGrid1->model()->index(row, 0), Qt::BackgroundRole)

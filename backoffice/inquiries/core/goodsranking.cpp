@@ -21,8 +21,7 @@ QList<RankingLine> RankingLines(Platform::ClientDataSet& lines) {
     Platform::ForEachRow(lines, [&] {
         result.append({lines.FieldByName(u"名称"_s)->AsString(), lines.FieldByName(u"编号"_s)->AsString(),
                        lines.FieldByName(u"单据类型"_s)->AsString(),
-                       TradeLineAmount(number(u"数量"_s), number(u"单价"_s), number(u"折扣"_s),
-                                       number(u"fujiashulian"_s)),
+                       TradeLineAmount(number(u"数量"_s), number(u"单价"_s), number(u"折扣"_s)),
                        number(u"毛利"_s)});
     });
     return result;

@@ -64,15 +64,14 @@ BoundQuery tradeDetailQuery(const TradeDetailConfig& config, const TradeDetailSe
     return query;
 }
 
-double TradeLineAmount(double quantity, double price, double discount, double factor) {
-    const double amount = Rules::LineAmount(quantity, price, discount);
-    return factor > 0 ? amount * factor : amount;
+double TradeLineAmount(double quantity, double price, double discount) {
+    return Rules::LineAmount(quantity, price, discount);
 }
 
 void CalculateTradeLine(Platform::ClientDataSet& lines) {
     const auto value = [&](const QString& name) { return lines.FieldByName(name)->AsFloat(); };
     lines.FieldByName(u"金额"_s)->SetValue(
-        TradeLineAmount(value(u"数量"_s), value(u"单价"_s), value(u"折扣"_s), value(u"fujiashulian"_s)));
+        TradeLineAmount(value(u"数量"_s), value(u"单价"_s), value(u"折扣"_s)));
 }
 
 bool TradeLineTinted(const QVariant& consumable) {

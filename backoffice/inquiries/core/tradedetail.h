@@ -36,8 +36,10 @@ struct TradeDetailSearch {
 // The lines of the bill type within the whole days, with the key's condition, every value bound.
 Platform::BoundQuery tradeDetailQuery(const TradeDetailConfig& config, const TradeDetailSearch& search);
 
-// 金额 of a stored line: quantity × discount factor × price, times 附加数量 when that is above 0.
-double TradeLineAmount(double quantity, double price, double discount, double factor);
+// 金额 of a stored line: quantity × discount factor × price. A line in an extra unit stores its quantity
+// in that unit and the unit's own price (5 boxes at a box's price), as the bill saved it: its 附加数量
+// (fujiashulian) is already in the price, and multiplying by it again showed a purchase of 90 as 1,080.
+double TradeLineAmount(double quantity, double price, double discount);
 // The calculated fields of the current line (金额); the list dataset's OnCalcFields.
 void CalculateTradeLine(Platform::ClientDataSet& lines);
 // Lines of goods that are not consumables are tinted.
