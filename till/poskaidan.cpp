@@ -651,9 +651,20 @@ void TForm9::Button6Click() {
     m_lineEntry->WriteTrackedPrice();
 }
 
+// A card found starts the sale afresh. Typed over goods rung up and not yet saved, it asks first (no is the
+// default: a card read with its Enter loses no goods unasked); no puts the sale's own card back.
 void TForm9::Edit9Change() {
-    if (LookUpCard(*ClientDataSet18, *ClientDataSet19, Edit9->text()))
-        Edit2->setText(QString());
+    if (!LookUpCard(*ClientDataSet18, *ClientDataSet19, Edit9->text()))
+        return;
+    if (Edit9->isModified() && SpeedButton1->isEnabled() && !ClientDataSet1->IsEmpty() &&
+        !Platform::questionBox(kCardClearsSaleQuestion, Platform::kInfoTitle, this)) {
+        const QSignalBlocker kept(Edit9);
+        Edit9->setText(m_saleCard);
+        LookUpCard(*ClientDataSet18, *ClientDataSet19, m_saleCard);
+        return;
+    }
+    m_saleCard = Edit9->text();
+    Edit2->setText(QString());
 }
 
 // Only digits and Backspace reach the card box; Enter checks the card there and then.

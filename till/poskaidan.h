@@ -176,6 +176,7 @@ private:
     std::unique_ptr<SaleLineEntry> m_lineEntry;
     bool m_return; // the mode; a recalled suspended sale brings its own
     bool m_shown = false;
+    QString m_saleCard; // the card box's text when the sale began
 };
 
 } // namespace Tolvin

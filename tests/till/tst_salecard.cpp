@@ -9,6 +9,7 @@
 #include "tests/till/salesession.h"
 #include "tests/till/tillshop.h"
 #include "till/core/lineentry.h"
+#include "till/core/membercard.h"
 #include "till/poskaidan.h"
 
 #include <QApplication>
@@ -115,6 +116,28 @@ private slots:
         QVERIFY(window->Edit9->hasFocus());
         QCOMPARE(window->Edit2->text(), u"零售客户"_qs);
         QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
+    }
+
+    // Goods rung up, then the member's card typed: the cashier is asked before the goods go.
+    void aCardTypedOverGoodsAsksFirst() {
+        auto window = openWindow();
+        ring(*window, u"1001"_qs);
+        MessageCapture capture;
+        capture.answers << IdNo;
+        window->Edit9->setFocus();
+        QTest::keyClicks(window->Edit9, u"8001"_qs);
+        QCOMPARE(capture.texts(), QStringList{kCardClearsSaleQuestion});
+        QCOMPARE(window->Edit9->text(), QString()); // the sale's own card again
+        QTest::keyClick(window->Edit9, Qt::Key_Return);
+        QCOMPARE(window->Edit2->text(), u"零售客户"_qs);
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
+
+        capture.answers << IdYes;
+        QTest::keyClicks(window->Edit9, u"8001"_qs);
+        QTest::keyClick(window->Edit9, Qt::Key_Return);
+        QCOMPARE(window->Edit2->text(), u"王五"_qs);
+        QVERIFY(window->ClientDataSet1->IsEmpty());
+        QCOMPARE(capture.shown.size(), 2);
     }
 
     void anotherCardRestartsTheSale() {

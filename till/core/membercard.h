@@ -17,6 +17,9 @@ namespace Tolvin {
 
 inline const QString kRetailCustomer = QStringLiteral("零售客户");
 inline const QString kSystemMark = QStringLiteral("系统增加");
+// A card typed over goods already rung up starts the sale afresh: the cashier says so first.
+inline const QString kCardClearsSaleQuestion =
+    QStringLiteral("已录入的商品将被清空，重新开单。确实要使用此会员卡吗?");
 
 // The card of the card box (blanks around it dropped): the system card when it is empty.
 Platform::BoundQuery CardQuery(const QString& cardBox);
