@@ -52,11 +52,21 @@ ProcedureResult makeCards(const SqlRunner& sql, const ProcParams& params) {
     if (!taken.isEmpty())
         throw Platform::DataError(QStringLiteral("卡号“%1”已存在，未生成任何卡").arg(taken));
 
+    // The level gives the card its discount and whether it holds stored value and earns points; the
+    // window sends fixed flags (stored value: no), with which no card could ever be topped up.
     const QString level = params.text(QStringLiteral("@kadenji"));
-    const QVariant discount =
-        sql.scalar(QStringLiteral("SELECT 折扣率 FROM vipdenji WHERE ") +
-                       sameText(QStringLiteral("等级名称")) + QStringLiteral(" LIMIT 1"),
-                   {level});
+    QSqlQuery& levelRow = sql.run(QStringLiteral("SELECT 折扣率, 是否储值, 是否积分 FROM vipdenji WHERE ") +
+                                      sameText(QStringLiteral("等级名称")) + QStringLiteral(" LIMIT 1"),
+                                  {level});
+    const bool levelFound = levelRow.next();
+    const QVariant discount = levelFound ? levelRow.value(0) : QVariant();
+    const auto levelFlag = [&](int column, const QString& param) {
+        const QVariant flag = levelFound ? levelRow.value(column) : QVariant();
+        return flag.isNull() ? flagParam(params, param) : Platform::bitValue(flag.toBool());
+    };
+    const QVariant storedValue = levelFlag(1, QStringLiteral("@chuzhi"));
+    const QVariant points = levelFlag(2, QStringLiteral("@jifen"));
+    levelRow.finish();
     QVariant made = momentParam(params, QStringLiteral("@lurishijian"));
     if (made.isNull())
         made = dateTimeText(QDateTime::currentDateTime());
@@ -66,13 +76,13 @@ ProcedureResult makeCards(const SqlRunner& sql, const ProcParams& params) {
                               momentParam(params, QStringLiteral("@jieriqi")),
                               params.text(QStringLiteral("@kazhuantai")),
                               level,
-                              discount.isValid() ? QVariant(discount.toDouble())
-                                                 : QVariant(QMetaType::fromType<double>()),
+                              levelFound ? QVariant(discount.toDouble())
+                                         : QVariant(QMetaType::fromType<double>()),
                               roundCents(params.number(QStringLiteral("@jinhe"), 0)),
                               params.text(QStringLiteral("@chaominchen")),
                               flagParam(params, QStringLiteral("@zhekon")),
-                              flagParam(params, QStringLiteral("@chuzhi")),
-                              flagParam(params, QStringLiteral("@jifen"))};
+                              storedValue,
+                              points};
     const QString insert = QStringLiteral("INSERT INTO vipcard (卡号, 名称, 制卡日期, 生效日期, 失效日期, "
                                           "卡状态, 卡等级, 折扣率, 发卡金额, 操作员, "
                                           "是否折扣, 是否储值, 是否积分, 当前余额, 当前积分, 总积分) VALUES "

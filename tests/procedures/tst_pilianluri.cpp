@@ -1,6 +1,7 @@
 // pilianluri: the figures of a cashier's open shift, the hand-over and the member-card batch.
 
 #include "platform/dataset/dataerror.h"
+#include "platform/remote/fieldvalues.h"
 #include "tests/procedures/proccase.h"
 #include "tests/runner/testentry.h"
 
@@ -252,6 +253,24 @@ private slots:
                  QStringLiteral("2024-03-05 10:15:20"));
         QCOMPARE(value(result.rows, 0, QStringLiteral("失效日期")).toString(),
                  QStringLiteral("2025-03-05 00:00:00"));
+    }
+
+    // A level that holds stored value makes cards that can be topped up; the window's fixed flags would not.
+    void cardBatchTakesTheLevelsFlags_data() {
+        addDatabaseColumn();
+        addDatabaseRows("stored value, no points", [](QTestData&) {});
+    }
+    void cardBatchTakesTheLevelsFlags() {
+        QFETCH(QString, database);
+        PROC_DB(dbs, database);
+        exec(db,
+             QStringLiteral(
+                 "INSERT INTO vipdenji (等级名称, 折扣率, 是否储值, 是否积分) VALUES ('白金', 85, ?, ?)"),
+             {Platform::bitValue(true), Platform::bitValue(false)});
+        const auto result = call(db, QStringLiteral("pilianluri"), batch("2001", "2001", "1"));
+        QCOMPARE(value(result.rows, 0, QStringLiteral("是否储值")).toBool(), true);
+        QCOMPARE(value(result.rows, 0, QStringLiteral("是否积分")).toBool(), false);
+        QCOMPARE(value(result.rows, 0, QStringLiteral("是否折扣")).toBool(), true);
     }
 
     void cardBatchRefusedBeforeWriting_data() {
