@@ -59,7 +59,9 @@ ProcedureResult makeCards(const SqlRunner& sql, const ProcParams& params) {
                                       sameText(QStringLiteral("等级名称")) + QStringLiteral(" LIMIT 1"),
                                   {level});
     const bool levelFound = levelRow.next();
-    const QVariant discount = levelFound ? levelRow.value(0) : QVariant();
+    // A level without a discount gives 0; no level, none.
+    const QVariant discount =
+        levelFound ? QVariant(levelRow.value(0).toDouble()) : QVariant(QMetaType::fromType<double>());
     const auto levelFlag = [&](int column, const QString& param) {
         const QVariant flag = levelFound ? levelRow.value(column) : QVariant();
         return flag.isNull() ? flagParam(params, param) : Platform::bitValue(flag.toBool());
@@ -76,8 +78,7 @@ ProcedureResult makeCards(const SqlRunner& sql, const ProcParams& params) {
                               momentParam(params, QStringLiteral("@jieriqi")),
                               params.text(QStringLiteral("@kazhuantai")),
                               level,
-                              levelFound ? QVariant(discount.toDouble())
-                                         : QVariant(QMetaType::fromType<double>()),
+                              discount,
                               roundCents(params.number(QStringLiteral("@jinhe"), 0)),
                               params.text(QStringLiteral("@chaominchen")),
                               flagParam(params, QStringLiteral("@zhekon")),
