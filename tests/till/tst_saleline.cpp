@@ -7,6 +7,7 @@
 #include "till/core/billnumber.h"
 #include "till/core/saledatasets.h"
 #include "till/core/saleline.h"
+#include "till/core/unpricedgoods.h"
 
 #include <QTest>
 
@@ -98,6 +99,55 @@ private slots:
         QCOMPARE(read.first().salesPrice1, 0.0);
         QCOMPARE(SumSaleLines(lines).points, 40.0);
         QCOMPARE(SumSaleLines(lines).typedPrices, 1);
+    }
+
+    // The goods whose price shows as 0.00, each named once, and the question the save asks about them.
+    void unpricedGoods_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QVariantList>("prices");
+        QTest::addColumn<QStringList>("unpriced");
+        QTest::addColumn<int>("firstLine");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("every line priced") << QStringList{u"可乐"_qs, u"雪碧"_qs} << QVariantList{3.5, 0.01}
+                                           << QStringList() << -1 << QString();
+        QTest::newRow("no 零售价: an empty price")
+            << QStringList{u"可乐"_qs, u"新品"_qs} << QVariantList{3.5, QVariant()} << QStringList{u"新品"_qs}
+            << 1 << u"商品“新品”没有单价，确实要按 0 元结账吗?"_qs;
+        QTest::newRow("a price that shows as 0.00")
+            << QStringList{u"新品"_qs} << QVariantList{0.004} << QStringList{u"新品"_qs} << 0
+            << u"商品“新品”没有单价，确实要按 0 元结账吗?"_qs;
+        QTest::newRow("a blank line is no goods")
+            << QStringList{u"可乐"_qs, u" "_qs} << QVariantList{3.5, 0.0} << QStringList() << -1 << QString();
+        QTest::newRow("each goods item named once, in line order")
+            << QStringList{u"可乐"_qs, u"新品"_qs, u"芬达"_qs, u"新品"_qs} << QVariantList{3.5, 0.0, 0.0, 0.0}
+            << QStringList{u"新品"_qs, u"芬达"_qs} << 1
+            << u"商品“新品”、“芬达”没有单价，确实要按 0 元结账吗?"_qs;
+    }
+    void unpricedGoods() {
+        QFETCH(QStringList, names);
+        QFETCH(QVariantList, prices);
+        QFETCH(QStringList, unpriced);
+        QFETCH(int, firstLine);
+        QFETCH(QString, question);
+        Platform::ClientDataSet lines;
+        DeclareSaleLines(lines, false);
+        lines.CreateDataSet();
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            lines.Append();
+            lines.FieldByName(u"名称"_qs)->SetValue(names[i]);
+            lines.FieldByName(u"领取数量"_qs)->SetValue(1);
+            lines.FieldByName(u"单价"_qs)->SetValue(prices[i]);
+            lines.Post();
+        }
+        lines.First();
+        const UnpricedGoods found = FindUnpricedGoods(lines);
+        QCOMPARE(found.names, unpriced);
+        QCOMPARE(found.firstLine, firstLine);
+        QCOMPARE(lines.RecNo(), 1);
+        for (int row = 0; row < lines.RecordCount(); ++row)
+            QCOMPARE(LineHasNoPrice(lines, row), unpriced.contains(names[row]));
+        if (!found.none())
+            QCOMPARE(UnpricedSaleQuestion(found.names), question);
     }
 
     void billNumbers_data() {
