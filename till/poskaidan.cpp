@@ -23,6 +23,7 @@
 #include "till/core/tillconfig.h"
 #include "till/core/tilllookups.h"
 #include "till/core/tillregistration.h"
+#include "till/core/unpricedgoods.h"
 #include "till/huiyuandenji.h"
 #include "till/pos.h"
 #include "till/zhanson.h"
@@ -48,6 +49,9 @@ const QString kLongestBillNumber = QStringLiteral("20240307SX100000");
 const QString kLongestAmount = QStringLiteral("-99999.99");
 const QString kLongestCode = QStringLiteral("6901234567890");
 const QString kLongestCustomerNumber = QStringLiteral("99999");
+const QString kHintLook = QStringLiteral("color: navy;");
+const QString kUnpricedHintLook = QStringLiteral("color: red; font-weight: bold;");
+const QColor kUnpricedLine(255, 160, 160);
 
 QFont songti(int pixels) {
     QFont font(QStringLiteral("宋体"));
@@ -217,8 +221,11 @@ void TForm9::BuildMiddleBand() {
                                    .arg(Platform::colorFromValue(15132390).name());
     DBGrid1->horizontalHeader()->setStyleSheet(fixedCells);
     DBGrid1->verticalHeader()->setStyleSheet(fixedCells);
-    // DBGrid1DrawColumnCell: the first, third, ... line is tinted.
-    DBGrid1->setRowColor(Platform::oddRowShading(Platform::colorFromValue(13752523)));
+    // DBGrid1DrawColumnCell: the first, third, ... line is tinted; a line without a price stands out.
+    DBGrid1->setRowColor(
+        [this, shading = Platform::oddRowShading(Platform::colorFromValue(13752523))](int row) {
+            return LineHasNoPrice(*ClientDataSet1, row) ? kUnpricedLine : shading(row);
+        });
     DBGrid1->setDataSet(ClientDataSet1);
     auto* left = new QVBoxLayout(Panel2);
     left->setContentsMargins(0, 0, 0, 0);
@@ -238,11 +245,12 @@ QWidget* TForm9::BuildBottomBand() {
     auto* band = new QWidget(this);
     auto* column = new QVBoxLayout(band);
     column->setContentsMargins(0, 0, 0, 0);
-    Label12 = Platform::namedLabel(
-        band, "Label12",
-        QStringLiteral("提示：F2条码 F3卡号 F4客户来款 F5会员信息 F6打印 F7赠送礼品 F8删除 Page Up挂单 "
-                       "Page Down取单 End 开钱箱 F11 保存 Home 打印"));
-    Label12->setStyleSheet(QStringLiteral("color: navy;"));
+    m_hint = QStringLiteral("提示：F2条码 F3卡号 F4客户来款 F5会员信息 F6打印 F7赠送礼品 F8删除 Page Up挂单 "
+                            "Page Down取单 End 开钱箱 F11 保存 Home 打印");
+    Label12 = Platform::namedLabel(band, "Label12", m_hint);
+    Label12->setStyleSheet(kHintLook);
+    // The goods without a price may be many: their names are cut at the window's edge, never widen it.
+    Label12->setMinimumWidth(1);
     column->addWidget(Label12);
 
     auto* fields = new QGridLayout();
@@ -401,6 +409,16 @@ void TForm9::Edit4Click() {
     Button11->setText(Platform::formatFloat(kMoney, totals.points));
     if (m_return)
         Edit7->setText(Platform::formatFloat(kMoney, totals.amount));
+    ShowHint();
+}
+
+// A sale being rung up with goods that have no price names them, until they are priced or gone; the
+// cashier types the price into the marked line while the scanner goes on.
+void TForm9::ShowHint() {
+    const UnpricedGoods unpriced =
+        SpeedButton1->isEnabled() ? FindUnpricedGoods(*ClientDataSet1) : UnpricedGoods();
+    Label12->setText(unpriced.none() ? m_hint : UnpricedGoodsHint(unpriced.names));
+    Label12->setStyleSheet(unpriced.none() ? kHintLook : kUnpricedHintLook);
 }
 
 void TForm9::ComboBox1DropDown() {
@@ -693,7 +711,8 @@ void TForm9::Edit9Exit() {
 void TForm9::Edit6Change() {
     Platform::OpenQuery(*ClientDataSet21, GiftQuery(GiftLookupPoints(*ClientDataSet18, *ClientDataSet19,
                                                                      Edit6->text().toDouble())));
-    Label12->setText(GiftHint(!ClientDataSet21->IsEmpty()));
+    m_hint = GiftHint(!ClientDataSet21->IsEmpty());
+    ShowHint();
 }
 
 void TForm9::SpeedButton4Click() {

@@ -69,7 +69,7 @@ public:
     Platform::DBGrid* DBGrid1; // the lines
     Platform::DBGrid* DBGrid2; // the goods list
     // bottom band
-    QLabel* Label12;           // the key hint
+    QLabel* Label12;           // the key hint; the goods without a price, in red, while the sale has them
     QLabel* Label4;            // 合计数量
     QLabel* Label5;            // 应收金额 / 应付金额
     QLabel* Label7;            // 实收金额 / 实付金额
@@ -164,6 +164,8 @@ private:
     void FocusTender();                  // F4, and after a shortfall: the tender box, its text selected
     bool Edit7KeyPress(QKeyEvent& key);  // amount paid out (returns): amount keys
     bool TenderRule();                   // false: the save stops, nothing stored
+    bool ConfirmUnpricedGoods();         // false: the save stops, the first unpriced line's price at hand
+    void ShowHint();                     // Label12: the goods without a price, else m_hint
     Rules::BillDocument SaleDocument() const;
     void LockSale();
     bool Printed() const; // the printed mark: " Pos打印" black once the sale was printed
@@ -177,6 +179,7 @@ private:
     bool m_return; // the mode; a recalled suspended sale brings its own
     bool m_shown = false;
     QString m_saleCard; // the card box's text when the sale began
+    QString m_hint;     // the key hint or the gift hint, as the last total found
 };
 
 } // namespace Tolvin

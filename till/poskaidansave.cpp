@@ -1,5 +1,6 @@
-// The sale window's tender and save: the tender box and its change, the shortfall rule, the price right
-// asked again, the sale as the save takes it, and the window locked once it is stored.
+// The sale window's tender and save: the tender box and its change, the goods without a price asked about,
+// the shortfall rule, the price right asked again, the sale as the save takes it, and the window locked
+// once it is stored.
 
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
@@ -13,6 +14,7 @@
 #include "till/core/tender.h"
 #include "till/core/tillrights.h"
 #include "till/core/tillsave.h"
+#include "till/core/unpricedgoods.h"
 #include "till/pos.h"
 #include "till/poskaidan.h"
 
@@ -70,6 +72,19 @@ bool TForm9::TenderRule() {
     return false;
 }
 
+// Goods without a price go at 0.00 only when the cashier says so. No, the default, leaves the sale as it
+// was, with the first such line's price cell at hand.
+bool TForm9::ConfirmUnpricedGoods() {
+    const UnpricedGoods unpriced = FindUnpricedGoods(*ClientDataSet1);
+    if (unpriced.none() ||
+        Platform::questionBox(UnpricedSaleQuestion(unpriced.names), Platform::kInfoTitle, this))
+        return true;
+    ClientDataSet1->SetRecNo(unpriced.firstLine + 1);
+    DBGrid1->setFocus();
+    DBGrid1->setSelectedField(QStringLiteral("单价"));
+    return false;
+}
+
 Rules::BillDocument TForm9::SaleDocument() const {
     Rules::BillDocument bill;
     Rules::BillHeader& h = bill.header;
@@ -97,7 +112,7 @@ void TForm9::SpeedButton1Click() {
         return;
     if (ClientDataSet1->State() != Platform::DataSetState::Browse)
         ClientDataSet1->Post();
-    if (!m_return && !TenderRule())
+    if (!ConfirmUnpricedGoods() || (!m_return && !TenderRule()))
         return;
     // A price typed while the cashier had the right counts only while he still has it.
     if (SumSaleLines(*ClientDataSet1).typedPrices > 0 &&
@@ -151,6 +166,7 @@ void TForm9::LockSale() {
          {static_cast<QWidget*>(DBGrid1), static_cast<QWidget*>(DBGrid2), static_cast<QWidget*>(SpeedButton1),
           static_cast<QWidget*>(Edit3), static_cast<QWidget*>(Edit7), static_cast<QWidget*>(Edit13)})
         input->setEnabled(false);
+    ShowHint(); // a stored sale asks for no price any more
     Edit10->setFocus();
 }
 

@@ -16,6 +16,7 @@
 #include "till/core/tender.h"
 #include "till/core/tillreceipt.h"
 #include "till/core/tillrights.h"
+#include "till/core/unpricedgoods.h"
 #include "till/mima.h"
 #include "till/poskaidan.h"
 #include "till/zhanson.h"
@@ -57,6 +58,8 @@ class TestSaleSave : public QObject {
             (u"[title]\ntitle1=欢迎光临\nend1=谢谢\n[printer]\nLPT1="_qs + target + u"\n"_qs).toUtf8());
     }
 
+    static inline const QString kUnpricedBarcode = u"6900000000017"_qs;
+
     std::unique_ptr<TForm9> openWindow(int mode = SaleMode) { return m_session->openSaleWindow(mode); }
     static void typeInto(QLineEdit* box, const QString& text) {
         box->setFocus();
@@ -93,6 +96,11 @@ private slots:
     void initTestCase() {
         m_session = std::make_unique<TillTest::SaleSession>(&TillTest::seedShopForSale, m_kind);
         QVERIFY(m_session->ready());
+        // A new goods item that nobody gave a 零售价.
+        QVERIFY(server().exec(
+            u"insert into kuchun (编号, 名称, 条码, 单位, kushulian) values ('2001', '新品', ?, "
+            "'个', 10)"_qs,
+            {kUnpricedBarcode}));
     }
     void cleanupTestCase() { m_session.reset(); }
     void init() {
@@ -370,6 +378,83 @@ private slots:
         QCOMPARE(counter("i14"), before + 1);
     }
 
+    // Goods without a price come in at the scan as any other, named in the hint and marked in the grid,
+    // and the scanner goes on; the save asks before it lets them go at 0.00. No, the default, keeps the
+    // sale as it was with the line's price cell at hand; yes stores it as before.
+    void unpricedGoodsAskBeforeTheSave_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("price"); // typed after no; none: yes to the question
+        QTest::newRow("保存, yes: stored at 0.00") << int(Qt::Key_F11) << QString();
+        QTest::newRow("打印, yes: stored at 0.00 and printed") << int(Qt::Key_Home) << QString();
+        QTest::newRow("保存, the price typed after no: no question") << int(Qt::Key_F11) << u"5"_qs;
+    }
+    void unpricedGoodsAskBeforeTheSave() {
+        QFETCH(int, command);
+        QFETCH(QString, price);
+        QVERIFY(server().exec(u"update chaozhuoyuan set A1 = ? where 姓名 = '收银员'"_qs, {true}));
+        const qint64 before = counter("i14");
+        auto window = openWindow();
+        const auto marked = [&window](int row) {
+            return window->DBGrid1->model()->index(row, 0).data(Qt::BackgroundRole).isValid();
+        };
+        MessageCapture capture;
+        ring(*window, u"1003"_qs);
+        ring(*window, kUnpricedBarcode);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        const QString unpricedHint = UnpricedGoodsHint({u"新品"_qs});
+        QCOMPARE(window->Label12->text(), unpricedHint);
+        QVERIFY(marked(1)); // the second line, otherwise without a tint
+        // The scanner's next code goes where it went before.
+        QTest::keyClicks(QApplication::focusWidget(), u"1001"_qs);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 3);
+        QCOMPARE(window->Edit6->text(), u"7.50"_qs);
+        QCOMPARE(window->Label12->text(), unpricedHint);
+        QCOMPARE(QApplication::focusWidget(), window->Edit10);
+
+        typeInto(window->Edit13, u"20"_qs);
+        const QString question = UnpricedSaleQuestion({u"新品"_qs});
+        capture.answers << IdNo;
+        key(*window, Qt::Key(command));
+        QCOMPARE(capture.texts(), QStringList{question});
+        QCOMPARE(capture.last().buttons(), int(MbYesNo));
+        QCOMPARE(counter("i14"), before);
+        QVERIFY(portBytes().isEmpty());
+        QVERIFY(window->SpeedButton1->isEnabled());
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 3);
+        QCOMPARE(window->Edit6->text(), u"7.50"_qs);
+        QCOMPARE(window->Edit13->text(), u"20"_qs);
+        QCOMPARE(window->ClientDataSet1->RecNo(), 2);
+        QCOMPARE(window->DBGrid1->selectedField()->FieldName(), u"单价"_qs);
+        QVERIFY(window->DBGrid1->isAncestorOf(QApplication::focusWidget()));
+
+        if (price.isEmpty()) {
+            capture.answers << IdYes;
+            key(*window, Qt::Key(command));
+            QCOMPARE(capture.texts(), (QStringList{question, question}));
+        } else {
+            auto* editor = qobject_cast<QLineEdit*>(window->DBGrid1->currentEditor());
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, price);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCOMPARE(window->Edit6->text(), u"12.50"_qs);
+            QCOMPARE(window->Label12->text(), GiftHint(!window->ClientDataSet21->IsEmpty()));
+            QVERIFY(!marked(1));
+            key(*window, Qt::Key(command));
+            QCOMPARE(capture.texts(), QStringList{question});
+        }
+        QCOMPARE(counter("i14"), before + 1);
+        QVERIFY(!window->SpeedButton1->isEnabled());
+        QCOMPARE(window->Label12->text(), GiftHint(!window->ClientDataSet21->IsEmpty()));
+        QCOMPARE(number(u"select 单价 from shanchaxin where 单据号 = ? and 名称 = '新品'"_qs,
+                        {window->Edit1->text()}),
+                 price.toDouble());
+        QCOMPARE(count(u"select count(*) from shanchaxin where 单据号 = ?"_qs, {window->Edit1->text()}), 3);
+        QCOMPARE(portBytes().size() > kDrawerPulse.size(), command == Qt::Key_Home); // the receipt
+    }
+
     // The last step fails (the member's card went away in the back office meanwhile): nothing of the sale
     // stays, and once the card is back it may be saved again.
     void failureStoresNothing() {
@@ -384,9 +469,11 @@ private slots:
         auto window = memberSale(u"8100"_qs, u"100"_qs);
         QCOMPARE(window->Edit2->text(), u"钱七"_qs);
         QVERIFY(server().exec(u"delete from vipcard where 卡号 = '8100'"_qs));
+        // 钱七's price class names no goods column: 橙汁 goes at 0.00 once the cashier says so, each time.
         MessageCapture capture;
+        capture.answers << IdYes << IdYes;
         key(*window, Qt::Key_F11);
-        QCOMPARE(capture.texts(), QStringList{u"卡号不存在。"_qs});
+        QCOMPARE(capture.texts(), (QStringList{UnpricedSaleQuestion({u"橙汁"_qs}), u"卡号不存在。"_qs}));
         QCOMPARE(capture.last().kind, MessageKind::Error);
         QCOMPARE(counter("i14"), before);
         QCOMPARE(count(u"select count(*) from shanchaxin"_qs), history);
@@ -402,6 +489,7 @@ private slots:
         QVERIFY(window->SpeedButton1->isEnabled());
         QVERIFY(server().exec(card));
         key(*window, Qt::Key_F11);
+        QCOMPARE(capture.unanswered, 0);
         QCOMPARE(counter("i14"), before + 1);
         QCOMPARE(number(u"select 当前积分 from vipcard where 卡号 = '8100'"_qs),
                  7 + std::trunc(window->Edit6->text().toDouble()));
