@@ -23,6 +23,7 @@
 #include "till/core/tillconfig.h"
 #include "till/core/tilllookups.h"
 #include "till/core/tillregistration.h"
+#include "till/core/tillrights.h"
 #include "till/core/unpricedgoods.h"
 #include "till/huiyuandenji.h"
 #include "till/pos.h"
@@ -417,7 +418,10 @@ void TForm9::Edit4Click() {
 void TForm9::ShowHint() {
     const UnpricedGoods unpriced =
         SpeedButton1->isEnabled() ? FindUnpricedGoods(*ClientDataSet1) : UnpricedGoods();
-    Label12->setText(unpriced.none() ? m_hint : UnpricedGoodsHint(unpriced.names));
+    Label12->setText(unpriced.none()
+                         ? m_hint
+                         : UnpricedGoodsHint(unpriced.names, MayChangePrices(*m_main.ClientDataSet3,
+                                                                             m_main.CurrentOperator())));
     Label12->setStyleSheet(unpriced.none() ? kHintLook : kUnpricedHintLook);
 }
 

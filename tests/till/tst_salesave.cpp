@@ -401,7 +401,7 @@ private slots:
         ring(*window, u"1003"_qs);
         ring(*window, kUnpricedBarcode);
         QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
-        const QString unpricedHint = UnpricedGoodsHint({u"新品"_qs});
+        const QString unpricedHint = UnpricedGoodsHint({u"新品"_qs}, true);
         QCOMPARE(window->Label12->text(), unpricedHint);
         QVERIFY(marked(1)); // the second line, otherwise without a tint
         // The scanner's next code goes where it went before.
@@ -453,6 +453,17 @@ private slots:
                  price.toDouble());
         QCOMPARE(count(u"select count(*) from shanchaxin where 单据号 = ?"_qs, {window->Edit1->text()}), 3);
         QCOMPARE(portBytes().size() > kDrawerPulse.size(), command == Qt::Key_Home); // the receipt
+    }
+
+    // A cashier whose typed price would be dropped is not sent to the price cell: the hint says what is left.
+    void unpricedGoodsWithoutThePriceRight() {
+        QVERIFY(server().exec(u"update chaozhuoyuan set A1 = ? where 姓名 = '收银员'"_qs, {false}));
+        auto window = openWindow();
+        MessageCapture capture;
+        ring(*window, kUnpricedBarcode);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QCOMPARE(window->Label12->text(), UnpricedGoodsHint({u"新品"_qs}, false));
+        QVERIFY(window->Label12->text().contains(u"F8"_qs));
     }
 
     // The last step fails (the member's card went away in the back office meanwhile): nothing of the sale

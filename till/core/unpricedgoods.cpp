@@ -48,8 +48,10 @@ UnpricedGoods FindUnpricedGoods(const Platform::ClientDataSet& lines) {
     return found;
 }
 
-QString UnpricedGoodsHint(const QStringList& names) {
-    return u"提示：商品%1没有单价，请在单价栏输入价格。"_s.arg(quoted(names));
+QString UnpricedGoodsHint(const QStringList& names, bool mayTypePrices) {
+    return (mayTypePrices ? u"提示：商品%1没有单价，请在单价栏输入价格。"_s
+                          : u"提示：商品%1没有单价，您没有修改单价的权限，请按F8删除或请管理员定价。"_s)
+        .arg(quoted(names));
 }
 
 QString UnpricedSaleQuestion(const QStringList& names) {

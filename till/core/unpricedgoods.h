@@ -25,8 +25,9 @@ struct UnpricedGoods {
 // The goods of the sale without a price; the current line stays.
 UnpricedGoods FindUnpricedGoods(const Platform::ClientDataSet& lines);
 
-// The key hint while the sale holds such goods.
-QString UnpricedGoodsHint(const QStringList& names);
+// The key hint while the sale holds such goods: where to type the price, or, for a cashier who may not
+// type one (his typed price would be dropped), what is left to him.
+QString UnpricedGoodsHint(const QStringList& names, bool mayTypePrices);
 // The question before a sale with such goods is stored.
 QString UnpricedSaleQuestion(const QStringList& names);
 
