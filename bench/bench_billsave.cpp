@@ -239,6 +239,7 @@ private slots:
                          "1000000, '主仓')"),
                      {QStringLiteral("C%1").arg(i), goodsName(i)});
             }
+            Bench::gatherStatistics(db);
         }
         QSqlDatabase::removeDatabase(QStringLiteral("bench-seed"));
         QVERIFY(installation.registerServer());

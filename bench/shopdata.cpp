@@ -42,6 +42,14 @@ void seedGoods(QSqlDatabase db, int count) {
     }
     if (!db.commit())
         qFatal("seeding goods: %s", qPrintable(db.lastError().text()));
+    gatherStatistics(db);
+}
+
+void gatherStatistics(QSqlDatabase db) {
+    if (db.driverName() != QLatin1String("QPSQL"))
+        return;
+    QSqlQuery q(db);
+    check(q.exec(QStringLiteral("analyze")), q, "gathering statistics");
 }
 
 int BareStatements::readAll(const QString& sql, const QVariantList& values) {

@@ -17,6 +17,10 @@ QString databaseName(Sedran::DbSettings::Kind kind);
 // `count` goods rows in kuchun, in one transaction: code "B00000".., name "测试商品N号", barcode
 // goodsBarcode(N), pinyin code "csspN".
 void seedGoods(QSqlDatabase db, int count);
+// After seeding: PostgreSQL plans by its statistics of the tables, which its autovacuum gathers within a
+// minute of a shop's bulk load; the figures are those of a shop after that minute, not of tables it never
+// looked at (a sort of every row where an index serves). SQLite keeps none unless asked: nothing to do.
+void gatherStatistics(QSqlDatabase db);
 QString goodsBarcode(int n);
 
 // Statements run bare on a connection of the benchmark's own, each prepared once (as the data server
