@@ -1,7 +1,8 @@
 // Boxes over an MDI frame on an X display without a window manager (Xvfb), closed by the X server's own
 // mouse and keyboard: a box over a bill's grid gives the bill back, in front of the navigation child whose
 // button comes first in the frame, with the focus in the grid, however the box is closed; a window that
-// the code opens right after a box stays in front. Skipped without Xvfb.
+// the code opens right after a box stays in front. A picture of the screen is kept after each case
+// (build/screens/boxfocus/). Skipped without Xvfb.
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/application.h"
@@ -10,13 +11,14 @@
 #include "tests/runner/testentry.h"
 #include "tests/support/baredisplay/baredisplay.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -90,6 +92,13 @@ void closeTheNextBox(QObject* context, bool withTheMouse, bool& closed) {
     });
 }
 
+// The screen as it stands, for a person to look at.
+void keepPicture(const QString& name) {
+    const QDir pictures(QStringLiteral(KV_SCREENS_DIR) + u"/boxfocus"_s);
+    QVERIFY(pictures.mkpath(u"."_s));
+    QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(pictures.filePath(name + u".png"_s)));
+}
+
 } // namespace
 
 class TestBoxFocus : public QObject {
@@ -130,6 +139,7 @@ private slots:
         QVERIFY2(frame.gridHasFocus(), QApplication::focusWidget()
                                            ? QApplication::focusWidget()->metaObject()->className()
                                            : "no focus");
+        keepPicture(QString::fromLatin1(QTest::currentDataTag()));
     }
 
     // The code that asked opens a window as soon as the box goes: that one stays in front, with the focus.
@@ -151,6 +161,7 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(frame.area->activeSubWindow(), window);
         QCOMPARE(QApplication::focusWidget(), opened);
+        keepPicture(u"window opened after a box"_s);
     }
 };
 
