@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
+#include <QWindow>
 
 namespace Platform {
 
@@ -112,42 +113,116 @@ QWidget* parentOrActive(QWidget* parent) {
     return parent ? parent : QApplication::activeWindow();
 }
 
-// A box or dialog takes the activation while it is shown. Afterwards the window that had the focus
-// gets it back, inside the MDI frame too: without this the frame would activate whichever child comes
-// first when the focused control went away meanwhile (a grid's cell editor that an error closed).
-class FocusReturn {
-public:
-    FocusReturn() {
+// Where the focus was before a box or dialog: the focused control, then its parents up to its window, and
+// the MDI child that held it.
+struct FocusPlace {
+    QList<QPointer<QWidget>> chain;
+    QPointer<QMdiSubWindow> sub;
+
+    static FocusPlace current() {
+        FocusPlace place;
         for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
-            m_chain.append(widget);
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(widget); sub && !m_sub)
-                m_sub = sub;
+            place.chain.append(widget);
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(widget); sub && !place.sub)
+                place.sub = sub;
             if (widget->isWindow())
                 break;
         }
+        return place;
     }
-    ~FocusReturn() {
-        if (m_sub && m_sub->mdiArea() && m_sub->isVisible() && m_sub->mdiArea()->activeSubWindow() != m_sub)
-            m_sub->mdiArea()->setActiveSubWindow(m_sub);
-        for (const QPointer<QWidget>& widget : m_chain) {
+
+    // The MDI child active again and the focus in the control, or in the nearest of its parents that takes
+    // it when the control went away meanwhile (a grid's cell editor that an error closed); that one, or
+    // nullptr when none is left.
+    QWidget* restore() const {
+        if (sub && sub->mdiArea() && sub->isVisible() && sub->mdiArea()->activeSubWindow() != sub)
+            sub->mdiArea()->setActiveSubWindow(sub);
+        for (const QPointer<QWidget>& widget : chain) {
             if (widget && widget->isVisible() && widget->isEnabled() &&
                 widget->focusPolicy() != Qt::NoFocus) {
-                // Without a window manager nobody gives the keyboard back to the window when the box goes
-                // (the X server leaves it with the screen's root, whatever Qt believes): the next keys, a
-                // scanned code, would go nowhere.
-                widget->window()->activateWindow();
                 if (!widget->hasFocus())
                     widget->setFocus(Qt::OtherFocusReason);
-                return;
+                return widget;
             }
         }
+        return nullptr;
+    }
+};
+
+// A window that is not active when its box goes is activated by the X server a moment later, and Qt then
+// focuses the window's focused control, or its first control when that one went away meanwhile: the first
+// control of the MDI frame belongs to another child, which comes in front of the one the box stood over.
+// So the place is restored once more when the window is active again, unless the code that asked the box
+// has since put another MDI child in front, focused another control, or another window took the
+// activation.
+class FocusOnActivation : public QObject {
+public:
+    FocusOnActivation(QWidget* window, FocusPlace place)
+        : QObject(window), m_window(window), m_place(std::move(place)), m_left(window->focusWidget()) {
+        if (m_place.sub && m_place.sub->mdiArea())
+            m_activeChild = m_place.sub->mdiArea()->activeSubWindow();
+        window->installEventFilter(this);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+            if (now && now != m_window->windowHandle())
+                drop();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::WindowActivate)
+            return false;
+        // Before Qt chooses the focus of the activated window, which then finds this one in place.
+        if (unchanged())
+            m_place.restore();
+        drop();
+        return false;
+    }
+
+private:
+    bool unchanged() const {
+        QMdiArea* area = m_place.sub ? m_place.sub->mdiArea() : nullptr;
+        if (area && area->activeSubWindow() != m_activeChild)
+            return false;
+        QWidget* focus = m_window->focusWidget();
+        return !focus || focus == m_left;
+    }
+
+    void drop() {
+        m_window->removeEventFilter(this);
+        disconnect(qApp, &QGuiApplication::focusWindowChanged, this, nullptr);
+        deleteLater();
+    }
+
+    QWidget* m_window; // the parent
+    FocusPlace m_place;
+    QPointer<QWidget> m_left;
+    QPointer<QMdiSubWindow> m_activeChild;
+};
+
+// A box or dialog takes the activation while it is shown. Afterwards the window that had the focus
+// gets it back, inside the MDI frame too: without this the frame would activate whichever child comes
+// first when the focused control went away meanwhile.
+class FocusReturn {
+public:
+    FocusReturn() : m_place(FocusPlace::current()) {}
+    ~FocusReturn() {
+        QWidget* control = m_place.restore();
+        if (!control)
+            return;
+        QWidget* window = control->window();
+        if (!window->isActiveWindow())
+            new FocusOnActivation(window, m_place);
+        // Without a window manager nobody gives the keyboard back to the window when the box goes (the X
+        // server leaves it with the screen's root, whatever Qt believes): the next keys, a scanned code,
+        // would go nowhere.
+        window->activateWindow();
     }
     FocusReturn(const FocusReturn&) = delete;
     FocusReturn& operator=(const FocusReturn&) = delete;
 
 private:
-    QList<QPointer<QWidget>> m_chain; // the focused control, then its parents up to its window
-    QPointer<QMdiSubWindow> m_sub;
+    FocusPlace m_place;
 };
 
 int show(MessageKind kind, const QString& title, const QString& text, int flags, QWidget* parent) {

@@ -18,6 +18,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/messagecapture.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/baredisplay/baredisplay.h"
 #include "tests/till/salesession.h"
 #include "tests/till/tillshop.h"
 #include "till/denlu.h"
@@ -34,7 +35,6 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -44,117 +44,16 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QStyleOptionFrame>
 #include <QTest>
 #include <QTimer>
 
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
-
-#include <cstdlib>
-
 using namespace Tolvin;
 using namespace Platform;
+using namespace TestSupport;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const char* const kKioskScreen = "KV_KIOSK_SCREEN"; // the size a child run has its display at
-const char* const kKioskSkip = "KV_KIOSK_SKIP";     // why a child run has no display
-
-// An Xvfb display of its own, without a window manager, ended with this object.
-class BareDisplay {
-public:
-    explicit BareDisplay(const QString& size) {
-        const QString xvfb = QStandardPaths::findExecutable(u"Xvfb"_s);
-        if (xvfb.isEmpty()) {
-            m_missing = u"Xvfb is not installed (Debian package xvfb)"_s;
-            return;
-        }
-        if (QStandardPaths::findExecutable(u"xwininfo"_s).isEmpty()) {
-            m_missing = u"xwininfo is not installed (Debian package x11-utils)"_s;
-            return;
-        }
-        // It writes its display number once it takes clients.
-        m_xvfb.start(
-            xvfb, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, size + u"x24"_s, u"-nolisten"_s, u"tcp"_s});
-        QByteArray number;
-        const QDeadlineTimer deadline(60000);
-        while (!number.contains('\n') && m_xvfb.waitForReadyRead(int(deadline.remainingTime())))
-            number += m_xvfb.readAllStandardOutput();
-        if (!number.contains('\n'))
-            m_missing = u"Xvfb did not start: "_s + QString::fromLocal8Bit(m_xvfb.readAllStandardError());
-        else
-            m_display = u":"_s + QString::fromLatin1(number.trimmed());
-    }
-    ~BareDisplay() {
-        if (m_xvfb.state() == QProcess::NotRunning)
-            return;
-        m_xvfb.terminate();
-        if (!m_xvfb.waitForFinished(10000))
-            m_xvfb.kill();
-        m_xvfb.waitForFinished(10000);
-    }
-    BareDisplay(const BareDisplay&) = delete;
-    BareDisplay& operator=(const BareDisplay&) = delete;
-
-    QString display() const { return m_display; }
-    QString missing() const { return m_missing; }
-
-private:
-    QProcess m_xvfb;
-    QString m_display;
-    QString m_missing;
-};
-
-// The test runs on the xcb platform only (initTestCase).
-xcb_connection_t* xConnection() {
-    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-
-// The window the X server sends the keys to (a scanner's too).
-xcb_window_t keyboardFocus() {
-    xcb_connection_t* connection = xConnection();
-    xcb_get_input_focus_reply_t* reply =
-        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-    const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
-    std::free(reply);
-    return focus;
-}
-
-// A click of the X server's mouse at a point of the screen, as a person's.
-void clickOnTheScreen(const QPoint& at) {
-    xcb_connection_t* connection = xConnection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, qint16(at.x()),
-                        qint16(at.y()), 0);
-    for (const quint8 type : {quint8(XCB_BUTTON_PRESS), quint8(XCB_BUTTON_RELEASE)})
-        xcb_test_fake_input(connection, type, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(connection);
-}
-
-// A key pressed and let go on the X server's keyboard, as a person or a scanner does: the X server
-// sends it to the window that has the keyboard.
-void pressOnTheKeyboard(xcb_keysym_t keysym) {
-    xcb_connection_t* connection = xConnection();
-    const xcb_setup_t* setup = xcb_get_setup(connection);
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
-        connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, quint8(count)), nullptr);
-    QVERIFY(mapping);
-    const auto freeMapping = qScopeGuard([mapping] { std::free(mapping); });
-    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping);
-    const int perKeycode = mapping->keysyms_per_keycode;
-    xcb_keycode_t keycode = 0;
-    for (int i = 0; i < count * perKeycode && !keycode; ++i)
-        if (keysyms[i] == keysym)
-            keycode = xcb_keycode_t(setup->min_keycode + i / perKeycode);
-    QVERIFY(keycode);
-    for (const quint8 type : {quint8(XCB_KEY_PRESS), quint8(XCB_KEY_RELEASE)})
-        xcb_test_fake_input(connection, type, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(connection);
-}
 
 // Where the X server has a top-level window (no window manager: no frame around it).
 QRect xGeometry(const QWidget& window) {
@@ -295,10 +194,10 @@ class TestTillKiosk : public QObject {
 
 private slots:
     void initTestCase() {
-        if (qEnvironmentVariableIsSet(kKioskSkip))
-            QSKIP(qgetenv(kKioskSkip).constData());
+        if (!bareDisplaySkip().isEmpty())
+            QSKIP(qPrintable(bareDisplaySkip()));
         QCOMPARE(QGuiApplication::platformName(), u"xcb"_s);
-        const QString size = qEnvironmentVariable(kKioskScreen);
+        const QString size = bareDisplaySize();
         m_pictures = QDir(QStringLiteral(KV_SCREENS_DIR) + u"/till-"_s + size);
         QVERIFY(m_pictures.mkpath(u"."_s));
         m_session = std::make_unique<TillTest::SaleSession>(&TillTest::seedShopForSale);
@@ -519,37 +418,12 @@ private slots:
 };
 
 static int tillKioskMain(int argc, char** argv) {
-    if (qEnvironmentVariableIsSet(kKioskScreen) || qEnvironmentVariableIsSet(kKioskSkip)) {
+    return runOnBareDisplays(argc, argv, {u"1280x1024"_s, u"1024x768"_s}, [](int argc, char** argv) {
         Platform::Application app(argc, argv);
         TestTillKiosk test;
         QTEST_SET_MAIN_SOURCE_PATH
         return QTest::qExec(&test, argc, argv);
-    }
-    // This run starts a display per screen size and runs the test again on each.
-    QCoreApplication app(argc, argv);
-    QStringList arguments{u"tst_tillkiosk"_s};
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    int status = 0;
-    for (const QString& size : {u"1280x1024"_s, u"1024x768"_s}) {
-        BareDisplay display(size);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        if (display.missing().isEmpty()) {
-            environment.insert(u"DISPLAY"_s, display.display());
-            environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-            environment.insert(QString::fromLatin1(kKioskScreen), size);
-        } else {
-            environment.insert(QString::fromLatin1(kKioskSkip), display.missing());
-        }
-        QProcess run;
-        run.setProcessEnvironment(environment);
-        run.setProcessChannelMode(QProcess::ForwardedChannels);
-        run.start(u"/proc/self/exe"_s, arguments);
-        if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit)
-            return 1;
-        status |= run.exitCode();
-    }
-    return status;
+    });
 }
 KV_TEST_FUNCTION(tillKioskMain)
 
