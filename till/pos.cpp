@@ -17,6 +17,8 @@
 #include "till/posxiaosou.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -27,6 +29,8 @@ TillConnectionSettings TillConnectionSettings::fromSocketSettings() {
     TillConnectionSettings settings;
     settings.port = socket.port;
     settings.secret = socket.secret;
+    settings.dispatcher = Platform::DispatcherStart::besideProgram(QCoreApplication::applicationDirPath(),
+                                                                   QDir::currentPath(), socket.port);
     return settings;
 }
 
@@ -87,9 +91,16 @@ TForm1::TForm1(const TillConnectionSettings& settings, QWidget* parent)
     SocketConnection1 = Platform::makeNamed<Platform::TSocketConnection>(this, "SocketConnection1");
     SocketConnection1->Port = settings.port;
     SocketConnection1->Secret = settings.secret;
+    // The dispatcher ends with the data server when it was started to end with its last client: the next
+    // request after a break starts it again, which starts the data server, so that the sale on screen can
+    // be saved.
+    SocketConnection1->BeforeReopen = [start = settings.dispatcher] {
+        if (!start.program.isEmpty())
+            Platform::EnsureDispatcher(start);
+    };
     // A connection that breaks while the till waits for the cashier is said at once; a request that was
-    // waiting (a save) shows the same words as its error. The sale on screen stays as it is, and a save
-    // that broke off stored nothing (it is one transaction).
+    // waiting (a save) shows the same words as its error. The sale on screen stays as it is, a save that
+    // broke off stored nothing (it is one transaction), and the next save reaches the server again.
     connect(
         SocketConnection1, &Platform::TSocketConnection::connectionLost, this,
         [](const QString& message, bool idle) {

@@ -4,6 +4,7 @@
 // mode register FormModeTag (Tag); its picture menu opens the sale window in sale or return mode, the
 // hand-over, the password change, and ends the program. Every other till window is modal over it.
 
+#include "platform/dispatcher/dispatcherstart.h"
 #include "till/core/tillmodes.h"
 
 #include <QLabel>
@@ -25,6 +26,9 @@ struct TillConnectionSettings {
     QString host = QStringLiteral("127.0.0.1");
     int port = 211;
     QString secret;
+    // Started again before the till reaches the data server again after the connection broke: the
+    // dispatcher beside the program; none in tests.
+    Platform::DispatcherStart dispatcher;
 
     static TillConnectionSettings fromSocketSettings();
 };

@@ -62,9 +62,12 @@ TForm1::TForm1(const StartupSettings& settings, QWidget* parent) : QMainWindow(p
     SocketConnection1 = Platform::makeNamed<Platform::TSocketConnection>(this, "SocketConnection1");
     SocketConnection1->Port = settings.port;
     SocketConnection1->Secret = settings.secret;
+    // The next request after a break starts the dispatcher again (it ended with the data server), which
+    // starts the data server.
+    SocketConnection1->BeforeReopen = [this] { EnsureDispatcher(m_settings); };
     // A connection that breaks while no request waits on it is told at once, in the program's words; a
-    // request that was waiting shows the same words as its error. Nothing stored is touched, and the
-    // windows keep what they have not sent.
+    // request that was waiting shows the same words as its error. Nothing stored is touched, the windows
+    // keep what they have not sent, and their next request reaches the server again.
     connect(
         SocketConnection1, &Platform::TSocketConnection::connectionLost, this,
         [this](const QString& message, bool idle) {

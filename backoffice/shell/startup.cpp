@@ -3,23 +3,16 @@
 #include "platform/dispatcher/dispatchersettings.h"
 #include "platform/settings/inifile.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTcpSocket>
-#include <QThread>
 
 namespace Kavrel {
 
 StartupSettings StartupSettings::fromIni(const QString& iniPath, const QString& programDir) {
     StartupSettings settings;
-#ifdef Q_OS_WIN
-    settings.dispatcherProgram = QDir(programDir).filePath(QStringLiteral("sockserver.exe"));
-#else
-    settings.dispatcherProgram = QDir(programDir).filePath(QStringLiteral("sockserver"));
-#endif
-    settings.dispatcherLog = QFileInfo(iniPath).absoluteDir().filePath(QStringLiteral("sockserver.log"));
+    const Platform::DispatcherStart beside =
+        Platform::DispatcherStart::besideProgram(programDir, QFileInfo(iniPath).absolutePath(), 0);
+    settings.dispatcherProgram = beside.program;
+    settings.dispatcherLog = beside.log;
     const Platform::DispatcherSettings socket = Platform::DispatcherSettings::load(iniPath);
     settings.port = socket.port;
     settings.secret = socket.secret;
@@ -29,33 +22,18 @@ StartupSettings StartupSettings::fromIni(const QString& iniPath, const QString& 
     return settings;
 }
 
-bool IsListening(const QString& host, int port, int timeoutMs) {
-    QTcpSocket socket;
-    socket.connectToHost(host, quint16(port));
-    const bool listening = socket.waitForConnected(timeoutMs);
-    socket.abort();
-    return listening;
+Platform::DispatcherStart StartupSettings::dispatcher() const {
+    Platform::DispatcherStart start;
+    start.host = host;
+    start.port = port;
+    start.program = dispatcherProgram;
+    start.log = dispatcherLog;
+    start.waitMs = dispatcherWaitMs;
+    return start;
 }
 
 void EnsureDispatcher(const StartupSettings& settings) {
-    if (IsListening(settings.host, settings.port, 500))
-        return;
-    const QFileInfo program(settings.dispatcherProgram);
-    if (settings.dispatcherProgram.isEmpty() || !program.isFile() || !program.isExecutable())
-        return;
-    QStringList arguments{QStringLiteral("--end-with-last-client")};
-    if (!settings.dispatcherLog.isEmpty())
-        arguments << QStringLiteral("--log") << settings.dispatcherLog;
-    if (!QProcess::startDetached(program.absoluteFilePath(), arguments))
-        return;
-    // The first connection attempt follows at once; give the new dispatcher a moment to listen. A refused
-    // connection returns at once, so a short pause finds it listening within some 10 ms of its start.
-    const QDeadlineTimer deadline(settings.dispatcherWaitMs);
-    while (!deadline.hasExpired()) {
-        if (IsListening(settings.host, settings.port, 200))
-            return;
-        QThread::msleep(10);
-    }
+    Platform::EnsureDispatcher(settings.dispatcher());
 }
 
 } // namespace Kavrel

@@ -2,6 +2,7 @@
 // The start-up steps of the back office before anyone logs in: make sure the socket dispatcher runs,
 // then reach the data server at the local address or, failing that, at the fallback address.
 
+#include "platform/dispatcher/dispatcherstart.h"
 #include "platform/remote/connectiontest.h"
 
 #include <QString>
@@ -20,15 +21,12 @@ struct StartupSettings {
     // The dispatcher next to the program, its log beside the settings file; the port and secret that
     // the dispatcher reads too, and the fallback address ([socket] fallback_host) of the same file.
     static StartupSettings fromIni(const QString& iniPath, const QString& programDir);
+    Platform::DispatcherStart dispatcher() const;
 };
 
-// Whether something accepts connections at host:port within the time given.
-bool IsListening(const QString& host, int port, int timeoutMs);
+using Platform::IsListening;
 
-// Starts the dispatcher when nothing listens on the port and waits until it listens or the wait ends.
-// A dispatcher started here ends with its last client, so it does not outlive the back office, and
-// writes to its own log rather than to the back office's console. One that cannot be started is not
-// reported: the connection test that follows fails.
+// The dispatcher of these settings started when nothing listens on the port (dispatcherstart.h).
 void EnsureDispatcher(const StartupSettings& settings);
 
 // The connection test (platform/remote/connectiontest.h).

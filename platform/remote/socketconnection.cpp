@@ -63,6 +63,7 @@ void TSocketConnection::Open() {
     dropSocket();
     m_lostMessage.clear();
     m_inTransaction = false;
+    m_lostInTransaction = false;
     m_held.clear();
     m_heldReads = 0;
     m_knownFields.clear(); // their numbers were the last session's
@@ -144,6 +145,7 @@ void TSocketConnection::onLost(const QString& message) {
         return;
     m_open = false;
     m_lostMessage = message;
+    m_lostInTransaction = m_inTransaction;
     for (Pending* p : std::as_const(m_pending))
         if (p->loop)
             p->loop->quit();
@@ -246,10 +248,30 @@ QList<Wire::Response> TSocketConnection::roundTrips(QList<Wire::Request> request
 void TSocketConnection::ensureConnected() {
     if (m_open)
         return;
-    // A lost connection is not reopened behind the caller's back: a transaction it held is gone.
-    if (!m_lostMessage.isEmpty())
+    if (m_lostMessage.isEmpty()) {
+        Open();
+        return;
+    }
+    // What a transaction sent went with the broken or closed session: the transaction does not go on in a
+    // new one, where it would be stored piecemeal.
+    if (m_inTransaction)
         throw DataError(m_lostMessage);
-    Open();
+    reopen();
+}
+
+// A connection that broke is opened again for the next request outside a transaction, so that a sale on
+// the screen is saved once the data server is back rather than lost with the program. Until then each
+// request fails with the words of the break, and tries again.
+void TSocketConnection::reopen() {
+    const QString lost = m_lostMessage;
+    if (BeforeReopen)
+        BeforeReopen();
+    try {
+        Open();
+    } catch (const DataError&) {
+        m_lostMessage = lost;
+        throw DataError(lost);
+    }
 }
 
 // What the transaction held back goes first, as one batch: its failure is the first one thrown. Returns
@@ -436,7 +458,12 @@ void TSocketConnection::beginTransaction() {
 
 bool TSocketConnection::endTransaction() {
     const bool held = std::exchange(m_inTransaction, false);
-    if (!held || m_open || m_lostMessage != kClosedInTransaction)
+    const bool lost = std::exchange(m_lostInTransaction, false);
+    if (!held)
+        return false;
+    if (lost)
+        return true; // the break's words stay: the next request opens a new session
+    if (m_open || m_lostMessage != kClosedInTransaction)
         return false;
     m_lostMessage.clear();
     return true;
@@ -451,8 +478,8 @@ bool begun(const QList<Wire::Request>& held) {
 
 void TSocketConnection::commitTransaction() {
     // The transaction ends here whatever the answer: a commit that fails is rolled back by the server.
-    if (endTransaction())
-        throw DataError(kClosedInTransaction); // undone with the closed connection
+    if (endTransaction()) // undone with the closed or broken connection
+        throw DataError(m_lostMessage.isEmpty() ? kClosedInTransaction : m_lostMessage);
     if (m_held.size() == 1 && !begun(m_held)) {
         m_held.clear(); // nothing was asked of the server
         return;

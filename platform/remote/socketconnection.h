@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QTcpSocket;
 class QEventLoop;
 
@@ -32,6 +34,9 @@ public:
     QString ServerGUID = QStringLiteral("{840AC7B9-A2D7-4755-BEB9-B11C9B046763}");
     QString Secret;       // sent in hello when set (dispatcher listening beyond loopback)
     int Timeout = 120000; // ms a request may take before the connection is given up
+    // Run before a connection that broke is opened again (the programs start their dispatcher again,
+    // which ended with the data server); none: the connection is simply opened.
+    std::function<void()> BeforeReopen;
 
     // Connects and opens a session; throws DataError when the server cannot be reached or refuses.
     void Open();
@@ -88,11 +93,12 @@ private:
     QList<Wire::Response> callAll(QList<Wire::Request> requests);
     QList<Wire::Response> roundTrips(QList<Wire::Request> requests);
     void ensureConnected();
+    void reopen();
     void onReadyRead();
     void onLost(const QString& message);
     void dropSocket();
-    // Ends the transaction on this side; true when the connection was closed under it, so that the
-    // server has undone it already and later requests may open a new session again.
+    // Ends the transaction on this side; true when the connection was closed or broke under it, so that
+    // the server has undone it already and later requests may open a new session again.
     bool endTransaction();
 
     QTcpSocket* m_socket = nullptr;
@@ -108,6 +114,7 @@ private:
     qsizetype m_heldReads = 0; // the fetches among them, whose rows the batch's answer carries
     bool m_batchReads = false; // the server reads inside a batch
     QString m_lostMessage; // set once the connection broke or closed inside a transaction; cleared by Open
+    bool m_lostInTransaction = false; // it broke while a transaction was open: that transaction fails
     QString m_serverVersion;
     bool m_writersTakeTurns = false; // as the hello's answer said
 };

@@ -1,6 +1,7 @@
 // The back office over the real programs when the data server or the dispatcher goes away mid-session:
-// it says so at once in its own words, each later request fails with the same words, what was stored
-// stays stored, and a list keeps the change it had not sent yet.
+// it says so at once in its own words; what was stored stays stored and a list keeps the change it had not
+// sent yet; the next request reaches a data server again when the dispatcher is there to start one, and
+// fails with the same words while nothing answers.
 
 #include "backoffice/masterdata/partners/gonyinshanshuri.h"
 #include "backoffice/masterdata/partners/linchu.h"
@@ -130,7 +131,30 @@ private slots:
         QCOMPARE(capture.last().title, kInfoTitle);
         QVERIFY(!form->SocketConnection1->Connected());
 
-        // 保 存 fails with the same words and keeps the deletion for a later save.
+        if (goes == Goes::Server) {
+            // The dispatcher is still there and starts a new data server: the next save reaches it and
+            // stores what the list kept, and a new record's box saves too.
+            capture.clear();
+            QTest::mouseClick(list->SpeedButton3, Qt::LeftButton);
+            QVERIFY2(capture.texts().isEmpty(), qPrintable(capture.texts().join(u'|')));
+            QVERIFY(form->SocketConnection1->Connected());
+            QCOMPARE(list->ClientDataSet1->ChangeCount(), 0);
+            QVERIFY(storedSupplier(*database, u"LOST1"_s).isEmpty());
+            capture.onDialog = [](QDialog& dialog) {
+                QVERIFY(fillSupplierBox(dialog, u"LOST2"_s, u"重连商贸"_s).Save());
+                dialog.reject();
+            };
+            list->SpeedButton1Click();
+            QCOMPARE(storedSupplier(*database, u"LOST2"_s), u"重连商贸"_s);
+            capture.clear();
+            capture.answers << IdYes;
+            QVERIFY(form->close());
+            QCOMPARE(capture.texts(), QStringList{u"确实要退出系统吗?"_s});
+            form.reset();
+            return;
+        }
+
+        // With nothing to reach, 保 存 fails with the same words and keeps the deletion for a later save.
         capture.clear();
         QTest::mouseClick(list->SpeedButton3, Qt::LeftButton);
         QCOMPARE(capture.texts(), QStringList{kLost});

@@ -29,8 +29,8 @@ namespace {
 class ScriptedServer : public QTcpServer {
 public:
     using Script = std::function<QCborMap(const QCborMap& request, QTcpSocket* socket)>;
-    explicit ScriptedServer(Script script) : m_script(std::move(script)) {
-        listen(QHostAddress::LocalHost, 0);
+    explicit ScriptedServer(Script script, quint16 port = 0) : m_script(std::move(script)) {
+        listen(QHostAddress::LocalHost, port);
     }
     QList<QCborMap> received;
 
@@ -181,7 +181,7 @@ private slots:
         QVERIFY(c.Connected()); // opened by the first call, still usable
     }
 
-    void aLostConnectionFailsTheCallAndIsNotReopenedSilently() {
+    void aLostConnectionFailsItsTransactionWhichGoesOnInNoNewSession() {
         ScriptedServer server([](const QCborMap& r, QTcpSocket* socket) {
             if (isHello(r))
                 return ok(r);
@@ -201,8 +201,9 @@ private slots:
         const qsizetype sent = server.received.size();
         QCOMPARE(messageOf([&] { c.commitTransaction(); }), lost);
         QCOMPARE(server.received.size(), sent);
-        c.Open();
-        QVERIFY(c.Connected());
+        // The transaction is over: the next request opens a new session.
+        QCOMPARE(messageOf([&] { c.fetch(Rules::Providers::kGoods, std::nullopt, {}); }), lost);
+        QCOMPARE(server.received.size(), sent + 2); // a hello, then the request the server drops
     }
 
     void aSilentServerTimesOut() {
@@ -222,24 +223,40 @@ private slots:
         QCOMPARE(losses.first(), (QVariantList{message, false}));
     }
 
-    // Nobody waits when the server goes: the connection says so itself, once, and the next call fails with
-    // the same words instead of reaching out again.
-    void aLossWhileIdleIsSignalled() {
-        ScriptedServer server([](const QCborMap& r, QTcpSocket* socket) {
+    // Nobody waits when the server goes: the connection says so itself, once. The next request opens a new
+    // session, after BeforeReopen (the programs start their dispatcher again there); while nothing answers
+    // it fails with the same words, and the one after tries again, until the server is back.
+    void aLossWhileIdleIsSignalledAndTheNextRequestReopens() {
+        auto server = std::make_unique<ScriptedServer>([](const QCborMap& r, QTcpSocket* socket) {
             QTimer::singleShot(50, socket, [socket] { socket->disconnectFromHost(); });
             return ok(r);
         });
+        const quint16 port = server->serverPort();
         TSocketConnection c;
-        c.Port = server.serverPort();
+        c.Port = port;
+        int reopens = 0;
+        c.BeforeReopen = [&reopens] { ++reopens; };
         c.Open();
         QSignalSpy losses(&c, &TSocketConnection::connectionLost);
         const QString lost = QStringLiteral("与数据服务器的连接已断开");
         QTRY_COMPARE(losses.size(), 1);
         QCOMPARE(losses.first(), (QVariantList{lost, true}));
         QVERIFY(!c.Connected());
-        QCOMPARE(messageOf([&] { c.fetch(Rules::Providers::kCounters, std::nullopt, {}); }), lost);
+        server.reset();
+        const auto fetch = [&c] { c.fetch(Rules::Providers::kCounters, std::nullopt, {}); };
+        QCOMPARE(messageOf(fetch), lost);
+        QCOMPARE(messageOf(fetch), lost);
+        QCOMPARE(reopens, 2);
         QCOMPARE(losses.size(), 1);
-        QCOMPARE(server.received.size(), 1); // the hello only
+
+        server = std::make_unique<ScriptedServer>([](const QCborMap& r, QTcpSocket*) { return ok(r); }, port);
+        QVERIFY(server->isListening());
+        QCOMPARE(messageOf(fetch), QString());
+        QCOMPARE(reopens, 3);
+        QVERIFY(c.Connected());
+        QCOMPARE(server->received.size(), 2); // the new session's hello, then the request
+        QCOMPARE(messageOf(fetch), QString());
+        QCOMPARE(reopens, 3);
     }
 
     // The server answers only once all three requests are in: a client that waited for each answer before

@@ -4,9 +4,9 @@
 
 namespace TestSupport {
 
-LiveServer::LiveServer(const Sedran::DbSettings& db, QObject* parent)
+LiveServer::LiveServer(const Sedran::DbSettings& db, QObject* parent, quint16 port)
     : QTcpServer(parent), m_host(std::make_unique<Sedran::SessionHost>(db)) {
-    listen(QHostAddress::LocalHost, 0);
+    listen(QHostAddress::LocalHost, port);
 }
 
 LiveServer::~LiveServer() {

@@ -13,8 +13,9 @@ namespace TestSupport {
 class LiveServer : public QTcpServer {
     Q_OBJECT
 public:
-    // Listens at once; the database must exist (see TempDatabase).
-    explicit LiveServer(const Sedran::DbSettings& db, QObject* parent = nullptr);
+    // Listens at once, on a free port or the one given (a server back where it was); the database must
+    // exist (see TempDatabase).
+    explicit LiveServer(const Sedran::DbSettings& db, QObject* parent = nullptr, quint16 port = 0);
     ~LiveServer() override;
 
     Sedran::SessionHost& host() { return *m_host; }

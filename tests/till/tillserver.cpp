@@ -25,6 +25,16 @@ TillServer::TillServer(Sedran::DbSettings::Kind kind)
     exec(addWarehouse, {u"2"_qs, u"门店"_qs});
 }
 
+void TillServer::stopServing() {
+    m_port = m_server->port();
+    m_server.reset();
+}
+
+bool TillServer::serveAgain() {
+    m_server = std::make_unique<TestSupport::LiveServer>(m_database->settings(), nullptr, m_port);
+    return m_server->isListening();
+}
+
 TillServer::~TillServer() {
     m_server.reset();
     QSqlDatabase::removeDatabase(m_connectionName);

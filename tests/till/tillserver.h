@@ -26,7 +26,9 @@ public:
 
     // The data server goes away, as when its process ends: every client's connection breaks. The database
     // stays for reading.
-    void stopServing() { m_server.reset(); }
+    void stopServing();
+    // A data server serves the database again where the last one did.
+    bool serveAgain();
 
     // The main window as the program has it after its connection test, the login left out.
     std::unique_ptr<Tolvin::TForm1> connectedMainWindow();
@@ -37,6 +39,7 @@ private:
     QString m_connectionName;
     std::unique_ptr<TestSupport::TempDatabase> m_database;
     std::unique_ptr<TestSupport::LiveServer> m_server;
+    quint16 m_port = 0; // where the stopped server served
 };
 
 } // namespace TillTest

@@ -1,6 +1,6 @@
 // The data server goes away while a sale is on the till's screen: the till says so at once in the system's
 // words, a save then fails with the same words and stores nothing of the sale, and the sale stays on
-// screen with its lines, unsaved.
+// screen with its lines, unsaved; once the server is back, the same sale is saved, once.
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/application.h"
@@ -11,6 +11,7 @@
 #include "tests/till/tillshop.h"
 #include "till/poskaidan.h"
 
+#include <QApplication>
 #include <QTest>
 
 using namespace Tolvin;
@@ -52,6 +53,18 @@ private slots:
             QCOMPARE(session.server().scalar(u"select count(*) from "_s + QString::fromLatin1(table)).toInt(),
                      0);
         QVERIFY(TestSupport::readFile(u"lpt1.bin"_s).isEmpty()); // no drawer opened for it
+
+        // The server is back: the same sale is saved, once.
+        QVERIFY(session.server().serveAgain());
+        capture.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+        QVERIFY2(!capture.texts().contains(u"与数据服务器的连接已断开"_s),
+                 qPrintable(capture.texts().join(u'|')));
+        QVERIFY(!window->SpeedButton1->isEnabled());
+        QCOMPARE(session.server().scalar(u"select i14 from baobiao"_s).toLongLong(),
+                 counter.toLongLong() + 1);
+        QCOMPARE(session.server().scalar(u"select count(*) from shanchaxin"_s).toInt(), 2);
+        QCOMPARE(session.server().scalar(u"select count(distinct 单据号) from shanchaxin"_s).toInt(), 1);
     }
 };
 

@@ -1,0 +1,31 @@
+#pragma once
+// A client program's way to the dispatcher of its machine: when nothing listens on the port, the dispatcher
+// beside the program is started and waited for. The back office does it at its start; both programs do it
+// before they reach the data server again after a lost connection (a dispatcher started with
+// --end-with-last-client ends when the data server goes, since that takes every client's connection with it).
+
+#include <QString>
+
+namespace Platform {
+
+struct DispatcherStart {
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 211;
+    QString program;   // started when nothing listens on the port; empty: none
+    QString log;       // where a dispatcher started here writes; empty: its own default
+    int waitMs = 5000; // how long a dispatcher just started may take to listen
+
+    // The dispatcher beside the program in `programDir`, writing to "sockserver.log" in `logDir`.
+    static DispatcherStart besideProgram(const QString& programDir, const QString& logDir, int port);
+};
+
+// Whether something accepts connections at host:port within the time given.
+bool IsListening(const QString& host, int port, int timeoutMs);
+
+// Starts the dispatcher when nothing listens on the port and waits until it listens or the wait ends.
+// A dispatcher started here ends with its last client, so it does not outlive the programs, and writes to
+// its own log rather than to the program's console. One that cannot be started is not reported: the
+// connection that follows fails with its own words.
+void EnsureDispatcher(const DispatcherStart& start);
+
+} // namespace Platform
