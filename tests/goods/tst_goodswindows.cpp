@@ -207,6 +207,71 @@ private slots:
         QCOMPARE(box.ClientDataSet2->RecordCount(), 1);
     }
 
+    // 下一记录 stores what was typed into the goods item shown, as 确定 would, and only then moves on; a
+    // refused store keeps the box on that goods item with the text as typed and the message shown.
+    void navigationStoresWhatWasTyped_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: stored
+        QTest::addColumn<QString>("kept");    // the column in the database afterwards
+        QTest::newRow("a unit") << u"单位"_s << u"听"_s << QString() << u"听"_s;
+        QTest::newRow("a note") << u"备注"_s << u"冷藏"_s << QString() << u"冷藏"_s;
+        QTest::newRow("nothing typed") << u"单位"_s << u"瓶"_s << QString() << u"瓶"_s;
+        QTest::newRow("the name emptied") << u"名称"_s << QString() << u"名称不能为空!"_s << u"可乐"_s;
+        QTest::newRow("another goods item's name")
+            << u"名称"_s << u"雪碧"_s << u"名称已存在!，请重输!"_s << u"可乐"_s;
+    }
+    void navigationStoresWhatWasTyped() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, kept);
+        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"可乐"_s));
+        const QString before = list->ClientDataSet1->FieldByName(field)->AsString();
+        GoodsTests::RecordingServer recorder(list->ClientDataSet1->RemoteServer());
+        list->ClientDataSet1->SetRemoteServer(&recorder);
+        MessageCapture capture;
+        QString movedTo, shown;
+        {
+            TForm8 box({list, list->ClientDataSet1, BoxMode::Edit});
+            box.SetInputText(field, typed);
+            box.Button4Click();
+            movedTo = box.InputText(u"编号"_s);
+            if (message.isEmpty())
+                box.Button3Click();
+            shown = box.InputText(field);
+            QCOMPARE(box.InputText(u"编号"_s), u"101"_s);
+        }
+        list->ClientDataSet1->SetRemoteServer(fx.form->SocketConnection1);
+        QCOMPARE(movedTo, message.isEmpty() ? u"102"_s : u"101"_s);
+        QCOMPARE(shown, typed);
+        QCOMPARE(capture.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(recorder.callsInMode(u"base"_s).size(), message.isEmpty() && typed != before ? 1 : 0);
+        QCOMPARE(fx.value(u"select "_s + field + u" from kuchun where 编号 = '101' and fujia is null"_s)
+                     .toString(),
+                 kept);
+        QCOMPARE(list->ClientDataSet1->ChangeCount(), 0);
+    }
+
+    void navigationStoresAUnitRowTyped() {
+        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"雪碧"_s));
+        MessageCapture capture;
+        TForm8 box({list, list->ClientDataSet1, BoxMode::Edit});
+        box.ClientDataSet2->Append();
+        box.ClientDataSet2->FieldByName(u"单位"_s)->SetAsString(u"箱"_s);
+        box.ClientDataSet2->FieldByName(u"条码"_s)->SetAsString(u"6900"_s);
+        box.ClientDataSet2->Post();
+        box.Button3Click();
+        QCOMPARE(box.InputText(u"名称"_s), u"可乐"_s);
+        box.Button4Click();
+        QCOMPARE(box.InputText(u"名称"_s), u"雪碧"_s);
+        QVERIFY(capture.texts().isEmpty());
+        QCOMPARE(box.ClientDataSet2->RecordCount(), 1);
+        QCOMPARE(box.ClientDataSet2->FieldByName(u"单位"_s)->AsString(), u"箱"_s);
+        QCOMPARE(fx.value(u"select 条码 from kuchun where 名称 = '雪碧' and fujia = ?"_s, {true}).toString(),
+                 u"6900"_s);
+    }
+
     void enterMovesAlongTheGoodsBox_data() {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");

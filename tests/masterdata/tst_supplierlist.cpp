@@ -636,6 +636,53 @@ private slots:
         list->SpeedButton2Click();
     }
 
+    // 上一记录 / 下一记录 store what was typed first, through the checks of 确定 but without closing the box;
+    // a refused store keeps the box on the supplier with the text as typed and the message shown.
+    void navigationStoresWhatWasTyped_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // how the message starts; empty: stored
+        QTest::addColumn<QString>("kept");    // the column in the database afterwards
+        QTest::newRow("a title") << u"职务"_s << u"经理"_s << QString() << u"经理"_s;
+        QTest::newRow("a new name") << u"供应商名称"_s << u"华联"_s << QString() << u"华联"_s;
+        QTest::newRow("another's name")
+            << u"供应商名称"_s << u"小明"_s << u"供应商名称已存在，请重输!"_s << u"O'Brien供货"_s;
+        QTest::newRow("the name emptied")
+            << u"供应商名称"_s << QString() << u"供应商名称不能为空!"_s << u"O'Brien供货"_s;
+        QTest::newRow("a name too long")
+            << u"供应商名称"_s << u"长"_s.repeated(40) << u"字段“供应商名称”的内容过长"_s << u"O'Brien供货"_s;
+    }
+    void navigationStoresWhatWasTyped() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, kept);
+        QVERIFY(list->ClientDataSet1->Locate(u"供应商编号"_s, u"G002"_s));
+        MessageCapture capture;
+        QString movedTo, shown;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm4&>(dialog);
+            box.SetInputText(field, typed);
+            box.Button4Click();
+            movedTo = box.InputText(u"供应商编号"_s);
+            QCOMPARE(dialog.result(), int(QDialog::Rejected)); // not closed as 确定 closes it
+            if (message.isEmpty())
+                box.Button3Click();
+            shown = box.InputText(field);
+            QCOMPARE(box.InputText(u"供应商编号"_s), u"G002"_s);
+            dialog.reject();
+        };
+        list->SpeedButton2Click();
+        QCOMPARE(movedTo, message.isEmpty() ? u"G003"_s : u"G002"_s);
+        QCOMPARE(shown, typed);
+        QCOMPARE(capture.shown.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty())
+            QVERIFY2(capture.last().text.startsWith(message), qPrintable(capture.last().text));
+        QCOMPARE(fx.value(u"select "_s + field + u" from gonyinshan where 供应商编号 = 'G002'"_s).toString(),
+                 kept);
+        QCOMPARE(list->ClientDataSet1->ChangeCount(), 0);
+    }
+
     void refusedRowsAreReportedAndStayPending() {
         QVERIFY(list->ClientDataSet1->Locate(u"供应商编号"_s, u"G003"_s));
         fx.sql(u"delete from gonyinshan where 供应商编号 = 'G003'"_s); // gone under the list's feet

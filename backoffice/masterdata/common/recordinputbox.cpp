@@ -242,6 +242,18 @@ void RecordInputBox::Load() {
         if (const Field* field = list.FindField(entry.input.field))
             SetInputText(entry.input.field, ShownText(entry.input, *field));
     }
+    m_stored = Texts();
+}
+
+QStringList RecordInputBox::Texts() const {
+    QStringList texts;
+    for (const Entry& entry : m_entries)
+        texts << InputText(entry.input.field);
+    return texts;
+}
+
+bool RecordInputBox::Modified() const {
+    return Texts() != m_stored;
 }
 
 void RecordInputBox::Reset() {
@@ -315,8 +327,15 @@ bool RecordInputBox::Store() {
     return !m_config.sendAtOnce || SendWrittenRow(List());
 }
 
-bool RecordInputBox::Save() {
+bool RecordInputBox::Post() {
     if (!Check() || !Store())
+        return false;
+    m_stored = Texts();
+    return true;
+}
+
+bool RecordInputBox::Save() {
+    if (!Post())
         return false;
     if (Mode() != BoxMode::Edit) {
         if (Mode() == BoxMode::Add)
@@ -343,6 +362,8 @@ void RecordInputBox::Button4Click() {
 }
 
 void RecordInputBox::Navigate(void (ClientDataSet::*move)()) {
+    if (Modified() && !Post())
+        return;
     Button1->setEnabled(true);
     (List().*move)();
     Load();

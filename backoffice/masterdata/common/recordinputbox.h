@@ -20,9 +20,13 @@
 // in add mode the inputs start again for the next record (Reset); a copy-add keeps them. Messages are titled
 // "提示信息!".
 //
-// What a box adds beyond its configuration: Store (a save of its own after the checks), StoredValue and
-// ShownText (value conversions), KeyDown (keys of its own, after the box's), the areas below and beside
-// the inputs for widgets of its own, and the navigated signal after 上一记录 / 下一记录.
+// 上一记录 / 下一记录 first store what was typed into the record shown, through the same checks and Store as
+// a save; a refused store keeps the box on that record with its inputs as typed.
+//
+// What a box adds beyond its configuration: Store (a save of its own after the checks), Modified (edits
+// beyond the inputs), StoredValue and ShownText (value conversions), KeyDown (keys of its own, after the
+// box's), the areas below and beside the inputs for widgets of its own, and the navigated signal after
+// 上一记录 / 下一记录.
 
 #include "backoffice/masterdata/core/recordrules.h"
 
@@ -124,6 +128,9 @@ protected:
     // Writes the checked inputs: by default into the list's row, posted and, with sendAtOnce, sent. False
     // when the server refused it.
     virtual bool Store();
+    // Whether anything was typed since the inputs were loaded or last stored. A box with edits of its own
+    // beyond the inputs (the goods box's unit rows) adds them.
+    virtual bool Modified() const;
     // After a save in add mode: every input not kept takes its initial text again (or empties).
     void Reset();
     // The buttons' objectNames, for a box whose form names them otherwise than Button1 to Button4.
@@ -151,6 +158,8 @@ private:
     void Load();
     void UpdateNavigation();
     bool Check();
+    bool Post();
+    QStringList Texts() const;
     void WriteRow();
     void FocusFirst();
     void Navigate(void (Platform::ClientDataSet::*move)());
@@ -159,6 +168,7 @@ private:
     BoxMode m_mode;
     RecordBoxConfig m_config;
     QList<Entry> m_entries;
+    QStringList m_stored; // the inputs' texts as loaded or last stored
     QVBoxLayout* m_below = nullptr;
     QVBoxLayout* m_beside = nullptr;
 };

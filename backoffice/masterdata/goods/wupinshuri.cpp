@@ -195,6 +195,10 @@ bool TForm8::Store() {
     return true;
 }
 
+bool TForm8::Modified() const {
+    return RecordInputBox::Modified() || ClientDataSet2->Modified() || ClientDataSet2->ChangeCount() > 0;
+}
+
 void TForm8::SpeedButton1Click() {
     const bool open = Image1->isHidden();
     Image1->setVisible(open);

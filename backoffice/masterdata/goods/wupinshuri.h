@@ -39,6 +39,7 @@ public slots:
 
 protected:
     bool Store() override;
+    bool Modified() const override;        // the unit rows too
     bool KeyDown(QKeyEvent& key) override; // F8 deletes a unit row
 
 private:
