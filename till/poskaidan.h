@@ -127,7 +127,8 @@ public slots:
     bool Button9Click();      // the receipt; false (and said) when the printer port failed
     void Button14Click();     // OpenCashDrawer; "开钱箱失败" when the port fails
     void Button12Click();     // 挂单 (Page Up): the open sale suspended, a new sale for the retail customer
-    // The suspended sale of that number into the window: customer, numbers, lines, mode and card.
+    // The suspended sale of that number into the window: customer, numbers, lines, mode and card; over an
+    // unsaved sale, after asking.
     void RecallSuspendedSale(qint64 number);
     // The gift of the gift dataset's current row into the sale.
     GiftRedemption RedeemGift();

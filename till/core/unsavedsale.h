@@ -1,7 +1,7 @@
 #pragma once
-// A sale rung up and not yet stored is the customer's basket: a card typed over it, 新单 and 关闭 each
-// ask before they throw it away, no being the default. A stored sale stays on screen until the next one
-// and asks nothing; a suspended sale has gone to kuadan already.
+// A sale rung up and not yet stored is the customer's basket: a card typed over it, 新单, 关闭 and a
+// recall each ask before they throw it away, no being the default. A stored sale stays on screen until the
+// next one and asks nothing; a suspended sale has gone to kuadan already.
 
 #include <QString>
 
@@ -11,7 +11,7 @@ class ClientDataSet;
 
 namespace Tolvin {
 
-// 新单 and 关闭 over such a sale.
+// 新单, 关闭 and a recall over such a sale.
 inline const QString kDropUnsavedSaleQuestion = QStringLiteral("当前销售单尚未保存，确实要放弃吗?");
 
 // Some line of the sale names goods (a blank line does not) and the sale is not stored; the current line
