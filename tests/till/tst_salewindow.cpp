@@ -1,6 +1,6 @@
 // The sale window: its two modes, the key map driven with keys, the line arithmetic and the totals, the
-// reset when the customer changes, Enter after a save, the warehouse list and the settings kept at
-// closing, the tint of the lines, and a screenshot with two lines.
+// reset when the customer changes, Enter after a save, 新单 and 关闭 over an unsaved sale, the warehouse
+// list and the settings kept at closing, the tint of the lines, and a screenshot with two lines.
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasetmodel.h"
