@@ -25,11 +25,13 @@
 #include "till/core/tillregistration.h"
 #include "till/core/tillrights.h"
 #include "till/core/unpricedgoods.h"
+#include "till/core/unsavedsale.h"
 #include "till/huiyuandenji.h"
 #include "till/pos.h"
 #include "till/zhanson.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -540,6 +542,8 @@ GiftRedemption TForm9::RedeemGift() {
 }
 
 void TForm9::SpeedButton5Click() {
+    if (!MayDropSale())
+        return;
     Edit2->clear();
     Edit2->setText(QStringLiteral("零售客户"));
     // A card held by the last sale: emptying the box loads the system card, which clears the customer.
@@ -678,7 +682,7 @@ void TForm9::Button6Click() {
 void TForm9::Edit9Change() {
     if (!LookUpCard(*ClientDataSet18, *ClientDataSet19, Edit9->text()))
         return;
-    if (Edit9->isModified() && SpeedButton1->isEnabled() && !ClientDataSet1->IsEmpty() &&
+    if (Edit9->isModified() && HoldsUnsavedGoods(*ClientDataSet1, !SpeedButton1->isEnabled()) &&
         !Platform::questionBox(kCardClearsSaleQuestion, Platform::kInfoTitle, this)) {
         const QSignalBlocker kept(Edit9);
         Edit9->setText(m_saleCard);
@@ -721,6 +725,25 @@ void TForm9::Edit6Change() {
 
 void TForm9::SpeedButton4Click() {
     close();
+}
+
+// Goods rung up and not stored go only when the cashier says so: a stray 新单 or 关闭 lost the customer's
+// whole basket. No, the default, leaves the sale as it was, the code box ready for the next scan.
+bool TForm9::MayDropSale() {
+    if (!HoldsUnsavedGoods(*ClientDataSet1, !SpeedButton1->isEnabled()) ||
+        Platform::questionBox(kDropUnsavedSaleQuestion, Platform::kInfoTitle, this))
+        return true;
+    Edit10->setFocus();
+    return false;
+}
+
+// 关闭, and the close of the window itself (its title bar, Alt+F4).
+void TForm9::closeEvent(QCloseEvent* event) {
+    if (!MayDropSale()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void TForm9::keyPressEvent(QKeyEvent* event) {

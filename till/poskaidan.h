@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <memory>
 
+class QCloseEvent;
 class QKeyEvent;
 
 namespace Rules {
@@ -114,7 +115,7 @@ public slots:
     void Edit1Click();        // a fresh bill number (clicks on Edit1 and Edit8)
     void ComboBox1DropDown(); // the warehouse list; the first warehouse goes into the box
     void SpeedButton4Click(); // 关闭
-    void SpeedButton5Click(); // 新单: the retail customer, no card
+    void SpeedButton5Click(); // 新单: the retail customer, no card; over an unsaved sale, after asking
     void Edit3Change();       // the goods search
     void DBGrid2DblClick();   // the goods list's current row into the sale
     void Edit9Change();       // card lookup
@@ -126,7 +127,8 @@ public slots:
     bool Button9Click();      // the receipt; false (and said) when the printer port failed
     void Button14Click();     // OpenCashDrawer; "开钱箱失败" when the port fails
     void Button12Click();     // 挂单 (Page Up): the open sale suspended, a new sale for the retail customer
-    // The suspended sale of that number into the window: customer, numbers, lines, mode and card.
+    // The suspended sale of that number into the window: customer, numbers, lines, mode and card; over an
+    // unsaved sale, after asking.
     void RecallSuspendedSale(qint64 number);
     // The gift of the gift dataset's current row into the sale.
     GiftRedemption RedeemGift();
@@ -134,6 +136,7 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override; // 关闭, the title bar: over an unsaved sale, after asking
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
@@ -160,6 +163,7 @@ private:
     void ShowGifts();         // F7
     void ShowRegistration();  // F5: the card's registration, for a card "未开通" or "已开通"
     void MakeBillNumber();
+    bool MayDropSale(); // false: the cashier keeps the unsaved sale, the code box has the focus
     bool Edit13KeyPress(QKeyEvent& key); // tender: amount keys; Enter shows the change
     void FocusTender();                  // F4, and after a shortfall: the tender box, its text selected
     bool Edit7KeyPress(QKeyEvent& key);  // amount paid out (returns): amount keys

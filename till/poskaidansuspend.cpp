@@ -1,5 +1,6 @@
 // The sale window's suspended sales: Page Up parks the open sale, Page Down lists the parked ones, and a
-// recall brings one back with its customer, numbers, lines, mode and card.
+// recall brings one back with its customer, numbers, lines, mode and card, in place of the open sale (asked
+// about when it holds unsaved goods).
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
@@ -34,6 +35,8 @@ void TForm9::ShowSuspendedSales() {
 }
 
 void TForm9::RecallSuspendedSale(qint64 number) {
+    if (!MayDropSale())
+        return;
     Platform::OpenQuery(*ClientDataSet23, SuspendedSaleQuery(number));
     Platform::ClientDataSet& rows = *ClientDataSet23;
     rows.First();

@@ -8,6 +8,7 @@
 #include "till/core/saledatasets.h"
 #include "till/core/saleline.h"
 #include "till/core/unpricedgoods.h"
+#include "till/core/unsavedsale.h"
 
 #include <QTest>
 
@@ -148,6 +149,33 @@ private slots:
             QCOMPARE(LineHasNoPrice(lines, row), unpriced.contains(names[row]));
         if (!found.none())
             QCOMPARE(UnpricedSaleQuestion(found.names), question);
+    }
+
+    // Goods rung up and not stored are what 新单 and 关闭 ask about; blank lines and a stored sale are not.
+    void unsavedGoods_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("holds");
+        QTest::newRow("an empty sale") << QStringList() << false << false;
+        QTest::newRow("goods rung up") << QStringList{u"可乐"_qs} << false << true;
+        QTest::newRow("goods stored") << QStringList{u"可乐"_qs, u"雪碧"_qs} << true << false;
+        QTest::newRow("blank lines only") << QStringList{QString(), u" "_qs} << false << false;
+        QTest::newRow("goods after a blank line") << QStringList{QString(), u"雪碧"_qs} << false << true;
+    }
+    void unsavedGoods() {
+        QFETCH(QStringList, names);
+        QFETCH(bool, stored);
+        QFETCH(bool, holds);
+        Platform::ClientDataSet lines;
+        DeclareSaleLines(lines, false);
+        lines.CreateDataSet();
+        for (const QString& name : names) {
+            lines.Append();
+            lines.FieldByName(u"名称"_qs)->SetValue(name);
+            lines.Post();
+        }
+        lines.First();
+        QCOMPARE(HoldsUnsavedGoods(lines, stored), holds);
     }
 
     void billNumbers_data() {

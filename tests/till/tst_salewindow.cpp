@@ -1,6 +1,6 @@
 // The sale window: its two modes, the key map driven with keys, the line arithmetic and the totals, the
-// reset when the customer changes, Enter after a save, the warehouse list and the settings kept at
-// closing, the tint of the lines, and a screenshot with two lines.
+// reset when the customer changes, Enter after a save, 新单 and 关闭 over an unsaved sale, the warehouse
+// list and the settings kept at closing, the tint of the lines, and a screenshot with two lines.
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasetmodel.h"
@@ -11,6 +11,7 @@
 #include "tests/support/testfiles.h"
 #include "tests/till/salesession.h"
 #include "till/core/tillconfig.h"
+#include "till/core/unsavedsale.h"
 #include "till/poskaidan.h"
 
 #include <QApplication>
@@ -45,6 +46,24 @@ void addLine(TForm9& window, const Line& line) {
         lines.FieldByName(u"折扣"_qs)->SetAsFloat(line.discount);
     lines.FieldByName(u"积分"_qs)->SetAsInteger(line.points);
     lines.Post();
+}
+
+// 新单 or 关闭 as the cashier gives it: by mouse, by its key (Space on the focused button), or the window's
+// own close (its title bar).
+void dropSale(TForm9& window, const QString& path) {
+    QToolButton* button = path.startsWith(u"新单"_qs) ? window.SpeedButton5 : window.SpeedButton4;
+    if (path.endsWith(u"key"_qs)) {
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+    } else if (path.endsWith(u"click"_qs)) {
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+        window.close();
+    }
+}
+
+QStringList dropPaths() {
+    return {u"新单 click"_qs, u"新单 key"_qs, u"关闭 click"_qs, u"关闭 key"_qs, u"window close"_qs};
 }
 
 QString today() {
@@ -309,13 +328,81 @@ private slots:
         QVERIFY(window->Edit10->hasFocus());
     }
 
-    void newSaleButtonDropsTheLines() {
+    // Goods rung up and not stored are the customer's basket: 新单 and 关闭 ask first. No keeps the sale as
+    // it was, the code box ready for the next scan; yes drops the lines or closes the window.
+    void droppingAnUnsavedSaleAsks_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("answer");
+        for (const QString& path : dropPaths()) {
+            QTest::addRow("%s, no", qPrintable(path)) << path << int(IdNo);
+            QTest::addRow("%s, yes", qPrintable(path)) << path << int(IdYes);
+        }
+    }
+    void droppingAnUnsavedSaleAsks() {
+        QFETCH(QString, path);
+        QFETCH(int, answer);
         auto window = openWindow(SaleMode);
-        window->Edit2->setText(u"零售客户"_qs);
+        window->Edit2->setText(u"王五"_qs);
         addLine(*window, {u"01"_qs, u"可乐"_qs, u"瓶"_qs, 2, 3});
-        QTest::mouseClick(window->SpeedButton5, Qt::LeftButton);
-        QCOMPARE(window->Edit2->text(), u"零售客户"_qs);
-        QVERIFY(window->ClientDataSet1->IsEmpty());
+        addLine(*window, {u"02"_qs, u"雪碧"_qs, u"瓶"_qs, 1, 4});
+        const QString number = window->Edit1->text();
+        window->Edit3->setFocus();
+        MessageCapture capture;
+        capture.answers << answer;
+        dropSale(*window, path);
+        QCOMPARE(capture.texts(), QStringList{kDropUnsavedSaleQuestion});
+        QCOMPARE(capture.last().flags, int(MbYesNo | MbIconQuestion));
+        const bool closing = !path.startsWith(u"新单"_qs);
+        if (answer == IdNo) {
+            QVERIFY(window->isVisible());
+            QCOMPARE(window->Edit2->text(), u"王五"_qs);
+            QCOMPARE(window->ClientDataSet1->RecordCount(), 2);
+            QCOMPARE(window->ClientDataSet1->FieldByName(u"名称"_qs)->AsString(), u"雪碧"_qs);
+            QCOMPARE(window->Edit6->text(), u"10.00"_qs);
+            QCOMPARE(window->Edit1->text(), number);
+            QVERIFY(window->SpeedButton1->isEnabled());
+            QVERIFY(window->Edit10->hasFocus());
+        } else if (closing) {
+            QVERIFY(!window->isVisible());
+        } else {
+            QVERIFY(window->isVisible());
+            QCOMPARE(window->Edit2->text(), u"零售客户"_qs);
+            QVERIFY(window->ClientDataSet1->IsEmpty());
+        }
+    }
+
+    // A sale with nothing to lose goes without a question: empty, blank lines only, stored, or parked.
+    void keptOrEmptySalesGoUnasked_data() {
+        QTest::addColumn<QString>("sale");
+        QTest::addColumn<QString>("path");
+        for (const QString& sale : {u"empty"_qs, u"blank line"_qs, u"stored"_qs, u"suspended"_qs})
+            for (const QString& path : {u"新单 click"_qs, u"关闭 click"_qs, u"window close"_qs})
+                QTest::addRow("%s, %s", qPrintable(sale), qPrintable(path)) << sale << path;
+    }
+    void keptOrEmptySalesGoUnasked() {
+        QFETCH(QString, sale);
+        QFETCH(QString, path);
+        auto window = openWindow(SaleMode);
+        window->Edit2->setText(u"王五"_qs);
+        MessageCapture capture;
+        if (sale == u"blank line"_qs) {
+            addLine(*window, {u"01"_qs, u" "_qs, u"瓶"_qs, 1, 0});
+        } else if (sale != u"empty"_qs) {
+            addLine(*window, {u"01"_qs, u"可乐"_qs, u"瓶"_qs, 2, 3});
+            if (sale == u"stored"_qs)
+                window->SpeedButton1->setEnabled(false); // what the save leaves
+            else
+                QTest::keyClick(window->Edit10, Qt::Key_PageUp);
+            QCOMPARE(window->ClientDataSet1->IsEmpty(), sale == u"suspended"_qs);
+        }
+        dropSale(*window, path);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        if (path.startsWith(u"新单"_qs)) {
+            QCOMPARE(window->Edit2->text(), u"零售客户"_qs);
+            QVERIFY(window->ClientDataSet1->IsEmpty());
+        } else {
+            QVERIFY(!window->isVisible());
+        }
     }
 
     void warehouseListAndSettingsKeptAtClosing() {

@@ -1,5 +1,6 @@
 // Suspended sales against a live server: two sales parked and the first recalled with its customer, card
-// and lines; a return recalled into the sale window; deleting one sale and emptying the list.
+// and lines; a recall over an unsaved sale; a return recalled into the sale window; deleting one sale and
+// emptying the list.
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/application.h"
@@ -8,6 +9,7 @@
 #include "tests/support/testfiles.h"
 #include "tests/till/salesession.h"
 #include "tests/till/tillshop.h"
+#include "till/core/unsavedsale.h"
 #include "till/kuadan.h"
 #include "till/poskaidan.h"
 
@@ -128,6 +130,28 @@ private slots:
         QCOMPARE(capture.dialogs, QStringList{u"Form5"_qs});
         QCOMPARE(lineNames(*window), QStringList{u"芬达"_qs});
         QVERIFY(capture.shown.isEmpty());
+    }
+
+    // A recall over goods rung up and not stored asks first: no keeps the open sale, yes brings the
+    // suspended sale in its place.
+    void recallOverAnUnsavedSaleAsks_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("no") << int(IdNo) << QStringList{u"可乐"_qs};
+        QTest::newRow("yes") << int(IdYes) << QStringList{u"芬达"_qs};
+    }
+    void recallOverAnUnsavedSaleAsks() {
+        QFETCH(int, answer);
+        QFETCH(QStringList, lines);
+        auto window = m_session->openSaleWindow();
+        ring(*window, u"1003"_qs);
+        key(*window, Qt::Key_PageUp);
+        ring(*window, u"1001"_qs);
+        MessageCapture capture;
+        capture.answers << answer;
+        inList(*window, capture, 1, &TForm5::DBGrid2DblClick);
+        QCOMPARE(capture.texts(), QStringList{kDropUnsavedSaleQuestion});
+        QCOMPARE(lineNames(*window), lines);
     }
 
     void returnRecalledIntoTheSaleWindow() {
