@@ -79,8 +79,8 @@ void TForm15::ComboBox1DropDown() {
 }
 
 void TForm15::BitBtn1Click() {
-    const Rules::LoginResult result =
-        Rules::CheckLogin(*m_main.ClientDataSet3, ComboBox1->currentText(), Edit1->text());
+    const Rules::LoginResult result = Rules::CheckLogin(*m_main.ClientDataSet3, Rules::LoginClient::Till,
+                                                        ComboBox1->currentText(), Edit1->text());
     switch (result.outcome) {
     case Rules::LoginOutcome::UnknownName:
         Platform::informationBox(QStringLiteral("用户名不存在！请确认。"), Platform::kInfoTitle, this);
@@ -91,6 +91,8 @@ void TForm15::BitBtn1Click() {
         Edit1->clear();
         Edit1->setFocus();
         return;
+    case Rules::LoginOutcome::TillOnly: // only the back office keeps an operator out by his kind
+        Q_UNREACHABLE();
     case Rules::LoginOutcome::LoggedIn:
         break;
     }

@@ -39,6 +39,7 @@ TForm15::TForm15(Platform::TSocketConnection* connection, QWidget* parent)
     ClientDataSet1->AddField(QStringLiteral("姓名"), Platform::FieldType::Text, 30);
     ClientDataSet1->AddField(QStringLiteral("Pass"), Platform::FieldType::Text, 128);
     ClientDataSet1->AddField(QStringLiteral("Power"), Platform::FieldType::Text, 20);
+    ClientDataSet1->AddField(QStringLiteral("属性"), Platform::FieldType::Text, 20);
     ClientDataSet2 = Platform::makeNamed<Platform::ClientDataSet>(this, "ClientDataSet2");
     ClientDataSet2->SetRemoteServer(connection);
     ClientDataSet2->ProviderName = Rules::Providers::kOperators;
@@ -83,17 +84,18 @@ void TForm15::ComboBox1DropDown() {
 
 void TForm15::BitBtn1Click() {
     runOrEnd([this] {
-        const Rules::LoginResult result =
-            Rules::CheckLogin(*ClientDataSet1, ComboBox1->currentText(), Edit1->text());
+        const Rules::LoginResult result = Rules::CheckLogin(*ClientDataSet1, Rules::LoginClient::BackOffice,
+                                                            ComboBox1->currentText(), Edit1->text());
         switch (result.outcome) {
         case Rules::LoginOutcome::UnknownName:
             Platform::informationBox(QStringLiteral("用户名不存在！请确认。"), Platform::kInfoTitle, this);
             ComboBox1->setFocus();
             break;
         case Rules::LoginOutcome::WrongPassword:
-            Platform::informationBox(QStringLiteral("密码输入有误！请确认。"), Platform::kInfoTitle, this);
-            Edit1->clear();
-            Edit1->setFocus();
+            refusePassword(QStringLiteral("密码输入有误！请确认。"));
+            break;
+        case Rules::LoginOutcome::TillOnly:
+            refusePassword(QStringLiteral("前台操作员不能登录后台！请在前台登录。"));
             break;
         case Rules::LoginOutcome::LoggedIn:
             Tag = 1;
@@ -102,6 +104,13 @@ void TForm15::BitBtn1Click() {
             break;
         }
     });
+}
+
+// Says why the password was not taken and clears it for the next try.
+void TForm15::refusePassword(const QString& message) {
+    Platform::informationBox(message, Platform::kInfoTitle, this);
+    Edit1->clear();
+    Edit1->setFocus();
 }
 
 // Enter in the name box moves on to the password; Enter in the password box logs in; Enter on a

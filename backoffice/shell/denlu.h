@@ -41,6 +41,7 @@ private:
     bool FormKeyDown(QKeyEvent& key);
     // An error of the data path ends the login, and with it the program.
     void runOrEnd(const std::function<void()>& step);
+    void refusePassword(const QString& message);
 
     Platform::TSocketConnection* m_connection;
     QString m_loggedInName;

@@ -1,6 +1,6 @@
 #pragma once
-// The back-office login without the dialog: the shared check (password/logincheck.h) and the names the
-// back office offers.
+// The back-office login without the dialog: the shared check (rules/operators/logincheck.h), which keeps
+// the till's cashiers out, and the names the back office offers, which leave them out.
 
 #include "rules/operators/logincheck.h"
 

@@ -1,12 +1,13 @@
 #include "rules/operators/logincheck.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "rules/operators/operatorkinds.h"
 #include "rules/operators/operatorpassword.h"
 #include "rules/operators/trimblanks.h"
 
 namespace Rules {
 
-LoginResult CheckLogin(Platform::ClientDataSet& operators, const QString& typedName,
+LoginResult CheckLogin(Platform::ClientDataSet& operators, LoginClient client, const QString& typedName,
                        const QString& typedPassword) {
     operators.Close();
     operators.CommandText = QStringLiteral("select * From chaozhuoyuan where 姓名 = ?");
@@ -19,6 +20,10 @@ LoginResult CheckLogin(Platform::ClientDataSet& operators, const QString& typedN
     if (!OperatorPasswordMatches(typed, operators.FieldByName(QStringLiteral("Pass"))->AsString(),
                                  &needsRehash))
         return {LoginOutcome::WrongPassword, QString()};
+    // The till lets every operator in; the back office keeps out the cashiers, whom its list leaves out too.
+    if (client == LoginClient::BackOffice &&
+        operators.FieldByName(QStringLiteral("属性"))->AsString() == kTillOperator)
+        return {LoginOutcome::TillOnly, QString()};
     const QString storedName = operators.FieldByName(QStringLiteral("姓名"))->AsString();
     // A refused upgrade is tried again at the next login; it never keeps the operator out.
     if (needsRehash)

@@ -1,6 +1,6 @@
 #pragma once
 // The login check over the operator table, shared by the back office's and the till's login dialogs:
-// both accept the same passwords.
+// both accept the same passwords; the back office keeps the till's cashiers out.
 
 #include <QString>
 
@@ -10,7 +10,11 @@ class ClientDataSet;
 
 namespace Rules {
 
-enum class LoginOutcome { UnknownName, WrongPassword, LoggedIn };
+// The client an operator logs into.
+enum class LoginClient { BackOffice, Till };
+
+// TillOnly: the password was right, but a till cashier (属性 前台操作员) is not let into the back office.
+enum class LoginOutcome { UnknownName, WrongPassword, TillOnly, LoggedIn };
 
 struct LoginResult {
     LoginOutcome outcome = LoginOutcome::UnknownName;
@@ -18,10 +22,11 @@ struct LoginResult {
 };
 
 // Looks the typed name up (bound as it was typed; the database's comparison decides what matches) and
-// checks the password after trimming it. A password still stored in plain text is replaced by its hash
-// on its first successful login. The operator's row stays current in the dataset. Errors of the data
-// path (DataError) reach the caller.
-LoginResult CheckLogin(Platform::ClientDataSet& operators, const QString& typedName,
+// checks the password after trimming it, then whether the operator may use `client`: only a right
+// password learns that he may not. A password still stored in plain text is replaced by its hash on its
+// first successful login. The operator's row stays current in the dataset, whose fields (when declared)
+// include 姓名, Pass and 属性. Errors of the data path (DataError) reach the caller.
+LoginResult CheckLogin(Platform::ClientDataSet& operators, LoginClient client, const QString& typedName,
                        const QString& typedPassword);
 
 } // namespace Rules

@@ -126,7 +126,9 @@ private slots:
         QTest::newRow("name is bound, not spliced")
             << u"x' or '1'='1"_qs << u"x"_qs << u"用户名不存在！请确认。"_qs << QString();
         QTest::newRow("till operator typed by hand")
-            << u"收银员"_qs << u"1234"_qs << QString() << u"收银员"_qs;
+            << u"收银员"_qs << u"1234"_qs << u"前台操作员不能登录后台！请在前台登录。"_qs << QString();
+        QTest::newRow("till operator, wrong password")
+            << u"收银员"_qs << u"4321"_qs << u"密码输入有误！请确认。"_qs << QString();
         QTest::newRow("null password, empty box") << u"张三"_qs << QString() << QString() << u"张三"_qs;
         QTest::newRow("null password, blanks") << u"张三"_qs << u"   "_qs << QString() << u"张三"_qs;
         QTest::newRow("empty password") << u"李四"_qs << QString() << QString() << u"李四"_qs;

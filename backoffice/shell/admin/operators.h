@@ -3,6 +3,8 @@
 // read names its operator as a bound value; every change is applied through the dataset that read it,
 // so it lands in that dataset's own table.
 
+#include "rules/operators/operatorkinds.h"
+
 #include <QString>
 
 namespace Platform {
@@ -11,8 +13,8 @@ class ClientDataSet;
 
 namespace Kavrel {
 
-inline const QString kBackOfficeOperator = QStringLiteral("后台操作员");
-inline const QString kTillOperator = QStringLiteral("前台操作员");
+using Rules::kBackOfficeOperator;
+using Rules::kTillOperator;
 // PickCodes that the rights editor writes before it opens the staff list.
 constexpr int kPickBackOfficeOperator = 51;
 constexpr int kPickTillOperator = 52;
