@@ -420,11 +420,12 @@ void TForm9::Edit4Click() {
 void TForm9::ShowHint() {
     const UnpricedGoods unpriced =
         SpeedButton1->isEnabled() ? FindUnpricedGoods(*ClientDataSet1) : UnpricedGoods();
-    Label12->setText(unpriced.none()
-                         ? m_hint
-                         : UnpricedGoodsHint(unpriced.names, MayChangePrices(*m_main.ClientDataSet3,
-                                                                             m_main.CurrentOperator())));
-    Label12->setStyleSheet(unpriced.none() ? kHintLook : kUnpricedHintLook);
+    if (!unpriced.none())
+        Label12->setText(UnpricedGoodsHint(
+            unpriced.names, MayChangePrices(*m_main.ClientDataSet3, m_main.CurrentOperator())));
+    else
+        Label12->setText(m_drawerFailure.isEmpty() ? m_hint : m_drawerFailure);
+    Label12->setStyleSheet(unpriced.none() && m_drawerFailure.isEmpty() ? kHintLook : kUnpricedHintLook);
 }
 
 void TForm9::ComboBox1DropDown() {
@@ -544,6 +545,7 @@ GiftRedemption TForm9::RedeemGift() {
 void TForm9::SpeedButton5Click() {
     if (!MayDropSale())
         return;
+    m_drawerFailure.clear();
     Edit2->clear();
     Edit2->setText(QStringLiteral("零售客户"));
     // A card held by the last sale: emptying the box loads the system card, which clears the customer.

@@ -125,8 +125,11 @@ public slots:
     void SpeedButton1Click(); // 保存: the tender rule, then the postings
     void SpeedButton3Click(); // " Pos打印": save when unsaved, receipt, drawer
     bool Button9Click();      // the receipt; false (and said) when the printer port failed
-    void Button14Click();     // OpenCashDrawer; "开钱箱失败" when the port fails
-    void Button12Click();     // 挂单 (Page Up): the open sale suspended, a new sale for the retail customer
+    void Button14Click();     // OpenCashDrawer asked for; "开钱箱失败" in a box when the port fails
+    // The drawer opened by a save or print: a failure is said in the hint line, not in a box, which would
+    // take the next customer's first scan.
+    void OpenDrawerAfterSale();
+    void Button12Click(); // 挂单 (Page Up): the open sale suspended, a new sale for the retail customer
     // The suspended sale of that number into the window: customer, numbers, lines, mode and card; over an
     // unsaved sale, after asking.
     void RecallSuspendedSale(qint64 number);
@@ -169,7 +172,7 @@ private:
     bool Edit7KeyPress(QKeyEvent& key);  // amount paid out (returns): amount keys
     bool TenderRule();                   // false: the save stops, nothing stored
     bool ConfirmUnpricedGoods();         // false: the save stops, the first unpriced line's price at hand
-    void ShowHint();                     // Label12: the goods without a price, else m_hint
+    void ShowHint(); // Label12: the goods without a price, else the drawer's failure, else m_hint
     Rules::BillDocument SaleDocument() const;
     void LockSale();
     bool Printed() const; // the printed mark: " Pos打印" black once the sale was printed
@@ -182,8 +185,9 @@ private:
     std::unique_ptr<SaleLineEntry> m_lineEntry;
     bool m_return; // the mode; a recalled suspended sale brings its own
     bool m_shown = false;
-    QString m_saleCard; // the card box's text when the sale began
-    QString m_hint;     // the key hint or the gift hint, as the last total found
+    QString m_saleCard;      // the card box's text when the sale began
+    QString m_hint;          // the key hint or the gift hint, as the last total found
+    QString m_drawerFailure; // why the drawer did not open after the sale, until the next sale
 };
 
 } // namespace Tolvin

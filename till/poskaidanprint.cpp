@@ -50,7 +50,7 @@ void TForm9::SpeedButton3Click() {
             return;
     }
     const bool printed = Button9Click();
-    Button14Click();
+    OpenDrawerAfterSale();
     // A receipt the printer never had leaves the sale unprinted.
     if (printed)
         SetPrinted(true);
@@ -92,6 +92,14 @@ bool TForm9::Button9Click() {
 void TForm9::Button14Click() {
     if (!Platform::WriteToPort(receiptPort(), Platform::PortMode::Raw, kDrawerPulse))
         Platform::plainBox(QStringLiteral("开钱箱失败"), this);
+}
+
+void TForm9::OpenDrawerAfterSale() {
+    QString error;
+    m_drawerFailure.clear();
+    if (!Platform::WriteToPort(receiptPort(), Platform::PortMode::Raw, kDrawerPulse, &error))
+        m_drawerFailure = QStringLiteral("开钱箱失败：%1").arg(error);
+    ShowHint();
 }
 
 void TForm9::OpenDrawerAfterPassword() {

@@ -135,7 +135,7 @@ void TForm9::SpeedButton1Click() {
         Edit1->setText(bill.header.billNumber);
         Edit8->setText(QString::number(bill.header.partnerNumber));
         Edit5->setText(Platform::formatFloat(QStringLiteral("0.00"), bill.header.balance));
-        Button14Click();
+        OpenDrawerAfterSale();
         LockSale();
         break;
     case SaveStatus::Stopped:

@@ -576,9 +576,9 @@ private slots:
         MessageCapture capture;
         key(*window, Qt::Key_Home);
         QCOMPARE(counter("i14"), before + 1); // the sale is stored
-        QCOMPARE(capture.texts(),
-                 (QStringList{u"开钱箱失败"_qs, u"小票打印失败："_qs + reason, u"开钱箱失败"_qs}));
-        QCOMPARE(capture.shown[0].kind, MessageKind::Plain);
+        // The receipt asked for fails in a box; the drawer after the sale says so in the hint line.
+        QCOMPARE(capture.texts(), QStringList{u"小票打印失败："_qs + reason});
+        QVERIFY2(window->Label12->text().startsWith(u"开钱箱失败："_qs), qPrintable(window->Label12->text()));
         QVERIFY(!QFileInfo::exists(target));
         // Not marked printed: the next print asks nothing.
         usePort(portPath());
@@ -589,7 +589,8 @@ private slots:
     }
 
     // Without a [printer] setting the drawer is the first parallel port's: where there is none, a save
-    // says "开钱箱失败", stays stored, and makes or writes no file in the device's place.
+    // says "开钱箱失败" in the hint line, stays stored, and makes or writes no file in the device's place.
+    // No box: the next customer's first scan, typed while the cashier hands over the change, is taken.
     void noParallelPortMakesNoFile() {
         const QString device = PrinterPortConfig::fromTarget(QString()).path;
         // A plain file there (left by a till that made one) is no printer either, and stays as it is.
@@ -602,10 +603,17 @@ private slots:
         MessageCapture capture;
         key(*window, Qt::Key_F11);
         QCOMPARE(counter("i14"), before + 1);
-        QCOMPARE(capture.texts(), QStringList{u"开钱箱失败"_qs});
-        QCOMPARE(capture.last().title, u"提示信息"_qs); // the plain box has the till's title
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QVERIFY2(window->Label12->text().startsWith(u"开钱箱失败："_qs), qPrintable(window->Label12->text()));
         QCOMPARE(QFileInfo::exists(device) ? QFileInfo(device).size() : -1,
                  sizeBefore); // nothing made or written
+        // The next customer's first scan starts the next sale and is rung up; the hint is the keys' again.
+        QTest::keyClicks(QApplication::focusWidget(), u"1001"_qs);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QVERIFY(window->SpeedButton1->isEnabled());
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
+        QVERIFY(!window->Label12->text().startsWith(u"开钱箱失败"_qs));
     }
 
     void drawerAfterThePassword_data() {
