@@ -334,6 +334,22 @@ private slots:
         QCOMPARE(number(*window, u"领取数量"_qs), 1.0);
     }
 
+    // Goods saved without a unit cannot be priced: the till names them and says where that is mended, and
+    // rings up nothing.
+    void goodsWithoutAUnitAreNamed() {
+        QVERIFY(m_session->server().exec(
+            u"insert into kuchun (编号, 名称, 条码, 单价) values ('N01', '无单位商品', '6900000000099', 5)"_qs));
+        auto window = openWindow();
+        MessageCapture capture;
+        ring(*window, u"6900000000099"_qs);
+        QCOMPARE(capture.texts(), QStringList{GoodsWithoutUnitMessage(u"无单位商品"_qs)});
+        for (int row = 0; row < window->ClientDataSet1->RecordCount(); ++row)
+            QVERIFY(
+                window->ClientDataSet1->ValueAt(row, window->ClientDataSet1->FieldByName(u"名称"_qs)->Index())
+                    .toString() != u"无单位商品"_qs);
+        QVERIFY(m_session->server().exec(u"delete from kuchun where 编号 = 'N01'"_qs));
+    }
+
     void unitListDropsDownInTheUnitCell() {
         auto window = openWindow();
         QCOMPARE(window->DBGrid1->pickList(u"单位"_qs), QStringList{u"个"_qs});

@@ -126,8 +126,9 @@ void SaleLineEntry::UnitChange() {
     const QString name = field(lines, u"名称"_s).AsString();
     if (name.trimmed().isEmpty())
         return;
-    if (!OpenUnitRow(name, field(lines, u"单位"_s).AsString())) {
-        m_context.inform(u"单位不存在。"_s);
+    const QString unit = field(lines, u"单位"_s).AsString();
+    if (!OpenUnitRow(name, unit)) {
+        m_context.inform(unit.trimmed().isEmpty() ? GoodsWithoutUnitMessage(name) : u"单位不存在。"_s);
         lines.Cancel();
         return;
     }

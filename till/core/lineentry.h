@@ -35,6 +35,12 @@ struct SaleLineDataSets {
 inline const QString kNoCustomerMessage =
     QStringLiteral("对应客户为空，不能录入商品。请在卡号(F3)输入有效的会员卡号，或按新单。");
 
+// Said when goods without a unit come in (a goods item saved with its 单位 empty): no unit row can price
+// them, and the cashier cannot mend that at the till.
+inline QString GoodsWithoutUnitMessage(const QString& goods) {
+    return QStringLiteral("商品“%1”没有设置单位，不能销售。请在后台的商品资料中为它设置单位。").arg(goods);
+}
+
 // What the sale window tells line entry.
 struct SaleLineContext {
     std::function<QString()> customer;                  // the customer box as it stands
@@ -51,7 +57,8 @@ public:
     SaleLineEntry(const SaleLineDataSets& data, SaleLineContext context);
 
     // The goods list's current row into the sale, priced; false while the sale has no card row or no
-    // customer (kNoCustomerMessage is shown), and when the goods lack their own unit ("单位不存在。").
+    // customer (kNoCustomerMessage is shown), and when the goods lack the unit ("单位不存在。", or
+    // GoodsWithoutUnitMessage when they have none).
     bool AddGoodsLine();
 
     // Left and Right on the code box: the current line's quantity one less or more, posted; with no line
