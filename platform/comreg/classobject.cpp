@@ -1,5 +1,7 @@
 #include "platform/comreg/classobject.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QRegularExpression>
 
 namespace Platform {
@@ -20,6 +22,16 @@ QString safePart(QString text) {
     return text.replace(unsafe, QStringLiteral("_"));
 }
 
+// The shop's folder, where its settings are and where the dispatcher and the data server it starts run: a
+// second shop on the same machine gets a data server of its own instead of reaching the first one's.
+QString shopFolderMark() {
+    QString folder = QDir::current().canonicalPath();
+    if (folder.isEmpty())
+        folder = QDir::currentPath();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
+}
+
 } // namespace
 
 QString classObjectName(const QString& clsid) {
@@ -27,9 +39,7 @@ QString classObjectName(const QString& clsid) {
     id.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
     QString name = QStringLiteral("kv-%1-%2").arg(safePart(id), safePart(userName()));
     const QString suffix = qEnvironmentVariable("KV_LOCAL_NAME_SUFFIX");
-    if (!suffix.isEmpty())
-        name += QLatin1Char('-') + safePart(suffix);
-    return name;
+    return name + QLatin1Char('-') + (suffix.isEmpty() ? shopFolderMark() : safePart(suffix));
 }
 
 } // namespace Platform

@@ -3,6 +3,7 @@
 #include "platform/comreg/serverclass.h"
 #include "tests/runner/testentry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -221,6 +222,15 @@ void TestServerClass::classObjectNameKeepsInstallationsApart() {
     const QString plain = classObjectName(QStringLiteral("{840AC7B9-A2D7-4755-BEB9-B11C9B046763}"));
     QVERIFY(!plain.contains(QLatin1Char('{')));
     QCOMPARE(classObjectName(QStringLiteral("{840ac7b9-a2d7-4755-beb9-b11c9b046763}")), plain);
+    // Without the variable, the shop's folder (the current one) keeps two shops apart.
+    const QString before = QDir::currentPath();
+    QTemporaryDir otherShop;
+    QDir::setCurrent(otherShop.path());
+    const QString other = classObjectName(QStringLiteral("{840AC7B9-A2D7-4755-BEB9-B11C9B046763}"));
+    QVERIFY(other != plain);
+    QCOMPARE(classObjectName(QStringLiteral("{840AC7B9-A2D7-4755-BEB9-B11C9B046763}")), other);
+    QDir::setCurrent(before);
+    QCOMPARE(classObjectName(QStringLiteral("{840AC7B9-A2D7-4755-BEB9-B11C9B046763}")), plain);
     qputenv("KV_LOCAL_NAME_SUFFIX", "run/one");
     const QString one = classObjectName(QStringLiteral("{840AC7B9-A2D7-4755-BEB9-B11C9B046763}"));
     qputenv("KV_LOCAL_NAME_SUFFIX", "run/two");
