@@ -533,12 +533,8 @@ GiftRedemption TForm9::RedeemGift() {
     }
     if (!m_lineEntry->AddGoodsLine())
         return GiftRedemption::NoLine;
-    ClientDataSet1->Edit();
-    ClientDataSet1->FieldByName(QStringLiteral("积分"))
-        ->SetAsInteger(ClientDataSet21->FieldByName(QStringLiteral("增减积分"))->AsInteger());
-    ClientDataSet1->FieldByName(QStringLiteral("领取数量"))
-        ->SetAsFloat(ClientDataSet21->FieldByName(QStringLiteral("每次赠送量"))->AsFloat());
-    ClientDataSet1->Post();
+    m_lineEntry->GiveAsGift(ClientDataSet21->FieldByName(QStringLiteral("增减积分"))->AsInteger(),
+                            ClientDataSet21->FieldByName(QStringLiteral("每次赠送量"))->AsFloat());
     return GiftRedemption::Added;
 }
 

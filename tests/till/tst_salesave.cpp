@@ -262,9 +262,20 @@ private slots:
         QCOMPARE(line.FieldByName(u"名称"_qs)->AsString(), u"橙汁"_qs);
         QCOMPARE(line.FieldByName(u"领取数量"_qs)->AsFloat(), 2.0);
         QCOMPARE(window->Button11->text(), u"-50.00"_qs);
+        // The points pay for the gift: no price, nothing of it in the amount due, and no question about
+        // goods without a price.
+        QVERIFY(line.FieldByName(u"赠品"_qs)->AsBoolean());
+        QCOMPARE(line.FieldByName(u"单价"_qs)->AsFloat(), 0.0);
+        QCOMPARE(line.FieldByName(u"金额"_qs)->AsFloat(), 0.0);
+        const QString due = window->Edit6->text();
+        line.First();
+        QCOMPARE(window->Edit6->text(), due);
+        QCOMPARE(due.toDouble(), line.FieldByName(u"金额"_qs)->AsFloat());
         // Saved: the card pays the gift's points on top of the sale's own.
         typeInto(window->Edit13, u"100"_qs);
         key(*window, Qt::Key_F11);
+        QVERIFY2(capture.texts() == (message.isEmpty() ? QStringList() : QStringList{message}),
+                 qPrintable(capture.texts().join(u'|')));
         const qint64 earned = qint64(window->Edit6->text().toDouble());
         QCOMPARE(scalar(u"select 当前积分 from vipcard where 卡号 = '8001'"_qs).toLongLong(),
                  points + earned - 50);
@@ -277,6 +288,10 @@ private slots:
             1);
         QCOMPARE(count(u"select count(*) from vipminxi where 单据号 = ? and 增加积分 = ? and 当前积分 = ?"_qs,
                        {bill, earned, points + earned}),
+                 1);
+        QCOMPARE(count(u"select count(*) from shanchaxin where 单据号 = ? and 名称 = '橙汁' and 赠品 = ? and "
+                       "coalesce(金额, 0) = 0"_qs,
+                       {bill, true}),
                  1);
     }
 

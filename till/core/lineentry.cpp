@@ -1,6 +1,7 @@
 #include "till/core/lineentry.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "rules/bills/billlines.h"
 #include "rules/bills/billpricing.h"
 #include "rules/bills/linepricing.h"
 #include "rules/masterdata/factku.h"
@@ -144,7 +145,22 @@ void SaleLineEntry::UnitChange() {
     field(lines, u"单价"_s).SetAsFloat(rule.priceOr(field(unitRow, u"最近销价"_s).AsFloat()));
 }
 
+void SaleLineEntry::GiveAsGift(int points, double quantity) {
+    ClientDataSet& lines = *m_data.lines;
+    lines.Edit();
+    field(lines, u"赠品"_s).SetAsBoolean(true);
+    {
+        const Rules::FlagScope giving(m_givingGift, true);
+        field(lines, u"单价"_s).SetAsFloat(0);
+    }
+    field(lines, u"积分"_s).SetAsInteger(points);
+    field(lines, u"领取数量"_s).SetAsFloat(quantity);
+    lines.Post();
+}
+
 void SaleLineEntry::PriceChange() {
+    if (m_givingGift)
+        return;
     ClientDataSet& lines = *m_data.lines;
     // The right is checked before anything is stored, so that a refused price never becomes the
     // customer's tracked price.

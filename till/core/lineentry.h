@@ -75,6 +75,11 @@ public:
     // the line's 追踪.
     void WriteTrackedPrice();
 
+    // The current line becomes a gift for the card's points: marked 赠品, its price and amount 0 (the
+    // customer pays with the points, and earns none on it), its points and quantity given; posted. The
+    // price is set as no typed price is: the customer's tracked price stays as it was.
+    void GiveAsGift(int points, double quantity);
+
 private:
     void UnitChange();
     void PriceChange();
@@ -84,6 +89,7 @@ private:
 
     SaleLineDataSets m_data;
     SaleLineContext m_context;
+    bool m_givingGift = false;
 };
 
 } // namespace Tolvin

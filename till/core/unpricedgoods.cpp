@@ -25,7 +25,9 @@ QString quoted(const QStringList& names) {
 } // namespace
 
 bool LineHasNoPrice(const Platform::ClientDataSet& lines, int row) {
-    if (valueAt(lines, row, u"名称"_s).trimmed().isEmpty())
+    // A gift for the points has no price by design.
+    if (valueAt(lines, row, u"名称"_s).trimmed().isEmpty() ||
+        lines.ValueAt(row, lines.FieldByName(u"赠品"_s)->Index()).toBool())
         return false;
     // What the line shows and the save stores: the price to two decimals.
     const double price = lines.ValueAt(row, lines.FieldByName(u"单价"_s)->Index()).toDouble();
