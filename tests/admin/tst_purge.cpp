@@ -123,8 +123,17 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QDate, from);
         QFETCH(QDate, to);
-        purge({0, 2}, from, to, answer);
+        const QStringList shown = purge({0, 2}, from, to, answer);
         QCOMPARE(count(u"kehumin"_s), kDates.size());
+        QCOMPARE(count(u"shanchaxin"_s), kDates.size());
+        // Nothing deleted is not said to be deleted.
+        QVERIFY2(!shown.contains(u"已删除所选时间段的数据!"_s), qPrintable(shown.join(u'|')));
+    }
+
+    // With no table chosen nothing is asked and nothing said to be deleted.
+    void noTableChosenSaysSo() {
+        const QStringList shown = purge({}, QDate(2009, 3, 1), QDate(2009, 3, 31), Platform::IdYes);
+        QCOMPARE(shown, QStringList{u"没有选择要删除数据的表!"_s});
         QCOMPARE(count(u"shanchaxin"_s), kDates.size());
     }
 

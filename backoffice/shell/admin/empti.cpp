@@ -110,20 +110,29 @@ void TForm18::DBGrid2DblClick(const QModelIndex& index) {
     ClientDataSet1->Post();
 }
 
+// Says what was done: a deletion that found nothing to delete (no table chosen, no rows in the dates) does
+// not say it deleted.
 void TForm18::ToolButton1Click() {
-    if (!Platform::questionBox(u"确实要按所选日期删除表中数据吗"_s, Platform::kInfoTitle, this))
-        return;
     QStringList tables;
     const Platform::DataPacket rows = ClientDataSet1->Data();
     for (const auto& row : rows.rows) {
         if (row.at(1).toBool())
             tables << row.at(2).toString();
     }
+    if (tables.isEmpty()) {
+        Platform::informationBox(u"没有选择要删除数据的表!"_s, Platform::kInfoTitle, this);
+        return;
+    }
+    if (!Platform::questionBox(u"确实要按所选日期删除表中数据吗"_s, Platform::kInfoTitle, this))
+        return;
+    qint64 deleted = 0;
     {
         Platform::WaitCursor wait;
-        PurgeRows(*Form1()->SocketConnection1, tables, DateTimePicker1->date(), DateTimePicker2->date());
+        deleted =
+            PurgeRows(*Form1()->SocketConnection1, tables, DateTimePicker1->date(), DateTimePicker2->date());
     }
-    Platform::informationBox(u"已删除所选时间段的数据!"_s, Platform::kInfoTitle, this);
+    Platform::informationBox(deleted > 0 ? u"已删除所选时间段的数据!"_s : u"所选时间段内没有要删除的数据!"_s,
+                             Platform::kInfoTitle, this);
 }
 
 } // namespace Kavrel
