@@ -418,7 +418,22 @@ void SettlementWindow::SpeedButton4Click() {
     closeWindow(*this);
 }
 
+bool SettlementWindow::FormCloseQuery() {
+    if (m_closing || !SpeedButton1->isEnabled())
+        return true;
+    ClientDataSet1->CheckBrowseMode();
+    if (amountText(settlementTotal(Bill().lines)) == QLatin1String("0.00"))
+        return true;
+    return Platform::messageBox(QStringLiteral("单据未保存退出吗?"), QStringLiteral("提示信息"), 36) ==
+           Platform::IdYes;
+}
+
 void SettlementWindow::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
     for (const QPointer<QWidget>& list : m_pickLists) {
         if (list)
             closeWindow(*list);

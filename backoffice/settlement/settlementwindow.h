@@ -43,6 +43,10 @@ public:
     QString TemplatePath() const;
     // The bill as the boxes and lines show it now.
     SettlementBill Bill() const;
+    // Closing: a bill with an amount typed and not saved asks first, as the goods bills do; FormClose (the
+    // main window's end, which asked already) lets it go without asking again.
+    Q_INVOKABLE bool FormCloseQuery();
+    Q_INVOKABLE void FormClose() { m_closing = true; }
 
     QToolButton* SpeedButton9;             // the pick list of partners or types
     QLineEdit* Edit1;                      // the partner or type, written by the pick list
@@ -128,6 +132,7 @@ private:
     QString m_reportDirectory;
     QStringList m_headerFooter; // A1 to A4 of the last print
     QList<QPointer<QWidget>> m_pickLists;
+    bool m_closing = false;
 };
 
 } // namespace Kavrel

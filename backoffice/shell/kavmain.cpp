@@ -200,11 +200,15 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    FormCloseChildren();
+    event->accept();
+}
+
+void TForm1::FormCloseChildren() {
     for (QWidget* child : ChildWindows()) {
         if (child->metaObject()->indexOfMethod("FormClose()") >= 0)
             QMetaObject::invokeMethod(child, "FormClose");
     }
-    event->accept();
 }
 
 void TForm1::changeEvent(QEvent* event) {

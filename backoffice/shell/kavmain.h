@@ -58,6 +58,8 @@ public:
     bool FormCreate();
     // Asks the children, then the operator, whether the program may end.
     bool FormCloseQuery();
+    // The children's closing work (FormClose), once the program ends: they close without asking again.
+    void FormCloseChildren();
 
     // The MDI children, first (oldest) to last.
     QList<QWidget*> ChildWindows() const;

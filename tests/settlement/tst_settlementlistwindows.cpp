@@ -109,6 +109,7 @@ private slots:
             {today, today + u" 18:00:00"_s});
     }
     void cleanup() {
+        fixture.form->FormCloseChildren(); // the bills a test left unsaved go without asking
         fixture.form->MdiArea->closeAllSubWindows();
         fixture.form->FormModeTag = 0;
     }

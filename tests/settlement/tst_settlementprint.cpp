@@ -99,6 +99,7 @@ private slots:
             {kPrintCustomer, u"0731-1234"_s});
     }
     void cleanup() {
+        fixture.form->FormCloseChildren(); // the bills a test left unsaved go without asking
         fixture.form->MdiArea->closeAllSubWindows();
         fixture.sql(u"delete from shoukuan"_s);
     }

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -86,7 +87,10 @@ private slots:
         fixture.sql(
             u"insert into shouzhileixin (项目编号, 项目名称) values ('01', '房租'), ('02', '水电费')"_s);
     }
-    void cleanup() { fixture.form->MdiArea->closeAllSubWindows(); }
+    void cleanup() {
+        fixture.form->FormCloseChildren(); // the bills a test left unsaved go without asking
+        fixture.form->MdiArea->closeAllSubWindows();
+    }
     void cleanupTestCase() { fixture.stop(); }
 
     void opensAsTheMenuSays_data() {
@@ -202,6 +206,31 @@ private slots:
         bill->SpeedButton9Click();
         QCOMPARE(fixture.form->MdiArea->subWindowList().size(),
                  windows); // no list for a text that is no kind
+    }
+
+    // A bill with an amount typed and not saved asks before it closes, as the goods bills do; no keeps it
+    // open. An empty bill and a saved one close without a word.
+    void closingAnUnsavedBillAsks() {
+        auto* bill = open<TForm23>(u"N40"_s);
+        QVERIFY(bill);
+        const QPointer<QWidget> window = bill;
+        Platform::MessageCapture capture;
+        addLine(*bill->ClientDataSet1, u"收入项目"_s, u"房租"_s, 99);
+        capture.answers << Platform::IdNo;
+        bill->SpeedButton4Click();
+        QCOMPARE(capture.texts(), QStringList{u"单据未保存退出吗?"_s});
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(bill->ClientDataSet1->RecordCount(), 1);
+        capture.clear();
+        capture.answers << Platform::IdYes;
+        bill->SpeedButton4Click();
+        QCOMPARE(capture.texts(), QStringList{u"单据未保存退出吗?"_s});
+        QTRY_VERIFY(!window || !window->isVisible());
+
+        auto* empty = open<TForm23>(u"N40"_s);
+        capture.clear();
+        empty->SpeedButton4Click();
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
     }
 
     void saveLocksTheBill() {
