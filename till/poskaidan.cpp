@@ -533,7 +533,7 @@ GiftRedemption TForm9::RedeemGift() {
     }
     if (!m_lineEntry->AddGoodsLine())
         return GiftRedemption::NoLine;
-    m_lineEntry->GiveAsGift(ClientDataSet21->FieldByName(QStringLiteral("增减积分"))->AsInteger(),
+    m_lineEntry->GiveAsGift(GiftPointsChange(*ClientDataSet21),
                             ClientDataSet21->FieldByName(QStringLiteral("每次赠送量"))->AsFloat());
     return GiftRedemption::Added;
 }

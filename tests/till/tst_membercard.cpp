@@ -139,6 +139,27 @@ private slots:
         QTEST(live.listed(GiftQuery(points), u"商品名称"_s), "gifts");
     }
 
+    // A gift's points: 增减积分, or where it is empty or 0, 增加积分 less 减少积分.
+    void giftPointsChange_data() {
+        QTest::addColumn<QVariant>("change");
+        QTest::addColumn<QVariant>("added");
+        QTest::addColumn<QVariant>("taken");
+        QTest::addColumn<int>("points");
+        QTest::newRow("增减积分") << QVariant(-50) << QVariant() << QVariant() << -50;
+        QTest::newRow("增减积分 before the others") << QVariant(-50) << QVariant(5) << QVariant(10) << -50;
+        QTest::newRow("only 减少积分") << QVariant() << QVariant() << QVariant(10) << -10;
+        QTest::newRow("增减积分 0: the others") << QVariant(0) << QVariant(3) << QVariant(10) << -7;
+        QTest::newRow("none: free of points") << QVariant() << QVariant() << QVariant() << 0;
+    }
+    void giftPointsChange() {
+        QFETCH(QVariant, change);
+        QFETCH(QVariant, added);
+        QFETCH(QVariant, taken);
+        ClientDataSet gifts;
+        fill(gifts, {{u"增减积分"_s, change}, {u"增加积分"_s, added}, {u"减少积分"_s, taken}});
+        QTEST(GiftPointsChange(gifts), "points");
+    }
+
     void giftHint() {
         QCOMPARE(GiftHint(true), u"提示：该会员有待赠送礼品。按F7查看。"_s);
         QVERIFY(GiftHint(false).startsWith(u"提示: F2条码 F3卡号"_s));

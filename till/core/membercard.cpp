@@ -149,6 +149,15 @@ Platform::BoundQuery GiftQuery(qint64 points) {
     return {u"select * from liping where 开始积分 <= ? and 结束积分 >= ?"_s, {points, points}};
 }
 
+int GiftPointsChange(const Platform::ClientDataSet& gifts) {
+    const auto points = [&gifts](const QString& column) {
+        const Platform::Field* field = gifts.FindField(column);
+        return field ? field->AsInteger() : 0;
+    };
+    const int change = points(u"增减积分"_s);
+    return change != 0 ? change : points(u"增加积分"_s) - points(u"减少积分"_s);
+}
+
 QString GiftHint(bool giftOffered) {
     if (giftOffered)
         return u"提示：该会员有待赠送礼品。按F7查看。"_s;
