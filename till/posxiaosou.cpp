@@ -113,6 +113,10 @@ void TForm2::FormActivate() {
     Label11->setText(QStringLiteral("应交金额:") + f.due);
     Edit1->setText(f.due);
     Edit2->setText(f.due);
+    // The amount the cashier counted replaces the amount due shown: typed after it, his digits were
+    // appended to it ("128.10" and 120 gave "128.10120").
+    Edit1->setFocus();
+    Edit1->selectAll();
 }
 
 void TForm2::SpeedButton1Click() {

@@ -86,8 +86,9 @@ private slots:
                                  handover->Label9, handover->Label10, handover->Label11})
                 shown << line->text();
             QCOMPARE(handover->Edit1->text(), u"130.00"_qs);
-            handover->Edit1->setFocus();
-            handover->Edit1->selectAll();
+            // The box shows the amount due selected: what the cashier types replaces it.
+            QCOMPARE(handover->focusWidget(), handover->Edit1);
+            QCOMPARE(handover->Edit1->selectedText(), u"130.00"_qs);
             QTest::keyClicks(handover->Edit1, u"12x0"_qs); // letters do not reach the box
             QCOMPARE(handover->Edit1->text(), u"120"_qs);
             QVERIFY(handover->grab().save(QDir(m_session->startDir()).filePath(u"till_handover.png"_qs)));
