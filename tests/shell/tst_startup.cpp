@@ -53,16 +53,16 @@ private slots:
         QTemporaryDir dir;
         StartupSettings settings;
         settings.port = TestSupport::deadPort();
-        settings.dispatcherProgram = writeMarkingProgram(dir);
-        settings.dispatcherWaitMs = 300; // the stand-in never listens: the whole wait passes
-        settings.dispatcherLog = dir.filePath(QStringLiteral("sockserver.log"));
+        settings.program = writeMarkingProgram(dir);
+        settings.waitMs = 300; // the stand-in never listens: the whole wait passes
+        settings.log = dir.filePath(QStringLiteral("sockserver.log"));
         EnsureDispatcher(settings);
         QTRY_VERIFY(QFile::exists(dir.filePath(QStringLiteral("started"))));
         // It ends with its last client and writes to its own log.
         QFile mark(dir.filePath(QStringLiteral("started")));
         QVERIFY(mark.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(mark.readAll()).trimmed(),
-                 u"started --end-with-last-client --log "_qs + settings.dispatcherLog);
+                 u"started --end-with-last-client --log "_qs + settings.log);
     }
 
     void dispatcherNotStartedWhenOneListens() {
@@ -71,7 +71,7 @@ private slots:
         QVERIFY(listening.listen(QHostAddress::LocalHost, 0));
         StartupSettings settings;
         settings.port = listening.serverPort();
-        settings.dispatcherProgram = writeMarkingProgram(dir);
+        settings.program = writeMarkingProgram(dir);
         EnsureDispatcher(settings);
         QTest::qWait(300);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("started"))));
@@ -80,7 +80,7 @@ private slots:
     void missingDispatcherIsNotReported() {
         StartupSettings settings;
         settings.port = TestSupport::deadPort();
-        settings.dispatcherProgram = QStringLiteral("/nonexistent/sockserver");
+        settings.program = QStringLiteral("/nonexistent/sockserver");
         MessageCapture capture;
         EnsureDispatcher(settings);
         QVERIFY(capture.shown.isEmpty());
@@ -97,8 +97,8 @@ private slots:
         QCOMPARE(settings.host, u"127.0.0.1"_qs);
         QCOMPARE(settings.port, 4211);
         QCOMPARE(settings.fallbackHost, u"192.168.1.20"_qs);
-        QVERIFY(settings.dispatcherProgram.startsWith(u"/opt/kv/bin/sockserver"_qs));
-        QCOMPARE(settings.dispatcherLog, dir.filePath(QStringLiteral("sockserver.log")));
+        QVERIFY(settings.program.startsWith(u"/opt/kv/bin/sockserver"_qs));
+        QCOMPARE(settings.log, dir.filePath(QStringLiteral("sockserver.log")));
 
         const StartupSettings defaults =
             StartupSettings::fromIni(dir.filePath(QStringLiteral("none.ini")), dir.path());

@@ -1,6 +1,7 @@
 #include "till/core/unpricedgoods.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "till/core/unsavedsale.h"
 
 #include <cmath>
 
@@ -26,8 +27,7 @@ QString quoted(const QStringList& names) {
 
 bool LineHasNoPrice(const Platform::ClientDataSet& lines, int row) {
     // A gift for the points has no price by design.
-    if (valueAt(lines, row, u"名称"_s).trimmed().isEmpty() ||
-        lines.ValueAt(row, lines.FieldByName(u"赠品"_s)->Index()).toBool())
+    if (!LineHoldsGoods(lines, row) || lines.ValueAt(row, lines.FieldByName(u"赠品"_s)->Index()).toBool())
         return false;
     // What the line shows and the save stores: the price to two decimals.
     const double price = lines.ValueAt(row, lines.FieldByName(u"单价"_s)->Index()).toDouble();

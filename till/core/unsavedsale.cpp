@@ -4,12 +4,18 @@
 
 namespace Tolvin {
 
+bool LineHoldsGoods(const Platform::ClientDataSet& lines, int row) {
+    return !lines.ValueAt(row, lines.FieldByName(QStringLiteral("名称"))->Index())
+                .toString()
+                .trimmed()
+                .isEmpty();
+}
+
 bool HoldsUnsavedGoods(const Platform::ClientDataSet& lines, bool stored) {
     if (stored || !lines.Active())
         return false;
-    const int name = lines.FieldByName(QStringLiteral("名称"))->Index();
     for (int row = 0; row < lines.RecordCount(); ++row)
-        if (!lines.ValueAt(row, name).toString().trimmed().isEmpty())
+        if (LineHoldsGoods(lines, row))
             return true;
     return false;
 }
