@@ -158,14 +158,14 @@ void TestSetupProgram::checkSaysWhetherTheDatabaseIsReady() {
     QFETCH(QString, said);
     QTemporaryDir dir;
     QString ini = QStringLiteral("[database]\ndriver=sqlite\n");
+    if (database == QLatin1String("postgres") && !TestSupport::postgresAvailable())
+        QSKIP("KV_PG_PORT is not set");
     const QString name = randomDatabaseName();
     const auto drop = qScopeGuard([&] {
         if (made && database == QLatin1String("postgres"))
             dropPostgresDatabase(name);
     });
     if (database == QLatin1String("postgres")) {
-        if (!TestSupport::postgresAvailable())
-            QSKIP("KV_PG_PORT is not set");
         const Sedran::DbSettings s = TestSupport::postgresSettings(name);
         ini = QStringLiteral("[database]\ndriver=postgres\nhost=%1\nport=%2\nuser=%3\nname=%4\n")
                   .arg(s.pgHost)
