@@ -218,6 +218,7 @@ private slots:
         QTest::newRow("a note") << u"备注"_s << u"冷藏"_s << QString() << u"冷藏"_s;
         QTest::newRow("nothing typed") << u"单位"_s << u"瓶"_s << QString() << u"瓶"_s;
         QTest::newRow("the name emptied") << u"名称"_s << QString() << u"名称不能为空!"_s << u"可乐"_s;
+        QTest::newRow("the unit emptied") << u"单位"_s << u" "_s << u"单位不能为空!"_s << u"瓶"_s;
         QTest::newRow("another goods item's name")
             << u"名称"_s << u"雪碧"_s << u"名称已存在!，请重输!"_s << u"可乐"_s;
     }

@@ -96,7 +96,11 @@ const RecordRules& GoodsRecordRules() {
             r.numbers.append({field, label, true, false});
         r.duplicates = {{u"名称"_s, std::make_shared<ProcedureDuplicateCheck>(u"spedit"_s, 56),
                          u"名称已存在!，请重输!"_s}};
-        r.required = {{u"编号"_s, u"编号不能为空!"_s}, {u"名称"_s, u"名称不能为空!"_s}};
+        // A goods item without a unit cannot be rung up at the till nor take stock by unit; a new shop's
+        // unit list is empty, so the box would otherwise store one without a word.
+        r.required = {{u"编号"_s, u"编号不能为空!"_s},
+                      {u"名称"_s, u"名称不能为空!"_s},
+                      {u"单位"_s, u"单位不能为空!"_s}};
         return r;
     }();
     return rules;
