@@ -1,7 +1,8 @@
-// sedran-setup: creates the database "vkrjxc06" with its tables and first rows, or checks one.
+// sedran-setup: creates the database "vkrjxc06" with its tables and first rows, checks one or backs it up.
 
 #include "platform/dataset/dataerror.h"
 #include "svr/setup/adminpassword.h"
+#include "svr/setup/backupdatabase.h"
 #include "svr/setup/checkdatabase.h"
 #include "svr/setup/createdatabase.h"
 #include "svr/setup/setupoptions.h"
@@ -27,6 +28,11 @@ int main(int argc, char* argv[]) {
         const CheckOutcome outcome = checkDatabase(options.database, QCoreApplication::applicationFilePath());
         (outcome.code == CheckOutcome::Ready ? out : err) << outcome.message << '\n';
         return outcome.code;
+    }
+    if (!options.backupFile.isEmpty()) {
+        const BackupOutcome outcome = backupDatabase(options.database, options.backupFile);
+        (outcome.done ? out : err) << outcome.message << '\n';
+        return outcome.done ? 0 : 1;
     }
     const AdminPassword password = chooseAdminPassword(options.adminPassword);
     try {

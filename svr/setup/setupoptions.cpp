@@ -31,6 +31,14 @@ void describe(QCommandLineParser& parser) {
              "只检查 INI 文件 [database] 所指的数据库是否可用，不作改动 / only check that the database "
              "named in the INI file's [database] is ready (exit 0; 3: not made yet)"),
          QStringLiteral("INI")},
+        {QStringLiteral("backup"),
+         QStringLiteral("把 INI 文件 [database] 所指的数据库备份到 --to 的文件，程序运行时也可以 / back the "
+                        "database named in the INI file's [database] up into the --to file, also while the "
+                        "programs run"),
+         QStringLiteral("INI")},
+        {QStringLiteral("to"),
+         QStringLiteral("备份文件 (不会覆盖已有文件) / the backup file (never overwritten)"),
+         QStringLiteral("FILE")},
         {QStringLiteral("host"), QStringLiteral("PostgreSQL host (KV_PG_HOST)"), QStringLiteral("HOST")},
         {QStringLiteral("port"), QStringLiteral("PostgreSQL port (KV_PG_PORT)"), QStringLiteral("PORT")},
         {QStringLiteral("name"), QStringLiteral("database name (default vkrjxc06)"), QStringLiteral("NAME")},
@@ -66,15 +74,23 @@ Options parseOptions(const QStringList& arguments) {
     const bool sqlite = parser.isSet(QStringLiteral("sqlite"));
     const bool postgres = parser.isSet(QStringLiteral("postgres"));
     o.check = parser.isSet(QStringLiteral("check"));
-    if (int(sqlite) + int(postgres) + int(o.check) != 1) {
-        o.error =
-            QStringLiteral("请给出 --sqlite DIR、--postgres 或 --check INI 之一 / give one of --sqlite DIR, "
-                           "--postgres or --check INI");
+    const bool backup = parser.isSet(QStringLiteral("backup"));
+    if (int(sqlite) + int(postgres) + int(o.check) + int(backup) != 1) {
+        o.error = QStringLiteral(
+            "请给出 --sqlite DIR、--postgres、--check INI 或 --backup INI 之一 / give one of --sqlite DIR, "
+            "--postgres, --check INI or --backup INI");
         return o;
     }
-    if (o.check) {
+    if (backup) {
+        o.backupFile = parser.value(QStringLiteral("to"));
+        if (o.backupFile.isEmpty()) {
+            o.error = QStringLiteral("请用 --to FILE 给出备份文件 / give the backup file with --to FILE");
+            return o;
+        }
+    }
+    if (o.check || backup) {
         // The data server runs in the file's folder: a relative database file lies there.
-        const QString ini = parser.value(QStringLiteral("check"));
+        const QString ini = parser.value(QLatin1String(o.check ? "check" : "backup"));
         o.database = DbSettings::fromIni(ini);
         o.database.sqliteFile = QFileInfo(ini).absoluteDir().absoluteFilePath(o.database.sqliteFile);
         return o;

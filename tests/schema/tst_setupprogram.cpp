@@ -71,6 +71,8 @@ private slots:
     void checkSaysWhetherTheDatabaseIsReady_data();
     void checkSaysWhetherTheDatabaseIsReady();
     void postgresDatabaseIsCreatedOnceAndNeverTouchedAgain();
+    void backupCopiesWhatIsStored_data();
+    void backupCopiesWhatIsStored();
 };
 
 void TestSetupProgram::initTestCase() {
@@ -205,6 +207,120 @@ void TestSetupProgram::postgresDatabaseIsCreatedOnceAndNeverTouchedAgain() {
     QVERIFY(second.exitCode != 0);
     QVERIFY2(second.err.contains(name), qPrintable(second.err));
     QVERIFY(Platform::verifyPassword(QStringLiteral("Pg-Admin-7"), storedAdminPassword(settings)));
+}
+
+namespace {
+
+// The operators in a database, by name.
+QStringList operatorNames(const Sedran::DbSettings& settings) {
+    QStringList names;
+    {
+        QSqlDatabase db = Sedran::openConnection(settings, QStringLiteral("setup-names"));
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("select 姓名 from chaozhuoyuan order by 姓名"));
+        while (q.next())
+            names << q.value(0).toString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("setup-names"));
+    return names;
+}
+
+// A PostgreSQL client program run against the test cluster, never asking for a password.
+bool runPgTool(const QString& program, const Sedran::DbSettings& s, const QStringList& arguments) {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGPASSWORD"), s.pgPassword);
+    tool.setProcessEnvironment(env);
+    tool.start(program, QStringList{QStringLiteral("--host"), s.pgHost, QStringLiteral("--port"),
+                                    QString::number(s.pgPort), QStringLiteral("--username"), s.pgUser,
+                                    QStringLiteral("--no-password")} +
+                            arguments);
+    if (!tool.waitForFinished(120000) || tool.exitCode() != 0) {
+        qWarning("%s", tool.readAllStandardError().constData());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void TestSetupProgram::backupCopiesWhatIsStored_data() {
+    QTest::addColumn<QString>("kind");
+    for (const QString& kind : TestDatabases::kinds())
+        QTest::newRow(qPrintable(kind)) << kind;
+}
+
+// Taken while another connection is inside a transaction: the copy holds what was committed, not what is
+// still open, and reads back as a database of this system. A second backup into the same file is refused.
+void TestSetupProgram::backupCopiesWhatIsStored() {
+    QFETCH(QString, kind);
+    SKIP_UNLESS_AVAILABLE(kind);
+    QTemporaryDir dir;
+    const bool sqlite = kind == QLatin1String("sqlite");
+    const QString name = randomDatabaseName(), restored = randomDatabaseName();
+    const auto drop = qScopeGuard([&] {
+        if (!sqlite)
+            dropPostgresDatabase(name), dropPostgresDatabase(restored);
+    });
+    Sedran::DbSettings settings;
+    QString ini = QStringLiteral("[database]\ndriver=sqlite\n");
+    if (sqlite) {
+        QCOMPARE(runSetup({QStringLiteral("--sqlite"), dir.path()}, QStringLiteral("x")).exitCode, 0);
+        settings.sqliteFile = dir.filePath(QStringLiteral("vkrjxc06.db"));
+    } else {
+        QCOMPARE(runSetup({QStringLiteral("--postgres"), QStringLiteral("--name"), name}, QStringLiteral("x"))
+                     .exitCode,
+                 0);
+        settings = TestSupport::postgresSettings(name);
+        ini = QStringLiteral("[database]\ndriver=postgres\nhost=%1\nport=%2\nuser=%3\nname=%4\n")
+                  .arg(settings.pgHost)
+                  .arg(settings.pgPort)
+                  .arg(settings.pgUser, name);
+    }
+    QFile file(dir.filePath(QStringLiteral("Server.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(ini.toUtf8());
+    file.close();
+
+    const QString backup = dir.filePath(QStringLiteral("备份 1.db"));
+    {
+        QSqlDatabase db = Sedran::openConnection(settings, QStringLiteral("setup-writer"));
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("insert into chaozhuoyuan (姓名) values ('已提交')")));
+        QVERIFY(db.transaction());
+        QVERIFY(q.exec(QStringLiteral("insert into chaozhuoyuan (姓名) values ('未提交')")));
+        const Run run = runSetup(
+            {QStringLiteral("--backup"), file.fileName(), QStringLiteral("--to"), backup}, QString());
+        QVERIFY(db.rollback());
+        db.close();
+        QSqlDatabase::removeDatabase(QStringLiteral("setup-writer"));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.out.contains(backup), qPrintable(run.out));
+    }
+    QVERIFY(!QFile::exists(backup + QStringLiteral(".part")));
+
+    Sedran::DbSettings copy = settings;
+    if (sqlite) {
+        copy.sqliteFile = backup;
+    } else {
+        QVERIFY2(runPgTool(QStringLiteral("createdb"), settings, {restored}), "createdb");
+        QVERIFY2(runPgTool(QStringLiteral("pg_restore"), settings,
+                           {QStringLiteral("--no-owner"), QStringLiteral("--dbname"), restored, backup}),
+                 "pg_restore");
+        copy.pgDatabase = restored;
+    }
+    const QStringList names = operatorNames(copy);
+    QVERIFY2(names.contains(QStringLiteral("已提交")) && names.contains(QStringLiteral("管理员")),
+             qPrintable(names.join(u',')));
+    QVERIFY(!names.contains(QStringLiteral("未提交")));
+
+    const QByteArray before = fileHash(backup);
+    const Run again =
+        runSetup({QStringLiteral("--backup"), file.fileName(), QStringLiteral("--to"), backup}, QString());
+    QCOMPARE(again.exitCode, 1);
+    QVERIFY2(again.err.contains(QStringLiteral("已存在")), qPrintable(again.err));
+    QCOMPARE(fileHash(backup), before);
 }
 
 KV_TEST_CORE(TestSetupProgram)
