@@ -151,7 +151,7 @@ bool TForm1::RunLogin() {
 void TForm1::OpenSaleWindow(int mode) {
     Tag = mode;
     TForm9 sale(*this);
-    Platform::FillScreen(sale);
+    Platform::FillScreen(sale, [&sale](bool narrow) { sale.ArrangeNarrow(narrow); });
     Platform::execDialog(sale);
 }
 

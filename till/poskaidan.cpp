@@ -123,6 +123,7 @@ TForm9::TForm9(TForm1& mainWindow)
     BuildMiddleBand();
     layout->addWidget(Splitter2, 1);
     layout->addWidget(BuildBottomBand());
+    ArrangeNarrow(false);
 
     connect(Edit2, &QLineEdit::textChanged, this, &TForm9::Edit2Change);
     connect(ComboBox1, &Platform::DropDownComboBox::DropDown, this, &TForm9::ComboBox1DropDown);
@@ -171,8 +172,9 @@ TForm9::~TForm9() {
 }
 
 void TForm9::BuildTopBand(QWidget* band) {
-    auto* row = new QHBoxLayout(band);
-    row->setContentsMargins(0, 0, 0, 0);
+    m_topBand = new QGridLayout(band);
+    m_topBand->setContentsMargins(0, 0, 0, 0);
+    m_topBand->setSpacing(4);
     Edit2 = Platform::namedReadOnlyBox(band, "Edit2");
     DateTimePicker1 = Platform::namedDatePicker<QDateEdit>(band, "DateTimePicker1");
     Edit1 = Platform::namedReadOnlyBox(band, "Edit1");
@@ -186,19 +188,19 @@ void TForm9::BuildTopBand(QWidget* band) {
     SpeedButton9->hide();
     Platform::WidenToShow(*Edit1, kLongestBillNumber);
     Platform::WidenToShow(*Edit8, kLongestCustomerNumber);
-    row->setSpacing(4);
-    row->addWidget(Platform::namedLabel(band, "Label1", QStringLiteral("对应客户：")));
-    row->addWidget(Edit2, 2);
-    row->addWidget(Platform::namedLabel(band, "Label2", QStringLiteral("日期：")));
-    row->addWidget(DateTimePicker1);
-    row->addWidget(Platform::namedLabel(band, "Label3", QStringLiteral("单号：")));
-    row->addWidget(Edit1, 2);
-    row->addWidget(Platform::namedLabel(band, "Label8", QStringLiteral("客户单号：")));
-    row->addWidget(Edit8, 1);
-    row->addWidget(Platform::namedLabel(band, "Label11", QStringLiteral("仓库")));
-    row->addWidget(ComboBox1, 1);
-    row->addWidget(Platform::namedLabel(band, "Label15", QStringLiteral("编号名称查询(F12)：")));
-    row->addWidget(Edit3, 2);
+    Label11 = Platform::namedLabel(band, "Label11", QStringLiteral("仓库"));
+    Label15 = Platform::namedLabel(band, "Label15", QStringLiteral("编号名称查询(F12)："));
+    // The bill's boxes; the warehouse and the search follow them where ArrangeNarrow puts them.
+    const QList<QWidget*> bill = {
+        Platform::namedLabel(band, "Label1", QStringLiteral("对应客户：")), Edit2,
+        Platform::namedLabel(band, "Label2", QStringLiteral("日期：")),     DateTimePicker1,
+        Platform::namedLabel(band, "Label3", QStringLiteral("单号：")),     Edit1,
+        Platform::namedLabel(band, "Label8", QStringLiteral("客户单号：")), Edit8};
+    for (qsizetype i = 0; i < bill.size(); ++i)
+        m_topBand->addWidget(bill[i], 0, int(i));
+    m_topBand->setColumnStretch(1, 2);
+    m_topBand->setColumnStretch(5, 2);
+    m_topBand->setColumnStretch(7, 1);
 }
 
 void TForm9::BuildMiddleBand() {
@@ -288,10 +290,10 @@ QWidget* TForm9::BuildBottomBand() {
         }
         const bool figure = i < 5;
         Platform::WidenToShow(*large[i].second, figure ? kLongestAmount : kLongestCode);
-        const int row = figure ? 0 : 2;
-        const int col = int(figure ? i : i - 5) * 2;
-        fields->addWidget(large[i].first, row, col, 1, 2);
-        fields->addWidget(large[i].second, row + 1, col, 1, 2);
+        if (figure) {
+            fields->addWidget(large[i].first, 0, int(i) * 2, 1, 2);
+            fields->addWidget(large[i].second, 1, int(i) * 2, 1, 2);
+        }
     }
 
     for (int col = 0; col < 10; ++col)
@@ -301,12 +303,10 @@ QWidget* TForm9::BuildBottomBand() {
     SpeedButton3 = Platform::namedToolButton(band, "SpeedButton3", QStringLiteral(" Pos打印"), kTillButton);
     SpeedButton5 = Platform::namedToolButton(band, "SpeedButton5", QStringLiteral("新单"), kTillButton);
     SpeedButton4 = Platform::namedToolButton(band, "SpeedButton4", QStringLiteral("关闭"), kTillButton);
-    auto* buttons = new QHBoxLayout();
-    for (QToolButton* button : {SpeedButton1, SpeedButton3, SpeedButton5, SpeedButton4})
-        buttons->addWidget(button);
-    buttons->addWidget(Label6);
-    buttons->addWidget(Edit5);
-    fields->addLayout(buttons, 3, 4, 1, 6);
+    m_commands = new QGridLayout();
+    m_commands->addWidget(Label6, 0, 4);
+    m_commands->addWidget(Edit5, 0, 5);
+    m_fields = fields;
 
     Button6 = Platform::makeNamed<QPushButton>(band, "Button6", QStringLiteral("价格追踪"));
     Button11 = Platform::makeNamed<QPushButton>(band, "Button11", QStringLiteral("赠送礼品积分"));
@@ -317,6 +317,58 @@ QWidget* TForm9::BuildBottomBand() {
         hidden->hide();
     }
     return band;
+}
+
+namespace {
+
+struct Cell {
+    int row;
+    int column;
+    int rowSpan = 1;
+    int columnSpan = 1;
+};
+
+void moveTo(QGridLayout* grid, QWidget* widget, const Cell& cell) {
+    grid->removeWidget(widget);
+    grid->addWidget(widget, cell.row, cell.column, cell.rowSpan, cell.columnSpan);
+}
+
+} // namespace
+
+// As designed the warehouse and the search end the bill's row, the card and code boxes stand under the first
+// two figures and the commands in one row beside them. On a narrow screen the bill's row would leave the
+// customer and the search no room, and the columns under a code box, each as wide as half of it, no room
+// for the five figures: there the warehouse and the search take a second row (the search under the bill's
+// numbers), each box three of the ten columns, and the commands two rows of two.
+void TForm9::ArrangeNarrow(bool narrow) {
+    struct Placing {
+        QGridLayout* grid;
+        QWidget* widget;
+        Cell designed;
+        Cell narrow;
+    };
+    const QList<Placing> placings = {
+        {m_topBand, Label11, {0, 8}, {1, 0}},
+        {m_topBand, ComboBox1, {0, 9}, {1, 1}},
+        {m_topBand, Label15, {0, 10}, {1, 2, 1, 2}},
+        {m_topBand, Edit3, {0, 11}, {1, 4, 1, 4}},
+        {m_fields, Label9, {2, 0, 1, 2}, {2, 0, 1, 3}},
+        {m_fields, Edit9, {3, 0, 1, 2}, {3, 0, 1, 3}},
+        {m_fields, Label10, {2, 2, 1, 2}, {2, 3, 1, 3}},
+        {m_fields, Edit10, {3, 2, 1, 2}, {3, 3, 1, 3}},
+        {m_commands, SpeedButton1, {0, 0}, {0, 0}},
+        {m_commands, SpeedButton3, {0, 1}, {0, 1}},
+        {m_commands, SpeedButton5, {0, 2}, {1, 0}},
+        {m_commands, SpeedButton4, {0, 3}, {1, 1}},
+    };
+    for (const Placing& placing : placings)
+        moveTo(placing.grid, placing.widget, narrow ? placing.narrow : placing.designed);
+    // The warehouse's and the search's columns, empty on a narrow screen, take no width there.
+    m_topBand->setColumnStretch(9, narrow ? 0 : 1);
+    m_topBand->setColumnStretch(11, narrow ? 0 : 2);
+    m_fields->removeItem(m_commands);
+    const Cell commands = narrow ? Cell{2, 6, 2, 4} : Cell{3, 4, 1, 6};
+    m_fields->addLayout(m_commands, commands.row, commands.column, commands.rowSpan, commands.columnSpan);
 }
 
 void TForm9::FormCreate() {

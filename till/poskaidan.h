@@ -24,6 +24,7 @@
 #include <memory>
 
 class QCloseEvent;
+class QGridLayout;
 class QKeyEvent;
 
 namespace Rules {
@@ -54,13 +55,18 @@ public:
     ~TForm9() override;
 
     bool IsReturn() const { return m_return; }
+    // The arrangement for a screen narrower than the designed one, which Platform::FillScreen chooses (the
+    // window is made as designed): every box and command in view, the figures at their size.
+    void ArrangeNarrow(bool narrow);
 
     // top band
     QLineEdit* Edit2;                      // 对应客户: a change starts a new sale
     QDateEdit* DateTimePicker1;            // 日期
     QLineEdit* Edit1;                      // 单号 (a click shows a fresh number)
     QLineEdit* Edit8;                      // 客户单号 (likewise)
+    QLabel* Label11;                       // 仓库
     Platform::DropDownComboBox* ComboBox1; // 仓库
+    QLabel* Label15;                       // 编号名称查询(F12)
     QLineEdit* Edit3;                      // 编号名称查询(F12)
     QToolButton* SpeedButton9;             // hidden: the partner kind, always "客户"
     // middle band
@@ -182,6 +188,9 @@ private:
     void ShowMode();                // the controls of a sale or of a return
 
     TForm1& m_main;
+    QGridLayout* m_topBand = nullptr;  // the bill's boxes, the warehouse and the search
+    QGridLayout* m_fields = nullptr;   // the bottom band's figures, card and code boxes and commands
+    QGridLayout* m_commands = nullptr; // 保存, Pos打印, 新单 and 关闭
     std::unique_ptr<SaleLineEntry> m_lineEntry;
     bool m_return; // the mode; a recalled suspended sale brings its own
     bool m_shown = false;

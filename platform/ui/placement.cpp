@@ -1,11 +1,12 @@
 #include "platform/ui/placement.h"
 
+#include "platform/ui/screenfit.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
 #include <QWidget>
-#include <algorithm>
 
 namespace Platform {
 
@@ -21,6 +22,20 @@ QRect availableArea(const QWidget& window) {
 QSize frameExtra(const QWidget& window) {
     const QSize known = window.frameGeometry().size() - window.geometry().size();
     return known.isEmpty() ? QSize(8, 32) : known;
+}
+
+// The least size of the window as it is arranged now. Its layouts are laid out innermost first, as the
+// event loop would once it ran: a box's layout tells its band's, and the band's the window's, what it
+// needs only once it is laid out itself.
+QSize leastSize(QWidget& window) {
+    window.ensurePolished();
+    const QList<QWidget*> inside = window.findChildren<QWidget*>();
+    for (auto widget = inside.crbegin(); widget != inside.crend(); ++widget)
+        if (QLayout* layout = (*widget)->layout())
+            layout->activate();
+    if (QLayout* layout = window.layout())
+        layout->activate();
+    return window.minimumSizeHint().expandedTo(window.minimumSize());
 }
 
 class CentreOnShow : public QObject {
@@ -47,12 +62,10 @@ void CentreOver(QWidget& window, const QWidget* over) {
     const QRect area = placement::availableArea(window);
     if (area.isEmpty())
         return;
-    const QRect target = over && over->window()->isVisible() ? over->window()->frameGeometry() : area;
-    const QSize outer = window.size() + placement::frameExtra(window);
-    const int x = target.left() + (target.width() - outer.width()) / 2;
-    const int y = target.top() + (target.height() - outer.height()) / 2;
-    window.move(std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
-                std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+    const QRect target = over && over->window()->isVisible() ? over->window()->frameGeometry() : QRect();
+    window.move(
+        FitToScreen(ScreenFitting::Centred, window.size(), area, placement::frameExtra(window), target)
+            .position);
 }
 
 void CentreWhenShown(QWidget& window) {
@@ -61,17 +74,24 @@ void CentreWhenShown(QWidget& window) {
 
 void FitOnScreen(QWidget& window, const QSize& wanted) {
     const QRect area = placement::availableArea(window);
-    QSize size = wanted;
-    if (!area.isEmpty())
-        size = size.boundedTo(area.size() - placement::frameExtra(window));
-    window.resize(size);
-    CentreOnScreen(window);
+    if (area.isEmpty()) {
+        window.resize(wanted);
+        return;
+    }
+    window.resize(FitToScreen(ScreenFitting::Centred, wanted, area, placement::frameExtra(window)).size);
+    CentreOnScreen(window); // at the size it took, which its least size may have made larger
 }
 
-void FillScreen(QWidget& window) {
+void FillScreen(QWidget& window, const std::function<void(bool narrow)>& arrange) {
     const QRect area = placement::availableArea(window);
-    if (!area.isEmpty())
-        window.setGeometry(area);
+    if (!area.isEmpty()) {
+        const ScreenFit fit = FitToScreen(ScreenFitting::Filling, placement::leastSize(window), area);
+        if (arrange) {
+            arrange(fit.narrow);
+            placement::leastSize(window); // the arrangement's own, so that the window may take the area
+        }
+        window.setGeometry(QRect(fit.position, fit.size));
+    }
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Where top-level windows stand. A window placed here gets an explicit position, so that a plain window
 // manager keeps it there rather than putting it in the screen's corner, and it never reaches past the
-// screen's available area.
+// screen's available area. The sizes and positions are screenfit.h's rule.
 
 #include <QSize>
+#include <functional>
 
 class QWidget;
 
@@ -24,8 +25,10 @@ void CentreWhenShown(QWidget& window);
 void FitOnScreen(QWidget& window, const QSize& wanted);
 
 // The window fills the available area of its screen: maximised where a window manager runs, and at that
-// geometry where none does (a till's bare X display, which maximises nothing).
-void FillScreen(QWidget& window);
+// geometry where none does (a till's bare X display, which maximises nothing). A window that has an
+// arrangement for less room is told whether to take it (`arrange(narrow)`): where its designed arrangement
+// is wider than the screen, the screen would cut off its right-hand side.
+void FillScreen(QWidget& window, const std::function<void(bool narrow)>& arrange = {});
 
 // Gives a window that has not been shown yet the size its layout asks (or keeps the size it set itself,
 // grown to what its layout needs), before it is shown. On an X display without a window manager a window

@@ -1,12 +1,14 @@
 // The sale window: its two modes, the key map driven with keys, the line arithmetic and the totals, the
 // reset when the customer changes, Enter after a save, 新单 and 关闭 over an unsaved sale, the warehouse
-// list and the settings kept at closing, the tint of the lines, and a screenshot with two lines.
+// list and the settings kept at closing, the tint of the lines, a screenshot with two lines, and the window
+// on a till's screen of 800 × 600.
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasetmodel.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
+#include "platform/ui/textfit.h"
 #include "tests/runner/windowtest.h"
 #include "tests/support/testfiles.h"
 #include "tests/till/salesession.h"
@@ -14,7 +16,10 @@
 #include "till/core/unsavedsale.h"
 #include "till/poskaidan.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QScreen>
 #include <QTest>
 
 using namespace Tolvin;
@@ -458,6 +463,63 @@ private slots:
             const QVariant background = window->DBGrid1->model()->index(row, 0).data(Qt::BackgroundRole);
             QCOMPARE(background.value<QBrush>().color() == tint, row % 2 == 0);
         }
+    }
+
+    // The sale window as the cashier opens it on a till's screen of 800 × 600 (this test's screen, see
+    // CMakeLists.txt): it takes the screen, and the figures, the code box and 关闭 lie inside it with every
+    // other box and command; the figures keep their size. A picture is kept for a person to look at.
+    void saleWindowOnAnEightHundredBySixHundredScreen() {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(screen, QRect(0, 0, 800, 600));
+        MessageCapture capture;
+        bool shown = false;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& sale = static_cast<TForm9&>(dialog);
+            sale.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&sale));
+            QCOMPARE(sale.geometry(), screen);
+            const QList<QWidget*> needed{sale.Label14, sale.Edit14,  sale.Label4,      sale.Edit4,
+                                         sale.Label5,  sale.Edit6,   sale.Label7,      sale.Edit7,
+                                         sale.Edit10,  sale.Label10, sale.SpeedButton4};
+            // With the window's other controls in view, each by its name (a list's own parts scroll with it).
+            QList<QWidget*> shownControls = needed;
+            for (QWidget* control : sale.findChildren<QWidget*>())
+                if (control->isVisible() && !control->objectName().isEmpty() &&
+                    (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
+                     qobject_cast<QComboBox*>(control)))
+                    shownControls << control;
+            for (QWidget* control : shownControls) {
+                const QRect at(control->mapTo(&sale, QPoint(0, 0)), control->size());
+                QVERIFY2(control->isVisible() && sale.rect().contains(at),
+                         qPrintable(u"%1 at %2,%3 %4x%5"_qs.arg(control->objectName())
+                                        .arg(at.x())
+                                        .arg(at.y())
+                                        .arg(at.width())
+                                        .arg(at.height())));
+            }
+            // Nothing squeezed below what it needs: the figures large, each box wide enough for its longest
+            // value (a window made narrower than its layout needs cuts them off).
+            QVERIFY2(sale.width() >= sale.minimumSizeHint().width(),
+                     qPrintable(u"%1 wide, its layout needs %2"_qs.arg(sale.width())
+                                    .arg(sale.minimumSizeHint().width())));
+            const QList<std::pair<QLineEdit*, QString>> longest{
+                {sale.Edit4, u"99999.99"_qs},      {sale.Edit6, u"99999.99"_qs},
+                {sale.Edit7, u"99999.99"_qs},      {sale.Edit13, u"99999.99"_qs},
+                {sale.Edit14, u"-99999.99"_qs},    {sale.Edit10, u"6901234567890"_qs},
+                {sale.Edit9, u"6901234567890"_qs}, {sale.Edit1, u"20240307SX100000"_qs}};
+            for (const auto& [box, value] : longest) {
+                QVERIFY2(
+                    box->width() >= WidthToShow(*box, value),
+                    qPrintable(u"%1: %2 wide for %3"_qs.arg(box->objectName()).arg(box->width()).arg(value)));
+                if (box != sale.Edit1)
+                    QCOMPARE(box->font().pixelSize(), 29);
+            }
+            QVERIFY(
+                sale.grab().save(QDir(m_session->startDir()).filePath(u"till_salewindow_800x600.png"_qs)));
+            shown = true;
+        };
+        m_session->main().Image1Click();
+        QVERIFY(shown);
     }
 
     void screenshotWithTwoLines() {

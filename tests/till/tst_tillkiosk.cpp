@@ -1,7 +1,8 @@
-// The till as a kiosk runs it: on an X display without a window manager, at 1280 × 1024 and at 1024 × 768.
-// Every window and dialog of the till, both logins and a message box stand on the screen at their own
-// size (the sale window filling the screen), with every control inside, by Qt's geometry and by the X
-// server's (xwininfo); at 1024 × 768 the sale window's boxes show a whole bill number, amount and barcode.
+// The till as a kiosk runs it: on an X display without a window manager, at 1280 × 1024, 1024 × 768 and
+// 800 × 600. Every window and dialog of the till, both logins and a message box stand on the screen at their
+// own size (the sale window filling the screen, 取单 no wider than it), with every control inside, by Qt's
+// geometry and by the X server's (xwininfo); the sale window's boxes show a whole bill number, amount and
+// barcode on each screen.
 // The message boxes and both logins' drop-down lists show on the screen as they are painted, and the
 // boxes are as wide as their whole title. Once a box closed by a key on the X server's keyboard goes, the
 // keyboard is back with the sale window under it.
@@ -357,8 +358,14 @@ private slots:
             [&](QDialog& dialog) {
                 if (auto* list = qobject_cast<TForm5*>(&dialog)) {
                     verifyOnScreen(*list, u"08 取单"_s);
-                    QVERIFY(list->width() >= list->DBGrid2->widthForAllColumns());
-                    QVERIFY2(!list->DBGrid2->horizontalScrollBar()->isVisible(), "the list scrolls sideways");
+                    if (screen().availableGeometry().width() >= 1024) {
+                        QVERIFY(list->width() >= list->DBGrid2->widthForAllColumns());
+                        QVERIFY2(!list->DBGrid2->horizontalScrollBar()->isVisible(),
+                                 "the list scrolls sideways");
+                    } else {
+                        // The list gives up width: as wide as the screen, but for a window manager's frame.
+                        QCOMPARE(list->width(), screen().availableGeometry().width() - 8);
+                    }
                 } else if (qobject_cast<TForm6*>(&dialog)) {
                     verifyOnScreen(dialog, u"09 输入密码"_s);
                 } else if (qobject_cast<TForm36*>(&dialog)) {
@@ -418,12 +425,13 @@ private slots:
 };
 
 static int tillKioskMain(int argc, char** argv) {
-    return runOnBareDisplays(argc, argv, {u"1280x1024"_s, u"1024x768"_s}, [](int argc, char** argv) {
-        Platform::Application app(argc, argv);
-        TestTillKiosk test;
-        QTEST_SET_MAIN_SOURCE_PATH
-        return QTest::qExec(&test, argc, argv);
-    });
+    return runOnBareDisplays(argc, argv, {u"1280x1024"_s, u"1024x768"_s, u"800x600"_s},
+                             [](int argc, char** argv) {
+                                 Platform::Application app(argc, argv);
+                                 TestTillKiosk test;
+                                 QTEST_SET_MAIN_SOURCE_PATH
+                                 return QTest::qExec(&test, argc, argv);
+                             });
 }
 KV_TEST_FUNCTION(tillKioskMain)
 
