@@ -138,6 +138,11 @@ void TForm9::LockBill() {
         w->setEnabled(false);
 }
 
+void TForm9::FormViewOnly() {
+    LockBill();
+    SpeedButton5->setEnabled(false);
+}
+
 // 新单: a new bill of the window's type, without lines.
 void TForm9::SpeedButton5Click() {
     if (Form1())

@@ -230,8 +230,9 @@ private slots:
         QCOMPARE(fx.value(u"select count(*) from shanchaxin where 单据号 = ?"_s, {shown}).toInt(), 1);
     }
 
-    // A clerk with 查看 alone on 销售单 opens the bill window from the menu and may fill in a bill, but its
-    // save stores nothing and says why; the bill stays on screen. With 修改 the same bill is stored.
+    // A clerk with 查看 alone on 销售单 opens the bill window from the menu to look at stored bills: it
+    // starts none, and a bill put into it all the same is not stored, its save saying why, the bill left on
+    // screen. With 修改 the same bill is stored.
     void saveNeedsTheRightToChange_data() {
         QTest::addColumn<bool>("edit");
         QTest::addColumn<bool>("stored");
@@ -248,6 +249,13 @@ private slots:
         menu.N2Click();
         window = qobject_cast<TForm9*>(fx.form->FindChildByCaption(u"销售单"_s));
         QVERIFY(window);
+        for (const QToolButton* starting : {window->SpeedButton1, window->SpeedButton5})
+            QCOMPARE(starting->isEnabled(), edit);
+        QVERIFY(window->SpeedButton6->isEnabled()); // 前单
+        if (!edit) {
+            fx.form->resize(1280, 720);
+            QVERIFY(window->grab().save(QDir(startDir).filePath(u"billwindow-viewonly.png"_s)));
+        }
         window->Edit2->setText(u"张三"_s);
         addLine(u"可乐"_s);
         MessageCapture capture;
@@ -261,9 +269,6 @@ private slots:
         QCOMPARE(capture.shown.size(), 1);
         QCOMPARE(capture.last().text, Platform::kViewOnlyMessage);
         QCOMPARE(lines().RecordCount(), 1);
-        QVERIFY(window->SpeedButton1->isEnabled());
-        fx.form->resize(1280, 720);
-        QVERIFY(window->grab().save(QDir(startDir).filePath(u"billwindow-viewonly.png"_s)));
     }
 
     void addingNeedsAPartnerAndWarnsBelowCost() {
