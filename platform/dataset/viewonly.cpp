@@ -27,6 +27,12 @@ bool IsViewOnly(const QObject* object) {
     return false;
 }
 
+AppServer* ReadingServer(AppServer* server) {
+    if (auto* viewOnly = dynamic_cast<ViewOnlyServer*>(server))
+        return &viewOnly->m_server;
+    return server;
+}
+
 DataPacket ViewOnlyServer::fetch(const QString& provider, const std::optional<QString>& sql,
                                  const QList<Param>& params) {
     return m_server.fetch(provider, sql, params);

@@ -17,6 +17,10 @@ void MarkViewOnly(QObject& window);
 // Whether the object or one of its owners is marked.
 bool IsViewOnly(const QObject* object);
 
+// The server for a read that the protocol carries as a write (the picture transfer row): behind a
+// view-only server, the connection it reads through; any other server as it is.
+AppServer* ReadingServer(AppServer* server);
+
 // A QObject so that it goes with its owner (the connection it wraps).
 class ViewOnlyServer : public QObject, public AppServer {
     Q_OBJECT
@@ -44,6 +48,7 @@ public:
     void rollbackTransaction() override {}
 
 private:
+    friend AppServer* ReadingServer(AppServer* server);
     AppServer& m_server;
 };
 

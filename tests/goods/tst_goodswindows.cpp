@@ -119,7 +119,8 @@ private slots:
     }
 
     // A clerk with 查看 alone on 商品资料 browses the list and its goods box, but nothing he does stores:
-    // the storing buttons are off and the box's save and a deletion say why. With 修改 both store.
+    // the storing buttons are off and the box's save and a deletion say why; a goods picture still shows.
+    // With 修改 both store.
     void storingNeedsTheRightToChange_data() {
         QTest::addColumn<bool>("edit");
         QTest::newRow("查看") << false;
@@ -151,6 +152,11 @@ private slots:
         }
         QCOMPARE(fx.value(u"select 单价 from kuchun where 名称 = '雪碧'"_s).toDouble(), edit ? 6.0 : 3.5);
         QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"可乐"_s));
+        {
+            TForm8 box({list, list->ClientDataSet1, BoxMode::Edit});
+            box.SpeedButton3Click(); // its picture is fetched all the same
+            QVERIFY(!box.Image1->pixmap().isNull());
+        }
         list->SpeedButton5Click();
         QCOMPARE(fx.value(u"select count(*) from kuchun where 名称 = '可乐'"_s).toInt(), edit ? 0 : 2);
         if (edit) {
