@@ -157,6 +157,8 @@ public:
 
     Q_INVOKABLE bool FormCloseQuery();
     Q_INVOKABLE void FormClose();
+    // Served view-only (ServeViewOnly): stored bills are shown (前单, 后单, 打印), none is started.
+    Q_INVOKABLE void FormViewOnly();
 
 public slots:
     void FormCreate(); // set-up by the BillTypeCode in FormModeTag; also run to re-type the window

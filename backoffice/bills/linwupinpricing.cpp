@@ -4,6 +4,7 @@
 
 #include "backoffice/bills/linwupin.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/viewonly.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 #include "rules/bills/billgoods.h"
@@ -23,7 +24,8 @@ void TForm9::ConnectPricing() {
     context.partner = [this] { return Edit2->text(); };
     context.warehouse = [this] { return ComboBox1->currentText(); };
     context.billDate = [this] { return DateTimePicker1->dateTime(); };
-    context.editable = [this] { return SpeedButton1->isEnabled(); };
+    // A tracked price is kept as the line is priced: never from a bill its operator may only look at.
+    context.editable = [this] { return SpeedButton1->isEnabled() && !Platform::IsViewOnly(this); };
     m_pricing = std::make_unique<Rules::BillLinePricing>(*m_lines, data, std::move(context));
     m_lines->hooks.unitChanged = [this] { ClientDataSet1CDSDesigner4Change(); };
     m_lines->hooks.sizeRefused = [this] { ClientDataSet1CDSDesigner29Change(); };

@@ -2,6 +2,7 @@
 
 #include "backoffice/bills/linwupin.h"
 #include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/serverdataset.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/dataerror.h"
@@ -96,7 +97,7 @@ void TForm9::SpeedButton1Click() {
     }
     Rules::BillDocument bill = Document();
     const Rules::SaveOutcome outcome = Rules::saveBill(
-        *Form1()->SocketConnection1, bill, SpeedButton1->isEnabled(), [this](Rules::BillDocument& posted) {
+        *ServerFor(this), bill, SpeedButton1->isEnabled(), [this](Rules::BillDocument& posted) {
             SpeedButton1->setEnabled(false);
             if (ClientDataSet1->State() != Platform::DataSetState::Browse)
                 ClientDataSet1->Post();
@@ -135,6 +136,11 @@ void TForm9::LockBill() {
     for (QWidget* w : QList<QWidget*>{SpeedButton1, Edit3, SpeedButton10, SpeedButton11, Edit7, SpeedButton13,
                                       SpeedButton12, Edit11, ComboBox1, ComboBox7, Edit2})
         w->setEnabled(false);
+}
+
+void TForm9::FormViewOnly() {
+    LockBill();
+    SpeedButton5->setEnabled(false);
 }
 
 // 新单: a new bill of the window's type, without lines.

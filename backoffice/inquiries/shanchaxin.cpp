@@ -78,7 +78,7 @@ bool TForm25::RowTinted(int row) const {
 void TForm25::N4Click() {
     if (ClientDataSet1->IsEmpty())
         return;
-    TForm64 dialog(this);
+    TForm64 dialog(this, this); // owned by the inquiry: it stores through the inquiry's right
     Platform::execDialog(dialog);
 }
 

@@ -10,6 +10,7 @@
 
 #include "backoffice/shell/startup.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/viewonly.h"
 #include "platform/remote/socketconnection.h"
 
 #include <QLabel>
@@ -41,6 +42,8 @@ public:
     QStatusBar* StatusBar1;
     QPushButton* Button1; // hidden; its caption is the bill number register of the detail lists
     Platform::TSocketConnection* SocketConnection1;
+    // The connection as a window that its operator may only look at uses it: reads pass, writes are refused.
+    Platform::AppServer* ViewOnlyConnection() const { return m_viewOnly; }
     Platform::ClientDataSet* ClientDataSet1; // rights rows of the logged-in operator (qian)
     Platform::ClientDataSet* ClientDataSet2; // the connection test over baobiao, left open on its row
 
@@ -84,7 +87,8 @@ protected:
 
 private:
     StartupSettings m_settings;
-    QList<QLabel*> m_panels; // the status bar's three panels
+    QList<QLabel*> m_panels;              // the status bar's three panels
+    Platform::ViewOnlyServer* m_viewOnly; // a child of the connection, which outlives the windows
 };
 
 // A static object in a library's source registers an extension of the main window:

@@ -9,6 +9,7 @@
 #include "backoffice/shell/menu/menurights.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/viewonly.h"
 #include "platform/ui/dbedits.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
@@ -185,6 +186,30 @@ private slots:
         QCOMPARE(governed.at(1), u"N2"_s); // 销售单
         for (const QString& ungoverned : {u"N106"_s, u"N114"_s, u"N26"_s, u"N68"_s})
             QVERIFY2(fixture->menu().IsItemEnabled(ungoverned), qPrintable(ungoverned));
+    }
+
+    // An operator with 查看 alone on 权限设置 sees the rights but gives himself none: the editor's storing
+    // buttons are off, and a click on a right is refused and leaves it as stored.
+    void viewOnlyEditorChangesNoRight() {
+        addAndSelect(u"张三"_s, kPickBackOfficeOperator);
+        toggle(57, u"chakan"_s); // 权限设置, 查看
+        editor->SpeedButton4Click();
+        QTRY_VERIFY(!WindowRegistry::Current<TForm16>());
+        fixture->form().SetCurrentOperator(u"张三"_s);
+        fixture->menu().ApplyMenuRights();
+        editor = openEditor();
+        QVERIFY(editor);
+        for (const QToolButton* storing : {editor->SpeedButton1, editor->SpeedButton2, editor->SpeedButton3,
+                                           editor->SpeedButton5, editor->SpeedButton6})
+            QVERIFY2(!storing->isEnabled(), qPrintable(storing->text()));
+        QVERIFY(editor->ClientDataSet1->Locate(u"姓名"_s, u"张三"_s));
+        clickCell(editor->DBGrid1, editor->DBGrid1->columnOfField(u"姓名"_s));
+        Platform::MessageCapture capture;
+        toggle(1, u"edit"_s);
+        QCOMPARE(capture.last().text, Platform::kViewOnlyMessage);
+        QCOMPARE(storedRights(u"张三"_s, u"edit"_s).count(true), 0);
+        QVERIFY(!editor->ClientDataSet2->FieldByName(u"edit"_s)->AsBoolean());
+        QCOMPARE(editor->ClientDataSet2->ChangeCount(), 0);
     }
 
     void anOperatorWithoutRowsGetsNoGovernedItem() {

@@ -7,8 +7,10 @@
 #include "backoffice/bills/fuzhukuan.h"
 #include "backoffice/bills/linwupin.h"
 #include "backoffice/shell/iniconfig.h"
+#include "backoffice/shell/menu/mainmenu.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/viewonly.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagecapture.h"
@@ -110,6 +112,8 @@ private slots:
         fx.sql(u"insert into kuchun (编号, 名称, 子路径) values ('100', '饮料', '\\饮料')"_s);
     }
     void cleanup() {
+        fx.form->SetCurrentOperator(u"管理员"_s);
+        MainMenu::Of(*fx.form)->ApplyMenuRights();
         if (window) {
             lines().CancelUpdates();
             window->FormClose();
@@ -224,6 +228,47 @@ private slots:
         bill->SpeedButton1Click();
         QCOMPARE(capture.shown.size(), 1);
         QCOMPARE(fx.value(u"select count(*) from shanchaxin where 单据号 = ?"_s, {shown}).toInt(), 1);
+    }
+
+    // A clerk with 查看 alone on 销售单 opens the bill window from the menu to look at stored bills: it
+    // starts none, and a bill put into it all the same is not stored, its save saying why, the bill left on
+    // screen. With 修改 the same bill is stored.
+    void saveNeedsTheRightToChange_data() {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("查看") << false << false;
+        QTest::newRow("修改") << true << true;
+    }
+    void saveNeedsTheRightToChange() {
+        QFETCH(bool, edit);
+        QFETCH(bool, stored);
+        fx.giveRights(u"王五"_s, 1, edit, true);
+        fx.form->SetCurrentOperator(u"王五"_s);
+        MainMenu& menu = *MainMenu::Of(*fx.form);
+        menu.ApplyMenuRights();
+        menu.N2Click();
+        window = qobject_cast<TForm9*>(fx.form->FindChildByCaption(u"销售单"_s));
+        QVERIFY(window);
+        for (const QToolButton* starting : {window->SpeedButton1, window->SpeedButton5})
+            QCOMPARE(starting->isEnabled(), edit);
+        QVERIFY(window->SpeedButton6->isEnabled()); // 前单
+        if (!edit) {
+            fx.form->resize(1280, 720);
+            QVERIFY(window->grab().save(QDir(startDir).filePath(u"billwindow-viewonly.png"_s)));
+        }
+        window->Edit2->setText(u"张三"_s);
+        addLine(u"可乐"_s);
+        MessageCapture capture;
+        window->SpeedButton1Click();
+        QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), stored ? 1 : 0);
+        QCOMPARE(fx.value(u"select i1 from baobiao"_s).toInt(), stored ? 12 : 11);
+        if (stored) {
+            QVERIFY(capture.shown.isEmpty());
+            return;
+        }
+        QCOMPARE(capture.shown.size(), 1);
+        QCOMPARE(capture.last().text, Platform::kViewOnlyMessage);
+        QCOMPARE(lines().RecordCount(), 1);
     }
 
     void addingNeedsAPartnerAndWarnsBelowCost() {

@@ -3,7 +3,9 @@
 
 #include "backoffice/masterdata/goods/wupin.h"
 #include "backoffice/masterdata/goods/wupinshuri.h"
+#include "backoffice/shell/menu/mainmenu.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/viewonly.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
 #include "promotionstandin.h"
@@ -69,6 +71,8 @@ private slots:
         fx.form->ShowChild(list);
     }
     void cleanup() {
+        fx.form->SetCurrentOperator(u"管理员"_s);
+        MainMenu::Of(*fx.form)->ApplyMenuRights();
         if (list) {
             list->ClientDataSet1->CancelUpdates();
             list->SpeedButton7Click();
@@ -112,6 +116,58 @@ private slots:
         QCOMPARE(capture.last().text, u"确实要删除此记录吗?"_s);
         QCOMPARE(names(), (QStringList{u"饮料"_s, u"雪碧"_s}));
         QCOMPARE(fx.value(u"select count(*) from kuchun where 名称 = '可乐'"_s).toInt(), 0);
+    }
+
+    // A clerk with 查看 alone on 商品资料 browses the list and its goods box, but nothing he does stores:
+    // the storing buttons are off and the box's save and a deletion say why; a goods picture still shows.
+    // With 修改 both store.
+    void storingNeedsTheRightToChange_data() {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("查看") << false;
+        QTest::newRow("修改") << true;
+    }
+    void storingNeedsTheRightToChange() {
+        QFETCH(bool, edit);
+        list->SpeedButton7Click();
+        processDeletes();
+        fx.giveRights(u"王五"_s, 14, edit, true);
+        fx.form->SetCurrentOperator(u"王五"_s);
+        MainMenu& menu = *MainMenu::Of(*fx.form);
+        menu.ApplyMenuRights();
+        menu.N8Click();
+        list = qobject_cast<TForm7*>(fx.form->FindChildByCaption(u"商品资料"_s));
+        QVERIFY(list);
+        for (const QToolButton* storing : {list->SpeedButton1, list->SpeedButton3, list->SpeedButton5})
+            QCOMPARE(storing->isEnabled(), edit);
+        QVERIFY(list->SpeedButton2->isEnabled()); // 编辑 still shows a record
+        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"雪碧"_s));
+        MessageCapture capture;
+        capture.answers << IdYes;
+        {
+            TForm8 box({list, list->ClientDataSet1, BoxMode::Edit});
+            box.show();
+            QCOMPARE(box.Button1->isEnabled(), edit);
+            box.SetInputText(u"单价"_s, u"6"_s);
+            QCOMPARE(box.Save(), edit);
+        }
+        QCOMPARE(fx.value(u"select 单价 from kuchun where 名称 = '雪碧'"_s).toDouble(), edit ? 6.0 : 3.5);
+        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"可乐"_s));
+        {
+            TForm8 box({list, list->ClientDataSet1, BoxMode::Edit});
+            box.SpeedButton3Click(); // its picture is fetched all the same
+            QVERIFY(!box.Image1->pixmap().isNull());
+        }
+        list->SpeedButton5Click();
+        QCOMPARE(fx.value(u"select count(*) from kuchun where 名称 = '可乐'"_s).toInt(), edit ? 0 : 2);
+        if (edit) {
+            QCOMPARE(capture.shown.size(), 1); // the deletion's question
+            return;
+        }
+        QCOMPARE(capture.shown.size(), 2);
+        for (const auto& shown : capture.shown)
+            QCOMPARE(shown.text, Platform::kViewOnlyMessage);
+        QCOMPARE(list->ClientDataSet1->ChangeCount(), 0);
+        QVERIFY(list->grab().save(QCoreApplication::applicationDirPath() + u"/goodslist-viewonly.png"_s));
     }
 
     void refreshIsSilentAndKeepsWaitingChanges() {

@@ -8,9 +8,11 @@
 #include "backoffice/inquiries/xiugaidanji.h"
 #include "backoffice/masterdata/common/gridprintout.h"
 #include "backoffice/masterdata/partners/yuangong.h"
+#include "backoffice/shell/menu/mainmenu.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/viewonly.h"
 #include "platform/report/report.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
@@ -93,7 +95,11 @@ private slots:
         addLine(todayDigits + u"JH00001"_s, u"进货单"_s, u"可口公司"_s, 1, u"雪碧"_s, 5, 10, 10.0);
         fx.form->FormModeTag = 0;
     }
-    void cleanup() { fx.closeChildren(); }
+    void cleanup() {
+        fx.closeChildren();
+        fx.form->SetCurrentOperator(u"管理员"_s);
+        MainMenu::Of(*fx.form)->ApplyMenuRights();
+    }
 
     void opensWithTodaysBillsAndTheirSums() {
         TForm25* inquiry = openFromMenu();
@@ -362,6 +368,29 @@ private slots:
             QCOMPARE(edit->result(), int(QDialog::Rejected));
         };
         inquiry->N4Click();
+        QCOMPARE(fx.value(u"select count(*) from shanchaxin where 备注 = '改过'"_s).toInt(), 0);
+    }
+
+    // With 查看 alone on 单据查询 the clerk queries as before, but the header edit it opens stores nothing.
+    void viewOnlyInquiryQueriesButEditsNoBill() {
+        fx.giveRights(u"王五"_s, 27, false, true);
+        fx.form->SetCurrentOperator(u"王五"_s);
+        MainMenu::Of(*fx.form)->ApplyMenuRights();
+        TForm25* inquiry = openFromMenu();
+        inquiry->Edit2->setText(u"雪碧"_s);
+        inquiry->Edit1->setText(u"张三"_s);
+        inquiry->SpeedButton4Click();
+        QCOMPARE(inquiry->ClientDataSet1->RecordCount(), 1);
+        MessageCapture capture;
+        capture.onDialog = [](QDialog& dialog) {
+            auto* edit = qobject_cast<TForm64*>(&dialog);
+            edit->Edit3->setText(u"改过"_s);
+            edit->Edit3->setFocus();
+            QTest::keyClick(edit->Edit3, Qt::Key_F6);
+        };
+        inquiry->N4Click();
+        QCOMPARE(capture.shown.size(), 1);
+        QCOMPARE(capture.last().text, Platform::kViewOnlyMessage);
         QCOMPARE(fx.value(u"select count(*) from shanchaxin where 备注 = '改过'"_s).toInt(), 0);
     }
 };

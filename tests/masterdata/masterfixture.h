@@ -5,6 +5,7 @@
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/startup.h"
 #include "platform/remote/socketconnection.h"
+#include "svr/schema/rightcaptions.h"
 #include "tests/support/bindvalues.h"
 #include "tests/support/databasekind.h"
 #include "tests/support/liveserver.h"
@@ -53,6 +54,15 @@ struct MasterFixture {
         if (!query.exec())
             qWarning() << query.lastError().text() << text;
         return query;
+    }
+    // An operator's rights rows, as the rights editor makes them, with 修改 and 查看 set on one row only.
+    void giveRights(const QString& name, int row, bool edit, bool view) const {
+        sql(QStringLiteral("delete from qian where Xinming = ?"), {name});
+        const QStringList& captions = Sedran::operatorRightCaptions();
+        for (int i = 0; i < captions.size(); ++i)
+            sql(QStringLiteral("insert into qian (Xinming, Pianhao, Qianxian, edit, chakan, Yinxi) "
+                               "values (?, '0009', ?, ?, ?, 0)"),
+                {name, captions[i], i == row && edit, i == row && view});
     }
     QVariant value(const QString& text, const QVariantList& values = {}) const {
         QSqlQuery query = sql(text, values);

@@ -10,6 +10,8 @@
 
 using namespace Kavrel;
 
+Q_DECLARE_METATYPE(Kavrel::ItemRight)
+
 class TestMenuRights : public QObject {
     Q_OBJECT
 private slots:
@@ -40,40 +42,64 @@ private slots:
 
     void states_data() {
         QTest::addColumn<bool>("administrator");
-        QTest::addColumn<QList<bool>>("rows");
+        QTest::addColumn<QList<ItemRight>>("rows");
         QTest::addColumn<QList<int>>("enabled");
 
-        QList<bool> none(kGovernedItemCount, false);
-        QList<bool> onlySales = none;
-        onlySales[1] = true;
-        QList<bool> customerSummary = none;
-        customerSummary[42] = true;
-        QList<bool> extra(kGovernedItemCount + 3, true);
+        QList<ItemRight> none(kGovernedItemCount, ItemRight::None);
+        QList<ItemRight> onlySales = none;
+        onlySales[1] = ItemRight::Edit;
+        QList<ItemRight> customerSummary = none;
+        customerSummary[42] = ItemRight::View;
+        QList<ItemRight> extra(kGovernedItemCount + 3, ItemRight::Edit);
         QList<int> all;
         for (int i = 0; i < kGovernedItemCount; ++i)
             all << i;
 
         QTest::newRow("administrator keeps all") << true << none << all;
-        QTest::newRow("administrator without rows") << true << QList<bool>{} << all;
-        QTest::newRow("no rows grant nothing") << false << QList<bool>{} << QList<int>{};
+        QTest::newRow("administrator without rows") << true << QList<ItemRight>{} << all;
+        QTest::newRow("no rows grant nothing") << false << QList<ItemRight>{} << QList<int>{};
         QTest::newRow("only 销售单") << false << onlySales << QList<int>{1};
-        QTest::newRow("row 42 alone") << false << customerSummary << QList<int>{42};
+        QTest::newRow("row 42 alone, 查看") << false << customerSummary << QList<int>{42};
         QTest::newRow("short list denies the rest")
-            << false << QList<bool>{true, false, true} << QList<int>{0, 2};
+            << false << QList<ItemRight>{ItemRight::Edit, ItemRight::None, ItemRight::View}
+            << QList<int>{0, 2};
         QTest::newRow("rows beyond the last change nothing") << false << extra << all;
     }
     void states() {
         QFETCH(bool, administrator);
-        QFETCH(QList<bool>, rows);
+        QFETCH(QList<ItemRight>, rows);
         QFETCH(QList<int>, enabled);
-        const QList<bool> states = GovernedItemStates(administrator, rows);
-        QCOMPARE(states.size(), kGovernedItemCount);
+        const QList<ItemRight> rights = GovernedItemRights(administrator, rows);
+        QCOMPARE(rights.size(), kGovernedItemCount);
         QList<int> actual;
-        for (int i = 0; i < states.size(); ++i) {
-            if (states[i])
+        for (int i = 0; i < rights.size(); ++i) {
+            if (rights[i] != ItemRight::None)
                 actual << i;
         }
         QCOMPARE(actual, enabled);
+    }
+
+    // 修改 stores; 查看 alone only looks; the administrator stores whatever his rows say.
+    void rightOfRow_data() {
+        QTest::addColumn<bool>("administrator");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("view");
+        QTest::addColumn<ItemRight>("right");
+        QTest::newRow("修改 and 查看") << false << true << true << ItemRight::Edit;
+        QTest::newRow("查看 alone") << false << false << true << ItemRight::View;
+        QTest::newRow("修改, 查看 cleared afterwards") << false << true << false << ItemRight::Edit;
+        QTest::newRow("neither") << false << false << false << ItemRight::None;
+        QTest::newRow("administrator, 查看 alone") << true << false << true << ItemRight::Edit;
+        QTest::newRow("administrator, neither") << true << false << false << ItemRight::Edit;
+    }
+    void rightOfRow() {
+        QFETCH(bool, administrator);
+        QFETCH(bool, edit);
+        QFETCH(bool, view);
+        QFETCH(ItemRight, right);
+        QList<ItemRight> rows(kGovernedItemCount, ItemRight::None);
+        rows[1] = RightOfRow(edit, view);
+        QCOMPARE(GovernedItemRights(administrator, rows).at(1), right);
     }
 };
 

@@ -219,6 +219,8 @@ QSplitter* MasterListWindow::PlaceBesideGrid(QWidget* panel) {
 }
 
 void MasterListWindow::SpeedButton1Click() {
+    if (!MayStore(*this))
+        return;
     if (PopupMenu1)
         PopupMenu1->popup(QCursor::pos());
     else if (m_config.editInPlace)
@@ -283,6 +285,8 @@ void MasterListWindow::ArrangeToolbar(const QList<QWidget*>& order) {
 
 void MasterListWindow::SpeedButton5Click() {
     if (!ClientDataSet1->Active() || ClientDataSet1->IsEmpty())
+        return;
+    if (!MayStore(*this))
         return;
     if (messageBox(QStringLiteral("确实要删除此记录吗?"), kInfoTitle, 36) == IdYes)
         DeleteCurrent();
@@ -350,6 +354,11 @@ void MasterListWindow::closeEvent(QCloseEvent* event) {
     }
     FormClose();
     event->accept();
+}
+
+void MasterListWindow::FormViewOnly() {
+    for (QToolButton* storing : {SpeedButton1, SpeedButton3, SpeedButton5})
+        storing->setEnabled(false);
 }
 
 void MasterListWindow::showEvent(QShowEvent* event) {

@@ -152,6 +152,8 @@ public:
 
     Q_INVOKABLE bool FormCloseQuery();
     Q_INVOKABLE void FormClose();
+    // Served view-only (ServeViewOnly): 新增, 保存 and 删除 are off.
+    Q_INVOKABLE void FormViewOnly();
 
 public slots:
     // A window with searches, an add, a delete, a printout or a pick of its own overrides these.

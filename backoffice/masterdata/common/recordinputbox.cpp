@@ -5,6 +5,7 @@
 #include "backoffice/shell/pinyin.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numbertext.h"
+#include "platform/dataset/viewonly.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/namedcontrols.h"
@@ -156,6 +157,7 @@ void RecordInputBox::Setup(RecordBoxConfig config) {
         Button3->setEnabled(Mode() == BoxMode::Edit);
         Button4->setEnabled(Mode() == BoxMode::Edit);
     }
+    Button1->setEnabled(!IsViewOnly(m_rows));
     if (!m_config.resizable)
         setFixedSize(sizeHint());
 }
@@ -328,7 +330,7 @@ bool RecordInputBox::Store() {
 }
 
 bool RecordInputBox::Post() {
-    if (!Check() || !Store())
+    if (!MayStore(List()) || !Check() || !Store())
         return false;
     m_stored = Texts();
     return true;
@@ -364,7 +366,7 @@ void RecordInputBox::Button4Click() {
 void RecordInputBox::Navigate(void (ClientDataSet::*move)()) {
     if (Modified() && !Post())
         return;
-    Button1->setEnabled(true);
+    Button1->setEnabled(!IsViewOnly(m_rows));
     (List().*move)();
     Load();
     UpdateNavigation();

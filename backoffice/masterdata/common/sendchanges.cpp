@@ -1,6 +1,7 @@
 #include "backoffice/masterdata/common/sendchanges.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/viewonly.h"
 #include "platform/ui/messagebox.h"
 
 #include <QStringList>
@@ -17,7 +18,16 @@ void ReportRefused(int count, QStringList reasons) {
 
 } // namespace
 
+bool MayStore(const QObject& list) {
+    if (!Platform::IsViewOnly(&list))
+        return true;
+    Platform::informationBox(Platform::kViewOnlyMessage, QStringLiteral("提示信息!"));
+    return false;
+}
+
 int SendChanges(Platform::ClientDataSet& list) {
+    if (!MayStore(list))
+        return list.ChangeCount();
     const int refused = list.ApplyUpdates(-1);
     if (refused > 0) {
         QStringList reasons;

@@ -2,13 +2,20 @@
 // Sending a list's change log: the rows the server refuses stay in the log, and the user reads the
 // server's reasons in one box titled "提示信息!". An input box's save reports only its own row.
 
+class QObject;
+
 namespace Platform {
 class ClientDataSet;
 }
 
 namespace Kavrel {
 
-// ApplyUpdates without an error limit; returns the number of refused rows (0: all stored).
+// Whether the list (or the window, or a box on it) may store: false for a window its operator may only
+// look at, after saying so, before anything is written or asked.
+bool MayStore(const QObject& list);
+
+// ApplyUpdates without an error limit; returns the number of refused rows (0: all stored). A list that
+// may not store sends nothing and keeps its whole log.
 int SendChanges(Platform::ClientDataSet& list);
 
 // Sends the change log for the row just written, the current one (an input box's save): true when the

@@ -1,6 +1,7 @@
 #include "backoffice/masterdata/goods/picturetransfer.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/viewonly.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,43 +33,53 @@ QByteArray ReadPictureFile(const QString& file) {
     return bytes;
 }
 
-PictureTransfer::PictureTransfer(AppServer* server) : m_slot(std::make_unique<ClientDataSet>()) {
-    m_slot->SetRemoteServer(server);
-    m_slot->ProviderName = Rules::Providers::kPicture;
-    m_slot->CommandText = u"select * from tupian"_s;
-    m_slot->AddField(u"编号"_s, FieldType::Text, 10);
-    m_slot->AddField(u"名称"_s, FieldType::Text, 50);
-    m_slot->AddField(u"路径"_s, FieldType::Text, 100);
-    m_slot->AddField(u"图片"_s, FieldType::Blob);
+namespace {
+
+std::unique_ptr<ClientDataSet> transferRow(AppServer* server) {
+    auto slot = std::make_unique<ClientDataSet>();
+    slot->SetRemoteServer(server);
+    slot->ProviderName = Rules::Providers::kPicture;
+    slot->CommandText = u"select * from tupian"_s;
+    slot->AddField(u"编号"_s, FieldType::Text, 10);
+    slot->AddField(u"名称"_s, FieldType::Text, 50);
+    slot->AddField(u"路径"_s, FieldType::Text, 100);
+    slot->AddField(u"图片"_s, FieldType::Blob);
+    return slot;
 }
+
+} // namespace
+
+PictureTransfer::PictureTransfer(AppServer* server)
+    : m_slot(transferRow(server)), m_reader(transferRow(ReadingServer(server))) {}
 
 PictureTransfer::~PictureTransfer() = default;
 
-void PictureTransfer::Send(const QString& code, const QString& path, const QByteArray* picture) {
-    m_slot->Close();
-    m_slot->Open();
-    if (m_slot->IsEmpty())
-        m_slot->Append();
+void PictureTransfer::Send(ClientDataSet& slot, const QString& code, const QString& path,
+                           const QByteArray* picture) {
+    slot.Close();
+    slot.Open();
+    if (slot.IsEmpty())
+        slot.Append();
     else
-        m_slot->Edit();
-    m_slot->FieldByName(u"编号"_s)->SetAsString(code);
-    m_slot->FieldByName(u"路径"_s)->SetAsString(path);
+        slot.Edit();
+    slot.FieldByName(u"编号"_s)->SetAsString(code);
+    slot.FieldByName(u"路径"_s)->SetAsString(path);
     if (picture)
-        m_slot->FieldByName(u"图片"_s)->SetValue(*picture);
-    m_slot->Post();
-    if (m_slot->ApplyUpdates(-1) > 0)
-        throw DataError(m_slot->UpdateErrors().first().message);
+        slot.FieldByName(u"图片"_s)->SetValue(*picture);
+    slot.Post();
+    if (slot.ApplyUpdates(-1) > 0)
+        throw DataError(slot.UpdateErrors().first().message);
 }
 
 QByteArray PictureTransfer::Fetch(const QString& path) {
-    Send(u"999"_s, path, nullptr);
-    m_slot->Close();
-    m_slot->Open();
-    return m_slot->FieldByName(u"图片"_s)->AsBytes();
+    Send(*m_reader, u"999"_s, path, nullptr);
+    m_reader->Close();
+    m_reader->Open();
+    return m_reader->FieldByName(u"图片"_s)->AsBytes();
 }
 
 void PictureTransfer::Store(const QString& path, const QByteArray& picture) {
-    Send(QString(), path, &picture);
+    Send(*m_slot, QString(), path, &picture);
 }
 
 QString PictureTransfer::StoreFile(const QString& file) {

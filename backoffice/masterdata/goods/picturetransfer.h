@@ -1,7 +1,8 @@
 #pragma once
 // The client half of picture transfer: the session's transfer row of tupian on DataSetProvider37 asks
 // the server for the picture file at a path ("999" in 编号) or carries a picture for the server to store.
-// Pictures are decoded in memory; nothing is written on the client's disk.
+// Pictures are decoded in memory; nothing is written on the client's disk. A window that may only look
+// still fetches pictures: the row that asks for one stores nothing.
 
 #include "rules/providers/catalogue.h"
 
@@ -41,9 +42,11 @@ public:
     QString StoreFile(const QString& file);
 
 private:
-    void Send(const QString& code, const QString& path, const QByteArray* picture);
+    static void Send(Platform::ClientDataSet& slot, const QString& code, const QString& path,
+                     const QByteArray* picture);
 
-    std::unique_ptr<Platform::ClientDataSet> m_slot;
+    std::unique_ptr<Platform::ClientDataSet> m_slot;   // stores
+    std::unique_ptr<Platform::ClientDataSet> m_reader; // fetches, through a view-only server's connection
 };
 
 } // namespace Kavrel

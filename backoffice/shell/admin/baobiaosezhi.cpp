@@ -1,10 +1,9 @@
 #include "backoffice/shell/admin/baobiaosezhi.h"
 
-#include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/serverdataset.h"
 #include "backoffice/shell/windowregistry.h"
 #include "forms/dialogform.h"
 #include "platform/dataset/clientdataset.h"
-#include "platform/remote/socketconnection.h"
 #include "platform/ui/application.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
@@ -35,8 +34,7 @@ TForm20::TForm20(QWidget* owner) : QDialog(owner) {
     ClientDataSet1 = Platform::makeNamed<Platform::ClientDataSet>(this, "ClientDataSet1");
     ClientDataSet1->ProviderName = Rules::Providers::kCounters;
     ClientDataSet1->CommandText = u"Select A1, A2, A3, A4 from baobiao"_s;
-    if (TForm1* frame = Form1())
-        ClientDataSet1->SetRemoteServer(frame->SocketConnection1);
+    ClientDataSet1->SetRemoteServer(ServerFor(this)); // the owning window's right
 
     auto* form = new QFormLayout;
     QLineEdit** edits[] = {&Edit1, &Edit2, &Edit3, &Edit4};

@@ -2,6 +2,7 @@
 
 #include "backoffice/shell/admin/purge.h"
 #include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/serverdataset.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
@@ -128,8 +129,7 @@ void TForm18::ToolButton1Click() {
     qint64 deleted = 0;
     {
         Platform::WaitCursor wait;
-        deleted =
-            PurgeRows(*Form1()->SocketConnection1, tables, DateTimePicker1->date(), DateTimePicker2->date());
+        deleted = PurgeRows(*ServerFor(this), tables, DateTimePicker1->date(), DateTimePicker2->date());
     }
     Platform::informationBox(deleted > 0 ? u"已删除所选时间段的数据!"_s : u"所选时间段内没有要删除的数据!"_s,
                              Platform::kInfoTitle, this);

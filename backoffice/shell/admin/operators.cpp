@@ -67,7 +67,12 @@ bool ToggleRight(ClientDataSet& rights, const QString& columnTitle) {
         view->SetAsBoolean(true);
     }
     rights.Post();
-    applyOrThrow(rights);
+    try {
+        applyOrThrow(rights);
+    } catch (const DataError&) {
+        rights.CancelUpdates(); // the grid shows the rights as they are stored
+        throw;
+    }
     return true;
 }
 

@@ -28,7 +28,7 @@ void LoadOperatorRights(Platform::ClientDataSet& rights, const QString& name, co
 
 // Toggles a right of the current rights row by its column title and stores it at once: "修改" clears edit
 // when set, else sets edit and chakan; "查看" flips chakan; any other title does nothing. False when
-// nothing changed.
+// nothing changed. A toggle the server refuses is taken back before its error is thrown.
 bool ToggleRight(Platform::ClientDataSet& rights, const QString& columnTitle);
 
 // Appends an operator made from a staff member, with no password and no till rights, and stores it.

@@ -8,6 +8,7 @@
 #include "backoffice/shell/mimaxiugai.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/viewonly.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/closewindow.h"
 #include "platform/ui/colors.h"
@@ -166,7 +167,7 @@ void TForm16::DBGrid1CellClick() {
     } else if (kind == kTillOperator) {
         PageControl1->setCurrentIndex(1);
         DBGrid2->setEnabled(false);
-        GroupBox1->setEnabled(true);
+        GroupBox1->setEnabled(!Platform::IsViewOnly(this));
     }
 }
 
@@ -228,6 +229,11 @@ void TForm16::SpeedButton6Click() {
     ClientDataSet1->CheckBrowseMode();
     if (ClientDataSet1->ApplyUpdates(-1) > 0)
         Platform::warningBox(ClientDataSet1->UpdateErrors().first().message, Platform::kInfoTitle, this);
+}
+
+void TForm16::FormViewOnly() {
+    for (QToolButton* storing : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton5, SpeedButton6})
+        storing->setEnabled(false);
 }
 
 void TForm16::SpeedButton4Click() {

@@ -46,6 +46,9 @@ public:
     // A staff member chosen in the staff list under PickCode 51 (后台操作员) or 52 (前台操作员): appended as
     // an operator. A name that already is an operator is refused with a message. True when added.
     bool StaffPick(const QString& name, const QString& code);
+    // Served view-only (ServeViewOnly): the operators and their rights are shown, nothing that changes
+    // them is offered (a click on a right is refused by the connection and taken back).
+    Q_INVOKABLE void FormViewOnly();
 
 public slots:
     void DBGrid1CellClick();

@@ -3,9 +3,9 @@
 #include "backoffice/shell/columns/columnsettings.h"
 #include "backoffice/shell/columns/columnsetupcodes.h"
 #include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/serverdataset.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
-#include "platform/remote/socketconnection.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/keypreview.h"
@@ -32,8 +32,7 @@ TForm48::TForm48(QWidget* owner) : QDialog(owner), m_owner(owner) {
     ClientDataSet1 = Platform::makeNamed<Platform::ClientDataSet>(this, "ClientDataSet1");
     ClientDataSet1->ProviderName = Rules::Providers::kColumnSettings;
     ClientDataSet1->CommandText = u"Select * from xianshi where 表名 = ?"_s;
-    if (TForm1* frame = Form1())
-        ClientDataSet1->SetRemoteServer(frame->SocketConnection1);
+    ClientDataSet1->SetRemoteServer(ServerFor(this)); // the owning window's right
     // 表名 and 字段名 say which column a row governs: they are shown, not edited.
     for (const QString& key : {u"表名"_s, u"字段名"_s}) {
         Platform::Field* field = ClientDataSet1->AddField(key, FieldType::Text, 20);

@@ -104,7 +104,7 @@ void MainMenu::runAction(const QString& component) {
 
 void MainMenu::ApplyMenuRights() {
     const bool administrator = m_frame.CurrentOperator() == kAdministratorName;
-    QList<bool> rows;
+    QList<ItemRight> rows;
     // The frame never connects on its own after the start: without a connection nothing is granted.
     if (!administrator && m_frame.SocketConnection1->Connected()) {
         try {
@@ -113,10 +113,16 @@ void MainMenu::ApplyMenuRights() {
             rows.clear(); // rights that cannot be read grant nothing
         }
     }
-    const QList<bool> states = GovernedItemStates(administrator, rows);
+    const QList<ItemRight> rights = GovernedItemRights(administrator, rows);
     const QStringList& governed = GovernedComponents();
-    for (int i = 0; i < governed.size(); ++i)
-        SetItemEnabled(governed[i], states[i]);
+    for (int i = 0; i < governed.size(); ++i) {
+        SetItemEnabled(governed[i], rights[i] != ItemRight::None);
+        m_rights.insert(governed[i], rights[i]);
+    }
+}
+
+ItemRight MainMenu::Right(const QString& component) const {
+    return m_rights.value(component, ItemRight::Edit);
 }
 
 // One handler per item; the trailing static_assert takes the semicolon after each use.

@@ -4,6 +4,8 @@
 // other windows call as well. Every handler runs its item through Run: a disabled item does nothing,
 // whoever calls it; otherwise the item writes its code and opens its window (windowdispatch.h).
 
+#include "backoffice/shell/menu/menurights.h"
+
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -36,6 +38,9 @@ public:
     // Enables the governed items by the rights of the logged-in operator (CurrentOperator); runs on
     // every activation of the frame.
     void ApplyMenuRights();
+    // The operator's right over the item as ApplyMenuRights last read it: Edit for an item no rights row
+    // governs, and for every item before the rights were first read.
+    ItemRight Right(const QString& component) const;
 
 public slots:
     // 日常业务
@@ -138,7 +143,8 @@ private:
 
     TForm1& m_frame;
     QHash<QString, QAction*> m_items;
-    QSet<QString> m_disabled; // kept apart: a hidden action reports itself disabled
+    QSet<QString> m_disabled;           // kept apart: a hidden action reports itself disabled
+    QHash<QString, ItemRight> m_rights; // governed items
     QMenu* m_windowMenu = nullptr;
 };
 

@@ -216,4 +216,13 @@ const QStringList& GovernedComponents() {
     return components;
 }
 
+const MenuItemDef* FindGovernedItem(const QString& windowClass, const QString& windowCaption) {
+    for (const MenuItemDef& def : MenuItems()) {
+        if (def.rightsRow >= 0 && def.windowClass == windowClass &&
+            (def.windowCaption.isEmpty() || def.windowCaption == windowCaption))
+            return &def;
+    }
+    return nullptr;
+}
+
 } // namespace Kavrel

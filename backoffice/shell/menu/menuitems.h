@@ -42,5 +42,8 @@ const QList<MenuItemDef>& MenuItems();
 const MenuItemDef* FindMenuItem(const QString& component);
 // The components of the governed items in the order of the operator's rights rows.
 const QStringList& GovernedComponents();
+// The governed item whose window is of that class and caption (a dialog's item names its class alone),
+// or null: the window is under no rights row.
+const MenuItemDef* FindGovernedItem(const QString& windowClass, const QString& windowCaption);
 
 } // namespace Kavrel

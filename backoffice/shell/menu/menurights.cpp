@@ -5,16 +5,23 @@
 
 namespace Kavrel {
 
-QList<bool> GovernedItemStates(bool administrator, const QList<bool>& rowRights) {
-    QList<bool> states(kGovernedItemCount, administrator);
-    if (!administrator) {
-        for (int i = 0; i < kGovernedItemCount && i < rowRights.size(); ++i)
-            states[i] = rowRights[i];
-    }
-    return states;
+ItemRight RightOfRow(bool edit, bool view) {
+    // The editor sets 查看 with 修改, but a row whose 查看 was cleared afterwards still edits.
+    if (edit)
+        return ItemRight::Edit;
+    return view ? ItemRight::View : ItemRight::None;
 }
 
-QList<bool> ReadOperatorRights(Platform::ClientDataSet& rights, const QString& operatorName) {
+QList<ItemRight> GovernedItemRights(bool administrator, const QList<ItemRight>& rows) {
+    QList<ItemRight> rights(kGovernedItemCount, administrator ? ItemRight::Edit : ItemRight::None);
+    if (!administrator) {
+        for (int i = 0; i < kGovernedItemCount && i < rows.size(); ++i)
+            rights[i] = rows[i];
+    }
+    return rights;
+}
+
+QList<ItemRight> ReadOperatorRights(Platform::ClientDataSet& rights, const QString& operatorName) {
     rights.Close();
     rights.SetFiltered(false);
     rights.CommandText = QStringLiteral("Select * from qian where xinming = ?");
@@ -22,10 +29,10 @@ QList<bool> ReadOperatorRights(Platform::ClientDataSet& rights, const QString& o
     rights.Open();
     const Platform::Field* edit = rights.FieldByName(QStringLiteral("edit"));
     const Platform::Field* view = rights.FieldByName(QStringLiteral("chakan"));
-    QList<bool> flags;
+    QList<ItemRight> rows;
     for (rights.First(); !rights.Eof(); rights.Next())
-        flags.append(edit->AsBoolean() || view->AsBoolean());
-    return flags;
+        rows.append(RightOfRow(edit->AsBoolean(), view->AsBoolean()));
+    return rows;
 }
 
 } // namespace Kavrel

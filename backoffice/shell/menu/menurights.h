@@ -1,9 +1,9 @@
 #pragma once
 // The operator's rights over the main menu. Each back-office operator owns rights rows in `qian`; the
-// i-th row, in the order the rows were created, governs the i-th governed item (GovernedComponents),
-// which is enabled when its 修改 (edit) or 查看 (chakan) flag is set. An item without a row is denied,
-// so that an operator whose rights were never given, or could not be read, opens nothing governed.
-// The administrator keeps every item.
+// i-th row, in the order the rows were created, governs the i-th governed item (GovernedComponents).
+// 修改 (edit) gives the item whole; 查看 (chakan) alone opens its window view-only, where nothing is
+// stored; either enables the item. An item without a row is denied, so that an operator whose rights were
+// never given, or could not be read, opens nothing governed. The administrator keeps every item whole.
 
 #include <QList>
 #include <QString>
@@ -16,11 +16,16 @@ namespace Kavrel {
 
 inline const QString kAdministratorName = QStringLiteral("管理员");
 
-// The enabled state of each governed item, in rights-row order. rowRights: one flag per rights row.
-QList<bool> GovernedItemStates(bool administrator, const QList<bool>& rowRights);
+enum class ItemRight { None, View, Edit };
 
-// The rights flags of the operator's rows, in creation order, fetched through the rights dataset
-// (provider DataSetProvider13). Throws Platform::DataError when the server cannot be asked.
-QList<bool> ReadOperatorRights(Platform::ClientDataSet& rights, const QString& operatorName);
+// The right one rights row gives by its two flags.
+ItemRight RightOfRow(bool edit, bool view);
+
+// The right over each governed item, in rights-row order. rows: the operator's rows' rights.
+QList<ItemRight> GovernedItemRights(bool administrator, const QList<ItemRight>& rows);
+
+// The rights of the operator's rows, in creation order, fetched through the rights dataset (provider
+// DataSetProvider13). Throws Platform::DataError when the server cannot be asked.
+QList<ItemRight> ReadOperatorRights(Platform::ClientDataSet& rights, const QString& operatorName);
 
 } // namespace Kavrel

@@ -2,6 +2,8 @@
 
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/menu/billwindowrule.h"
+#include "backoffice/shell/menu/mainmenu.h"
+#include "backoffice/shell/serverdataset.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/ui/messagebox.h"
 
@@ -20,12 +22,22 @@ void writeCode(TForm1& frame, int code) {
         frame.FormModeTag = code;
 }
 
+// A window of a governed item that the operator may only look at is served view-only, however it was
+// opened (the menu, the navigation window, a pick from another window).
+void applyRight(TForm1& frame, const QString& windowClass, QWidget& window) {
+    const MenuItemDef* item = FindGovernedItem(windowClass, window.windowTitle());
+    const MainMenu* menu = MainMenu::Of(frame);
+    if (item && menu && menu->Right(item->component) == ItemRight::View)
+        ServeViewOnly(frame, window);
+}
+
 } // namespace
 
 QWidget* CreateChild(TForm1& frame, const QString& windowClass) {
     QWidget* window = WindowRegistry::Create(windowClass);
     if (!window)
         return nullptr;
+    applyRight(frame, windowClass, *window);
     const bool maximised = window->windowState().testFlag(Qt::WindowMaximized);
     frame.ShowChild(window);
     if (maximised) {
@@ -49,6 +61,7 @@ void ShowModalDialog(TForm1& frame, const QString& dialogClass) {
     auto* dialog = qobject_cast<QDialog*>(window.get());
     if (!dialog)
         return;
+    applyRight(frame, dialogClass, *dialog);
     dialog->setParent(&frame, dialog->windowFlags() | Qt::Dialog);
     Platform::execDialog(*dialog);
 }
