@@ -114,6 +114,9 @@ void TForm9::SpeedButton1Click() {
         Button14->setText(Rules::kNoImportedOrder);
         m_orderEdit = false;
         LockBill();
+        // The goods list and the stock beside it showed the stock before this bill: the next bill would be
+        // typed against it. The bill is stored, so a failed refresh only leaves them as they were.
+        Platform::RefreshQuietly([this] { ClientDataSet2->Refresh(); });
         break;
     case Rules::SaveStatus::Stopped:
         break;

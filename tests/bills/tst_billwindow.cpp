@@ -199,6 +199,10 @@ private slots:
         QCOMPARE(fx.value(u"select 客户单号 from neibuzenyuan where 姓名 = '张三'"_s).toInt(), 5);
         QVERIFY(!bill->SpeedButton1->isEnabled());
         QVERIFY(bill->DBGrid1->isReadOnly());
+        // The goods list and the stock beside it show the stock after the bill.
+        QCOMPARE(bill->ClientDataSet2->FieldByName(u"名称"_s)->AsString(), u"雪碧"_s);
+        QCOMPARE(bill->ClientDataSet2->FieldByName(u"kuchun"_s)->DisplayText(), u"29.00"_s);
+        QCOMPARE(bill->ClientDataSet26->RecordCount(), 2); // the rows the bill's stock posting made
         // A second click stores nothing more.
         bill->SpeedButton1Click();
         QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), 2);
