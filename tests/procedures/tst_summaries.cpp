@@ -1,5 +1,6 @@
 // The period summaries: exactly the columns each report names, one row per key, each bill-type column
-// the sum of that type's line amounts (quantities for "shanpinhui") within the text range.
+// the sum of that type's line amounts (quantities for "shanpinhui") within the text range, less the bills'
+// 优惠 where the key is the bill's own.
 
 #include "platform/dataset/dataerror.h"
 #include "tests/procedures/billfixture.h"
@@ -196,6 +197,60 @@ private slots:
             else
                 QCOMPARE(got.toDouble(), it.value().toDouble());
         }
+    }
+
+    // A bill's 优惠 (stored on its last line) comes off the bill's amounts where the key is the bill's own,
+    // as the customer's ledger takes it; summaries by a line's category keep the lines' amounts.
+    void wholeBillDiscount_data() {
+        addDatabaseColumn();
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariantMap>("expected");
+        const auto add = [this](const char* tag, const char* procedure, const char* key,
+                                QVariantMap expected) {
+            addDatabaseRows(tag, [&](QTestData& r) {
+                r << QString::fromLatin1(procedure) << QString::fromUtf8(key) << expected;
+            });
+        };
+        add("by day", "rihui", "2024-03-07", {{"销售单", 95}, {"销售退货单", 9}, {"销售金额", 86}});
+        add("by month", "monhui", "2024-03", {{"销售单", 95}, {"销售退货单", 9}, {"销售金额", 86}});
+        add("by customer", "kehui", "王五", {{"销售单", 95}, {"销售退货单", 9}});
+        add("by salesman", "yewuhui", "丁", {{"销售单", 95}, {"销售退货单", 9}});
+        add("by category", "liehui", "零食", {{"销售单", 100}, {"销售退货单", 10}});
+    }
+    void wholeBillDiscount() {
+        QFETCH(QString, database);
+        QFETCH(QString, procedure);
+        QFETCH(QString, key);
+        QFETCH(QVariantMap, expected);
+        PROC_DB(dbs, database);
+        const auto line = [&](const char* bill, const char* type, double amount, double discount) {
+            QVariantMap row{{"单据号", QString::fromLatin1(bill)},
+                            {"日期", QStringLiteral("2024-03-07 10:00:00")},
+                            {"单据类型", QString::fromUtf8(type)},
+                            {"名称", QStringLiteral("薯片")},
+                            {"数量", 1},
+                            {"金额", amount},
+                            {"毛利", amount / 4},
+                            {"业务员", QStringLiteral("丁")},
+                            {"往来单位", QStringLiteral("王五")},
+                            {"类别", QStringLiteral("零食")}};
+            if (discount != 0)
+                row.insert(QStringLiteral("优惠金额"), discount);
+            addBillLine(db, row);
+        };
+        line("L", "销售单", 60, 0);
+        line("L", "销售单", 40, 5);
+        line("M", "销售退货单", 10, 1);
+        const auto result = call(db, procedure,
+                                 {{"@RETURN_VALUE", 0},
+                                  {"@ri1", QStringLiteral("2024-03-07 00:00:00")},
+                                  {"@ri2", QStringLiteral("2024-03-07 23:59:59")},
+                                  {"@liexin", QVariant()}});
+        QCOMPARE(result.rows.rows.size(), 1);
+        QCOMPARE(result.rows.rows.at(0).at(0).toString(), key);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QCOMPARE(value(result.rows, 0, it.key()).toDouble(), it.value().toDouble());
     }
 
     void unknownModeIsRefused_data() {
