@@ -68,9 +68,14 @@ public:
         case LinePriceSource::RulePrice:
             set(u"单价"_s, (rule ? *rule : LinePrice{}).priceOr(from(u"最近销价"_s).toDouble()));
             break;
-        case LinePriceSource::LatestPurchase:
-            set(u"单价"_s, perUnit(u"最近进价"_s));
+        case LinePriceSource::LatestPurchase: {
+            // A goods item not bought yet has no latest price: its reference price, where the row carries
+            // one (a unit row looked up for a line's unit change does not), stands in for it.
+            const double latest = perUnit(u"最近进价"_s);
+            const bool referenced = latest <= 0 && m_row.FindField(u"参考进价"_s);
+            set(u"单价"_s, referenced ? perUnit(u"参考进价"_s) : latest);
             break;
+        }
         case LinePriceSource::AverageCost:
             set(u"单价"_s, perUnit(u"进货均价"_s));
             if (type.stockTaking) {

@@ -32,7 +32,8 @@ struct GoodsRow {
     double retail = 60, price2 = 50, price1 = 55;
     double unitDiscount = 0;
     double lastSale = 4, lastPurchase = 2.5, averageCost = 2;
-    double stock = 30; // base units
+    double reference = 0; // 参考进价
+    double stock = 30;    // base units
     double factor = 0;
 };
 
@@ -64,13 +65,13 @@ class TestBillPricing : public QObject {
         return data;
     }
     void addGoods(const GoodsRow& g) {
-        db.exec(
-            u"insert into kuchun (编号, 名称, 单位, 单价, 销价1, 销价2, 会员价, dianweizhekou, 最近销价, "
-            "最近进价, 进货均价, kushulian, 库存数量, fujia) values ('101', '可乐', ?, ?, ?, ?, 0, ?, ?, ?, "
-            "?, ?, ?, ?)"_s,
-            {g.unit, g.retail, g.price1, g.price2, g.unitDiscount, g.lastSale, g.lastPurchase, g.averageCost,
-             g.stock, g.factor > 0 ? QVariant(g.factor) : QVariant(),
-             g.factor > 0 ? QVariant(true) : QVariant()});
+        db.exec(u"insert into kuchun (编号, 名称, 单位, 单价, 销价1, 销价2, 会员价, dianweizhekou, 最近销价, "
+                "最近进价, 进货均价, kushulian, 库存数量, fujia, 参考进价) values ('101', '可乐', ?, ?, ?, "
+                "?, 0, ?, "
+                "?, ?, ?, ?, ?, ?, ?)"_s,
+                {g.unit, g.retail, g.price1, g.price2, g.unitDiscount, g.lastSale, g.lastPurchase,
+                 g.averageCost, g.stock, g.factor > 0 ? QVariant(g.factor) : QVariant(),
+                 g.factor > 0 ? QVariant(true) : QVariant(), g.reference});
     }
     void addCustomer(const QString& priceClass, double discount) {
         db.exec(u"insert into neibuzenyuan (姓名, 销价类型, 折扣) values (?, ?, ?)"_s,
@@ -254,6 +255,28 @@ private slots:
         QCOMPARE(text(u"追踪"_s), trackedPrice.isValid() ? kTracked : kNotTracked);
         if (factor > 0)
             QCOMPARE(number(u"进货均价"_s), 24.0); // 12 × the average cost of one bottle
+    }
+
+    // A goods item never bought yet has no latest purchase price: its first purchase takes the reference
+    // price entered with the goods, which came in at 0.00 and put the stock at no cost.
+    void firstPurchaseTakesTheReferencePrice_data() {
+        QTest::addColumn<double>("lastPurchase");
+        QTest::addColumn<double>("reference");
+        QTest::addColumn<double>("price");
+        QTest::newRow("never bought") << 0.0 << 4.5 << 4.5;
+        QTest::newRow("bought before") << 2.5 << 4.5 << 2.5;
+        QTest::newRow("neither") << 0.0 << 0.0 << 0.0;
+    }
+    void firstPurchaseTakesTheReferencePrice() {
+        QFETCH(double, lastPurchase);
+        QFETCH(double, reference);
+        setUpBill(u"进货单"_s, kPricingSupplier);
+        GoodsRow row;
+        row.lastPurchase = lastPurchase;
+        row.reference = reference;
+        addGoods(row);
+        QVERIFY(addLine().added);
+        QTEST(number(u"单价"_s), "price");
     }
 
     void saleUnderTheLatestPurchasePriceWarns_data() {
