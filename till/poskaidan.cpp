@@ -433,8 +433,10 @@ void TForm9::Edit2Change() {
           static_cast<QWidget*>(Edit3), static_cast<QWidget*>(Edit7), static_cast<QWidget*>(Edit13)})
         input->setEnabled(true);
     SetPrinted(false);
+    m_notice.clear();
     for (QLineEdit* figure : {Edit13, Edit14, Edit7, Edit4, Edit6})
         figure->setText(kZero);
+    ShowHint();
     MakeBillNumber();
 }
 
@@ -468,16 +470,19 @@ void TForm9::Edit4Click() {
 }
 
 // A sale being rung up with goods that have no price names them, until they are priced or gone; the
-// cashier types the price into the marked line while the scanner goes on.
+// cashier types the price into the marked line while the scanner goes on. The sale's notice stands before
+// them, so that neither hides the other.
 void TForm9::ShowHint() {
     const UnpricedGoods unpriced =
         SpeedButton1->isEnabled() ? FindUnpricedGoods(*ClientDataSet1) : UnpricedGoods();
+    QStringList said;
+    if (!m_notice.isEmpty())
+        said << m_notice;
     if (!unpriced.none())
-        Label12->setText(UnpricedGoodsHint(
-            unpriced.names, MayChangePrices(*m_main.ClientDataSet3, m_main.CurrentOperator())));
-    else
-        Label12->setText(m_drawerFailure.isEmpty() ? m_hint : m_drawerFailure);
-    Label12->setStyleSheet(unpriced.none() && m_drawerFailure.isEmpty() ? kHintLook : kUnpricedHintLook);
+        said << UnpricedGoodsHint(unpriced.names,
+                                  MayChangePrices(*m_main.ClientDataSet3, m_main.CurrentOperator()));
+    Label12->setText(said.isEmpty() ? m_hint : said.join(QStringLiteral("  ")));
+    Label12->setStyleSheet(said.isEmpty() ? kHintLook : kUnpricedHintLook);
 }
 
 void TForm9::ComboBox1DropDown() {
@@ -593,7 +598,6 @@ GiftRedemption TForm9::RedeemGift() {
 void TForm9::SpeedButton5Click() {
     if (!MayDropSale())
         return;
-    m_drawerFailure.clear();
     Edit2->clear();
     Edit2->setText(QStringLiteral("零售客户"));
     // A card held by the last sale: emptying the box loads the system card, which clears the customer.

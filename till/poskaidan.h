@@ -178,7 +178,7 @@ private:
     bool Edit7KeyPress(QKeyEvent& key);  // amount paid out (returns): amount keys
     bool TenderRule();                   // false: the save stops, nothing stored
     bool ConfirmUnpricedGoods();         // false: the save stops, the first unpriced line's price at hand
-    void ShowHint(); // Label12: the goods without a price, else the drawer's failure, else m_hint
+    void ShowHint();                     // Label12: m_notice and the goods without a price, else m_hint
     Rules::BillDocument SaleDocument() const;
     void LockSale();
     bool Printed() const; // the printed mark: " Pos打印" black once the sale was printed
@@ -194,9 +194,11 @@ private:
     std::unique_ptr<SaleLineEntry> m_lineEntry;
     bool m_return; // the mode; a recalled suspended sale brings its own
     bool m_shown = false;
-    QString m_saleCard;      // the card box's text when the sale began
-    QString m_hint;          // the key hint or the gift hint, as the last total found
-    QString m_drawerFailure; // why the drawer did not open after the sale, until the next sale
+    QString m_saleCard; // the card box's text when the sale began
+    QString m_hint;     // the key hint or the gift hint, as the last total found
+    // What the cashier must see in the hint line until the next sale, where a box would take the next scan:
+    // why the drawer did not open after the sale, the goods a recall left out.
+    QString m_notice;
 };
 
 } // namespace Tolvin

@@ -96,9 +96,9 @@ void TForm9::Button14Click() {
 
 void TForm9::OpenDrawerAfterSale() {
     QString error;
-    m_drawerFailure.clear();
+    m_notice.clear();
     if (!Platform::WriteToPort(receiptPort(), Platform::PortMode::Raw, kDrawerPulse, &error))
-        m_drawerFailure = QStringLiteral("开钱箱失败：%1").arg(error);
+        m_notice = QStringLiteral("开钱箱失败：%1").arg(error);
     ShowHint();
 }
 

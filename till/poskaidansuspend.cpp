@@ -1,10 +1,12 @@
 // The sale window's suspended sales: Page Up parks the open sale, Page Down lists the parked ones, and a
 // recall brings one back with its customer, numbers, lines, mode and card, in place of the open sale (asked
-// about when it holds unsaved goods).
+// about when it holds unsaved goods). Its lines are rung up from their goods as they are now: renamed goods
+// come back under their new name, goods deleted since stay out and are named in the hint line.
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/messagebox.h"
+#include "till/core/lineentry.h"
 #include "till/core/membercard.h"
 #include "till/core/suspendedsales.h"
 #include "till/core/tillmodes.h"
@@ -60,14 +62,9 @@ void TForm9::RecallSuspendedSale(qint64 number) {
     }
     Edit8->setText(stored(QStringLiteral("客户单号")));
     Edit1->setText(stored(QStringLiteral("单据号")));
-    const QStringList columns = RecalledLineColumns();
-    for (rows.First(); !rows.Eof(); rows.Next()) {
-        ClientDataSet1->Append();
-        for (const QString& column : columns)
-            if (!rows.FieldByName(column)->IsNull())
-                ClientDataSet1->FieldByName(column)->SetAsString(stored(column));
-        ClientDataSet1->Post();
-    }
+    // Goods gone since are named in the hint line: a box would take the next scan.
+    m_notice = GoodsLeftOutMessage(m_lineEntry->RecallLines(rows));
+    ShowHint();
     Edit9->setFocus();
 }
 

@@ -1,6 +1,6 @@
 // Suspended sales against a live server: two sales parked and the first recalled with its customer, card
-// and lines; a recall over an unsaved sale; a return recalled into the sale window; deleting one sale and
-// emptying the list.
+// and lines; a recall over an unsaved sale; a return recalled into the sale window; a recall after its goods
+// were renamed or deleted; deleting one sale and emptying the list.
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/application.h"
@@ -168,6 +168,70 @@ private slots:
         QVERIFY(!window->Edit7->isReadOnly());
         QCOMPARE(window->Label5->text(), u"应付金额"_qs);
         QCOMPARE(lineNames(*window), QStringList{u"芬达"_qs});
+    }
+
+    // A recall rings each parked line up from its goods as they are now, found by code and unit: goods
+    // renamed since come back under their new name with the parked quantity; goods deleted since stay out,
+    // named in the hint line (a box would take the next scan), the rest of the sale comes back. Nothing
+    // else is said, and the parked rows stay.
+    void recallAfterTheGoodsChanged_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("lines"); // name, unit, quantity
+        QTest::addColumn<QString>("notice");
+        // The goods box's rename: the goods row and its extra-unit rows.
+        QTest::newRow("renamed") << u"update kuchun set 名称 = '可口可乐' where 名称 = '可乐'"_qs
+                                 << QStringList{u"可口可乐 个 3"_qs, u"可口可乐 盒 1"_qs, u"芬达 瓶 1"_qs}
+                                 << QString();
+        QTest::newRow("code changed")
+            << u"update kuchun set 编号 = '2001' where 名称 = '可乐'"_qs
+            << QStringList{u"可乐 个 3"_qs, u"可乐 盒 1"_qs, u"芬达 瓶 1"_qs} << QString();
+        QTest::newRow("deleted") << u"delete from kuchun where 名称 = '可乐'"_qs
+                                 << QStringList{u"芬达 瓶 1"_qs}
+                                 << u"挂单中的商品“可乐（个）”、“可乐（盒）”已不存在，未取回。"_qs;
+        QTest::newRow("extra unit deleted") << u"delete from kuchun where 名称 = '可乐' and 单位 = '盒'"_qs
+                                            << QStringList{u"可乐 个 3"_qs, u"芬达 瓶 1"_qs}
+                                            << u"挂单中的商品“可乐（盒）”已不存在，未取回。"_qs;
+    }
+    void recallAfterTheGoodsChanged() {
+        QFETCH(QString, change);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, notice);
+        auto window = m_session->openSaleWindow();
+        ring(*window, u"1001"_qs);
+        key(*window, Qt::Key_Right);
+        key(*window, Qt::Key_Right);
+        ring(*window, u"6901234567891"_qs); // 可乐 in 盒
+        ring(*window, u"1003"_qs);
+        key(*window, Qt::Key_PageUp);
+        QVERIFY(m_session->server().exec(change));
+
+        MessageCapture capture;
+        inList(*window, capture, 1, &TForm5::DBGrid2DblClick);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QStringList recalled;
+        ClientDataSet& data = *window->ClientDataSet1;
+        for (data.First(); !data.Eof(); data.Next())
+            recalled << u"%1 %2 %3"_qs.arg(data.FieldByName(u"名称"_qs)->AsString(),
+                                           data.FieldByName(u"单位"_qs)->AsString(),
+                                           data.FieldByName(u"领取数量"_qs)->AsString());
+        QCOMPARE(recalled, lines);
+        QCOMPARE(window->Label12->text().startsWith(u"挂单中的商品"_qs), !notice.isEmpty());
+        if (!notice.isEmpty())
+            QCOMPARE(window->Label12->text(), notice);
+        QCOMPARE(count(u"select count(*) from kuadan"_qs), 3);
+        // The recalled sale posts under the goods' current names; the next sale says nothing of it.
+        window->Edit13->setText(u"100"_qs);
+        window->SpeedButton1Click();
+        QVERIFY(!window->SpeedButton1->isEnabled());
+        QStringList posted;
+        for (const QString& line : lines)
+            posted << line.section(u' ', 0, 0);
+        for (const QString& name : posted)
+            QCOMPARE(count(u"select count(*) from shanchaxin where 名称 = ?"_qs, {name}),
+                     int(posted.count(name)));
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        window->SpeedButton5Click();
+        QVERIFY(!window->Label12->text().startsWith(u"挂单中的商品"_qs));
     }
 
     void deleteOneAndEmpty() {

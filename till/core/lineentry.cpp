@@ -1,5 +1,6 @@
 #include "till/core/lineentry.h"
 
+#include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "rules/bills/billlines.h"
 #include "rules/bills/billpricing.h"
@@ -77,6 +78,29 @@ bool SaleLineEntry::AddGoodsLine() {
     goods.Post();
     goods.ApplyUpdates(-1);
     return true;
+}
+
+QList<ParkedGoods> SaleLineEntry::RecallLines(ClientDataSet& parked) {
+    ClientDataSet& lines = *m_data.lines;
+    const QStringList own = RecalledLineColumns();
+    QList<ParkedGoods> gone;
+    for (parked.First(); !parked.Eof(); parked.Next()) {
+        const ParkedGoods goods{field(parked, u"名称"_s).AsString(), field(parked, u"单位"_s).AsString()};
+        Platform::OpenQuery(*m_data.goods,
+                            ParkedGoodsQuery(field(parked, u"编号"_s).AsString(), goods.name, goods.unit));
+        if (m_data.goods->IsEmpty()) {
+            gone.append(goods);
+            continue;
+        }
+        if (!AddGoodsLine())
+            continue; // said why
+        lines.Edit();
+        for (const QString& column : own)
+            if (!field(parked, column).IsNull())
+                field(lines, column).SetValue(field(parked, column).Value());
+        lines.Post();
+    }
+    return gone;
 }
 
 void SaleLineEntry::StepQuantity(int delta) {

@@ -5,7 +5,9 @@
 // right A1 ("允许修改单价"), read afresh each time so that a right changed in the back office counts at
 // once; the tracking flag 追踪 ("1" tracked, "0" not) writes or removes the customer's tracked price of
 // the goods (jiege, keyed by customer and goods). The handlers of 单位, 单价 and 追踪 run on every
-// assignment, whoever makes it.
+// assignment, whoever makes it. A recalled suspended sale comes in the same way, line by line.
+
+#include "till/core/suspendedsales.h"
 
 #include <QDate>
 #include <QStringList>
@@ -60,6 +62,12 @@ public:
     // customer (kNoCustomerMessage is shown), and when the goods lack the unit ("单位不存在。", or
     // GoodsWithoutUnitMessage when they have none).
     bool AddGoodsLine();
+
+    // The lines of a suspended sale (every row of `parked`, as kuadan holds them) into the sale: each line's
+    // goods as they are now (ParkedGoodsQuery into the goods list) rung up as AddGoodsLine rings up a scan,
+    // then given the parked line's own entries (RecalledLineColumns). Returns the goods that are gone, in
+    // line order; their lines stay out.
+    QList<ParkedGoods> RecallLines(Platform::ClientDataSet& parked);
 
     // Left and Right on the code box: the current line's quantity one less or more, posted; with no line
     // a blank line is started.

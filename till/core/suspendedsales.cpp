@@ -13,7 +13,7 @@ using Platform::FieldType;
 
 namespace {
 
-// The line columns stored as they stand; 产地 is stored but not given back.
+// The line columns stored as they stand.
 const QList<std::pair<const char*, FieldType>> kSuspendedLineColumns = {
     {"编号", FieldType::Text},      {"名称", FieldType::Text},       {"类别", FieldType::Text},
     {"单位", FieldType::Text},      {"帐面数量", FieldType::Float},  {"领取数量", FieldType::Float},
@@ -80,12 +80,33 @@ void EmptySuspendedSales(Platform::AppServer& server) {
     Rules::PostingSql(server).execute(Rules::Providers::kParkedSales, QStringLiteral("delete from kuadan"));
 }
 
+Platform::BoundQuery ParkedGoodsQuery(const QString& code, const QString& name, const QString& unit) {
+    // An empty code or name matches no goods rather than every goods item without one.
+    const auto value = [](const QString& text) {
+        return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed());
+    };
+    return {
+        QStringLiteral("select * from kuchun where 子路径 is null and 单位 = ? and (编号 = ? or 名称 = ?) "
+                       "order by case when 编号 = ? then 0 else 1 end, case when 名称 = ? then 0 else 1 end "
+                       "limit 1"),
+        {unit.trimmed(), value(code), value(name), value(code), value(name)}};
+}
+
 QStringList RecalledLineColumns() {
-    QStringList columns;
-    for (const auto& [column, type] : kSuspendedLineColumns)
-        if (QString::fromUtf8(column) != QStringLiteral("产地"))
-            columns.append(QString::fromUtf8(column));
-    return columns;
+    return {QStringLiteral("帐面数量"),   QStringLiteral("领取数量"), QStringLiteral("单价"),
+            QStringLiteral("物品完整性"), QStringLiteral("领取人"),   QStringLiteral("领取事由"),
+            QStringLiteral("领取日期"),   QStringLiteral("操作员"),   QStringLiteral("单号"),
+            QStringLiteral("备注"),       QStringLiteral("折扣"),     QStringLiteral("积分")};
+}
+
+QString GoodsLeftOutMessage(const QList<ParkedGoods>& gone) {
+    QStringList named;
+    for (const ParkedGoods& goods : gone)
+        named << QStringLiteral("%1（%2）").arg(goods.name.trimmed(), goods.unit.trimmed());
+    named.removeDuplicates();
+    if (named.isEmpty())
+        return {};
+    return QStringLiteral("挂单中的商品“%1”已不存在，未取回。").arg(named.join(QStringLiteral("”、“")));
 }
 
 QString StoredTrackingFlag(const QString& tracking) {

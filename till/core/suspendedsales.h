@@ -2,7 +2,8 @@
 // Suspended sales (table kuadan, shared by every till): the open sale's lines parked under the next
 // suspended-bill number, one row per line carrying the bill header; recalled into the sale window, deleted
 // by number, or all emptied. A suspension holds the counters' row while it takes its number and stores its
-// rows in one transaction, so two tills never share a number and deleting one sale removes no other.
+// rows in one transaction, so two tills never share a number and deleting one sale removes no other. A
+// recall leaves the rows where they are.
 
 #include "platform/dataset/boundquery.h"
 #include "rules/providers/catalogue.h"
@@ -39,9 +40,23 @@ void DeleteSuspendedSale(Platform::AppServer& server, qint64 number);
 // Removes every suspended sale of every till.
 void EmptySuspendedSales(Platform::AppServer& server);
 
-// The line columns a suspended row gives back, in the order they are written (单价 and 折扣 after 单位,
-// whose change prices the line), 积分 last.
+// The goods row a parked line is rung up from again: the goods row or extra-unit row in the line's unit
+// with the line's 编号, so that goods renamed since come back, else with its 名称 (a code changed since);
+// no row when the goods, or that unit of them, are gone.
+Platform::BoundQuery ParkedGoodsQuery(const QString& code, const QString& name, const QString& unit);
+// The parked line's own entries, written over the line that its goods rang up afresh: the quantity, the
+// price and discount the customer was given, the points, the remarks. The goods' own columns (name,
+// category, brand, cost) come from the goods as they are now.
 QStringList RecalledLineColumns();
+// A parked line's goods, as the cashier knows them.
+struct ParkedGoods {
+    QString name; // 名称
+    QString unit; // 单位
+    bool operator==(const ParkedGoods&) const = default;
+};
+// What the cashier is told of the parked lines whose goods are gone, each goods item in its unit once, so
+// that he knows what to ring up again: "挂单中的商品“可乐（盒）”已不存在，未取回。"; empty for none.
+QString GoodsLeftOutMessage(const QList<ParkedGoods>& gone);
 // 追踪 as stored: "T" for a text beginning with T, t, Y or y, else "F".
 QString StoredTrackingFlag(const QString& tracking);
 
