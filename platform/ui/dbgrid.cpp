@@ -244,8 +244,7 @@ void DBGrid::changeEvent(QEvent* event) {
 
 void DBGrid::keyPressEvent(QKeyEvent* event) {
     // A key that the cell editor did not use comes on to the grid: it has been through handleKey.
-    QWidget* focus = QApplication::focusWidget();
-    const bool fromEditor = focus && focus != this && isAncestorOf(focus);
+    const bool fromEditor = QApplication::focusWidget() != this && hasFocusWithin();
     if (!fromEditor && handleKey(*event))
         return;
     // Typing into a cell hands this key on to the editor it opens.
@@ -275,14 +274,44 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
         emit columnEntered(current.column());
 }
 
-// An always-shown editor opens as the current cell moves, and an opened editor takes the focus: only while
-// the focus is in the grid, so that a row the window moves by code never pulls the focus from the
-// window's other controls.
+// An opened editor takes the focus, so an editor that nobody typed into opens only while the focus is in
+// the grid: an always-shown editor as the current cell moves (a row the window moves by code never pulls
+// the focus from its other controls), and the editor of a clicked cell once the double-click interval
+// has passed. The grid keeps that delay rather than Qt, whose delayed editor opened whatever had happened
+// meanwhile: a key typed at once was refused and lost, and a key that took the focus to another MDI child
+// had the editor pull it back into this one, whose activation deleted the editor while the focus change
+// still used it. Any other edit asked for meanwhile (a key, a move, a double-click) takes its place.
 bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-    QWidget* focus = QApplication::focusWidget();
-    if (trigger == CurrentChanged && !(focus && (focus == this || isAncestorOf(focus))))
+    m_clickEdit.stop();
+    if (trigger == SelectedClicked)
+        return editAfterClick(index);
+    if (trigger == CurrentChanged && !hasFocusWithin())
         return false;
     return QTableView::edit(index, trigger, event);
+}
+
+bool DBGrid::editAfterClick(const QModelIndex& index) {
+    if (!(editTriggers() & SelectedClicked) || state() == EditingState || !index.isValid() ||
+        !(index.flags() & Qt::ItemIsEditable) || !selectionModel()->isSelected(index))
+        return false;
+    m_clickedCell = index;
+    m_clickEdit.start(QApplication::doubleClickInterval(), this);
+    return true;
+}
+
+void DBGrid::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_clickEdit.timerId()) {
+        QTableView::timerEvent(event);
+        return;
+    }
+    m_clickEdit.stop();
+    if (m_clickedCell == currentIndex() && hasFocusWithin())
+        openEditor();
+}
+
+bool DBGrid::hasFocusWithin() const {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == this || isAncestorOf(focus));
 }
 
 // While the view resets itself its current cell moves on its own (a hidden editor hands the focus on as

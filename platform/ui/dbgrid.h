@@ -13,6 +13,8 @@
 //     connect(grid, &DBGrid::titleClicked, this, &TForm3::DBGrid1TitleClick);
 //     grid->OnKeyDown = [this](QKeyEvent& key) { return DBGrid1KeyDown(key); };
 
+#include <QBasicTimer>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QSet>
 #include <QTableView>
@@ -102,6 +104,7 @@ protected:
     void changeEvent(QEvent* event) override; // rows and columns follow the grid's font
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 protected slots:
     void reset() override;
@@ -111,6 +114,8 @@ private:
     bool handleKey(QKeyEvent& event); // OnKeyDown, Down, Ctrl+Delete; true when the key was taken
     bool handleEditorKey(QKeyEvent& event);
     bool appendBelowLastRow();
+    bool editAfterClick(const QModelIndex& index); // a click on the selected cell: its editor after a delay
+    bool hasFocusWithin() const;                   // the grid or its cell editor has the focus
     void writeCell(const QModelIndex& index, const QString& text);
     void followDataSet(int row);
     void applyColumnWidths();
@@ -132,6 +137,8 @@ private:
     Field* m_writing = nullptr;             // the field writeCell is writing
     const QKeyEvent* m_keyInHand = nullptr; // the key the grid is handing on to a new cell editor
     QString m_columnBeforeReset; // the current cell's field keeps its column when the columns change
+    QBasicTimer m_clickEdit;     // the clicked cell's editor opens unless a double-click comes first
+    QPersistentModelIndex m_clickedCell;
 };
 
 } // namespace Platform

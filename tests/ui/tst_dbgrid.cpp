@@ -2,6 +2,7 @@
 #include "platform/dataset/datasetmodel.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/mdiactivation.h"
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/picklist.h"
 #include "tests/runner/windowtest.h"
@@ -10,10 +11,17 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTimer>
+#include <QVBoxLayout>
 
 using namespace Platform;
 
@@ -142,6 +150,90 @@ private slots:
         f.data.First();
         QVERIFY(f.grid->currentEditor());
         QCOMPARE(f.grid->currentIndex().row(), 0);
+    }
+
+    // A key typed at once after a click on the current cell, within the double-click interval, opens the
+    // cell's editor and goes into it; the click opens no second editor afterwards.
+    void keyRightAfterAClickGoesIntoTheCell_data() {
+        QTest::addColumn<bool>("alwaysShown");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("F2") << false << int(Qt::Key_F2) << QStringLiteral("2");
+        QTest::newRow("a digit") << false << int(Qt::Key_9) << QStringLiteral("9");
+        QTest::newRow("F2, editor always shown") << true << int(Qt::Key_F2) << QStringLiteral("2");
+        QTest::newRow("a digit, editor always shown") << true << int(Qt::Key_9) << QStringLiteral("9");
+    }
+    void keyRightAfterAClickGoesIntoTheCell() {
+        QFETCH(bool, alwaysShown);
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        GridFixture f;
+        QVERIFY(f.shown());
+        f.grid->setAlwaysShowEditor(alwaysShown);
+        f.other->setFocus(); // as after a scan: the cell is current, the focus elsewhere
+        f.grid->setCurrentIndex(f.grid->model()->index(1, f.column("领取数量")));
+        QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {},
+                          f.grid->visualRect(f.grid->currentIndex()).center());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        const QPointer<QWidget> editor = f.grid->currentEditor();
+        QVERIFY(editor);
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QCOMPARE(f.grid->currentEditor(), editor.data());
+        QCOMPARE(qobject_cast<QLineEdit*>(editor.data())->text(), text);
+        QCOMPARE(f.grid->currentIndex().row(), 1);
+    }
+
+    // A window's key that opens another MDI child right after a click on the bill's current cell leaves the
+    // focus in that child: the clicked cell's editor, opened late, pulled the focus back into the bill,
+    // whose activation (reading from the server) deleted the editor while the focus change still used it.
+    void clickedCellOpensNoEditorOnceAKeyOpenedAnotherChild() {
+        QMainWindow main;
+        auto* area = new QMdiArea;
+        main.setCentralWidget(area);
+        main.resize(800, 600);
+        ClientDataSet data;
+        data.LoadPacket(lines(3));
+        auto* bill = new QWidget;
+        auto* search = new QLineEdit(bill);
+        auto* grid = new DBGrid(bill);
+        auto* layout = new QVBoxLayout(bill);
+        layout->addWidget(search);
+        layout->addWidget(grid);
+        grid->setDataSet(&data);
+        grid->setAlwaysShowEditor(true);
+        // As the bill's FormActivate: its columns set again, then a read from the server, which runs an
+        // event loop of its own until the answer comes.
+        OnMdiActivate(bill, [grid, bill, search] {
+            grid->refreshColumns();
+            QEventLoop roundTrip;
+            QTimer::singleShot(0, &roundTrip, &QEventLoop::quit);
+            roundTrip.exec();
+            FocusAfterActivation(bill, search);
+        });
+        QMdiSubWindow* list = nullptr;
+        grid->OnKeyDown = [area, &list](QKeyEvent& key) {
+            if (key.key() != Qt::Key_F2)
+                return false;
+            auto* find = new QLineEdit;
+            list = area->addSubWindow(find);
+            list->show();
+            find->setFocus();
+            return true;
+        };
+        area->addSubWindow(bill)->showMaximized();
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        search->setFocus();
+        grid->setCurrentIndex(grid->model()->index(1, grid->columnOfField(QStringLiteral("领取数量"))));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->currentIndex()).center());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QVERIFY(list);
+        QCOMPARE(area->activeSubWindow(), list);
+        QCOMPARE(QApplication::focusWidget(), list->widget());
+        QVERIFY(!grid->currentEditor());
+        QCOMPARE(data.ChangeCount(), 0);
     }
 
     void pickListOpensAndTakesAValue() {
