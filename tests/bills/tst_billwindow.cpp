@@ -246,11 +246,8 @@ private slots:
     void saveNeedsTheRightToChange() {
         QFETCH(bool, edit);
         QFETCH(bool, stored);
-        fx.giveRights(u"王五"_s, 1, edit, true);
-        fx.form->SetCurrentOperator(u"王五"_s);
-        MainMenu& menu = *MainMenu::Of(*fx.form);
-        menu.ApplyMenuRights();
-        menu.N2Click();
+        fx.logInWithRights(u"王五"_s, 1, edit, true);
+        MainMenu::Of(*fx.form)->N2Click();
         window = qobject_cast<TForm9*>(fx.form->FindChildByCaption(u"销售单"_s));
         QVERIFY(window);
         for (const QToolButton* starting : {window->SpeedButton1, window->SpeedButton5})

@@ -130,11 +130,8 @@ private slots:
         QFETCH(bool, edit);
         list->SpeedButton7Click();
         processDeletes();
-        fx.giveRights(u"王五"_s, 14, edit, true);
-        fx.form->SetCurrentOperator(u"王五"_s);
-        MainMenu& menu = *MainMenu::Of(*fx.form);
-        menu.ApplyMenuRights();
-        menu.N8Click();
+        fx.logInWithRights(u"王五"_s, 14, edit, true);
+        MainMenu::Of(*fx.form)->N8Click();
         list = qobject_cast<TForm7*>(fx.form->FindChildByCaption(u"商品资料"_s));
         QVERIFY(list);
         for (const QToolButton* storing : {list->SpeedButton1, list->SpeedButton3, list->SpeedButton5})

@@ -373,9 +373,7 @@ private slots:
 
     // With 查看 alone on 单据查询 the clerk queries as before, but the header edit it opens stores nothing.
     void viewOnlyInquiryQueriesButEditsNoBill() {
-        fx.giveRights(u"王五"_s, 27, false, true);
-        fx.form->SetCurrentOperator(u"王五"_s);
-        MainMenu::Of(*fx.form)->ApplyMenuRights();
+        fx.logInWithRights(u"王五"_s, 27, false, true);
         TForm25* inquiry = openFromMenu();
         inquiry->Edit2->setText(u"雪碧"_s);
         inquiry->Edit1->setText(u"张三"_s);

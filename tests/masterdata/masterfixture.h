@@ -3,6 +3,7 @@
 // connection of the test's own to arrange and read rows.
 
 #include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/menu/mainmenu.h"
 #include "backoffice/shell/startup.h"
 #include "platform/remote/socketconnection.h"
 #include "svr/schema/rightcaptions.h"
@@ -63,6 +64,12 @@ struct MasterFixture {
             sql(QStringLiteral("insert into qian (Xinming, Pianhao, Qianxian, edit, chakan, Yinxi) "
                                "values (?, '0009', ?, ?, ?, 0)"),
                 {name, captions[i], i == row && edit, i == row && view});
+    }
+    // Logs the operator in with those rights, the menu following them.
+    void logInWithRights(const QString& name, int row, bool edit, bool view) const {
+        giveRights(name, row, edit, view);
+        form->SetCurrentOperator(name);
+        Kavrel::MainMenu::Of(*form)->ApplyMenuRights();
     }
     QVariant value(const QString& text, const QVariantList& values = {}) const {
         QSqlQuery query = sql(text, values);
