@@ -284,7 +284,11 @@ void MasterListWindow::ArrangeToolbar(const QList<QWidget*>& order) {
 void MasterListWindow::SpeedButton5Click() {
     if (!ClientDataSet1->Active() || ClientDataSet1->IsEmpty())
         return;
-    if (messageBox(QStringLiteral("确实要删除此记录吗?"), kInfoTitle, 36) == IdYes)
+    const DeleteStep step =
+        m_config.deleteStep ? m_config.deleteStep(*ClientDataSet1) : DeleteStep{false, kDeleteQuestion};
+    if (step.refused)
+        informationBox(step.text);
+    else if (messageBox(step.text, kInfoTitle, 36) == IdYes)
         DeleteCurrent();
 }
 
