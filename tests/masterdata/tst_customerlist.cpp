@@ -257,9 +257,9 @@ private slots:
         QCOMPARE(storedCount(code), deleted ? 0 : 1);
     }
 
-    // The till books every sale without a card to the retail customer by its name: deleted, a running till
-    // could sell nothing.
-    void theRetailCustomerIsNotDeleted() {
+    // The till books every sale without a card to the retail customer by its name: deleted or renamed, a
+    // running till could sell nothing.
+    void theRetailCustomerIsNeitherDeletedNorRenamed() {
         addRetailCustomer();
         QVERIFY(list->ClientDataSet1->Locate(u"编号"_s, u"系统增加"_s));
         MessageCapture capture;
@@ -268,6 +268,22 @@ private slots:
         QCOMPARE(capture.texts(), QStringList{u"零售客户是前台销售使用的客户，不能删除!"_s});
         QCOMPARE(capture.last().buttons(), int(Platform::MbOk));
         QCOMPARE(list->ClientDataSet1->ChangeCount(), 0);
+
+        capture.clear();
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm6&>(dialog);
+            box.SetInputText(u"姓名"_s, u"散客"_s);
+            QVERIFY(!box.Save());
+            QCOMPARE(box.focusWidget(), box.Input(u"姓名"_s));
+            box.SetInputText(u"姓名"_s, u"零售客户"_s);
+            box.SetInputText(u"电话"_s, u"0731-1234"_s);
+            QVERIFY(box.Save()); // the rest of the row stays open to edits
+            dialog.reject();
+        };
+        list->SpeedButton2Click();
+        QCOMPARE(capture.texts(), QStringList{u"零售客户是前台销售使用的客户，不能改名!"_s});
+        QCOMPARE(stored(u"姓名"_s, u"系统增加"_s).toString(), u"零售客户"_s);
+        QCOMPARE(stored(u"电话"_s, u"系统增加"_s).toString(), u"0731-1234"_s);
         QCOMPARE(stored(u"F1"_s, u"系统增加"_s).toDouble(), 258.8);
     }
 

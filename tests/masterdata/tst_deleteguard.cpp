@@ -1,6 +1,9 @@
-// What 删 除 asks or refuses before a customer, supplier or goods item goes, without a server.
+// What 删 除 asks or refuses before a customer, supplier or goods item goes, and the retail customer's
+// name kept by an edit, without a server.
 
 #include "backoffice/masterdata/core/deleteguard.h"
+#include "backoffice/masterdata/core/recordrules.h"
+#include "platform/dataset/clientdataset.h"
 #include "rules/membership/retailcustomer.h"
 #include "tests/runner/testentry.h"
 
@@ -72,6 +75,39 @@ private slots:
         const DeleteStep step = GoodsDeleteStep(u"可乐"_s, u"盒"_s, stock, rows);
         QVERIFY(!step.refused);
         QTEST(step.text, "text");
+    }
+
+    // The till finds the retail customer by its name: an edit may not take it away.
+    void retailCustomerKeepsItsName_data() {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("renamed") << Rules::kRetailCustomer << true << u"散客"_s << true;
+        QTest::newRow("emptied") << Rules::kRetailCustomer << true << QString() << true;
+        QTest::newRow("blanks around it") << Rules::kRetailCustomer << true << u" 零售客户 "_s << false;
+        QTest::newRow("another customer renamed") << u"李四"_s << true << u"李五"_s << false;
+        QTest::newRow("an add beside it") << Rules::kRetailCustomer << false << u"散客"_s << false;
+    }
+    void retailCustomerKeepsItsName() {
+        QFETCH(QString, current);
+        QFETCH(bool, editing);
+        QFETCH(QString, typed);
+        Platform::ClientDataSet list;
+        list.AddField(u"姓名"_s, Platform::FieldType::Text, 20);
+        list.CreateDataSet();
+        list.Append();
+        list.FieldByName(u"姓名"_s)->SetAsString(current);
+        list.Post();
+        const QString message = u"零售客户是前台销售使用的客户，不能改名!"_s;
+        RecordRules rules;
+        rules.kept = {{u"姓名"_s, Rules::kRetailCustomer, message}};
+        RecordTexts texts{{u"姓名"_s, typed}};
+        const std::optional<CheckStop> stop = CheckRecord(rules, texts, {nullptr, &list, editing});
+        QFETCH(bool, stopped);
+        QCOMPARE(stop.has_value(), stopped);
+        if (stopped)
+            QCOMPARE(stop->message, message);
     }
 };
 
