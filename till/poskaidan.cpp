@@ -599,7 +599,7 @@ void TForm9::SpeedButton5Click() {
     if (!MayDropSale())
         return;
     Edit2->clear();
-    Edit2->setText(QStringLiteral("零售客户"));
+    Edit2->setText(kRetailCustomer);
     // A card held by the last sale: emptying the box loads the system card, which clears the customer.
     // The system card's customer, the retail customer, is bound at once, so that the goods scanned next
     // (the Enter that started this sale looks them up) are taken.

@@ -63,6 +63,7 @@ private slots:
     void cleanupTestCase() { fx.stop(); }
     void init() {
         fx.sql(u"delete from kuchun"_s);
+        fx.sql(u"delete from fact_kuchun"_s);
         addRow(u"100"_s, u"饮料"_s, {}, u"\\饮料"_s, {});
         addRow(u"101"_s, u"可乐"_s, {}, {}, u"\\饮料"_s, u"d:\\pic\\cola.jpg"_s);
         addRow(u"101"_s, u"可乐"_s, true, {}, {});
@@ -109,6 +110,9 @@ private slots:
     }
 
     void deleteRemovesGoodsWithItsUnits() {
+        fx.sql(
+            u"update kuchun set kushulian = 0 where 名称 = '可乐'"_s); // nothing in stock: the plain question
+        list->Reload();
         MessageCapture capture;
         capture.answers << IdYes;
         QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"可乐"_s));
@@ -165,6 +169,26 @@ private slots:
             QCOMPARE(shown.text, Platform::kViewOnlyMessage);
         QCOMPARE(list->ClientDataSet1->ChangeCount(), 0);
         QVERIFY(list->grab().save(QCoreApplication::applicationDirPath() + u"/goodslist-viewonly.png"_s));
+    }
+
+    // Stock that only a warehouse's row holds goes with the goods as well: the question names it, and 否
+    // leaves the goods and every stock row.
+    void deleteOfGoodsWithStockNamesItAndNoKeepsThem() {
+        fx.sql(u"update kuchun set kushulian = 0 where 名称 = '可乐'"_s);
+        fx.sql(u"insert into fact_kuchun (名称, 仓库, 库存数量) values ('可乐', '一号仓', 0), ('可乐', "
+               u"'二号仓', 16), "
+               "('可乐', null, 0)"_s);
+        list->Reload();
+        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"可乐"_s));
+        MessageCapture capture;
+        capture.answers << Platform::IdNo;
+        list->SpeedButton5->click();
+        QCOMPARE(capture.texts(),
+                 QStringList{u"商品“可乐”在仓库“二号仓”尚有库存 16瓶，删除后库存也将删除。确实要删除吗?"_s});
+        QCOMPARE(capture.last().buttons(), int(Platform::MbYesNo));
+        QCOMPARE(names(), (QStringList{u"饮料"_s, u"可乐"_s, u"雪碧"_s}));
+        QCOMPARE(fx.value(u"select count(*) from kuchun where 名称 = '可乐'"_s).toInt(), 2);
+        QCOMPARE(fx.value(u"select count(*) from fact_kuchun where 名称 = '可乐'"_s).toInt(), 3);
     }
 
     void refreshIsSilentAndKeepsWaitingChanges() {

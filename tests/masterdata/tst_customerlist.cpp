@@ -1,5 +1,6 @@
 // The customer list TForm5 and its box TForm6 against a live server: the price class column and its
-// round trip, what the box keeps after an add, number inputs, the salesman list and the printout.
+// round trip, what the box keeps after an add, number inputs, the salesman list, the printout, and what
+// 删 除 asks, or refuses for the till's retail customer.
 
 #include "backoffice/masterdata/partners/leiburenyuanshuri.h"
 #include "backoffice/masterdata/partners/yuangong.h"
@@ -16,10 +17,14 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace Kavrel;
+using Platform::IdNo;
+using Platform::IdYes;
 using Platform::MessageCapture;
 
 class TestCustomerList : public QObject {
@@ -29,6 +34,14 @@ class TestCustomerList : public QObject {
 
     QVariant stored(const QString& column, const QString& code) {
         return fx.value(u"select %1 from neibuzenyuan where 编号 = ?"_s.arg(column), {code});
+    }
+    void addRetailCustomer() {
+        fx.sql(u"insert into neibuzenyuan (编号, 姓名, 备注, 销价类型, F1, F3, F5) values "
+               "('系统增加', '零售客户', '系统增加', '零售价', 258.8, 258.8, 0)"_s);
+        list->Reload();
+    }
+    int storedCount(const QString& code) {
+        return fx.value(u"select count(*) from neibuzenyuan where 编号 = ?"_s, {code}).toInt();
     }
 
 private slots:
@@ -215,6 +228,79 @@ private slots:
         fx.sql(u"delete from yuangon"_s);
         fx.sql(u"insert into yuangon (编号, 姓名) values ('1', '王强'), ('2', '艾米'), ('3', '李明')"_s);
         QCOMPARE(StaffNames(fx.form->SocketConnection1), QStringList({u"艾米"_s, u"李明"_s, u"王强"_s}));
+    }
+
+    // A customer who owes is named with the balance; 否 keeps him, and so does 保 存 afterwards.
+    void deleteNamesTheBalanceAndNoKeepsTheCustomer_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("deleted");
+        const QString owing = u"客户“张三”尚有欠款 99.50 元，删除后欠款记录也将删除。确实要删除吗?"_s;
+        QTest::newRow("owing, no") << u"K01"_s << int(IdNo) << owing << false;
+        QTest::newRow("owing, yes") << u"K01"_s << int(IdYes) << owing << true;
+        QTest::newRow("owing nothing") << u"K02"_s << int(IdYes) << u"确实要删除此记录吗?"_s << true;
+    }
+    void deleteNamesTheBalanceAndNoKeepsTheCustomer() {
+        QFETCH(QString, code);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        QFETCH(bool, deleted);
+        QVERIFY(list->ClientDataSet1->Locate(u"编号"_s, code));
+        MessageCapture capture;
+        capture.answers << answer;
+        list->SpeedButton5->click();
+        QCOMPARE(capture.texts(), QStringList{question});
+        QCOMPARE(capture.last().buttons(), int(Platform::MbYesNo));
+        QCOMPARE(list->ClientDataSet1->ChangeCount(), deleted ? 1 : 0);
+        list->SpeedButton3Click();
+        QCOMPARE(storedCount(code), deleted ? 0 : 1);
+    }
+
+    // The till books every sale without a card to the retail customer by its name: deleted or renamed, a
+    // running till could sell nothing.
+    void theRetailCustomerIsNeitherDeletedNorRenamed() {
+        addRetailCustomer();
+        QVERIFY(list->ClientDataSet1->Locate(u"编号"_s, u"系统增加"_s));
+        MessageCapture capture;
+        capture.answers << IdYes;
+        list->SpeedButton5->click();
+        QCOMPARE(capture.texts(), QStringList{u"零售客户是前台销售使用的客户，不能删除!"_s});
+        QCOMPARE(capture.last().buttons(), int(Platform::MbOk));
+        QCOMPARE(list->ClientDataSet1->ChangeCount(), 0);
+
+        capture.clear();
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm6&>(dialog);
+            box.SetInputText(u"姓名"_s, u"散客"_s);
+            QVERIFY(!box.Save());
+            QCOMPARE(box.focusWidget(), box.Input(u"姓名"_s));
+            box.SetInputText(u"姓名"_s, u"零售客户"_s);
+            box.SetInputText(u"电话"_s, u"0731-1234"_s);
+            QVERIFY(box.Save()); // the rest of the row stays open to edits
+            dialog.reject();
+        };
+        list->SpeedButton2Click();
+        QCOMPARE(capture.texts(), QStringList{u"零售客户是前台销售使用的客户，不能改名!"_s});
+        QCOMPARE(stored(u"姓名"_s, u"系统增加"_s).toString(), u"零售客户"_s);
+        QCOMPARE(stored(u"电话"_s, u"系统增加"_s).toString(), u"0731-1234"_s);
+        QCOMPARE(stored(u"F1"_s, u"系统增加"_s).toDouble(), 258.8);
+    }
+
+    // The question as it is shown: Enter answers it with its default, 否.
+    void theQuestionsDefaultKeepsTheCustomer() {
+        QVERIFY(list->ClientDataSet1->Locate(u"编号"_s, u"K01"_s));
+        QString shown;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shown = box->text();
+            box->grab().save(QCoreApplication::applicationDirPath() + u"/customerdeletequestion.png"_s);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        list->SpeedButton5->click();
+        QCOMPARE(shown, u"客户“张三”尚有欠款 99.50 元，删除后欠款记录也将删除。确实要删除吗?"_s);
+        QCOMPARE(list->ClientDataSet1->ChangeCount(), 0);
     }
 
     void printoutCellsOfACustomerRow() {

@@ -841,6 +841,20 @@ private slots:
         QCOMPARE(fx.value(u"select count(*) from gonyinshan where 供应商编号 = 'G30'"_s).toInt(), 1);
     }
 
+    void deleteOfASupplierOwedNamesTheBalanceAndNoKeepsIt() {
+        QVERIFY(list->ClientDataSet1->Locate(u"供应商编号"_s, u"G001"_s));
+        MessageCapture capture;
+        capture.answers << IdNo;
+        list->SpeedButton5Click();
+        QCOMPARE(
+            capture.texts(),
+            QStringList{u"供应商“大华商贸”尚有欠款 1234.50 元，删除后欠款记录也将删除。确实要删除吗?"_s});
+        QCOMPARE(capture.last().buttons(), int(Platform::MbYesNo));
+        QCOMPARE(list->ClientDataSet1->ChangeCount(), 0);
+        list->SpeedButton3Click();
+        QCOMPARE(stored(u"G001"_s), 1);
+    }
+
     void screenshots() {
         list->resize(1100, 420);
         const QString dir = QCoreApplication::applicationDirPath();

@@ -6,6 +6,7 @@
 // tells whether the member's points, with those of the sale, reach a gift.
 
 #include "platform/dataset/boundquery.h"
+#include "rules/membership/retailcustomer.h"
 
 #include <QString>
 
@@ -15,8 +16,8 @@ class ClientDataSet;
 
 namespace Tolvin {
 
-inline const QString kRetailCustomer = QStringLiteral("零售客户");
-inline const QString kSystemMark = QStringLiteral("系统增加");
+using Rules::kRetailCustomer;
+using Rules::kSystemMark;
 // A card typed over goods already rung up starts the sale afresh: the cashier says so first.
 inline const QString kCardClearsSaleQuestion =
     QStringLiteral("已录入的商品将被清空，重新开单。确实要使用此会员卡吗?");

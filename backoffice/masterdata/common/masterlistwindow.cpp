@@ -288,7 +288,11 @@ void MasterListWindow::SpeedButton5Click() {
         return;
     if (!MayStore(*this))
         return;
-    if (messageBox(QStringLiteral("确实要删除此记录吗?"), kInfoTitle, 36) == IdYes)
+    const DeleteStep step =
+        m_config.deleteStep ? m_config.deleteStep(*ClientDataSet1) : DeleteStep{false, kDeleteQuestion};
+    if (step.refused)
+        informationBox(step.text);
+    else if (messageBox(step.text, kInfoTitle, 36) == IdYes)
         DeleteCurrent();
 }
 

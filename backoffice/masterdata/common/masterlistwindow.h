@@ -10,7 +10,8 @@
 // persistent fields, runs the first search and applies the column settings. The toolbar:
 //   新  增 / 编  辑: Tag = 1 / 2 and the input box, modally (编辑 only with rows); with addMenu 新 增
 //          pops up 空白新增 (Tag 1) and 复制新增 (Tag 10)
-//   删 除: "确实要删除此记录吗?" (yes/no), then DeleteCurrent: the current row leaves in the change log
+//   删 除: the list's deleteStep, or "确实要删除此记录吗?" (yes/no, 否 the default), then DeleteCurrent: the
+//          current row leaves in the change log; a refused step only says why
 //   保 存: sends the change log; refused rows stay in it, tinted in the grid with the server's reason as
 //          their tooltip, and the reasons are shown
 //   刷 新: reloads the rows of the last search, whatever the selector and the search box hold now;
@@ -34,6 +35,7 @@
 #include "backoffice/masterdata/common/gridprintout.h"
 #include "backoffice/masterdata/common/pickmode.h"
 #include "backoffice/masterdata/common/titleclicksort.h"
+#include "backoffice/masterdata/core/deleteguard.h"
 #include "backoffice/masterdata/core/searchquery.h"
 #include "backoffice/shell/columns/columnaliases.h"
 #include "platform/dataset/datapacket.h"
@@ -109,6 +111,8 @@ struct MasterListConfig {
     bool asksBeforeClose = true;   // closing with changes pending asks "数据已修改未保存退出吗?"
     bool addMenu = false;          // 新 增 pops up PopupMenu1: N1 空白新增 (1), N3 复制新增 (10)
     std::function<void(Platform::ClientDataSet&)> calcFields;
+    // What 删 除 asks, or refuses, for the current row; nullptr asks the generic question.
+    std::function<DeleteStep(Platform::ClientDataSet&)> deleteStep;
 };
 
 class MasterListWindow : public QWidget {

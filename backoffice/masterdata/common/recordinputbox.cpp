@@ -284,7 +284,7 @@ void RecordInputBox::FocusFirst() {
 
 // The record's rules: the configured checks, and every number input holds a number.
 bool RecordInputBox::Check() {
-    RecordRules rules{{}, m_config.duplicates, m_config.required};
+    RecordRules rules{{}, m_config.duplicates, m_config.required, m_config.kept};
     RecordTexts texts;
     for (const Entry& entry : m_entries) {
         texts.insert(entry.input.field, InputText(entry.input.field));

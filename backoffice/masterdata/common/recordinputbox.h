@@ -14,11 +14,11 @@
 // The box opens in the middle of the screen, fixed in size unless resizable.
 // Keys: F6 saves (as 确定[F6] while it is enabled), Esc cancels, Enter moves along the chain and from
 // the last input to 确定[F6]. A change of the pinyin source input refills the pinyin input.
-// Save: number inputs (empty -> "0") must hold numbers (whole ones for an integer column); the duplicate
-// checks (in edit mode only for a value that changed beyond blanks around it); the required inputs; then
-// Store: the row is written, posted and, with sendAtOnce, the list's whole change log is sent. After a save
-// in add mode the inputs start again for the next record (Reset); a copy-add keeps them. Messages are titled
-// "提示信息!".
+// Save: number inputs (empty -> "0") must hold numbers (whole ones for an integer column); in edit mode a
+// kept value stays; the duplicate checks (in edit mode only for a value that changed beyond blanks around
+// it); the required inputs; then Store: the row is written, posted and, with sendAtOnce, the list's whole
+// change log is sent. After a save in add mode the inputs start again for the next record (Reset); a
+// copy-add keeps them. Messages are titled "提示信息!".
 //
 // 上一记录 / 下一记录 first store what was typed into the record shown, through the same checks and Store as
 // a save; a refused store keeps the box on that record with its inputs as typed.
@@ -84,6 +84,7 @@ struct RecordBoxConfig {
     QList<BoxInput> inputs; // in Enter-chain order
     QList<DuplicateRule> duplicates;
     QList<RequiredRule> required;
+    QList<KeptRule> kept;
     QString pinyinFrom;                               // field whose input fills ...
     QString pinyinTo;                                 // ... this field's input with its pinyin code
     QString shopNameField = QStringLiteral("本店名"); // takes StatusNotePanel at each save; "" none

@@ -26,6 +26,11 @@ std::optional<CheckStop> CheckRecord(const RecordRules& rules, RecordTexts& text
         if (const auto tooWide = FirstTooWide(*context.list, texts))
             return CheckStop{tooWide->message, tooWide->field};
     }
+    for (const KeptRule& rule : rules.kept) {
+        if (context.editing && context.list->FieldByName(rule.field)->AsString().trimmed() == rule.value &&
+            texts.value(rule.field).trimmed() != rule.value)
+            return CheckStop{rule.message, rule.field};
+    }
     for (const DuplicateRule& rule : rules.duplicates) {
         const QString text = texts.value(rule.field);
         // A stored value that begins with blanks is still the row's own: comparing it untrimmed would

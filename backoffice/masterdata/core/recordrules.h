@@ -32,10 +32,18 @@ struct RequiredRule {
     QString message;
 };
 
+// A value an edit may not take away from a row: others find that row by it.
+struct KeptRule {
+    QString field;
+    QString value;
+    QString message;
+};
+
 struct RecordRules {
     QList<NumberRule> numbers;
     QList<DuplicateRule> duplicates;
     QList<RequiredRule> required;
+    QList<KeptRule> kept;
 };
 
 // A record's texts by field.
@@ -46,7 +54,8 @@ struct CheckStop {
     QString field;   // the input to return to
 };
 
-// Runs the rules in order: numbers, declared widths of the list's columns, duplicates, required. A number
+// Runs the rules in order: numbers, declared widths of the list's columns, kept values (in edit mode, a
+// current row that holds one keeps it beyond blanks around it), duplicates, required. A number
 // field left empty that reads as "0" gets "0" in texts. In edit mode a unique field whose text equals the
 // current row's value beyond blanks around it is not checked. Throws DataError when the server cannot answer
 // a check.

@@ -113,6 +113,7 @@ MasterListConfig GoodsListConfig() {
     config.sortState = sortState;
     config.rowColor = categoryRowColor;
     config.addMenu = true;
+    config.deleteStep = GoodsRowDeleteStep;
     return config;
 }
 

@@ -4,6 +4,7 @@
 #include "backoffice/masterdata/core/priceclass.h"
 #include "backoffice/masterdata/partners/partnerinputs.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/membership/retailcustomer.h"
 #include "rules/providers/catalogue.h"
 
 #include <QCollator>
@@ -45,6 +46,8 @@ RecordBoxConfig CustomerBoxConfig(std::function<QStringList()> salesmen) {
     config.duplicates = {
         {u"姓名"_s, std::make_shared<ProcedureDuplicateCheck>(u"khedit"_s), u"客户名称已存在!，请重输!"_s}};
     config.required = {{u"编号"_s, u"客户编号不能为空!"_s}, {u"姓名"_s, u"客户名称不能为空!"_s}};
+    // The till finds the retail customer by its name: renamed, it would be as gone as deleted.
+    config.kept = {{u"姓名"_s, Rules::kRetailCustomer, u"零售客户是前台销售使用的客户，不能改名!"_s}};
     config.pinyinFrom = u"姓名"_s;
     config.pinyinTo = u"拼音码"_s;
     config.afterEditSave = AfterEditSave::DisableSave;

@@ -92,6 +92,7 @@ MasterListConfig SupplierListConfig() {
     config.picks = supplierPicks();
     config.sortState = sortState;
     config.shadeSelected = true;
+    config.deleteStep = SupplierRowDeleteStep;
     return config;
 }
 

@@ -104,6 +104,7 @@ MasterListConfig CustomerListConfig() {
     config.sortState = sortState;
     config.shadeSelected = false;
     config.enterOnGridPicks = true;
+    config.deleteStep = CustomerRowDeleteStep;
     config.calcFields = [](Platform::ClientDataSet& data) {
         data.FieldByName(u"xiaojialiexin"_s)
             ->SetAsString(PriceClassName(data.FieldByName(u"销价类型"_s)->AsString()));
