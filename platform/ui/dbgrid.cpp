@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QStyle>
 
@@ -202,6 +203,17 @@ bool DBGrid::handleKey(QKeyEvent& event) {
         return true;
     if (event.key() == Qt::Key_Down && event.modifiers() == Qt::NoModifier)
         return appendBelowLastRow();
+    const bool plain = !(event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    const bool opensEditor =
+        event.key() == Qt::Key_F2 || event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    if (plain && (opensEditor || (!event.text().isEmpty() && event.text().at(0).isPrint())) &&
+        startFirstRow()) {
+        // A character opens the new cell's editor as it would any cell's, and goes into it.
+        if (!opensEditor)
+            return false;
+        openEditor();
+        return true;
+    }
     if (event.key() == Qt::Key_Down && event.modifiers() == Qt::AltModifier && !currentEditor()) {
         sendPickKey(true);
         return true;
@@ -231,6 +243,21 @@ bool DBGrid::appendBelowLastRow() {
     return true;
 }
 
+bool DBGrid::startFirstRow() {
+    ClientDataSet* data = dataSet();
+    if (!m_startsFirstRow || m_readOnly || !data || !data->Active() || !data->IsEmpty())
+        return false;
+    int column = 0;
+    while (columnField(column) &&
+           (isColumnHidden(column) || isColumnReadOnly(columnField(column)->FieldName())))
+        ++column;
+    if (!columnField(column))
+        return false;
+    data->Append();
+    setCurrentIndex(m_model->index(m_model->currentRow(), column));
+    return true;
+}
+
 void DBGrid::fitFont() {
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     applyColumnWidths();
@@ -250,6 +277,12 @@ void DBGrid::keyPressEvent(QKeyEvent* event) {
     // Typing into a cell hands this key on to the editor it opens.
     const QScopedValueRollback<const QKeyEvent*> inHand(m_keyInHand, event);
     QTableView::keyPressEvent(event);
+}
+
+void DBGrid::mousePressEvent(QMouseEvent* event) {
+    QTableView::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && hasFocusWithin() && startFirstRow())
+        openEditor();
 }
 
 bool DBGrid::handleEditorKey(QKeyEvent& event) {

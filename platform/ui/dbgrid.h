@@ -5,7 +5,7 @@
 // pressed, with the dataset put into edit state first, so the field's change event runs; a value the
 // field refuses shows the error box. Posting is left to the dataset's own moves (leaving a row posts it)
 // and to the window. Down on the last row appends a row; leaving the grid drops it while nobody wrote
-// into it.
+// into it. A grid set to start its first row does so on a click or a typed key while it holds no rows.
 //
 //     grid->setDataSet(ClientDataSet1);
 //     grid->setPickList("赠品", {"是", "否"});
@@ -65,6 +65,10 @@ public:
 
     // Editor always shown: moving to a cell opens its editor at once (the bill and till line grids).
     void setAlwaysShowEditor(bool on);
+    // While the dataset holds no rows, a click in the grid, a typed character, Enter or F2 appends its first
+    // row with the editor open on the first editable column, the key in it (off by default: the bill
+    // windows add lines through their goods, not by typing into an empty grid).
+    void setStartsFirstRow(bool on) { m_startsFirstRow = on; }
     // Leaving the grid drops a new row that nobody has written into (on by default).
     void setCancelOnExit(bool on) { m_cancelOnExit = on; }
     // Ctrl+Delete deletes the current row; with confirmDelete only after "删除记录吗?" is answered yes.
@@ -101,6 +105,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override; // rows and columns follow the grid's font
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -114,6 +119,7 @@ private:
     bool handleKey(QKeyEvent& event); // OnKeyDown, Down, Ctrl+Delete; true when the key was taken
     bool handleEditorKey(QKeyEvent& event);
     bool appendBelowLastRow();
+    bool startFirstRow(); // appends the first row of an empty grid and makes its first editable cell current
     bool editAfterClick(const QModelIndex& index); // a click on the selected cell: its editor after a delay
     bool hasFocusWithin() const;                   // the grid or its cell editor has the focus
     void writeCell(const QModelIndex& index, const QString& text);
@@ -133,6 +139,7 @@ private:
     bool m_cancelOnExit = true;
     bool m_shadeSelected = false;
     bool m_alwaysShowEditor = false;
+    bool m_startsFirstRow = false;
     bool m_followingDataSet = false;
     Field* m_writing = nullptr;             // the field writeCell is writing
     const QKeyEvent* m_keyInHand = nullptr; // the key the grid is handing on to a new cell editor

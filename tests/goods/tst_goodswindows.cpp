@@ -350,6 +350,33 @@ private slots:
                  u"6900"_s);
     }
 
+    // A goods item's first extra unit is typed straight into the empty unit grid: a click in it starts the
+    // row, and 确定 stores it with the goods.
+    void firstUnitRowIsTypedAfterAClickInTheEmptyGrid() {
+        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"雪碧"_s));
+        MessageCapture capture;
+        TForm8 box({list, list->ClientDataSet1, BoxMode::Edit});
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        QCOMPARE(box.ClientDataSet2->RecordCount(), 0);
+        QTest::mouseClick(box.DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(60, 20));
+        QVERIFY(box.DBGrid1->currentEditor());
+        QCOMPARE(box.DBGrid1->selectedField()->FieldName(), u"条码"_s);
+        QTest::keyClicks(QApplication::focusWidget(), u"6901"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(box.DBGrid1->selectedField()->FieldName(), u"单位"_s);
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, u"箱"_s, {});
+        QVERIFY(box.DBGrid1->currentEditor());
+        box.grab().save(QCoreApplication::applicationDirPath() + u"/goodsbox_unitrow.png"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        box.Button1->click();
+        QVERIFY(capture.texts().isEmpty());
+        QCOMPARE(
+            fx.value(u"select 单位 from kuchun where 名称 = '雪碧' and 条码 = '6901' and fujia = ?"_s, {true})
+                .toString(),
+            u"箱"_s);
+    }
+
     void enterMovesAlongTheGoodsBox_data() {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");

@@ -420,6 +420,59 @@ private slots:
         QCOMPARE(f.data.FieldByName(QStringLiteral("编号"))->AsString(), QStringLiteral("0099"));
     }
 
+    // An empty grid set to start its first row starts it on a click in it or a key typed into it, the
+    // editor open on the first editable cell with the key in it; a read-only grid, or one not set to,
+    // starts none. The row started goes again when the grid is left with nothing typed, a typed one stays.
+    void emptyGridStartsItsFirstRow_data() {
+        QTest::addColumn<bool>("starts");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<int>("key"); // 0: a click in the grid
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a click") << true << false << 0 << QString();
+        QTest::newRow("a digit") << true << false << int(Qt::Key_7) << QStringLiteral("7");
+        QTest::newRow("a letter") << true << false << int(Qt::Key_A) << QStringLiteral("a");
+        QTest::newRow("F2") << true << false << int(Qt::Key_F2) << QString();
+        QTest::newRow("Enter") << true << false << int(Qt::Key_Return) << QString();
+        QTest::newRow("read-only, a click") << true << true << 0 << QString();
+        QTest::newRow("read-only, a digit") << true << true << int(Qt::Key_7) << QString();
+        QTest::newRow("not set to, a click") << false << false << 0 << QString();
+        QTest::newRow("not set to, a digit") << false << false << int(Qt::Key_7) << QString();
+    }
+    void emptyGridStartsItsFirstRow() {
+        QFETCH(bool, starts);
+        QFETCH(bool, readOnly);
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        GridFixture f(0);
+        QVERIFY(f.shown());
+        f.grid->setStartsFirstRow(starts);
+        f.grid->setReadOnly(readOnly);
+        f.grid->setColumnReadOnly(QStringLiteral("编号"), true);
+        if (key == 0) {
+            QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, QPoint(60, 40));
+        } else {
+            f.grid->setFocus();
+            QTest::keyClick(f.grid, Qt::Key(key));
+        }
+        auto* editor = qobject_cast<QLineEdit*>(f.grid->currentEditor());
+        if (!starts || readOnly) {
+            QVERIFY(!editor);
+            QCOMPARE(f.data.RecordCount(), 0);
+            QCOMPARE(f.data.State(), DataSetState::Browse);
+            return;
+        }
+        QVERIFY(editor);
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QCOMPARE(editor->text(), text);
+        QCOMPARE(f.grid->currentIndex(), f.grid->model()->index(0, f.column("名称")));
+        QCOMPARE(f.data.RecordCount(), 1);
+        QCOMPARE(f.data.State(), DataSetState::Insert);
+        f.other->setFocus();
+        QCOMPARE(f.data.RecordCount(), text.isEmpty() ? 0 : 1);
+        QCOMPARE(f.data.FieldByName(QStringLiteral("名称"))->AsString(), text);
+        QCOMPARE(f.data.ChangeCount(), 0);
+    }
+
     void keysReachTheWindowsHandlerFirst() {
         GridFixture f;
         QVERIFY(f.shown());

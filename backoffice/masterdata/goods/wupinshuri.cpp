@@ -112,6 +112,7 @@ TForm8::TForm8(const BoxTarget& target) : RecordInputBox(target) {
     DBGrid1 = makeNamed<DBGrid>(this, "DBGrid1");
     DBGrid1->setColumnOrder(UnitColumns());
     DBGrid1->setDataSet(ClientDataSet2);
+    DBGrid1->setStartsFirstRow(true); // a goods item's first extra unit is typed straight in
     DBGrid1->OnKeyDown = [this](QKeyEvent& key) {
         if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) || !DBGrid1->selectedField() ||
             DBGrid1->selectedField()->FieldName() != u"单位"_s)
