@@ -105,6 +105,27 @@ private slots:
         QVERIFY(TillReceiptText(r, u"UTF-8"_qs).contains(u"可乐01"_qs.toUtf8() + blanks(1) + "x\n"));
     }
 
+    // A line whose figures outgrow their columns moves left rather than past the roll's 32 columns, its
+    // amount still ending the line.
+    void lineStaysOnTheRoll_data() {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QByteArray>("figures");
+        QTest::newRow("weighed") << 1.333 << 2.5 << QByteArray(blanks(11) + "1.333    2.50    3.33");
+        QTest::newRow("dear") << 1.0 << 1234.5 << QByteArray(blanks(13) + "1  1234.50  1234.50");
+        QTest::newRow("as designed") << 2.0 << 3.5 << QByteArray(blanks(14) + "2    3.50    7.00");
+    }
+    void lineStaysOnTheRoll() {
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(QByteArray, figures);
+        ReceiptData r = example();
+        r.lines = {{u"1001"_qs, u"散装糖果"_qs, quantity, price, std::round(quantity * price * 100) / 100}};
+        const QByteArray bytes = TillReceiptText(r, u"GBK"_qs);
+        QVERIFY2(bytes.contains("\n" + figures + "\n"), bytes.constData());
+        QVERIFY(figures.size() <= 32);
+    }
+
     void drawerPulse() { QCOMPARE(kDrawerPulse, QByteArray::fromHex("1b70008080")); }
 };
 

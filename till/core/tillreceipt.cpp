@@ -26,9 +26,9 @@ public:
         return raw(b).blanks(int(qMax(0, width - int(b.size()))));
     }
     // Blanks, then the text, up to `width` bytes.
-    ReceiptWriter& rightAligned(const QString& t, int width) {
+    QByteArray rightAligned(const QString& t, int width) {
         const QByteArray b = bytes(t);
-        return blanks(int(qMax(0, width - int(b.size())))).raw(b);
+        return QByteArray(qMax(0, width - int(b.size())), ' ') + b;
     }
     QByteArray result() const { return m_out; }
 
@@ -47,7 +47,9 @@ QString printedAtText(const QDateTime& moment) {
                                         : date + u' ' + moment.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
-const QString kRule = QString(32, u'-');
+// The columns of a 58 mm roll.
+constexpr int kRollWidth = 32;
+const QString kRule = QString(kRollWidth, u'-');
 
 } // namespace
 
@@ -64,12 +66,12 @@ QByteArray TillReceiptText(const ReceiptData& r, const QString& codePage) {
         if (l.name.isEmpty())
             break;
         w.leftAligned(l.code, 9).line(l.name);
-        w.blanks(12)
-            .rightAligned(QString::number(l.quantity, 'g', 15) + QStringLiteral("  "), 5)
-            .rightAligned(receiptMoney(l.price) + u' ', 7)
-            .blanks(1)
-            .rightAligned(receiptMoney(l.amount), 6)
-            .line();
+        const QByteArray figures =
+            w.rightAligned(QString::number(l.quantity, 'g', 15) + QStringLiteral("  "), 5) +
+            w.rightAligned(receiptMoney(l.price) + u' ', 7) + ' ' + w.rightAligned(receiptMoney(l.amount), 6);
+        // Figures wider than their columns (a weighed 1.333, an amount of 1000.00) take from the blanks in
+        // front, so that the line stays on the roll instead of wrapping under itself.
+        w.blanks(qBound(0, kRollWidth - int(figures.size()), 12)).raw(figures).line();
     }
     w.line(kRule);
     if (!r.tendered)
