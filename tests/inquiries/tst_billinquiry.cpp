@@ -52,6 +52,14 @@ class TestBillInquiry : public QObject {
     TForm25* openFromMenu() {
         return qobject_cast<TForm25*>(ShowChildByCaption(*fx.form, 36, u"单据查询"_s, u"TForm25"_s));
     }
+    // The inquiry from the menu, queried for 张三's line of 雪碧, one line of a two-line bill.
+    TForm25* openOnOneLineOfABill() {
+        TForm25* inquiry = openFromMenu();
+        inquiry->Edit2->setText(u"雪碧"_s);
+        inquiry->Edit1->setText(u"张三"_s);
+        inquiry->SpeedButton4Click();
+        return inquiry;
+    }
     TForm9* openBill(int code) {
         fx.form->FormModeTag = code;
         return qobject_cast<TForm9*>(CreateChild(*fx.form, u"TForm9"_s));
@@ -307,11 +315,8 @@ private slots:
         QFETCH(QString, salesman);
         QFETCH(QString, note);
         fx.sql(u"update shanchaxin set 备注 = '原来'"_s);
-        TForm25* inquiry = openFromMenu();
         // Only one line of the bill is shown; the other changes as well.
-        inquiry->Edit2->setText(u"雪碧"_s);
-        inquiry->Edit1->setText(u"张三"_s);
-        inquiry->SpeedButton4Click();
+        TForm25* inquiry = openOnOneLineOfABill();
         QCOMPARE(inquiry->ClientDataSet1->RecordCount(), 1);
         MessageCapture capture;
         capture.onDialog = [&](QDialog& dialog) {
@@ -374,10 +379,7 @@ private slots:
     // With 查看 alone on 单据查询 the clerk queries as before, but the header edit it opens stores nothing.
     void viewOnlyInquiryQueriesButEditsNoBill() {
         fx.logInWithRights(u"王五"_s, 27, false, true);
-        TForm25* inquiry = openFromMenu();
-        inquiry->Edit2->setText(u"雪碧"_s);
-        inquiry->Edit1->setText(u"张三"_s);
-        inquiry->SpeedButton4Click();
+        TForm25* inquiry = openOnOneLineOfABill();
         QCOMPARE(inquiry->ClientDataSet1->RecordCount(), 1);
         MessageCapture capture;
         capture.onDialog = [](QDialog& dialog) {
