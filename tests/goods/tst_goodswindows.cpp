@@ -377,6 +377,22 @@ private slots:
             u"箱"_s);
     }
 
+    // The reference purchase price goes onto the goods' unit rows too, and follows a change.
+    void unitRowsKeepTheReferencePrice() {
+        const auto stored = [this] {
+            return fx.value(u"select 参考进价 from kuchun where 名称 = '可乐' and fujia = ?"_s, {true});
+        };
+        for (const QString& typed : {u"2"_s, u"2.5"_s}) {
+            QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"可乐"_s));
+            MessageCapture capture;
+            TForm8 box({list, list->ClientDataSet1, BoxMode::Edit});
+            box.SetInputText(u"参考进价"_s, typed);
+            QVERIFY(box.Save());
+            QVERIFY(capture.texts().isEmpty());
+            QCOMPARE(stored().toDouble(), typed.toDouble());
+        }
+    }
+
     void enterMovesAlongTheGoodsBox_data() {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");

@@ -33,6 +33,22 @@ void WriteGoodsRow(ClientDataSet& list, const GoodsTexts& texts) {
     }
 }
 
+// The goods' reference purchase price is kept on its unit rows as 最近进价 is, a price of the base unit: the
+// first purchase in a unit is priced from it (a unit row carried none and came in at 0.00).
+void KeepReferencePrice(ClientDataSet& units, const QVariant& price) {
+    for (units.First(); !units.Eof(); units.Next()) {
+        Field* field = units.FieldByName(u"参考进价"_s);
+        const bool same = field->IsNull()
+                              ? price.isNull()
+                              : !price.isNull() && qFuzzyCompare(1 + field->AsFloat(), 1 + price.toDouble());
+        if (same)
+            continue;
+        units.Edit();
+        field->SetValue(price);
+        units.Post();
+    }
+}
+
 } // namespace
 
 const QStringList& GoodsBoxFields() {
@@ -141,6 +157,7 @@ GoodsSaveOutcome StoreGoods(AppServer* server, ClientDataSet& list, ClientDataSe
         listSent = true;
         if (list.ApplyUpdates(-1) > 0)
             throw DataError(RefusalOf(list));
+        KeepReferencePrice(units, list.FieldByName(u"参考进价"_s)->Value());
         if (units.ChangeCount() > 0 && units.ApplyUpdates(-1) > 0)
             throw DataError(RefusalOf(units));
         unitsSent = true;

@@ -262,20 +262,23 @@ private slots:
     void firstPurchaseTakesTheReferencePrice_data() {
         QTest::addColumn<double>("lastPurchase");
         QTest::addColumn<double>("reference");
+        QTest::addColumn<double>("factor");
         QTest::addColumn<double>("price");
-        QTest::newRow("never bought") << 0.0 << 4.5 << 4.5;
-        QTest::newRow("bought before") << 2.5 << 4.5 << 2.5;
-        QTest::newRow("neither") << 0.0 << 0.0 << 0.0;
+        QTest::newRow("never bought") << 0.0 << 4.5 << 0.0 << 4.5;
+        QTest::newRow("bought before") << 2.5 << 4.5 << 0.0 << 2.5;
+        QTest::newRow("neither") << 0.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("never bought, in boxes of 12") << 0.0 << 4.5 << 12.0 << 54.0;
     }
     void firstPurchaseTakesTheReferencePrice() {
         QFETCH(double, lastPurchase);
         QFETCH(double, reference);
+        QFETCH(double, factor);
         setUpBill(u"进货单"_s, kPricingSupplier);
-        GoodsRow row;
+        GoodsRow row = factor > 0 ? boxOf12() : GoodsRow();
         row.lastPurchase = lastPurchase;
         row.reference = reference;
         addGoods(row);
-        QVERIFY(addLine().added);
+        QVERIFY(addLine(row.unit).added);
         QTEST(number(u"单价"_s), "price");
     }
 
