@@ -53,6 +53,11 @@ void TForm42::SpeedButton4Click() {
     OpenQuery(*ClientDataSet3, {u"Select * from chaozhuoyuan where 属性 = ?"_s, {u"前台操作员"_s}});
     // Reopening the empty table drops the rows of the last 刷新.
     OpenQuery(*ClientDataSet1, {u"Select * from danbanxinxi"_s, {}});
+    // The amounts show as money, 应交金额 (a text column of the table) to the right like the others.
+    for (const QString& amount :
+         {u"Pos销售"_s, u"实收金额"_s, u"Pos退货"_s, u"实付金额"_s, u"当班时钱箱金额"_s})
+        ClientDataSet1->FieldByName(amount)->DisplayFormat = u"0.00"_s;
+    ClientDataSet1->FieldByName(u"应交金额"_s)->Alignment = Qt::AlignRight | Qt::AlignVCenter;
     QStringList operators;
     Platform::ForEachRow(*ClientDataSet3,
                          [&] { operators << ClientDataSet3->FieldByName(u"姓名"_s)->AsString(); });

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Platform {
 
@@ -38,8 +39,10 @@ public:
     QString DisplayLabel;  // empty: the field name
     QString DisplayFormat; // e.g. "0.00" for a number, "yyyy-MM-dd" for a date
     bool Visible = true;
-    int DisplayWidth = 0;     // in characters; 0: from Size or the type
-    bool ReadOnly = false;    // guards typing in grids; code may still write the field
+    int DisplayWidth = 0;  // in characters; 0: from Size or the type
+    bool ReadOnly = false; // guards typing in grids; code may still write the field
+    // Where grids put the value in its cell; empty: numbers to the right, other values to the left.
+    std::optional<Qt::Alignment> Alignment;
     int DisplayChars() const; // DisplayWidth, or the default width of the field's type and size
 
     QString Label() const { return DisplayLabel.isEmpty() ? m_name : DisplayLabel; }

@@ -73,6 +73,8 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
         return m_dataSet->ValueAt(index.row(), field->Index());
     case Qt::TextAlignmentRole:
+        if (field->Alignment)
+            return int(*field->Alignment);
         if (field->DataType() == FieldType::Int || field->DataType() == FieldType::Float ||
             field->DataType() == FieldType::Money)
             return int(Qt::AlignRight | Qt::AlignVCenter);

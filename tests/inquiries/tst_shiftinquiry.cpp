@@ -160,6 +160,17 @@ private slots:
             QCOMPARE(rows.FieldByName(u"Pos销售"_s)->AsFloat(), 120.0);
             QCOMPARE(rows.FieldByName(u"实付金额"_s)->AsFloat(), 12.5);
             QCOMPARE(rows.FieldByName(u"当班时钱箱金额"_s)->AsFloat(), 200.0);
+            // Every amount shows as money, to the right of its cell.
+            const QAbstractItemModel& grid = *open->DBGrid1->model();
+            for (int column = 0; column < grid.columnCount(); ++column) {
+                const QString title = grid.headerData(column, Qt::Horizontal).toString();
+                const QModelIndex cell = grid.index(0, column);
+                if (title == u"Pos销售"_s)
+                    QCOMPARE(grid.data(cell).toString(), u"120.00"_s);
+                if (title == u"应交金额"_s || title == u"实付金额"_s)
+                    QCOMPARE(grid.data(cell, Qt::TextAlignmentRole).toInt(),
+                             int(Qt::AlignRight | Qt::AlignVCenter));
+            }
             QCOMPARE(text(u"开始时间"_s), today + u" 08:00:00"_s);
             QVERIFY(text(u"结束时间"_s).startsWith(today));
             open->SpeedButton4->click();
