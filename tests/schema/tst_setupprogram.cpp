@@ -36,17 +36,24 @@ Run runSetup(const QStringList& arguments, const QString& adminPassword) {
             QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
-QString storedAdminPassword(const Sedran::DbSettings& settings) {
-    QString stored;
+// The first column of a query's rows, read through a connection of the test's own.
+QStringList firstColumn(const Sedran::DbSettings& settings, const QString& sql) {
+    QStringList values;
     {
         QSqlDatabase db = Sedran::openConnection(settings, QStringLiteral("setup-check"));
         QSqlQuery q(db);
-        if (q.exec(QStringLiteral("select Pass from chaozhuoyuan where 姓名 = '管理员'")) && q.next())
-            stored = q.value(0).toString();
+        if (q.exec(sql))
+            while (q.next())
+                values << q.value(0).toString();
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("setup-check"));
-    return stored;
+    return values;
+}
+
+QString storedAdminPassword(const Sedran::DbSettings& settings) {
+    return firstColumn(settings, QStringLiteral("select Pass from chaozhuoyuan where 姓名 = '管理员'"))
+        .value(0);
 }
 
 QByteArray fileHash(const QString& path) {
@@ -213,17 +220,7 @@ namespace {
 
 // The operators in a database, by name.
 QStringList operatorNames(const Sedran::DbSettings& settings) {
-    QStringList names;
-    {
-        QSqlDatabase db = Sedran::openConnection(settings, QStringLiteral("setup-names"));
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("select 姓名 from chaozhuoyuan order by 姓名"));
-        while (q.next())
-            names << q.value(0).toString();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("setup-names"));
-    return names;
+    return firstColumn(settings, QStringLiteral("select 姓名 from chaozhuoyuan order by 姓名"));
 }
 
 // A PostgreSQL client program run against the test cluster, never asking for a password.
