@@ -1,6 +1,7 @@
 #include "svr/module/sessionthread.h"
 
 #include "platform/comreg/connectionhandover.h"
+#include "svr/execution/clientpresence.h"
 
 #include <QLocalSocket>
 #include <QTcpSocket>
@@ -53,6 +54,10 @@ void SessionThread::run() {
     }
 
     Tcomtest module(m_settings, m_connectionName, m_initHook, m_afterApply);
+    module.setClientLeft([socket = device.get(), local = m_transport == Transport::Local] {
+        return Platform::clientHasLeft(local ? static_cast<QLocalSocket*>(socket)->socketDescriptor()
+                                             : static_cast<QTcpSocket*>(socket)->socketDescriptor());
+    });
     Platform::RequestServer server(device.get(), &module);
     connect(&server, &Platform::RequestServer::protocolError, &server, [this] { quit(); });
     if (lifeline) {

@@ -407,6 +407,10 @@ void Tcomtest::commit() {
     }
     if (!TransactionGuard::transactionEnds(m_db))
         return; // nothing was asked of the database
+    if (m_clientLeft && m_clientLeft()) {
+        QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+        throw DataError(QStringLiteral("客户端已断开连接, 修改已撤销"));
+    }
     try {
         Platform::execStatement(m_db, QStringLiteral("COMMIT"));
     } catch (const DataError& e) {

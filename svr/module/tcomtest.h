@@ -43,6 +43,9 @@ public:
     Platform::Wire::Response handle(const Platform::Wire::Request& request) override;
 
     bool inTransaction() const { return m_inTransaction; }
+    // Asked just before a commit: a client that has gone was told its request failed, so what it sent is
+    // undone rather than committed behind its back.
+    void setClientLeft(std::function<bool()> left) { m_clientLeft = std::move(left); }
     // The text the provider runs when a request brings none.
     QString commandText(const ProviderDef& provider) const;
 
@@ -110,6 +113,7 @@ private:
     bool m_connected = false;
     bool m_hadConnection = false; // a later failure to connect is the database going away
     QString m_fault;              // why connecting fails, while it does (said once in the log)
+    std::function<bool()> m_clientLeft;
 };
 
 } // namespace Sedran
