@@ -3,6 +3,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "rules/bills/billgoods.h"
 #include "rules/bills/billlines.h"
+#include "rules/bills/linearithmetic.h"
 
 namespace Rules {
 
@@ -129,8 +130,10 @@ AddedLine AddGoodsLine(BillLines& lines, const ClientDataSet& goods, const std::
         row.price(*type, rule, book);
     data.Post();
     added.added = true;
-    added.belowCost = type && type->warnBelowCost &&
-                      data.FieldByName(u"单价"_s)->AsFloat() < goods.FieldByName(u"最近进价"_s)->AsFloat();
+    // What the customer pays for one: a discount can take a price above cost under it.
+    const double charged =
+        data.FieldByName(u"单价"_s)->AsFloat() * DiscountFactor(data.FieldByName(u"折扣"_s)->AsFloat());
+    added.belowCost = type && type->warnBelowCost && charged < goods.FieldByName(u"最近进价"_s)->AsFloat();
     return added;
 }
 

@@ -282,26 +282,36 @@ private slots:
         QTEST(number(u"单价"_s), "price");
     }
 
+    // The price a customer pays is the line's price less his discount: a discount that takes it under the
+    // latest purchase price warns as a low price does.
     void saleUnderTheLatestPurchasePriceWarns_data() {
         QTest::addColumn<QString>("caption");
+        QTest::addColumn<double>("retail");
+        QTest::addColumn<double>("customerDiscount");
         QTest::addColumn<bool>("warns");
-        QTest::newRow("sale") << u"销售单"_s << true;
-        QTest::newRow("wholesale") << u"批发销售单"_s << true;
-        QTest::newRow("sales order") << u"销售订单"_s << true;
-        QTest::newRow("repair") << u"维修单"_s << false;
-        QTest::newRow("sales return") << u"销售退货单"_s << false;
+        QTest::newRow("sale") << u"销售单"_s << 8.0 << 0.0 << true;
+        QTest::newRow("wholesale") << u"批发销售单"_s << 8.0 << 0.0 << true;
+        QTest::newRow("sales order") << u"销售订单"_s << 8.0 << 0.0 << true;
+        QTest::newRow("repair") << u"维修单"_s << 8.0 << 0.0 << false;
+        QTest::newRow("sales return") << u"销售退货单"_s << 8.0 << 0.0 << false;
+        QTest::newRow("above cost, no discount") << u"销售单"_s << 12.0 << 0.0 << false;
+        QTest::newRow("above cost at 90 %") << u"销售单"_s << 12.0 << 90.0 << false;
+        QTest::newRow("under cost at 80 %") << u"销售单"_s << 12.0 << 80.0 << true;
+        QTest::newRow("9 typed for 90 %") << u"销售单"_s << 12.0 << 9.0 << true;
     }
     void saleUnderTheLatestPurchasePriceWarns() {
         QFETCH(QString, caption);
+        QFETCH(double, retail);
+        QFETCH(double, customerDiscount);
         setUpBill(caption, kPricingCustomer);
-        addCustomer(u"零售价"_s, 0);
+        addCustomer(u"零售价"_s, customerDiscount);
         GoodsRow row;
-        row.retail = 8;
+        row.retail = retail;
         row.lastPurchase = 10;
         addGoods(row);
         QTEST(addLine().belowCost, "warns");
         QCOMPARE(lineData->RecordCount(), 1); // the line stays
-        QCOMPARE(number(u"单价"_s), 8.0);
+        QCOMPARE(number(u"单价"_s), retail);
     }
 
     void lineMovedToAnotherUnit_data() {
