@@ -1,4 +1,4 @@
-// The rights editor TForm16 against a live server: operators added by staff pick, their 58 positional
+// The rights editor TForm16 against a live server: operators added by staff pick, their positional
 // rights rows, the toggles, deletion, the till rights, and the menu that the rights then give.
 
 #include "adminfixture.h"
@@ -70,7 +70,8 @@ private slots:
             captions << editor->ClientDataSet2->FieldByName(u"Qianxian"_s)->AsString();
         QCOMPARE(captions.first(), u"销售订单"_s);
         QCOMPARE(captions.at(42), u"客户销售汇总"_s);
-        QCOMPARE(captions.last(), u"权限设置"_s);
+        QCOMPARE(captions.at(57), u"权限设置"_s);
+        QCOMPARE(captions.last(), u"调价单"_s);
         QCOMPARE(editor->PageControl1->currentIndex(), 0);
         QCOMPARE(editor->DBGrid2->model()
                      ->headerData(editor->DBGrid2->columnOfField(u"edit"_s), Qt::Horizontal)
@@ -184,7 +185,7 @@ private slots:
         for (int i = 0; i < governed.size(); ++i)
             QVERIFY2(fixture->menu().IsItemEnabled(governed[i]) == (i == 1), qPrintable(governed[i]));
         QCOMPARE(governed.at(1), u"N2"_s); // 销售单
-        for (const QString& ungoverned : {u"N106"_s, u"N114"_s, u"N26"_s, u"N68"_s})
+        for (const QString& ungoverned : {u"N109"_s, u"N26"_s, u"N68"_s})
             QVERIFY2(fixture->menu().IsItemEnabled(ungoverned), qPrintable(ungoverned));
     }
 

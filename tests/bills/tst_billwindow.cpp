@@ -8,6 +8,8 @@
 #include "backoffice/bills/linwupin.h"
 #include "backoffice/shell/iniconfig.h"
 #include "backoffice/shell/menu/mainmenu.h"
+#include "backoffice/shell/menu/navigationwindow.h"
+#include "backoffice/shell/menu/navpicture.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/viewonly.h"
@@ -269,6 +271,72 @@ private slots:
         }
         QCOMPARE(capture.shown.size(), 1);
         QCOMPARE(capture.last().text, Platform::kViewOnlyMessage);
+        QCOMPARE(lines().RecordCount(), 1);
+    }
+
+    // 调拨单 and 调价单 follow their own rights rows, opened from the menu or, for 调价单, the navigation
+    // window: without a right neither opens; with 查看 alone the window opens to look at, and a bill put
+    // into it is not stored (the transfer journalled, the new price set), as it is with 修改.
+    void transferAndPriceBillsFollowTheirRights_data() {
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<QString>("picture"); // empty: run from the menu
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("stored"); // counts what the save of one line of 可乐 at 4.50 stores
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("view");
+        const QString journalled = u"select count(*) from shanchaxin"_s;
+        const QString repriced = u"select count(*) from kuchun where 名称 = '可乐' and 单价 = 4.5"_s;
+        for (const auto& [name, component, picture, row, caption, stored] :
+             {std::tuple{"调拨单", u"N106"_s, QString(), 58, u"调拔单"_s, journalled},
+              std::tuple{"调价单", u"N114"_s, QString(), 59, u"调价单"_s, repriced},
+              std::tuple{"调价单 图形导航", u"N114"_s, u"Image29"_s, 59, u"调价单"_s, repriced}}) {
+            for (const auto& [right, edit, view] :
+                 {std::tuple{"无权限", false, false}, std::tuple{"查看", false, true},
+                  std::tuple{"修改", true, true}})
+                QTest::addRow("%s, %s", name, right)
+                    << component << picture << row << caption << stored << edit << view;
+        }
+    }
+    void transferAndPriceBillsFollowTheirRights() {
+        QFETCH(QString, component);
+        QFETCH(QString, picture);
+        QFETCH(int, row);
+        QFETCH(QString, caption);
+        QFETCH(QString, stored);
+        QFETCH(bool, edit);
+        QFETCH(bool, view);
+        fx.logInWithRights(u"王五"_s, row, edit, view);
+        MainMenu& menu = *MainMenu::Of(*fx.form);
+        QCOMPARE(menu.IsItemEnabled(component), view);
+        if (picture.isEmpty()) {
+            menu.Run(component);
+        } else {
+            menu.N12Click(); // 图形导航
+            QPointer<TForm2> navigation = Form2();
+            QVERIFY(navigation);
+            navigation->FormActivate();
+            QCOMPARE(navigation->Picture(picture)->isEnabled(), view);
+            navigation->PictureClick(picture);
+            delete navigation->parentWidget();
+        }
+        window = qobject_cast<TForm9*>(fx.form->FindChildByCaption(caption));
+        if (!view) {
+            QVERIFY(!window);
+            return;
+        }
+        QVERIFY(window);
+        QCOMPARE(Platform::IsViewOnly(window), !edit);
+        QCOMPARE(window->SpeedButton1->isEnabled(), edit);
+        window->ComboBox7->setCurrentText(u"分仓"_s);
+        addLine(u"可乐"_s);
+        lines().Edit();
+        lines().FieldByName(u"单价"_s)->SetAsFloat(4.5);
+        lines().Post();
+        MessageCapture capture;
+        window->SpeedButton1Click();
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'\n')));
+        QCOMPARE(fx.value(stored).toInt(), edit ? 1 : 0);
         QCOMPARE(lines().RecordCount(), 1);
     }
 

@@ -12,6 +12,11 @@ using namespace Kavrel;
 
 Q_DECLARE_METATYPE(Kavrel::ItemRight)
 
+namespace {
+// 调拨单's row, the first after 权限设置's: an operator stored before it has this many rows.
+constexpr int kTransferBillRow = 58;
+} // namespace
+
 class TestMenuRights : public QObject {
     Q_OBJECT
 private slots:
@@ -32,12 +37,28 @@ private slots:
     void ungovernedItems_data() {
         QTest::addColumn<QString>("component");
         for (const char* component :
-             {"N106", "N114", "N109", "N108", "N107", "N26", "N27", "N68", "N12", "N50"})
+             {"N104", "N105", "N109", "N108", "N107", "N26", "N27", "N68", "N12", "N50"})
             QTest::newRow(component) << QString::fromLatin1(component);
     }
     void ungovernedItems() {
         QFETCH(QString, component);
         QVERIFY(!GovernedComponents().contains(component));
+    }
+
+    // The bill window serves many items; its caption tells which one governs it.
+    void billWindowsByCaption_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("component");
+        QTest::newRow("销售单") << QStringLiteral("销售单") << QStringLiteral("N2");
+        QTest::newRow("调拔单") << QStringLiteral("调拔单") << QStringLiteral("N106");
+        QTest::newRow("调价单") << QStringLiteral("调价单") << QStringLiteral("N114");
+    }
+    void billWindowsByCaption() {
+        QFETCH(QString, caption);
+        QFETCH(QString, component);
+        const MenuItemDef* item = FindGovernedItem(QStringLiteral("TForm9"), caption);
+        QVERIFY(item);
+        QCOMPARE(item->component, component);
     }
 
     void states_data() {
@@ -51,6 +72,7 @@ private slots:
         QList<ItemRight> customerSummary = none;
         customerSummary[42] = ItemRight::View;
         QList<ItemRight> extra(kGovernedItemCount + 3, ItemRight::Edit);
+        const QList<ItemRight> storedBeforeTransferAndPrices(kTransferBillRow, ItemRight::Edit);
         QList<int> all;
         for (int i = 0; i < kGovernedItemCount; ++i)
             all << i;
@@ -64,6 +86,8 @@ private slots:
             << false << QList<ItemRight>{ItemRight::Edit, ItemRight::None, ItemRight::View}
             << QList<int>{0, 2};
         QTest::newRow("rows beyond the last change nothing") << false << extra << all;
+        QTest::newRow("rows stored before 调拨单 and 调价单 deny them")
+            << false << storedBeforeTransferAndPrices << all.first(kTransferBillRow);
     }
     void states() {
         QFETCH(bool, administrator);

@@ -4,6 +4,9 @@
 #include "backoffice/shell/menu/mainmenu.h"
 #include "backoffice/shell/menu/menuitems.h"
 #include "backoffice/shell/menu/menurights.h"
+#include "backoffice/shell/menu/navigationwindow.h"
+#include "backoffice/shell/menu/navpicture.h"
+#include "backoffice/shell/menu/windowdispatch.h"
 #include "backoffice/shell/startup.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/messagecapture.h"
@@ -20,6 +23,11 @@
 
 using namespace Kavrel;
 
+namespace {
+// The rows of an operator stored before 调拨单 and 调价单 were governed: up to 权限设置's.
+constexpr qsizetype kRowsBeforeTransferAndPrices = 58;
+} // namespace
+
 class TestMenuRightsLive : public QObject {
     Q_OBJECT
     std::unique_ptr<TestSupport::TempDatabase> database;
@@ -27,13 +35,14 @@ class TestMenuRightsLive : public QObject {
     std::unique_ptr<TForm1> form;
     MainMenu* menu = nullptr;
 
-    // 58 rows for the operator; the flags given by row number (edit, chakan).
-    void addRights(const QString& name, const QHash<int, QPair<bool, bool>>& flags) {
+    // The operator's rows, one per caption up to that count; the flags given by row number (edit, chakan).
+    void addRights(const QString& name, const QHash<int, QPair<bool, bool>>& flags,
+                   qsizetype count = kGovernedItemCount) {
         QSqlDatabase db = QSqlDatabase::database(u"menurights"_qs);
         QSqlQuery query(db);
         QVERIFY(query.prepare(u"insert into qian (Xinming, Pianhao, Qianxian, edit, chakan, Yinxi) "
                               "values (?, ?, ?, ?, ?, 0)"_qs));
-        const QStringList& captions = Sedran::operatorRightCaptions();
+        const QStringList captions = Sedran::operatorRightCaptions().first(count);
         for (int i = 0; i < captions.size(); ++i) {
             const QPair<bool, bool> set = flags.value(i);
             query.addBindValue(name);
@@ -52,6 +61,10 @@ private slots:
         database->connect(u"menurights"_qs);
         addRights(u"张三"_qs, {{1, {false, true}}, {42, {true, false}}});
         addRights(u"O'Brien"_qs, {{5, {true, true}}});
+        QHash<int, QPair<bool, bool>> everything;
+        for (int i = 0; i < kGovernedItemCount; ++i)
+            everything.insert(i, {true, true});
+        addRights(u"老李"_qs, everything, kRowsBeforeTransferAndPrices);
     }
     void cleanupTestCase() {
         form.reset();
@@ -76,9 +89,10 @@ private slots:
         menu->ApplyMenuRights();
         QVERIFY(menu->IsItemEnabled(u"N2"_qs));  // row 1, 查看
         QVERIFY(menu->IsItemEnabled(u"N86"_qs)); // row 42, 修改
-        for (const QString& denied : {u"N72"_qs, u"N3"_qs, u"N8"_qs, u"N25"_qs, u"N88"_qs})
+        for (const QString& denied :
+             {u"N72"_qs, u"N3"_qs, u"N8"_qs, u"N25"_qs, u"N88"_qs, u"N106"_qs, u"N114"_qs})
             QVERIFY2(!menu->IsItemEnabled(denied), qPrintable(denied));
-        for (const QString& ungoverned : {u"N106"_qs, u"N114"_qs, u"N26"_qs, u"N27"_qs, u"N12"_qs})
+        for (const QString& ungoverned : {u"N109"_qs, u"N26"_qs, u"N27"_qs, u"N12"_qs})
             QVERIFY2(menu->IsItemEnabled(ungoverned), qPrintable(ungoverned));
         QVERIFY(!menu->IsItemEnabled(u"N98"_qs)); // declared disabled stays so
     }
@@ -95,7 +109,27 @@ private slots:
         menu->ApplyMenuRights();
         for (const QString& component : GovernedComponents())
             QVERIFY2(!menu->IsItemEnabled(component), qPrintable(component));
-        QVERIFY(menu->IsItemEnabled(u"N114"_qs));
+        QVERIFY(menu->IsItemEnabled(u"N109"_qs));
+    }
+
+    // An operator stored before 调拨单 and 调价单 were governed has no rows for them: the menu and the
+    // navigation window's 调价单 open neither, whatever his other rows give.
+    void rowsStoredBeforeTransferAndPricesDenyThem() {
+        form->SetCurrentOperator(u"老李"_qs);
+        menu->ApplyMenuRights();
+        QVERIFY(menu->IsItemEnabled(u"N25"_qs)); // 权限设置, the last of his rows
+        QVERIFY(!menu->IsItemEnabled(u"N106"_qs));
+        QVERIFY(!menu->IsItemEnabled(u"N114"_qs));
+        form->FormModeTag = 0;
+        menu->N106Click();
+        menu->N114Click();
+        auto* navigation = qobject_cast<TForm2*>(CreateChild(*form, u"TForm2"_qs));
+        QVERIFY(navigation);
+        navigation->FormActivate();
+        QVERIFY(!navigation->Picture(u"Image29"_qs)->isEnabled());
+        QVERIFY(navigation->Picture(u"Image1"_qs)->isEnabled());
+        navigation->PictureClick(u"Image29"_qs);
+        QCOMPARE(form->FormModeTag, 0);
     }
 
     void administratorKeepsEverything() {

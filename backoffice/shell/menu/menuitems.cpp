@@ -82,8 +82,9 @@ QList<MenuItemDef> buildItems() {
         bill(u"N31"_s, u"报损单"_s, 7, 7),
         nothing(Daily, u"N32"_s, u"报溢单"_s, kNoCode, InvisibleDisabled),
         bill(u"N33"_s, u"盘点单"_s, 9, 8),
-        bill(u"N106"_s, u"调拨单"_s, 109, -1, u"调拔单"_s),
-        bill(u"N114"_s, u"调价单"_s, 77, -1),
+        // Governed after 权限设置 (row 57): rights rows are positional, so new ones go at the end.
+        bill(u"N106"_s, u"调拨单"_s, 109, 58, u"调拔单"_s),
+        bill(u"N114"_s, u"调价单"_s, 77, 59),
         separator(Daily, u"N30"_s),
         raise(Daily, u"N28"_s, u"收款单"_s, 5, u"收款单"_s, u"TForm24"_s, 9),
         raise(Daily, u"N29"_s, u"付款单"_s, 6, u"付款单"_s, u"TForm24"_s, 10),
