@@ -1,5 +1,6 @@
 // The rights editor TForm16 against a live server: operators added by staff pick, their positional
-// rights rows, the toggles, deletion, the till rights, and the menu that the rights then give.
+// rights rows (and the rows an operator stored before the last governed items lacks), the toggles,
+// deletion, the till rights, and the menu that the rights then give.
 
 #include "adminfixture.h"
 
@@ -21,6 +22,11 @@
 
 using namespace Qt::StringLiterals;
 using namespace Kavrel;
+
+namespace {
+// The rows of an operator stored before 调拨单 and 调价单 were governed: up to 权限设置's.
+constexpr int kRowsBeforeTransferAndPrices = 58;
+} // namespace
 
 class TestRightsEditor : public QObject {
     Q_OBJECT
@@ -47,6 +53,20 @@ class TestRightsEditor : public QObject {
     void toggle(int row, const QString& field) {
         editor->ClientDataSet2->SetRecNo(row + 1);
         clickCell(editor->DBGrid2, editor->DBGrid2->columnOfField(field));
+    }
+    // A back-office operator as stored before 调拨单 and 调价单 were governed, with 销售单 (row 1) given.
+    void storeOperatorOfOldRows(const QString& name) {
+        fixture->sql(u"insert into chaozhuoyuan (编号, 姓名, 属性) values ('0200', ?, ?)"_s,
+                     {name, kBackOfficeOperator});
+        for (int i = 0; i < kRowsBeforeTransferAndPrices; ++i)
+            fixture->sql(u"insert into qian (Xinming, Pianhao, Qianxian, edit, chakan, Yinxi) "
+                         "values (?, '0200', ?, ?, ?, 0)"_s,
+                         {name, FindMenuItem(GovernedComponents().at(i))->caption, int(i == 1), int(i == 1)});
+        OpenOperators(*editor->ClientDataSet1);
+    }
+    void select(const QString& name) {
+        QVERIFY(editor->ClientDataSet1->Locate(u"姓名"_s, name));
+        clickCell(editor->DBGrid1, editor->DBGrid1->columnOfField(u"姓名"_s));
     }
     QVariantList storedRights(const QString& name, const QString& column) {
         return fixture->column(
@@ -211,6 +231,68 @@ private slots:
         QCOMPARE(storedRights(u"张三"_s, u"edit"_s).count(true), 0);
         QVERIFY(!editor->ClientDataSet2->FieldByName(u"edit"_s)->AsBoolean());
         QCOMPARE(editor->ClientDataSet2->ChangeCount(), 0);
+    }
+
+    // An operator stored before 调拨单 and 调价单 were governed may open neither; opened in the editor, he
+    // gets their rows, unticked, and once they are ticked the menu opens them.
+    void anOperatorOfOldRowsGetsTheNewOnes_data() { AdminTest::Fixture::addDatabaseColumn(); }
+    void anOperatorOfOldRowsGetsTheNewOnes() {
+        QFETCH(Sedran::DbSettings::Kind, kind);
+        fixture.reset(); // one fixture at a time: they share the connection name
+        fixture = std::make_unique<AdminTest::Fixture>(kind);
+        editor = openEditor();
+        storeOperatorOfOldRows(u"老李"_s);
+        const auto logInAsOldOperator = [&] {
+            fixture->form().SetCurrentOperator(u"老李"_s);
+            fixture->menu().ApplyMenuRights();
+        };
+        logInAsOldOperator();
+        QVERIFY(fixture->menu().IsItemEnabled(u"N2"_s));
+        QVERIFY(!fixture->menu().IsItemEnabled(u"N106"_s));
+        QVERIFY(!fixture->menu().IsItemEnabled(u"N114"_s));
+
+        select(u"老李"_s);
+        QCOMPARE(editor->ClientDataSet2->RecordCount(), kGovernedItemCount);
+        QVariantList captions;
+        for (const QString& component : GovernedComponents())
+            captions << FindMenuItem(component)->caption;
+        QCOMPARE(storedRights(u"老李"_s, u"Qianxian"_s), captions);
+        QCOMPARE(storedRights(u"老李"_s, u"Pianhao"_s).last(), u"0200"_s);
+        // 销售单 as before, the new rows unticked.
+        QCOMPARE(storedRights(u"老李"_s, u"edit"_s).count(true), 1);
+        QVERIFY(!storedRights(u"老李"_s, u"chakan"_s).last().toBool());
+
+        toggle(58, u"edit"_s);   // 调拨单, 修改
+        toggle(59, u"chakan"_s); // 调价单, 查看
+        AdminTest::Fixture::screenshot(*editor, u"TForm16-oldoperator"_s);
+        logInAsOldOperator();
+        QCOMPARE(fixture->menu().Right(u"N106"_s), ItemRight::Edit);
+        QCOMPARE(fixture->menu().Right(u"N114"_s), ItemRight::View);
+        QCOMPARE(fixture->menu().Right(u"N2"_s), ItemRight::Edit);
+        fixture->menu().Run(u"N114"_s);
+        QCOMPARE(fixture->form().FormModeTag, 77);
+    }
+
+    // An editor that may only look shows an older operator's missing rows, denied, and stores none.
+    void aViewOnlyEditorStoresNoMissingRow() {
+        addAndSelect(u"张三"_s, kPickBackOfficeOperator);
+        toggle(57, u"chakan"_s); // 权限设置, 查看
+        storeOperatorOfOldRows(u"老李"_s);
+        editor->SpeedButton4Click();
+        QTRY_VERIFY(!WindowRegistry::Current<TForm16>());
+        fixture->form().SetCurrentOperator(u"张三"_s);
+        fixture->menu().ApplyMenuRights();
+        editor = openEditor();
+        QVERIFY(Platform::IsViewOnly(editor));
+        Platform::MessageCapture capture;
+        select(u"老李"_s);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'\n')));
+        QCOMPARE(editor->ClientDataSet2->RecordCount(), kGovernedItemCount);
+        QCOMPARE(editor->ClientDataSet2->ChangeCount(), 0);
+        editor->ClientDataSet2->Last();
+        QCOMPARE(editor->ClientDataSet2->FieldByName(u"Qianxian"_s)->AsString(), u"调价单"_s);
+        QVERIFY(!editor->ClientDataSet2->FieldByName(u"edit"_s)->AsBoolean());
+        QCOMPARE(storedRights(u"老李"_s, u"edit"_s).size(), kRowsBeforeTransferAndPrices);
     }
 
     void anOperatorWithoutRowsGetsNoGovernedItem() {

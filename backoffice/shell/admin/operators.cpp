@@ -3,6 +3,7 @@
 #include "backoffice/shell/menu/menuitems.h"
 #include "backoffice/shell/menu/menurights.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/viewonly.h"
 #include "platform/remote/clienttransaction.h"
 
 namespace Kavrel {
@@ -38,15 +39,23 @@ void OpenOperators(ClientDataSet& operators) {
 
 void LoadOperatorRights(ClientDataSet& rights, const QString& name, const QString& code) {
     openRightsOf(rights, name);
-    if (!rights.IsEmpty())
+    // A new operator has no rows; one stored before the last governed items were added lacks theirs.
+    const QStringList missing = GovernedComponents().mid(rights.RecordCount());
+    if (missing.isEmpty())
         return;
-    for (const QString& component : GovernedComponents()) {
+    for (const QString& component : missing) {
         rights.Append();
         rights.FieldByName(u"Xinming"_s)->SetAsString(name);
         rights.FieldByName(u"Pianhao"_s)->SetAsString(code);
         rights.FieldByName(u"Qianxian"_s)->SetAsString(FindMenuItem(component)->caption);
         rights.FieldByName(u"Yinxi"_s)->SetAsBoolean(false);
         rights.Post();
+    }
+    // An editor that may only look shows the rows as the menu reads them, denied, and stores none.
+    if (Platform::IsViewOnly(&rights)) {
+        rights.MergeChangeLog();
+        rights.First();
+        return;
     }
     applyOrThrow(rights);
     openRightsOf(rights, name);

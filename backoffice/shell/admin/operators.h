@@ -23,7 +23,9 @@ constexpr int kPickTillOperator = 52;
 void OpenOperators(Platform::ClientDataSet& operators);
 
 // Opens the rights dataset on the operator's rows, in the order they were created; when the operator has
-// none, appends one row per governed menu item first (edit and chakan unset) and applies them.
+// fewer rows than governed menu items (none, or rows stored before the last items were added), appends a
+// row for each missing item first (edit and chakan unset) and applies them. Behind a view-only window
+// the appended rows are shown and not stored.
 void LoadOperatorRights(Platform::ClientDataSet& rights, const QString& name, const QString& code);
 
 // Toggles a right of the current rights row by its column title and stores it at once: "修改" clears edit

@@ -41,7 +41,7 @@ public:
     Platform::ClientDataSet* ClientDataSet1; // operators (chaozhuoyuan), provider DataSetProvider1
     Platform::ClientDataSet* ClientDataSet2; // rights (qian), provider DataSetProvider13
 
-    // The rights rows of the current operator, created first when it has none.
+    // The rights rows of the current operator; those it lacks (all of a new operator's) are added first.
     void LoadOperatorRights();
     // A staff member chosen in the staff list under PickCode 51 (后台操作员) or 52 (前台操作员): appended as
     // an operator. A name that already is an operator is refused with a message. True when added.
