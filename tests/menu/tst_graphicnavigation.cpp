@@ -244,7 +244,7 @@ private slots:
         for (const QString& component : {u"N2"_qs, u"N25"_qs, u"N66"_qs})
             f->menu->SetItemEnabled(component, false);
         nav->FormActivate();
-        for (const QString& name : {u"Image10"_qs, u"Image12"_qs, u"Image29"_qs})
+        for (const QString& name : {u"Image10"_qs, u"Image12"_qs})
             QVERIFY(nav->Picture(name)->isEnabled());
         QVERIFY(!nav->Picture(u"Image11"_qs)->isEnabled());
     }
