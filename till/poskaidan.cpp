@@ -36,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -153,7 +154,10 @@ TForm9::TForm9(TForm1& mainWindow)
         return cell && cell->FieldName() == QStringLiteral("单价");
     };
     context.inform = [this](const QString& text) {
-        Platform::informationBox(text, Platform::kInfoTitle, this);
+        if (m_scanning)
+            RefuseScan(text);
+        else
+            Platform::informationBox(text, Platform::kInfoTitle, this);
     };
     m_lineEntry = std::make_unique<SaleLineEntry>(
         SaleLineDataSets{ClientDataSet1, ClientDataSet2, ClientDataSet22, ClientDataSet10, ClientDataSet18,
@@ -434,6 +438,7 @@ void TForm9::Edit2Change() {
         input->setEnabled(true);
     SetPrinted(false);
     m_notice.clear();
+    m_refusedScans.clear();
     for (QLineEdit* figure : {Edit13, Edit14, Edit7, Edit4, Edit6})
         figure->setText(kZero);
     ShowHint();
@@ -470,14 +475,15 @@ void TForm9::Edit4Click() {
 }
 
 // A sale being rung up with goods that have no price names them, until they are priced or gone; the
-// cashier types the price into the marked line while the scanner goes on. The sale's notice stands before
-// them, so that neither hides the other.
+// cashier types the price into the marked line while the scanner goes on. The sale's notice and the scans
+// it refused stand before them, so that none hides another.
 void TForm9::ShowHint() {
     const UnpricedGoods unpriced =
         SpeedButton1->isEnabled() ? FindUnpricedGoods(*ClientDataSet1) : UnpricedGoods();
     QStringList said;
     if (!m_notice.isEmpty())
         said << m_notice;
+    said << m_refusedScans;
     if (!unpriced.none())
         said << UnpricedGoodsHint(unpriced.names,
                                   MayChangePrices(*m_main.ClientDataSet3, m_main.CurrentOperator()));
@@ -660,10 +666,11 @@ bool TForm9::Edit10KeyPress(QKeyEvent& key) {
 }
 
 void TForm9::EnterCode() {
-    const EntryKind kind = EntryKindOf(Edit10->text());
-    Platform::OpenQuery(*ClientDataSet2, CodeLookupQuery(Edit10->text()));
+    const QScopedValueRollback scanning(m_scanning, true);
+    const QString entry = Edit10->text();
+    Platform::OpenQuery(*ClientDataSet2, CodeLookupQuery(entry));
     if (ClientDataSet2->IsEmpty()) {
-        Platform::informationBox(EntryNotFoundMessage(kind), Platform::kInfoTitle, this);
+        RefuseScan(EntryNotFoundMessage(entry));
         // The code stays for the cashier to see, selected: the next scan replaces it rather than being
         // added to it and refused in turn.
         Edit10->setFocus();
@@ -674,6 +681,16 @@ void TForm9::EnterCode() {
     DBGrid2DblClick();
     Edit10->clear();
     Edit10->setFocus();
+}
+
+// A scanner types the next code right behind: a box would take its Return and lose its goods, and the
+// cashier, not looking, would see nothing. The hint line names each refusal until the next sale, in red,
+// and the till beeps.
+void TForm9::RefuseScan(const QString& message) {
+    if (!m_refusedScans.contains(message))
+        m_refusedScans << message;
+    ShowHint();
+    QApplication::beep();
 }
 
 // The line keys of the code box; the box has the keys as well.

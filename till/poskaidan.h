@@ -76,7 +76,7 @@ public:
     Platform::DBGrid* DBGrid1; // the lines
     Platform::DBGrid* DBGrid2; // the goods list
     // bottom band
-    QLabel* Label12;           // the key hint; the goods without a price, in red, while the sale has them
+    QLabel* Label12;           // the key hint; in red, the sale's notices and its goods without a price
     QLabel* Label4;            // 合计数量
     QLabel* Label5;            // 应收金额 / 应付金额
     QLabel* Label7;            // 实收金额 / 实付金额
@@ -165,6 +165,7 @@ private:
     bool Edit10KeyDown(QKeyEvent& key);
     bool Edit10KeyPress(QKeyEvent& key);
     void EnterCode(); // the code box's code or barcode into the sale, or said not to exist
+    void RefuseScan(const QString& message); // said in the hint line until the next sale, with a beep
     bool DBGrid1KeyDown(QKeyEvent& key);
     void DBGrid1ColEnter(int column);
     void UnitList();
@@ -178,7 +179,7 @@ private:
     bool Edit7KeyPress(QKeyEvent& key);  // amount paid out (returns): amount keys
     bool TenderRule();                   // false: the save stops, nothing stored
     bool ConfirmUnpricedGoods();         // false: the save stops, the first unpriced line's price at hand
-    void ShowHint();                     // Label12: m_notice and the goods without a price, else m_hint
+    void ShowHint(); // Label12: m_notice, m_refusedScans and the goods without a price, else m_hint
     Rules::BillDocument SaleDocument() const;
     void LockSale();
     bool Printed() const; // the printed mark: " Pos打印" black once the sale was printed
@@ -199,6 +200,10 @@ private:
     // What the cashier must see in the hint line until the next sale, where a box would take the next scan:
     // why the drawer did not open after the sale, the goods a recall left out.
     QString m_notice;
+    // The scans this sale refused, each said once (a code that names no goods, goods without a unit, no
+    // customer), and whether a scan is being rung up: line entry's messages then join them.
+    QStringList m_refusedScans;
+    bool m_scanning = false;
 };
 
 } // namespace Tolvin

@@ -67,7 +67,8 @@ private slots:
         QCOMPARE(EntryKindOf(entry) == EntryKind::Barcode, barcode);
         storeGoods();
         QCOMPARE(live.listed(CodeLookupQuery(entry), u"名称"_s), found);
-        QCOMPARE(EntryNotFoundMessage(EntryKindOf(entry)), barcode ? u"条码不存在。"_s : u"编号不存在。"_s);
+        QCOMPARE(EntryNotFoundMessage(entry),
+                 (barcode ? u"条码“%1”不存在。"_s : u"编号“%1”不存在。"_s).arg(entry.trimmed()));
     }
 
     void searchMatchesAnywhere_data() {

@@ -202,7 +202,7 @@ private slots:
     }
 
     // Goods scanned while the sale has no customer (a card that binds none) are refused with the reason
-    // and where to put it right; nothing is added.
+    // and where to put it right, in the hint line: no box takes the next scan. Nothing is added.
     void goodsWithoutACustomerAreRefusedWithTheReason_data() {
         QTest::addColumn<QString>("card");
         QTest::newRow("not opened") << u"8003"_qs;
@@ -216,8 +216,8 @@ private slots:
         MessageCapture capture;
         TillTest::useCard(*window, card);
         ring(*window, u"1001"_qs);
-        // Besides the card's own message, if it has one.
-        QCOMPARE(capture.texts().count(kNoCustomerMessage), 1);
+        QVERIFY(!capture.texts().contains(kNoCustomerMessage));
+        QCOMPARE(window->Label12->text(), kNoCustomerMessage);
         QVERIFY(window->ClientDataSet1->IsEmpty());
         QVERIFY(window->Edit10->text().isEmpty());
     }

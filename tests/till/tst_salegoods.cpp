@@ -88,10 +88,10 @@ private slots:
     void entryNotFoundKeepsTheBox_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("message");
-        QTest::newRow("code") << u"9999"_qs << u"编号不存在。"_qs;
-        QTest::newRow("barcode") << u"99999999"_qs << u"条码不存在。"_qs;
-        QTest::newRow("blanks only: the empty code") << u"   "_qs << u"编号不存在。"_qs;
-        QTest::newRow("a quote is only a character") << u"1'1"_qs << u"编号不存在。"_qs;
+        QTest::newRow("code") << u"9999"_qs << u"编号“9999”不存在。"_qs;
+        QTest::newRow("barcode") << u"99999999"_qs << u"条码“99999999”不存在。"_qs;
+        QTest::newRow("blanks only: the empty code") << u"   "_qs << u"编号“”不存在。"_qs;
+        QTest::newRow("a quote is only a character") << u"1'1"_qs << u"编号“1'1”不存在。"_qs;
     }
     void entryNotFoundKeepsTheBox() {
         QFETCH(QString, entry);
@@ -99,9 +99,8 @@ private slots:
         auto window = openWindow();
         MessageCapture capture;
         ring(*window, entry);
-        QCOMPARE(capture.texts(), QStringList{message});
-        QCOMPARE(capture.last().title, u"提示信息"_qs);
-        QCOMPARE(capture.last().icon(), int(MbIconInformation));
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QCOMPARE(window->Label12->text(), message);
         QCOMPARE(window->Edit10->text(), entry);
         QVERIFY(window->Edit10->hasFocus());
         QVERIFY(window->ClientDataSet1->IsEmpty());
@@ -109,8 +108,57 @@ private slots:
         QCOMPARE(window->Edit10->selectedText(), entry);
         QTest::keyClicks(window->Edit10, u"1001"_qs);
         QTest::keyClick(window->Edit10, Qt::Key_Return);
-        QCOMPARE(capture.shown.size(), 1);
+        QVERIFY(capture.shown.isEmpty());
         QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
+    }
+
+    // A scanner types the digits and Return, the next code right behind: a scan that finds nothing is named
+    // in the hint line, in red, and takes none of the scans after it. The names stay until the next sale.
+    void scansAfterAnUnknownOneAreRungUp_data() {
+        QTest::addColumn<QStringList>("scans");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("an unknown barcode, then three known")
+            << QStringList{u"6900000009999"_qs, u"1001"_qs, u"6901234567890"_qs, u"1003"_qs}
+            << QStringList{u"可乐"_qs, u"可乐"_qs, u"芬达"_qs} << u"条码“6900000009999”不存在。"_qs;
+        QTest::newRow("an unknown code between two known")
+            << QStringList{u"1001"_qs, u"9999"_qs, u"1003"_qs} << QStringList{u"可乐"_qs, u"芬达"_qs}
+            << u"编号“9999”不存在。"_qs;
+        QTest::newRow("two unknown ones: both named")
+            << QStringList{u"6900000009999"_qs, u"1001"_qs, u"9999"_qs, u"1003"_qs}
+            << QStringList{u"可乐"_qs, u"芬达"_qs} << u"条码“6900000009999”不存在。  编号“9999”不存在。"_qs;
+        QTest::newRow("the same unknown one twice: named once")
+            << QStringList{u"6900000009999"_qs, u"1001"_qs, u"6900000009999"_qs, u"1003"_qs}
+            << QStringList{u"可乐"_qs, u"芬达"_qs} << u"条码“6900000009999”不存在。"_qs;
+    }
+    void scansAfterAnUnknownOneAreRungUp() {
+        QFETCH(QStringList, scans);
+        QFETCH(QStringList, names);
+        QFETCH(QString, hint);
+        auto window = openWindow();
+        MessageCapture capture;
+        for (const QString& scan : scans) {
+            QTest::keyClicks(QApplication::focusWidget(), scan);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QVERIFY(capture.dialogs.isEmpty());
+        QStringList rung;
+        ClientDataSet& lines = *window->ClientDataSet1;
+        for (lines.First(); !lines.Eof(); lines.Next())
+            rung << text(*window, u"名称"_qs);
+        QCOMPARE(rung, names);
+        QCOMPARE(window->Label12->text(), hint);
+        QVERIFY(window->Label12->styleSheet().contains(u"red"_qs));
+        QCOMPARE(window->Edit10->text(), QString());
+        QVERIFY(window->Edit10->hasFocus());
+        // The lines' keys and the totals leave it; the next sale starts without it.
+        QTest::keyClick(window->Edit10, Qt::Key_Right);
+        QCOMPARE(window->Label12->text(), hint);
+        capture.answers << IdYes;
+        QTest::mouseClick(window->SpeedButton5, Qt::LeftButton);
+        QVERIFY(window->ClientDataSet1->IsEmpty());
+        QVERIFY(!window->Label12->text().contains(u"不存在"_qs));
     }
 
     // Enter in the line grid sends the focus to the search box, where the next scan lands: the search finds
@@ -118,14 +166,15 @@ private slots:
     void aScanInTheSearchBox_data() {
         QTest::addColumn<QString>("scan");
         QTest::addColumn<int>("lines");
-        QTest::addColumn<QStringList>("messages");
-        QTest::newRow("known barcode: a line") << u"6901234567890"_qs << 2 << QStringList();
-        QTest::newRow("unknown barcode: said") << u"6909999999999"_qs << 1 << QStringList{u"条码不存在。"_qs};
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("known barcode: a line") << u"6901234567890"_qs << 2 << QString();
+        QTest::newRow("unknown barcode: said")
+            << u"6909999999999"_qs << 1 << u"条码“6909999999999”不存在。"_qs;
     }
     void aScanInTheSearchBox() {
         QFETCH(QString, scan);
         QFETCH(int, lines);
-        QFETCH(QStringList, messages);
+        QFETCH(QString, notice);
         auto window = openWindow();
         MessageCapture capture;
         ring(*window, u"1001"_qs);
@@ -134,11 +183,14 @@ private slots:
         QVERIFY(window->Edit3->hasFocus());
         QTest::keyClicks(window->Edit3, scan);
         QTest::keyClick(window->Edit3, Qt::Key_Return);
-        QCOMPARE(capture.texts(), messages);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QCOMPARE(window->Label12->text().contains(u"不存在"_qs), !notice.isEmpty());
+        if (!notice.isEmpty())
+            QCOMPARE(window->Label12->text(), notice);
         QCOMPARE(window->ClientDataSet1->RecordCount(), lines);
         QCOMPARE(window->Edit3->text(), QString());
         QVERIFY(window->Edit10->hasFocus());
-        QCOMPARE(window->Edit10->text(), messages.isEmpty() ? QString() : scan);
+        QCOMPARE(window->Edit10->text(), notice.isEmpty() ? QString() : scan);
     }
 
     void enterInAnEmptyCodeBoxDoesNothing() {
@@ -228,10 +280,13 @@ private slots:
         MessageCapture capture;
         useCard(*window, u"8007"_qs); // opened, but no customer
         QCOMPARE(window->Edit2->text(), QString());
+        const QStringList cardMessages = capture.texts();
         ring(*window, u"1001"_qs);
         QVERIFY(window->ClientDataSet1->IsEmpty());
-        QCOMPARE(window->Edit10->text(), QString());                // emptied all the same
-        QCOMPARE(capture.texts(), QStringList{kNoCustomerMessage}); // and the cashier told why
+        QCOMPARE(window->Edit10->text(), QString()); // emptied all the same
+        // The cashier told why in the hint line: no box takes the next scan.
+        QCOMPARE(capture.texts(), cardMessages);
+        QCOMPARE(window->Label12->text(), kNoCustomerMessage);
     }
 
     void lineKeysOnTheCodeBox() {
@@ -334,19 +389,20 @@ private slots:
         QCOMPARE(number(*window, u"领取数量"_qs), 1.0);
     }
 
-    // Goods saved without a unit cannot be priced: the till names them and says where that is mended, and
-    // rings up nothing.
+    // Goods saved without a unit cannot be priced: the till names them in the hint line and says where that
+    // is mended, rings up nothing, and takes the next scan.
     void goodsWithoutAUnitAreNamed() {
         QVERIFY(m_session->server().exec(
             u"insert into kuchun (编号, 名称, 条码, 单价) values ('N01', '无单位商品', '6900000000099', 5)"_qs));
         auto window = openWindow();
         MessageCapture capture;
         ring(*window, u"6900000000099"_qs);
-        QCOMPARE(capture.texts(), QStringList{GoodsWithoutUnitMessage(u"无单位商品"_qs)});
-        for (int row = 0; row < window->ClientDataSet1->RecordCount(); ++row)
-            QVERIFY(
-                window->ClientDataSet1->ValueAt(row, window->ClientDataSet1->FieldByName(u"名称"_qs)->Index())
-                    .toString() != u"无单位商品"_qs);
+        QTest::keyClicks(QApplication::focusWidget(), u"1001"_qs);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QCOMPARE(window->Label12->text(), GoodsWithoutUnitMessage(u"无单位商品"_qs));
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
+        QCOMPARE(text(*window, u"名称"_qs), u"可乐"_qs);
         QVERIFY(m_session->server().exec(u"delete from kuchun where 编号 = 'N01'"_qs));
     }
 

@@ -10,13 +10,21 @@ EntryKind EntryKindOf(const QString& entry) {
     return Platform::gbkLength(entry) > 6 ? EntryKind::Barcode : EntryKind::Code;
 }
 
-Platform::BoundQuery CodeLookupQuery(const QString& entry) {
-    const QString column = EntryKindOf(entry) == EntryKind::Barcode ? u"条码"_s : u"编号"_s;
-    return {u"select * from kuchun where %1 = ?"_s.arg(column), {entry.trimmed()}};
+namespace {
+
+// The goods column an entry is looked up in, which is also what the cashier is told it was.
+QString entryColumn(const QString& entry) {
+    return EntryKindOf(entry) == EntryKind::Barcode ? u"条码"_s : u"编号"_s;
 }
 
-QString EntryNotFoundMessage(EntryKind kind) {
-    return kind == EntryKind::Barcode ? u"条码不存在。"_s : u"编号不存在。"_s;
+} // namespace
+
+Platform::BoundQuery CodeLookupQuery(const QString& entry) {
+    return {u"select * from kuchun where %1 = ?"_s.arg(entryColumn(entry)), {entry.trimmed()}};
+}
+
+QString EntryNotFoundMessage(const QString& entry) {
+    return u"%1“%2”不存在。"_s.arg(entryColumn(entry), entry.trimmed());
 }
 
 // The text matches by the programs' one search rule: "%" and "_" in it match themselves.

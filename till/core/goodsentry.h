@@ -17,8 +17,9 @@ EntryKind EntryKindOf(const QString& entry);
 // The goods rows of a code (编号) or barcode (条码) equal to the entry without its blanks.
 Platform::BoundQuery CodeLookupQuery(const QString& entry);
 
-// "编号不存在。" or "条码不存在。".
-QString EntryNotFoundMessage(EntryKind kind);
+// What a lookup that found nothing says, naming the entry without its blanks: "编号“1234”不存在。" or
+// "条码“6900000009999”不存在。".
+QString EntryNotFoundMessage(const QString& entry);
 
 // The goods whose 编号 or 名称 contains the text (blanks around it dropped), and the goods rows (not the
 // categories) whose 拼音码 contains it; "%" and "_" in the text match as in LIKE. An empty text lists every
