@@ -56,6 +56,7 @@ void TForm9::ConnectHeader() {
     connect(ComboBox2, &Platform::DropDownComboBox::DropDown, this, &TForm9::ComboBox2DropDown);
     connect(ComboBox3, &Platform::DropDownComboBox::DropDown, this, &TForm9::ComboBox3DropDown);
     connect(ComboBox6, &Platform::DropDownComboBox::DropDown, this, &TForm9::ComboBox6DropDown);
+    DBGrid3->setColumnsFitContents(true); // a code and a name within the narrow drop-down
     connect(DBGrid3, &QAbstractItemView::doubleClicked, this, &TForm9::DBGrid3DblClick);
     connect(DBGrid3, &QAbstractItemView::clicked, this, &TForm9::DBGrid3CellClick);
     DBGrid3->OnKeyDown = [this](QKeyEvent& key) { return DBGrid3KeyPress(key); };
@@ -139,6 +140,11 @@ void TForm9::SearchPartners() {
         DBGrid3->setDataSet(ClientDataSet11);
     }
     DBGrid3->refreshColumns();
+    // The first row, which Return takes, is marked.
+    if (ClientDataSet* list = PartnerList(); list && list->Active() && !list->IsEmpty()) {
+        list->First();
+        DBGrid3->setSelectedField(DBGrid3->columnField(0)->FieldName());
+    }
 }
 
 ClientDataSet* TForm9::PartnerList() const {

@@ -386,8 +386,14 @@ void DBGrid::applyColumnWidths() {
     const int digit = data.horizontalAdvance(QLatin1Char('0'));
     for (int column = 0; column < m_model->columnCount(); ++column) {
         const Field* field = m_model->fieldAt(column);
-        const int width = qMax(field->DisplayChars() * digit, title.horizontalAdvance(field->Label())) + 8;
-        horizontalHeader()->resizeSection(column, width);
+        int width = 0;
+        if (m_columnsFitContents) {
+            for (int row = 0; row < m_model->rowCount(); ++row)
+                width = qMax(width, data.horizontalAdvance(m_model->index(row, column).data().toString()));
+        } else {
+            width = qMax(field->DisplayChars() * digit, title.horizontalAdvance(field->Label()));
+        }
+        horizontalHeader()->resizeSection(column, width + 8);
     }
 }
 

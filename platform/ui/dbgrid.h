@@ -69,6 +69,9 @@ public:
     // row with the editor open on the first editable column, the key in it (off by default: the bill
     // windows add lines through their goods, not by typing into an empty grid).
     void setStartsFirstRow(bool on) { m_startsFirstRow = on; }
+    // Columns as wide as what their rows show rather than their fields' display widths: a narrow pick list
+    // then shows a short code and the name beside it.
+    void setColumnsFitContents(bool on) { m_columnsFitContents = on; }
     // Leaving the grid drops a new row that nobody has written into (on by default).
     void setCancelOnExit(bool on) { m_cancelOnExit = on; }
     // Ctrl+Delete deletes the current row; with confirmDelete only after "删除记录吗?" is answered yes.
@@ -140,6 +143,7 @@ private:
     bool m_shadeSelected = false;
     bool m_alwaysShowEditor = false;
     bool m_startsFirstRow = false;
+    bool m_columnsFitContents = false;
     bool m_followingDataSet = false;
     Field* m_writing = nullptr;             // the field writeCell is writing
     const QKeyEvent* m_keyInHand = nullptr; // the key the grid is handing on to a new cell editor

@@ -933,6 +933,39 @@ private slots:
         fx.sql(u"delete from neibuzenyuan where 姓名 = '张五'"_s);
     }
 
+    // The drop-down shows whom it offers: the names within its width, the row Return takes marked.
+    void dropDownShowsTheNamesAndMarksTheFirst_data() {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("nameField");
+        QTest::newRow("customers") << 1 << u"姓名"_s;
+        QTest::newRow("suppliers") << 2 << u"供应商名称"_s;
+    }
+    void dropDownShowsTheNamesAndMarksTheFirst() {
+        QFETCH(int, tag);
+        QFETCH(QString, nameField);
+        fx.sql(u"insert into neibuzenyuan (编号, 姓名, 拼音码) values ('K2', '张五', 'zw')"_s);
+        fx.sql(
+            u"insert into gonyinshan (供应商编号, 供应商名称, 拼音码) values ('G01', '张氏批发', 'zspf')"_s);
+        const auto removeRows = qScopeGuard([&] {
+            fx.sql(u"delete from neibuzenyuan where 姓名 = '张五'"_s);
+            fx.sql(u"delete from gonyinshan where 供应商名称 = '张氏批发'"_s);
+        });
+        TForm9* bill = open(tag);
+        QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
+        bill->Edit2->setFocus();
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, u"张"_s);
+        QApplication::sendEvent(bill->Edit2, &typed);
+        QVERIFY(bill->DBGrid3->isVisible());
+        const int nameColumn = bill->DBGrid3->columnOfField(nameField);
+        QVERIFY(nameColumn >= 0);
+        const int right =
+            bill->DBGrid3->columnViewportPosition(nameColumn) + bill->DBGrid3->columnWidth(nameColumn);
+        QVERIFY2(right <= bill->DBGrid3->viewport()->width(),
+                 qPrintable(u"%1 > %2"_s.arg(right).arg(bill->DBGrid3->viewport()->width())));
+        QCOMPARE(bill->DBGrid3->currentIndex().row(), 0);
+        QVERIFY(bill->DBGrid3->selectionModel()->isRowSelected(0, {}));
+    }
+
     void recalledBillShowsWhoStoredItAndAnEditableOneWhoWillSaveIt() {
         MessageCapture capture;
         const QString order = saveOrder();
