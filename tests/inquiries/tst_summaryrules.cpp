@@ -7,6 +7,7 @@
 #include "backoffice/inquiries/core/stockfields.h"
 #include "backoffice/inquiries/core/stockfigures.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/formatfloat.h"
 #include "rules/providers/catalogue.h"
 #include "tests/runner/testentry.h"
 
@@ -77,6 +78,41 @@ private slots:
         QCOMPARE(rows.FieldByName(u"数量备注"_s)->AsString(), QString());
         QCOMPARE(rows.FieldByName(u"库存金额"_s)->DisplayText(), u"3.85"_s);
         QCOMPARE(stockTotalsPanels(totals), (QStringList{u"库存数量：45"_s, u"库存金额：106.35"_s}));
+    }
+
+    // A grown shop's stock: each row's value to the cent, and totals that are the sum of what the rows show.
+    void stockTotalsToTheCent_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("rowValue");
+        QTest::addColumn<QStringList>("panels");
+        QTest::newRow("ten thousand goods") << 10000 << 3.0 << 3358.62 << u"10075.86"_s
+                                            << QStringList{u"库存数量：30000"_s, u"库存金额：100758600.00"_s};
+        QTest::newRow("thirty thousand rows") << 30000 << 2.0 << 16.79 << u"33.58"_s
+                                              << QStringList{u"库存数量：60000"_s, u"库存金额：1007400.00"_s};
+        QTest::newRow("one large row") << 1 << 1234567.0 << 81.61 << u"100753012.87"_s
+                                       << QStringList{u"库存数量：1234567"_s, u"库存金额：100753012.87"_s};
+        QTest::newRow("a value of half a cent")
+            << 3 << 0.5 << 0.01 << u"0.01"_s << QStringList{u"库存数量：2"_s, u"库存金额：0.03"_s};
+    }
+    void stockTotalsToTheCent() {
+        QFETCH(int, count);
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        ClientDataSet rows;
+        Platform::DeclareFields(rows, stockStatusFields());
+        rows.OnCalcFields = StockCalcFields;
+        rows.CreateDataSet();
+        for (int i = 0; i < count; ++i) {
+            rows.Append();
+            rows.FieldByName(u"库存数量"_s)->SetValue(quantity);
+            rows.FieldByName(u"进货均价"_s)->SetValue(price);
+            rows.Post();
+        }
+        const StockTotals totals = stockTotals(rows);
+        QTEST(rows.FieldByName(u"库存金额"_s)->DisplayText(), "rowValue");
+        QTEST(stockTotalsPanels(totals), "panels");
     }
 
     // The note holds 20 bytes: longer ones are cut, never inside a character.
@@ -223,6 +259,44 @@ private slots:
                            {{41.0, 102.5, 2.0, QVariant()}}});
         QCOMPARE(goodsTotalsPanels(totals), (QStringList{u"实计数量：41.00"_s, u"实计金额：102.50"_s,
                                                          u"赠品数量：2.00"_s, u"毛利：0.00"_s}));
+    }
+
+    // The goods summaries' figures of a year: amounts beyond what single precision holds to the cent.
+    void goodsFiguresToTheCent_data() {
+        QTest::addColumn<double>("sold");
+        QTest::addColumn<double>("returned");
+        QTest::addColumn<QString>("net");
+        QTest::newRow("a year's sales") << 1645062.8 << 0.0 << u"1645062.80"_s;
+        QTest::newRow("less returns") << 2345678.91 << 1234.56 << u"2344444.35"_s;
+        QTest::newRow("small amounts") << 361.1 << 0.3 << u"360.80"_s;
+    }
+    void goodsFiguresToTheCent() {
+        QFETCH(double, sold);
+        QFETCH(double, returned);
+        QFETCH(QString, net);
+        ClientDataSet rows;
+        Platform::DeclareFields(rows, goodsSummaryFields());
+        rows.OnCalcFields = GoodsSummaryCalcFields;
+        rows.CreateDataSet();
+        rows.Append();
+        for (const char* field : {"销售数量", "销售金额"})
+            rows.FieldByName(QString::fromUtf8(field))->SetValue(sold);
+        for (const char* field : {"退货数量", "退货金额"})
+            rows.FieldByName(QString::fromUtf8(field))->SetValue(returned);
+        rows.Post();
+        QCOMPARE(rows.FieldByName(u"实计数量"_s)->DisplayText(), net);
+        QCOMPARE(rows.FieldByName(u"实计金额"_s)->DisplayText(), net);
+
+        ClientDataSet totals;
+        totals.LoadPacket({{{u"Column1"_s, Platform::FieldType::Float},
+                            {u"Column2"_s, Platform::FieldType::Float},
+                            {u"Column3"_s, Platform::FieldType::Float},
+                            {u"Column4"_s, Platform::FieldType::Float}},
+                           {{sold - returned, sold - returned, returned, sold}}});
+        QCOMPARE(goodsTotalsPanels(totals),
+                 (QStringList{u"实计数量："_s + net, u"实计金额："_s + net,
+                              u"赠品数量："_s + Platform::formatFloat(u"0.00"_s, returned),
+                              u"毛利："_s + Platform::formatFloat(u"0.00"_s, sold)}));
     }
 
     void goodsSummaryRow() {

@@ -6,6 +6,7 @@
 #include "backoffice/masterdata/core/searchquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/formatfloat.h"
+#include "rules/bills/postingvalues.h"
 
 namespace Kavrel {
 
@@ -39,8 +40,8 @@ void setRange(ClientDataSet& call, const GoodsSummaryInput& input) {
     setParam(call, u"@riqi2"_s, rangeEndText(input.to));
 }
 
-float single(const ClientDataSet& row, const QString& name) {
-    return float(row.FieldByName(name)->AsFloat());
+double number(const ClientDataSet& row, const QString& name) {
+    return row.FieldByName(name)->AsFloat();
 }
 
 FieldDecl& named(QList<FieldDecl>& fields, const char16_t* name) {
@@ -97,7 +98,7 @@ QStringList goodsTotalsPanels(const ClientDataSet& totals) {
     QStringList panels;
     for (int i = 0; i < captions.size(); ++i)
         panels << captions[i] + Platform::formatFloat(u"0.00"_s,
-                                                      goodssummary::single(totals, u"Column%1"_s.arg(i + 1)));
+                                                      goodssummary::number(totals, u"Column%1"_s.arg(i + 1)));
     return panels;
 }
 
@@ -106,12 +107,13 @@ QStringList goodsTotalsCaptions() {
 }
 
 void GoodsSummaryCalcFields(ClientDataSet& row) {
-    using goodssummary::single;
-    const float quantity = single(row, u"销售数量"_s) - single(row, u"退货数量"_s);
-    row.FieldByName(u"实计数量"_s)->SetValue(double(quantity));
-    row.FieldByName(u"实计金额"_s)->SetValue(double(single(row, u"销售金额"_s) - single(row, u"退货金额"_s)));
+    using goodssummary::number;
+    const double quantity = Rules::roundCents(number(row, u"销售数量"_s) - number(row, u"退货数量"_s));
+    row.FieldByName(u"实计数量"_s)->SetValue(quantity);
+    row.FieldByName(u"实计金额"_s)
+        ->SetValue(Rules::roundCents(number(row, u"销售金额"_s) - number(row, u"退货金额"_s)));
     row.FieldByName(u"数量备注"_s)
-        ->SetValue(PackingNote({quantity, single(row, u"辅助数量"_s), row.FieldByName(u"单位"_s)->AsString(),
+        ->SetValue(PackingNote({quantity, number(row, u"辅助数量"_s), row.FieldByName(u"单位"_s)->AsString(),
                                 row.FieldByName(u"辅助单位"_s)->AsString()}));
 }
 

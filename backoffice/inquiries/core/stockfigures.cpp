@@ -5,6 +5,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/declarefields.h"
 #include "platform/dataset/formatfloat.h"
+#include "rules/bills/postingvalues.h"
 
 namespace Kavrel {
 
@@ -13,8 +14,8 @@ using Platform::ClientDataSet;
 
 namespace stockfigures {
 
-float single(const ClientDataSet& rows, const QString& name) {
-    return float(rows.FieldByName(name)->AsFloat());
+double number(const ClientDataSet& rows, const QString& name) {
+    return rows.FieldByName(name)->AsFloat();
 }
 
 constexpr int kNoteBytes = 20;
@@ -22,11 +23,12 @@ constexpr int kNoteBytes = 20;
 } // namespace stockfigures
 
 void StockCalcFields(ClientDataSet& rows) {
-    using stockfigures::single;
-    const float quantity = single(rows, u"库存数量"_s);
-    rows.FieldByName(u"库存金额"_s)->SetValue(double(quantity * single(rows, u"进货均价"_s)));
+    using stockfigures::number;
+    const double quantity = number(rows, u"库存数量"_s);
+    // Rounded as shown, so that the total is the sum of the values the rows show.
+    rows.FieldByName(u"库存金额"_s)->SetValue(Rules::roundCents(quantity * number(rows, u"进货均价"_s)));
     if (Platform::Field* note = rows.FindField(u"数量备注"_s)) {
-        const PackedQuantity packed{quantity, single(rows, u"辅助数量"_s),
+        const PackedQuantity packed{quantity, number(rows, u"辅助数量"_s),
                                     rows.FieldByName(u"单位"_s)->AsString(),
                                     rows.FieldByName(u"辅助单位"_s)->AsString()};
         note->SetValue(CutToWidth(PackingNote(packed), stockfigures::kNoteBytes));
@@ -34,14 +36,13 @@ void StockCalcFields(ClientDataSet& rows) {
 }
 
 StockTotals stockTotals(ClientDataSet& rows) {
-    float quantity = 0;
-    float value = 0;
+    StockTotals totals;
     Platform::ForEachRow(rows, [&] {
-        value += stockfigures::single(rows, u"库存金额"_s);
-        quantity += stockfigures::single(rows, u"库存数量"_s);
+        totals.value += stockfigures::number(rows, u"库存金额"_s);
+        totals.quantity += stockfigures::number(rows, u"库存数量"_s);
     });
     rows.First();
-    return {quantity, value};
+    return totals;
 }
 
 QStringList stockTotalsPanels(const StockTotals& totals) {
@@ -54,7 +55,7 @@ bool stockRowTinted(const QVariant& subPath) {
 }
 
 bool lowStockTinted(const QVariant& quantity, const QVariant& lowerLimit) {
-    return !(float(quantity.toDouble()) > float(lowerLimit.toDouble()));
+    return !(quantity.toDouble() > lowerLimit.toDouble());
 }
 
 } // namespace Kavrel

@@ -1,7 +1,6 @@
 #pragma once
 // What the stock lists compute of their rows: a row's value at its average purchase price and its
-// packing note, the totals of the stock status, and which rows are tinted. Figures are taken in single
-// precision as the lists compute them; a null reads as 0.
+// packing note, the totals of the stock status, and which rows are tinted. A null reads as 0.
 
 #include <QStringList>
 #include <QVariant>
@@ -12,8 +11,8 @@ class ClientDataSet;
 
 namespace Kavrel {
 
-// The calculated fields of a stock row: 库存金额 := 库存数量 × 进货均价, and 数量备注 (when the dataset
-// has it) the packing note cut to its 20 bytes.
+// The calculated fields of a stock row: 库存金额 := 库存数量 × 进货均价 to the cent, and 数量备注 (when
+// the dataset has it) the packing note cut to its 20 bytes.
 void StockCalcFields(Platform::ClientDataSet& rows);
 
 struct StockTotals {
