@@ -99,6 +99,33 @@ private slots:
         QCOMPARE(summary.FieldByName(u"Pos销售"_s)->DisplayWidth, 10);
     }
 
+    // The sums show as money in every mode, also those whose procedure sends plain numbers.
+    void sumsShownAsMoney_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("类别汇总") << 93 << u"销售单"_s << u"361.10"_s;
+        QTest::newRow("类别汇总 毛利") << 93 << u"毛利"_s << u"0.00"_s;
+        QTest::newRow("品牌汇总") << 92 << u"Pos退货"_s << u"1645062.80"_s;
+        QTest::newRow("日销售汇总") << 80 << u"销售金额"_s << u"-1644701.70"_s;
+        QTest::newRow("商品销售数量汇总") << 94 << u"销售单"_s << u"1.00"_s;
+    }
+    void sumsShownAsMoney() {
+        QFETCH(int, code);
+        QFETCH(QString, column);
+        line(u"2024-03-01 09:00:00"_s, u"销售单"_s, 361.1);
+        line(u"2024-03-01 10:00:00"_s, u"Pos退货"_s, 1645062.8);
+        ClientDataSet summary;
+        summary.SetRemoteServer(m_client.get());
+        DeclareProcedureParams(summary, {u"@ri1"_s, u"@ri2"_s, u"@liexin"_s});
+        const PeriodSummaryMode& mode = periodSummaryMode(code);
+        SetPeriodSummaryParams(summary, mode, QDate(2024, 3, 1), QDate(2024, 3, 1));
+        summary.Open();
+        ApplyPeriodSummaryColumns(summary, mode);
+        QCOMPARE(summary.RecordCount(), 1);
+        QTEST(summary.FieldByName(column)->DisplayText(), "shown");
+    }
+
     // A mode whose columns the result lacks stops at the first missing one.
     void columnsTheResultLacks() {
         ClientDataSet summary;

@@ -102,6 +102,18 @@ private slots:
         screenshot(window, component + u".png"_s);
     }
 
+    // 类别汇总 shows its amounts as money in the grid.
+    void categoryAmountsAsMoney() {
+        auto* window = open<TForm59>(u"N93"_s);
+        QVERIFY(window);
+        const QStringList titles = gridTitles(*window->DBGrid1);
+        const QAbstractItemModel* model = window->DBGrid1->model();
+        QCOMPARE(model->rowCount(), 1);
+        QCOMPARE(model->index(0, int(titles.indexOf(u"销售单"_s))).data().toString(), u"82.00"_s);
+        QCOMPARE(model->index(0, int(titles.indexOf(u"毛利"_s))).data().toString(), u"3.00"_s);
+        screenshot(window, u"categories.png"_s);
+    }
+
     // Two summaries open at once: each queries its own procedure and prints its own title.
     void twoModesSideBySide() {
         auto* daily = open<TForm59>(u"N80"_s);

@@ -92,6 +92,10 @@ void ApplyPeriodSummaryColumns(ClientDataSet& result, const PeriodSummaryMode& m
         ClientDataSet& data;
         ~Notify() { data.NotifyFieldsChanged(); }
     } notify{result};
+    // The procedures send their sums as plain numbers: shown as money, "0.00", like every other list.
+    for (Platform::Field* field : result.Fields())
+        if (field->DataType() == FieldType::Float || field->DataType() == FieldType::Money)
+            field->DisplayFormat = u"0.00"_s;
     for (const SummaryColumnWidth& w : mode.widths)
         result.FieldByName(w.field)->DisplayWidth = w.width;
     for (const QString& field : mode.hidden)

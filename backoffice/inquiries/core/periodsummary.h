@@ -44,8 +44,8 @@ void DeclareProcedureParams(Platform::ClientDataSet& call, const QStringList& in
 void SetPeriodSummaryParams(Platform::ClientDataSet& call, const PeriodSummaryMode& mode, const QDate& from,
                             const QDate& to);
 
-// The mode's widths, then its hidden columns, on the opened result. A column the result lacks throws
-// DataError; what was set before it stays.
+// The numbers as "0.00", the mode's widths, then its hidden columns, on the opened result. A column the
+// result lacks throws DataError; what was set before it stays.
 void ApplyPeriodSummaryColumns(Platform::ClientDataSet& result, const PeriodSummaryMode& mode);
 
 // The column titles the printout writes "0.00".
