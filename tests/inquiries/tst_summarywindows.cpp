@@ -176,6 +176,26 @@ private slots:
         QCOMPARE(window->ClientDataSet1->ParamByName(u"@pinmin"_s).value, QVariant(QString(46, u' ')));
     }
 
+    // A customer's goods: the lines below show their whole date and time of day.
+    void customerGoodsLinesShowTheirDates() {
+        auto* window = open<TForm63>(u"N108"_s);
+        QVERIFY(window);
+        window->Edit2->setFocus();
+        QTest::keyClicks(window->Edit2, u"zs"_s);
+        QTest::keyClick(window->Edit2, Qt::Key_Return);
+        QCOMPARE(window->Edit2->text(), u"张三"_s);
+        window->SpeedButton4Click();
+        QCOMPARE(window->ClientDataSet4->RecordCount(), 2);
+        const QString date = window->ClientDataSet4->FieldByName(u"日期"_s)->DisplayText();
+        QCOMPARE(date, today + u" 10:00:00"_s);
+        const int column = int(gridTitles(*window->DBGrid2).indexOf(u"日期"_s));
+        QVERIFY(column >= 0);
+        QVERIFY2(window->DBGrid2->columnWidth(column) >
+                     window->DBGrid2->fontMetrics().horizontalAdvance(date),
+                 qPrintable(QString::number(window->DBGrid2->columnWidth(column))));
+        screenshot(window, u"customer-goods.png"_s);
+    }
+
     // Per customer: each move in the summary loads that customer's lines; Esc closes the window.
     void customersMoveLoadsLines() {
         auto* window = open<TForm63>(u"N86"_s);

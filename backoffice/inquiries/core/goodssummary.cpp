@@ -154,6 +154,8 @@ QList<FieldDecl> goodsSummaryDetailFields() {
         fields.begin();
     fields.insert(total + 1, moved);
     named(fields, u"单据号").shown = 15;
+    // A date with its time of day, as the bill inquiry's column settings give it.
+    named(fields, u"日期").shown = 19;
     named(fields, u"条码").shown = 0;
     named(fields, u"品牌名").shown = 0;
     named(fields, u"合计金额").shown = 10;
