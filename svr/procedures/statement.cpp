@@ -117,14 +117,16 @@ Platform::DataPacket statementSummary(const SqlRunner& sql, const StatementFilte
     if (filter.empty)
         return packet;
 
-    const QString key =
+    const QString keyColumn =
         grouping == StatementGrouping::PerGoods ? QStringLiteral("名称") : QStringLiteral("往来单位");
+    const QString key =
+        SqlDialect::of(sql.db()).asColumnText(QStringLiteral("coalesce(%1, '')").arg(keyColumn));
     const LineWhere where = lineWhere(filter);
     QVariantList values{Platform::bitValue(true)};
     values.append(where.values);
     QSqlQuery& q = sql.run(
         QStringLiteral(
-            "SELECT coalesce(%1, ''), 单据类型, CASE WHEN 赠品 = ? THEN 1 ELSE 0 END, "
+            "SELECT %1, 单据类型, CASE WHEN 赠品 = ? THEN 1 ELSE 0 END, "
             "max(编号), max(单位), "
             "sum(coalesce(数量, 0) * (CASE WHEN fujiashulian > 0 THEN fujiashulian ELSE 1 END)), "
             "sum(coalesce(金额, 0)), sum(coalesce(数量, 0) * coalesce(进货均价, 0)), sum(coalesce(毛利, 0)) "

@@ -5,6 +5,7 @@
 #include "svr/procedures/procparams.h"
 #include "svr/procedures/sqlrunner.h"
 #include "svr/procedures/stockrule.h"
+#include "svr/schema/sqldialect.h"
 
 #include <QHash>
 
@@ -102,7 +103,8 @@ ProcedureResult summarise(ProcedureCall& call, const char* procedure) {
         values.append(t);
         marks.append(QStringLiteral("?"));
     }
-    const QString key = QStringLiteral("coalesce(%1, '')").arg(QString::fromUtf8(kind.keySource));
+    const QString key = SqlDialect::of(call.db).asColumnText(
+        QStringLiteral("coalesce(%1, '')").arg(QString::fromUtf8(kind.keySource)));
     QSqlQuery& q = sql.run(
         QStringLiteral(
             "SELECT %1, 单据类型, sum(coalesce(金额, 0)), "

@@ -10,6 +10,11 @@ namespace {
 QString searchPath() {
     return QStringLiteral("kv, public");
 }
+
+// The order of Chinese that shops know (GB2312), which every text column takes.
+QLatin1String collation() {
+    return QLatin1String("public.kv_gbk");
+}
 } // namespace
 
 void PostgresDialect::configure(QSqlDatabase& db, const DbSettings& settings) const {
@@ -39,8 +44,8 @@ QStringList PostgresDialect::prepareDatabase() const {
     const QString key = QStringLiteral("kv.stamp_key($%1)");
     QStringList s{
         QStringLiteral("create extension if not exists citext schema public"),
-        QStringLiteral(
-            "create collation if not exists public.kv_gbk (provider = icu, locale = 'zh-u-co-gb2312')"),
+        QStringLiteral("create collation if not exists %1 (provider = icu, locale = 'zh-u-co-gb2312')")
+            .arg(collation()),
         QStringLiteral("create schema if not exists kv"),
         QStringLiteral(
             "create function kv.stamp_key(public.citext) returns public.citext language sql immutable strict "
@@ -92,7 +97,7 @@ QStringList PostgresDialect::prepareDatabase() const {
 QString PostgresDialect::columnType(const ColumnDef& c) const {
     switch (c.type) {
     case FieldType::Text:
-        return QStringLiteral("public.citext collate public.kv_gbk");
+        return QStringLiteral("public.citext collate %1").arg(collation());
     case FieldType::Int:
         return QStringLiteral("integer");
     case FieldType::Float:
@@ -107,6 +112,10 @@ QString PostgresDialect::columnType(const ColumnDef& c) const {
         return QStringLiteral("bytea");
     }
     return QStringLiteral("text");
+}
+
+QString PostgresDialect::asColumnText(const QString& expression) const {
+    return QStringLiteral("(%1)::public.citext collate %2").arg(expression, collation());
 }
 
 QStringList PostgresDialect::extraColumns(const TableDef& table) const {

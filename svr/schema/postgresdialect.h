@@ -30,6 +30,7 @@ public:
 
     QStringList prepareDatabase() const override;
     QString insertionOrder() const override { return QLatin1String(Schema::insertionOrderColumn); }
+    QString asColumnText(const QString& expression) const override;
 
 protected:
     QString sameDateTime(const QString& column) const override {

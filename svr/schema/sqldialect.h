@@ -57,6 +57,9 @@ public:
     QStringList createTable(const TableDef& table) const;
     // The expression that orders a keepsInsertionOrder table's rows as they were written.
     virtual QString insertionOrder() const = 0;
+    // A text expression compared, grouped and ordered as a text column is (TextOrder): a computed text
+    // such as coalesce(类别, '') keeps no column's collation of its own.
+    virtual QString asColumnText(const QString& expression) const = 0;
 
 protected:
     virtual QString columnType(const ColumnDef& column) const = 0;

@@ -163,6 +163,10 @@ bool SqliteDialect::prepareConnection(QSqlDatabase& db) const {
            run(db, QStringLiteral("pragma temp_store = memory"));
 }
 
+QString SqliteDialect::asColumnText(const QString& expression) const {
+    return QStringLiteral("(%1) collate %2").arg(expression, QLatin1String(TextOrder::collationName));
+}
+
 QString SqliteDialect::columnType(const ColumnDef& c) const {
     switch (c.type) {
     case FieldType::Text:

@@ -26,6 +26,7 @@ public:
 
     QStringList prepareDatabase() const override { return {}; }
     QString insertionOrder() const override { return QStringLiteral("rowid"); }
+    QString asColumnText(const QString& expression) const override;
 
 protected:
     // Dates and times may be stored in more than one form; datetime() reads them all alike.

@@ -253,6 +253,55 @@ private slots:
             QCOMPARE(value(result.rows, 0, it.key()).toDouble(), it.value().toDouble());
     }
 
+    // Keys come in the order of Chinese that the text columns keep (by pinyin), not by character code.
+    void keysInChineseOrder_data() {
+        addDatabaseColumn();
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QStringList>("keys");
+        const auto add = [](const char* tag, const char* procedure, const char* mode, const char* column,
+                            const char* keys) {
+            addDatabaseRows(tag, [&](QTestData& r) {
+                r << QString::fromLatin1(procedure) << QString::fromLatin1(mode) << QString::fromUtf8(column)
+                  << QString::fromUtf8(keys).split(QLatin1Char(' '));
+            });
+        };
+        add("类别汇总", "liehui", "liehui", "类别", "调料 粮油 日用 烟草");
+        add("品牌汇总", "liehui", "pinhui", "品牌名", "东方 乐家 万和 中华");
+        add("客户销售汇总", "kehui", "", "往来单位", "陈明 李四 王五 张三");
+        add("业务员销售汇总", "yewuhui", "", "业务员", "白 黑 红 绿");
+    }
+    void keysInChineseOrder() {
+        QFETCH(QString, database);
+        QFETCH(QString, procedure);
+        QFETCH(QString, mode);
+        QFETCH(QString, column);
+        QFETCH(QStringList, keys);
+        PROC_DB(dbs, database);
+        // Written in character-code order, the order a plain text sort gives.
+        QStringList written = keys;
+        std::sort(written.begin(), written.end());
+        QVERIFY(written != keys);
+        for (const QString& key : written)
+            addBillLine(db, {{"单据号", QStringLiteral("S1")},
+                             {"日期", QStringLiteral("2024-03-07 10:00:00")},
+                             {"单据类型", QStringLiteral("销售单")},
+                             {"名称", QStringLiteral("薯片")},
+                             {"数量", 1},
+                             {"金额", 1},
+                             {column, key}});
+        const auto result = call(db, procedure,
+                                 {{"@RETURN_VALUE", 0},
+                                  {"@ri1", QStringLiteral("2024-03-07 00:00:00")},
+                                  {"@ri2", QStringLiteral("2024-03-07 23:59:59")},
+                                  {"@liexin", mode.isEmpty() ? QVariant() : QVariant(mode)}});
+        QStringList found;
+        for (const auto& row : result.rows.rows)
+            found.append(row.at(0).toString());
+        QCOMPARE(found, keys);
+    }
+
     void unknownModeIsRefused_data() {
         addDatabaseColumn();
         addDatabaseRows("rihui yehui", [](QTestData&) {});

@@ -154,6 +154,53 @@ private slots:
         QCOMPARE(t.at(3).toDouble(), 56.0);
     }
 
+    // A customer's goods and the customers come in the order of Chinese that the text columns keep.
+    void rowsInChineseOrder_data() {
+        addDatabaseColumn();
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QStringList>("names");
+        addDatabaseRows("客户商品销售汇总", [](QTestData& r) {
+            r << "kehu" << QStringLiteral("名称")
+              << QStringList{QStringLiteral("东北大米"), QStringLiteral("乐事薯片"),
+                             QStringLiteral("万年青饼干"), QStringLiteral("中华牙膏")};
+        });
+        addDatabaseRows("客户销售汇总", [](QTestData& r) {
+            r << "kehuhuizh" << QStringLiteral("往来单位")
+              << QStringList{QStringLiteral("阿里"), QStringLiteral("东风"), QStringLiteral("万家"),
+                             QStringLiteral("中原")};
+        });
+    }
+    void rowsInChineseOrder() {
+        QFETCH(QString, database);
+        QFETCH(QString, mode);
+        QFETCH(QString, column);
+        QFETCH(QStringList, names);
+        PROC_DB(dbs, database);
+        // Written in character-code order, the order a plain text sort gives.
+        QStringList written = names;
+        std::sort(written.begin(), written.end());
+        QVERIFY(written != names);
+        for (const QString& name : written) {
+            QVariantMap line{{"单据号", QStringLiteral("S1")},
+                             {"日期", QStringLiteral("2024-03-04 10:00:00")},
+                             {"单据类型", QStringLiteral("销售单")},
+                             {"名称", QStringLiteral("可乐")},
+                             {"往来单位", QStringLiteral("张三")},
+                             {"数量", 1},
+                             {"金额", 1}};
+            line.insert(column, name);
+            addBillLine(db, line);
+        }
+        QVariantMap call_ = statement(mode, QStringLiteral("张三"));
+        if (mode == u"kehuhuizh") {
+            call_.remove(QStringLiteral("@yewu"));
+            call_.remove(QStringLiteral("@pinmin"));
+        }
+        QCOMPARE(columnValues(call(db, QStringLiteral("yewukehu"), call_).rows, QStringLiteral("名称")),
+                 names);
+    }
+
     void noModeGivesTheEmptySummary_data() {
         addDatabaseColumn();
         addDatabaseRows("no salesman chosen yet", [](QTestData&) {});
