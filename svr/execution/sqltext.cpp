@@ -116,40 +116,72 @@ QString SqlText::tableOfSelect() const {
     return QString();
 }
 
-SqlText SqlText::withDefaultOrder(const QString& orderBy) const {
-    static const QStringList kOwnShape{QStringLiteral("order"),  QStringLiteral("group"),
-                                       QStringLiteral("union"),  QStringLiteral("intersect"),
-                                       QStringLiteral("except"), QStringLiteral("distinct"),
-                                       QStringLiteral("having")};
+SqlText::SelectShape SqlText::selectShape() const {
+    static const QStringList kOwnShape{QStringLiteral("group"),     QStringLiteral("union"),
+                                       QStringLiteral("intersect"), QStringLiteral("except"),
+                                       QStringLiteral("distinct"),  QStringLiteral("having")};
     static const QStringList kAggregates{QStringLiteral("count"), QStringLiteral("sum"),
                                          QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("avg")};
     static const QStringList kTail{QStringLiteral("limit"), QStringLiteral("offset"), QStringLiteral("for"),
                                    QStringLiteral("fetch")};
+    // The words after which a comma no longer lists tables.
+    static const QStringList kAfterTables{QStringLiteral("where"), QStringLiteral("order")};
+    SelectShape shape;
     if (m_statementCount != 1 || m_unterminated || m_tokens.first().text != u"select")
-        return *this;
+        return shape;
     int depth = 0;
-    qsizetype insertAt = -1;
+    bool inTables = false;
     for (qsizetype i = 0; i < m_tokens.size(); ++i) {
         const SqlToken& tok = m_tokens.at(i);
         if (tok.kind == SqlToken::Symbol) {
             depth += tok.text == u"(" ? 1 : tok.text == u")" ? -1 : 0;
+            if (depth == 0 && inTables && tok.text == u",")
+                shape.oneTable = false;
             continue;
         }
         if (tok.kind != SqlToken::Word)
             continue;
         const bool call = i + 1 < m_tokens.size() && m_tokens.at(i + 1).text == u"(";
         if (kAggregates.contains(tok.text) && call)
-            return *this;
-        if (depth == 0 && kOwnShape.contains(tok.text))
-            return *this;
-        if (depth == 0 && insertAt < 0 && kTail.contains(tok.text))
-            insertAt = tok.pos;
+            return shape;
+        if (depth != 0)
+            continue;
+        if (kOwnShape.contains(tok.text))
+            return shape;
+        if (tok.text == u"from")
+            inTables = true;
+        else if (kAfterTables.contains(tok.text) || kTail.contains(tok.text))
+            inTables = false;
+        if (tok.text == u"join")
+            shape.oneTable = false;
+        if (tok.text == u"order")
+            shape.ownOrder = true;
+        if (shape.clauseEnd < 0 && kTail.contains(tok.text) && i > 0)
+            shape.clauseEnd = m_tokens.at(i - 1).end;
     }
-    if (insertAt >= 0)
-        return spliced(insertAt, 0, QStringLiteral("ORDER BY ") + orderBy + u' ');
-    // After the last word: what follows it (blanks, the closing ';', a comment) goes.
+    shape.plainRows = true;
+    return shape;
+}
+
+SqlText SqlText::withAtClauseEnd(const SelectShape& shape, const QString& fragment) const {
+    if (shape.clauseEnd >= 0)
+        return spliced(shape.clauseEnd, 0, fragment);
     const qsizetype last = m_tokens.last().end;
-    return spliced(last, m_text.size() - last, QStringLiteral(" ORDER BY ") + orderBy);
+    return spliced(last, m_text.size() - last, fragment);
+}
+
+SqlText SqlText::withDefaultOrder(const QString& orderBy) const {
+    const SelectShape shape = selectShape();
+    if (!shape.plainRows || shape.ownOrder)
+        return *this;
+    return withAtClauseEnd(shape, QStringLiteral(" ORDER BY ") + orderBy);
+}
+
+SqlText SqlText::withTiesOrderedBy(const QString& orderBy) const {
+    const SelectShape shape = selectShape();
+    if (!shape.plainRows || !shape.ownOrder || !shape.oneTable)
+        return *this;
+    return withAtClauseEnd(shape, QStringLiteral(", ") + orderBy);
 }
 
 SqlText SqlText::spliced(qsizetype at, qsizetype removed, const QString& fragment) const {

@@ -32,8 +32,24 @@ public:
     // The select ordered by `orderBy` (a column name) when it sets no order of its own and returns plain
     // rows (no grouping, aggregate, DISTINCT or set operation); any other text unchanged.
     SqlText withDefaultOrder(const QString& orderBy) const;
+    // The select with `orderBy` added as the last key of its own top-level ORDER BY, so that the rows its
+    // order leaves tied come in that order, when it returns plain rows of one table (no join either); any
+    // other text unchanged.
+    SqlText withTiesOrderedBy(const QString& orderBy) const;
 
 private:
+    // What a select's order may be added to: see selectShape().
+    struct SelectShape {
+        bool plainRows = false;   // a single select without grouping, aggregate, DISTINCT or set operation
+        bool ownOrder = false;    // it has a top-level ORDER BY
+        bool oneTable = true;     // its FROM names one table, without a join
+        qsizetype clauseEnd = -1; // where its clauses end before a top-level LIMIT, OFFSET, FOR or FETCH
+    };
+    SelectShape selectShape() const;
+    // The text with `fragment` after its last clause: before a row limit, or else in place of what
+    // follows the last token (blanks, the closing ';', a comment).
+    SqlText withAtClauseEnd(const SelectShape& shape, const QString& fragment) const;
+
     SqlText() = default;
     // The text with `removed` characters at `at` replaced by `fragment`, whose tokens are read alone.
     SqlText spliced(qsizetype at, qsizetype removed, const QString& fragment) const;

@@ -11,15 +11,15 @@ namespace {
 // A session keeps no more texts than this: one that keeps sending new ones gains nothing from them.
 constexpr qsizetype kKeptTexts = 256;
 
-// A database may return rows in no particular order; a table whose readers rely on the order of writing
-// is read in that order unless the query sets its own.
+// A database may return rows in no particular order, and sorts rows of equal keys in none either; a
+// table whose readers rely on the order of writing is read in that order unless the query sets its own,
+// and in it where the query's own order leaves rows tied (a bill's lines under its date and number).
 Platform::SqlText inWriteOrder(const SqlDialect& dialect, const Platform::SqlText& sql) {
-    if (dialect.readsInWriteOrder())
-        return sql;
     const TableDef* t = Schema::findTable(sql.tableOfSelect());
     if (!t || !t->keepsInsertionOrder)
         return sql;
-    return sql.withDefaultOrder(dialect.insertionOrder());
+    const Platform::SqlText tied = sql.withTiesOrderedBy(dialect.insertionOrder());
+    return dialect.readsInWriteOrder() ? tied : tied.withDefaultOrder(dialect.insertionOrder());
 }
 
 template <typename Value> void makeRoom(QHash<QString, Value>& kept) {

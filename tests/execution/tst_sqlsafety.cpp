@@ -162,6 +162,44 @@ private slots:
         QCOMPARE(result.statementCount(), reread.statementCount());
         QCOMPARE(result.unterminated(), reread.unterminated());
     }
+
+    void tiesOrder_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("ordered");
+        QTest::newRow("last key")
+            << QStringLiteral("select * from shanchaxin where 日期 >= ? order by 日期, 单据号")
+            << QStringLiteral("select * from shanchaxin where 日期 >= ? order by 日期, 单据号, kv_seq");
+        QTest::newRow("before limit")
+            << QStringLiteral("select * from qian order by 序号 desc limit ?;")
+            << QStringLiteral("select * from qian order by 序号 desc, kv_seq limit ?;");
+        QTest::newRow("trailing comment") << QStringLiteral("select * from qian order by 序号; -- 全部\n")
+                                          << QStringLiteral("select * from qian order by 序号, kv_seq");
+        QTest::newRow("order of a subquery only")
+            << QStringLiteral("select * from qian where a in (select a from b order by a)")
+            << QStringLiteral("select * from qian where a in (select a from b order by a)");
+        QTest::newRow("no order") << QStringLiteral("select * from qian")
+                                  << QStringLiteral("select * from qian");
+        QTest::newRow("join kept") << QStringLiteral("select * from qian q join b on b.a = q.a order by q.a")
+                                   << QStringLiteral("select * from qian q join b on b.a = q.a order by q.a");
+        QTest::newRow("two tables kept")
+            << QStringLiteral("select * from qian, b where b.a = qian.a order by 1")
+            << QStringLiteral("select * from qian, b where b.a = qian.a order by 1");
+        QTest::newRow("grouping kept")
+            << QStringLiteral("select a, count(*) from qian group by a order by a")
+            << QStringLiteral("select a, count(*) from qian group by a order by a");
+        QTest::newRow("columns listed")
+            << QStringLiteral("select a, b from qian where c in (1, 2) order by a")
+            << QStringLiteral("select a, b from qian where c in (1, 2) order by a, kv_seq");
+    }
+    // Rows that the query's own order leaves tied come in the order given.
+    void tiesOrder() {
+        QFETCH(QString, sql);
+        QFETCH(QString, ordered);
+        const Platform::SqlText result = Platform::SqlText(sql).withTiesOrderedBy(QStringLiteral("kv_seq"));
+        QCOMPARE(result.text(), ordered);
+        const Platform::SqlText reread(ordered);
+        QCOMPARE(described(result), described(reread));
+    }
 };
 
 static int sqlsafetyMain(int argc, char** argv) {
