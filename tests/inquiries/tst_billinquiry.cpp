@@ -115,13 +115,15 @@ private slots:
         QCOMPARE(inquiry->windowTitle(), u"单据查询"_s);
         QCOMPARE(inquiry->ImportModeFlag(), u"单据状态"_s);
         QCOMPARE(inquiry->ClientDataSet1->RecNo(), 1);
-        QCOMPARE(numbers(inquiry).size(), 4);
         QCOMPARE(panels(inquiry), (QStringList{u"合计数量：18"_s, u"合计金额：50.00"_s, u"合计毛利：5.00"_s,
                                                QString(), QString(), u"REC：4"_s}));
         QVERIFY(inquiry->Button1->text().startsWith(u"select * from shanchaxin where "_s));
-        // The lines of one bill share a tint: the partner's running number 1 is odd, 2 even.
-        QVERIFY(tinted(inquiry, 0) && tinted(inquiry, 1));
-        QVERIFY(!tinted(inquiry, 2));
+        // By bill number (JH00001, XS00001's two lines, XS00002), the lines of one bill sharing a tint: the
+        // partner's running number 1 is odd, 2 even.
+        QCOMPARE(numbers(inquiry), (QStringList{todayDigits + u"JH00001"_s, todayDigits + u"XS00001"_s,
+                                                todayDigits + u"XS00001"_s, todayDigits + u"XS00002"_s}));
+        QVERIFY(tinted(inquiry, 1) && tinted(inquiry, 2));
+        QVERIFY(!tinted(inquiry, 3));
         // The column settings of 商品查询表 apply: the deliverer shown under its own title, the barcode not.
         QVERIFY(inquiry->ClientDataSet1->FieldByName(u"songhuoren"_s)->Visible);
         QVERIFY(!inquiry->ClientDataSet1->FieldByName(u"条码"_s)->Visible);

@@ -70,6 +70,18 @@ class InquiryQueryTest : public QObject {
         return found;
     }
 
+    void store(const StoredLine& l) {
+        QList<Param> values;
+        for (const char16_t* text :
+             {l.number, l.date, l.name, l.code, l.brand, l.path, l.card, l.partner, l.type})
+            values << Param{QString(), FieldType::Text, QString::fromUtf16(text)};
+        values << Param{QString(), FieldType::Float, l.last ? QVariant(10.0) : QVariant()};
+        m_client->execute(Rules::Providers::kAnySql,
+                          u"insert into shanchaxin (单据号, 日期, 名称, 编号, 品牌名, 路径, 卡号, 往来单位, "
+                          "单据类型, 合计金额) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                          values);
+    }
+
 private slots:
     void initTestCase_data() { TestSupport::addDatabaseRows(); }
     void init() {
@@ -77,18 +89,8 @@ private slots:
         m_server = std::make_unique<TestSupport::LiveServer>(m_databases.of(kind).settings());
         m_client = m_server->connectClient();
         m_client->execute(Rules::Providers::kAnySql, u"delete from shanchaxin"_s, {});
-        for (const StoredLine& l : kLines) {
-            QList<Param> values;
-            for (const char16_t* text :
-                 {l.number, l.date, l.name, l.code, l.brand, l.path, l.card, l.partner, l.type})
-                values << Param{QString(), FieldType::Text, QString::fromUtf16(text)};
-            values << Param{QString(), FieldType::Float, l.last ? QVariant(10.0) : QVariant()};
-            m_client->execute(
-                Rules::Providers::kAnySql,
-                u"insert into shanchaxin (单据号, 日期, 名称, 编号, 品牌名, 路径, 卡号, 往来单位, "
-                "单据类型, 合计金额) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                values);
-        }
+        for (const StoredLine& l : kLines)
+            store(l);
     }
     void cleanup() {
         m_client.reset();
@@ -160,6 +162,36 @@ private slots:
         const Platform::BoundQuery query = inquiryQuery(u"shanchaxin"_s, filter);
         QCOMPARE(numbers(lastLinesOnly(query)), (QStringList{u"20240301XS00001"_s, u"20240303XS00003"_s}));
         QCOMPARE(numbers(query).size(), 3);
+    }
+
+    // Two bills stored later for the first day take their places by date and number, the lines of each
+    // in the order they were written (neither by name nor by character code).
+    void linesByDateBillAndLineOrder() {
+        const StoredLine later[] = {
+            {u"20240301XS00006", u"2024-03-01 12:00:00", u"雪碧", u"102", u"", u"", u"", u"", u"销售单",
+             false},
+            {u"20240301XS00006", u"2024-03-01 12:00:00", u"可乐", u"101", u"", u"", u"", u"", u"销售单",
+             false},
+            {u"20240301XS00006", u"2024-03-01 12:00:00", u"薯片", u"201", u"", u"", u"", u"", u"销售单",
+             true},
+            {u"20240301XS00005", u"2024-03-01 12:00:00", u"面包", u"301", u"", u"", u"", u"", u"销售单",
+             true},
+        };
+        for (const StoredLine& l : later)
+            store(l);
+        const InquiryFilter filter{QDate(2024, 3, 1), QDate(2024, 3, 4), QString(),
+                                   u"商品名称"_s,     QString(),         kAllBillTypes};
+        ClientDataSet rows;
+        rows.SetRemoteServer(m_client.get());
+        rows.ProviderName = Rules::Providers::kHistory;
+        Platform::OpenQuery(rows, inquiryQuery(u"shanchaxin"_s, filter));
+        QStringList lines;
+        for (rows.First(); !rows.Eof(); rows.Next())
+            lines << rows.FieldByName(u"单据号"_s)->AsString().right(2) +
+                         rows.FieldByName(u"名称"_s)->AsString();
+        QCOMPARE(lines,
+                 (QStringList{u"02雪碧"_s, u"01可乐"_s, u"01薯片"_s, u"05面包"_s, u"06雪碧"_s, u"06可乐"_s,
+                              u"06薯片"_s, u"01O'K 饼干"_s, u"03100%果汁"_s, u"04可乐"_s}));
     }
 };
 

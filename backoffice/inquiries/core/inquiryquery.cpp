@@ -27,6 +27,14 @@ QString columnOf(GoodsKind kind) {
     return {};
 }
 
+const QString kOrderBy = u" order by "_s;
+
+// By day and bill, a bill's lines in their order: an order line has its number; the lines of the bill
+// history come in the order they were written, which the server keeps among rows an order leaves tied.
+QString lineOrder(const QString& table) {
+    return kOrderBy + u"日期, 单据号"_s + (table == u"shanding"_s ? u", 行号"_s : QString());
+}
+
 } // namespace inquiryquery
 
 QStringList goodsKindItems() {
@@ -70,11 +78,15 @@ Platform::BoundQuery inquiryQuery(const QString& table, const InquiryFilter& fil
         conditions << u"单据类型 = ?"_s;
         values << filter.billType;
     }
-    return {u"select * from "_s + table + u" where "_s + conditions.join(u" and "_s), values};
+    return {u"select * from "_s + table + u" where "_s + conditions.join(u" and "_s) +
+                inquiryquery::lineOrder(table),
+            values};
 }
 
 Platform::BoundQuery lastLinesOnly(const Platform::BoundQuery& query) {
-    return {query.sql + u" and 合计金额 is not null"_s, query.values};
+    QString sql = query.sql;
+    sql.insert(sql.lastIndexOf(inquiryquery::kOrderBy), u" and 合计金额 is not null"_s);
+    return {sql, query.values};
 }
 
 } // namespace Kavrel

@@ -39,7 +39,8 @@ struct DayRange {
 };
 DayRange wholeDays(const QDate& first, const QDate& last);
 
-// The lines of `table` (shanchaxin or shanding) the filter lets through, in the database's order. A
+// The lines of `table` (shanchaxin or shanding) the filter lets through, by date, bill number and the
+// bill's own order of its lines (a bill stored later for an earlier day takes its place by date). A
 // goods kind that is no item compares no goods; a category matches where it stands as a whole level of
 // the category path 路径 ("饮料" matches "食品\饮料\", not "食品\饮料类\").
 Platform::BoundQuery inquiryQuery(const QString& table, const InquiryFilter& filter);
