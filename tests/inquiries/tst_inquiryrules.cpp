@@ -272,6 +272,15 @@ private slots:
         QCOMPARE(rows[2].purchaseReturns, 8.0);
         QCOMPARE(rows[2].profit, -3.0);
         QVERIFY(GoodsRanking({}).isEmpty());
+        // The best seller first; goods that sold alike stay in name order.
+        QStringList ranked;
+        for (const RankingRow& row : GoodsRanking({{u"冰糖"_s, u"1"_s, u"销售单"_s, 5, 0},
+                                                   {u"饼干"_s, u"2"_s, u"进货单"_s, 90, 0},
+                                                   {u"茶叶"_s, u"3"_s, u"销售单"_s, 50, 0},
+                                                   {u"大米"_s, u"4"_s, u"Pos销售"_s, 20, 0},
+                                                   {u"蛋糕"_s, u"5"_s, u"进货单"_s, 9, 0}}))
+            ranked << row.name;
+        QCOMPARE(ranked, (QStringList{u"茶叶"_s, u"大米"_s, u"冰糖"_s, u"饼干"_s, u"蛋糕"_s}));
         const QString longName(30, u'名'); // 60 GBK bytes
         QCOMPARE(GoodsRanking({{longName, QString(25, u'9'), u"销售单"_s, 1, 0}}).first().name,
                  QString(20, u'名'));

@@ -6,6 +6,8 @@
 #include "platform/dataset/declarefields.h"
 #include "platform/dataset/formatfloat.h"
 
+#include <algorithm>
+
 namespace Kavrel {
 
 using namespace Qt::StringLiterals;
@@ -47,6 +49,9 @@ QList<RankingRow> GoodsRanking(const QList<RankingLine>& lines) {
             row.purchaseReturns += line.amount;
         row.profit += line.profit;
     }
+    // A ranking: the best sellers first, goods that sold alike in name order.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const RankingRow& a, const RankingRow& b) { return a.sales > b.sales; });
     return rows;
 }
 

@@ -37,7 +37,7 @@ Platform::BoundQuery GoodsRankingLinesQuery(const QDate& from, const QDate& to);
 // The lines of the dataset, in order.
 QList<RankingLine> RankingLines(Platform::ClientDataSet& lines);
 // One row per run of consecutive lines with exactly the same name; lines of other bill types add only
-// their profit.
+// their profit. The rows are ranked by their sales, highest first; equal sales keep the lines' order.
 QList<RankingRow> GoodsRanking(const QList<RankingLine>& lines);
 // The five status panels: "销售金额：", "销退金额：", "进货金额：", "进退金额：", "毛利：" and each sum.
 QStringList RankingTotalPanels(const QList<double>& sums);
