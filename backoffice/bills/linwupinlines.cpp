@@ -104,8 +104,9 @@ bool TForm9::DBGrid1KeyDown(QKeyEvent& key) {
         return true;
     }
     // Enter finishes the cell: the line is posted on the way to the search box; after a goods code the
-    // quantity of that line comes next.
-    DBGrid1->commitEditor();
+    // quantity of that line comes next. A value the cell refused stays there for the clerk to correct.
+    if (!DBGrid1->commitEditor())
+        return true;
     Edit3->setFocus();
     if (label == u"编号"_s) {
         DBGrid1->setFocus();

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QStyle>
+#include <utility>
 
 namespace Platform {
 
@@ -184,9 +185,25 @@ QWidget* DBGrid::currentEditor() const {
     return state() == EditingState ? static_cast<DBGridDelegate*>(itemDelegate())->currentEditor() : nullptr;
 }
 
-void DBGrid::commitEditor() {
-    if (QWidget* editor = currentEditor())
-        commitData(editor);
+bool DBGrid::commitEditor() {
+    QWidget* editor = currentEditor();
+    return !editor || writeEditor(editor);
+}
+
+// A refused text is not lost with the editor: the clerk corrects it in place, where Qt would close the
+// editor (also when the error box takes the focus) and leave the field's old value behind unnoticed.
+bool DBGrid::writeEditor(QWidget* editor) {
+    m_refusedText.reset();
+    commitData(editor);
+    if (!m_refusedText)
+        return true;
+    const QString text = *std::exchange(m_refusedText, std::nullopt);
+    openEditor();
+    if (QWidget* open = currentEditor()) {
+        static_cast<DBGridDelegate*>(itemDelegate())->showRefusedText(open, currentIndex(), text);
+        open->setFocus();
+    }
+    return false;
 }
 
 void DBGrid::sendPickKey(bool open) {
@@ -375,7 +392,8 @@ void DBGrid::writeCell(const QModelIndex& index, const QString& text) {
     if (!m_model)
         return;
     const QScopedValueRollback<Field*> writing(m_writing, columnField(index.column()));
-    m_model->setData(index, text, Qt::EditRole);
+    if (!m_model->setData(index, text, Qt::EditRole))
+        m_refusedText = text;
 }
 
 void DBGrid::applyColumnWidths() {

@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QTableView>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 
@@ -89,8 +90,9 @@ public:
     using QTableView::edit;
     QWidget* currentEditor() const;
     // Writes what the open cell editor holds into its field, as Enter in it would; for a window that
-    // takes Enter before the grid sees it. The editor stays open.
-    void commitEditor();
+    // takes Enter before the grid sees it. The editor stays open. False when the field refused the text:
+    // after the error box the editor is open on that cell again, the text typed selected for the correction.
+    bool commitEditor();
     // Opens (true) or closes (false) the current cell's pick list; opens the cell editor first.
     void sendPickKey(bool open);
 
@@ -125,6 +127,7 @@ private:
     bool startFirstRow(); // appends the first row of an empty grid and makes its first editable cell current
     bool editAfterClick(const QModelIndex& index); // a click on the selected cell: its editor after a delay
     bool hasFocusWithin() const;                   // the grid or its cell editor has the focus
+    bool writeEditor(QWidget* editor);             // commitEditor for that editor
     void writeCell(const QModelIndex& index, const QString& text);
     void followDataSet(int row);
     void applyColumnWidths();
@@ -146,6 +149,7 @@ private:
     bool m_columnsFitContents = false;
     bool m_followingDataSet = false;
     Field* m_writing = nullptr;             // the field writeCell is writing
+    std::optional<QString> m_refusedText;   // the text the last writeCell could not write
     const QKeyEvent* m_keyInHand = nullptr; // the key the grid is handing on to a new cell editor
     QString m_columnBeforeReset; // the current cell's field keeps its column when the columns change
     QBasicTimer m_clickEdit;     // the clicked cell's editor opens unless a double-click comes first

@@ -78,6 +78,17 @@ void DBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QM
     m_grid->writeCell(index, text);
 }
 
+void DBGridDelegate::showRefusedText(QWidget* editor, const QModelIndex& index, const QString& text) const {
+    setEditorData(editor, index);
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    QLineEdit* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor);
+    if (!line)
+        return;
+    const QSignalBlocker blocker(combo);
+    line->setText(text);
+    line->selectAll();
+}
+
 void DBGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     const DataSetModel* model = m_grid->dataModel();
@@ -104,9 +115,11 @@ bool DBGridDelegate::eventFilter(QObject* object, QEvent* event) {
         QCoreApplication::sendEvent(m_grid, key);
         return true;
     }
-    // Enter writes the cell at once (Qt would only queue it), so that what follows sees the new value.
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && object->isWidgetType())
-        emit commitData(static_cast<QWidget*>(object));
+    // Enter writes the cell at once (Qt would only queue it), so that what follows sees the new value; a
+    // text the field refuses keeps its editor open.
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && object->isWidgetType() &&
+        !m_grid->writeEditor(static_cast<QWidget*>(object)))
+        return true;
     return QStyledItemDelegate::eventFilter(object, event);
 }
 

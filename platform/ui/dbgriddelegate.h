@@ -20,6 +20,9 @@ public:
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    // The editor shows the field's value as its own again and then the text the field refused, selected:
+    // Enter on that text unchanged tries it once more, anything typed replaces it.
+    void showRefusedText(QWidget* editor, const QModelIndex& index, const QString& text) const;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

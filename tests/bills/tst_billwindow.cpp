@@ -79,6 +79,12 @@ class TestBillWindow : public QObject {
         return bill;
     }
 
+    // Types the text where the focus is and ends it with Return, as a clerk does.
+    void typeAndReturn(const QString& text) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+
 private slots:
     void initTestCase() {
         startDir = QDir::currentPath();
@@ -606,6 +612,39 @@ private slots:
         bill->DBGrid1->setSelectedField(u"备注"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(bill->Edit3->hasFocus());
+    }
+
+    // A quantity the cell refuses stays in it, selected, for the correction; nothing moves on.
+    void refusedQuantityIsCorrectedInItsCell_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a letter behind") << u"2x"_s;
+        QTest::newRow("no digit") << u"x"_s;
+    }
+    void refusedQuantityIsCorrectedInItsCell() {
+        QFETCH(QString, typed);
+        MessageCapture capture;
+        TForm9* bill = open(1);
+        bill->Edit2->setText(u"张三"_s);
+        QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
+        bill->Edit3->setFocus();
+        typeAndReturn(u"102"_s);
+        typeAndReturn(typed);
+        QCOMPARE(capture.texts(), QStringList{u"'%1' 不是有效的数值"_s.arg(typed)});
+        auto* editor = qobject_cast<QLineEdit*>(bill->DBGrid1->currentEditor());
+        QVERIFY(editor);
+        QVERIFY(editor->hasFocus());
+        QCOMPARE(bill->DBGrid1->selectedField()->FieldName(), u"领取数量"_s);
+        QCOMPARE(editor->selectedText(), typed);
+        QVERIFY(bill->grab().save(QDir(startDir).filePath(u"billwindow-refused.png"_s)));
+        QTest::keyClick(editor, Qt::Key_Return); // the same text again: refused again
+        QCOMPARE(capture.shown.size(), 2);
+        QVERIFY(bill->DBGrid1->currentEditor());
+        typeAndReturn(u"2"_s);
+        QCOMPARE(capture.shown.size(), 2);
+        QVERIFY(bill->Edit3->hasFocus());
+        QCOMPARE(lines().RecordCount(), 1);
+        QCOMPARE(lineText(1, u"领取数量"_s), u"2"_s);
+        QCOMPARE(bill->Edit6->text(), u"6.00"_s);
     }
 
     void discountThatIsNoNumberKeepsTheTotals() {

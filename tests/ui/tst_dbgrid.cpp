@@ -600,6 +600,43 @@ private slots:
         QVERIFY(f.grid->isVisible());
     }
 
+    // A text the field refuses stays in its open editor, selected, for the correction, whether the grid
+    // takes Enter or a window that moves on after a written cell.
+    void refusedTextStaysInItsEditor_data() {
+        QTest::addColumn<bool>("windowTakesEnter");
+        QTest::newRow("grid") << false;
+        QTest::newRow("window") << true;
+    }
+    void refusedTextStaysInItsEditor() {
+        QFETCH(bool, windowTakesEnter);
+        MessageCapture capture;
+        GridFixture f;
+        QVERIFY(f.shown());
+        if (windowTakesEnter)
+            f.grid->OnKeyDown = [&f](QKeyEvent& key) {
+                if (key.key() != Qt::Key_Return)
+                    return false;
+                if (f.grid->commitEditor())
+                    f.other->setFocus();
+                return true;
+            };
+        f.goTo(1, "领取数量");
+        f.type(QStringLiteral("2x"));
+        QTest::keyClick(f.grid->currentEditor(), Qt::Key_Return);
+        QCOMPARE(capture.texts(), QStringList{QStringLiteral("'2x' 不是有效的数值")});
+        auto* editor = qobject_cast<QLineEdit*>(f.grid->currentEditor());
+        QVERIFY(editor);
+        QVERIFY(editor->hasFocus());
+        QCOMPARE(editor->selectedText(), QStringLiteral("2x"));
+        QCOMPARE(f.data.FieldByName(QStringLiteral("领取数量"))->AsFloat(), 2.0);
+        QTest::keyClicks(editor, QStringLiteral("5"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(capture.shown.size(), 1);
+        QCOMPARE(f.data.FieldByName(QStringLiteral("领取数量"))->AsFloat(), 5.0);
+        QCOMPARE(f.quantityChanges, 1);
+        QCOMPARE(f.other->hasFocus(), windowTakesEnter);
+    }
+
     void refusedPostKeepsTheGridOnTheDataSetsRow() {
         MessageCapture capture;
         GridFixture f;
