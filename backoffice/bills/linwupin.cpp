@@ -205,11 +205,14 @@ bool TForm9::eventFilter(QObject* watched, QEvent* event) {
         if (watched == Edit11)
             return Edit11KeyPress(key);
     }
-    // Leaving a box for another control of the window, not for a message or another window, nor as the
-    // window closes.
-    const bool left = event->type() == QEvent::FocusOut && !m_closed &&
-                      static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
-                      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+    // The focus moving between the window's controls, not to or from a message or another window.
+    const bool withinWindow = (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) &&
+                              static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+                              static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+    if (withinWindow && event->type() == QEvent::FocusIn && watched == Edit3)
+        Edit3Enter();
+    // Leaving a box, not as the window closes.
+    const bool left = withinWindow && event->type() == QEvent::FocusOut && !m_closed;
     if (left && watched == Edit12)
         Edit12Exit(false);
     if (left && watched == Edit11)

@@ -176,7 +176,7 @@ public slots:
     void ClientDataSet1AfterDelete(); // and every deleted one
     void ClientDataSet1AfterOpen();   // the line grid's pick lists
     void Edit3Change();               // goods search
-    void DBGrid2DblClick();           // add-line routine
+    bool DBGrid2DblClick();           // add-line routine
     void DBGrid2TitleClick(int column, const QString& title);
     void ComboBox1DropDown(); // warehouse lists
     void ComboBox1Change();   // the warehouse: a stock-taking bill counts its lines again in it
@@ -244,6 +244,8 @@ private:
     bool Edit12KeyPress(QKeyEvent& key);
     bool DBGrid2KeyPress(QKeyEvent& key);
     bool GoodsKey(QObject* box, QKeyEvent& key);
+    void Edit3Enter();
+    void AddSearchedGoods();
     void Edit12Exit(bool tell);
     void FillStaffList(QComboBox* box);
     void ShowDropDown(bool shown);
@@ -271,6 +273,7 @@ private:
     bool m_orderEdit = false; // OrderEditFlag: a stored order keeps its number
     PaidAmount m_paid; // what 实收金额 / 实付金额 shows: the total proposed, or an amount typed
     bool m_closed = false;
+    QString m_addedSearch;    // the search whose goods Enter in the search box added last, while it stands
     bool m_activated = false; // activated at least once
 };
 

@@ -32,6 +32,7 @@ void TForm9::ConnectGoods() {
 }
 
 void TForm9::Edit3Change() {
+    m_addedSearch.clear();
     m_sort->Drop();
     ShowDropDown(false);
     OpenQuery(*ClientDataSet2, Rules::BillGoodsSearch(ComboBox5->currentText(), Edit3->text()));
@@ -54,9 +55,30 @@ bool TForm9::GoodsKey(QObject* box, QKeyEvent& key) {
         return true;
     default:
         if (enter)
-            DBGrid2DblClick();
+            AddSearchedGoods();
         return enter;
     }
+}
+
+// The search box comes back for the next code with the last one selected, so that the code typed
+// replaces it instead of running on behind it.
+void TForm9::Edit3Enter() {
+    Edit3->selectAll();
+}
+
+// Enter in the search box adds the goods found. Enter once more on the search whose goods were just added,
+// nothing typed or picked since, is more likely a key pressed twice than the same goods wanted on a second
+// line: it asks first, 否 by default, and the search stays selected for the next code.
+void TForm9::AddSearchedGoods() {
+    if (!m_addedSearch.isEmpty() && Edit3->text() == m_addedSearch &&
+        !Platform::questionBox(
+            u"商品“%1”刚加入单据，再加一行吗?"_s.arg(ClientDataSet2->FieldByName(u"名称"_s)->AsString()))) {
+        Edit3->selectAll();
+        return;
+    }
+    const QString search = Edit3->text();
+    if (DBGrid2DblClick())
+        m_addedSearch = search;
 }
 
 // Enter in the goods list adds the current goods.
@@ -68,6 +90,7 @@ bool TForm9::DBGrid2KeyPress(QKeyEvent& key) {
 }
 
 void TForm9::ClientDataSet2AfterScroll() {
+    m_addedSearch.clear();
     if (windowTitle() == Rules::kPriceAdjustmentCaption)
         return;
     OpenQuery(*ClientDataSet26, Rules::StockOfGoods(ClientDataSet2->FieldByName(u"名称"_s)->AsString()));
@@ -110,18 +133,19 @@ void TForm9::CodeTyped(const QString& code) {
     DBGrid2DblClick();
 }
 
-// The add-line routine: the current goods into the current empty line or a new one.
-void TForm9::DBGrid2DblClick() {
+// The add-line routine: the current goods into the current empty line or a new one; false when the goods
+// went into no line.
+bool TForm9::DBGrid2DblClick() {
     if (!ClientDataSet2->Active() || ClientDataSet2->IsEmpty())
-        return;
+        return false;
     if (Edit2->text().trimmed().isEmpty()) {
         Platform::informationBox(u"请选择往来单位!"_s, u"提示信息!"_s);
         Edit2->setFocus();
-        return;
+        return false;
     }
     if (CheckBox1->isChecked() && windowTitle() == Rules::kPriceAdjustmentCaption) {
         m_pricing->AddAllLines(*ClientDataSet2);
-        return;
+        return true;
     }
     const Rules::AddedLine added = m_pricing->AddLine(*ClientDataSet2);
     if (added.belowCost)
@@ -129,6 +153,7 @@ void TForm9::DBGrid2DblClick() {
     DBGrid1->setFocus();
     const bool priced = ClientDataSet1->FieldByName(u"领取数量"_s)->Visible;
     DBGrid1->setSelectedField(priced ? u"领取数量"_s : u"开单价"_s);
+    return true;
 }
 
 void TForm9::ShowGoodsQuery() {

@@ -65,12 +65,14 @@ void TForm9::ClientDataSet1AfterPost() {
 }
 
 void TForm9::ClientDataSet1AfterDelete() {
+    m_addedSearch.clear();
     UpdateBillTotals();
 }
 
 // A fresh line list: the flag columns pick 是 or 否, the unit column starts with 个 until a line's goods
 // fill it with their units.
 void TForm9::ClientDataSet1AfterOpen() {
+    m_addedSearch.clear();
     DBGrid1->setPickList(u"追踪"_s, {Rules::kTracked, Rules::kNotTracked});
     DBGrid1->setPickList(u"赠品"_s, {Rules::kTracked, Rules::kNotTracked});
     DBGrid1->setPickList(u"单位"_s, {u"个"_s});

@@ -614,6 +614,42 @@ private slots:
         QVERIFY(bill->Edit3->hasFocus());
     }
 
+    // Code, Return, quantity, Return, next code: each code replaces the last in the search box, and a
+    // Return too many on a search just added asks before adding its goods again.
+    void codesTypedOneAfterAnother() {
+        MessageCapture capture;
+        TForm9* bill = open(1);
+        bill->Edit2->setText(u"张三"_s);
+        QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
+        bill->Edit3->setFocus();
+        typeAndReturn(u"102"_s);
+        QCOMPARE(bill->DBGrid1->selectedField()->FieldName(), u"领取数量"_s);
+        typeAndReturn(u"3"_s);
+        QVERIFY(bill->Edit3->hasFocus());
+        QCOMPARE(bill->Edit3->selectedText(), u"102"_s);
+        typeAndReturn(u"103"_s);
+        QCOMPARE(bill->Edit3->text(), u"103"_s);
+        typeAndReturn(u"2"_s);
+        QCOMPARE(lines().RecordCount(), 2);
+        QCOMPARE(lineText(1, u"名称"_s), u"雪碧"_s);
+        QCOMPARE(lineText(1, u"领取数量"_s), u"3"_s);
+        QCOMPARE(lineText(2, u"名称"_s), u"芬达"_s);
+        QCOMPARE(lineText(2, u"领取数量"_s), u"2"_s);
+        QVERIFY(capture.shown.isEmpty());
+
+        QTest::keyClick(bill->Edit3, Qt::Key_Return); // unanswered: 否
+        QCOMPARE(capture.texts(), QStringList{u"商品“芬达”刚加入单据，再加一行吗?"_s});
+        QCOMPARE(capture.last().flags, 36);
+        QCOMPARE(lines().RecordCount(), 2);
+        QVERIFY(bill->Edit3->hasFocus());
+        QCOMPARE(bill->Edit3->selectedText(), u"103"_s);
+        capture.answers << IdYes;
+        QTest::keyClick(bill->Edit3, Qt::Key_Return);
+        QCOMPARE(lines().RecordCount(), 3);
+        QCOMPARE(lineText(3, u"名称"_s), u"芬达"_s);
+        QCOMPARE(bill->Edit6->text(), u"18.00"_s); // (3 + 2 + 1) × 3.00
+    }
+
     // A quantity the cell refuses stays in it, selected, for the correction; nothing moves on.
     void refusedQuantityIsCorrectedInItsCell_data() {
         QTest::addColumn<QString>("typed");
