@@ -163,10 +163,15 @@ void TForm9::ComboBox4Change() {
     IniConfigValue(u"单价小数"_s, ComboBox4->currentText().trimmed());
 }
 
+// Lines of a bill with a partner that the bill has not stored: closing or 新单 would lose them.
+bool TForm9::HoldsUnsavedLines() const {
+    return ClientDataSet1->ChangeCount() > 0 && !Edit2->text().trimmed().isEmpty() &&
+           SpeedButton1->isEnabled();
+}
+
 bool TForm9::FormCloseQuery() {
-    if (ClientDataSet1->ChangeCount() == 0 || Edit2->text().trimmed().isEmpty() || !SpeedButton1->isEnabled())
-        return true;
-    return Platform::messageBox(u"单据未保存退出吗?"_s, u"提示信息"_s, 36) == Platform::IdYes;
+    return !HoldsUnsavedLines() ||
+           Platform::messageBox(u"单据未保存退出吗?"_s, u"提示信息"_s, 36) == Platform::IdYes;
 }
 
 void TForm9::FormClose() {

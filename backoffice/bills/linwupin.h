@@ -246,6 +246,7 @@ private:
     bool GoodsKey(QObject* box, QKeyEvent& key);
     void Edit3Enter();
     void AddSearchedGoods();
+    bool HoldsUnsavedLines() const;
     void Edit12Exit(bool tell);
     void FillStaffList(QComboBox* box);
     void ShowDropDown(bool shown);

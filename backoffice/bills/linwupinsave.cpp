@@ -146,14 +146,18 @@ void TForm9::FormViewOnly() {
     SpeedButton5->setEnabled(false);
 }
 
-// 新单: a new bill of the window's type, without lines.
+// 新单: a new bill of the window's type, without lines. Lines not stored go only when the clerk says so,
+// as when the window closes.
 void TForm9::SpeedButton5Click() {
+    if (HoldsUnsavedLines() && !Platform::questionBox(u"单据未保存开新单吗?"_s))
+        return;
     if (Form1())
         Form1()->FormModeTag = kNewBillMode;
+    // The old lines go before the header is reset, so that its totals are the new bill's.
+    ReopenLines();
     Edit2Change();
     DBGrid1->setReadOnly(false);
     DBGrid2->setEnabled(true);
-    ReopenLines();
     m_orderEdit = false;
     Button14->setText(Rules::kNoImportedOrder);
 }

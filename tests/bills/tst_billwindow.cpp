@@ -564,6 +564,7 @@ private slots:
         lines().FieldByName(u"单位"_s)->SetAsString(u"桶"_s);
         QCOMPARE(capture.last().text, u"单位不存在。"_s);
         QCOMPARE(lineText(1, u"单位"_s), u"箱"_s);
+        capture.answers << IdYes;  // the lines are not stored: 新单 asks
         bill->SpeedButton5Click(); // a new bill's lines start from the one unit 个
         QCOMPARE(bill->DBGrid1->pickList(u"单位"_s), QStringList{u"个"_s});
     }
@@ -681,6 +682,40 @@ private slots:
         QCOMPARE(lines().RecordCount(), 1);
         QCOMPARE(lineText(1, u"领取数量"_s), u"2"_s);
         QCOMPARE(bill->Edit6->text(), u"6.00"_s);
+    }
+
+    // 新单 asks before it throws away lines not stored, as closing does; the new bill shows its own totals.
+    void newBillAsksForUnsavedLinesAndShowsItsOwnTotals() {
+        MessageCapture capture;
+        TForm9* bill = open(1);
+        bill->SpeedButton5Click(); // empty
+        QVERIFY(capture.shown.isEmpty());
+        bill->Edit2->setText(u"张三"_s);
+        addLine(u"可乐"_s);
+        setQuantity(2);
+        capture.answers << IdNo;
+        bill->SpeedButton5Click();
+        QCOMPARE(capture.texts(), QStringList{u"单据未保存开新单吗?"_s});
+        QCOMPARE(capture.last().flags, 36);
+        QCOMPARE(lines().RecordCount(), 1);
+        QCOMPARE(bill->Edit6->text(), u"7.00"_s);
+        capture.answers << IdYes;
+        bill->SpeedButton5Click();
+        QCOMPARE(capture.shown.size(), 2);
+        QCOMPARE(lines().RecordCount(), 0);
+        for (const QLineEdit* total : {bill->Edit4, bill->Edit6, bill->Edit7, bill->Edit5})
+            QCOMPARE(total->text(), u"0.00"_s);
+        // A bill on credit, stored: 新单 asks nothing, and the balance owed is the stored bill's alone.
+        bill->Edit2->setText(u"张三"_s);
+        addLine(u"可乐"_s);
+        QTest::keyClick(bill->Edit7, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(bill->Edit7, u"0"_s);
+        bill->SpeedButton1Click();
+        QCOMPARE(bill->Edit5->text(), u"3.50"_s);
+        bill->SpeedButton5Click();
+        QCOMPARE(capture.shown.size(), 2);
+        for (const QLineEdit* total : {bill->Edit4, bill->Edit6, bill->Edit7, bill->Edit5})
+            QCOMPARE(total->text(), u"0.00"_s);
     }
 
     void discountThatIsNoNumberKeepsTheTotals() {
