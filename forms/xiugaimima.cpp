@@ -1,13 +1,13 @@
 #include "forms/xiugaimima.h"
 
 #include "forms/dialogform.h"
+#include "platform/dataset/blanks.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/application.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/namedcontrols.h"
 #include "rules/operators/operatorpassword.h"
-#include "rules/operators/trimblanks.h"
 #include "rules/providers/catalogue.h"
 
 #include <QKeyEvent>
@@ -24,7 +24,7 @@ QLineEdit* passwordBox(QWidget* parent, const QString& name) {
 }
 
 void trimInPlace(QLineEdit* edit) {
-    edit->setText(Rules::TrimBlanks(edit->text()));
+    edit->setText(Platform::TrimBlanks(edit->text()));
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 #include "backoffice/shell/mimaxiugai.h"
 
 #include "forms/dialogform.h"
+#include "platform/dataset/blanks.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/application.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/namedcontrols.h"
 #include "rules/operators/operatorpassword.h"
-#include "rules/operators/trimblanks.h"
 
 #include <QKeyEvent>
 
@@ -53,7 +53,7 @@ bool TForm17::FormKeyDown(QKeyEvent& key) {
 
 // Trimmed like every typed password, so that the operator can log in with what was set here.
 void TForm17::BitBtn1Click() {
-    const QString refused = Rules::StoreOperatorPassword(*m_operators, Rules::TrimBlanks(Edit3->text()));
+    const QString refused = Rules::StoreOperatorPassword(*m_operators, Platform::TrimBlanks(Edit3->text()));
     if (!refused.isEmpty()) {
         Platform::informationBox(refused, Platform::kInfoTitle, this);
         return;

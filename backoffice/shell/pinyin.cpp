@@ -1,6 +1,6 @@
 #include "backoffice/shell/pinyin.h"
 
-#include "rules/operators/trimblanks.h"
+#include "platform/dataset/blanks.h"
 
 #include <QStringEncoder>
 #include <array>
@@ -45,7 +45,7 @@ char PinyinInitial(const QByteArray& twoBytes) {
 // Works character by character rather than byte by byte, so that a GBK trail byte in the ASCII range
 // can never be mistaken for a typed character.
 QString PinyinCode(const QString& text) {
-    const QString trimmed = Rules::TrimBlanks(text);
+    const QString trimmed = Platform::TrimBlanks(text);
     QString code;
     QStringEncoder toGbk("GBK");
     for (qsizetype i = 0; i < trimmed.size();) {

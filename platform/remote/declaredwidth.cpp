@@ -1,5 +1,6 @@
 #include "platform/remote/declaredwidth.h"
 
+#include "platform/dataset/blanks.h"
 #include "platform/dataset/dataerror.h"
 
 namespace Platform {
@@ -7,10 +8,7 @@ namespace Platform {
 QString fitDeclaredWidth(const QString& text, const ColumnInfo& column, const QString& fieldName) {
     if (column.type != FieldType::Text)
         return text;
-    qsizetype kept = text.size();
-    while (kept > 0 && text.at(kept - 1) == u' ')
-        --kept;
-    const QString stored = text.left(kept);
+    const QString stored = TrimTrailingBlanks(text);
     if (column.size > 0 && gbkLength(stored) > column.size)
         throw DataError(QStringLiteral("字段“%1”的内容过长: 最多 %2 个字节 (%3 个汉字), 现有 %4 个字节")
                             .arg(fieldName)

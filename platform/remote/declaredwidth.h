@@ -6,8 +6,9 @@
 
 namespace Platform {
 
-// The text as the column stores it: without trailing blanks, which a stored value never keeps. Throws
-// DataError "字段“…”的内容过长: …" when that is longer than the column's declared width.
+// The text as the column stores it: without trailing blanks (TrimTrailingBlanks), which a stored value
+// never keeps. Throws DataError "字段“…”的内容过长: …" when that is longer than the column's declared
+// width.
 QString fitDeclaredWidth(const QString& text, const ColumnInfo& column, const QString& fieldName);
 
 } // namespace Platform

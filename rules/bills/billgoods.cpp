@@ -1,5 +1,7 @@
 #include "rules/bills/billgoods.h"
 
+#include "platform/dataset/blanks.h"
+
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/declarefields.h"
 
@@ -103,7 +105,7 @@ QStringList BillGoodsSearchModes() {
 }
 
 BoundQuery BillGoodsSearch(const QString& modeName, const QString& text) {
-    const QString t = text.trimmed();
+    const QString t = Platform::TrimBlanks(text);
     const auto mode = std::find_if(goodsModes().begin(), goodsModes().end(),
                                    [&](const GoodsMode& m) { return m.name == modeName; });
     if (t.isEmpty() || mode == goodsModes().end())
@@ -124,7 +126,7 @@ BoundQuery BillGoodsSearch(const QString& modeName, const QString& text) {
 }
 
 BoundQuery GoodsByBarcode(const QString& barcode) {
-    return {u"select * from kuchun where 条码 = ?"_s, {barcode.trimmed()}};
+    return {u"select * from kuchun where 条码 = ?"_s, {Platform::TrimBlanks(barcode)}};
 }
 
 BoundQuery GoodsByCode(const QString& code) {
@@ -139,7 +141,7 @@ BoundQuery StockOfGoods(const QString& name) {
 // them as the server finds it: case and blanks around aside.
 double WarehouseStock(ClientDataSet& stock, const QString& name, const QString& warehouse) {
     Platform::OpenQuery(stock, StockOfGoods(name));
-    if (!stock.Locate(u"仓库"_s, {warehouse.trimmed()}, true))
+    if (!stock.Locate(u"仓库"_s, {Platform::TrimBlanks(warehouse)}, true))
         return 0;
     return stock.FieldByName(u"库存数量"_s)->AsFloat();
 }

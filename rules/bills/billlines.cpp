@@ -1,5 +1,6 @@
 #include "rules/bills/billlines.h"
 
+#include "platform/dataset/blanks.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/declarefields.h"
 #include "rules/bills/linearithmetic.h"
@@ -169,7 +170,7 @@ void BillLines::react(const QString& field, std::function<void(Field&)> reaction
 void BillLines::unitReaction() {
     if (!unitChangeEnabled || lineFill == LineFill::Filling)
         return;
-    if (m_lines.FieldByName(u"名称"_s)->AsString().trimmed().isEmpty())
+    if (Platform::TrimBlanks(m_lines.FieldByName(u"名称"_s)->AsString()).isEmpty())
         return;
     if (hooks.unitChanged)
         hooks.unitChanged();

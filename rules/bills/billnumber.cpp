@@ -1,5 +1,7 @@
 #include "rules/bills/billnumber.h"
 
+#include "platform/dataset/blanks.h"
+
 #include "rules/bills/postingrules.h"
 
 #include <QStringList>
@@ -39,7 +41,7 @@ std::optional<Platform::BoundQuery> numberSourcesQuery(const NumberSources& sour
     if (sources.partner) {
         reads << QStringLiteral("(select %1 from %2 where %3 = ? limit 1)")
                      .arg(sources.partner->numberColumn, sources.partner->table, sources.partner->nameColumn);
-        values << partnerName.trimmed();
+        values << Platform::TrimBlanks(partnerName);
     }
     if (reads.isEmpty())
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "rules/bills/billpricing.h"
 
+#include "platform/dataset/blanks.h"
+
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/declarefields.h"
@@ -30,10 +32,10 @@ void editBillLine(ClientDataSet& data) {
 
 Platform::BoundQuery TrackedPriceQuery(const TrackedPriceKey& key) {
     Platform::BoundQuery query{u"select * from jiege where 客户名称 = ? and 商品名称 = ?"_s,
-                               {key.partner.trimmed(), key.goods.trimmed()}};
+                               {Platform::TrimBlanks(key.partner), Platform::TrimBlanks(key.goods)}};
     if (key.unit) {
         query.sql += u" and 单位 = ?"_s;
-        query.values << key.unit->trimmed();
+        query.values << Platform::TrimBlanks(*key.unit);
     }
     return query;
 }
@@ -52,10 +54,10 @@ void StoreTrackedPrice(ClientDataSet& tracked, const TrackedPriceKey& key, doubl
         tracked.Edit();
     } else {
         tracked.Append();
-        tracked.FieldByName(u"商品名称"_s)->SetAsString(key.goods.trimmed());
-        tracked.FieldByName(u"客户名称"_s)->SetAsString(key.partner.trimmed());
+        tracked.FieldByName(u"商品名称"_s)->SetAsString(Platform::TrimBlanks(key.goods));
+        tracked.FieldByName(u"客户名称"_s)->SetAsString(Platform::TrimBlanks(key.partner));
         tracked.FieldByName(u"单位"_s)->SetAsString(
-            key.unit.value_or(QString()).trimmed()); // part of the key
+            Platform::TrimBlanks(key.unit.value_or(QString()))); // part of the key
         tracked.FieldByName(u"日期"_s)->SetAsString(day.toString(u"yyyy-MM-dd"_s));
     }
     tracked.FieldByName(u"单价"_s)->SetAsFloat(price);
@@ -106,7 +108,7 @@ void BillLinePricing::AddAllLines(ClientDataSet& goods) {
 
 void BillLinePricing::ReadTrackedPrice() {
     ClientDataSet& data = m_lines.DataSet();
-    const QString partner = m_context.partner().trimmed();
+    const QString partner = Platform::TrimBlanks(m_context.partner());
     if (partner.isEmpty() || data.IsEmpty())
         return;
     const std::optional<double> price = FindTrackedPrice(*m_data.tracked, LineKey(partner));
@@ -133,7 +135,7 @@ void BillLinePricing::WriteTrackedPrice() {
         lineField(m_lines, u"追踪"_s).SetAsString(kNotTracked); // its reaction removes the stored price
         return;
     }
-    const QString partner = m_context.partner().trimmed();
+    const QString partner = Platform::TrimBlanks(m_context.partner());
     if (partner.isEmpty())
         return;
     KeepTrackedPrice(*m_data.tracked, LineKey(partner),
@@ -151,14 +153,15 @@ bool BillLinePricing::OpenUnitRows(const QString& mode, const QString& unit) {
 }
 
 std::optional<QStringList> BillLinePricing::UnitsOfLine() {
-    if (m_lines.DataSet().IsEmpty() || lineField(m_lines, u"名称"_s).AsString().trimmed().isEmpty())
+    if (m_lines.DataSet().IsEmpty() ||
+        Platform::TrimBlanks(lineField(m_lines, u"名称"_s).AsString()).isEmpty())
         return std::nullopt;
     QStringList names;
     if (!OpenUnitRows(u"dianweishu"_s, lineField(m_lines, u"单位"_s).AsString()))
         return names;
     ClientDataSet& units = *m_data.units;
     for (; !units.Eof(); units.Next())
-        names << units.FieldByName(u"单位"_s)->AsString().trimmed();
+        names << Platform::TrimBlanks(units.FieldByName(u"单位"_s)->AsString());
     return names;
 }
 
@@ -182,7 +185,7 @@ double BillLinePricing::BookQuantity(const ClientDataSet& row) {
     const BillType* type = m_lines.Type();
     if (!type || !type->stockTaking)
         return 0;
-    const QString warehouse = m_context.warehouse().trimmed();
+    const QString warehouse = Platform::TrimBlanks(m_context.warehouse());
     if (warehouse.isEmpty())
         return StockInRowUnit(row);
     return InRowUnit(row, WarehouseStock(*m_data.stock, row.FieldByName(u"名称"_s)->AsString(), warehouse));
@@ -201,7 +204,7 @@ bool BillLinePricing::CountLinesAgain(bool countsFollow) {
         data.Post();
     Platform::ForEachRow(data, [&] {
         // A line whose goods are gone keeps what it has: the save names them.
-        if (lineField(m_lines, u"名称"_s).AsString().trimmed().isEmpty() ||
+        if (Platform::TrimBlanks(lineField(m_lines, u"名称"_s).AsString()).isEmpty() ||
             !OpenUnitRows(u"chudianwei"_s, lineField(m_lines, u"单位"_s).AsString()))
             return;
         const double book = BookQuantity(*m_data.units);

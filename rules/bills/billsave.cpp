@@ -1,5 +1,7 @@
 #include "rules/bills/billsave.h"
 
+#include "platform/dataset/blanks.h"
+
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/clienttransaction.h"
 #include "rules/bills/memberpoints.h"
@@ -23,14 +25,14 @@ std::optional<SaveOutcome> checkPartner(PostingSql& sql, const BillHeader& heade
         return std::nullopt;
     const QVariantList row = sql.firstRow(
         t->provider, QStringLiteral("select %1 from %2 where %1 = ? limit 1").arg(t->nameColumn, t->table),
-        {header.partner.trimmed()});
+        {Platform::TrimBlanks(header.partner)});
     if (!row.isEmpty())
         return std::nullopt;
     return SaveOutcome{SaveStatus::Refused, noSuchPartnerMessage(*t), SaveFocus::Partner};
 }
 
 bool importsOrder(const BillHeader& header) {
-    const QString order = header.importedOrder.trimmed();
+    const QString order = Platform::TrimBlanks(header.importedOrder);
     return !order.isEmpty() && order != kNoImportedOrder;
 }
 
@@ -95,7 +97,7 @@ Drawn postBill(PostingSql& sql, BillDocument& bill, const PostingRule& rule, con
     postDaySums(sql, h, rule.daySums);
     postMemberPoints(sql, h, rule.points, level, n.billNumber);
     if (importsOrder(h))
-        markImportedOrder(sql, h.importedOrder.trimmed());
+        markImportedOrder(sql, Platform::TrimBlanks(h.importedOrder));
     return drawn;
 }
 
@@ -143,7 +145,7 @@ SaveOutcome saveBill(Platform::AppServer& server, BillDocument& bill, bool saveE
     try {
         if (std::optional<SaveOutcome> refused = checkPartner(sql, bill.header))
             return *refused;
-        if (bill.header.partner.trimmed().isEmpty() || bill.lines.isEmpty() || !saveEnabled)
+        if (Platform::TrimBlanks(bill.header.partner).isEmpty() || bill.lines.isEmpty() || !saveEnabled)
             return {};
         if (beforePosting)
             beforePosting(bill);

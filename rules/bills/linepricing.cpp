@@ -1,5 +1,7 @@
 #include "rules/bills/linepricing.h"
 
+#include "platform/dataset/blanks.h"
+
 #include "platform/dataset/clientdataset.h"
 #include "rules/bills/dayrange.h"
 #include "rules/bills/postingvalues.h"
@@ -33,7 +35,7 @@ CustomerTerms CustomerTerms::fromFirstRow(const ClientDataSet& customers) {
     CustomerTerms terms;
     if (!customers.Active() || customers.IsEmpty())
         return terms;
-    terms.priceClass = customers.FieldByName(u"销价类型"_s)->AsString().trimmed();
+    terms.priceClass = Platform::TrimBlanks(customers.FieldByName(u"销价类型"_s)->AsString());
     terms.discount = priceColumn(customers, u"折扣"_s);
     return terms;
 }
@@ -81,7 +83,7 @@ BoundQuery SpecialPriceQuery(const QString& goodsName, const QDate& today) {
 }
 
 BoundQuery CustomerQuery(const QString& name) {
-    return {u"select * from neibuzenyuan where 姓名 = ?"_s, {name.trimmed()}};
+    return {u"select * from neibuzenyuan where 姓名 = ?"_s, {Platform::TrimBlanks(name)}};
 }
 
 LinePrice PriceLine(const GoodsPrices& prices, std::optional<double> specialPrice,

@@ -1,5 +1,7 @@
 #include "rules/bills/memberpoints.h"
 
+#include "platform/dataset/blanks.h"
+
 #include "platform/dataset/dataerror.h"
 #include "rules/bills/postingvalues.h"
 
@@ -18,7 +20,7 @@ qint64 pointsFor(double amount, double spending, double points) {
 }
 
 QVariantList cardLevel(PostingSql& sql, const BillHeader& header, MemberPoints kind) {
-    const QString card = header.cardNumber.trimmed();
+    const QString card = Platform::TrimBlanks(header.cardNumber);
     if (kind == MemberPoints::None || card.isEmpty())
         return {};
     const QVariantList level = sql.firstRow(Providers::kCards,
@@ -33,7 +35,7 @@ QVariantList cardLevel(PostingSql& sql, const BillHeader& header, MemberPoints k
 
 void postMemberPoints(PostingSql& sql, const BillHeader& header, MemberPoints kind, const QVariantList& level,
                       const QVariant& billNumber) {
-    const QString card = header.cardNumber.trimmed();
+    const QString card = Platform::TrimBlanks(header.cardNumber);
     if (kind == MemberPoints::None || card.isEmpty())
         return;
     const QString holder = level.value(0).toString();

@@ -1,5 +1,6 @@
 #include "rules/bills/partnerbalance.h"
 
+#include "platform/dataset/blanks.h"
 #include "platform/dataset/dataerror.h"
 #include "rules/bills/postingvalues.h"
 
@@ -41,7 +42,7 @@ namespace {
 BalanceMove moveBalances(PartnerLedger ledger, const QString& partner, const QString& moves,
                          QVariantList values, double change) {
     const PartnerTable t = *partnerTableFor(ledger);
-    const QString name = partner.trimmed();
+    const QString name = Platform::TrimBlanks(partner);
     values << roundCents(change);
     return {t,
             name,

@@ -1,5 +1,7 @@
 #include "rules/bills/postingdaysums.h"
 
+#include "platform/dataset/blanks.h"
+
 #include "rules/bills/postingvalues.h"
 
 namespace Rules {
@@ -37,7 +39,7 @@ QString whereOf(const DayRow& dayRow) {
 
 Platform::BoundQuery storedQuery(const DayRow& dayRow) {
     return {QStringLiteral("select 日期 from kehuchaxin") + whereOf(dayRow) + QStringLiteral(" limit 1"),
-            {dayRow.key.trimmed(), dayRow.day}};
+            {Platform::TrimBlanks(dayRow.key), dayRow.day}};
 }
 
 Platform::BoundQuery updateOf(const DayRow& dayRow, const QList<std::pair<QString, double>>& amounts) {
@@ -47,7 +49,7 @@ Platform::BoundQuery updateOf(const DayRow& dayRow, const QList<std::pair<QStrin
         sets << addedTo(column);
         values << roundCents(amount);
     }
-    values << dayRow.key.trimmed() << dayRow.day;
+    values << Platform::TrimBlanks(dayRow.key) << dayRow.day;
     return {QStringLiteral("update kehuchaxin set ") + sets.join(QStringLiteral(", ")) + whereOf(dayRow),
             values};
 }
@@ -107,7 +109,7 @@ QList<std::pair<QString, double>> amountsOf(const BillHeader& header, DaySums su
 // read waits while the save holds the counters' row, which keeps two saves of one partner and day from
 // both making it.
 void postDaySums(PostingSql& sql, const BillHeader& header, DaySums sums) {
-    if (sums == DaySums::None || header.partner.trimmed().isEmpty())
+    if (sums == DaySums::None || Platform::TrimBlanks(header.partner).isEmpty())
         return;
     const DayRow dayRow = partnerDayRow(header);
     const QList<std::pair<QString, double>> amounts = amountsOf(header, sums);
@@ -120,7 +122,7 @@ void postDaySums(PostingSql& sql, const BillHeader& header, DaySums sums) {
 }
 
 void addToDayRow(PostingSql& sql, const DayRow& dayRow, const QList<std::pair<QString, double>>& amounts) {
-    if (dayRow.key.trimmed().isEmpty())
+    if (Platform::TrimBlanks(dayRow.key).isEmpty())
         return;
     if (!amounts.isEmpty()) {
         const Platform::BoundQuery update = updateOf(dayRow, amounts);

@@ -1,5 +1,7 @@
 #include "rules/bills/postingnumbers.h"
 
+#include "platform/dataset/blanks.h"
+
 #include "platform/dataset/dataerror.h"
 #include "rules/bills/billnumber.h"
 
@@ -14,7 +16,7 @@ NumberDraw drawBillNumbers(PostingSql& sql, const BillHeader& header, const Post
     const bool keepsNumber = header.reopenedOrder && rule.branch == SaveBranch::Order;
     draw.m_counter = keepsNumber ? QString() : rule.counter;
     draw.m_partner = partnerTableFor(header.partnerKind);
-    draw.m_partnerName = header.partner.trimmed();
+    draw.m_partnerName = Platform::TrimBlanks(header.partner);
     draw.m_readsPartner = draw.m_partner && !keepsNumber;
     if (keepsNumber && draw.m_partner)
         draw.m_kept.partnerNumber = header.partnerNumber;

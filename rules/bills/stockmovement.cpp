@@ -1,5 +1,7 @@
 #include "rules/bills/stockmovement.h"
 
+#include "platform/dataset/blanks.h"
+
 #include <algorithm>
 
 namespace Rules {
@@ -9,7 +11,7 @@ using Platform::Param;
 
 namespace {
 Param text(const char* name, const QString& value) {
-    return Param{QString::fromLatin1(name), FieldType::Text, value.trimmed()};
+    return Param{QString::fromLatin1(name), FieldType::Text, Platform::TrimBlanks(value)};
 }
 Param number(const char* name, double value) {
     return Param{QString::fromLatin1(name), FieldType::Float, value};
@@ -51,7 +53,7 @@ void postStockMovement(PostingSql& sql, const BillDocument& bill, const PostingR
     QList<std::pair<QString, const BillLine*>> named;
     for (const BillLine& line : bill.lines)
         if (line.named())
-            named.append({line.name.trimmed().toCaseFolded(), &line});
+            named.append({Platform::TrimBlanks(line.name).toCaseFolded(), &line});
     std::stable_sort(named.begin(), named.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     QList<QList<Param>> calls;

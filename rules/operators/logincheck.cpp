@@ -1,9 +1,9 @@
 #include "rules/operators/logincheck.h"
 
+#include "platform/dataset/blanks.h"
 #include "platform/dataset/clientdataset.h"
 #include "rules/operators/operatorkinds.h"
 #include "rules/operators/operatorpassword.h"
-#include "rules/operators/trimblanks.h"
 
 namespace Rules {
 
@@ -15,7 +15,7 @@ LoginResult CheckLogin(Platform::ClientDataSet& operators, LoginClient client, c
     operators.Open();
     if (operators.IsEmpty())
         return {LoginOutcome::UnknownName, QString()};
-    const QString typed = TrimBlanks(typedPassword);
+    const QString typed = Platform::TrimBlanks(typedPassword);
     bool needsRehash = false;
     if (!OperatorPasswordMatches(typed, operators.FieldByName(QStringLiteral("Pass"))->AsString(),
                                  &needsRehash))

@@ -1,3 +1,4 @@
+#include "platform/dataset/blanks.h"
 #include "platform/dataset/dataerror.h"
 #include "svr/procedures/cardnumbers.h"
 #include "svr/procedures/datetext.h"
@@ -43,7 +44,7 @@ ProcedureResult makeCards(const SqlRunner& sql, const ProcParams& params) {
     QSqlQuery& existing = sql.run(QStringLiteral("SELECT 卡号 FROM vipcard WHERE 卡号 IS NOT NULL"));
     QString taken;
     while (taken.isEmpty() && existing.next()) {
-        const QString number = rightTrimmed(existing.value(0).toString());
+        const QString number = Platform::TrimTrailingBlanks(existing.value(0).toString());
         if (wanted.contains(number))
             taken = number;
     }
@@ -105,7 +106,7 @@ ProcedureResult makeCards(const SqlRunner& sql, const ProcParams& params) {
         return 0;
     }();
     for (const auto& row : all.rows)
-        if (wanted.contains(rightTrimmed(row.at(numberColumn).toString())))
+        if (wanted.contains(Platform::TrimTrailingBlanks(row.at(numberColumn).toString())))
             result.rows.rows.append(row);
     result.rowsAffected = numbers.size();
     return result;

@@ -1,5 +1,6 @@
 #include "svr/procedures/procparams.h"
 
+#include "platform/dataset/blanks.h"
 #include "platform/dataset/dataerror.h"
 
 namespace Sedran {
@@ -10,13 +11,6 @@ QStringView bareName(const QString& name) {
     return name.startsWith(QLatin1Char('@')) ? QStringView(name).mid(1) : QStringView(name);
 }
 } // namespace
-
-QString rightTrimmed(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
-}
 
 const Platform::Param* ProcParams::find(const QString& name) const {
     // Callers send the names as the procedures spell them: the exact comparison finds them at once.
@@ -38,7 +32,7 @@ bool ProcParams::has(const QString& name) const {
 QString ProcParams::text(const QString& name) const {
     if (!has(name))
         return {};
-    return rightTrimmed(find(name)->value.toString());
+    return Platform::TrimTrailingBlanks(find(name)->value.toString());
 }
 
 std::optional<double> ProcParams::number(const QString& name) const {

@@ -29,7 +29,4 @@ private:
     QList<Platform::Param> m_params;
 };
 
-// "abc   " -> "abc"
-QString rightTrimmed(const QString& text);
-
 } // namespace Sedran

@@ -1,5 +1,7 @@
 #include "till/core/billnumber.h"
 
+#include "platform/dataset/blanks.h"
+
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 
@@ -22,8 +24,8 @@ BillNumberPreview MakeBillNumber(ClientDataSet& settings, ClientDataSet& custome
     Platform::OpenQuery(settings, {QStringLiteral("Select * from baobiao"), {}});
     const qint64 counter = settings.FieldByName(BillCounterColumn(isReturn))->AsInteger();
 
-    Platform::OpenQuery(
-        customers, {QStringLiteral("select * From neibuzenyuan where 姓名 = ?"), {customerName.trimmed()}});
+    Platform::OpenQuery(customers, {QStringLiteral("select * From neibuzenyuan where 姓名 = ?"),
+                                    {Platform::TrimBlanks(customerName)}});
     const qint64 running = customers.FieldByName(QStringLiteral("客户单号"))->AsInteger();
     return {TillBillNumber(date, isReturn, counter), QString::number(running + 1)};
 }

@@ -1,5 +1,7 @@
 #include "till/core/goodsentry.h"
 
+#include "platform/dataset/blanks.h"
+
 #include "platform/remote/fieldvalues.h"
 
 namespace Tolvin {
@@ -20,11 +22,11 @@ QString entryColumn(const QString& entry) {
 } // namespace
 
 Platform::BoundQuery CodeLookupQuery(const QString& entry) {
-    return {u"select * from kuchun where %1 = ?"_s.arg(entryColumn(entry)), {entry.trimmed()}};
+    return {u"select * from kuchun where %1 = ?"_s.arg(entryColumn(entry)), {Platform::TrimBlanks(entry)}};
 }
 
 QString EntryNotFoundMessage(const QString& entry) {
-    return u"%1“%2”不存在。"_s.arg(entryColumn(entry), entry.trimmed());
+    return u"%1“%2”不存在。"_s.arg(entryColumn(entry), Platform::TrimBlanks(entry));
 }
 
 // The text matches by the programs' one search rule: "%" and "_" in it match themselves.
@@ -42,8 +44,8 @@ int SearchLinePanelWidth(int windowWidth) {
 
 QString NextUnit(const QStringList& units, const QString& current) {
     for (const QString& unit : units)
-        if (unit.trimmed() != current.trimmed())
-            return unit.trimmed();
+        if (Platform::TrimBlanks(unit) != Platform::TrimBlanks(current))
+            return Platform::TrimBlanks(unit);
     return QString();
 }
 

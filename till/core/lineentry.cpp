@@ -1,5 +1,7 @@
 #include "till/core/lineentry.h"
 
+#include "platform/dataset/blanks.h"
+
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "rules/bills/billlines.h"
@@ -29,7 +31,7 @@ void copy(ClientDataSet& lines, const ClientDataSet& row, std::initializer_list<
 }
 
 bool blank(const ClientDataSet& lines, const QString& name) {
-    return lines.IsEmpty() || field(lines, name).AsString().trimmed().isEmpty();
+    return lines.IsEmpty() || Platform::TrimBlanks(field(lines, name).AsString()).isEmpty();
 }
 
 } // namespace
@@ -48,7 +50,7 @@ bool SaleLineEntry::AddGoodsLine() {
     if (!goods.Active() || goods.IsEmpty())
         return false;
     // A sale is booked to its card's customer: without one the goods would be lost without a word.
-    if (!cards.Active() || cards.IsEmpty() || m_context.customer().trimmed().isEmpty()) {
+    if (!cards.Active() || cards.IsEmpty() || Platform::TrimBlanks(m_context.customer()).isEmpty()) {
         m_context.inform(kNoCustomerMessage);
         return false;
     }
@@ -122,7 +124,7 @@ QStringList SaleLineEntry::UnitsOfLine() {
     units.Open();
     QStringList names;
     for (units.First(); !units.Eof(); units.Next())
-        names << field(units, u"单位"_s).AsString().trimmed();
+        names << Platform::TrimBlanks(field(units, u"单位"_s).AsString());
     return names;
 }
 
@@ -149,11 +151,12 @@ bool SaleLineEntry::OpenUnitRow(const QString& name, const QString& unit) {
 void SaleLineEntry::UnitChange() {
     ClientDataSet& lines = *m_data.lines;
     const QString name = field(lines, u"名称"_s).AsString();
-    if (name.trimmed().isEmpty())
+    if (Platform::TrimBlanks(name).isEmpty())
         return;
     const QString unit = field(lines, u"单位"_s).AsString();
     if (!OpenUnitRow(name, unit)) {
-        m_context.inform(unit.trimmed().isEmpty() ? GoodsWithoutUnitMessage(name) : u"单位不存在。"_s);
+        m_context.inform(Platform::TrimBlanks(unit).isEmpty() ? GoodsWithoutUnitMessage(name)
+                                                              : u"单位不存在。"_s);
         lines.Cancel();
         return;
     }

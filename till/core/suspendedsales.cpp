@@ -1,5 +1,7 @@
 #include "till/core/suspendedsales.h"
 
+#include "platform/dataset/blanks.h"
+
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/declarefields.h"
 #include "platform/remote/clienttransaction.h"
@@ -83,13 +85,13 @@ void EmptySuspendedSales(Platform::AppServer& server) {
 Platform::BoundQuery ParkedGoodsQuery(const QString& code, const QString& name, const QString& unit) {
     // An empty code or name matches no goods rather than every goods item without one.
     const auto value = [](const QString& text) {
-        return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed());
+        return Platform::TrimBlanks(text).isEmpty() ? QVariant() : QVariant(Platform::TrimBlanks(text));
     };
     return {
         QStringLiteral("select * from kuchun where 子路径 is null and 单位 = ? and (编号 = ? or 名称 = ?) "
                        "order by case when 编号 = ? then 0 else 1 end, case when 名称 = ? then 0 else 1 end "
                        "limit 1"),
-        {unit.trimmed(), value(code), value(name), value(code), value(name)}};
+        {Platform::TrimBlanks(unit), value(code), value(name), value(code), value(name)}};
 }
 
 QStringList RecalledLineColumns() {
@@ -102,7 +104,8 @@ QStringList RecalledLineColumns() {
 QString GoodsLeftOutMessage(const QList<ParkedGoods>& gone) {
     QStringList named;
     for (const ParkedGoods& goods : gone)
-        named << QStringLiteral("%1（%2）").arg(goods.name.trimmed(), goods.unit.trimmed());
+        named << QStringLiteral("%1（%2）")
+                     .arg(Platform::TrimBlanks(goods.name), Platform::TrimBlanks(goods.unit));
     named.removeDuplicates();
     if (named.isEmpty())
         return {};

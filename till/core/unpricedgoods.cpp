@@ -1,5 +1,7 @@
 #include "till/core/unpricedgoods.h"
 
+#include "platform/dataset/blanks.h"
+
 #include "platform/dataset/clientdataset.h"
 #include "till/core/unsavedsale.h"
 
@@ -43,7 +45,7 @@ UnpricedGoods FindUnpricedGoods(const Platform::ClientDataSet& lines) {
             continue;
         if (found.firstLine < 0)
             found.firstLine = row;
-        const QString name = valueAt(lines, row, u"名称"_s).trimmed();
+        const QString name = Platform::TrimBlanks(valueAt(lines, row, u"名称"_s));
         if (!found.names.contains(name))
             found.names << name;
     }
