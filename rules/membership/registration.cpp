@@ -1,5 +1,6 @@
 #include "rules/membership/registration.h"
 
+#include "platform/dataset/blanks.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/fieldvalue.h"
 #include "rules/membership/cardrecord.h"
@@ -18,10 +19,10 @@ QString fieldValueError(const Field& field, const QString& text) {
 
 // One box into its column, as registration converts it.
 void writeHolderEntry(Field& field, const QString& text) {
-    const QString trimmed = text.trimmed();
+    const QString trimmed = Platform::TrimBlanks(text);
     switch (field.DataType()) {
-    case FieldType::Text:
-        field.SetAsString(text);
+    case FieldType::Text: // a name the postings look up trimmed (对应客户) is stored so
+        field.SetAsString(trimmed);
         return;
     case FieldType::Bool: // 性别: true for 男
         if (trimmed.isEmpty())
@@ -107,9 +108,9 @@ QString RegistrationStored(bool opening) {
 }
 
 RegistrationOutcome StoreRegistration(Platform::ClientDataSet& card, const HolderData& data, bool opening) {
-    if (entryText(data, QStringLiteral("持有人")).trimmed().isEmpty())
+    if (Platform::TrimBlanks(entryText(data, QStringLiteral("持有人"))).isEmpty())
         return {false, QStringLiteral("持有人不能为空。"), RegistrationFocus::Holder};
-    if (entryText(data, QStringLiteral("对应客户")).trimmed().isEmpty())
+    if (Platform::TrimBlanks(entryText(data, QStringLiteral("对应客户"))).isEmpty())
         return {false, QStringLiteral("对应客户名称不能为空。"), RegistrationFocus::Customer};
     const RegistrationCheck check = CheckCardForRegistration(card, !opening);
     if (check != RegistrationCheck::Accept)

@@ -10,8 +10,11 @@
 #include "platform/ui/messagecapture.h"
 #include "promotionstandin.h"
 #include "recordingserver.h"
+#include "rules/bills/billsave.h"
 #include "tests/masterdata/picturefixture.h"
+#include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/windowtest.h"
+#include "till/core/tillsave.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -250,9 +253,51 @@ private slots:
         QVERIFY(recorder.callsInMode(u"spedit"_s).isEmpty());
         const auto base = recorder.callsInMode(u"base"_s);
         QCOMPARE(base.size(), 1);
-        QCOMPARE(base[0].value(u"@minchen"_s).toString(), u"可乐 "_s + QString(74, u' '));
+        QCOMPARE(base[0].value(u"@minchen"_s).toString(), u"可乐"_s + QString(74, u' '));
         QCOMPARE(base[0].value(u"@oldminchen"_s).toString(), u"可乐"_s + QString(74, u' '));
         QVERIFY(base[0].value(u"@xiaojie3"_s).isNull());
+    }
+
+    // Goods named with blanks around them are stored without them, so that a 进货单 and a till sale find
+    // them by their name (the postings look names up trimmed).
+    void goodsNamedWithBlanksAroundAreBoughtAndSoldAtTheTill() {
+        fx.sql(u"delete from gonyinshan"_s);
+        fx.sql(u"delete from neibuzenyuan"_s);
+        fx.sql(u"delete from vipcard"_s);
+        fx.sql(
+            u"insert into gonyinshan (供应商名称, F1, F2, F3, F4, F5, 供应商单号) values ('批发部', 0, 0, 0, "
+            "0, 0, 0)"_s);
+        fx.sql(
+            u"insert into neibuzenyuan (姓名, F1, F2, F3, F4, F5, 客户单号) values ('张三', 0, 0, 0, 0, 0, "
+            "0)"_s);
+        fx.sql(
+            u"insert into vipcard (卡号, 卡等级, 当前积分, 总积分, 持有人) values ('8001', '', 0, 0, '张三')"_s);
+        MessageCapture capture;
+        {
+            TForm8 box({list, list->ClientDataSet1, BoxMode::Add});
+            box.SetInputText(u"编号"_s, u" 104 "_s);
+            box.SetInputText(u"名称"_s, u" 前空格 "_s);
+            box.SetInputText(u"单位"_s, u"瓶"_s);
+            box.SetInputText(u"单价"_s, u"5"_s);
+            QVERIFY(box.Save());
+        }
+        QVERIFY2(capture.texts().isEmpty(), qPrintable(capture.texts().join(u'|')));
+        const QList<QVariant> stored{fx.value(u"select 编号 from kuchun where 单位 = '瓶' and 单价 = 5"_s),
+                                     fx.value(u"select 名称 from kuchun where 单位 = '瓶' and 单价 = 5"_s)};
+        QCOMPARE(stored, (QList<QVariant>{u"104"_s, u"前空格"_s}));
+        const QString name = stored.last().toString();
+
+        Rules::BillDocument purchase =
+            PostingTest::bill(u"进货单"_s, u"供应商"_s, u"批发部"_s, {PostingTest::goodsLine(name, 10, 2)});
+        const Rules::SaveOutcome bought = Rules::saveBill(*fx.form->SocketConnection1, purchase, true);
+        QVERIFY2(bought.status == Rules::SaveStatus::Saved, qPrintable(bought.message));
+        Rules::BillDocument sale =
+            PostingTest::bill(u"Pos销售"_s, u"客户"_s, u"张三"_s, {PostingTest::goodsLine(name, 3, 5)});
+        sale.header.tendered = sale.header.received;
+        const Rules::SaveOutcome sold =
+            Tolvin::SaveTillSale(*fx.form->SocketConnection1, sale, {u"8001"_s, 0}, true, {});
+        QVERIFY2(sold.status == Rules::SaveStatus::Saved, qPrintable(sold.message));
+        QCOMPARE(fx.value(u"select kushulian from kuchun where 名称 = ?"_s, {name}).toDouble(), 7.0);
     }
 
     void f6SavesAgainAfterAnEditSave() {

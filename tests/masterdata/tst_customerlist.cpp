@@ -206,6 +206,41 @@ private slots:
         QCOMPARE(capture.texts(), QStringList{u"客户名称已存在!，请重输!"_s});
     }
 
+    // Names and codes are stored without blanks at either end, full-width ones included, since the
+    // postings look them up so.
+    void namesAndCodesAreStoredAsTheyAreLookedUp_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("storedName");
+        QTest::addColumn<QString>("storedPinyin");
+        QTest::newRow("blank before") << u" K20"_s << u" 前空格户"_s << u"前空格户"_s << u"QKGH"_s;
+        QTest::newRow("full-width blank after") << u"K20　"_s << u"王五　"_s << u"王五"_s << u"WW"_s;
+        QTest::newRow("full-width before, blank after")
+            << u"　K20 "_s << u"　赵六 "_s << u"赵六"_s << u"ZL"_s;
+        QTest::newRow("blanks of both kinds around")
+            << u" 　K20　 "_s << u"　 孙七 　"_s << u"孙七"_s << u"SQ"_s;
+    }
+    void namesAndCodesAreStoredAsTheyAreLookedUp() {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, storedName);
+        QFETCH(QString, storedPinyin);
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm6&>(dialog);
+            box.SetInputText(u"编号"_s, code);
+            box.SetInputText(u"姓名"_s, name);
+            const QString tag = QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-');
+            box.grab().save(QCoreApplication::applicationDirPath() + u"/customerbox-%1.png"_s.arg(tag));
+            QVERIFY(box.Save());
+            dialog.reject();
+        };
+        list->SpeedButton1Click();
+        QVERIFY2(capture.texts().isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QCOMPARE(stored(u"姓名"_s, u"K20"_s).toString(), storedName);
+        QCOMPARE(stored(u"拼音码"_s, u"K20"_s).toString(), storedPinyin);
+    }
+
     void aNumberBoxWithoutANumberWritesNothing() {
         MessageCapture capture;
         capture.onDialog = [&](QDialog& dialog) {

@@ -590,8 +590,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("kept");
         QTest::newRow("unchanged") << u"新名"_s << u"新名"_s << QString() << u"新名"_s;
-        QTest::newRow("blanks around") << u"新名"_s << u"  新名  "_s << QString() << u"  新名"_s;
-        QTest::newRow("stored with a leading blank") << u" 新名"_s << u" 新名"_s << QString() << u" 新名"_s;
+        QTest::newRow("blanks around") << u"新名"_s << u"  新名  "_s << QString() << u"新名"_s;
+        // An older version's name with a blank is stored, on its next save, as the postings look it up.
+        QTest::newRow("stored with a leading blank") << u" 新名"_s << u" 新名"_s << QString() << u"新名"_s;
         QTest::newRow("another's name")
             << u"新名"_s << u"小明"_s << u"供应商名称已存在，请重输!"_s << u"新名"_s;
         QTest::newRow("a new name") << u"新名"_s << u"更新名"_s << QString() << u"更新名"_s;

@@ -3,6 +3,7 @@
 #include "backoffice/masterdata/common/sendchanges.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/pinyin.h"
+#include "platform/dataset/blanks.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numbertext.h"
 #include "platform/dataset/viewonly.h"
@@ -211,6 +212,13 @@ void RecordInputBox::SetInputText(const QString& field, const QString& text) {
         date->setDate(text.isEmpty() ? QDate::currentDate() : QDate::fromString(text.left(10), Qt::ISODate));
 }
 
+QString RecordInputBox::EnteredText(const QString& field) const {
+    const Entry* entry = EntryOf(field);
+    const bool typed =
+        entry && (entry->input.kind == InputKind::Text || entry->input.kind == InputKind::Choice);
+    return typed ? TrimBlanks(InputText(field)) : InputText(field);
+}
+
 QVariant RecordInputBox::StoredValue(const BoxInput& input, const QString& text) const {
     switch (input.kind) {
     case InputKind::Number:
@@ -287,7 +295,7 @@ bool RecordInputBox::Check() {
     RecordRules rules{{}, m_config.duplicates, m_config.required, m_config.kept};
     RecordTexts texts;
     for (const Entry& entry : m_entries) {
-        texts.insert(entry.input.field, InputText(entry.input.field));
+        texts.insert(entry.input.field, EnteredText(entry.input.field));
         if (entry.input.kind == InputKind::Number)
             rules.numbers.append(
                 {entry.input.field, entry.input.label, entry.input.emptyIsNothing, entry.input.wholeNumber});
@@ -314,7 +322,7 @@ void RecordInputBox::WriteRow() {
     try {
         for (const Entry& entry : m_entries)
             list.FieldByName(entry.input.field)
-                ->SetValue(StoredValue(entry.input, InputText(entry.input.field)));
+                ->SetValue(StoredValue(entry.input, EnteredText(entry.input.field)));
         if (!m_config.shopNameField.isEmpty() && Form1())
             list.FieldByName(m_config.shopNameField)->SetAsString(Form1()->StatusNotePanel());
         list.Post();

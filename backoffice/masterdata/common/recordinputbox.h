@@ -109,6 +109,9 @@ public:
     // The input of a field (a QLineEdit, QComboBox or QDateEdit), or null.
     QWidget* Input(const QString& field) const;
     QString InputText(const QString& field) const;
+    // What the input stores: a text or a choice without blanks at either end (a name or code with a
+    // blank, full-width ones included, would not be found by the lookups, which trim it), others as shown.
+    QString EnteredText(const QString& field) const;
     void SetInputText(const QString& field, const QString& text);
 
 signals:

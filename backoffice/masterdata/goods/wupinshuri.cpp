@@ -121,7 +121,7 @@ TForm8::TForm8(const BoxTarget& target) : RecordInputBox(target) {
         return true;
     };
     ClientDataSet2->BeforePost = [this](ClientDataSet& units) {
-        PrepareUnitRow(units, InputText(u"编号"_s), InputText(u"名称"_s));
+        PrepareUnitRow(units, EnteredText(u"编号"_s), EnteredText(u"名称"_s));
     };
     SpeedButton1 = makeNamed<QPushButton>(this, "SpeedButton1", u">"_s);
     SpeedButton2 = makeNamed<QPushButton>(this, "SpeedButton2", u"打开"_s);
@@ -184,7 +184,7 @@ bool TForm8::KeyDown(QKeyEvent& key) {
 bool TForm8::Store() {
     GoodsTexts texts;
     for (const QString& field : GoodsBoxFields())
-        texts.insert(field, InputText(field));
+        texts.insert(field, EnteredText(field));
     const GoodsSaveOutcome outcome =
         StoreGoods(List().RemoteServer(), List(), *ClientDataSet2, texts, Mode());
     if (!outcome.saved) {

@@ -2,6 +2,7 @@
 
 #include "backoffice/shell/menu/menuitems.h"
 #include "backoffice/shell/menu/menurights.h"
+#include "platform/dataset/blanks.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/viewonly.h"
 #include "platform/remote/clienttransaction.h"
@@ -85,7 +86,12 @@ bool ToggleRight(ClientDataSet& rights, const QString& columnTitle) {
     return true;
 }
 
-QString AddOperator(ClientDataSet& operators, const QString& name, const QString& code, const QString& kind) {
+QString AddOperator(ClientDataSet& operators, const QString& staffName, const QString& staffCode,
+                    const QString& kind) {
+    // Kept without blanks around them, as every name and code is now; an older version may have stored
+    // the staff member's with them.
+    const QString name = Platform::TrimBlanks(staffName);
+    const QString code = Platform::TrimBlanks(staffCode);
     ClientDataSet existing;
     existing.SetRemoteServer(operators.RemoteServer());
     existing.ProviderName = operators.ProviderName;
