@@ -18,4 +18,19 @@ QString fitDeclaredWidth(const QString& text, const ColumnInfo& column, const QS
     return stored;
 }
 
+QString CutToWidth(const QString& text, int width) {
+    if (width <= 0)
+        return text;
+    QString kept;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        if (gbkLength(kept + character) > width)
+            break;
+        kept += character;
+        i += length;
+    }
+    return kept;
+}
+
 } // namespace Platform

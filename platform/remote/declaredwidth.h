@@ -11,4 +11,9 @@ namespace Platform {
 // width.
 QString fitDeclaredWidth(const QString& text, const ColumnInfo& column, const QString& fieldName);
 
+// The longest start of the text, in whole characters, that a width of so many GBK bytes holds (0: the
+// whole text): for a value the program makes up itself, such as a pinyin code, where a typed one would be
+// refused.
+QString CutToWidth(const QString& text, int width);
+
 } // namespace Platform

@@ -207,7 +207,8 @@ private slots:
     }
 
     // Names and codes are stored without blanks at either end, full-width ones included, since the
-    // postings look them up so.
+    // postings look them up so; a name too long for a whole pinyin code gets as much of it as the column
+    // holds.
     void namesAndCodesAreStoredAsTheyAreLookedUp_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
@@ -219,6 +220,9 @@ private slots:
             << u"　K20 "_s << u"　赵六 "_s << u"赵六"_s << u"ZL"_s;
         QTest::newRow("blanks of both kinds around")
             << u" 　K20　 "_s << u"　 孙七 　"_s << u"孙七"_s << u"SQ"_s;
+        const QString ten = u"一二三四五六七八九十"_s;
+        QTest::newRow("25 characters") << u"K20"_s << ten + ten + u"一二三四五"_s
+                                       << ten + ten + u"一二三四五"_s << u"YESSWLQBJSYESSWLQBJS"_s;
     }
     void namesAndCodesAreStoredAsTheyAreLookedUp() {
         QFETCH(QString, code);
@@ -239,6 +243,23 @@ private slots:
         QVERIFY2(capture.texts().isEmpty(), qPrintable(capture.texts().join(u'|')));
         QCOMPARE(stored(u"姓名"_s, u"K20"_s).toString(), storedName);
         QCOMPARE(stored(u"拼音码"_s, u"K20"_s).toString(), storedPinyin);
+    }
+
+    void aPinyinCodeTypedOverItsWidthIsRefused() {
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm6&>(dialog);
+            box.SetInputText(u"编号"_s, u"K21"_s);
+            box.SetInputText(u"姓名"_s, u"钱八"_s);
+            box.SetInputText(u"拼音码"_s, u"QBQBQBQBQBQBQBQBQBQBQ"_s);
+            QVERIFY(!box.Save());
+            QCOMPARE(box.focusWidget(), box.Input(u"拼音码"_s));
+            dialog.reject();
+        };
+        list->SpeedButton1Click();
+        QCOMPARE(capture.texts(),
+                 QStringList{u"字段“拼音码”的内容过长: 最多 20 个字节 (10 个汉字), 现有 21 个字节"_s});
+        QCOMPARE(storedCount(u"K21"_s), 0);
     }
 
     void aNumberBoxWithoutANumberWritesNothing() {

@@ -7,6 +7,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numbertext.h"
 #include "platform/dataset/viewonly.h"
+#include "platform/remote/declaredwidth.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/namedcontrols.h"
@@ -146,7 +147,7 @@ void RecordInputBox::Setup(RecordBoxConfig config) {
     if (const Entry* from = EntryOf(m_config.pinyinFrom); from && EntryOf(m_config.pinyinTo)) {
         if (auto* edit = qobject_cast<QLineEdit*>(from->widget))
             connect(edit, &QLineEdit::textChanged, this,
-                    [this](const QString& text) { SetInputText(m_config.pinyinTo, PinyinCode(text)); });
+                    [this](const QString& text) { SetInputText(m_config.pinyinTo, FilledPinyinCode(text)); });
     }
     if (Mode() == BoxMode::Add) {
         for (const Entry& entry : m_entries)
@@ -217,6 +218,12 @@ QString RecordInputBox::EnteredText(const QString& field) const {
     const bool typed =
         entry && (entry->input.kind == InputKind::Text || entry->input.kind == InputKind::Choice);
     return typed ? TrimBlanks(InputText(field)) : InputText(field);
+}
+
+// A code made up from a long name is cut to what its column holds; one typed over it is refused at the save.
+QString RecordInputBox::FilledPinyinCode(const QString& text) const {
+    const Field* code = List().FindField(m_config.pinyinTo);
+    return CutToWidth(PinyinCode(text), code ? code->StoredWidth() : 0);
 }
 
 QVariant RecordInputBox::StoredValue(const BoxInput& input, const QString& text) const {

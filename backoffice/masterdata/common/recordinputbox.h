@@ -13,7 +13,8 @@
 //
 // The box opens in the middle of the screen, fixed in size unless resizable.
 // Keys: F6 saves (as 确定[F6] while it is enabled), Esc cancels, Enter moves along the chain and from
-// the last input to 确定[F6]. A change of the pinyin source input refills the pinyin input.
+// the last input to 确定[F6]. A change of the pinyin source input refills the pinyin input, with as many
+// letters as its column holds.
 // Save: number inputs (empty -> "0") must hold numbers (whole ones for an integer column); in edit mode a
 // kept value stays; the duplicate checks (in edit mode only for a value that changed beyond blanks around
 // it); the required inputs; then Store: the row is written, posted and, with sendAtOnce, the list's whole
@@ -159,6 +160,7 @@ private:
         QWidget* widget;
     };
     const Entry* EntryOf(const QString& field) const;
+    QString FilledPinyinCode(const QString& text) const;
     void Load();
     void UpdateNavigation();
     bool Check();
