@@ -1,5 +1,6 @@
 #include "platform/dataset/boundquery.h"
 
+#include "platform/dataset/blanks.h"
 #include "platform/dataset/clientdataset.h"
 
 namespace Platform {
@@ -39,7 +40,7 @@ QString ContainsTest(const QString& column) {
 
 QString ContainsPattern(const QString& text) {
     QString escaped;
-    for (const QChar c : text.trimmed()) {
+    for (const QChar c : TrimBlanks(text)) {
         if (c == u'\\' || c == u'%' || c == u'_')
             escaped += u'\\';
         escaped += c;

@@ -1,10 +1,13 @@
 #include "svr/procedures/goodsrows.h"
 
+#include "platform/dataset/blanks.h"
+#include "platform/dataset/boundquery.h"
 #include "platform/dataset/dataerror.h"
 #include "svr/procedures/sqlrunner.h"
 #include "svr/procedures/stockrule.h"
 #include "svr/schema/sqldialect.h"
 
+#include <QScopeGuard>
 #include <functional>
 
 namespace Sedran {
@@ -40,12 +43,28 @@ QString factRowsWhere() {
     return sameText(QStringLiteral("名称"));
 }
 
+Platform::DataError noSuchGoods(const SqlRunner& sql, const QString& name) {
+    QSqlQuery& q = sql.run(QStringLiteral("SELECT 名称 FROM kuchun WHERE ") +
+                               Platform::ContainsTest(QStringLiteral("名称")),
+                           {Platform::ContainsPattern(name)});
+    const auto finished = qScopeGuard([&] { q.finish(); });
+    while (q.next()) {
+        const QString stored = q.value(0).toString();
+        if (stored != name && Platform::TrimBlanks(stored) == name)
+            return Platform::DataError(
+                QStringLiteral("商品“%1”的名称前后有空格，请在商品资料中重新保存后再用").arg(stored));
+    }
+    return Platform::DataError(QStringLiteral("商品“%1”不存在").arg(name));
+}
+
 GoodsFigures loadGoods(const SqlRunner& sql, const QString& name) {
     QSqlQuery& q = sql.run(QStringLiteral("SELECT kushulian, 进货均价 FROM kuchun WHERE ") + goodsRowWhere() +
                                QStringLiteral(" LIMIT 1"),
                            {name});
-    if (!q.next())
-        throw Platform::DataError(QStringLiteral("商品“%1”不存在").arg(name));
+    if (!q.next()) {
+        q.finish();
+        throw noSuchGoods(sql, name);
+    }
     const GoodsFigures figures{q.value(0).toDouble(), q.value(1).toDouble()};
     q.finish();
     return figures;

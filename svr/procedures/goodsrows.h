@@ -2,6 +2,8 @@
 // The rows that carry one goods item: its goods row and extra-unit rows in kuchun, and its stock rows in
 // fact_kuchun (one per warehouse and the all-warehouse row with 仓库 NULL).
 
+#include "platform/dataset/dataerror.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -20,6 +22,11 @@ struct GoodsFigures {
     double stock = 0;   // kushulian
     double average = 0; // 进货均价
 };
+
+// The refusal of a posting whose goods has no row: "商品“…”不存在", or, where an older version stored the
+// goods with blanks around its name (the postings look names up without them), the stored name and what
+// to do.
+Platform::DataError noSuchGoods(const SqlRunner& sql, const QString& name);
 
 // The goods row's figures; throws DataError when there is no goods of that name.
 GoodsFigures loadGoods(const SqlRunner& sql, const QString& name);

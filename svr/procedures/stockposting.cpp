@@ -106,7 +106,7 @@ void moveStock(const SqlRunner& sql, const ProcParams& params, const QString& na
         // A repair order names its repair items beside the goods: they carry no stock.
         if (rule.repair)
             return;
-        throw Platform::DataError(QStringLiteral("商品“%1”不存在").arg(name));
+        throw noSuchGoods(sql, name);
     }
     if (!stockMoved)
         addToStockRows(sql, name, moves, size, everyRow);
@@ -141,7 +141,7 @@ void adjustPrices(const SqlRunner& sql, const ProcParams& params, const QString&
     values.append(name);
     const QString set = sets.join(QStringLiteral(", "));
     if (sql.runCount(QStringLiteral("UPDATE kuchun SET %1 WHERE %2").arg(set, goodsRowWhere()), values) == 0)
-        throw Platform::DataError(QStringLiteral("商品“%1”不存在").arg(name));
+        throw noSuchGoods(sql, name);
     sql.run(QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2").arg(set, factRowsWhere()), values);
 }
 

@@ -381,6 +381,46 @@ private slots:
         QCOMPARE(goodsStock(db, false), 10.0);
     }
 
+    // Goods that an older version stored with blanks around its name are not found by the name without
+    // them: the refusal shows the stored name and what to do, rather than that no such goods exists.
+    void goodsStoredWithBlanksAroundIsNamedInTheRefusal_data() {
+        addDatabaseColumn();
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("posted");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("message");
+        addDatabaseRows("blank before, purchase", [](QTestData& r) {
+            r << QStringLiteral(" 前空格") << QStringLiteral("前空格") << QStringLiteral("进货单")
+              << QStringLiteral("商品“ 前空格”的名称前后有空格，请在商品资料中重新保存后再用");
+        });
+        addDatabaseRows("full-width blank after, sale", [](QTestData& r) {
+            r << QStringLiteral("雪碧　") << QStringLiteral("雪碧") << QStringLiteral("销售单")
+              << QStringLiteral("商品“雪碧　”的名称前后有空格，请在商品资料中重新保存后再用");
+        });
+        addDatabaseRows("another goods containing the name", [](QTestData& r) {
+            r << QStringLiteral("雪碧大瓶") << QStringLiteral("雪碧") << QStringLiteral("销售单")
+              << QStringLiteral("商品“雪碧”不存在");
+        });
+    }
+    void goodsStoredWithBlanksAroundIsNamedInTheRefusal() {
+        QFETCH(QString, database);
+        QFETCH(QString, stored);
+        QFETCH(QString, posted);
+        QFETCH(QString, mode);
+        QFETCH(QString, message);
+        PROC_DB(dbs, database);
+        addGoods(db, stored, QStringLiteral("瓶"), 10);
+        QVariantMap line = billLine(mode, 3);
+        line[QStringLiteral("@minchen")] = posted;
+        QString refusal;
+        try {
+            call(db, QStringLiteral("Fact_ku"), line, false);
+        } catch (const Platform::DataError& e) {
+            refusal = e.message();
+        }
+        QCOMPARE(refusal, message);
+    }
+
     // Statements the procedure keeps prepared must not hold the commit back, and a second session sees
     // the posting.
     void postingCommits_data() {
