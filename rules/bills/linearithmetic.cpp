@@ -3,6 +3,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/formatfloat.h"
 #include "platform/dataset/numbertext.h"
+#include "rules/bills/postingvalues.h"
 
 #include <cmath>
 
@@ -26,7 +27,7 @@ double DiscountFactor(double discount) {
 }
 
 double LineAmount(double quantity, double price, double discount) {
-    return quantity * DiscountFactor(discount) * price;
+    return roundCents(quantity * DiscountFactor(discount) * price);
 }
 
 std::optional<double> PriceForAmount(double amount, double quantity, double discount) {
@@ -77,7 +78,7 @@ LineSums SumBillLines(const ClientDataSet& lines) {
     const int amount = lines.FieldByName(u"金额"_s)->Index();
     for (int row = 0; row < lines.RecordCount(); ++row) {
         sums.quantity += lines.ValueAt(row, quantity).toDouble();
-        sums.amount += lines.ValueAt(row, amount).toDouble();
+        sums.amount += roundCents(lines.ValueAt(row, amount).toDouble());
     }
     return sums;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The arithmetic of a bill line and of the bill's totals. Quantities, prices, discounts and amounts are
-// doubles exactly as entered; nothing is rounded here but where a value is shown ("0.00") or stored in a
-// field that keeps four fraction digits.
+// The arithmetic of a bill line and of the bill's totals. Quantities, prices and discounts are doubles
+// exactly as entered; a line's amount is taken to the cent where it is computed, as it is shown and
+// stored, so that every total is the sum of the amounts the lines show.
 
 #include "rules/bills/billtypes.h"
 
@@ -17,7 +17,7 @@ namespace Rules {
 // 折扣 is the percentage of the price charged; 0 (or none) charges the full price.
 double DiscountFactor(double discount);
 
-// CalcLineAmount in mode 0: 金额 = quantity × discount factor × price.
+// CalcLineAmount in mode 0: 金额 = quantity × discount factor × price, to the cent.
 double LineAmount(double quantity, double price, double discount);
 // CalcLineAmount in mode 1: the unit price that gives the amount; none for a quantity of 0.
 std::optional<double> PriceForAmount(double amount, double quantity, double discount);
@@ -43,7 +43,8 @@ struct LineSums {
     double quantity = 0; // 合计数量
     double amount = 0;   // the amounts before the bill's discount
 };
-// Every line's values read where they stand: the current line stays, and no view redraws.
+// Every line's values read where they stand: the current line stays, and no view redraws. An amount
+// counts to the cent, as the line stores it, a typed one too.
 LineSums SumBillLines(const Platform::ClientDataSet& lines);
 
 // What UpdateBillTotals writes into the footer.

@@ -107,7 +107,9 @@ private slots:
         QTest::addColumn<double>("amount");
         QTest::newRow("no discount") << 3.0 << 2.5 << QVariant() << 7.5;
         QTest::newRow("discount 0 is full price") << 3.0 << 2.5 << QVariant(0.0) << 7.5;
-        QTest::newRow("discount 95") << 3.0 << 9.99 << QVariant(95.0) << 28.4715;
+        QTest::newRow("discount 95: to the cent") << 3.0 << 9.99 << QVariant(95.0) << 28.47;
+        QTest::newRow("0.999 shows and counts as 1.00") << 3.0 << 0.333 << QVariant() << 1.0;
+        QTest::newRow("7.805 rounds up as written") << 7.0 << 1.115 << QVariant() << 7.81;
         QTest::newRow("exact cents") << 3.0 << 0.1 << QVariant() << 0.3;
         QTest::newRow("quantity as entered") << 1.5 << 2.0 << QVariant(50.0) << 1.5;
         QTest::newRow("negative quantity") << -2.0 << 4.25 << QVariant() << -8.5;
@@ -320,6 +322,35 @@ private slots:
         QTEST(text->discount, "discountText");
         QTEST(text->amount, "amountText");
         QCOMPARE(l.data.RecNo(), 1);
+    }
+
+    // The footer adds the amounts the lines show, each to the cent, whether worked out or typed.
+    void totalsAddTheLinesAsShown_data() {
+        QTest::addColumn<QList<QList<double>>>("lines"); // quantity, price; or an amount typed alone
+        QTest::addColumn<QString>("amountText");
+        QTest::newRow("1.00 + 7.81") << QList<QList<double>>{{3, 0.333}, {7, 1.115}} << u"8.81"_s;
+        QTest::newRow("three thirds")
+            << QList<QList<double>>{{1, 0.333}, {1, 0.333}, {1, 0.333}} << u"0.99"_s;
+        QTest::newRow("typed amounts count as shown") << QList<QList<double>>{{1.006}, {1.006}} << u"2.02"_s;
+    }
+    void totalsAddTheLinesAsShown() {
+        QFETCH(QList<QList<double>>, lines);
+        Lines l;
+        l.data.Cancel();
+        for (const QList<double>& line : lines) {
+            l.data.Append();
+            l.set(u"领取数量"_s, 1);
+            if (line.size() == 1) {
+                l.set(u"金额"_s, line[0]);
+            } else {
+                l.set(u"领取数量"_s, line[0]);
+                l.set(u"单价"_s, line[1]);
+            }
+            l.data.Post();
+        }
+        const std::optional<BillTotalsText> text = BillTotals(SumBillLines(l.data), u"0"_s);
+        QVERIFY(text);
+        QTEST(text->amount, "amountText");
     }
 
     void totalsRefuseADiscountThatIsNoNumber() {

@@ -569,6 +569,34 @@ private slots:
         QCOMPARE(bill->DBGrid1->pickList(u"单位"_s), QStringList{u"个"_s});
     }
 
+    // Each line counts as it shows, to the cent: the footer, the bill stored, the ledger and the balance.
+    void billStoresTheSumOfItsLinesAsShown() {
+        MessageCapture capture;
+        fx.sql(u"delete from kehumin"_s);
+        const double owed = fx.value(u"select F5 from neibuzenyuan where 姓名 = '张三'"_s).toDouble();
+        TForm9* bill = open(1);
+        bill->Edit2->setText(u"张三"_s);
+        for (const auto& [name, quantity, price] :
+             {std::tuple{u"可乐"_s, 3.0, 0.333}, std::tuple{u"雪碧"_s, 7.0, 1.115}}) {
+            addLine(name);
+            lines().Edit();
+            lines().FieldByName(u"领取数量"_s)->SetAsFloat(quantity);
+            lines().FieldByName(u"单价"_s)->SetAsFloat(price);
+            lines().Post();
+        }
+        QCOMPARE(lineText(1, u"金额"_s), u"1.00"_s);
+        QCOMPARE(lineText(2, u"金额"_s), u"7.81"_s);
+        QCOMPARE(bill->Edit6->text(), u"8.81"_s);
+        QTest::keyClick(bill->Edit7, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(bill->Edit7, u"0"_s);
+        bill->SpeedButton1Click();
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u' ')));
+        QCOMPARE(fx.value(u"select sum(金额) from shanchaxin"_s).toDouble(), 8.81);
+        QCOMPARE(fx.value(u"select max(合计金额) from shanchaxin"_s).toDouble(), 8.81);
+        QCOMPARE(fx.value(u"select 此单金额 from kehumin"_s).toDouble(), 8.81);
+        QCOMPARE(fx.value(u"select F5 from neibuzenyuan where 姓名 = '张三'"_s).toDouble(), owed + 8.81);
+    }
+
     void altDCancelsTheExtraUnitWhenConfirmed() {
         MessageCapture capture;
         TForm9* bill = open(1);

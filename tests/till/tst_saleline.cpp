@@ -42,6 +42,25 @@ private slots:
             << 1.0 << 24.0 << 36.0 << 4.0 << 0.0 << true << 36.0 << -12.0 << 4.0;
         QTest::newRow("negative quantity")
             << -1.0 << 4.0 << 10.0 << 0.0 << 0.0 << false << -10.0 << -6.0 << -1.0;
+        QTest::newRow("amount to the cent: 0.999")
+            << 3.0 << 0.3 << 0.333 << 0.0 << 0.0 << false << 1.0 << 0.099 << 3.0;
+        QTest::newRow("amount to the cent: 7.805")
+            << 7.0 << 1.0 << 1.115 << 0.0 << 0.0 << false << 7.81 << 0.805 << 7.0;
+    }
+
+    // The sale's total is the sum of the amounts its lines show.
+    void saleTotalAddsTheLinesAsShown() {
+        Platform::ClientDataSet lines;
+        DeclareSaleLines(lines, false);
+        lines.OnCalcFields = [](Platform::ClientDataSet& data) { CalculateSaleLine(data, false); };
+        lines.CreateDataSet();
+        for (const auto& [quantity, price] : {std::pair{3.0, 0.333}, std::pair{7.0, 1.115}}) {
+            lines.Append();
+            lines.FieldByName(u"领取数量"_qs)->SetValue(quantity);
+            lines.FieldByName(u"单价"_qs)->SetValue(price);
+            lines.Post();
+        }
+        QCOMPARE(SumSaleLines(lines).amount, 8.81);
     }
     void lineFigures() {
         QFETCH(double, quantity);

@@ -23,7 +23,7 @@ void DeclareSaleLines(ClientDataSet& lines, bool isReturn) {
         {u"单价", 8}, {u"备注", 20},
     };
     view.own = {
-        // The amount follows the calculated fields (saleline.h), in full precision.
+        // The amount follows the calculated fields (saleline.h), to the cent.
         {u"金额", FieldType::Float, 0, 9, nullptr, kSaleMoneyFormat, FieldKind::Calculated},
         {u"改价", FieldType::Bool, 0, 0, nullptr, nullptr, FieldKind::InternalCalc},
     };

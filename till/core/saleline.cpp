@@ -2,6 +2,7 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "rules/bills/billgoods.h"
+#include "rules/bills/linearithmetic.h"
 #include "till/core/saledatasets.h"
 
 namespace Tolvin {
@@ -20,25 +21,19 @@ void setNumber(const ClientDataSet& data, const QString& field, double value) {
 
 } // namespace
 
+// The bill window's line arithmetic: the amount to the cent, the margin per base unit in an extra unit.
 SaleLineFigures ComputeSaleLine(const SaleLineInput& line, bool isReturn) {
-    const double q = line.quantity;
-    const double p = line.price;
-    const double u = line.unitFactor;
-    const double f = line.discount != 0 ? line.discount * 0.01 : 1;
-    double c = line.cost == 0 ? p : line.cost;
+    Rules::LineCostInput cost;
+    cost.quantity = line.quantity;
+    cost.price = line.price;
+    cost.discount = line.discount;
+    cost.averageCost = line.cost;
+    cost.factor = line.unitFactor;
     SaleLineFigures figures;
-    // In an extra unit the cost is that of the whole unit, the margin is taken per base unit.
-    if (u > 0) {
-        c = c / u;
-        const double margin = isReturn ? c - p / u * f : p / u * f - c;
-        figures.grossProfit = margin * q * u;
-        figures.baseQuantity = u * q;
-    } else {
-        const double margin = isReturn ? c - p * f : p * f - c;
-        figures.grossProfit = margin * q;
-        figures.baseQuantity = q;
-    }
-    figures.amount = q * f * p;
+    figures.amount = Rules::LineAmount(line.quantity, line.price, line.discount);
+    figures.grossProfit =
+        *Rules::GrossProfit(isReturn ? Rules::ProfitKind::Return : Rules::ProfitKind::Sale, cost);
+    figures.baseQuantity = Rules::BaseQuantity(line.quantity, line.unitFactor);
     return figures;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The arithmetic of a sale line at the till: its amount, gross profit and base-unit quantity from the
-// quantity, cost, price, unit factor and discount, and the totals of the lines. Values are doubles as
-// entered; they are shown with two decimals ("0.00").
+// quantity, cost, price, unit factor and discount, taken as the bill window takes them
+// (rules/bills/linearithmetic.h), and the totals of the lines. Values are doubles as entered but the
+// amount, which is to the cent as it is shown and stored.
 
 #include <QString>
 
@@ -20,7 +21,7 @@ struct SaleLineInput {
 };
 
 struct SaleLineFigures {
-    double amount = 0;       // 金额: quantity × discounted price
+    double amount = 0;       // 金额: quantity × discounted price, to the cent
     double grossProfit = 0;  // 毛利: earned by a sale, the reverse for a return
     double baseQuantity = 0; // shulian: the quantity in base units
 };
@@ -33,7 +34,7 @@ void CalculateSaleLine(Platform::ClientDataSet& lines, bool isReturn);
 
 struct SaleTotals {
     double quantity = 0; // sum of 领取数量
-    double amount = 0;   // sum of 金额
+    double amount = 0;   // sum of 金额: the sale's total
     double points = 0;   // sum of 积分: the gift points of the lines
     int typedPrices = 0; // lines whose price the cashier typed
 };
