@@ -157,7 +157,7 @@ BillLines::BillLines(ClientDataSet& lines) : m_lines(lines) {
     react(u"码数"_s, [this](Field& size) {
         if (ValidSize(size.Value()))
             return;
-        m_lines.Cancel();
+        CancelLine();
         if (hooks.sizeRefused)
             hooks.sizeRefused();
     });
@@ -216,13 +216,19 @@ void BillLines::CalcLineAmount(int mode) {
         // The amount follows the price as typed; the price is not worked back from the amount.
         const FlagScope guard(amountEntryGuard, true);
         m_lines.FieldByName(u"金额"_s)->SetAsFloat(LineAmount(quantity, price, discount));
-        return;
+    } else if (const std::optional<double> newPrice =
+                   PriceForAmount(lineNumber(m_lines, u"金额"_s), quantity, discount)) {
+        editLine(m_lines);
+        m_lines.FieldByName(u"单价"_s)->SetAsFloat(*newPrice);
     }
-    const std::optional<double> newPrice = PriceForAmount(lineNumber(m_lines, u"金额"_s), quantity, discount);
-    if (!newPrice)
-        return;
-    editLine(m_lines);
-    m_lines.FieldByName(u"单价"_s)->SetAsFloat(*newPrice);
+    if (hooks.figuresChanged)
+        hooks.figuresChanged();
+}
+
+void BillLines::CancelLine() {
+    m_lines.Cancel();
+    if (hooks.figuresChanged)
+        hooks.figuresChanged();
 }
 
 } // namespace Rules

@@ -45,6 +45,9 @@ struct BillLineHooks {
     std::function<void()> trackedPriceChanged;          // WriteTrackedPrice: 追踪, or 单价 while tracked
     std::function<void()> unitChanged;                  // 单位, while unit changes may re-price
     std::function<void()> sizeRefused; // 码数 outside 34..44; the line's edit was cancelled
+    // The current line's quantity or amount changed, or its edit was given up, posted or not: the totals
+    // read the line being edited where it stands, so they need not wait for it to be posted.
+    std::function<void()> figuresChanged;
 };
 
 inline const QString kTracked = QStringLiteral("是");
@@ -64,6 +67,8 @@ public:
     // CalcLineAmount on the current line: mode 0 the amount from quantity, discount and price; mode 1 the
     // price from the amount (nothing for a quantity of 0).
     void CalcLineAmount(int mode);
+    // Gives up the current line's edit (a refused size or unit), its figures going back with it.
+    void CancelLine();
 
     BillLineHooks hooks;
     bool codeChangeGuard = false;  // CodeChangeGuard: 编号 changes look nothing up

@@ -167,7 +167,7 @@ std::optional<QStringList> BillLinePricing::UnitsOfLine() {
 
 bool BillLinePricing::ChangeUnit() {
     if (!OpenUnitRows(u"chudianwei"_s, lineField(m_lines, u"单位"_s).AsString())) {
-        m_lines.DataSet().Cancel();
+        m_lines.CancelLine();
         return false;
     }
     const ClientDataSet& unitRow = *m_data.units;

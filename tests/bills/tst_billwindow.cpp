@@ -569,6 +569,47 @@ private slots:
         QCOMPARE(bill->DBGrid1->pickList(u"单位"_s), QStringList{u"个"_s});
     }
 
+    // A cell left for another of the same line keeps the line in edit, and so does a discount the line's
+    // pricing writes: the footer follows it all the same.
+    void totalsFollowTheLineBeingEdited_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("typed"); // into its cell, left with Tab; else written into the line
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("quantity") << u"领取数量"_s << u"20.33"_s << true << u"20.33"_s << u"40.66"_s;
+        QTest::newRow("price") << u"单价"_s << u"1.115"_s << true << u"1.00"_s << u"1.12"_s;
+        QTest::newRow("amount") << u"金额"_s << u"3.5"_s << true << u"1.00"_s << u"3.50"_s;
+        QTest::newRow("discount") << u"折扣"_s << u"50"_s << false << u"1.00"_s << u"1.00"_s;
+    }
+    void totalsFollowTheLineBeingEdited() {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(bool, typed);
+        TForm9* bill = open(2);
+        QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
+        bill->Edit2->setText(u"可口公司"_s);
+        addLine(u"可乐"_s);
+        QCOMPARE(bill->Edit6->text(), u"2.00"_s);
+        if (typed) {
+            bill->DBGrid1->setFocus();
+            bill->DBGrid1->setSelectedField(field);
+            bill->DBGrid1->openEditor();
+            QWidget* editor = bill->DBGrid1->currentEditor();
+            QVERIFY(editor);
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, value);
+            QTest::keyClick(editor, Qt::Key_Tab);
+        } else {
+            lines().Edit();
+            lines().FieldByName(field)->SetAsString(value);
+        }
+        QVERIFY(lines().State() != Platform::DataSetState::Browse);
+        QTEST(bill->Edit4->text(), "quantity");
+        QTEST(bill->Edit6->text(), "amount");
+        QTEST(bill->Edit7->text(), "amount");
+    }
+
     // Each line counts as it shows, to the cent: the footer, the bill stored, the ledger and the balance.
     void billStoresTheSumOfItsLinesAsShown() {
         MessageCapture capture;

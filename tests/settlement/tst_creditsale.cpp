@@ -180,29 +180,33 @@ private slots:
         QCOMPARE(fx.value(u"select 此单实付 from gonyinshanmin"_s).toDouble(), 60.0);
     }
 
-    // After the amount was typed the lines changed: the new total is proposed and stored, nothing owed.
-    // A line still being edited when 保存 is pressed leaves a typed amount as it stood, and an amount
-    // nobody typed follows that line into the total.
+    // After the amount was typed the lines changed: the new total is proposed and stored, nothing owed, also
+    // while the changed line is still being edited, whose figures the totals follow before it is posted.
+    // An amount typed after the line's change stands through 保存, which posts that line; an amount nobody
+    // typed follows that line into the total.
     void changedLinesProposeTheTotalAgain_data() {
-        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QString>("paid"); // typed before the line's change, after it, or not at all
         QTest::addColumn<bool>("postedBeforeSave");
         QTest::addColumn<QString>("shownAtSave");
         QTest::addColumn<double>("owed");
-        QTest::newRow("typed, then the lines changed") << true << true << u"63.60"_s << 0.0;
-        QTest::newRow("typed, a line still edited at 保存") << true << false << u"0"_s << 63.6;
-        QTest::newRow("not typed, a line still edited at 保存") << false << false << u"53.00"_s << 0.0;
+        QTest::newRow("typed, then the lines changed") << u"before"_s << true << u"63.60"_s << 0.0;
+        QTest::newRow("typed, then a line still edited at 保存") << u"before"_s << false << u"63.60"_s << 0.0;
+        QTest::newRow("typed after a line still edited at 保存") << u"after"_s << false << u"0"_s << 63.6;
+        QTest::newRow("not typed, a line still edited at 保存") << QString() << false << u"63.60"_s << 0.0;
     }
     void changedLinesProposeTheTotalAgain() {
-        QFETCH(bool, typed);
+        QFETCH(QString, paid);
         QFETCH(bool, postedBeforeSave);
         QFETCH(QString, shownAtSave);
         QFETCH(double, owed);
         MessageCapture capture;
         TForm9* sale = bill(u"N2"_s, u"王五"_s, u"可乐"_s, 5);
         QVERIFY(sale);
-        if (typed)
+        if (paid == u"before"_s)
             typePaid(*sale, u"0"_s);
         setQuantity(*sale, 6, postedBeforeSave);
+        if (paid == u"after"_s)
+            typePaid(*sale, u"0"_s);
         QCOMPARE(sale->Edit7->text(), shownAtSave);
         sale->SpeedButton1->click();
         QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
