@@ -11,6 +11,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagebox.h"
+#include "rules/bills/linearithmetic.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -284,12 +285,21 @@ bool TForm9::Edit12KeyPress(QKeyEvent& key) {
 }
 
 // Leaving the discount amount, or Enter in it: empty counts as 0, and the totals follow. A text that is
-// no number keeps the totals as they were; Enter says why.
+// no number keeps the totals as they were, and Enter says why; a discount above the amount of the lines is
+// refused either way, the box taking the focus again.
 void TForm9::Edit12Exit(bool tell) {
     if (Edit12->text().trimmed().isEmpty())
         Edit12->setText(u"0"_s);
-    if (!UpdateBillTotals() && tell)
-        Platform::informationBox(u"优惠金额输入不正确，请重输。"_s);
+    if (UpdateBillTotals())
+        return;
+    const std::optional<QString> refusal =
+        Rules::DiscountRefusal(Rules::SumBillLines(*ClientDataSet1), Edit12->text());
+    const bool aboveAmount = refusal == Rules::kDiscountAboveAmountMessage;
+    if (!refusal || !(tell || aboveAmount))
+        return;
+    Platform::informationBox(*refusal);
+    if (aboveAmount)
+        Edit12->setFocus();
 }
 
 } // namespace Kavrel

@@ -4,6 +4,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/clienttransaction.h"
+#include "rules/bills/linearithmetic.h"
 #include "rules/bills/memberpoints.h"
 #include "rules/bills/partnerbalance.h"
 #include "rules/bills/postingdaysums.h"
@@ -29,6 +30,17 @@ std::optional<SaveOutcome> checkPartner(PostingSql& sql, const BillHeader& heade
     if (!row.isEmpty())
         return std::nullopt;
     return SaveOutcome{SaveStatus::Refused, noSuchPartnerMessage(*t), SaveFocus::Partner};
+}
+
+// A discount above what the lines come to would store a bill of less than nothing and a balance owed to
+// the customer.
+std::optional<SaveOutcome> checkDiscount(const BillDocument& bill) {
+    double amount = 0;
+    for (const BillLine& line : bill.lines)
+        amount += roundCents(line.amount);
+    if (!DiscountAboveAmount(bill.header.discountAmount, amount))
+        return std::nullopt;
+    return SaveOutcome{SaveStatus::Refused, kDiscountAboveAmountMessage, SaveFocus::Discount};
 }
 
 bool importsOrder(const BillHeader& header) {
@@ -147,6 +159,8 @@ SaveOutcome saveBill(Platform::AppServer& server, BillDocument& bill, bool saveE
             return *refused;
         if (Platform::TrimBlanks(bill.header.partner).isEmpty() || bill.lines.isEmpty() || !saveEnabled)
             return {};
+        if (std::optional<SaveOutcome> refused = checkDiscount(bill))
+            return *refused;
         if (beforePosting)
             beforePosting(bill);
 

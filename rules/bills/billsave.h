@@ -20,7 +20,7 @@ enum class SaveStatus {
              // number anew
 };
 
-enum class SaveFocus { None, Partner, Card };
+enum class SaveFocus { None, Partner, Card, Discount };
 
 struct SaveOutcome {
     SaveStatus status = SaveStatus::Stopped;

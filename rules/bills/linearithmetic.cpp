@@ -83,10 +83,23 @@ LineSums SumBillLines(const ClientDataSet& lines) {
     return sums;
 }
 
-std::optional<BillTotalsText> BillTotals(const LineSums& sums, const QString& discountText) {
+std::optional<QString> DiscountRefusal(const LineSums& sums, const QString& discountText) {
     const Platform::NumberText discount = Platform::ReadNumberText(discountText);
     if (discount.isInvalid())
+        return u"优惠金额输入不正确，请重输。"_s;
+    if (DiscountAboveAmount(discount.value, sums.amount))
+        return kDiscountAboveAmountMessage;
+    return std::nullopt;
+}
+
+bool DiscountAboveAmount(double discount, double amount) {
+    return roundCents(discount) > roundCents(amount);
+}
+
+std::optional<BillTotalsText> BillTotals(const LineSums& sums, const QString& discountText) {
+    if (DiscountRefusal(sums, discountText))
         return std::nullopt;
+    const Platform::NumberText discount = Platform::ReadNumberText(discountText);
     BillTotalsText text;
     text.quantity = Platform::formatFloat(kMoney, sums.quantity);
     text.discount = Platform::formatFloat(kMoney, discount.value);

@@ -53,8 +53,14 @@ struct BillTotalsText {
     QString discount; // 优惠金额 as it is written back, "0.00"
     QString amount;   // 合计金额 and 实收金额: the amounts less the discount, "0.00"
 };
-// The footer from the sums and the discount box's text (blank counts as 0); none when that text is not
-// a number.
+// Why the discount box's text cannot stand against the sums (blank counts as 0): no number, or more than
+// the amounts, which would leave the customer owing less than nothing; none when it can.
+std::optional<QString> DiscountRefusal(const LineSums& sums, const QString& discountText);
+// 优惠金额 above the amounts of the lines.
+bool DiscountAboveAmount(double discount, double amount);
+inline const QString kDiscountAboveAmountMessage = QStringLiteral("优惠金额不能大于单据金额!");
+
+// The footer from the sums and the discount box's text; none while DiscountRefusal refuses that text.
 std::optional<BillTotalsText> BillTotals(const LineSums& sums, const QString& discountText);
 
 // The quantity box's text of the quantity breakdown: the parts' sum and the list of the parts that are

@@ -358,6 +358,29 @@ private slots:
         QVERIFY(!BillTotals({1, 2}, u"-"_s));
     }
 
+    // A discount may take the bill to 0.00, never below: the refusal names the discount, and the footer
+    // keeps what it showed.
+    void discountRefusedAboveTheAmount_data() {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("refusal"); // empty: taken
+        QTest::newRow("above") << 4.67 << u"10"_s << u"优惠金额不能大于单据金额!"_s;
+        QTest::newRow("a cent above") << 4.67 << u"4.68"_s << u"优惠金额不能大于单据金额!"_s;
+        QTest::newRow("the whole amount") << 4.67 << u"4.67"_s << QString();
+        QTest::newRow("within the cent shown") << 4.67 << u"4.671"_s << QString();
+        QTest::newRow("blank") << 4.67 << u""_s << QString();
+        QTest::newRow("any discount on an empty bill") << 0.0 << u"0.01"_s << u"优惠金额不能大于单据金额!"_s;
+        QTest::newRow("no number") << 4.67 << u"1.2.3"_s << u"优惠金额输入不正确，请重输。"_s;
+    }
+    void discountRefusedAboveTheAmount() {
+        QFETCH(double, amount);
+        QFETCH(QString, discount);
+        QFETCH(QString, refusal);
+        const LineSums sums{1, amount};
+        QCOMPARE(DiscountRefusal(sums, discount).value_or(QString()), refusal);
+        QCOMPARE(BillTotals(sums, discount).has_value(), refusal.isEmpty());
+    }
+
     // What 实收金额 shows after each recomputation: a step is "total old>new", "typed" or "held".
     void paidAmountFollowsTheTotalUntilTyped_data() {
         QTest::addColumn<QStringList>("steps");

@@ -638,6 +638,37 @@ private slots:
         QCOMPARE(fx.value(u"select F5 from neibuzenyuan where 姓名 = '张三'"_s).toDouble(), owed + 8.81);
     }
 
+    // A discount above the bill is refused as it is typed, naming the discount, and the save refuses it too
+    // when the amount taken was set to nothing: the customer would be owed the difference.
+    void discountAboveTheBillIsRefused() {
+        MessageCapture capture;
+        const QVariant owed = fx.value(u"select F5 from neibuzenyuan where 姓名 = '张三'"_s);
+        TForm9* bill = open(1);
+        bill->Edit2->setText(u"张三"_s);
+        addLine(u"可乐"_s);
+        lines().Edit();
+        lines().FieldByName(u"单价"_s)->SetAsFloat(4.67);
+        lines().Post();
+        QCOMPARE(bill->Edit6->text(), u"4.67"_s);
+        bill->Edit12->setText(u"10"_s);
+        QTest::keyClick(bill->Edit12, Qt::Key_Return);
+        QCOMPARE(capture.texts(), QStringList{u"优惠金额不能大于单据金额!"_s});
+        QCOMPARE(bill->Edit6->text(), u"4.67"_s);
+        QCOMPARE(bill->Edit7->text(), u"4.67"_s);
+        QTest::keyClick(bill->Edit7, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(bill->Edit7, u"0"_s);
+        bill->SpeedButton1Click();
+        QCOMPARE(capture.texts().size(), 2);
+        QVERIFY2(capture.last().text.startsWith(u"优惠金额"_s), qPrintable(capture.last().text));
+        QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), 0);
+        QCOMPARE(fx.value(u"select F5 from neibuzenyuan where 姓名 = '张三'"_s), owed);
+        QVERIFY(bill->SpeedButton1->isEnabled());
+        bill->Edit12->setText(u"4.67"_s); // the whole bill may be given
+        QTest::keyClick(bill->Edit12, Qt::Key_Return);
+        QCOMPARE(capture.texts().size(), 2);
+        QCOMPARE(bill->Edit6->text(), u"0.00"_s);
+    }
+
     void altDCancelsTheExtraUnitWhenConfirmed() {
         MessageCapture capture;
         TForm9* bill = open(1);

@@ -313,6 +313,35 @@ private slots:
         QCOMPARE(snapshot(), before);
     }
 
+    // A discount may bring the bill to nothing, never below it: the customer would be owed money.
+    void discountAboveTheLinesIsRefused_data() {
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<SaveStatus>("status");
+        QTest::newRow("above") << 10.0 << SaveStatus::Refused;
+        QTest::newRow("the whole amount") << 4.67 << SaveStatus::Saved;
+    }
+    void discountAboveTheLinesIsRefused() {
+        QFETCH(double, discount);
+        QFETCH(SaveStatus, status);
+        const auto before = snapshot();
+        BillDocument b =
+            bill(QStringLiteral("销售单"), QStringLiteral("客户"), kCustomer, {goodsLine(kCola, 1, 4.67)});
+        b.header.discountAmount = discount;
+        b.header.total -= discount;
+        b.header.received = 0;
+        bool prepared = false;
+        const SaveOutcome outcome = saveBill(live.client(), b, true, [&](BillDocument&) { prepared = true; });
+        QCOMPARE(outcome.status, status);
+        if (status == SaveStatus::Saved) {
+            QCOMPARE(number(QStringLiteral("select F5 from neibuzenyuan")), 50.0);
+            return;
+        }
+        QCOMPARE(outcome.message, QStringLiteral("优惠金额不能大于单据金额!"));
+        QCOMPARE(outcome.focus, SaveFocus::Discount);
+        QVERIFY(!prepared);
+        QCOMPARE(snapshot(), before);
+    }
+
     // The window's last word before posting: the line being edited is posted and the totals follow.
     void beforePostingBringsTheBillUpToDate() {
         BillDocument b =
