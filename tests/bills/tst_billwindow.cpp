@@ -805,8 +805,14 @@ private slots:
         QCOMPARE(lines().RecordCount(), 0);
         for (const QLineEdit* total : {bill->Edit4, bill->Edit6, bill->Edit7, bill->Edit5})
             QCOMPARE(total->text(), u"0.00"_s);
-        // A bill on credit, stored: 新单 asks nothing, and the balance owed is the stored bill's alone.
-        bill->Edit2->setText(u"张三"_s);
+        // A bill on credit, stored: 新单 asks nothing, and the balance owed is the stored bill's alone (a
+        // customer of its own: the other tests' bills stand on 张三's balance).
+        fx.sql(u"insert into neibuzenyuan (编号, 姓名, 拼音码, 客户单号, F1, F2, F3, F4, F5) values ('K9', "
+               u"'新单客', "
+               u"'xdk', 0, 0, 0, 0, 0, 0)"_s);
+        const auto removeCustomer =
+            qScopeGuard([&] { fx.sql(u"delete from neibuzenyuan where 姓名 = '新单客'"_s); });
+        bill->Edit2->setText(u"新单客"_s);
         addLine(u"可乐"_s);
         QTest::keyClick(bill->Edit7, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(bill->Edit7, u"0"_s);
