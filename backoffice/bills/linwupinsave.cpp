@@ -83,7 +83,8 @@ void TForm9::SpeedButton1Click() {
     // to the total.
     const Rules::FlagScope hold(m_paid.held, true);
     if (!UpdateBillTotals()) {
-        Platform::informationBox(u"优惠金额输入不正确，请重输。"_s);
+        Platform::informationBox(
+            Rules::DiscountRefusal(Rules::SumBillLines(*ClientDataSet1), Edit12->text()).value_or(QString()));
         Edit12->setFocus();
         return;
     }
@@ -122,7 +123,10 @@ void TForm9::SpeedButton1Click() {
         break;
     case Rules::SaveStatus::Refused:
         Platform::informationBox(outcome.message);
-        (outcome.focus == Rules::SaveFocus::Card ? Edit11 : Edit2)->setFocus();
+        (outcome.focus == Rules::SaveFocus::Card       ? Edit11
+         : outcome.focus == Rules::SaveFocus::Discount ? Edit12
+                                                       : Edit2)
+            ->setFocus();
         break;
     case Rules::SaveStatus::Failed:
         Platform::errorBox(outcome.message);

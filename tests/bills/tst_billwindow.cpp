@@ -659,7 +659,8 @@ private slots:
         QTest::keyClicks(bill->Edit7, u"0"_s);
         bill->SpeedButton1Click();
         QCOMPARE(capture.texts().size(), 2);
-        QVERIFY2(capture.last().text.startsWith(u"优惠金额"_s), qPrintable(capture.last().text));
+        QCOMPARE(capture.last().text, u"优惠金额不能大于单据金额!"_s);
+        QVERIFY(bill->Edit12->hasFocus());
         QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), 0);
         QCOMPARE(fx.value(u"select F5 from neibuzenyuan where 姓名 = '张三'"_s), owed);
         QVERIFY(bill->SpeedButton1->isEnabled());
