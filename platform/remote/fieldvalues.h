@@ -14,6 +14,8 @@ struct ColumnInfo {
     int size = 0;        // declared text width in GBK bytes; 0: none
     QString name;        // the declared spelling, where the database folds case; empty: as the database says
     bool hidden = false; // a column of the server's own that results leave out
+    bool posted = false; // moved by the server's postings: a change that does not write it is not refused
+                         // for its value
 };
 
 // The declared type of a table's column, when the server knows it; names compare without case.

@@ -50,11 +50,15 @@ private:
         return fitDeclaredWidth(v.toString(), c.info, c.name);
     }
 
-    // The stored row with these original values; blobs take no part in finding it.
-    QString locator(const QVariantList& oldValues, QVariantList& binds) const {
+    // The stored row with these original values; blobs take no part in finding it, nor does a posted
+    // column that the change does not write (`writes`, by place in m_columns): the postings move it behind
+    // every open list, and the row keeps what they stored. A posted column the change writes still finds
+    // it, so that a stale value never overwrites a posting's.
+    QString locator(const QVariantList& oldValues, const QList<bool>& writes, QVariantList& binds) const {
         QStringList conditions;
-        for (const Column& c : m_columns) {
-            if (c.info.type == FieldType::Blob)
+        for (qsizetype i = 0; i < m_columns.size(); ++i) {
+            const Column& c = m_columns.at(i);
+            if (c.info.type == FieldType::Blob || (c.info.posted && !writes.at(i)))
                 continue;
             QVariant old = at(oldValues, c.fieldIndex);
             if (!old.isNull())
@@ -125,11 +129,14 @@ private:
     void modify(const QVariantList& oldValues, const QVariantList& newValues) {
         QStringList sets;
         QVariantList binds;
-        for (const Column& c : m_columns) {
+        QList<bool> writes(m_columns.size(), false);
+        for (qsizetype i = 0; i < m_columns.size(); ++i) {
+            const Column& c = m_columns.at(i);
             const QVariant oldValue = at(oldValues, c.fieldIndex);
             const QVariant newValue = at(newValues, c.fieldIndex);
             if (oldValue.isNull() == newValue.isNull() && oldValue == newValue)
                 continue;
+            writes[i] = true;
             sets << c.name + QStringLiteral(" = ?");
             binds << bindValue(c, newValue);
         }
@@ -137,14 +144,15 @@ private:
             throw DataError(QStringLiteral("修改的字段都不属于表 %1").arg(m_table));
         if (sets.isEmpty()) // nothing changed: the row must still be there
             sets << m_columns.first().name + QStringLiteral(" = ") + m_columns.first().name;
-        const QString where = locator(oldValues, binds);
+        const QString where = locator(oldValues, writes, binds);
         run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, sets.join(QStringLiteral(", ")), where),
             binds, true);
     }
 
+    // A deleted row takes its posted columns with it: it is found by them too.
     void remove(const QVariantList& oldValues) {
         QVariantList binds;
-        const QString where = locator(oldValues, binds);
+        const QString where = locator(oldValues, QList<bool>(m_columns.size(), true), binds);
         run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, where), binds, true);
     }
 

@@ -13,7 +13,7 @@ std::optional<Platform::ColumnInfo> declaredColumn(const QString& table, const Q
     const ColumnDef* c = t->findColumn(column);
     if (!c)
         return std::nullopt;
-    return Platform::ColumnInfo{c->type, c->size, c->name, false};
+    return Platform::ColumnInfo{c->type, c->size, c->name, false, c->posted};
 }
 
 } // namespace Sedran

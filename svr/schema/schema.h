@@ -14,6 +14,9 @@ struct ColumnDef {
     QString name;
     Platform::FieldType type = Platform::FieldType::Text;
     int size = 0; // text width in GBK bytes
+    // Moved by the postings (stock, latest prices, balances, counters, points) behind every list that
+    // shows the row: a client's change that leaves it alone finds its row without it.
+    bool posted = false;
 };
 
 // A unique index, over the rows that the condition selects (all rows when it is empty).

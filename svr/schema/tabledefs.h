@@ -7,6 +7,9 @@ namespace Sedran::TableDefs {
 
 enum class Order { Any, Insertion };
 
+// The mark of a column that postings move (ColumnDef::posted).
+inline constexpr bool kPosted = true;
+
 inline TableDef table(QString name, QList<ColumnDef> columns, QStringList key = {},
                       QList<QStringList> otherIndexes = {}, Order order = Order::Any) {
     TableDef t;

@@ -365,17 +365,17 @@ private slots:
     }
 
     void aRowChangedByAnotherSessionFails() {
-        sql(QStringLiteral("insert into neibuzenyuan (姓名, F1, 电话) values ('张三', 10, '111')"));
+        sql(QStringLiteral("insert into neibuzenyuan (姓名, 折扣, 电话) values ('张三', 1, '111')"));
         auto a = m_server->connectClient();
         auto b = m_server->connectClient();
-        const QString text = QStringLiteral("select 姓名, F1, 电话 from neibuzenyuan where 姓名 = '张三'");
+        const QString text = QStringLiteral("select 姓名, 折扣, 电话 from neibuzenyuan where 姓名 = '张三'");
         const DataPacket seenByA = a->fetch(Rules::Providers::kCustomers, text, {});
         const DataPacket seenByB = b->fetch(Rules::Providers::kCustomers, text, {});
         QCOMPARE(seenByA.rows.size(), 1);
         const QVariantList original = seenByA.rows[0];
 
         QVariantList byB = seenByB.rows[0];
-        byB[1] = 20.0;
+        byB[1] = 0.9;
         QVERIFY(b->apply(Rules::Providers::kCustomers, text, -1, seenByB.fields,
                          {{ChangeKind::Modify, seenByB.rows[0], byB}})
                     .isEmpty());
@@ -388,7 +388,7 @@ private slots:
         QCOMPARE(failed[0].message, QStringLiteral("Record not found or changed by another user"));
         QCOMPARE(scalar(QStringLiteral("select 电话 from neibuzenyuan where 姓名 = '张三'")).toString(),
                  QStringLiteral("111"));
-        QCOMPARE(scalar(QStringLiteral("select F1 from neibuzenyuan where 姓名 = '张三'")).toDouble(), 20.0);
+        QCOMPARE(scalar(QStringLiteral("select 折扣 from neibuzenyuan where 姓名 = '张三'")).toDouble(), 0.9);
     }
 
     void aChangeTouchesOneOfTwoEqualRows() {

@@ -362,8 +362,8 @@ private slots:
     }
 
     // The holder's data changed in the back office (read, then stored as the registration window does)
-    // around a till sale earning points on the card: the change stores only the holder's columns, and one
-    // read before the sale is refused with its message rather than write back the points it read.
+    // around a till sale earning points on the card: the change stores only the holder's columns, also
+    // one read before the sale, which keeps the points the sale left rather than write back those it read.
     void holderChangeDuringSale_data() {
         Reliability::addScheduleColumns();
         QTest::addColumn<QString>("phone");
@@ -373,10 +373,9 @@ private slots:
         const QString after = QStringLiteral("t1 sell: saved|b1 read: ok|b1 change: ok");
         QTest::newRow("read after the sale")
             << QStringLiteral("t1 sell|b1 read|b1 change") << after << after << QStringLiteral("13800000000");
-        const QString stale = QStringLiteral(
-            "b1 read: ok|t1 sell: saved|b1 change: 会员卡登记失败。\n该卡已被他人登记或修改，请重新查询。");
+        const QString stale = QStringLiteral("b1 read: ok|t1 sell: saved|b1 change: ok");
         QTest::newRow("read before the sale, stored after")
-            << QStringLiteral("b1 read|t1 sell|b1 change") << stale << stale << QString();
+            << QStringLiteral("b1 read|t1 sell|b1 change") << stale << stale << QStringLiteral("13800000000");
     }
     void holderChangeDuringSale() {
         QFETCH(QString, order);
