@@ -12,6 +12,7 @@
 #include "recordingserver.h"
 #include "rules/bills/billsave.h"
 #include "tests/masterdata/picturefixture.h"
+#include "tests/masterdata/salemeantime.h"
 #include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/windowtest.h"
 #include "till/core/tillsave.h"
@@ -315,6 +316,45 @@ private slots:
         list->ClientDataSet1->SetRemoteServer(fx.form->SocketConnection1);
         QCOMPARE(recorder.callsInMode(u"base"_s).size(), 2);
         QCOMPARE(fx.value(u"select 单价 from kuchun where 名称 = '雪碧'"_s).toDouble(), 6.0);
+    }
+
+    // The till sells while the goods list is open, which moves the goods' stock and latest price behind
+    // it: the goods box stores a new 零售价 all the same, over what the sale left (screenshot
+    // `goodsbox_aftersale.png`); goods another operator repriced meanwhile are still refused and keep
+    // that price.
+    void anEditAfterASale_data() {
+        QTest::addColumn<QString>("meantime"); // besides the sale
+        QTest::addColumn<double>("price");     // 单价 stored
+        QTest::newRow("the sale alone") << QString() << 4.0;
+        QTest::newRow("repriced by another operator")
+            << u"update kuchun set 单价 = 5 where 名称 = '可乐'"_s << 5.0;
+    }
+    void anEditAfterASale() {
+        QFETCH(QString, meantime);
+        QFETCH(double, price);
+        fx.sql(u"delete from neibuzenyuan where 姓名 = '零售客户'"_s);
+        fx.sql(u"insert into neibuzenyuan (姓名) values ('零售客户')"_s);
+        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"可乐"_s));
+        auto till = fx.server->connectClient();
+        QVERIFY(sellMeanwhile(*till, u"可乐"_s, u"零售客户"_s, 1, 3.6, true));
+        if (!meantime.isEmpty())
+            fx.sql(meantime);
+        MessageCapture capture;
+        {
+            TForm8 box({list, list->ClientDataSet1, BoxMode::Edit});
+            box.show();
+            box.SetInputText(u"单价"_s, u"4"_s);
+            QTest::keyClick(box.Input(u"编号"_s), Qt::Key_F6);
+            QCOMPARE(box.Button1->isEnabled(), !meantime.isEmpty());
+            if (meantime.isEmpty())
+                box.grab().save(QCoreApplication::applicationDirPath() + u"/goodsbox_aftersale.png"_s);
+        }
+        QCOMPARE(capture.texts(),
+                 meantime.isEmpty() ? QStringList() : QStringList{Platform::kRecordNotFound});
+        const QString goodsRow = u" from kuchun where 名称 = '可乐' and fujia is null"_s;
+        QCOMPARE(fx.value(u"select 单价"_s + goodsRow).toDouble(), price);
+        QCOMPARE(fx.value(u"select kushulian"_s + goodsRow).toDouble(), 11.0);
+        QCOMPARE(fx.value(u"select 最近销价"_s + goodsRow).toDouble(), 3.6);
     }
 
     void navigationLoadsTheUnitsOfEachGoodsItem() {

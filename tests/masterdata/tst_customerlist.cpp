@@ -9,6 +9,7 @@
 #include "platform/report/crosstab.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
+#include "salemeantime.h"
 #include "tests/runner/windowtest.h"
 
 #include <QApplication>
@@ -176,6 +177,45 @@ private slots:
         QVERIFY(capture.texts().isEmpty());
         QCOMPARE(stored(u"职务"_s, u"K01"_s).toString(), u"经理"_s);
         QCOMPARE(stored(u"销价类型"_s, u"K01"_s).toString(), u"销价2"_s);
+    }
+
+    // A sale on credit while the list is open moves the customer's balance and running number behind it:
+    // an edit of the customer is stored all the same, over what the sale left; an edit of a customer
+    // another operator changed meanwhile is still refused, and stores nothing.
+    void anEditAfterACreditSale_data() {
+        QTest::addColumn<QString>("meantime"); // besides the sale
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("the sale alone") << QString() << true;
+        QTest::newRow("the address changed by another operator")
+            << u"update neibuzenyuan set 地址 = '南路' where 编号 = 'K01'"_s << false;
+    }
+    void anEditAfterACreditSale() {
+        QFETCH(QString, meantime);
+        QFETCH(bool, kept);
+        fx.sql(u"delete from kuchun"_s);
+        fx.sql(u"delete from fact_kuchun"_s);
+        fx.sql(
+            u"insert into kuchun (编号, 名称, 单位, 单价, kushulian) values ('S01', '矿泉水', '瓶', 2, 10)"_s);
+        QVERIFY(list->ClientDataSet1->Locate(u"编号"_s, u"K01"_s));
+        auto till = fx.server->connectClient();
+        QVERIFY(sellMeanwhile(*till, u"矿泉水"_s, u"张三"_s, 1, 2));
+        if (!meantime.isEmpty())
+            fx.sql(meantime);
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm6&>(dialog);
+            box.Input(u"电话"_s)->setFocus();
+            box.SetInputText(u"电话"_s, u"13900001111"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+            dialog.reject();
+        };
+        list->SpeedButton2Click();
+        QCOMPARE(capture.texts(),
+                 kept ? QStringList()
+                      : QStringList{u"有1条记录未能保存:\nRecord not found or changed by another user"_s});
+        QCOMPARE(stored(u"电话"_s, u"K01"_s).toString(), kept ? u"13900001111"_s : QString());
+        QCOMPARE(stored(u"F5"_s, u"K01"_s).toDouble(), 101.5);
+        QCOMPARE(stored(u"客户单号"_s, u"K01"_s).toInt(), 1);
     }
 
     void enterOnTheGridActsAsADoubleClick() {
