@@ -1,19 +1,16 @@
 #include "backoffice/masterdata/common/sendchanges.h"
 
+#include "backoffice/masterdata/core/refusedrows.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/viewonly.h"
 #include "platform/ui/messagebox.h"
-
-#include <QStringList>
 
 namespace Kavrel {
 
 namespace {
 
-void ReportRefused(int count, QStringList reasons) {
-    reasons.removeDuplicates();
-    Platform::warningBox(QStringLiteral("有%1条记录未能保存:\n").arg(count) + reasons.join(u'\n'),
-                         QStringLiteral("提示信息!"));
+void ReportRefused(const QList<Platform::UpdateError>& errors) {
+    Platform::warningBox(RefusedRowsText(errors), QStringLiteral("提示信息!"));
 }
 
 } // namespace
@@ -29,12 +26,8 @@ int SendChanges(Platform::ClientDataSet& list) {
     if (!MayStore(list))
         return list.ChangeCount();
     const int refused = list.ApplyUpdates(-1);
-    if (refused > 0) {
-        QStringList reasons;
-        for (const Platform::UpdateError& error : list.UpdateErrors())
-            reasons << error.message;
-        ReportRefused(refused, reasons);
-    }
+    if (refused > 0)
+        ReportRefused(list.UpdateErrors());
     return refused;
 }
 
@@ -47,7 +40,7 @@ bool SendWrittenRow(Platform::ClientDataSet& list) {
             continue;
         list.SetRecNo(written);
         list.RevertRecord();
-        ReportRefused(1, {error.message});
+        ReportRefused({error});
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "backoffice/masterdata/core/goodssave.h"
 
+#include "backoffice/masterdata/core/refusedrows.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/clienttransaction.h"
 
@@ -11,7 +12,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QString RefusalOf(const ClientDataSet& data) {
-    return data.UpdateErrors().isEmpty() ? u"保存失败"_s : data.UpdateErrors().first().message;
+    return data.UpdateErrors().isEmpty() ? u"保存失败"_s : RefusedRowsText(data.UpdateErrors());
 }
 
 void ReloadStored(ClientDataSet& data) {
