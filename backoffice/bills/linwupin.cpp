@@ -169,6 +169,10 @@ bool TForm9::HoldsUnsavedLines() const {
            SpeedButton1->isEnabled();
 }
 
+bool TForm9::MayDropUnsavedLines(const QString& question) const {
+    return !HoldsUnsavedLines() || Platform::questionBox(question);
+}
+
 bool TForm9::FormCloseQuery() {
     return !HoldsUnsavedLines() ||
            Platform::messageBox(u"单据未保存退出吗?"_s, u"提示信息"_s, 36) == Platform::IdYes;

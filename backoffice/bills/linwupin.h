@@ -247,6 +247,8 @@ private:
     void Edit3Enter();
     void AddSearchedGoods();
     bool HoldsUnsavedLines() const;
+    // True when no unsaved lines would go, or the clerk answers 是 to `question` (否 by default).
+    bool MayDropUnsavedLines(const QString& question) const;
     void Edit12Exit(bool tell);
     void FillStaffList(QComboBox* box);
     void ShowDropDown(bool shown);

@@ -153,7 +153,7 @@ void TForm9::FormViewOnly() {
 // 新单: a new bill of the window's type, without lines. Lines not stored go only when the clerk says so,
 // as when the window closes.
 void TForm9::SpeedButton5Click() {
-    if (HoldsUnsavedLines() && !Platform::questionBox(u"单据未保存开新单吗?"_s))
+    if (!MayDropUnsavedLines(u"单据未保存开新单吗?"_s))
         return;
     if (Form1())
         Form1()->FormModeTag = kNewBillMode;

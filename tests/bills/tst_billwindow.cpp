@@ -977,6 +977,28 @@ private slots:
         QVERIFY(capture.shown.isEmpty());
     }
 
+    // 前单 and 后单 show another bill in place of the lines being typed: they ask first, as 新单 does.
+    void previousBillAsksForUnsavedLines() {
+        MessageCapture capture;
+        TForm9* bill = open(1);
+        const QString stored = saveSale(bill, 2);
+        bill->SpeedButton5Click();
+        bill->Edit2->setText(u"张三"_s);
+        addLine(u"可乐"_s);
+        setQuantity(5);
+        capture.answers << IdNo;
+        bill->SpeedButton6Click();
+        QCOMPARE(capture.texts(), QStringList{u"单据未保存查看其他单据吗?"_s});
+        QCOMPARE(capture.last().flags, 36);
+        QCOMPARE(lineText(1, u"领取数量"_s), u"5"_s);
+        QVERIFY(bill->SpeedButton1->isEnabled());
+        capture.answers << IdYes;
+        bill->SpeedButton6Click();
+        QCOMPARE(capture.shown.size(), 2);
+        QCOMPARE(bill->Edit1->text(), stored);
+        QCOMPARE(lineText(1, u"领取数量"_s), u"2"_s);
+    }
+
     // A bill saved with less received than its total shows the amount stored when it is viewed again, not
     // the total its lines would propose.
     void viewedBillShowsTheAmountReceived() {
