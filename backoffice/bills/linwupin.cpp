@@ -1,6 +1,7 @@
 #include "backoffice/bills/linwupin.h"
 
 #include "backoffice/bills/billprint.h"
+#include "backoffice/bills/core/linepanel.h"
 #include "backoffice/masterdata/common/titleclicksort.h"
 #include "backoffice/shell/columns/columnsettings.h"
 #include "backoffice/shell/iniconfig.h"
@@ -19,7 +20,9 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <algorithm>
+#include <utility>
 
 namespace Kavrel {
 
@@ -29,7 +32,6 @@ namespace {
 
 const WindowRegistration<TForm9> linwupinRegistration;
 
-constexpr int kDesignPanelWidth = 633;
 const QString kWarehouseKey = u"仓库"_s;
 
 } // namespace
@@ -51,13 +53,21 @@ TForm9::TForm9() {
 
 TForm9::~TForm9() = default;
 
+int TForm9::DefaultPanelWidth() const {
+    const QScreen* shown = screen();
+    return LinePanelWidth(DBGrid1->widthThroughField(u"金额"_s),
+                          shown ? shown->availableGeometry().width() : 0);
+}
+
 void TForm9::FormCreate() {
     ReopenLines();
     ComboBox1DropDown();
     bool numeric = false;
     const int width = IniConfigValue(u"getwidth"_s, {}).toInt(&numeric);
-    // A missing or unreadable width gives the line panel its design width.
-    m_panelWidth = numeric && width > 0 ? width : kDesignPanelWidth;
+    // A missing or unreadable width gives the line panel its default one (LinePanelWidth), once the
+    // columns have their settings' widths.
+    m_panelWidthPending = !(numeric && width > 0);
+    m_panelWidth = m_panelWidthPending ? kDesignLinePanelWidth : width;
     Splitter2->setSizes({m_panelWidth, std::max(1, this->width() - m_panelWidth)});
     const QString decimals = IniConfigValue(u"读取单价小数"_s, {});
     if (!decimals.isEmpty())
@@ -136,6 +146,10 @@ void TForm9::showEvent(QShowEvent* event) {
 void TForm9::FormActivate() {
     m_activated = true;
     Button12Click();
+    if (std::exchange(m_panelWidthPending, false)) {
+        m_panelWidth = DefaultPanelWidth();
+        Splitter2->setSizes({m_panelWidth, std::max(1, Splitter2->width() - m_panelWidth)});
+    }
     if (!SpeedButton1->isEnabled())
         return;
     Platform::FocusAfterActivation(this, Edit3);

@@ -247,6 +247,7 @@ private:
     void Edit3Enter();
     void AddSearchedGoods();
     bool HoldsUnsavedLines() const;
+    int DefaultPanelWidth() const; // the line panel's width when the settings file keeps none
     // True when no unsaved lines would go, or the clerk answers 是 to `question` (否 by default).
     bool MayDropUnsavedLines(const QString& question) const;
     void Edit12Exit(bool tell);
@@ -272,8 +273,9 @@ private:
     std::shared_ptr<SortState> m_sortState;
     std::unique_ptr<TitleClickSort> m_sort;
     BillPrint* m_print = nullptr;
-    int m_panelWidth = 0;     // the line panel's width, kept in the settings file
-    bool m_orderEdit = false; // OrderEditFlag: a stored order keeps its number
+    int m_panelWidth = 0;             // the line panel's width, kept in the settings file
+    bool m_panelWidthPending = false; // none kept: the default is taken on activation, columns set
+    bool m_orderEdit = false;         // OrderEditFlag: a stored order keeps its number
     PaidAmount m_paid; // what 实收金额 / 实付金额 shows: the total proposed, or an amount typed
     bool m_closed = false;
     QString m_addedSearch;    // the search whose goods Enter in the search box added last, while it stands

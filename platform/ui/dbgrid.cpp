@@ -85,8 +85,16 @@ Field* DBGrid::columnField(int column) const {
 }
 
 int DBGrid::widthForAllColumns() const {
+    return widthThroughField(QString());
+}
+
+int DBGrid::widthThroughField(const QString& fieldName) const {
+    const int column = columnOfField(fieldName);
+    const int columns =
+        column < 0 ? horizontalHeader()->length()
+                   : horizontalHeader()->sectionPosition(column) + horizontalHeader()->sectionSize(column);
     const int rowHeader = verticalHeader()->isHidden() ? 0 : verticalHeader()->sizeHint().width();
-    return 2 * frameWidth() + rowHeader + horizontalHeader()->length() +
+    return 2 * frameWidth() + rowHeader + columns +
            style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 }
 

@@ -48,6 +48,9 @@ public:
     // The width that shows every column without scrolling sideways, a vertical scroll bar included (a
     // dialog sizes itself to its list with it).
     int widthForAllColumns() const;
+    // The width that shows the columns from the first up to that field's, as they stand; all when the field
+    // is not shown.
+    int widthThroughField(const QString& fieldName) const;
     int columnOfField(const QString& fieldName) const; // -1 when not shown
 
     // The field of the current cell (nullptr without columns), and moving the current cell to a field.

@@ -1,6 +1,7 @@
 // The bill window's rules without widgets: the bill types as set-up reads them, the line arithmetic and
 // the reactions of the line fields, the totals of the footer, the paid amount and the quantity breakdown.
 
+#include "backoffice/bills/core/linepanel.h"
 #include "backoffice/bills/core/paidamount.h"
 #include "platform/dataset/clientdataset.h"
 #include "rules/bills/billgoods.h"
@@ -37,6 +38,24 @@ struct Lines {
 class TestBillLines : public QObject {
     Q_OBJECT
 private slots:
+    // The line panel shows a line up to its 金额 where the screen has room for it beside the goods list.
+    void linePanelWidth_data() {
+        QTest::addColumn<int>("wanted");
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<int>("width");
+        QTest::newRow("1280: up to three fifths") << 900 << 1280 << 768;
+        QTest::newRow("1280: what 金额 needs") << 700 << 1280 << 700;
+        QTest::newRow("narrow lines: the design's") << 500 << 1280 << kDesignLinePanelWidth;
+        QTest::newRow("1024: the design's") << 900 << 1024 << kDesignLinePanelWidth;
+        QTest::newRow("1920: what 金额 needs") << 900 << 1920 << 900;
+        QTest::newRow("no screen known") << 900 << 0 << kDesignLinePanelWidth;
+    }
+    void linePanelWidth() {
+        QFETCH(int, wanted);
+        QFETCH(int, screen);
+        QTEST(LinePanelWidth(wanted, screen), "width");
+    }
+
     void billTypesSetUpByCode_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("caption");
