@@ -58,6 +58,19 @@ class TestBillWindow : public QObject {
         lines().SetRecNo(row);
         return lines().FieldByName(field)->DisplayText();
     }
+    // A line typed for 张三 and not stored; `click` would replace it and asks `question`, answered 否: the
+    // line stays.
+    void keepUnsavedLine(MessageCapture& capture, void (TForm9::*click)(), const QString& question,
+                         int quantity) {
+        window->Edit2->setText(u"张三"_s);
+        addLine(u"可乐"_s);
+        setQuantity(quantity);
+        capture.answers << IdNo;
+        (window->*click)();
+        QCOMPARE(capture.texts(), QStringList{question});
+        QCOMPARE(capture.last().flags, 36);
+        QCOMPARE(lines().RecordCount(), 1);
+    }
     // Finds the goods of that name in the list and adds them as a line.
     void addLine(const QString& name) {
         window->Edit3->setText(name);
@@ -791,14 +804,7 @@ private slots:
         TForm9* bill = open(1);
         bill->SpeedButton5Click(); // empty
         QVERIFY(capture.shown.isEmpty());
-        bill->Edit2->setText(u"张三"_s);
-        addLine(u"可乐"_s);
-        setQuantity(2);
-        capture.answers << IdNo;
-        bill->SpeedButton5Click();
-        QCOMPARE(capture.texts(), QStringList{u"单据未保存开新单吗?"_s});
-        QCOMPARE(capture.last().flags, 36);
-        QCOMPARE(lines().RecordCount(), 1);
+        keepUnsavedLine(capture, &TForm9::SpeedButton5Click, u"单据未保存开新单吗?"_s, 2);
         QCOMPARE(bill->Edit6->text(), u"7.00"_s);
         capture.answers << IdYes;
         bill->SpeedButton5Click();
@@ -983,13 +989,7 @@ private slots:
         TForm9* bill = open(1);
         const QString stored = saveSale(bill, 2);
         bill->SpeedButton5Click();
-        bill->Edit2->setText(u"张三"_s);
-        addLine(u"可乐"_s);
-        setQuantity(5);
-        capture.answers << IdNo;
-        bill->SpeedButton6Click();
-        QCOMPARE(capture.texts(), QStringList{u"单据未保存查看其他单据吗?"_s});
-        QCOMPARE(capture.last().flags, 36);
+        keepUnsavedLine(capture, &TForm9::SpeedButton6Click, u"单据未保存查看其他单据吗?"_s, 5);
         QCOMPARE(lineText(1, u"领取数量"_s), u"5"_s);
         QVERIFY(bill->SpeedButton1->isEnabled());
         capture.answers << IdYes;
