@@ -93,6 +93,16 @@ class TestBillWindow : public QObject {
     }
 
     // Types the text where the focus is and ends it with Return, as a clerk does.
+    // A sales bill for 张三, active, with the focus in its search box: keys are typed as a clerk types them.
+    // None when the window did not become active.
+    TForm9* openForTyping() {
+        TForm9* bill = open(1);
+        bill->Edit2->setText(u"张三"_s);
+        if (!QTest::qWaitForWindowActive(fx.form.get()))
+            return nullptr;
+        bill->Edit3->setFocus();
+        return bill;
+    }
     void typeAndReturn(const QString& text) {
         QTest::keyClicks(QApplication::focusWidget(), text);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -733,10 +743,8 @@ private slots:
     // Return too many on a search just added asks before adding its goods again.
     void codesTypedOneAfterAnother() {
         MessageCapture capture;
-        TForm9* bill = open(1);
-        bill->Edit2->setText(u"张三"_s);
-        QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
-        bill->Edit3->setFocus();
+        TForm9* bill = openForTyping();
+        QVERIFY(bill && bill->Edit3->hasFocus());
         typeAndReturn(u"102"_s);
         QCOMPARE(bill->DBGrid1->selectedField()->FieldName(), u"领取数量"_s);
         typeAndReturn(u"3"_s);
@@ -774,10 +782,8 @@ private slots:
     void refusedQuantityIsCorrectedInItsCell() {
         QFETCH(QString, typed);
         MessageCapture capture;
-        TForm9* bill = open(1);
-        bill->Edit2->setText(u"张三"_s);
-        QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
-        bill->Edit3->setFocus();
+        TForm9* bill = openForTyping();
+        QVERIFY(bill && bill->Edit3->hasFocus());
         typeAndReturn(u"102"_s);
         typeAndReturn(typed);
         QCOMPARE(capture.texts(), QStringList{u"'%1' 不是有效的数值"_s.arg(typed)});
