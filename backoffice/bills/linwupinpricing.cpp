@@ -30,8 +30,12 @@ void TForm9::ConnectPricing() {
     m_lines->hooks.unitChanged = [this] { ClientDataSet1CDSDesigner4Change(); };
     m_lines->hooks.sizeRefused = [this] { ClientDataSet1CDSDesigner29Change(); };
     // A line priced or counted anew shows in the totals at once, not only once it is posted: a cell left
-    // for another of the same line, or for 保存, keeps the line in edit.
-    m_lines->hooks.figuresChanged = [this] { UpdateBillTotals(); };
+    // for another of the same line, or for 保存, keeps the line in edit. A typed 实收金额 stands until the
+    // line is posted (PaidAmount).
+    m_lines->hooks.figuresChanged = [this] {
+        const Rules::FlagScope hold(m_paid.held, true);
+        UpdateBillTotals();
+    };
     ClientDataSet2->OnCalcFields = [this](Platform::ClientDataSet&) { ClientDataSet2CalcFields(); };
     // Every change of the box, a name typed letter by letter too (a refill that moves it says so itself,
     // its signals held): the lines always count the warehouse that the save will post to.

@@ -400,7 +400,7 @@ private slots:
         QCOMPARE(BillTotals(sums, discount).has_value(), refusal.isEmpty());
     }
 
-    // What 实收金额 shows after each recomputation: a step is "total old>new", "typed" or "held".
+    // What 实收金额 shows after each recomputation: a step is "total old>new", "typed", "held" or "free".
     void paidAmountFollowsTheTotalUntilTyped_data() {
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("shown"); // after each total: the text written, "-" for none
@@ -415,6 +415,14 @@ private slots:
             << QStringList{u"typed"_s, u"held"_s, u"total 53.00>63.60"_s} << QStringList{u"-"_s};
         QTest::newRow("held by the save: an untyped amount follows the total")
             << QStringList{u"held"_s, u"total 53.00>63.60"_s} << QStringList{u"63.60"_s};
+        // A line being edited holds a typed amount; its post, with the total unchanged since, lets it go.
+        QTest::newRow("held by a line in edit, then posted")
+            << QStringList{u"typed"_s, u"held"_s, u"total 53.00>63.60"_s, u"free"_s, u"total 63.60>63.60"_s}
+            << QStringList{u"-"_s, u"63.60"_s};
+        QTest::newRow("held by a line in edit, typed again before its post")
+            << QStringList{u"typed"_s, u"held"_s,  u"total 53.00>63.60"_s,
+                           u"free"_s,  u"typed"_s, u"total 63.60>63.60"_s}
+            << QStringList{u"-"_s, u"-"_s};
     }
     void paidAmountFollowsTheTotalUntilTyped() {
         QFETCH(QStringList, steps);
@@ -423,8 +431,8 @@ private slots:
         for (const QString& step : steps) {
             if (step == u"typed"_s) {
                 paid.Typed();
-            } else if (step == u"held"_s) {
-                paid.held = true;
+            } else if (step == u"held"_s || step == u"free"_s) {
+                paid.held = step == u"held"_s;
             } else {
                 const QStringList totals = step.section(u' ', 1).split(u'>');
                 shown << paid.Recomputed(totals[0], totals[1]).value_or(u"-"_s);

@@ -182,15 +182,17 @@ private slots:
 
     // After the amount was typed the lines changed: the new total is proposed and stored, nothing owed, also
     // while the changed line is still being edited, whose figures the totals follow before it is posted.
-    // An amount typed after the line's change stands through 保存, which posts that line; an amount nobody
-    // typed follows that line into the total.
+    // A typed amount gives way to a total that a posted line changed; it stands through 保存 over a line
+    // still being edited, as it stands when typed after the change; an amount nobody typed follows the line
+    // into the total.
     void changedLinesProposeTheTotalAgain_data() {
         QTest::addColumn<QString>("paid"); // typed before the line's change, after it, or not at all
         QTest::addColumn<bool>("postedBeforeSave");
         QTest::addColumn<QString>("shownAtSave");
         QTest::addColumn<double>("owed");
         QTest::newRow("typed, then the lines changed") << u"before"_s << true << u"63.60"_s << 0.0;
-        QTest::newRow("typed, then a line still edited at 保存") << u"before"_s << false << u"63.60"_s << 0.0;
+        // The click on 保存 ends the cell: the 0 of a sale on credit stands, as the box showed it.
+        QTest::newRow("typed, then a line still edited at 保存") << u"before"_s << false << u"0"_s << 63.6;
         QTest::newRow("typed after a line still edited at 保存") << u"after"_s << false << u"0"_s << 63.6;
         QTest::newRow("not typed, a line still edited at 保存") << QString() << false << u"63.60"_s << 0.0;
     }

@@ -5,9 +5,13 @@
 namespace Kavrel {
 
 std::optional<QString> PaidAmount::Recomputed(const QString& oldTotal, const QString& newTotal) {
-    if (m_typed && (held || oldTotal == newTotal))
+    if (m_typed && held) {
+        m_totalMovedWhileHeld = m_totalMovedWhileHeld || oldTotal != newTotal;
         return std::nullopt;
-    m_typed = false;
+    }
+    if (m_typed && oldTotal == newTotal && !m_totalMovedWhileHeld)
+        return std::nullopt;
+    Reset();
     return newTotal;
 }
 
