@@ -81,13 +81,19 @@ void TForm9::ConnectHeader() {
     connect(Edit7, &QLineEdit::textEdited, this, [this] { m_paid.Typed(); });
 }
 
-// Header reset: a change of the partner starts a new bill, except while a stored bill is viewed.
+// Header reset: a change of the partner starts a new bill, except while a stored bill is viewed; the lines of
+// a bill being typed stay, and so does an amount received typed for them.
 void TForm9::Edit2Change() {
     if (Form1() && Form1()->FormModeTag == kViewOnlyBillMode)
         return;
     DBGrid1->setReadOnly(false);
     DBGrid2->setEnabled(true);
-    if (!SpeedButton1->isEnabled()) {
+    // A bill being typed keeps its lines, and with them an amount received typed for them: a partner
+    // corrected after a refusal put the total back in place of the 0 of a sale on credit.
+    const bool linesKept = SpeedButton1->isEnabled();
+    const std::optional<QString> typedPaid =
+        linesKept && m_paid.IsTyped() ? std::optional(Edit7->text()) : std::nullopt;
+    if (!linesKept) {
         ReopenLines();
         Button14->setText(Rules::kNoImportedOrder);
     }
@@ -102,6 +108,10 @@ void TForm9::Edit2Change() {
         box->setCurrentText(QString());
     m_paid.Reset();
     UpdateBillTotals();
+    if (typedPaid) {
+        Edit7->setText(*typedPaid);
+        m_paid.Typed();
+    }
     MakeBillNumber();
     SearchPartners();
 }

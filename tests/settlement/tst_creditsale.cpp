@@ -218,6 +218,22 @@ private slots:
         QCOMPARE(fx.value(u"select F3 from shanchaxin"_s).toDouble(), 63.6 - owed);
     }
 
+    // The partner corrected on a bill being typed (after "客户名不存在" for one) keeps its lines and the
+    // amount typed for them: the 0 of a sale on credit is stored, not the total.
+    void correctedPartnerKeepsWhatWasTyped() {
+        MessageCapture capture;
+        TForm9* sale = bill(u"N2"_s, u"王五"_s, u"可乐"_s, 5);
+        QVERIFY(sale);
+        typePaid(*sale, u"0"_s);
+        sale->Edit2->setText(u"王"_s);
+        sale->Edit2->setText(u"王五"_s);
+        QCOMPARE(sale->ClientDataSet1->RecordCount(), 1);
+        QCOMPARE(sale->Edit7->text(), u"0"_s);
+        sale->SpeedButton1->click();
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QCOMPARE(customer(u"F5"_s), 53.0);
+    }
+
     // A paid amount that is no number or is negative: the message in the box's words, the cursor back in
     // the box, nothing stored and the bill still open for the correction.
     void badPaidAmountStoresNothing_data() {
