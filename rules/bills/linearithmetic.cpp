@@ -93,7 +93,9 @@ std::optional<QString> DiscountRefusal(const LineSums& sums, const QString& disc
 }
 
 bool DiscountAboveAmount(double discount, double amount) {
-    return roundCents(discount) > roundCents(amount);
+    // No discount refuses nothing: a bill below zero (a line returned by a negative quantity) is not the
+    // discount's doing.
+    return roundCents(discount) > 0 && roundCents(discount) > roundCents(amount);
 }
 
 std::optional<BillTotalsText> BillTotals(const LineSums& sums, const QString& discountText) {

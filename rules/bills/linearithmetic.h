@@ -56,7 +56,7 @@ struct BillTotalsText {
 // Why the discount box's text cannot stand against the sums (blank counts as 0): no number, or more than
 // the amounts, which would leave the customer owing less than nothing; none when it can.
 std::optional<QString> DiscountRefusal(const LineSums& sums, const QString& discountText);
-// 优惠金额 above the amounts of the lines.
+// A 优惠金额 above the amounts of the lines (none is never above them).
 bool DiscountAboveAmount(double discount, double amount);
 inline const QString kDiscountAboveAmountMessage = QStringLiteral("优惠金额不能大于单据金额!");
 

@@ -390,6 +390,8 @@ private slots:
         QTest::newRow("blank") << 4.67 << u""_s << QString();
         QTest::newRow("any discount on an empty bill") << 0.0 << u"0.01"_s << u"优惠金额不能大于单据金额!"_s;
         QTest::newRow("no number") << 4.67 << u"1.2.3"_s << u"优惠金额输入不正确，请重输。"_s;
+        QTest::newRow("no discount on a bill below zero") << -17.5 << u"0"_s << QString();
+        QTest::newRow("a discount on a bill below zero") << -17.5 << u"1"_s << u"优惠金额不能大于单据金额!"_s;
     }
     void discountRefusedAboveTheAmount() {
         QFETCH(double, amount);
