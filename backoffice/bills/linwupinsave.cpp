@@ -155,6 +155,10 @@ void TForm9::FormViewOnly() {
 void TForm9::SpeedButton5Click() {
     if (!MayDropUnsavedLines(u"单据未保存开新单吗?"_s))
         return;
+    // 前单 and 后单 step from the new bill's number, as from a window just opened: once at the first or the
+    // last bill, they stayed off until the window was closed.
+    SpeedButton6->setEnabled(true);
+    SpeedButton7->setEnabled(true);
     if (Form1())
         Form1()->FormModeTag = kNewBillMode;
     // The old lines go before the header is reset, so that its totals are the new bill's.

@@ -982,7 +982,11 @@ private slots:
         QVERIFY(bill->SpeedButton7->isEnabled());
         bill->Edit2->setText(u"李"_s); // a view stays a view
         QCOMPARE(lines().RecordCount(), 1);
+        for (int i = 0; i < 50 && bill->SpeedButton6->isEnabled(); ++i)
+            bill->SpeedButton6Click(); // to the first bill
+        QVERIFY(!bill->SpeedButton6->isEnabled());
         bill->SpeedButton5Click();
+        QVERIFY(bill->SpeedButton6->isEnabled()); // 前单 steps back from the new bill again
         QVERIFY(bill->SpeedButton1->isEnabled());
         QVERIFY(bill->Edit2->isEnabled());
         QCOMPARE(lines().RecordCount(), 0);
