@@ -6,6 +6,11 @@ namespace Platform {
 
 const QString kRecordNotFound = QStringLiteral("Record not found or changed by another user");
 
+QString RefusalForUser(const QString& message) {
+    return message == kRecordNotFound ? QStringLiteral("记录已被其他用户修改或删除，请刷新后重新输入。")
+                                      : message;
+}
+
 namespace {
 struct TypeName {
     FieldType type;

@@ -49,6 +49,9 @@ struct ApplyFailure {
 
 // The message of a modified or deleted row that the server no longer finds as it was read.
 extern const QString kRecordNotFound;
+// A refused row's message as the windows show it: the platform's own line for a row not found, which the
+// wire keeps, in the system's words; any other message as it came.
+QString RefusalForUser(const QString& message);
 
 enum class ParamDirection { Input, Output, InputOutput, ReturnValue };
 

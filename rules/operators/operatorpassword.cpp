@@ -25,7 +25,7 @@ QString StoreOperatorPassword(Platform::ClientDataSet& operators, const QString&
         return QString();
     const QString message = operators.UpdateErrors().isEmpty()
                                 ? QStringLiteral("密码未能保存")
-                                : operators.UpdateErrors().constFirst().message;
+                                : Platform::RefusalForUser(operators.UpdateErrors().constFirst().message);
     operators.CancelUpdates();
     return message;
 }

@@ -349,9 +349,10 @@ private slots:
             if (meantime.isEmpty())
                 box.grab().save(QCoreApplication::applicationDirPath() + u"/goodsbox_aftersale.png"_s);
         }
-        QCOMPARE(capture.texts(), meantime.isEmpty()
-                                      ? QStringList()
-                                      : QStringList{u"有1条记录未能保存:\n"_s + Platform::kRecordNotFound});
+        QCOMPARE(capture.texts(),
+                 meantime.isEmpty()
+                     ? QStringList()
+                     : QStringList{u"有1条记录未能保存:\n记录已被其他用户修改或删除，请刷新后重新输入。"_s});
         const QString goodsRow = u" from kuchun where 名称 = '可乐' and fujia is null"_s;
         QCOMPARE(fx.value(u"select 单价"_s + goodsRow).toDouble(), price);
         QCOMPARE(fx.value(u"select kushulian"_s + goodsRow).toDouble(), 11.0);

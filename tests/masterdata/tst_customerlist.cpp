@@ -212,7 +212,7 @@ private slots:
         list->SpeedButton2Click();
         QCOMPARE(capture.texts(),
                  kept ? QStringList()
-                      : QStringList{u"有1条记录未能保存:\nRecord not found or changed by another user"_s});
+                      : QStringList{u"有1条记录未能保存:\n记录已被其他用户修改或删除，请刷新后重新输入。"_s});
         QCOMPARE(stored(u"电话"_s, u"K01"_s).toString(), kept ? u"13900001111"_s : QString());
         QCOMPARE(stored(u"F5"_s, u"K01"_s).toDouble(), 101.5);
         QCOMPARE(stored(u"客户单号"_s, u"K01"_s).toInt(), 1);

@@ -7,7 +7,7 @@ namespace Tolvin {
 void StoreOrThrow(Platform::ClientDataSet& data) {
     if (data.ApplyUpdates(-1) == 0)
         return;
-    const QString message = data.UpdateErrors().constFirst().message;
+    const QString message = Platform::RefusalForUser(data.UpdateErrors().constFirst().message);
     data.CancelUpdates();
     throw Platform::DataError(message);
 }

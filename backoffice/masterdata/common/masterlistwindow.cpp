@@ -253,7 +253,7 @@ void MasterListWindow::MarkRefusedRows() {
     m_refused.clear();
     for (const UpdateError& error : ClientDataSet1->UpdateErrors()) {
         if (error.recNo > 0) // a refused deletion has no row to mark
-            m_refused.insert(error.recNo - 1, error.message);
+            m_refused.insert(error.recNo - 1, Platform::RefusalForUser(error.message));
     }
     DBGrid1->viewport()->update();
 }

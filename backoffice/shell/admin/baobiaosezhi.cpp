@@ -98,7 +98,8 @@ void TForm20::BitBtn1Click() {
         ClientDataSet1->FieldByName(kLines[i])->SetAsString(edits[i]->text());
     ClientDataSet1->Post();
     if (ClientDataSet1->ApplyUpdates(-1) > 0) {
-        Platform::warningBox(ClientDataSet1->UpdateErrors().first().message, Platform::kInfoTitle, this);
+        Platform::warningBox(Platform::RefusalForUser(ClientDataSet1->UpdateErrors().first().message),
+                             Platform::kInfoTitle, this);
         return;
     }
     accept();

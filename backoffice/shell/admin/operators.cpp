@@ -26,7 +26,7 @@ void openRightsOf(ClientDataSet& rights, const QString& name) {
 // Refused rows stay in the change log; the caller hears of them instead of a silent loss.
 void applyOrThrow(ClientDataSet& data) {
     if (data.ApplyUpdates(-1) > 0)
-        throw DataError(data.UpdateErrors().first().message);
+        throw DataError(Platform::RefusalForUser(data.UpdateErrors().first().message));
 }
 
 } // namespace

@@ -228,7 +228,8 @@ void TForm16::SpeedButton5Click() {
 void TForm16::SpeedButton6Click() {
     ClientDataSet1->CheckBrowseMode();
     if (ClientDataSet1->ApplyUpdates(-1) > 0)
-        Platform::warningBox(ClientDataSet1->UpdateErrors().first().message, Platform::kInfoTitle, this);
+        Platform::warningBox(Platform::RefusalForUser(ClientDataSet1->UpdateErrors().first().message),
+                             Platform::kInfoTitle, this);
 }
 
 void TForm16::FormViewOnly() {

@@ -118,7 +118,8 @@ void TForm40::SpeedButton3Click() {
 bool TForm40::Save() {
     if (ClientDataSet1->ApplyUpdates(-1) == 0)
         return true;
-    Platform::warningBox(ClientDataSet1->UpdateErrors().first().message, Platform::kInfoTitle, this);
+    Platform::warningBox(Platform::RefusalForUser(ClientDataSet1->UpdateErrors().first().message),
+                         Platform::kInfoTitle, this);
     return false;
 }
 

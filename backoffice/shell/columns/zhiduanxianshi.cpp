@@ -104,7 +104,8 @@ void TForm48::SpeedButton6Click() {
         emit DBGrid2->itemDelegate()->commitData(editor);
     ClientDataSet1->CheckBrowseMode();
     if (ClientDataSet1->ApplyUpdates(-1) > 0) {
-        Platform::warningBox(u"字段设置未能全部保存: "_s + ClientDataSet1->UpdateErrors().first().message,
+        Platform::warningBox(u"字段设置未能全部保存: "_s +
+                                 Platform::RefusalForUser(ClientDataSet1->UpdateErrors().first().message),
                              Platform::kInfoTitle, this);
         return;
     }
