@@ -11,7 +11,9 @@ LoginResult CheckLogin(Platform::ClientDataSet& operators, LoginClient client, c
                        const QString& typedPassword) {
     operators.Close();
     operators.CommandText = QStringLiteral("select * From chaozhuoyuan where 姓名 = ?");
-    operators.Params() = {Platform::Param{QString(), Platform::FieldType::Text, typedName}};
+    // Names are stored without blanks at their ends; one typed with them is the same operator.
+    operators.Params() = {
+        Platform::Param{QString(), Platform::FieldType::Text, Platform::TrimBlanks(typedName)}};
     operators.Open();
     if (operators.IsEmpty())
         return {LoginOutcome::UnknownName, QString()};

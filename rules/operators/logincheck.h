@@ -21,8 +21,8 @@ struct LoginResult {
     QString storedName; // the operator's name as stored, after a login
 };
 
-// Looks the typed name up (bound as it was typed; the database's comparison decides what matches) and
-// checks the password after trimming it, then whether the operator may use `client`: only a right
+// Looks the typed name up after trimming it (bound; the database's comparison decides what matches) and
+// checks the password after trimming it too, then whether the operator may use `client`: only a right
 // password learns that he may not. A password still stored in plain text is replaced by its hash on its
 // first successful login. The operator's row stays current in the dataset, whose fields (when declared)
 // include 姓名, Pass and 属性. Errors of the data path (DataError) reach the caller.

@@ -1,6 +1,7 @@
-// The cashier's login: the offered names, every outcome of the password check, the shift opened once,
-// the opening-cash dialog, and the ways the dialog ends without a login. Runs on SQLite, and again on
-// PostgreSQL when the test cluster runs: the name lookup and the open-shift query are the database's.
+// The cashier's login: the offered names, every outcome of the password check, a name typed with blanks,
+// the shift opened once, the opening-cash dialog, and the ways the dialog ends without a login. Runs on
+// SQLite, and again on PostgreSQL when the test cluster runs: the name lookup and the open-shift query are
+// the database's.
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/application.h"
@@ -152,6 +153,26 @@ private slots:
             QCOMPARE(login->Edit1->text(), QString());
             QVERIFY(login->Edit1->hasFocus());
         }
+    }
+
+    // Names are stored without blanks at their ends: one typed with them, by hand or by an input method's
+    // full-width space, is the same cashier.
+    void aNameTypedWithBlanksLogsIn_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("trailing blank") << u"收银员 "_qs;
+        QTest::newRow("leading blanks") << u"  收银员"_qs;
+        QTest::newRow("full-width at both ends") << u"　收银员　"_qs;
+        QTest::newRow("tab and blank") << u"\t收银员 "_qs;
+    }
+    void aNameTypedWithBlanksLogsIn() {
+        QFETCH(QString, typed);
+        m_main->SetCurrentOperator(QString());
+        MessageCapture capture;
+        auto login = logIn(capture, typed, kCashierPassword);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QCOMPARE(login->Tag, 1);
+        QCOMPARE(m_main->CurrentOperator(), u"收银员"_qs);
+        QCOMPARE(shiftRows(u"收银员"_qs), 1);
     }
 
     void shiftOpenedOnceAndNotTwice() {
