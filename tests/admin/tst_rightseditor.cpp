@@ -100,7 +100,7 @@ private slots:
         AdminTest::Fixture::screenshot(*editor, u"TForm16"_s);
     }
 
-    void staffPickAppendsAnOperatorWithoutRightsRows() {
+    void staffPickAppendsAnOperatorWithoutRights() {
         fixture->form().FormModeTag = kPickBackOfficeOperator;
         QVERIFY(StaffPick(u"张三"_s, u"0101"_s));
         fixture->form().FormModeTag = kPickTillOperator;
@@ -109,9 +109,59 @@ private slots:
                  QVariantList{u"后台操作员"_s});
         QCOMPARE(fixture->column(u"select 属性 from chaozhuoyuan where 姓名 = ?"_s, {u"李四"_s}),
                  QVariantList{u"前台操作员"_s});
-        QVERIFY(storedRights(u"张三"_s, u"edit"_s).isEmpty());
+        // The back-office operator's rows are made as he is shown, unticked; the cashier gets none.
+        QCOMPARE(storedRights(u"张三"_s, u"edit"_s).size(), kGovernedItemCount);
+        for (const QString& flag : {u"edit"_s, u"chakan"_s})
+            QVERIFY(!storedRights(u"张三"_s, flag).contains(true));
+        QVERIFY(storedRights(u"李四"_s, u"edit"_s).isEmpty());
         QVERIFY(
             fixture->column(u"select Pass from chaozhuoyuan where 姓名 = ?"_s, {u"张三"_s}).first().isNull());
+    }
+
+    // The operator just added is the one whose rights are shown and toggled, not the one shown before.
+    void staffPickShowsTheNewOperatorsRights_data() {
+        QTest::addColumn<int>("pickCode");
+        QTest::addColumn<int>("page");
+        QTest::newRow("back office") << kPickBackOfficeOperator << 0;
+        QTest::newRow("till") << kPickTillOperator << 1;
+    }
+    void staffPickShowsTheNewOperatorsRights() {
+        QFETCH(int, pickCode);
+        QFETCH(int, page);
+        const QVariantList administratorEdit = storedRights(kAdministratorName, u"edit"_s);
+        const QVariantList administratorView = storedRights(kAdministratorName, u"chakan"_s);
+        fixture->form().FormModeTag = pickCode;
+        QVERIFY(StaffPick(u"店员"_s, u"0104"_s));
+        QCOMPARE(editor->ClientDataSet1->FieldByName(u"姓名"_s)->AsString(), u"店员"_s);
+        QCOMPARE(editor->PageControl1->currentIndex(), page);
+        QCOMPARE(editor->ClientDataSet2->RecordCount(), kGovernedItemCount);
+        for (editor->ClientDataSet2->First(); !editor->ClientDataSet2->Eof();
+             editor->ClientDataSet2->Next()) {
+            QCOMPARE(editor->ClientDataSet2->FieldByName(u"Xinming"_s)->AsString(), u"店员"_s);
+            QVERIFY(!editor->ClientDataSet2->FieldByName(u"chakan"_s)->AsBoolean());
+        }
+        if (pickCode == kPickBackOfficeOperator) {
+            toggle(58, u"edit"_s);   // 调拨单, 修改
+            toggle(59, u"chakan"_s); // 调价单, 查看
+            QCOMPARE(storedRights(u"店员"_s, u"edit"_s).count(true), 1);
+            QCOMPARE(storedRights(u"店员"_s, u"chakan"_s).count(true), 2);
+            QVERIFY(storedRights(u"店员"_s, u"chakan"_s).at(59).toBool());
+        }
+        QCOMPARE(storedRights(kAdministratorName, u"edit"_s), administratorEdit);
+        QCOMPARE(storedRights(kAdministratorName, u"chakan"_s), administratorView);
+        AdminTest::Fixture::screenshot(*editor, u"TForm16-staffpick-%1"_s.arg(pickCode));
+    }
+
+    // Moving in the operator list with the keys shows each operator's rights, as a click does.
+    void theListsKeysShowEachOperatorsRights() {
+        fixture->form().FormModeTag = kPickBackOfficeOperator;
+        QVERIFY(StaffPick(u"张三"_s, u"0101"_s));
+        editor->ClientDataSet1->First();
+        QCOMPARE(editor->ClientDataSet2->FieldByName(u"Xinming"_s)->AsString(), kAdministratorName);
+        editor->DBGrid1->setFocus();
+        QTest::keyClick(editor->DBGrid1, Qt::Key_Down);
+        QCOMPARE(editor->ClientDataSet1->FieldByName(u"姓名"_s)->AsString(), u"张三"_s);
+        QCOMPARE(editor->ClientDataSet2->FieldByName(u"Xinming"_s)->AsString(), u"张三"_s);
     }
 
     void staffPickRefusesAnExistingOperator_data() {

@@ -38,7 +38,8 @@ void OpenOperators(ClientDataSet& operators) {
     operators.Open();
 }
 
-void LoadOperatorRights(ClientDataSet& rights, const QString& name, const QString& code) {
+void LoadOperatorRights(ClientDataSet& rights, const QString& name, const QString& code,
+                        const QString& kind) {
     openRightsOf(rights, name);
     // A new operator has no rows; one stored before the last governed items were added lacks theirs.
     const QStringList missing = GovernedComponents().mid(rights.RecordCount());
@@ -52,8 +53,9 @@ void LoadOperatorRights(ClientDataSet& rights, const QString& name, const QStrin
         rights.FieldByName(u"Yinxi"_s)->SetAsBoolean(false);
         rights.Post();
     }
-    // An editor that may only look shows the rows as the menu reads them, denied, and stores none.
-    if (Platform::IsViewOnly(&rights)) {
+    // An editor that may only look shows the rows as the menu reads them, denied, and stores none; a till
+    // operator's are shown so, since the back office does not let him in.
+    if (Platform::IsViewOnly(&rights) || kind == kTillOperator) {
         rights.MergeChangeLog();
         rights.First();
         return;
@@ -105,7 +107,12 @@ QString AddOperator(ClientDataSet& operators, const QString& staffName, const QS
     operators.FieldByName(u"编号"_s)->SetAsString(code);
     operators.FieldByName(u"属性"_s)->SetAsString(kind);
     operators.Post();
-    applyOrThrow(operators);
+    try {
+        applyOrThrow(operators);
+    } catch (const DataError&) {
+        operators.CancelUpdates(); // no operator is shown that is not stored
+        throw;
+    }
     return QString();
 }
 

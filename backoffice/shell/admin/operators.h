@@ -24,17 +24,19 @@ void OpenOperators(Platform::ClientDataSet& operators);
 
 // Opens the rights dataset on the operator's rows, in the order they were created; when the operator has
 // fewer rows than governed menu items (none, or rows stored before the last items were added), appends a
-// row for each missing item first (edit and chakan unset) and applies them. Behind a view-only window
-// the appended rows are shown and not stored.
-void LoadOperatorRights(Platform::ClientDataSet& rights, const QString& name, const QString& code);
+// row for each missing item first (edit and chakan unset) and applies them. Behind a view-only window,
+// and for a till operator (whose rights are his till rights), the appended rows are shown and not stored.
+void LoadOperatorRights(Platform::ClientDataSet& rights, const QString& name, const QString& code,
+                        const QString& kind);
 
 // Toggles a right of the current rights row by its column title and stores it at once: "修改" clears edit
 // when set, else sets edit and chakan; "查看" flips chakan; any other title does nothing. False when
 // nothing changed. A toggle the server refuses is taken back before its error is thrown.
 bool ToggleRight(Platform::ClientDataSet& rights, const QString& columnTitle);
 
-// Appends an operator made from a staff member, with no password and no till rights, and stores it.
-// Returns the reason it was refused (a name that already is an operator), empty when stored.
+// Appends an operator made from a staff member, with no password and no till rights, and stores it; he
+// stays the current operator. Returns the reason it was refused (a name that already is an operator),
+// empty when stored. A row the server refuses is taken back before its error is thrown.
 QString AddOperator(Platform::ClientDataSet& operators, const QString& name, const QString& code,
                     const QString& kind);
 

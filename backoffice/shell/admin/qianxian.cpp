@@ -135,7 +135,10 @@ TForm16::TForm16() {
     connect(SpeedButton5, &QToolButton::clicked, this, &TForm16::SpeedButton5Click);
     connect(SpeedButton6, &QToolButton::clicked, this, &TForm16::SpeedButton6Click);
     connect(SpeedButton4, &QToolButton::clicked, this, &TForm16::SpeedButton4Click);
-    connect(DBGrid1, &QAbstractItemView::clicked, this, &TForm16::DBGrid1CellClick);
+    // Every way the current operator changes (a click, the keys, an add, a delete, a refused add taken
+    // back, a reopen) shows his rights, never those of the operator shown before.
+    connect(ClientDataSet1, &Platform::ClientDataSet::currentChanged, this,
+            &TForm16::ClientDataSet1AfterScroll);
     connect(DBGrid2, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { DBGrid2CellClick(index.column()); });
 
@@ -144,31 +147,23 @@ TForm16::TForm16() {
 
 void TForm16::FormCreate() {
     OpenOperators(*ClientDataSet1);
-    PageControl1->setCurrentIndex(0);
-    GroupBox1->setEnabled(false);
-    if (!ClientDataSet1->IsEmpty())
-        LoadOperatorRights();
 }
 
 void TForm16::LoadOperatorRights() {
     Kavrel::LoadOperatorRights(*ClientDataSet2, ClientDataSet1->FieldByName(u"姓名"_s)->AsString(),
-                               ClientDataSet1->FieldByName(u"编号"_s)->AsString());
+                               ClientDataSet1->FieldByName(u"编号"_s)->AsString(),
+                               ClientDataSet1->FieldByName(u"属性"_s)->AsString());
 }
 
-void TForm16::DBGrid1CellClick() {
-    if (ClientDataSet1->IsEmpty())
+void TForm16::ClientDataSet1AfterScroll() {
+    // An operator being appended has no name yet: he is shown once he is stored.
+    if (ClientDataSet1->State() != Platform::DataSetState::Browse || ClientDataSet1->IsEmpty())
         return;
-    const QString kind = ClientDataSet1->FieldByName(u"属性"_s)->AsString();
-    if (kind == kBackOfficeOperator) {
-        PageControl1->setCurrentIndex(0);
-        DBGrid2->setEnabled(true);
-        GroupBox1->setEnabled(false);
-        LoadOperatorRights();
-    } else if (kind == kTillOperator) {
-        PageControl1->setCurrentIndex(1);
-        DBGrid2->setEnabled(false);
-        GroupBox1->setEnabled(!Platform::IsViewOnly(this));
-    }
+    const bool till = ClientDataSet1->FieldByName(u"属性"_s)->AsString() == kTillOperator;
+    PageControl1->setCurrentIndex(till ? 1 : 0);
+    DBGrid2->setEnabled(!till);
+    GroupBox1->setEnabled(till && !Platform::IsViewOnly(this));
+    LoadOperatorRights();
 }
 
 void TForm16::DBGrid2CellClick(int column) {
@@ -200,6 +195,7 @@ bool TForm16::StaffPick(const QString& name, const QString& code) {
         Platform::informationBox(refused, Platform::kInfoTitle, this);
         return false;
     }
+    ClientDataSet1AfterScroll(); // storing the new operator left him current without a move
     return true;
 }
 
@@ -209,8 +205,6 @@ void TForm16::SpeedButton2Click() {
     if (!Platform::questionBox(u"确实要删除此操作员吗?"_s, Platform::kInfoTitle, this))
         return;
     DeleteOperator(*ClientDataSet1, *ClientDataSet2);
-    if (!ClientDataSet1->IsEmpty())
-        LoadOperatorRights();
 }
 
 void TForm16::SpeedButton3Click() {

@@ -43,6 +43,8 @@ public:
 
     // The rights rows of the current operator; those it lacks (all of a new operator's) are added first.
     void LoadOperatorRights();
+    // Shows the current operator: his page (menu rights or till rights) and his rights rows.
+    void ClientDataSet1AfterScroll();
     // A staff member chosen in the staff list under PickCode 51 (后台操作员) or 52 (前台操作员): appended as
     // an operator. A name that already is an operator is refused with a message. True when added.
     bool StaffPick(const QString& name, const QString& code);
@@ -51,7 +53,6 @@ public:
     Q_INVOKABLE void FormViewOnly();
 
 public slots:
-    void DBGrid1CellClick();
     void DBGrid2CellClick(int column);
     void N1Click(); // 新增 → 后台操作员
     void N2Click(); // 新增 → 前台操作员
