@@ -160,6 +160,7 @@ private slots:
     void aNameTypedWithBlanksLogsIn_data() {
         QTest::addColumn<QString>("typed");
         QTest::newRow("trailing blank") << u"收银员 "_qs;
+        QTest::newRow("trailing full-width blank") << u"收银员　"_qs;
         QTest::newRow("leading blanks") << u"  收银员"_qs;
         QTest::newRow("full-width at both ends") << u"　收银员　"_qs;
         QTest::newRow("tab and blank") << u"\t收银员 "_qs;

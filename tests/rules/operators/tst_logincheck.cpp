@@ -81,6 +81,22 @@ private slots:
         QCOMPARE(result.outcome, outcome);
         QCOMPARE(result.storedName, outcome == LoginOutcome::LoggedIn ? name : QString());
     }
+
+    // Both logins look the name up as it is stored, without the blanks typed around it.
+    void aNameTypedWithBlanksIsTheStoredOne_data() {
+        QTest::addColumn<LoginClient>("client");
+        QTest::newRow("back office") << LoginClient::BackOffice;
+        QTest::newRow("till") << LoginClient::Till;
+    }
+    void aNameTypedWithBlanksIsTheStoredOne() {
+        QFETCH(LoginClient, client);
+        Platform::ClientDataSet operators;
+        operators.SetRemoteServer(m_client.get());
+        operators.ProviderName = Providers::kOperators;
+        const LoginResult result = CheckLogin(operators, client, u"　记账员 "_s, u"jz"_s);
+        QCOMPARE(result.outcome, LoginOutcome::LoggedIn);
+        QCOMPARE(result.storedName, u"记账员"_s);
+    }
 };
 
 KV_TEST_CORE(TestLoginCheck)
