@@ -1,6 +1,7 @@
 #include "platform/dataset/fieldvalue.h"
 
 #include "platform/dataset/dataerror.h"
+#include "platform/dataset/numbertext.h"
 
 #include <QCollator>
 
@@ -106,7 +107,7 @@ bool convertNumber(FieldType type, const QVariant& value, QVariant* out) {
     } else if (isNumeric(id)) {
         d = value.toDouble();
     } else {
-        const QString text = value.toString().trimmed();
+        const QString text = PlainNumberText(value.toString());
         if (text.isEmpty()) {
             *out = QVariant();
             return true;

@@ -4,8 +4,12 @@
 
 namespace Platform {
 
+QString PlainNumberText(const QString& text) {
+    return text.normalized(QString::NormalizationForm_KC).trimmed();
+}
+
 NumberText ReadNumberText(const QString& text) {
-    const QString trimmed = text.trimmed();
+    const QString trimmed = PlainNumberText(text);
     if (trimmed.isEmpty())
         return {};
     bool ok = false;

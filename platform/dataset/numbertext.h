@@ -19,4 +19,8 @@ struct NumberText {
 
 NumberText ReadNumberText(const QString& text);
 
+// The text of a typed number as the number reader takes it: the full-width digits, point and minus of a
+// Chinese input method read as their plain forms ("１２．５" is 12.5), blanks around it dropped.
+QString PlainNumberText(const QString& text);
+
 } // namespace Platform

@@ -76,6 +76,11 @@ private slots:
         QTest::newRow("text to float") << int(FieldType::Float) << QVariant("12.50") << QVariant(12.5);
         QTest::newRow("blank to float is null") << int(FieldType::Float) << QVariant(" ") << QVariant();
         QTest::newRow("word to float refused") << int(FieldType::Float) << QVariant("abc") << QVariant();
+        // Digits typed with a Chinese input method in full-width mode.
+        QTest::newRow("full-width to float")
+            << int(FieldType::Float) << QVariant(QStringLiteral("１２．５")) << QVariant(12.5);
+        QTest::newRow("full-width to int")
+            << int(FieldType::Int) << QVariant(QStringLiteral("－４２")) << QVariant(qint64(-42));
         QTest::newRow("int to float") << int(FieldType::Float) << QVariant(3) << QVariant(3.0);
         QTest::newRow("money keeps four decimals")
             << int(FieldType::Money) << QVariant(1.234567) << QVariant(1.2346);

@@ -302,6 +302,22 @@ private slots:
         QCOMPARE(storedCount(u"K21"_s), 0);
     }
 
+    // A discount typed with a Chinese input method in full-width mode is a number like any other.
+    void fullWidthDigitsAreANumber() {
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto& box = static_cast<TForm6&>(dialog);
+            box.SetInputText(u"编号"_s, u"K22"_s);
+            box.SetInputText(u"姓名"_s, u"周九"_s);
+            box.SetInputText(u"折扣"_s, u"９５．５"_s);
+            QVERIFY(box.Save());
+            dialog.reject();
+        };
+        list->SpeedButton1Click();
+        QVERIFY2(capture.texts().isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QCOMPARE(stored(u"折扣"_s, u"K22"_s).toDouble(), 95.5);
+    }
+
     void aNumberBoxWithoutANumberWritesNothing() {
         MessageCapture capture;
         capture.onDialog = [&](QDialog& dialog) {
