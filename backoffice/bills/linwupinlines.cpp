@@ -117,7 +117,9 @@ bool TForm9::DBGrid1KeyDown(QKeyEvent& key) {
     return true;
 }
 
-// Leaving the grid posts the line being edited; an empty grid gets one empty line.
+// Leaving the grid posts the line being edited; an empty grid gets one empty line. A typed 实收金额 stands
+// through that post: the grid is left for 保存 as often as for anything else, and the total would take the
+// place of the 0 of a sale on credit between the click and the save, unseen.
 void TForm9::DBGrid1Exit() {
     if (!ClientDataSet1->Active() || DBGrid1->isReadOnly())
         return;
@@ -127,6 +129,7 @@ void TForm9::DBGrid1Exit() {
         else
             ClientDataSet1->Edit();
     }
+    const Rules::FlagScope hold(m_paid.held, true);
     ClientDataSet1->Post();
 }
 

@@ -218,6 +218,23 @@ private slots:
         QCOMPARE(fx.value(u"select F3 from shanchaxin"_s).toDouble(), 63.6 - owed);
     }
 
+    // The click on 保存 leaves the line grid, which posts the line being edited: the 0 typed for a sale on
+    // credit still stands and is stored.
+    void leavingTheGridForSaveKeepsTheTypedAmount() {
+        MessageCapture capture;
+        TForm9* sale = bill(u"N2"_s, u"王五"_s, u"可乐"_s, 5);
+        QVERIFY(sale);
+        typePaid(*sale, u"0"_s);
+        setQuantity(*sale, 6, false);
+        emit sale->DBGrid1->exited();
+        QCOMPARE(sale->ClientDataSet1->State(), Platform::DataSetState::Browse);
+        QCOMPARE(sale->Edit6->text(), u"63.60"_s);
+        QCOMPARE(sale->Edit7->text(), u"0"_s);
+        sale->SpeedButton1->click();
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QCOMPARE(customer(u"F5"_s), 63.6);
+    }
+
     // The partner corrected on a bill being typed (after "客户名不存在" for one) keeps its lines and the
     // amount typed for them: the 0 of a sale on credit is stored, not the total.
     void correctedPartnerKeepsWhatWasTyped() {
