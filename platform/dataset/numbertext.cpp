@@ -1,11 +1,14 @@
 #include "platform/dataset/numbertext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Platform {
 
 QString PlainNumberText(const QString& text) {
-    return text.normalized(QString::NormalizationForm_KC).trimmed();
+    // Every stored number that arrives as text passes here: plain text, the common case, is not normalized.
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    return (plain ? text : text.normalized(QString::NormalizationForm_KC)).trimmed();
 }
 
 NumberText ReadNumberText(const QString& text) {
