@@ -100,11 +100,13 @@ void TForm15::BitBtn1Click() {
     const bool newShift = OpenShift(*ClientDataSet2, result.storedName, QDateTime::currentDateTime());
     Tag = 1;
     m_main.SetCurrentOperator(result.storedName);
+    // The login closes before the drawer's amount is asked: on a till without a window manager it stayed
+    // behind that box, half covered.
+    accept();
     if (newShift) {
         TForm3 openingCash(this);
         Platform::execDialog(openingCash);
     }
-    accept();
 }
 
 void TForm15::BitBtn2Click() {
