@@ -188,8 +188,7 @@ bool TForm9::MayDropUnsavedLines(const QString& question) const {
 }
 
 bool TForm9::FormCloseQuery() {
-    return !HoldsUnsavedLines() ||
-           Platform::messageBox(u"单据未保存退出吗?"_s, u"提示信息"_s, 36) == Platform::IdYes;
+    return MayDropUnsavedLines(u"单据未保存退出吗?"_s);
 }
 
 void TForm9::FormClose() {

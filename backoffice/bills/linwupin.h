@@ -37,6 +37,7 @@
 #include <QToolButton>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
 class QMenu;
@@ -76,6 +77,8 @@ public:
     void LoadStoredBill(const QString& mode, const QString& storedType);
     // StepBillNumber: Edit1 one bill back (-1) or on (+1), within the numbers issued.
     void StepBillNumber(int step);
+    // 前单 (-1) or 后单 (+1): the stored bill of the number stepped to, once unsaved lines may go.
+    void ShowSteppedBill(int step);
 
     // header
     QWidget* Panel1;
@@ -251,6 +254,8 @@ private:
     // True when no unsaved lines would go, or the clerk answers 是 to `question` (否 by default).
     bool MayDropUnsavedLines(const QString& question) const;
     void Edit12Exit(bool tell);
+    // Why the discount box's text cannot stand against the lines (DiscountRefusal), none when it can.
+    std::optional<QString> DiscountRefusal() const;
     void FillStaffList(QComboBox* box);
     void ShowDropDown(bool shown);
     void PickFromDropDown();

@@ -294,6 +294,10 @@ bool TForm9::Edit12KeyPress(QKeyEvent& key) {
     return !isNumberKey(key);
 }
 
+std::optional<QString> TForm9::DiscountRefusal() const {
+    return Rules::DiscountRefusal(Rules::SumBillLines(*ClientDataSet1), Edit12->text());
+}
+
 // Leaving the discount amount, or Enter in it: empty counts as 0, and the totals follow. A text that is
 // no number keeps the totals as they were, and Enter says why; a discount above the amount of the lines is
 // refused either way, the box taking the focus again.
@@ -302,8 +306,7 @@ void TForm9::Edit12Exit(bool tell) {
         Edit12->setText(u"0"_s);
     if (UpdateBillTotals())
         return;
-    const std::optional<QString> refusal =
-        Rules::DiscountRefusal(Rules::SumBillLines(*ClientDataSet1), Edit12->text());
+    const std::optional<QString> refusal = DiscountRefusal();
     const bool aboveAmount = refusal == Rules::kDiscountAboveAmountMessage;
     if (!refusal || !(tell || aboveAmount))
         return;

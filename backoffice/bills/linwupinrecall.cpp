@@ -78,18 +78,19 @@ void TForm9::StepBillNumber(int step) {
 }
 
 // 前单 and 后单 show a stored bill in place of the lines being typed, which go only when the clerk says so.
-void TForm9::SpeedButton6Click() {
+void TForm9::ShowSteppedBill(int step) {
     if (!MayDropUnsavedLines(u"单据未保存查看其他单据吗?"_s))
         return;
-    StepBillNumber(-1);
+    StepBillNumber(step);
     LoadStoredBill(recallModeText(RecallMode::Original), {});
 }
 
+void TForm9::SpeedButton6Click() {
+    ShowSteppedBill(-1);
+}
+
 void TForm9::SpeedButton7Click() {
-    if (!MayDropUnsavedLines(u"单据未保存查看其他单据吗?"_s))
-        return;
-    StepBillNumber(+1);
-    LoadStoredBill(recallModeText(RecallMode::Original), {});
+    ShowSteppedBill(+1);
 }
 
 void TForm9::SpeedButton8Click() {

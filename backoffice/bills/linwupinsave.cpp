@@ -83,8 +83,7 @@ void TForm9::SpeedButton1Click() {
     // to the total.
     const Rules::FlagScope hold(m_paid.held, true);
     if (!UpdateBillTotals()) {
-        Platform::informationBox(
-            Rules::DiscountRefusal(Rules::SumBillLines(*ClientDataSet1), Edit12->text()).value_or(QString()));
+        Platform::informationBox(DiscountRefusal().value_or(QString()));
         Edit12->setFocus();
         return;
     }

@@ -1,7 +1,6 @@
 #include "rules/bills/billgoods.h"
 
 #include "platform/dataset/blanks.h"
-
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/declarefields.h"
 

@@ -1,7 +1,6 @@
 #include "rules/bills/billnumber.h"
 
 #include "platform/dataset/blanks.h"
-
 #include "rules/bills/postingrules.h"
 
 #include <QStringList>

@@ -1,7 +1,6 @@
 #include "rules/bills/billsave.h"
 
 #include "platform/dataset/blanks.h"
-
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/clienttransaction.h"
 #include "rules/bills/linearithmetic.h"

@@ -20,8 +20,8 @@ class BillLines;
 
 struct AddedLine {
     bool added = false;
-    bool belowCost =
-        false; // a sale priced, less its discount, under the latest purchase price: warn, keep it
+    // A sale priced, less its discount, under the latest purchase price: warn, keep the line.
+    bool belowCost = false;
 };
 
 // Fills the current line when it has no name, else appends one, writes the goods row into it and posts

@@ -1,7 +1,6 @@
 #include "rules/bills/linepricing.h"
 
 #include "platform/dataset/blanks.h"
-
 #include "platform/dataset/clientdataset.h"
 #include "rules/bills/dayrange.h"
 #include "rules/bills/postingvalues.h"

@@ -1,7 +1,6 @@
 #include "rules/bills/memberpoints.h"
 
 #include "platform/dataset/blanks.h"
-
 #include "platform/dataset/dataerror.h"
 #include "rules/bills/postingvalues.h"
 

@@ -1,7 +1,6 @@
 #include "rules/bills/postingdaysums.h"
 
 #include "platform/dataset/blanks.h"
-
 #include "rules/bills/postingvalues.h"
 
 namespace Rules {

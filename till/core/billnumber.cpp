@@ -1,7 +1,6 @@
 #include "till/core/billnumber.h"
 
 #include "platform/dataset/blanks.h"
-
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 

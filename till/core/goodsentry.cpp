@@ -1,7 +1,6 @@
 #include "till/core/goodsentry.h"
 
 #include "platform/dataset/blanks.h"
-
 #include "platform/remote/fieldvalues.h"
 
 namespace Tolvin {

@@ -1,7 +1,6 @@
 #include "till/core/lineentry.h"
 
 #include "platform/dataset/blanks.h"
-
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "rules/bills/billlines.h"

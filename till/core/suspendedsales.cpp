@@ -1,7 +1,6 @@
 #include "till/core/suspendedsales.h"
 
 #include "platform/dataset/blanks.h"
-
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/declarefields.h"
 #include "platform/remote/clienttransaction.h"

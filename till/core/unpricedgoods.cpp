@@ -1,7 +1,6 @@
 #include "till/core/unpricedgoods.h"
 
 #include "platform/dataset/blanks.h"
-
 #include "platform/dataset/clientdataset.h"
 #include "till/core/unsavedsale.h"
 
