@@ -25,10 +25,12 @@ Platform::PrinterPortConfig receiptPort() {
     return Platform::PrinterPortConfig::fromIni(TillIniPath(), kReceiptPort);
 }
 
-// The system's printers, or a receipt printer that the settings name for the port.
+// The system's printers, or a receipt printer on the port: the drawer pulse and the hand-over slip go
+// to the port's printer too, so a receipt printer there is installed whatever the system lists.
 bool receiptPrinterInstalled() {
     return !Platform::InstalledPrinters().isEmpty() ||
-           !Platform::IniFile::readValue(TillIniPath(), QStringLiteral("printer"), kReceiptPort).isEmpty();
+           Platform::PortHasPrinter(
+               Platform::IniFile::readValue(TillIniPath(), QStringLiteral("printer"), kReceiptPort));
 }
 
 } // namespace

@@ -29,13 +29,37 @@ bool printerDevicePresent(const QString& path) {
     return info.exists() && !info.isFile() && !info.isDir();
 }
 
-// Why a file would not open, in the words of the people at the till where the system knows them.
+// Why a file would not open, in the words of the people at the till: the system's own text is English.
 QString openFailure(const QFile& file) {
-    if (!QFileInfo(file.fileName()).absoluteDir().exists())
+    const QFileInfo info(file.fileName());
+    if (!info.absoluteDir().exists())
         return QStringLiteral("文件夹不存在");
+    if (info.isDir())
+        return QStringLiteral("这是文件夹，不是打印机或文件");
     if (file.error() == QFileDevice::PermissionsError)
         return QStringLiteral("没有写入权限");
-    return file.errorString();
+    return QStringLiteral("无法打开");
+}
+
+// A printer that takes no more bytes is off, out of paper or unplugged, whatever the system calls it.
+QString writeFailure() {
+    return QStringLiteral("写入失败，请检查打印机是否开机、有纸并已连接");
+}
+
+QString networkFailure(const QTcpSocket& socket, const PrinterPortConfig& config) {
+    const QString where = QStringLiteral("%1:%2").arg(config.host).arg(config.tcpPort);
+    switch (socket.error()) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return QStringLiteral("网络打印机拒绝连接（%1）").arg(where);
+    case QAbstractSocket::HostNotFoundError:
+        return QStringLiteral("找不到网络打印机（%1）").arg(where);
+    case QAbstractSocket::SocketTimeoutError:
+        return QStringLiteral("网络打印机没有应答（%1）").arg(where);
+    case QAbstractSocket::RemoteHostClosedError:
+        return QStringLiteral("网络打印机断开了连接（%1）").arg(where);
+    default:
+        return QStringLiteral("网络打印机出错（%1）").arg(where);
+    }
 }
 
 QByteArray printerLineEnds(const QByteArray& bytes) {
@@ -96,10 +120,9 @@ bool PortSession::open() {
     if (m_config.kind == PrinterPortConfig::Kind::Tcp) {
         auto socket = std::make_unique<QTcpSocket>();
         socket->connectToHost(m_config.host, m_config.tcpPort, QIODevice::WriteOnly);
-        const bool connected = socket->waitForConnected(m_config.timeoutMs);
+        if (!socket->waitForConnected(m_config.timeoutMs))
+            return fail(networkFailure(*socket, m_config));
         m_device = std::move(socket);
-        if (!connected)
-            return fail(m_device->errorString());
         return true;
     }
     // A device is opened, never made: a printer that is not connected must not turn into a file that
@@ -124,12 +147,13 @@ bool PortSession::write(const QByteArray& bytes) {
     if (!m_device || !m_device->isOpen())
         return fail(QStringLiteral("打印端口没有打开"));
     const QByteArray out = m_mode == PortMode::Text ? printerLineEnds(bytes) : bytes;
+    auto* socket = qobject_cast<QTcpSocket*>(m_device.get());
     if (m_device->write(out) != out.size())
-        return fail(m_device->errorString());
-    if (auto* socket = qobject_cast<QTcpSocket*>(m_device.get())) {
+        return fail(socket ? networkFailure(*socket, m_config) : writeFailure());
+    if (socket) {
         while (socket->bytesToWrite() > 0)
             if (!socket->waitForBytesWritten(m_config.timeoutMs))
-                return fail(socket->errorString());
+                return fail(networkFailure(*socket, m_config));
     }
     return true;
 }
@@ -145,7 +169,7 @@ bool PortSession::close() {
         socket->disconnectFromHost();
         if (socket->state() != QAbstractSocket::UnconnectedState &&
             !socket->waitForDisconnected(m_config.timeoutMs))
-            return fail(socket->errorString());
+            return fail(networkFailure(*socket, m_config));
     }
     m_device->close();
     return m_error.isEmpty();
@@ -154,6 +178,14 @@ bool PortSession::close() {
 QByteArray PortSession::encode(const QString& text) const {
     QStringEncoder encoder(m_config.codePage.toLatin1().constData());
     return encoder.isValid() ? QByteArray(encoder.encode(text)) : QByteArray();
+}
+
+QString FirstParallelPort() {
+    return kFirstParallelPort;
+}
+
+bool PortHasPrinter(const QString& target, const QString& firstParallelPort) {
+    return !target.trimmed().isEmpty() || printerDevicePresent(firstParallelPort);
 }
 
 bool WriteToPort(const PrinterPortConfig& config, PortMode mode, const QByteArray& bytes, QString* error) {

@@ -63,6 +63,13 @@ private:
     QString m_error;
 };
 
+// The device a port without a target writes to: the system's first parallel port.
+QString FirstParallelPort();
+
+// Whether a print to a port has a printer to try: a target the settings name, or the first parallel port
+// when its device is there (a receipt printer plugged into it needs no setting).
+bool PortHasPrinter(const QString& target, const QString& firstParallelPort = FirstParallelPort());
+
 // A whole session at once: open, write, close. False with the reason on the first failure.
 bool WriteToPort(const PrinterPortConfig& config, PortMode mode, const QByteArray& bytes,
                  QString* error = nullptr);

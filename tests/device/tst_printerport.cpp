@@ -155,8 +155,12 @@ private slots:
         QTest::newRow("no such folder") << u"/nonexistent-kv/lpt1"_qs << u"GBK"_qs
                                         << u"打印机无法写入（/nonexistent-kv/lpt1）：文件夹不存在"_qs;
         QTest::newRow("unknown code page") << u"{dir}/lpt1"_qs << u"KV-NOPAGE"_qs << u"KV-NOPAGE"_qs;
+        QTest::newRow("a folder at the path")
+            << u"{dir}"_qs << u"GBK"_qs << u"打印机无法写入（{dir}）：这是文件夹，不是打印机或文件"_qs;
+        QTest::newRow("printer takes no more bytes")
+            << u"/dev/full"_qs << u"GBK"_qs << u"写入失败，请检查打印机是否开机、有纸并已连接"_qs;
         QTest::newRow("network printer not listening")
-            << u"tcp://127.0.0.1:{port}"_qs << u"GBK"_qs << QString();
+            << u"tcp://127.0.0.1:{port}"_qs << u"GBK"_qs << u"网络打印机拒绝连接（127.0.0.1:{port}）"_qs;
     }
     void failuresSayWhy() {
         QFETCH(QString, target);
@@ -167,8 +171,11 @@ private slots:
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const quint16 freePort = closed.serverPort();
         closed.close();
-        PrinterPortConfig config = PrinterPortConfig::fromTarget(
-            target.replace(u"{dir}"_qs, dir.path()).replace(u"{port}"_qs, QString::number(freePort)));
+        const auto fill = [&](QString text) {
+            return text.replace(u"{dir}"_qs, dir.path()).replace(u"{port}"_qs, QString::number(freePort));
+        };
+        reason = fill(reason);
+        PrinterPortConfig config = PrinterPortConfig::fromTarget(fill(target));
         config.codePage = codePage;
         config.timeoutMs = 2000;
         QString error;
@@ -176,9 +183,28 @@ private slots:
         QVERIFY(!error.isEmpty());
         QVERIFY2(error.contains(reason), qPrintable(error));
         PortSession session(config, PortMode::Raw);
-        QVERIFY(!session.open());
-        QVERIFY(!session.write("x"));
+        QVERIFY(!(session.open() && session.write("x")));
+        QVERIFY(!session.write("x")); // a failed session stays failed
         QVERIFY(!session.close());
+    }
+
+    // A receipt printer on the first parallel port needs no setting; without one, a port needs a target.
+    void portHasPrinter_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("firstParallelPort");
+        QTest::addColumn<bool>("hasPrinter");
+        QTest::newRow("nothing set, no device") << QString() << u"/dev/kv-test-missing-lp"_qs << false;
+        QTest::newRow("blank set, no device") << u"  "_qs << u"/dev/kv-test-missing-lp"_qs << false;
+        QTest::newRow("nothing set, device there") << QString() << u"/dev/null"_qs << true;
+        QTest::newRow("a file set") << u"/tmp/receipts.bin"_qs << u"/dev/kv-test-missing-lp"_qs << true;
+        QTest::newRow("a network printer set")
+            << u"tcp://10.0.0.9"_qs << u"/dev/kv-test-missing-lp"_qs << true;
+    }
+    void portHasPrinter() {
+        QFETCH(QString, target);
+        QFETCH(QString, firstParallelPort);
+        QFETCH(bool, hasPrinter);
+        QCOMPARE(Platform::PortHasPrinter(target, firstParallelPort), hasPrinter);
     }
 };
 

@@ -660,7 +660,7 @@ private slots:
     }
 
     void noPrinterNoReceipt() {
-        if (!Platform::InstalledPrinters().isEmpty())
+        if (!Platform::InstalledPrinters().isEmpty() || Platform::PortHasPrinter(QString()))
             QSKIP("this machine has a printer installed");
         usePort(QString());
         auto window = tenDue(u"10"_qs);
