@@ -36,7 +36,9 @@ bool receiptPrinterInstalled() {
 } // namespace
 
 void TForm9::SpeedButton3Click() {
-    if (Printed() &&
+    // A reprint opens no drawer: the drawer's password (End) would be one question away otherwise.
+    const bool reprint = Printed();
+    if (reprint &&
         !Platform::questionBox(QStringLiteral("已打印。是否再次打印?"), Platform::kInfoTitle, this))
         return;
     if (Edit2->text().trimmed().isEmpty() || ClientDataSet1->IsEmpty())
@@ -52,7 +54,8 @@ void TForm9::SpeedButton3Click() {
             return;
     }
     const bool printed = Button9Click();
-    OpenDrawerAfterSale();
+    if (!reprint)
+        OpenDrawerAfterSale();
     // A receipt the printer never had leaves the sale unprinted.
     if (printed)
         SetPrinted(true);

@@ -553,14 +553,15 @@ private slots:
         QVERIFY(bytes.contains(QByteArray("\xb5\xa5\xba\xc5:") + window->Edit1->text().toLatin1() + "\r\n"));
         QVERIFY(!bytes.contains("\n\n")); // every line end went out as CR LF
 
-        // A second print asks first.
+        // A second print asks first, and prints the receipt alone: the drawer stays shut.
         capture.answers << IdNo;
         key(*window, Qt::Key_F6);
         QCOMPARE(capture.texts(), QStringList{u"已打印。是否再次打印?"_qs});
         QCOMPARE(portBytes(), bytes);
         capture.answers << IdYes;
         key(*window, Qt::Key_F6);
-        QCOMPARE(portBytes().size(), bytes.size() * 2 - kDrawerPulse.size());
+        QCOMPARE(portBytes().size(), bytes.size() * 2 - 2 * kDrawerPulse.size());
+        QCOMPARE(portBytes().count(kDrawerPulse), 2);
     }
 
     void printStopsWhereTheSaleStops() {
