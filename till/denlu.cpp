@@ -97,13 +97,13 @@ void TForm15::BitBtn1Click() {
         break;
     }
     // The login counts once the shift is open: a shift row the server refused keeps the dialog open.
-    const bool newShift = OpenShift(*ClientDataSet2, result.storedName, QDateTime::currentDateTime());
+    const bool askCash = OpenShift(*ClientDataSet2, result.storedName, QDateTime::currentDateTime());
     Tag = 1;
     m_main.SetCurrentOperator(result.storedName);
     // The login closes before the drawer's amount is asked: on a till without a window manager it stayed
     // behind that box, half covered.
     accept();
-    if (newShift) {
+    if (askCash) {
         TForm3 openingCash(this);
         Platform::execDialog(openingCash);
     }

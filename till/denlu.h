@@ -1,7 +1,8 @@
 #pragma once
 // Unit Denlu: the till's login "用户登录(前台)". It checks the cashier's password, makes him the current
 // operator of the main window (status panel 1 and TillOperatorRow) and opens his shift: when he has no
-// open shift, it stores the shift row and asks the opening cash (TForm3). Shown at start and after every
+// open shift, it stores the shift row and asks the opening cash (TForm3), which it asks again while his
+// open shift has none (the till stopped in that box). Shown at start and after every
 // hand-over; the main window ends the program when it closes without a login (Tag not 1).
 
 #include "platform/ui/dropdowncombobox.h"

@@ -55,7 +55,7 @@ TForm36::TForm36(TForm9& sale) : QDialog(&sale), m_sale(sale) {
     SpeedButton1->setEnabled(false);
     ComboBox1 = holder.sex;
     DateTimePicker1 = holder.birthday;
-    HolderBox(u"Edit31"_s)->setText(u"普通会员"_s);
+    HolderBox(u"Edit31"_s)->setText(kRegistrationCustomer);
 
     const Forms::RegistrationButtons buttons =
         Forms::LayOutRegistration(this, cardGroup, holder.group, Rules::kChangeCaption, u"退出"_s);

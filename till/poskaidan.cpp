@@ -144,6 +144,14 @@ TForm9::TForm9(TForm1& mainWindow)
     connect(Button14, &QPushButton::clicked, this, &TForm9::Button14Click);
     for (QLineEdit* watched : {Edit1, Edit8, Edit4, Edit3, Edit9, Edit10, Edit13, Edit7})
         watched->installEventFilter(this);
+    // Edit9Exit runs when the focus has gone to another control of this window, not when another window (a
+    // message box, a dialog, a drop-down list) takes it or the window closes. It runs once the box has lost
+    // the focus, so that a card refused puts it back with the number selected: run while the box was losing
+    // it, the box's own leaving came after and cleared the selection and hid the cursor.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old == Edit9 && now && isAncestorOf(now))
+            Platform::runGuarded([this] { Edit9Exit(); });
+    });
 
     SaleLineContext context;
     context.customer = [this] { return Edit2->text(); };
@@ -172,7 +180,7 @@ TForm9::TForm9(TForm1& mainWindow)
 
 TForm9::~TForm9() {
     // The card box's exit must not run while the window is taken apart.
-    Edit9->removeEventFilter(this);
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
 void TForm9::BuildTopBand(QWidget* band) {
@@ -784,7 +792,10 @@ void TForm9::Edit9Exit() {
     if (message.isEmpty())
         return;
     Platform::informationBox(message, Platform::kInfoTitle, this);
+    // The number stays for the cashier to see, selected: the box takes digits and Backspace only, and the
+    // next number typed or scanned ran on behind the refused one.
     Edit9->setFocus();
+    Edit9->selectAll();
 }
 
 void TForm9::Edit6Change() {
@@ -855,12 +866,6 @@ bool TForm9::eventFilter(QObject* watched, QEvent* event) {
             handle(nullptr, &TForm9::Edit7KeyPress);
         if (taken)
             return true;
-    } else if (event->type() == QEvent::FocusOut && watched == Edit9) {
-        // Edit9Exit runs when the focus goes to another control of this window, not when another window
-        // (a message box, a dialog, a drop-down list) takes it or the window closes.
-        QWidget* now = QApplication::focusWidget();
-        if (now && now != Edit9 && isAncestorOf(now))
-            Platform::runGuarded([this] { Edit9Exit(); });
     }
     return QDialog::eventFilter(watched, event);
 }

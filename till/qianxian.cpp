@@ -19,6 +19,8 @@ TForm3::TForm3(TForm15* login) : QDialog(login, Qt::Dialog | Qt::FramelessWindow
     setWindowTitle(QStringLiteral("输入钱箱金额"));
     auto* label = Platform::makeNamed<QLabel>(this, "Label1", QStringLiteral("输入钱箱金额:"));
     Edit1 = Platform::makeNamed<QLineEdit>(this, "Edit1", QStringLiteral("0"));
+    // The amount typed replaces the 0: after it, 100 read "0100".
+    Edit1->selectAll();
     SpeedButton1 = Platform::namedToolButton(this, "SpeedButton1", QStringLiteral("确 定"));
     SpeedButton1->setAutoRaise(true);
     auto* layout = new QHBoxLayout(this);

@@ -118,6 +118,37 @@ private slots:
         QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
     }
 
+    // A card refused sends the cashier back to the box with its number selected: the box takes digits and
+    // Backspace only, and the next number typed or scanned replaces the wrong one instead of running on.
+    void aRefusedNumberIsSelectedForTheNext_data() {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<bool>("enter"); // else the cashier leaves the box for the code box (F2)
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown, Enter") << u"8099"_qs << true << u"卡号不存在。"_qs;
+        QTest::newRow("unknown, left") << u"8099"_qs << false << u"卡号不存在。"_qs;
+        QTest::newRow("not opened, Enter") << u"8003"_qs << true << u"该卡未开通，请在后台会员登记开通。"_qs;
+        QTest::newRow("void, left") << u"8004"_qs << false << u"该卡已作废，不能使用。"_qs;
+        QTest::newRow("expired, Enter") << u"8005"_qs << true << u"该卡已过期，不能使用。"_qs;
+    }
+    void aRefusedNumberIsSelectedForTheNext() {
+        QFETCH(QString, card);
+        QFETCH(bool, enter);
+        QFETCH(QString, message);
+        auto window = openWindow();
+        MessageCapture capture;
+        window->Edit9->setFocus();
+        QTest::keyClicks(window->Edit9, card);
+        QTest::keyClick(window->Edit9, enter ? Qt::Key_Return : Qt::Key_F2);
+        QCOMPARE(capture.texts(), QStringList{message});
+        QVERIFY(window->Edit9->hasFocus());
+        QCOMPARE(window->Edit9->selectedText(), card);
+        QTest::keyClicks(window->Edit9, u"8001"_qs);
+        QCOMPARE(window->Edit9->text(), u"8001"_qs);
+        QTest::keyClick(window->Edit9, Qt::Key_Return);
+        QCOMPARE(window->Edit2->text(), u"王五"_qs);
+        QCOMPARE(capture.shown.size(), 1);
+    }
+
     // Goods rung up, then the member's card typed: the cashier is asked before the goods go.
     void aCardTypedOverGoodsAsksFirst() {
         auto window = openWindow();

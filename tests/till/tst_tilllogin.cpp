@@ -255,6 +255,53 @@ private slots:
                 .isNull());
     }
 
+    // A till stopped while the opening cash was asked leaves the shift row without it, and the hand-over
+    // counted no cash at the start: the next login asks it again, with its "0" selected so that the amount
+    // typed replaces it, and stores it in that row. Once it is stored nothing is asked.
+    void openingCashAskedAgainWhileTheShiftHasNone() {
+        const QString cashier = u"收银员"_qs;
+        QVERIFY(m_server->exec(u"update vipminxi set 交班 = 1"_qs));
+        const auto logInAsking = [&](const std::function<void(QDialog&)>& cash) {
+            // Without a handler the box closes unconfirmed, as a stopped till leaves it.
+            MessageCapture capture;
+            capture.onDialog = cash;
+            TForm15 login(*m_main);
+            login.show();
+            login.ComboBox1->setCurrentText(cashier);
+            login.Edit1->setText(kCashierPassword);
+            login.BitBtn1Click();
+            return capture.dialogs;
+        };
+        QCOMPARE(logInAsking({}), QStringList{u"Form3"_qs});
+        // The cashier sold on another till meanwhile: the shift's sale row has no 登录金额 either.
+        QVERIFY(m_server->exec(u"insert into vipminxi (日期, 单据号, 单据类型, 操作员, 交班, Pos销售) "
+                               "values (?, 'SX9', 'Pos销售', ?, 0, 5)"_qs,
+                               {QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_qs), cashier}));
+
+        QString selected;
+        QString typed;
+        const QStringList asked = logInAsking([&](QDialog& dialog) {
+            auto& cash = static_cast<TForm3&>(dialog);
+            selected = cash.Edit1->selectedText();
+            QTest::keyClicks(cash.Edit1, u"100"_qs);
+            typed = cash.Edit1->text();
+            QTest::keyClick(cash.Edit1, Qt::Key_Return);
+        });
+        QCOMPARE(asked, QStringList{u"Form3"_qs});
+        QCOMPARE(selected, u"0"_qs);
+        QCOMPARE(typed, u"100"_qs);
+        const auto shiftRow = [&](const QString& column) {
+            return m_server->scalar(
+                u"select %1 from vipminxi where 操作员 = ? and 交班 = 0 and 备注 = '开始登录'"_qs.arg(column),
+                {cashier});
+        };
+        QCOMPARE(shiftRow(u"count(*)"_qs).toInt(), 1);
+        QCOMPARE(shiftRow(u"登录金额"_qs).toDouble(), 100.0);
+        QVERIFY(m_server->scalar(u"select 登录金额 from vipminxi where 单据号 = 'SX9'"_qs).isNull());
+
+        QCOMPARE(logInAsking({}), QStringList());
+    }
+
     void enterMovesToPasswordThenLogsIn() {
         MessageCapture capture;
         TForm15 login(*m_main);

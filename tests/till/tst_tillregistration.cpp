@@ -47,6 +47,11 @@ class TestTillRegistration : public QObject {
         return column(card, name).replace(u'T', u' ').left(19);
     }
     QString m_lastCustomer; // the sale window's customer box after F5
+    int memberCustomers() {
+        return m_session->server()
+            .scalar(u"select count(*) from neibuzenyuan where 姓名 = '普通会员'"_s)
+            .toInt();
+    }
 
 public:
     explicit TestTillRegistration(Sedran::DbSettings::Kind kind) : m_kind(kind) {}
@@ -118,6 +123,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, message);
         const QString before = column(card, u"coalesce(持有人, '') || 卡状态 || coalesce(身高, 0)"_s);
+        const int customers = memberCustomers();
         MessageCapture capture;
         bool stillOpen = false;
         pressF5(card, capture, [&](TForm36& form) {
@@ -130,6 +136,7 @@ private slots:
         QCOMPARE(capture.last().title, u"提示信息"_s);
         QVERIFY(stillOpen);
         QCOMPARE(column(card, u"coalesce(持有人, '') || 卡状态 || coalesce(身高, 0)"_s), before);
+        QCOMPARE(memberCustomers(), customers);
     }
 
     void registersANewCard() {
@@ -154,6 +161,34 @@ private slots:
         QVERIFY(column(u"8003"_s, u"失效日期"_s).startsWith(u"2030-01-31"_s));
         // The sale window reloaded the card: the sale starts afresh.
         QCOMPARE(m_lastCustomer, QString());
+    }
+
+    // A card registered here belongs to the customer "普通会员". A new shop has none: the registration makes
+    // it as the till makes the retail customer, so that the card's goods take their price.
+    void registrationOnANewShopMakesItsCustomer() {
+        QVERIFY(m_session->server().exec(u"delete from neibuzenyuan where 姓名 = '普通会员'"_s));
+        QVERIFY(m_session->server().exec(u"insert into vipcard (卡号, 卡状态) values ('8009', '未开通')"_s));
+        MessageCapture capture;
+        pressF5(u"8009"_s, capture, [&](TForm36& form) {
+            form.HolderBox(u"Edit1"_s)->setText(u"周九"_s);
+            form.SpeedButton2->click();
+        });
+        QCOMPARE(capture.texts(), QStringList{u"会员卡登记成功。"_s});
+        QCOMPARE(memberCustomers(), 1);
+        QCOMPARE(m_session->server()
+                     .scalar(u"select 编号 || 备注 || 销价类型 from neibuzenyuan where 姓名 = '普通会员'"_s)
+                     .toString(),
+                 u"系统增加系统增加零售价"_s);
+
+        auto window = m_session->openSaleWindow();
+        capture.clear();
+        TillTest::useCard(*window, u"8009"_s);
+        QCOMPARE(window->Edit2->text(), u"普通会员"_s);
+        TillTest::ring(*window, u"1001"_s);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
+        QCOMPARE(window->ClientDataSet1->FieldByName(u"单价"_s)->AsFloat(), 3.5);
+        QCOMPARE(window->ClientDataSet1->FieldByName(u"金额"_s)->AsFloat(), 3.5);
     }
 
     void modifiesARegisteredCard() {

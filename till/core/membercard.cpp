@@ -80,17 +80,20 @@ QString CardMessage(CardVerdict verdict) {
     return QString();
 }
 
-namespace {
-
-void appendRetailCustomer(ClientDataSet& customers) {
+void MakeMissingCustomer(ClientDataSet& customers, const QString& name) {
+    Platform::OpenQuery(customers, Rules::CustomerQuery(name));
+    if (!customers.IsEmpty())
+        return;
     customers.Append();
     customers.FieldByName(u"编号"_s)->SetAsString(kSystemMark);
-    customers.FieldByName(u"姓名"_s)->SetAsString(kRetailCustomer);
+    customers.FieldByName(u"姓名"_s)->SetAsString(name);
     customers.FieldByName(u"备注"_s)->SetAsString(kSystemMark);
     customers.FieldByName(u"销价类型"_s)->SetAsString(u"零售价"_s);
     customers.Post();
     StoreOrThrow(customers);
 }
+
+namespace {
 
 void appendSystemCard(ClientDataSet& cards) {
     cards.Append();
@@ -108,9 +111,7 @@ void appendSystemCard(ClientDataSet& cards) {
 void makeMissingRows(ClientDataSet& cards, ClientDataSet& customers, const QString& cardBox) {
     Platform::ClientTransaction transaction(*customers.RemoteServer());
     Rules::HoldCountersRow(*customers.RemoteServer());
-    Platform::OpenQuery(customers, Rules::CustomerQuery(kRetailCustomer));
-    if (customers.IsEmpty())
-        appendRetailCustomer(customers);
+    MakeMissingCustomer(customers, kRetailCustomer);
     if (cards.IsEmpty() && cardBox.trimmed().isEmpty()) {
         Platform::OpenQuery(cards, CardQuery(cardBox));
         if (cards.IsEmpty())

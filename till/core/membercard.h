@@ -46,6 +46,12 @@ CardVerdict CardVerdictOf(bool found, const QString& state);
 // The message of a verdict that sends the cashier back to the card box; empty for the others.
 QString CardMessage(CardVerdict verdict);
 
+// Makes a customer that the till's cards name where the shop lacks it (the retail customer; "普通会员",
+// whose cards the till registers): looks it up by name and, when it is missing, stores it numbered and
+// marked "系统增加", priced at 零售价. Runs inside the caller's transaction, which holds the counters' row,
+// so that two tills make one. A row the server refuses throws DataError.
+void MakeMissingCustomer(Platform::ClientDataSet& customers, const QString& name);
+
 // Card check, when the card box is left: creates the retail customer when it is missing and the system
 // card for an empty box without a card, then judges the loaded card. A system card made here binds in the
 // same pass, so that the first sale on a new database takes its goods at once. Rows the server refuses

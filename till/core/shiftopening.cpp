@@ -10,6 +10,12 @@ namespace Tolvin {
 
 using Platform::ClientDataSet;
 
+namespace {
+
+const QString kShiftStartNote = QStringLiteral("开始登录");
+
+} // namespace
+
 bool OpenShift(ClientDataSet& shifts, const QString& operatorName, const QDateTime& now) {
     // The look for an open shift and the new row hold the counters' row between them: a cashier logging in
     // on two tills at once waits at the second till until the first has stored its row, and then finds it.
@@ -17,14 +23,16 @@ bool OpenShift(ClientDataSet& shifts, const QString& operatorName, const QDateTi
     Rules::HoldCountersRow(*shifts.RemoteServer());
     Platform::OpenQuery(
         shifts, {QStringLiteral("Select * from vipminxi where 操作员 = ? and 交班 = 0"), {operatorName}});
+    // The shift's sale rows have no 登录金额 either: only its own row tells whether the amount was stored.
     if (!shifts.IsEmpty())
-        return false;
+        return shifts.Locate(QStringLiteral("备注"), kShiftStartNote) &&
+               shifts.FieldByName(QStringLiteral("登录金额"))->IsNull();
     // Whole seconds, as the column keeps them, so that the cash update finds the row again.
     const QDateTime moment = now.addMSecs(-now.time().msec());
     shifts.Append();
     shifts.FieldByName(QStringLiteral("日期"))->SetAsDateTime(moment);
     shifts.FieldByName(QStringLiteral("操作员"))->SetAsString(operatorName);
-    shifts.FieldByName(QStringLiteral("备注"))->SetAsString(QStringLiteral("开始登录"));
+    shifts.FieldByName(QStringLiteral("备注"))->SetAsString(kShiftStartNote);
     shifts.FieldByName(QStringLiteral("交班"))->SetAsBoolean(false);
     shifts.Post();
     StoreOrThrow(shifts);

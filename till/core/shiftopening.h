@@ -13,13 +13,16 @@ class ClientDataSet;
 namespace Tolvin {
 
 // Looks for the operator's open shift and, when there is none, appends the shift row and stores it at
-// once; the row stays current for StoreOpeningCash. True when a new shift was opened, false when one
-// was open already (nothing is written). The look and the new row are one transaction under the
-// counters' row, so that one cashier logging in on two tills at once opens one shift. A row the server
-// refuses throws DataError with the server's message and leaves nothing pending.
+// once. True when the opening cash is to be asked: the shift is new, or its row has no 登录金额 (the till
+// stopped while the amount was asked, and the hand-over would count no cash at the start); the shift row
+// is then current for StoreOpeningCash. Nothing is written for a shift that was open already. The look
+// and the new row are one transaction under the counters' row, so that one cashier logging in on two
+// tills at once opens one shift. A row the server refuses throws DataError with the server's message and
+// leaves nothing pending.
 bool OpenShift(Platform::ClientDataSet& shifts, const QString& operatorName, const QDateTime& now);
 
-// Writes the opening cash into the shift row just opened and stores it; a refusal throws as above.
+// Writes the opening cash into the shift row OpenShift left current and stores it; a refusal throws as
+// above.
 void StoreOpeningCash(Platform::ClientDataSet& shifts, double amount);
 
 } // namespace Tolvin
