@@ -30,6 +30,9 @@ const QList<std::pair<const char*, FieldType>> kSuspendedLineColumns = {
 qint64 SuspendSale(Platform::AppServer& server, Platform::ClientDataSet& lines,
                    const SuspendedHeader& header) {
     Rules::PostingSql sql(server);
+    // The moment of parking tells this sale from a later one under the same number.
+    QDateTime parkedAt = header.date;
+    parkedAt.setTime(QTime::currentTime());
     Platform::ClientTransaction transaction(server);
     // A second till parking at the same moment waits here, then reads this one's rows.
     Rules::HoldCountersRow(server);
@@ -45,7 +48,7 @@ qint64 SuspendSale(Platform::AppServer& server, Platform::ClientDataSet& lines,
     for (const auto& [column, type] : kSuspendedLineColumns)
         rows.addField(QString::fromUtf8(column), type);
     Platform::ForEachRow(lines, [&] {
-        QVariantList row{Rules::billDateText(header.date),
+        QVariantList row{Rules::billDateText(parkedAt),
                          header.customer,
                          header.customerNumber,
                          header.billNumber,

@@ -27,7 +27,8 @@ struct SuspendedHeader {
     QString card;           // the card box
 };
 
-// Stores every line of the dataset under the next number (1 for an empty table); returns the number.
+// Stores every line of the dataset under the next number (1 for an empty table), every row stamped with
+// the header's day at the time of parking; returns the number.
 qint64 SuspendSale(Platform::AppServer& server, Platform::ClientDataSet& lines,
                    const SuspendedHeader& header);
 
