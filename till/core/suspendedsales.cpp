@@ -84,6 +84,20 @@ void EmptySuspendedSales(Platform::AppServer& server) {
     Rules::PostingSql(server).execute(Rules::Providers::kParkedSales, QStringLiteral("delete from kuadan"));
 }
 
+ParkedSale ParkedSaleOf(Platform::ClientDataSet& rows) {
+    return {rows.FieldByName(QStringLiteral("挂单单号"))->AsInteger(),
+            rows.FieldByName(QStringLiteral("日期"))->AsDateTime()};
+}
+
+Rules::LaterRow RemoveParkedSale(Rules::PostingSql& sql, const ParkedSale& sale) {
+    const QString where = QStringLiteral(" from kuadan where 挂单单号 = ? and 日期 = ?");
+    const QVariantList key{sale.number, sale.parkedAt};
+    const Rules::LaterRow found =
+        sql.readLater(Rules::Providers::kParkedSales, {QStringLiteral("select count(*)") + where, key});
+    sql.send(Rules::Providers::kParkedSales, QStringLiteral("delete") + where, key);
+    return found;
+}
+
 Platform::BoundQuery ParkedGoodsQuery(const QString& code, const QString& name, const QString& unit) {
     // An empty code or name matches no goods rather than every goods item without one.
     const auto value = [](const QString& text) {
