@@ -447,6 +447,7 @@ void TForm9::Edit2Change() {
     SetPrinted(false);
     m_notice.clear();
     m_refusedScans.clear();
+    m_recalled.reset();
     for (QLineEdit* figure : {Edit13, Edit14, Edit7, Edit4, Edit6})
         figure->setText(kZero);
     ShowHint();

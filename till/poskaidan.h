@@ -13,6 +13,7 @@
 // shows the gifts.
 
 #include "platform/ui/dropdowncombobox.h"
+#include "till/core/suspendedsales.h"
 
 #include <QDateEdit>
 #include <QDialog>
@@ -22,6 +23,7 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <memory>
+#include <optional>
 
 class QCloseEvent;
 class QGridLayout;
@@ -137,7 +139,7 @@ public slots:
     void OpenDrawerAfterSale();
     void Button12Click(); // 挂单 (Page Up): the open sale suspended, a new sale for the retail customer
     // The suspended sale of that number into the window: customer, numbers, lines, mode and card; over an
-    // unsaved sale, after asking.
+    // unsaved sale, after asking. It stays parked until the sale is stored.
     void RecallSuspendedSale(qint64 number);
     // The gift of the gift dataset's current row into the sale.
     GiftRedemption RedeemGift();
@@ -204,6 +206,9 @@ private:
     // customer), and whether a scan is being rung up: line entry's messages then join them.
     QStringList m_refusedScans;
     bool m_scanning = false;
+    // The parked sale that the sale on screen was recalled from, whose rows its save removes; a new sale
+    // forgets it, so that a sale recalled and dropped stays parked.
+    std::optional<ParkedSale> m_recalled;
 };
 
 } // namespace Tolvin

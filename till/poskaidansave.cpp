@@ -122,20 +122,26 @@ void TForm9::SpeedButton1Click() {
     }
     Rules::BillDocument bill = SaleDocument(); // a box that holds no number stops here
     TillPoints points{Edit9->text().trimmed(), 0};
-    const Rules::SaveOutcome outcome =
-        SaveTillSale(*m_main.SocketConnection1, bill, points, SpeedButton1->isEnabled(),
-                     [this, &points](Rules::BillDocument& posted) {
-                         SpeedButton1->setEnabled(false);
-                         ClientDataSet1->DisableControls();
-                         posted = SaleDocument();
-                         points.giftPoints = qint64(SumSaleLines(*ClientDataSet1).points);
-                     });
+    const TillSaveOutcome outcome = SaveTillSale(
+        *m_main.SocketConnection1, bill, points, SpeedButton1->isEnabled(),
+        [this, &points](Rules::BillDocument& posted) {
+            SpeedButton1->setEnabled(false);
+            ClientDataSet1->DisableControls();
+            posted = SaleDocument();
+            points.giftPoints = qint64(SumSaleLines(*ClientDataSet1).points);
+        },
+        m_recalled);
     switch (outcome.status) {
     case SaveStatus::Saved:
         Edit1->setText(bill.header.billNumber);
         Edit8->setText(QString::number(bill.header.partnerNumber));
         Edit5->setText(Platform::formatFloat(QStringLiteral("0.00"), bill.header.balance));
+        m_recalled.reset();
         OpenDrawerAfterSale();
+        // Said beside the drawer's failure, if any.
+        if (outcome.parkedSaleGone)
+            m_notice = m_notice.isEmpty() ? kParkedSaleGoneNote
+                                          : m_notice + QStringLiteral("  ") + kParkedSaleGoneNote;
         LockSale();
         break;
     case SaveStatus::Stopped:

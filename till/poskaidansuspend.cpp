@@ -1,7 +1,8 @@
 // The sale window's suspended sales: Page Up parks the open sale, Page Down lists the parked ones, and a
 // recall brings one back with its customer, numbers, lines, mode and card, in place of the open sale (asked
 // about when it holds unsaved goods). Its lines are rung up from their goods as they are now: renamed goods
-// come back under their new name, goods deleted since stay out and are named in the hint line.
+// come back under their new name, goods deleted since stay out and are named in the hint line. The recalled
+// sale stays parked: its save removes it.
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
@@ -47,6 +48,8 @@ void TForm9::RecallSuspendedSale(qint64 number) {
     Edit2->setText(stored(QStringLiteral("对应客户")));
     if (rows.IsEmpty())
         return;
+    // Remembered after the customer box started the sale afresh, which forgets the last one.
+    m_recalled = ParkedSaleOf(rows);
     // The card comes back without its lookup, which would start the sale afresh.
     const QString card = stored(QStringLiteral("卡号"));
     {

@@ -1,6 +1,7 @@
 // Suspended sales against a live server: two sales parked and the first recalled with its customer, card
-// and lines; a recall over an unsaved sale; a return recalled into the sale window; a recall after its goods
-// were renamed or deleted; deleting one sale and emptying the list.
+// and lines; a recalled sale's parked rows removed by its save only; a recall over an unsaved sale; a return
+// recalled into the sale window; a recall after its goods were renamed or deleted; deleting one sale and
+// emptying the list.
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/application.h"
@@ -9,6 +10,7 @@
 #include "tests/support/testfiles.h"
 #include "tests/till/salesession.h"
 #include "tests/till/tillshop.h"
+#include "till/core/suspendedsales.h"
 #include "till/core/unsavedsale.h"
 #include "till/kuadan.h"
 #include "till/poskaidan.h"
@@ -23,6 +25,9 @@ using TillTest::useCard;
 
 class TestSuspended : public QObject {
     Q_OBJECT
+    // What happens between the recall of parked sale 1 and the save.
+    enum AfterRecall { Nothing, NewSale, OtherCustomer, OtherRecall, ParkedAgainElsewhere, GoneElsewhere };
+
     const Sedran::DbSettings::Kind m_kind;
     std::unique_ptr<TillTest::SaleSession> m_session;
 
@@ -105,6 +110,93 @@ private slots:
         QVERIFY(!window->SpeedButton1->isEnabled());
         QCOMPARE(count(u"select count(*) from shanchaxin where 往来单位 = '赵六' and 卡号 = '8002'"_qs), 2);
         QVERIFY(capture.shown.isEmpty());
+    }
+
+    // A recalled sale stays parked until it is stored: its save removes its rows in the sale's transaction,
+    // so that it cannot be recalled and charged again. A sale dropped after the recall (新单, another
+    // customer, another recall) leaves them, and the sale stored next removes none. Rows under the number
+    // parked at another moment are a sale another till parked since, and stay; rows gone before the save
+    // (another till saved or deleted the sale) let it through, noted in the hint line.
+    void savingARecalledSale_data() {
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QStringList>("parked"); // the list's rows after the save, by number
+        QTest::addColumn<QStringList>("stored"); // the goods of the sale stored
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<bool>("noted");
+        const QStringList both{u"2"_qs, u"1"_qs, u"1"_qs};
+        const QStringList recalled{u"芬达"_qs, u"可乐"_qs};
+        const QStringList drop{kDropUnsavedSaleQuestion};
+        QTest::newRow("saved") << int(Nothing) << QStringList{u"2"_qs} << recalled << QStringList() << false;
+        QTest::newRow("新单") << int(NewSale) << both << QStringList{u"可乐"_qs} << drop << false;
+        QTest::newRow("another customer")
+            << int(OtherCustomer) << both << QStringList{u"可乐"_qs} << QStringList() << false;
+        QTest::newRow("another recall")
+            << int(OtherRecall) << QStringList{u"1"_qs, u"1"_qs} << QStringList{u"橙汁"_qs} << drop << false;
+        QTest::newRow("parked again under its number")
+            << int(ParkedAgainElsewhere) << both << recalled << QStringList() << true;
+        QTest::newRow("gone") << int(GoneElsewhere) << QStringList{u"2"_qs} << recalled << QStringList()
+                              << true;
+    }
+    void savingARecalledSale() {
+        QFETCH(int, after);
+        QFETCH(QStringList, parked);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, asked);
+        QFETCH(bool, noted);
+        auto window = m_session->openSaleWindow();
+        ring(*window, u"1003"_qs);
+        ring(*window, u"1001"_qs);
+        key(*window, Qt::Key_PageUp);
+        ring(*window, u"12345"_qs);
+        key(*window, Qt::Key_PageUp);
+
+        MessageCapture capture;
+        inList(*window, capture, 1, &TForm5::DBGrid2DblClick);
+        QCOMPARE(lineNames(*window), (QStringList{u"芬达"_qs, u"可乐"_qs}));
+        capture.answers << IdYes;
+        switch (AfterRecall(after)) {
+        case Nothing:
+            break;
+        case NewSale:
+            window->SpeedButton5Click();
+            ring(*window, u"1001"_qs);
+            break;
+        case OtherCustomer:
+            window->Edit2->setText(u"赵六"_qs);
+            ring(*window, u"1001"_qs);
+            break;
+        case OtherRecall:
+            inList(*window, capture, 2, &TForm5::DBGrid2DblClick);
+            break;
+        case ParkedAgainElsewhere:
+            // Another till's sale under the same number, parked the same day at another moment.
+            QVERIFY(
+                m_session->server().exec(u"update kuadan set 日期 = '%1 00:00:00' where 挂单单号 = 1"_qs.arg(
+                    QDate::currentDate().toString(Qt::ISODate))));
+            break;
+        case GoneElsewhere:
+            QVERIFY(m_session->server().exec(u"delete from kuadan where 挂单单号 = 1"_qs));
+            break;
+        }
+        QCOMPARE(lineNames(*window), stored);
+        window->Edit13->setText(u"100"_qs);
+        window->SpeedButton1Click();
+        QVERIFY(!window->SpeedButton1->isEnabled());
+        QCOMPARE(capture.texts(), asked);
+        QCOMPARE(window->Label12->text().contains(kParkedSaleGoneNote), noted);
+
+        // One sale stored, and Page Down lists what is parked still.
+        QCOMPARE(count(u"select count(distinct 单据号) from shanchaxin"_qs), 1);
+        QCOMPARE(count(u"select count(*) from shanchaxin"_qs), int(stored.size()));
+        QCOMPARE(inList(*window, capture, 0, &TForm5::SpeedButton2Click), parked);
+        // The next sale removes nothing.
+        window->SpeedButton5Click();
+        ring(*window, u"1003"_qs);
+        window->Edit13->setText(u"100"_qs);
+        window->SpeedButton1Click();
+        QVERIFY(!window->SpeedButton1->isEnabled());
+        QCOMPARE(count(u"select count(*) from kuadan"_qs), int(parked.size()));
+        QCOMPARE(capture.texts(), asked);
     }
 
     // Enter recalls the selected sale (the newest, on top) as the list opens: the list has the focus,

@@ -30,6 +30,9 @@ const QList<std::pair<const char*, FieldType>> kSuspendedLineColumns = {
 qint64 SuspendSale(Platform::AppServer& server, Platform::ClientDataSet& lines,
                    const SuspendedHeader& header) {
     Rules::PostingSql sql(server);
+    // The moment of parking tells this sale from a later one under the same number.
+    QDateTime parkedAt = header.date;
+    parkedAt.setTime(QTime::currentTime());
     Platform::ClientTransaction transaction(server);
     // A second till parking at the same moment waits here, then reads this one's rows.
     Rules::HoldCountersRow(server);
@@ -45,7 +48,7 @@ qint64 SuspendSale(Platform::AppServer& server, Platform::ClientDataSet& lines,
     for (const auto& [column, type] : kSuspendedLineColumns)
         rows.addField(QString::fromUtf8(column), type);
     Platform::ForEachRow(lines, [&] {
-        QVariantList row{Rules::billDateText(header.date),
+        QVariantList row{Rules::billDateText(parkedAt),
                          header.customer,
                          header.customerNumber,
                          header.billNumber,
@@ -79,6 +82,20 @@ void DeleteSuspendedSale(Platform::AppServer& server, qint64 number) {
 
 void EmptySuspendedSales(Platform::AppServer& server) {
     Rules::PostingSql(server).execute(Rules::Providers::kParkedSales, QStringLiteral("delete from kuadan"));
+}
+
+ParkedSale ParkedSaleOf(Platform::ClientDataSet& rows) {
+    return {rows.FieldByName(QStringLiteral("挂单单号"))->AsInteger(),
+            rows.FieldByName(QStringLiteral("日期"))->AsDateTime()};
+}
+
+Rules::LaterRow RemoveParkedSale(Rules::PostingSql& sql, const ParkedSale& sale) {
+    const QString where = QStringLiteral(" from kuadan where 挂单单号 = ? and 日期 = ?");
+    const QVariantList key{sale.number, sale.parkedAt};
+    const Rules::LaterRow found =
+        sql.readLater(Rules::Providers::kParkedSales, {QStringLiteral("select count(*)") + where, key});
+    sql.send(Rules::Providers::kParkedSales, QStringLiteral("delete") + where, key);
+    return found;
 }
 
 Platform::BoundQuery ParkedGoodsQuery(const QString& code, const QString& name, const QString& unit) {

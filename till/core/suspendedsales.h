@@ -3,9 +3,11 @@
 // suspended-bill number, one row per line carrying the bill header; recalled into the sale window, deleted
 // by number, or all emptied. A suspension holds the counters' row while it takes its number and stores its
 // rows in one transaction, so two tills never share a number and deleting one sale removes no other. A
-// recall leaves the rows where they are.
+// recall leaves the rows where they are, so that a sale recalled and then dropped stays parked; the save of
+// the recalled sale removes them in its own transaction.
 
 #include "platform/dataset/boundquery.h"
+#include "rules/bills/postingsql.h"
 #include "rules/providers/catalogue.h"
 
 #include <QDateTime>
@@ -27,7 +29,8 @@ struct SuspendedHeader {
     QString card;           // the card box
 };
 
-// Stores every line of the dataset under the next number (1 for an empty table); returns the number.
+// Stores every line of the dataset under the next number (1 for an empty table), every row stamped with
+// the header's day at the time of parking; returns the number.
 qint64 SuspendSale(Platform::AppServer& server, Platform::ClientDataSet& lines,
                    const SuspendedHeader& header);
 
@@ -39,6 +42,22 @@ Platform::BoundQuery SuspendedSaleQuery(qint64 number);
 void DeleteSuspendedSale(Platform::AppServer& server, qint64 number);
 // Removes every suspended sale of every till.
 void EmptySuspendedSales(Platform::AppServer& server);
+
+// One parked sale: its number and the moment it was parked, which all its rows carry. A number comes back
+// once its sale was deleted, so the moment tells a recalled sale from one another till parked under its
+// number since.
+struct ParkedSale {
+    qint64 number = 0;  // 挂单单号
+    QDateTime parkedAt; // 日期
+};
+// The parked sale of the current row of kuadan's rows.
+ParkedSale ParkedSaleOf(Platform::ClientDataSet& rows);
+// Sent among a sale's writes: that parked sale's rows removed. The row read holds how many there were
+// (known after the commit): none when another till saved or deleted the sale meanwhile.
+Rules::LaterRow RemoveParkedSale(Rules::PostingSql& sql, const ParkedSale& sale);
+// The hint line's note after a recalled sale was stored whose parked rows were gone already.
+inline const QString kParkedSaleGoneNote =
+    QStringLiteral("取回的挂单已不在挂单列表中（已被保存或删除），本单照常保存。");
 
 // The goods row a parked line is rung up from again: the goods row or extra-unit row in the line's unit
 // with the line's 编号, so that goods renamed since come back, else with its 名称 (a code changed since);
