@@ -26,7 +26,8 @@ void TForm9::Button12Click() {
         ClientDataSet1->Post();
     SuspendSale(*m_main.SocketConnection1, *ClientDataSet1,
                 {DateTimePicker1->dateTime(), Edit2->text(), Edit8->text(), Edit1->text(), windowTitle(),
-                 Edit9->text()});
+                 Edit9->text()},
+                m_recalled ? &*m_recalled : nullptr);
     Edit2->clear();
     Edit2->setText(kRetailCustomer);
 }

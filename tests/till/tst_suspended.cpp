@@ -112,6 +112,22 @@ private slots:
         QVERIFY(capture.shown.isEmpty());
     }
 
+    // A recalled sale parked again replaces its parked rows: it is listed once, and recalled once.
+    void parkingARecalledSaleAgain() {
+        auto window = m_session->openSaleWindow();
+        ring(*window, u"1003"_qs);
+        ring(*window, u"1001"_qs);
+        key(*window, Qt::Key_PageUp);
+        MessageCapture capture;
+        inList(*window, capture, 1, &TForm5::DBGrid2DblClick);
+        ring(*window, u"1001"_qs);
+        key(*window, Qt::Key_PageUp);
+        QCOMPARE(inList(*window, capture, 0, &TForm5::SpeedButton2Click),
+                 (QStringList{u"1"_qs, u"1"_qs, u"1"_qs}));
+        QCOMPARE(count(u"select count(*) from kuadan where 名称 = '可乐'"_qs), 2);
+        QVERIFY(capture.shown.isEmpty());
+    }
+
     // A recalled sale stays parked until it is stored: its save removes its rows in the sale's transaction,
     // so that it cannot be recalled and charged again. A sale dropped after the recall (新单, another
     // customer, another recall) leaves them, and the sale stored next removes none. Rows under the number

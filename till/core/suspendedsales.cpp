@@ -27,8 +27,8 @@ const QList<std::pair<const char*, FieldType>> kSuspendedLineColumns = {
 
 } // namespace
 
-qint64 SuspendSale(Platform::AppServer& server, Platform::ClientDataSet& lines,
-                   const SuspendedHeader& header) {
+qint64 SuspendSale(Platform::AppServer& server, Platform::ClientDataSet& lines, const SuspendedHeader& header,
+                   const ParkedSale* replaces) {
     Rules::PostingSql sql(server);
     // The moment of parking tells this sale from a later one under the same number.
     QDateTime parkedAt = header.date;
@@ -36,6 +36,8 @@ qint64 SuspendSale(Platform::AppServer& server, Platform::ClientDataSet& lines,
     Platform::ClientTransaction transaction(server);
     // A second till parking at the same moment waits here, then reads this one's rows.
     Rules::HoldCountersRow(server);
+    if (replaces)
+        RemoveParkedSale(sql, *replaces);
     const qint64 number = sql.firstRow(Rules::Providers::kParkedSales,
                                        QStringLiteral("select coalesce(max(挂单单号), 0) + 1 from kuadan"))
                               .value(0)

@@ -29,10 +29,12 @@ struct SuspendedHeader {
     QString card;           // the card box
 };
 
+struct ParkedSale;
 // Stores every line of the dataset under the next number (1 for an empty table), every row stamped with
-// the header's day at the time of parking; returns the number.
-qint64 SuspendSale(Platform::AppServer& server, Platform::ClientDataSet& lines,
-                   const SuspendedHeader& header);
+// the header's day at the time of parking; returns the number. A sale recalled from a parked one replaces
+// it in the same transaction, so that it is never parked twice.
+qint64 SuspendSale(Platform::AppServer& server, Platform::ClientDataSet& lines, const SuspendedHeader& header,
+                   const ParkedSale* replaces = nullptr);
 
 // The suspended sales, newest first, one row per line.
 Platform::BoundQuery SuspendedListQuery();
