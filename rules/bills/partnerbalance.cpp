@@ -30,6 +30,19 @@ std::optional<PartnerTable> partnerTableFor(PartnerLedger ledger) {
     return std::nullopt;
 }
 
+std::optional<LedgerTable> ledgerTableFor(PartnerLedger ledger) {
+    switch (ledger) {
+    case PartnerLedger::Customer:
+        return LedgerTable{QStringLiteral("kehumin"), QStringLiteral("客户名称"), QStringLiteral("此单实收")};
+    case PartnerLedger::Supplier:
+        return LedgerTable{QStringLiteral("gonyinshanmin"), QStringLiteral("供应商名称"),
+                           QStringLiteral("此单实付")};
+    case PartnerLedger::None:
+        break;
+    }
+    return std::nullopt;
+}
+
 QString noSuchPartnerMessage(const PartnerTable& table) {
     return table.table == QLatin1String("neibuzenyuan") ? QStringLiteral("客户名不存在，请重输。")
                                                         : QStringLiteral("供应商名不存在，请重输。");
@@ -120,15 +133,16 @@ void appendLedgerRow(PostingSql& sql, PartnerLedger ledger, const BillHeader& he
                      const QVariant& billNumber, const QVariant& partnerNumberText, double amount,
                      double taken, const StoredBalances& after) {
     const bool customer = ledger == PartnerLedger::Customer;
+    const LedgerTable t = *ledgerTableFor(ledger);
     RowsToAppend row;
-    row.table = customer ? QStringLiteral("kehumin") : QStringLiteral("gonyinshanmin");
+    row.table = t.table;
     const auto column = [&](const char* customerColumn, const char* supplierColumn, FieldType type) {
         row.addField(QString::fromUtf8(customer ? customerColumn : supplierColumn), type);
     };
     column("此单金额", "此单金额", FieldType::Float);
-    column("此单实收", "此单实付", FieldType::Float);
+    row.addField(t.takenColumn, FieldType::Float);
     column("单据编号", "单据编号", FieldType::Text);
-    column("客户名称", "供应商名称", FieldType::Text);
+    row.addField(t.partnerColumn, FieldType::Text);
     column("日期", "日期", FieldType::Text);
     column("客户单号", "供应商单号", FieldType::Text);
     column("F5", "F5", FieldType::Float);

@@ -27,6 +27,15 @@ struct PartnerTable {
 std::optional<PartnerTable> partnerTableFor(const QString& partnerKind);
 std::optional<PartnerTable> partnerTableFor(PartnerLedger ledger);
 
+// The ledger table of a partner kind (kehumin, gonyinshanmin) and the columns whose names differ between
+// the two: the partner's name and what was paid with the bill; none for PartnerLedger::None.
+struct LedgerTable {
+    QString table;
+    QString partnerColumn; // 客户名称, 供应商名称
+    QString takenColumn;   // 此单实收, 此单实付
+};
+std::optional<LedgerTable> ledgerTableFor(PartnerLedger ledger);
+
 // "客户名不存在，请重输。" or "供应商名不存在，请重输。": the partner named on the bill has no row.
 QString noSuchPartnerMessage(const PartnerTable& table);
 

@@ -88,21 +88,27 @@ Platform::BoundQuery insertMissingOf(const DayRow& dayRow, const QList<std::pair
             row.rows.constFirst() + stored.values};
 }
 
-DayRow partnerDayRow(const BillHeader& header) {
-    return {billDayText(header.billDate),
-            QStringLiteral("往来单位"),
-            header.partner,
-            {{QStringLiteral("客户类型"), header.partnerKind}}};
+} // namespace
+
+DayRow partnerDayRow(const QString& day, const QString& partner, const QString& partnerKind) {
+    return {day, QStringLiteral("往来单位"), partner, {{QStringLiteral("客户类型"), partnerKind}}};
 }
 
-QList<std::pair<QString, double>> amountsOf(const BillHeader& header, DaySums sums) {
+QList<std::pair<QString, double>> daySumAmounts(DaySums sums, double due, double taken) {
     const auto [dueColumn, takenColumn] = columnsOf(sums);
     if (dueColumn.isEmpty())
         return {};
-    return {{dueColumn, roundCents(header.total)}, {takenColumn, roundCents(header.received)}};
+    return {{dueColumn, roundCents(due)}, {takenColumn, roundCents(taken)}};
 }
 
-} // namespace
+QList<Platform::BoundQuery> daySumStatements(const DayRow& row,
+                                             const QList<std::pair<QString, double>>& amounts) {
+    QList<Platform::BoundQuery> statements;
+    if (!amounts.isEmpty())
+        statements << updateOf(row, amounts);
+    statements << insertMissingOf(row, amounts);
+    return statements;
+}
 
 // The amounts added to the day's row, then the row made with them when the day has none, both sent: no
 // read waits while the save holds the counters' row, which keeps two saves of one partner and day from
@@ -110,14 +116,10 @@ QList<std::pair<QString, double>> amountsOf(const BillHeader& header, DaySums su
 void postDaySums(PostingSql& sql, const BillHeader& header, DaySums sums) {
     if (sums == DaySums::None || Platform::TrimBlanks(header.partner).isEmpty())
         return;
-    const DayRow dayRow = partnerDayRow(header);
-    const QList<std::pair<QString, double>> amounts = amountsOf(header, sums);
-    if (!amounts.isEmpty()) {
-        const Platform::BoundQuery update = updateOf(dayRow, amounts);
-        sql.send(Providers::kDaySums, update.sql, update.values);
-    }
-    const Platform::BoundQuery insert = insertMissingOf(dayRow, amounts);
-    sql.send(Providers::kDaySums, insert.sql, insert.values);
+    const DayRow dayRow = partnerDayRow(billDayText(header.billDate), header.partner, header.partnerKind);
+    for (const Platform::BoundQuery& statement :
+         daySumStatements(dayRow, daySumAmounts(sums, header.total, header.received)))
+        sql.send(Providers::kDaySums, statement.sql, statement.values);
 }
 
 void addToDayRow(PostingSql& sql, const DayRow& dayRow, const QList<std::pair<QString, double>>& amounts) {

@@ -22,6 +22,19 @@ struct DayRow {
     QList<std::pair<QString, QVariant>> newRowColumns;
 };
 
+// The partner's row of the day: keyed by 往来单位, made with the partner's kind (客户类型).
+DayRow partnerDayRow(const QString& day, const QString& partner, const QString& partnerKind);
+
+// A bill's amount due and amount taken under the columns its type adds them to (销售金额 and 实收 for a
+// sale, ...), to the cent; none for a type that adds no amounts.
+QList<std::pair<QString, double>> daySumAmounts(DaySums sums, double due, double taken);
+
+// The statements that add the amounts to the day's row and make the row with them when the day has none,
+// run in this order with no read between them. A stored bill moved to another day runs them too, with
+// the amounts taken from the old day.
+QList<Platform::BoundQuery> daySumStatements(const DayRow& row,
+                                             const QList<std::pair<QString, double>>& amounts);
+
 // Adds the amounts to their columns of the day's row, to the cent; makes the row when the day has none.
 // With no amounts only the row is made when missing. Nothing for an empty key.
 void addToDayRow(PostingSql& sql, const DayRow& row, const QList<std::pair<QString, double>>& amounts);

@@ -1,6 +1,7 @@
 #include "svr/procedures/yewukehu.h"
 
 #include "platform/dataset/dataerror.h"
+#include "svr/procedures/billdate.h"
 #include "svr/procedures/datetext.h"
 #include "svr/procedures/procparams.h"
 #include "svr/procedures/sessionmemory.h"
@@ -65,6 +66,7 @@ ProcedureResult rewriteBillHeader(const SqlRunner& sql, const ProcParams& params
         sql.runCount(QStringLiteral("UPDATE shanchaxin SET %1 WHERE %2")
                          .arg(sets.join(QStringLiteral(", ")), sameText(QStringLiteral("单据号"))),
                      values);
+    moveBillPostings(sql, bill, date);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // yewukehu: salesman and customer statements, the totals of the statement a session ran last ("heji")
-// and the rewrite of a stored bill's header ("xiugai"). The mode is @liexin.
+// and the rewrite of a stored bill's header ("xiugai"), whose new date its ledger row and day sums follow.
+// The mode is @liexin.
 
 #include "svr/procedures/procedure.h"
 
