@@ -30,6 +30,7 @@ CrossTabData::Key CrossTabData::keyOf(const QVariant& value) {
 
 void CrossTabData::clear() {
     m_columns.clear();
+    m_keyColumns.clear();
     m_rows.clear();
 }
 
@@ -58,21 +59,27 @@ QString CrossTabData::cell(const QVariant& rowKey, const QString& columnKey) con
     return row->second.value(column);
 }
 
-QList<std::pair<int, int>> CrossTabGrid::columnRanges(double availableWidth) const {
-    QList<std::pair<int, int>> ranges;
-    int first = 0;
-    double used = 0;
-    for (int c = 0; c < columnWidths.size(); ++c) {
-        if (c > first && used + columnWidths[c] > availableWidth) {
-            ranges.append({first, c - first});
-            first = c;
-            used = 0;
+QList<QList<int>> CrossTabGrid::columnBlocks(double availableWidth) const {
+    QList<QList<int>> blocks;
+    int next = 0; // the first column not printed yet
+    while (next < columnWidths.size()) {
+        QList<int> block = blocks.isEmpty() ? QList<int>() : keyColumns;
+        const qsizetype leading = block.size();
+        double used = 0;
+        for (int key : std::as_const(block))
+            used += columnWidths[key];
+        for (; next < columnWidths.size(); ++next) {
+            if (leading > 0 && keyColumns.contains(next))
+                continue;
+            if (block.size() > leading && used + columnWidths[next] > availableWidth)
+                break;
+            block.append(next);
+            used += columnWidths[next];
         }
-        used += columnWidths[c];
+        if (block.size() > leading)
+            blocks.append(block);
     }
-    if (first < columnWidths.size())
-        ranges.append({first, int(columnWidths.size()) - first});
-    return ranges;
+    return blocks;
 }
 
 CrossTabGrid measureCrossTab(const CrossTabData& data, const QFont& cellFont, double maxCellWidth) {
@@ -80,6 +87,9 @@ CrossTabGrid measureCrossTab(const CrossTabData& data, const QFont& cellFont, do
     QFont headerFont = cellFont;
     headerFont.setBold(true);
     grid.headers = data.columns();
+    for (int c = 0; c < grid.headers.size(); ++c)
+        if (data.keyColumns().contains(grid.headers[c]))
+            grid.keyColumns.append(c);
     const QList<QVariant> keys = data.rowKeys();
     for (const QVariant& key : keys) {
         QStringList row;

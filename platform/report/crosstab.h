@@ -1,7 +1,9 @@
 #pragma once
 // The data of a cross-tab object, filled by the calling window just before the object prints, and its
 // measured grid. Rows follow their keys ascending, columns the order in which they first appeared; one
-// cell holds one value (no aggregation, no totals).
+// cell holds one value (no aggregation, no totals). A table wider than the page runs on in further blocks
+// of columns, each of which repeats the key columns that the caller named at its left, so that a reader can
+// tell whose row a figure belongs to.
 
 #include <QFont>
 #include <QList>
@@ -23,6 +25,10 @@ public:
     QList<QVariant> rowKeys() const;
     QString cell(const QVariant& rowKey, const QString& columnKey) const;
     bool isEmpty() const { return m_rows.empty() && m_columns.isEmpty(); }
+    // The columns that name a row, repeated at the left of every further block; names that are not among
+    // the columns are left out. Cleared with the data.
+    void setKeyColumns(const QStringList& columnKeys) { m_keyColumns = columnKeys; }
+    const QStringList& keyColumns() const { return m_keyColumns; }
 
 private:
     struct Key {
@@ -35,6 +41,7 @@ private:
     static Key keyOf(const QVariant& value);
 
     QStringList m_columns;
+    QStringList m_keyColumns;
     std::map<Key, QHash<int, QString>> m_rows;
 };
 
@@ -45,10 +52,13 @@ struct CrossTabGrid {
     QList<double> columnWidths;
     double headerHeight = 0;
     QList<double> rowHeights;
+    QList<int> keyColumns; // ascending
 
-    // Consecutive column ranges [first, first + count) that each fit in the given width (at least one
-    // column per range, however wide).
-    QList<std::pair<int, int>> columnRanges(double availableWidth) const;
+    // The columns of each block that fits in the given width. The first block takes the columns in their
+    // order; each further block starts with the key columns and takes the next columns not printed yet (a
+    // key column is printed at the left only), as many as fit beside them, at least one however wide. A
+    // table that fits is one block of all its columns.
+    QList<QList<int>> columnBlocks(double availableWidth) const;
 };
 
 // Measures with the cell font; headers use it in bold. A column is as wide as its widest text plus

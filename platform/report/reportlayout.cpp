@@ -307,10 +307,10 @@ double LayoutRun::flowCrossTab(const ReportObject& object, double bandTop) {
         m_result.pages.last().items.append(item);
     };
     const int rows = int(grid.cells.size());
-    const auto ranges = grid.columnRanges(available);
-    for (int r = 0; r < ranges.size(); ++r) {
-        const auto [first, count] = ranges[r];
-        if (r > 0)
+    const QList<QList<int>> blocks = grid.columnBlocks(available);
+    for (qsizetype b = 0; b < blocks.size(); ++b) {
+        const QList<int>& block = blocks[b];
+        if (b > 0)
             y += kCrossTabGap;
         int row = 0;
         do {
@@ -320,7 +320,7 @@ double LayoutRun::flowCrossTab(const ReportObject& object, double bandTop) {
                 y = m_y;
             }
             double x = left;
-            for (int c = first; c < first + count; ++c) {
+            for (int c : block) {
                 cell(x, y, grid.columnWidths[c], grid.headerHeight, grid.headers[c], true);
                 x += grid.columnWidths[c];
             }
@@ -328,7 +328,7 @@ double LayoutRun::flowCrossTab(const ReportObject& object, double bandTop) {
             bool firstOnPage = true;
             while (row < rows && (firstOnPage || y + grid.rowHeights[row] <= m_bottom)) {
                 x = left;
-                for (int c = first; c < first + count; ++c) {
+                for (int c : block) {
                     cell(x, y, grid.columnWidths[c], grid.rowHeights[row], grid.cells[row][c], false);
                     x += grid.columnWidths[c];
                 }

@@ -10,6 +10,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/crosstab.h"
 #include "platform/report/report.h"
+#include "tests/report/reportfixtures.h"
 #include "tests/runner/windowtest.h"
 
 #include <QProcess>
@@ -188,6 +189,95 @@ private slots:
         QVERIFY(out.contains(u"打印日期:"_s));
         QVERIFY(!out.contains(u"HIDDENPY"_s));
         QVERIFY(!out.contains(u"拼音码"_s));
+    }
+
+    // A list wider than the page runs on in further blocks, each led by the columns that name a row; a
+    // list that fits prints in one block as it always did.
+    void printoutBlocksLeadWithTheRowsKeys_data() {
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QStringList>("keys"); // empty: the list fits
+        QTest::newRow("库存状况") << QStringList{u"编号"_s,     u"条码"_s,     u"名称"_s,     u"库存数量"_s,
+                                                 u"最近进价"_s, u"进货均价"_s, u"库存金额"_s, u"类别"_s,
+                                                 u"品牌名"_s,   u"规格"_s,     u"库存上限"_s, u"库存下限"_s,
+                                                 u"型号"_s,     u"单位"_s,     u"单价"_s,     u"销价1"_s,
+                                                 u"会员价"_s,   u"产地"_s,     u"仓库"_s,     u"备注"_s}
+                                  << QStringList{u"编号"_s, u"名称"_s};
+        QTest::newRow("供应商明细") << QStringList{u"供应商名称"_s, u"单据编号"_s, u"供应商单号"_s,
+                                                   u"日期"_s,       u"此单金额"_s, u"此单实付"_s,
+                                                   u"上欠数"_s,     u"累计结欠"_s, u"单据类型"_s,
+                                                   u"进货金额"_s,   u"进退金额"_s, u"实付金额"_s}
+                                    << QStringList{u"供应商名称"_s};
+        QTest::newRow("客户欠款追缴")
+            << QStringList{u"收款期限"_s, u"编号"_s,     u"客户名称"_s, u"销售金额"_s,
+                           u"销退金额"_s, u"实收金额"_s, u"上欠数"_s,   u"累计结欠"_s,
+                           u"职务"_s,     u"电话"_s,     u"手机"_s,     u"地址"_s}
+            << QStringList{u"收款期限"_s, u"客户名称"_s};
+        QTest::newRow("内部职员") << QStringList{u"编号"_s, u"姓名"_s, u"职务"_s, u"电话"_s,
+                                                 u"手机"_s, u"地址"_s, u"部门"_s, u"帮组"_s,
+                                                 u"生日"_s, u"籍贯"_s, u"学历"_s, u"身份证号"_s}
+                                  << QStringList{u"编号"_s, u"姓名"_s};
+        QTest::newRow("往来单位查询")
+            << QStringList{u"日期"_s,     u"往来单位"_s, u"客户类型"_s, u"销售金额"_s,
+                           u"销退金额"_s, u"进货金额"_s, u"进退金额"_s, u"实收"_s,
+                           u"实付"_s,     u"收款"_s,     u"付款"_s,     u"收支类型"_s}
+            << QStringList{u"日期"_s, u"往来单位"_s};
+        QTest::newRow("车辆资料: no name")
+            << QStringList{u"车牌号码"_s, u"车型"_s,   u"品牌"_s,    u"车辆类别"_s,
+                           u"颜色"_s,     u"车主"_s,   u"联系人"_s,  u"联系电话"_s,
+                           u"手机号码"_s, u"架驶员"_s, u"最近维修"_s}
+            << QStringList{u"车牌号码"_s};
+        QTest::newRow("仓库资料: fits")
+            << QStringList{u"仓库编号"_s, u"仓库名称"_s, u"地址"_s, u"备注"_s} << QStringList{};
+    }
+    void printoutBlocksLeadWithTheRowsKeys() {
+        QFETCH(QStringList, labels);
+        QFETCH(QStringList, keys);
+        constexpr int kRows = 4;
+        auto value = [](int row, const QString& label) { return u"%1第%2行"_s.arg(label).arg(row); };
+        auto keyTexts = [&](int row) {
+            QStringList texts;
+            for (const QString& key : keys)
+                texts.append(value(row, key));
+            return texts;
+        };
+        ClientDataSet data;
+        for (qsizetype c = 0; c < labels.size(); ++c)
+            data.AddField(u"F%1"_s.arg(c), FieldType::Text, 40)->DisplayLabel = labels[c];
+        data.CreateDataSet();
+        for (int row = 0; row < kRows; ++row) {
+            data.Append();
+            for (qsizetype c = 0; c < labels.size(); ++c)
+                data.Fields()[c]->SetAsString(value(row, labels[c]));
+            data.Post();
+        }
+        GridPrintout printout(nullptr, &data, {u"列表"_s, {}, false});
+        QVERIFY(printout.Prepare());
+        const QList<ReportFixtures::PrintedBlock> blocks =
+            ReportFixtures::printedBlocks(printout.Report().Prepared());
+        QVERIFY(!blocks.isEmpty());
+        if (keys.isEmpty()) {
+            QCOMPARE(blocks.size(), 1);
+            QCOMPARE(blocks.first().headers, labels);
+            QCOMPARE(blocks.first().rows.size(), kRows);
+            return;
+        }
+        QVERIFY(blocks.size() > 1);
+        QStringList printed = blocks.first().headers;
+        for (qsizetype b = 1; b < blocks.size(); ++b) {
+            const ReportFixtures::PrintedBlock& block = blocks[b];
+            QCOMPARE(block.headers.first(keys.size()), keys);
+            printed += block.headers.mid(keys.size());
+            QCOMPARE(block.rows.size(), kRows);
+            for (const QStringList& cells : block.rows) {
+                int row = 0;
+                while (row < kRows && cells.first(keys.size()) != keyTexts(row))
+                    ++row;
+                QVERIFY2(row < kRows, qPrintable(cells.join(u' ')));
+                for (qsizetype c = 0; c < cells.size(); ++c)
+                    QCOMPARE(cells[c], value(row, block.headers[c]));
+            }
+        }
+        QCOMPARE(printed, labels); // every other column once, in order
     }
 
     void priceClassNamesAndColumns_data() {

@@ -1,6 +1,7 @@
 #pragma once
 // Designs and data shared by the report tests.
 
+#include "platform/report/preparedreport.h"
 #include "platform/report/reportdatasource.h"
 #include "platform/report/reportdesign.h"
 
@@ -72,6 +73,35 @@ inline std::shared_ptr<TableDataSource> goods(int rows) {
     for (int i = 1; i <= rows; ++i)
         source->addRow({QStringLiteral("商品%1").arg(i), 1.5 * i});
     return source;
+}
+
+// A cross-tab as printed: each run of framed header cells (bold) with the rows below it until the next
+// run, the texts of every row left to right. A block continued on the next page counts again.
+struct PrintedBlock {
+    QStringList headers;
+    QList<QStringList> rows;
+};
+
+inline QList<PrintedBlock> printedBlocks(const PreparedReport& prepared) {
+    QList<PrintedBlock> blocks;
+    for (const PreparedPage& page : prepared.pages) {
+        const PageItem* previous = nullptr;
+        for (const PageItem& item : page.items) {
+            if (item.frame != FrameAll)
+                continue;
+            if (item.font.bold()) {
+                if (!previous || !previous->font.bold())
+                    blocks.append(PrintedBlock());
+                blocks.last().headers.append(item.text);
+            } else {
+                if (!previous || previous->font.bold() || previous->rect.top() != item.rect.top())
+                    blocks.last().rows.append(QStringList());
+                blocks.last().rows.last().append(item.text);
+            }
+            previous = &item;
+        }
+    }
+    return blocks;
 }
 
 } // namespace ReportFixtures

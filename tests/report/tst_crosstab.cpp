@@ -178,6 +178,76 @@ private slots:
         QVERIFY(second->rect.top() > cells.first().rect.bottom());
     }
 
+    // Widths of 100 report pixels per unit, 7 units across.
+    void blocksOfAWideTable_data() {
+        QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QList<QList<int>>>("blocks");
+        QTest::newRow("fits: one block")
+            << QList<int>{1, 2, 3} << QList<int>{0, 1} << QList<QList<int>>{{0, 1, 2}};
+        QTest::newRow("no keys: consecutive runs")
+            << QList<int>{3, 3, 3} << QList<int>{} << QList<QList<int>>{{0, 1}, {2}};
+        QTest::newRow("keys lead every further block")
+            << QList<int>{1, 2, 3, 2, 2, 3} << QList<int>{0, 1}
+            << QList<QList<int>>{{0, 1, 2}, {0, 1, 3, 4}, {0, 1, 5}};
+        QTest::newRow("a name past the first block leads the later ones only")
+            << QList<int>{1, 3, 3, 2, 1, 2} << QList<int>{0, 3} << QList<QList<int>>{{0, 1, 2}, {0, 3, 4, 5}};
+        QTest::newRow("a column too wide beside the keys goes alone")
+            << QList<int>{2, 2, 4, 1} << QList<int>{0, 1} << QList<QList<int>>{{0, 1}, {0, 1, 2}, {0, 1, 3}};
+    }
+    void blocksOfAWideTable() {
+        QFETCH(QList<int>, widths);
+        QFETCH(QList<int>, keys);
+        CrossTabGrid grid;
+        for (int units : widths)
+            grid.columnWidths.append(100.0 * units);
+        grid.keyColumns = keys;
+        QTEST(grid.columnBlocks(700), "blocks");
+    }
+
+    void wideTableRepeatsItsKeyColumnsInEveryBlock() {
+        const QStringList keys{QStringLiteral("编号"), QStringLiteral("名称")};
+        auto value = [](int row, const QString& column) {
+            return QStringLiteral("%1·%2").arg(column).arg(row);
+        };
+        QStringList columns{QStringLiteral("编号"), QStringLiteral("条码")};
+        for (int c = 0; c < 12; ++c) {
+            columns.append(QStringLiteral("第%1列很长的标题").arg(c, 2, 10, QLatin1Char('0')));
+            if (c == 1)
+                columns.append(QStringLiteral("名称"));
+        }
+        CrossTabReport r;
+        r.fill = [&](CrossTabData& data) {
+            for (int n = 0; n < 4; ++n)
+                for (const QString& column : columns)
+                    data.addValue(n, column, value(n, column));
+            data.setKeyColumns(keys + QStringList{QStringLiteral("不在表中")});
+        };
+        r.report.PrepareReport();
+        const QList<PrintedBlock> blocks = printedBlocks(r.report.Prepared());
+        QVERIFY(blocks.size() >= 3);
+        QCOMPARE(blocks.first().headers, columns.first(blocks.first().headers.size()));
+        QStringList printed = blocks.first().headers;
+        for (qsizetype b = 1; b < blocks.size(); ++b) {
+            const PrintedBlock& block = blocks[b];
+            QCOMPARE(block.headers.first(2), keys);
+            QVERIFY(block.headers.size() > 2);
+            printed += block.headers.mid(2);
+            QCOMPARE(block.rows.size(), 4);
+            for (const QStringList& cells : block.rows) {
+                const int row = int(cells.first().section(QStringLiteral("·"), 1).toInt());
+                for (qsizetype c = 0; c < cells.size(); ++c)
+                    QCOMPARE(cells[c], value(row, block.headers[c]));
+            }
+        }
+        QCOMPARE(printed, columns);
+        const double right = r.report.Design().page.contentPx().right();
+        for (const PageItem& cell : r.cells(0))
+            QVERIFY(cell.rect.right() <= right + 0.01);
+        r.report.RenderPage(0, 60).save(QCoreApplication::applicationDirPath() +
+                                        QStringLiteral("/report-crosstab-keys.png"));
+    }
+
     void emptyCrossTabPrintsNothing() {
         CrossTabReport r;
         r.fill = [](CrossTabData&) {};

@@ -5,6 +5,8 @@
 #include "platform/report/crosstab.h"
 #include "platform/report/report.h"
 
+#include <algorithm>
+
 namespace Kavrel {
 
 using namespace Platform;
@@ -68,6 +70,20 @@ ReportDesign printoutDesign(int cellWidthLimit) {
 
 } // namespace
 
+QStringList PrintoutKeyColumns(const QStringList& labels) {
+    QStringList keys;
+    if (labels.isEmpty())
+        return keys;
+    keys.append(labels.first());
+    const auto naming = std::find_if(labels.begin(), labels.end(), [](const QString& label) {
+        return label == QStringLiteral("姓名") || label == QStringLiteral("往来单位") ||
+               label.endsWith(QStringLiteral("名称"));
+    });
+    if (naming != labels.end() && naming != labels.begin())
+        keys.append(*naming);
+    return keys;
+}
+
 void FillGridCrossTab(ClientDataSet& list, const PrintoutConfig& config, CrossTabData& out) {
     out.clear();
     if (!list.Active() || list.IsEmpty())
@@ -81,6 +97,7 @@ void FillGridCrossTab(ClientDataSet& list, const PrintoutConfig& config, CrossTa
                 out.addValue(n, field->Label(), cellText(*field, config));
         }
     }
+    out.setKeyColumns(PrintoutKeyColumns(out.columns()));
     if (list.BookmarkValid(here))
         list.GotoBookmark(here);
     list.EnableControls();

@@ -2,6 +2,8 @@
 // GridPrintout: the list's current rows and visible columns as one cross-tab under the window's title,
 // with the page number and print date in the footer of every page. Each window gives its title, its
 // money labels (printed "0.00"), which date columns lose their time of day and how wide a cell may grow.
+// Columns that do not fit across the page print in further blocks below, each led by the columns that
+// name a row (PrintoutKeyColumns), so that every figure can be told to its row.
 
 #include <QObject>
 #include <QStringList>
@@ -27,8 +29,13 @@ struct PrintoutConfig {
     bool listsRows = true;    // false: the cross-tab is left without values
 };
 
+// The columns that lead every further block: the first printed column (the list's code, date or bill
+// number), and the first column labelled "名称", "姓名" or "往来单位" or whose label ends in "名称"
+// (商品名称, 客户名称, 供应商名称) when that is not the first.
+QStringList PrintoutKeyColumns(const QStringList& labels);
+
 // One cell per visible field and row: row key = the row's 0-based position, column key = the field's
-// label. The list's current row is where it was before.
+// label; the key columns by PrintoutKeyColumns. The list's current row is where it was before.
 void FillGridCrossTab(Platform::ClientDataSet& list, const PrintoutConfig& config,
                       Platform::CrossTabData& out);
 
