@@ -57,13 +57,17 @@ BalanceMove moveBalances(PartnerLedger ledger, const QString& partner, const QSt
     const PartnerTable t = *partnerTableFor(ledger);
     const QString name = Platform::TrimBlanks(partner);
     values << roundCents(change);
-    return {t,
-            name,
-            moves + QStringLiteral(", F4 = coalesce(F5, 0), F5 = coalesce(F5, 0) + ?"),
-            values,
-            {QStringLiteral("select F1, F2, F3, F4, F5, round(cast(F5 as numeric), 2) from %1 where %2 = ?")
-                 .arg(t.table, t.nameColumn),
-             {name}}};
+    return {
+        t,
+        name,
+        moves + QStringLiteral(", F4 = coalesce(F5, 0), F5 = coalesce(F5, 0) + ?"),
+        values,
+        // A partner stored by his box has empty balances until his first posting: they read as 0, so
+        // that an empty F1 (a return as his first bill) is not taken for a partner who is not there.
+        {QStringLiteral("select coalesce(F1, 0), coalesce(F2, 0), coalesce(F3, 0), coalesce(F4, 0), "
+                        "coalesce(F5, 0), round(cast(coalesce(F5, 0) as numeric), 2) from %1 where %2 = ?")
+             .arg(t.table, t.nameColumn),
+         {name}}};
 }
 
 PartnerBalances movedBalances(PostingSql& sql, const BalanceMove& move) {

@@ -195,6 +195,31 @@ private slots:
         QCOMPARE(number(QStringLiteral("select F4 from shanchaxin")), 80.0);
     }
 
+    // A partner stored by his box has no balances yet (F1 to F5 empty): a return as his first bill is
+    // stored, his empty balances read as 0.
+    void firstBillOfANewPartner_data() {
+        QTest::addColumn<QString>("billType");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QVariantList>("balances"); // F2 .. F5 after a bill of 30.00 on empty balances
+        QTest::newRow("sales return")
+            << QStringLiteral("销售退货单") << QStringLiteral("客户") << QVariantList{30.0, -30.0, 0.0, 0.0};
+        QTest::newRow("purchase return") << QStringLiteral("进货退货单") << QStringLiteral("供应商")
+                                         << QVariantList{30.0, -30.0, 0.0, 0.0};
+    }
+    void firstBillOfANewPartner() {
+        QFETCH(QString, billType);
+        QFETCH(QString, kind);
+        QFETCH(QVariantList, balances);
+        const bool customer = kind == QStringLiteral("客户");
+        const QString table = customer ? QStringLiteral("neibuzenyuan") : QStringLiteral("gonyinshan");
+        live.exec(
+            QStringLiteral("update %1 set F1 = null, F2 = null, F3 = null, F4 = null, F5 = null").arg(table));
+        BillDocument b = bill(billType, kind, customer ? kCustomer : kSupplier, {goodsLine(kCola, 3, 10)});
+        verifySaved(save(b));
+        QCOMPARE(live.rows(QStringLiteral("select F2, F3, F4, F5 from ") + table).value(0), balances);
+        QCOMPARE(b.header.balance, 0.0);
+    }
+
     void daySumsAddUpPerPartnerAndDay() {
         for (int day : {7, 7, 8}) {
             BillDocument b = bill(QStringLiteral("销售单"), QStringLiteral("客户"), kCustomer,
