@@ -126,9 +126,10 @@ void TForm9::SpeedButton1Click() {
         break;
     case Rules::SaveStatus::Refused:
         Platform::informationBox(outcome.message);
-        (outcome.focus == Rules::SaveFocus::Card       ? Edit11
-         : outcome.focus == Rules::SaveFocus::Discount ? Edit12
-                                                       : Edit2)
+        (outcome.focus == Rules::SaveFocus::Card              ? Edit11
+         : outcome.focus == Rules::SaveFocus::Discount        ? Edit12
+         : outcome.focus == Rules::SaveFocus::TargetWarehouse ? static_cast<QWidget*>(ComboBox7)
+                                                              : Edit2)
             ->setFocus();
         break;
     case Rules::SaveStatus::Failed:

@@ -736,6 +736,25 @@ private slots:
         QVERIFY(!bill->SpeedButton1->isEnabled());
     }
 
+    // A 调拔单 into the warehouse it leaves is refused with the cursor in the target box; another target
+    // is stored.
+    void transferIntoItsOwnWarehouseIsRefused() {
+        MessageCapture capture;
+        TForm9* bill = open(109);
+        bill->ComboBox1->setCurrentText(u"总仓"_s);
+        bill->ComboBox7->setCurrentText(u"总仓"_s);
+        addLine(u"可乐"_s);
+        bill->SpeedButton1Click();
+        QCOMPARE(capture.texts(), QStringList{u"调出仓库和调入仓库不能相同!"_s});
+        QVERIFY(bill->ComboBox7->hasFocus());
+        QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), 0);
+        QVERIFY(bill->SpeedButton1->isEnabled());
+        bill->ComboBox7->setCurrentText(u"分仓"_s);
+        bill->SpeedButton1Click();
+        QCOMPARE(capture.texts().size(), 1);
+        QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), 1);
+    }
+
     void altDCancelsTheExtraUnitWhenConfirmed() {
         MessageCapture capture;
         TForm9* bill = open(1);
