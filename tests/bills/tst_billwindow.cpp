@@ -956,6 +956,26 @@ private slots:
         QVERIFY(bill->FormCloseQuery()); // no partner: nothing to lose
     }
 
+    // A partnerless bill opens with one line without goods: closed untouched it asks nothing, with goods
+    // it asks.
+    void untouchedPartnerlessBillClosesWithoutAsking_data() {
+        QTest::addColumn<int>("code");
+        QTest::newRow("报损单") << 7;
+        QTest::newRow("盘点单") << 9;
+        QTest::newRow("调拔单") << 109;
+    }
+    void untouchedPartnerlessBillClosesWithoutAsking() {
+        QFETCH(int, code);
+        MessageCapture capture;
+        TForm9* bill = open(code);
+        QVERIFY(bill->FormCloseQuery());
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'\n')));
+        addLine(u"可乐"_s);
+        capture.answers << IdNo;
+        QVERIFY(!bill->FormCloseQuery());
+        QCOMPARE(capture.texts(), QStringList{u"单据未保存退出吗?"_s});
+    }
+
     void panelWidthAndWarehouseKeptForTheNextWindow() {
         TForm9* bill = open(1);
         bill->ComboBox1->setCurrentText(u"分仓"_s);
