@@ -12,6 +12,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/namedcontrols.h"
 #include "platform/ui/textfit.h"
+#include "rules/bills/linegoods.h"
 #include "rules/providers/catalogue.h"
 #include "till/core/billnumber.h"
 #include "till/core/goodsentry.h"
@@ -241,7 +242,7 @@ void TForm9::BuildMiddleBand() {
     // DBGrid1DrawColumnCell: the first, third, ... line is tinted; a line without a price stands out.
     DBGrid1->setRowColor(
         [this, shading = Platform::oddRowShading(Platform::colorFromValue(13752523))](int row) {
-            return LineHasNoPrice(*ClientDataSet1, row) ? kUnpricedLine : shading(row);
+            return Rules::LineHasNoPrice(*ClientDataSet1, row) ? kUnpricedLine : shading(row);
         });
     DBGrid1->setDataSet(ClientDataSet1);
     auto* left = new QVBoxLayout(Panel2);
@@ -487,8 +488,8 @@ void TForm9::Edit4Click() {
 // cashier types the price into the marked line while the scanner goes on. The sale's notice and the scans
 // it refused stand before them, so that none hides another.
 void TForm9::ShowHint() {
-    const UnpricedGoods unpriced =
-        SpeedButton1->isEnabled() ? FindUnpricedGoods(*ClientDataSet1) : UnpricedGoods();
+    const Rules::UnpricedGoods unpriced =
+        SpeedButton1->isEnabled() ? Rules::FindUnpricedGoods(*ClientDataSet1) : Rules::UnpricedGoods();
     QStringList said;
     if (!m_notice.isEmpty())
         said << m_notice;

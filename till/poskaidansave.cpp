@@ -10,6 +10,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 #include "rules/bills/billlines.h"
+#include "rules/bills/linegoods.h"
 #include "till/core/saleline.h"
 #include "till/core/tender.h"
 #include "till/core/tillrights.h"
@@ -75,7 +76,7 @@ bool TForm9::TenderRule() {
 // Goods without a price go at 0.00 only when the cashier says so. No, the default, leaves the sale as it
 // was, with the first such line's price cell at hand.
 bool TForm9::ConfirmUnpricedGoods() {
-    const UnpricedGoods unpriced = FindUnpricedGoods(*ClientDataSet1);
+    const Rules::UnpricedGoods unpriced = Rules::FindUnpricedGoods(*ClientDataSet1);
     if (unpriced.none() ||
         Platform::questionBox(UnpricedSaleQuestion(unpriced.names), Platform::kInfoTitle, this))
         return true;

@@ -15,6 +15,7 @@
 #include "platform/ui/mdiactivation.h"
 #include "platform/ui/messagebox.h"
 #include "rules/bills/billgoods.h"
+#include "rules/bills/linegoods.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -177,10 +178,11 @@ void TForm9::ComboBox4Change() {
     IniConfigValue(u"单价小数"_s, ComboBox4->currentText().trimmed());
 }
 
-// Lines of a bill with a partner that the bill has not stored: closing or 新单 would lose them.
+// Lines of a bill with a partner that the bill has not stored: closing or 新单 would lose them. A line
+// without goods is no work: a partnerless bill opens with one.
 bool TForm9::HoldsUnsavedLines() const {
     return ClientDataSet1->ChangeCount() > 0 && !Edit2->text().trimmed().isEmpty() &&
-           SpeedButton1->isEnabled();
+           SpeedButton1->isEnabled() && Rules::HoldsGoods(*ClientDataSet1);
 }
 
 bool TForm9::MayDropUnsavedLines(const QString& question) const {

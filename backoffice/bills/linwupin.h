@@ -253,6 +253,8 @@ private:
     int DefaultPanelWidth() const; // the line panel's width when the settings file keeps none
     // True when no unsaved lines would go, or the clerk answers 是 to `question` (否 by default).
     bool MayDropUnsavedLines(const QString& question) const;
+    // True when the bill sells no goods at 0.00, or the clerk answers 是 to store them so (否 by default).
+    bool MaySaveUnpricedLines();
     void Edit12Exit(bool tell);
     // Why the discount box's text cannot stand against the lines (DiscountRefusal), none when it can.
     std::optional<QString> DiscountRefusal() const;

@@ -1,5 +1,6 @@
 // The bill number shown before the save, the bill as the save takes it, 保存 and 新单.
 
+#include "backoffice/bills/core/unpricedlines.h"
 #include "backoffice/bills/linwupin.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/serverdataset.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/messagebox.h"
 #include "rules/bills/billnumber.h"
 #include "rules/bills/billsave.h"
+#include "rules/bills/linegoods.h"
 
 namespace Kavrel {
 
@@ -95,6 +97,8 @@ void TForm9::SpeedButton1Click() {
             return;
         }
     }
+    if (!MaySaveUnpricedLines())
+        return;
     Rules::BillDocument bill = Document();
     const Rules::SaveOutcome outcome = Rules::saveBill(
         *ServerFor(this), bill, SpeedButton1->isEnabled(), [this](Rules::BillDocument& posted) {
@@ -122,9 +126,10 @@ void TForm9::SpeedButton1Click() {
         break;
     case Rules::SaveStatus::Refused:
         Platform::informationBox(outcome.message);
-        (outcome.focus == Rules::SaveFocus::Card       ? Edit11
-         : outcome.focus == Rules::SaveFocus::Discount ? Edit12
-                                                       : Edit2)
+        (outcome.focus == Rules::SaveFocus::Card              ? Edit11
+         : outcome.focus == Rules::SaveFocus::Discount        ? Edit12
+         : outcome.focus == Rules::SaveFocus::TargetWarehouse ? static_cast<QWidget*>(ComboBox7)
+                                                              : Edit2)
             ->setFocus();
         break;
     case Rules::SaveStatus::Failed:
@@ -133,6 +138,20 @@ void TForm9::SpeedButton1Click() {
         Platform::RefreshQuietly([this] { MakeBillNumber(); });
         break;
     }
+}
+
+// Goods without a price go at 0.00 only when the clerk says so. No, the default, leaves the bill as it was,
+// with the first such line's price cell at hand.
+bool TForm9::MaySaveUnpricedLines() {
+    if (!SpeedButton1->isEnabled() || !AsksAboutUnpricedLines(*Type()))
+        return true;
+    const Rules::UnpricedGoods unpriced = Rules::FindUnpricedGoods(*ClientDataSet1);
+    if (unpriced.none() || Platform::questionBox(UnpricedBillQuestion(unpriced.names)))
+        return true;
+    ClientDataSet1->SetRecNo(unpriced.firstLine + 1);
+    DBGrid1->setFocus();
+    DBGrid1->setSelectedField(u"单价"_s);
+    return false;
 }
 
 // A saved bill stays on screen, locked, until a new bill is started.

@@ -3,6 +3,7 @@
 #include "platform/dataset/blanks.h"
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/clienttransaction.h"
+#include "rules/bills/billtypes.h"
 #include "rules/bills/linearithmetic.h"
 #include "rules/bills/memberpoints.h"
 #include "rules/bills/partnerbalance.h"
@@ -40,6 +41,16 @@ std::optional<SaveOutcome> checkDiscount(const BillDocument& bill) {
     if (!DiscountAboveAmount(bill.header.discountAmount, amount))
         return std::nullopt;
     return SaveOutcome{SaveStatus::Refused, kDiscountAboveAmountMessage, SaveFocus::Discount};
+}
+
+// A transfer into the warehouse it leaves moves nothing and would only write history. The target box keeps
+// the last warehouse used, so a new transfer may open that way.
+std::optional<SaveOutcome> checkTransfer(const BillHeader& header) {
+    const BillType* type = BillTypeNamed(header.billType);
+    if (!type || !type->targetWarehouse ||
+        Platform::TrimBlanks(header.warehouse) != Platform::TrimBlanks(header.targetWarehouse))
+        return std::nullopt;
+    return SaveOutcome{SaveStatus::Refused, kSameWarehouseMessage, SaveFocus::TargetWarehouse};
 }
 
 bool importsOrder(const BillHeader& header) {
@@ -158,6 +169,8 @@ SaveOutcome saveBill(Platform::AppServer& server, BillDocument& bill, bool saveE
             return *refused;
         if (Platform::TrimBlanks(bill.header.partner).isEmpty() || bill.lines.isEmpty() || !saveEnabled)
             return {};
+        if (std::optional<SaveOutcome> refused = checkTransfer(bill.header))
+            return *refused;
         if (std::optional<SaveOutcome> refused = checkDiscount(bill))
             return *refused;
         if (beforePosting)

@@ -20,7 +20,10 @@ enum class SaveStatus {
              // number anew
 };
 
-enum class SaveFocus { None, Partner, Card, Discount };
+// A transfer (调拔单) into the warehouse it leaves is refused.
+inline const QString kSameWarehouseMessage = QStringLiteral("调出仓库和调入仓库不能相同!");
+
+enum class SaveFocus { None, Partner, Card, Discount, TargetWarehouse };
 
 struct SaveOutcome {
     SaveStatus status = SaveStatus::Stopped;

@@ -693,6 +693,68 @@ private slots:
         QCOMPARE(bill->Edit6->text(), u"0.00"_s);
     }
 
+    // Goods sold at 0.00 (a customer without a price class, goods without 最近销价) are stored only when the
+    // clerk says so: 否 stores nothing and puts the cursor on the first such line's price. A return asks
+    // nothing.
+    void unpricedGoodsAskBeforeTheSave_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("销售单") << 1 << true;
+        QTest::newRow("批发销售单") << 73 << true;
+        QTest::newRow("销售订单") << 72 << true;
+        QTest::newRow("维修单") << 90 << true;
+        QTest::newRow("销售退货单") << 83 << false;
+    }
+    void unpricedGoodsAskBeforeTheSave() {
+        QFETCH(int, code);
+        QFETCH(bool, asks);
+        addGoods(u"105"_s, u"矿泉水"_s, u"瓶"_s, u"6905"_s, 0.0, 0.0);
+        MessageCapture capture;
+        TForm9* bill = open(code);
+        bill->Edit2->setText(u"张三"_s);
+        addLine(u"可乐"_s);
+        addLine(u"矿泉水"_s);
+        addLine(u"矿泉水"_s);
+        QCOMPARE(lineText(2, u"单价"_s), u"0.00"_s);
+        lines().First();
+        capture.answers << IdNo;
+        bill->SpeedButton1Click();
+        const QString question = u"商品“矿泉水”没有单价，确实要按 0 元保存吗?"_s;
+        if (!asks) {
+            QVERIFY(!capture.texts().contains(question));
+            return;
+        }
+        QCOMPARE(capture.texts(), QStringList{question});
+        QCOMPARE(capture.last().flags, 36);
+        QVERIFY(bill->SpeedButton1->isEnabled());
+        QCOMPARE(lines().RecNo(), 2);
+        QCOMPARE(bill->DBGrid1->selectedField()->FieldName(), u"单价"_s);
+        QVERIFY(bill->DBGrid1->isAncestorOf(QApplication::focusWidget()));
+        capture.answers << IdYes;
+        bill->SpeedButton1Click();
+        QCOMPARE(capture.texts().size(), 2);
+        QVERIFY(!bill->SpeedButton1->isEnabled());
+    }
+
+    // A 调拔单 into the warehouse it leaves is refused with the cursor in the target box; another target
+    // is stored.
+    void transferIntoItsOwnWarehouseIsRefused() {
+        MessageCapture capture;
+        TForm9* bill = open(109);
+        bill->ComboBox1->setCurrentText(u"总仓"_s);
+        bill->ComboBox7->setCurrentText(u"总仓"_s);
+        addLine(u"可乐"_s);
+        bill->SpeedButton1Click();
+        QCOMPARE(capture.texts(), QStringList{u"调出仓库和调入仓库不能相同!"_s});
+        QVERIFY(bill->ComboBox7->hasFocus());
+        QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), 0);
+        QVERIFY(bill->SpeedButton1->isEnabled());
+        bill->ComboBox7->setCurrentText(u"分仓"_s);
+        bill->SpeedButton1Click();
+        QCOMPARE(capture.texts().size(), 1);
+        QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), 1);
+    }
+
     void altDCancelsTheExtraUnitWhenConfirmed() {
         MessageCapture capture;
         TForm9* bill = open(1);
@@ -892,6 +954,26 @@ private slots:
         QCOMPARE(capture.last().flags, 36);
         bill->Edit2->setText(u"  "_s);
         QVERIFY(bill->FormCloseQuery()); // no partner: nothing to lose
+    }
+
+    // A partnerless bill opens with one line without goods: closed untouched it asks nothing, with goods
+    // it asks.
+    void untouchedPartnerlessBillClosesWithoutAsking_data() {
+        QTest::addColumn<int>("code");
+        QTest::newRow("报损单") << 7;
+        QTest::newRow("盘点单") << 9;
+        QTest::newRow("调拔单") << 109;
+    }
+    void untouchedPartnerlessBillClosesWithoutAsking() {
+        QFETCH(int, code);
+        MessageCapture capture;
+        TForm9* bill = open(code);
+        QVERIFY(bill->FormCloseQuery());
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'\n')));
+        addLine(u"可乐"_s);
+        capture.answers << IdNo;
+        QVERIFY(!bill->FormCloseQuery());
+        QCOMPARE(capture.texts(), QStringList{u"单据未保存退出吗?"_s});
     }
 
     void panelWidthAndWarehouseKeptForTheNextWindow() {

@@ -3,6 +3,7 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "rules/bills/billlines.h"
+#include "rules/bills/linegoods.h"
 #include "tests/runner/testentry.h"
 #include "till/core/billnumber.h"
 #include "till/core/saledatasets.h"
@@ -160,12 +161,12 @@ private slots:
             lines.Post();
         }
         lines.First();
-        const UnpricedGoods found = FindUnpricedGoods(lines);
+        const Rules::UnpricedGoods found = Rules::FindUnpricedGoods(lines);
         QCOMPARE(found.names, unpriced);
         QCOMPARE(found.firstLine, firstLine);
         QCOMPARE(lines.RecNo(), 1);
         for (int row = 0; row < lines.RecordCount(); ++row)
-            QCOMPARE(LineHasNoPrice(lines, row), unpriced.contains(names[row]));
+            QCOMPARE(Rules::LineHasNoPrice(lines, row), unpriced.contains(names[row]));
         if (!found.none())
             QCOMPARE(UnpricedSaleQuestion(found.names), question);
     }

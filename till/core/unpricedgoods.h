@@ -2,28 +2,12 @@
 // Goods rung up without a price: a new item nobody gave a 零售价, or a price class the goods have no price
 // in, comes into the sale at 0.00 and would leave the shop unpaid. The till adds such a line as any other,
 // so that the scanner's next code is taken as before; it names the goods in the key hint and marks the line
-// until a price is typed into it, and a save of the sale asks first, no being the default.
+// until a price is typed into it, and a save of the sale asks first, no being the default. Which lines those
+// are is the bills' rule (rules/bills/linegoods.h), shared with the bill window.
 
 #include <QStringList>
 
-namespace Platform {
-class ClientDataSet;
-}
-
 namespace Tolvin {
-
-// The line at `row` (0-based in the lines' view) holds goods whose 单价 shows as 0.00; a blank line does not.
-bool LineHasNoPrice(const Platform::ClientDataSet& lines, int row);
-
-struct UnpricedGoods {
-    QStringList names;  // each goods item once, in line order
-    int firstLine = -1; // 0-based row of the first such line
-
-    bool none() const { return names.isEmpty(); }
-};
-
-// The goods of the sale without a price; the current line stays.
-UnpricedGoods FindUnpricedGoods(const Platform::ClientDataSet& lines);
 
 // The key hint while the sale holds such goods: where to type the price, or, for a cashier who may not
 // type one (his typed price would be dropped), what is left to him.

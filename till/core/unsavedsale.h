@@ -11,9 +11,6 @@ class ClientDataSet;
 
 namespace Tolvin {
 
-// The line at `row` (0-based in the lines' view) names goods; a blank line does not.
-bool LineHoldsGoods(const Platform::ClientDataSet& lines, int row);
-
 // 新单, 关闭 and a recall over such a sale.
 inline const QString kDropUnsavedSaleQuestion = QStringLiteral("当前销售单尚未保存，确实要放弃吗?");
 
