@@ -8,9 +8,11 @@
 #include <QEventLoop>
 #include <QScopeGuard>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <QVersionNumber>
 #include <algorithm>
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -24,23 +26,77 @@ const QString kClosedInTransaction = QStringLiteral("与数据服务器的连接
 // that nobody sees the windows stand still.
 constexpr qint64 kQuickAnswerMs = 4;
 
-// A local event loop that also ends when its timer runs out; timedOut tells the two apart.
-struct TimedLoop {
+SlowAnswerHook g_slowAnswerHook;
+// The thread that set the hook: the only one whose waits it is told (a program's other threads may call).
+std::atomic<QThread*> g_slowAnswerThread = nullptr;
+
+// A local event loop that also ends when the time allowed, counted from `since`, runs out; timedOut tells
+// the two apart. Its one timer also tells the slow-answer hook of a long wait, each second: a quick answer
+// costs no more than the time-out did.
+class TimedLoop {
+public:
     QEventLoop loop;
-    QTimer timer;
     bool timedOut = false;
 
-    TimedLoop() {
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, &loop, [this] {
+    TimedLoop(const QElapsedTimer& since, qint64 allowedMs) : m_since(since), m_allowedMs(allowedMs) {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, &loop, [this] { tick(); });
+        m_timer.start(untilNextTick());
+    }
+    ~TimedLoop() {
+        if (s_shown != this)
+            return;
+        s_shown = nullptr;
+        if (g_slowAnswerHook.done)
+            g_slowAnswerHook.done();
+    }
+    TimedLoop(const TimedLoop&) = delete;
+    TimedLoop& operator=(const TimedLoop&) = delete;
+
+private:
+    // Whether this wait is the one the hook shows, or may become it: a call made inside a wait that is
+    // shown waits unseen, and the hook goes on counting the first one's seconds.
+    bool shows() const {
+        return QThread::currentThread() == g_slowAnswerThread && g_slowAnswerHook.waiting &&
+               (!s_shown || s_shown == this);
+    }
+    int untilNextTick() const {
+        const qint64 waited = m_since.elapsed();
+        qint64 next = m_allowedMs;
+        if (shows()) // the next whole second, the first once it has waited SlowAnswerMs
+            next = std::min(
+                next, std::max<qint64>(TSocketConnection::SlowAnswerMs, wholeSeconds(waited) * 1000 + 1000));
+        return int(std::max<qint64>(0, next - waited));
+    }
+    void tick() {
+        const qint64 waited = m_since.elapsed();
+        if (waited >= m_allowedMs) {
             timedOut = true;
             loop.quit();
-        });
+            return;
+        }
+        if (shows()) {
+            s_shown = this;
+            g_slowAnswerHook.waiting(int(wholeSeconds(waited)));
+        }
+        m_timer.start(untilNextTick());
     }
+    // Rounded: a coarse timer may come a little early.
+    static qint64 wholeSeconds(qint64 ms) { return (ms + 500) / 1000; }
+
+    static inline thread_local const TimedLoop* s_shown = nullptr;
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    qint64 m_allowedMs;
 };
 } // namespace
 
 TSocketConnection::TSocketConnection(QObject* parent) : QObject(parent) {}
+
+void TSocketConnection::setSlowAnswerHook(SlowAnswerHook hook) {
+    g_slowAnswerHook = std::move(hook);
+    g_slowAnswerThread = QThread::currentThread();
+}
 
 TSocketConnection::~TSocketConnection() {
     for (Pending* p : std::as_const(m_pending))
@@ -72,11 +128,12 @@ void TSocketConnection::Open() {
 
     bool timedOut = false;
     {
-        TimedLoop wait;
+        QElapsedTimer since;
+        since.start();
+        TimedLoop wait(since, qMin(Timeout, 15000));
         connect(m_socket, &QTcpSocket::connected, &wait.loop, &QEventLoop::quit);
         connect(m_socket, &QTcpSocket::errorOccurred, &wait.loop, &QEventLoop::quit);
         m_socket->connectToHost(Host, quint16(Port));
-        wait.timer.start(qMin(Timeout, 15000));
         if (m_socket->state() != QAbstractSocket::ConnectedState)
             wait.loop.exec(QEventLoop::ExcludeUserInputEvents);
         timedOut = wait.timedOut;
@@ -203,19 +260,18 @@ QList<Wire::Response> TSocketConnection::roundTrips(QList<Wire::Request> request
     // without the event loop's rounds and wake-ups on the way. A longer request is waited for in the event
     // loop, so that windows repaint. A connection lost meanwhile leaves its socket until the event loop
     // deletes it.
-    QElapsedTimer quick;
-    quick.start();
+    QElapsedTimer since;
+    since.start();
     if (m_socket)
         lookWithoutSleeping(*m_socket, [&] { return answered() || !m_open; });
-    while (!answered() && m_open && quick.elapsed() < kQuickAnswerMs)
-        if (!m_socket->waitForReadyRead(int(kQuickAnswerMs - quick.elapsed())))
+    while (!answered() && m_open && since.elapsed() < kQuickAnswerMs)
+        if (!m_socket->waitForReadyRead(int(kQuickAnswerMs - since.elapsed())))
             break;
     bool timedOut = false;
     {
-        TimedLoop wait;
+        TimedLoop wait(since, Timeout);
         for (Pending& p : pending)
             p.loop = &wait.loop;
-        wait.timer.start(Timeout);
         // However soon the answer came, the event loop runs once inside the call, as it always has: what
         // the caller's windows posted meanwhile (a window shown, a focus, an object deleted later) is
         // handled before the call returns.

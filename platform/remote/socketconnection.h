@@ -2,7 +2,8 @@
 // The client's connection to the data server (the windows' SocketConnection1): one TCP connection to
 // the dispatcher, which hands it over (or relays it) to the server's remote data module for this client.
 // Every call waits for its answer a few milliseconds on the socket alone, then in a local event loop
-// that ignores user input, so windows repaint during a long request but the user cannot start another.
+// that ignores user input, so windows repaint during a long request but the user cannot start another;
+// a wait that goes on is told to the program's slow-answer hook, so that it shows that it waits.
 
 #include "platform/dataset/appserver.h"
 #include "platform/remote/wiremessage.h"
@@ -22,6 +23,16 @@ namespace Wire {
 class FrameReader;
 }
 
+// How a program shows that it waits for the data server rather than seem hung; a windowed program sets it
+// once at start (platform/ui). Once a wait has lasted TSocketConnection::SlowAnswerMs, `waiting` is told
+// the whole seconds it has lasted, and again each second; `done` once it ends: the answer came, the time-out
+// fired or the connection was lost. A quick answer meets neither, and a call made inside another call's
+// wait that is shown is not shown on its own. Only waits on the thread that set the hook are told.
+struct SlowAnswerHook {
+    std::function<void(int seconds)> waiting;
+    std::function<void()> done;
+};
+
 class TSocketConnection : public QObject, public AppServer {
     Q_OBJECT
 public:
@@ -37,6 +48,9 @@ public:
     // Run before a connection that broke is opened again (the programs start their dispatcher again,
     // which ended with the data server); none: the connection is simply opened.
     std::function<void()> BeforeReopen;
+    static constexpr int SlowAnswerMs = 2000;
+    // The hook for every connection of the program (none: a wait shows nothing).
+    static void setSlowAnswerHook(SlowAnswerHook hook);
 
     // Connects and opens a session; throws DataError when the server cannot be reached or refuses.
     void Open();

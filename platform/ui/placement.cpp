@@ -18,8 +18,10 @@ QRect availableArea(const QWidget& window) {
 }
 
 // What the window manager adds around the window; before the window is shown Qt does not know it yet,
-// so a title bar's height and thin borders are assumed.
+// so a title bar's height and thin borders are assumed, except round a window that asks for no frame.
 QSize frameExtra(const QWidget& window) {
+    if (window.windowFlags().testFlag(Qt::FramelessWindowHint))
+        return {0, 0};
     const QSize known = window.frameGeometry().size() - window.geometry().size();
     return known.isEmpty() ? QSize(8, 32) : known;
 }

@@ -8,6 +8,7 @@
 #include "platform/remote/wireframe.h"
 #include "rules/providers/catalogue.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/scriptedserver.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -21,39 +22,9 @@
 #include <thread>
 
 using namespace Platform;
+using namespace TestSupport;
 
 namespace {
-
-// Answers each request with what the script returns; an empty map means "send nothing".
-// A script may also close the connection.
-class ScriptedServer : public QTcpServer {
-public:
-    using Script = std::function<QCborMap(const QCborMap& request, QTcpSocket* socket)>;
-    explicit ScriptedServer(Script script, quint16 port = 0) : m_script(std::move(script)) {
-        listen(QHostAddress::LocalHost, port);
-    }
-    QList<QCborMap> received;
-
-protected:
-    void incomingConnection(qintptr descriptor) override {
-        auto* socket = new QTcpSocket(this);
-        socket->setSocketDescriptor(descriptor);
-        auto reader = std::make_shared<Wire::FrameReader>();
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, reader] {
-            reader->append(socket->readAll());
-            while (auto body = reader->next()) {
-                const QCborMap m = Wire::parseMap(*body).value_or(QCborMap());
-                received.append(m);
-                const QCborMap answer = m_script(m, socket);
-                if (!answer.isEmpty() && socket->state() == QAbstractSocket::ConnectedState)
-                    socket->write(Wire::encodeFrame(answer));
-            }
-        });
-    }
-
-private:
-    Script m_script;
-};
 
 // Answers on a thread of its own, blocking on its socket, as the data server's sessions do: an answer may
 // come while the client still waits on the socket alone, before its event loop runs. The script's answer
@@ -94,19 +65,6 @@ private:
     std::thread m_thread;
     quint16 m_port = 0;
 };
-
-QCborMap ok(const QCborMap& request) {
-    QCborMap m{{QStringLiteral("id"), request.value(QStringLiteral("id"))}, {QStringLiteral("ok"), true}};
-    if (request.value(QStringLiteral("op")).toString() == u"hello") {
-        m.insert(QStringLiteral("server"), QStringLiteral("Sedran.comtest"));
-        m.insert(QStringLiteral("version"), QStringLiteral("1.0"));
-    }
-    return m;
-}
-
-bool isHello(const QCborMap& request) {
-    return request.value(QStringLiteral("op")).toString() == u"hello";
-}
 
 QString messageOf(const std::function<void()>& f) {
     try {
