@@ -97,7 +97,8 @@ void TForm15::BitBtn1Click() {
         break;
     }
     // The login counts once the shift is open: a shift row the server refused keeps the dialog open.
-    const bool askCash = OpenShift(*ClientDataSet2, result.storedName, QDateTime::currentDateTime());
+    const bool askCash =
+        AsksOpeningCash(OpenShift(*ClientDataSet2, result.storedName, QDateTime::currentDateTime()));
     Tag = 1;
     m_main.SetCurrentOperator(result.storedName);
     // The login closes before the drawer's amount is asked: on a till without a window manager it stayed

@@ -127,7 +127,8 @@ QString logIn(IsolationClient& c) {
     Platform::ClientDataSet shifts;
     shifts.ProviderName = Rules::Providers::kJournal;
     shifts.SetRemoteServer(&c.saving());
-    return Tolvin::OpenShift(shifts, kTillCashier, QDateTime(QDate(2024, 5, 7), QTime(8, 0)))
+    return Tolvin::OpenShift(shifts, kTillCashier, QDateTime(QDate(2024, 5, 7), QTime(8, 0))) ==
+                   Tolvin::ShiftOpening::Opened
                ? QStringLiteral("opened")
                : QStringLiteral("open already");
 }

@@ -114,7 +114,7 @@ private slots:
         Platform::ClientDataSet shifts;
         shifts.SetRemoteServer(main.SocketConnection1);
         shifts.ProviderName = Rules::Providers::kJournal;
-        QVERIFY(OpenShift(shifts, kCashier, QDateTime::currentDateTime()));
+        QCOMPARE(OpenShift(shifts, kCashier, QDateTime::currentDateTime()), ShiftOpening::Opened);
     }
 
     // No printer where the settings name one (or, unset, at the first parallel port): the hand-over is

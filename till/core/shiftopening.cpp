@@ -16,7 +16,7 @@ const QString kShiftStartNote = QStringLiteral("开始登录");
 
 } // namespace
 
-bool OpenShift(ClientDataSet& shifts, const QString& operatorName, const QDateTime& now) {
+ShiftOpening OpenShift(ClientDataSet& shifts, const QString& operatorName, const QDateTime& now) {
     // The look for an open shift and the new row hold the counters' row between them: a cashier logging in
     // on two tills at once waits at the second till until the first has stored its row, and then finds it.
     Platform::ClientTransaction transaction(*shifts.RemoteServer());
@@ -26,7 +26,9 @@ bool OpenShift(ClientDataSet& shifts, const QString& operatorName, const QDateTi
     // The shift's sale rows have no 登录金额 either: only its own row tells whether the amount was stored.
     if (!shifts.IsEmpty())
         return shifts.Locate(QStringLiteral("备注"), kShiftStartNote) &&
-               shifts.FieldByName(QStringLiteral("登录金额"))->IsNull();
+                       shifts.FieldByName(QStringLiteral("登录金额"))->IsNull()
+                   ? ShiftOpening::CashMissing
+                   : ShiftOpening::OpenAlready;
     // Whole seconds, as the column keeps them, so that the cash update finds the row again.
     const QDateTime moment = now.addMSecs(-now.time().msec());
     shifts.Append();
@@ -37,7 +39,7 @@ bool OpenShift(ClientDataSet& shifts, const QString& operatorName, const QDateTi
     shifts.Post();
     StoreOrThrow(shifts);
     transaction.commit();
-    return true;
+    return ShiftOpening::Opened;
 }
 
 void StoreOpeningCash(ClientDataSet& shifts, double amount) {
