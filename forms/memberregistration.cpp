@@ -198,4 +198,8 @@ void FocusRefused(QWidget& window, Rules::RegistrationFocus focus) {
     box(window, name)->setFocus();
 }
 
+QDate PickedBirthday(const QDate& shown) {
+    return shown == kBirthdayNotPicked ? QDate() : shown;
+}
+
 } // namespace Forms

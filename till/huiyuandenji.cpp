@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The birthday the picker shows until a card gives one.
-const QDateTime kDenjiDesignBirthday(QDate(2009, 10, 20), QTime(21, 4, 1));
+const QDateTime kDenjiDesignBirthday(Forms::kBirthdayNotPicked, QTime(21, 4, 1));
 
 } // namespace
 
@@ -91,8 +91,7 @@ void TForm36::FormActivate() {
     }
     Forms::ShowHolder(*this, *ClientDataSet1);
     const QDateTime birthday = ClientDataSet1->FieldByName(u"生日"_s)->AsDateTime();
-    m_noBirthday = !birthday.isValid();
-    DateTimePicker1->setDateTime(m_noBirthday ? kDenjiDesignBirthday : birthday);
+    DateTimePicker1->setDateTime(birthday.isValid() ? birthday : kDenjiDesignBirthday);
 }
 
 void TForm36::Edit11Change() {
@@ -104,9 +103,7 @@ void TForm36::SpeedButton2Click() {
                                           ? TillRegistrationMode::Register
                                           : TillRegistrationMode::Modify;
     Rules::HolderData data = Forms::ReadHolder(*this);
-    // A card without a birthday keeps none unless the cashier picked one.
-    const bool untouched = m_noBirthday && DateTimePicker1->dateTime() == kDenjiDesignBirthday;
-    data.birthday = untouched ? QDate() : DateTimePicker1->date();
+    data.birthday = Forms::PickedBirthday(DateTimePicker1->date());
 
     const Rules::RegistrationOutcome outcome = StoreTillRegistration(*ClientDataSet1, data, mode);
     if (!outcome.stored) {

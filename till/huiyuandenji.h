@@ -50,7 +50,6 @@ protected:
 
 private:
     TForm9& m_sale;
-    bool m_noBirthday = false; // the card changed here had no birthday
 };
 
 } // namespace Tolvin

@@ -49,8 +49,8 @@ TForm36::TForm36(QWidget* parent) : QWidget(parent) {
     DateTimePicker2->setDate(kDenjiDesignDate);
     QGroupBox* cardGroup =
         Forms::BuildCardGroup(this, Forms::RegistrationLabels::BackOffice, DateTimePicker2);
-    const Forms::HolderGroup holder =
-        Forms::BuildHolderGroup(this, Forms::RegistrationLabels::BackOffice, kDenjiDesignDate.startOfDay());
+    const Forms::HolderGroup holder = Forms::BuildHolderGroup(this, Forms::RegistrationLabels::BackOffice,
+                                                              Forms::kBirthdayNotPicked.startOfDay());
     // The boxes by the names the window's code and tests use.
     for (auto [box, name] : {std::pair{&Edit11, "Edit11"},
                              {&Edit12, "Edit12"},
@@ -181,7 +181,7 @@ void TForm36::SpeedButton2Click() {
         ClientDataSet1->FieldByName(u"卡号"_s)->AsString() != m_shownCard)
         ShowCard(Platform::dateTimeText(QDateTime::currentDateTime()));
     Rules::HolderData data = Forms::ReadHolder(*this);
-    data.birthday = DateTimePicker1->date();
+    data.birthday = Forms::PickedBirthday(DateTimePicker1->date());
     data.validTo = DateTimePicker2->date();
 
     const Rules::RegistrationOutcome outcome = Rules::StoreRegistration(*ClientDataSet1, data, opening);

@@ -214,6 +214,20 @@ private slots:
         QCOMPARE(window->ComboBox1->currentText(), u"女"_s);
     }
 
+    // A birthday left on the box's first day is none: the member's row keeps no birthday he does not have.
+    void registerWithoutABirthday() {
+        MessageCapture capture;
+        addCard(u"8002"_s, u"未开通"_s);
+        auto* window = openMenu<TForm36>(u"N44"_s);
+        QVERIFY(window);
+        enterCard(*window, u"8002"_s);
+        window->Edit1->setText(u"赵六"_s);
+        pickCustomer(*window, u"张三"_s);
+        window->SpeedButton2Click();
+        QCOMPARE(capture.last().text, u"会员卡登记成功。"_s);
+        QVERIFY(card(u"生日"_s, u"8002"_s).isNull());
+    }
+
     void registrationRefusesCardsNotOpenable_data() {
         QTest::addColumn<QString>("state"); // "": no such card
         QTest::addColumn<QString>("message");

@@ -159,6 +159,8 @@ private slots:
         QVERIFY2(issued >= start && issued <= QDateTime::currentDateTime(), qPrintable(issued.toString()));
         // The end of validity is the back office's.
         QVERIFY(column(u"8003"_s, u"失效日期"_s).startsWith(u"2030-01-31"_s));
+        // No birthday was picked: none is stored, not the box's first date.
+        QVERIFY(m_session->server().scalar(u"select 生日 from vipcard where 卡号 = '8003'"_s).isNull());
         // The sale window reloaded the card: the sale starts afresh.
         QCOMPARE(m_lastCustomer, QString());
     }
