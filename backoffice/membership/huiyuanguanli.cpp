@@ -58,6 +58,7 @@ MasterListConfig CardListConfig() {
     config.titleSorts = false;
     config.rowColor = nullptr;
     config.enterOnGridPicks = true;
+    config.adds = false;
     return config;
 }
 

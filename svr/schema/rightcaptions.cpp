@@ -24,6 +24,7 @@ const QStringList& operatorRightCaptions() {
         QStringLiteral("会员登记"),     QStringLiteral("会员等级设置"),   QStringLiteral("会员礼品设置"),
         QStringLiteral("会员卡管理"),   QStringLiteral("会员明细"),       QStringLiteral("会员卡充值"),
         QStringLiteral("权限设置"),     QStringLiteral("调拨单"),         QStringLiteral("调价单"),
+        QStringLiteral("客户促销设置"),
     };
     return captions;
 }

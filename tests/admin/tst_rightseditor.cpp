@@ -91,7 +91,8 @@ private slots:
         QCOMPARE(captions.first(), u"销售订单"_s);
         QCOMPARE(captions.at(42), u"客户销售汇总"_s);
         QCOMPARE(captions.at(57), u"权限设置"_s);
-        QCOMPARE(captions.last(), u"调价单"_s);
+        QCOMPARE(captions.at(59), u"调价单"_s);
+        QCOMPARE(captions.last(), u"客户促销设置"_s);
         QCOMPARE(editor->PageControl1->currentIndex(), 0);
         QCOMPARE(editor->DBGrid2->model()
                      ->headerData(editor->DBGrid2->columnOfField(u"edit"_s), Qt::Horizontal)
@@ -255,7 +256,7 @@ private slots:
         for (int i = 0; i < governed.size(); ++i)
             QVERIFY2(fixture->menu().IsItemEnabled(governed[i]) == (i == 1), qPrintable(governed[i]));
         QCOMPARE(governed.at(1), u"N2"_s); // 销售单
-        for (const QString& ungoverned : {u"N109"_s, u"N26"_s, u"N68"_s})
+        for (const QString& ungoverned : {u"N108"_s, u"N26"_s, u"N68"_s})
             QVERIFY2(fixture->menu().IsItemEnabled(ungoverned), qPrintable(ungoverned));
     }
 
@@ -300,6 +301,7 @@ private slots:
         QVERIFY(fixture->menu().IsItemEnabled(u"N2"_s));
         QVERIFY(!fixture->menu().IsItemEnabled(u"N106"_s));
         QVERIFY(!fixture->menu().IsItemEnabled(u"N114"_s));
+        QVERIFY(!fixture->menu().IsItemEnabled(u"N109"_s)); // 客户促销设置, governed later still
 
         select(u"老李"_s);
         QCOMPARE(editor->ClientDataSet2->RecordCount(), kGovernedItemCount);
@@ -340,7 +342,7 @@ private slots:
         QCOMPARE(editor->ClientDataSet2->RecordCount(), kGovernedItemCount);
         QCOMPARE(editor->ClientDataSet2->ChangeCount(), 0);
         editor->ClientDataSet2->Last();
-        QCOMPARE(editor->ClientDataSet2->FieldByName(u"Qianxian"_s)->AsString(), u"调价单"_s);
+        QCOMPARE(editor->ClientDataSet2->FieldByName(u"Qianxian"_s)->AsString(), u"客户促销设置"_s);
         QVERIFY(!editor->ClientDataSet2->FieldByName(u"edit"_s)->AsBoolean());
         QCOMPARE(storedRights(u"老李"_s, u"edit"_s).size(), kRowsBeforeTransferAndPrices);
     }

@@ -285,7 +285,7 @@ private slots:
                  u"后台操作员"_qs);
         QVERIFY(editor->ClientDataSet1->Locate(u"姓名"_qs, u"张三"_qs));
         editor->LoadOperatorRights();
-        QCOMPARE(fx.scalar(u"select count(*) from qian where Xinming = '张三'"_qs).toInt(), 60);
+        QCOMPARE(fx.scalar(u"select count(*) from qian where Xinming = '张三'"_qs).toInt(), 61);
         editor->close();
     }
 

@@ -12,9 +12,11 @@
 #include "tests/support/liveserver.h"
 #include "tests/support/tempdatabase.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <utility>
 
 // The database of this run: the _pg runs of the tests work on the PostgreSQL cluster, the others on SQLite.
 inline Sedran::DbSettings::Kind masterDataKind() {
@@ -56,20 +58,29 @@ struct MasterFixture {
             qWarning() << query.lastError().text() << text;
         return query;
     }
-    // An operator's rights rows, as the rights editor makes them, with 修改 and 查看 set on one row only.
-    void giveRights(const QString& name, int row, bool edit, bool view) const {
+    // An operator's rights rows, as the rights editor makes them, with 修改 and 查看 (first, second) set on
+    // the rows given only.
+    void giveRights(const QString& name, const QHash<int, std::pair<bool, bool>>& rows) const {
         sql(QStringLiteral("delete from qian where Xinming = ?"), {name});
         const QStringList& captions = Sedran::operatorRightCaptions();
-        for (int i = 0; i < captions.size(); ++i)
+        for (int i = 0; i < captions.size(); ++i) {
+            const auto [edit, view] = rows.value(i);
             sql(QStringLiteral("insert into qian (Xinming, Pianhao, Qianxian, edit, chakan, Yinxi) "
                                "values (?, '0009', ?, ?, ?, 0)"),
-                {name, captions[i], i == row && edit, i == row && view});
+                {name, captions[i], edit, view});
+        }
+    }
+    void giveRights(const QString& name, int row, bool edit, bool view) const {
+        giveRights(name, {{row, {edit, view}}});
     }
     // Logs the operator in with those rights, the menu following them.
-    void logInWithRights(const QString& name, int row, bool edit, bool view) const {
-        giveRights(name, row, edit, view);
+    void logInWithRights(const QString& name, const QHash<int, std::pair<bool, bool>>& rows) const {
+        giveRights(name, rows);
         form->SetCurrentOperator(name);
         Kavrel::MainMenu::Of(*form)->ApplyMenuRights();
+    }
+    void logInWithRights(const QString& name, int row, bool edit, bool view) const {
+        logInWithRights(name, {{row, {edit, view}}});
     }
     QVariant value(const QString& text, const QVariantList& values = {}) const {
         QSqlQuery query = sql(text, values);

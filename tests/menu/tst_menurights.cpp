@@ -36,8 +36,7 @@ private slots:
 
     void ungovernedItems_data() {
         QTest::addColumn<QString>("component");
-        for (const char* component :
-             {"N104", "N105", "N109", "N108", "N107", "N26", "N27", "N68", "N12", "N50"})
+        for (const char* component : {"N104", "N105", "N108", "N107", "N26", "N27", "N68", "N12", "N50"})
             QTest::newRow(component) << QString::fromLatin1(component);
     }
     void ungovernedItems() {
@@ -61,6 +60,14 @@ private slots:
         QCOMPARE(item->component, component);
     }
 
+    // 客户促销设置 has a row of its own, the last: a clerk without it no longer sets customer promotions.
+    void customerPromotionsHaveTheLastRow() {
+        QCOMPARE(GovernedComponents().last(), QStringLiteral("N109"));
+        const MenuItemDef* item = FindGovernedItem(QStringLiteral("TForm65"), QStringLiteral("客户促销配置"));
+        QVERIFY(item);
+        QCOMPARE(item->component, QStringLiteral("N109"));
+    }
+
     void states_data() {
         QTest::addColumn<bool>("administrator");
         QTest::addColumn<QList<ItemRight>>("rows");
@@ -73,6 +80,7 @@ private slots:
         customerSummary[42] = ItemRight::View;
         QList<ItemRight> extra(kGovernedItemCount + 3, ItemRight::Edit);
         const QList<ItemRight> storedBeforeTransferAndPrices(kTransferBillRow, ItemRight::Edit);
+        const QList<ItemRight> storedBeforeCustomerPromotions(kGovernedItemCount - 1, ItemRight::Edit);
         QList<int> all;
         for (int i = 0; i < kGovernedItemCount; ++i)
             all << i;
@@ -88,6 +96,8 @@ private slots:
         QTest::newRow("rows beyond the last change nothing") << false << extra << all;
         QTest::newRow("rows stored before 调拨单 and 调价单 deny them")
             << false << storedBeforeTransferAndPrices << all.first(kTransferBillRow);
+        QTest::newRow("rows stored before 客户促销设置 deny it")
+            << false << storedBeforeCustomerPromotions << all.first(kGovernedItemCount - 1);
     }
     void states() {
         QFETCH(bool, administrator);

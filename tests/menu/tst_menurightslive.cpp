@@ -90,9 +90,9 @@ private slots:
         QVERIFY(menu->IsItemEnabled(u"N2"_qs));  // row 1, 查看
         QVERIFY(menu->IsItemEnabled(u"N86"_qs)); // row 42, 修改
         for (const QString& denied :
-             {u"N72"_qs, u"N3"_qs, u"N8"_qs, u"N25"_qs, u"N88"_qs, u"N106"_qs, u"N114"_qs})
+             {u"N72"_qs, u"N3"_qs, u"N8"_qs, u"N25"_qs, u"N88"_qs, u"N106"_qs, u"N114"_qs, u"N109"_qs})
             QVERIFY2(!menu->IsItemEnabled(denied), qPrintable(denied));
-        for (const QString& ungoverned : {u"N109"_qs, u"N26"_qs, u"N27"_qs, u"N12"_qs})
+        for (const QString& ungoverned : {u"N108"_qs, u"N26"_qs, u"N27"_qs, u"N12"_qs})
             QVERIFY2(menu->IsItemEnabled(ungoverned), qPrintable(ungoverned));
         QVERIFY(!menu->IsItemEnabled(u"N98"_qs)); // declared disabled stays so
     }
@@ -109,17 +109,18 @@ private slots:
         menu->ApplyMenuRights();
         for (const QString& component : GovernedComponents())
             QVERIFY2(!menu->IsItemEnabled(component), qPrintable(component));
-        QVERIFY(menu->IsItemEnabled(u"N109"_qs));
+        QVERIFY(menu->IsItemEnabled(u"N108"_qs));
     }
 
-    // An operator stored before 调拨单 and 调价单 were governed has no rows for them: the menu and the
-    // navigation window's 调价单 open neither, whatever his other rows give.
+    // An operator stored before 调拨单 and 调价单 were governed has no rows for them, nor for 客户促销设置:
+    // the menu and the navigation window's 调价单 open none, whatever his other rows give.
     void rowsStoredBeforeTransferAndPricesDenyThem() {
         form->SetCurrentOperator(u"老李"_qs);
         menu->ApplyMenuRights();
         QVERIFY(menu->IsItemEnabled(u"N25"_qs)); // 权限设置, the last of his rows
         QVERIFY(!menu->IsItemEnabled(u"N106"_qs));
         QVERIFY(!menu->IsItemEnabled(u"N114"_qs));
+        QVERIFY(!menu->IsItemEnabled(u"N109"_qs));
         form->FormModeTag = 0;
         menu->N106Click();
         menu->N114Click();

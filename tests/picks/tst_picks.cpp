@@ -4,10 +4,12 @@
 // active one, in front, also once the events that follow the activation have run.
 
 #include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/shell/menu/mainmenu.h"
 #include "backoffice/shell/menu/menuitems.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/viewonly.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
 #include "tests/masterdata/masterfixture.h"
@@ -15,9 +17,13 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
+#include <QToolButton>
+#include <optional>
 
 using namespace Kavrel;
 using namespace Qt::StringLiterals;
@@ -158,6 +164,84 @@ private slots:
             const QString expected = land.section(u'=', 1);
             QCOMPARE(landed(*asking, target, expected), expected);
         }
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+    }
+
+    // A clerk borrows a list from the sale to pick whatever his rights over it, and keeps those rights
+    // there: without the list's 修改 he picks, but nothing stores, as in the list opened from the menu
+    // with 查看 alone (新增, 保存 and 删除 off, 编辑 shows the record without 确定). The card list's
+    // 编辑 opens 会员登记, which he has no right over either, and the button brings the list back.
+    void borrowedListKeepsTheClerksRights_data() {
+        QTest::addColumn<QString>("ask");
+        QTest::addColumn<QString>("listItem"); // the list's menu item, whose rights row the clerk gets
+        QTest::addColumn<bool>("adds");        // SpeedButton1 is its 新增 (the card list's is 查询)
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("view");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("lands");
+        const auto row = [](const char* name, const char* ask, const char* item, bool edit, bool view,
+                            const char* key, const QString& value, const char* lands) {
+            const bool adds = QByteArray(item) == "N9";
+            QTest::newRow(name) << QString::fromUtf8(ask) << QString::fromUtf8(item) << adds << edit << view
+                                << QString::fromUtf8(key) << value << QString::fromUtf8(lands);
+        };
+        row("客户资料 without a right", "SpeedButton9", "N9", false, false, "姓名", u"张三"_s, "Edit2");
+        row("客户资料 查看", "SpeedButton9", "N9", false, true, "姓名", u"张三"_s, "Edit2");
+        row("客户资料 修改", "SpeedButton9", "N9", true, true, "姓名", u"张三"_s, "Edit2");
+        row("会员卡管理 without a right", "SpeedButton13", "N56", false, false, "卡号", u"8001"_s, "Edit11");
+        row("会员卡管理 修改", "SpeedButton13", "N56", true, true, "卡号", u"8001"_s, "Edit11");
+    }
+    void borrowedListKeepsTheClerksRights() {
+        QFETCH(QString, ask);
+        QFETCH(QString, listItem);
+        QFETCH(bool, adds);
+        QFETCH(bool, edit);
+        QFETCH(bool, view);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, lands);
+        fx.logInWithRights(u"王五"_s, {{FindMenuItem(u"N2"_s)->rightsRow, {true, true}},
+                                       {FindMenuItem(listItem)->rightsRow, {edit, view}}});
+        const auto administratorAgain = qScopeGuard([this] {
+            fx.form->SetCurrentOperator(u"管理员"_s);
+            MainMenu::Of(*fx.form)->ApplyMenuRights();
+        });
+        Platform::MessageCapture capture;
+        QPointer<QWidget> sale = open(u"N2"_s);
+        QVERIFY(sale);
+        QVERIFY(press(*sale, ask));
+        QTest::qWait(20);
+        QPointer<MasterListWindow> list = qobject_cast<MasterListWindow*>(active()->widget());
+        QVERIFY(list);
+        QCOMPARE(list->windowTitle(), FindMenuItem(listItem)->windowCaption);
+        QCOMPARE(list->SpeedButton1->isEnabled(), edit || !adds);
+        QCOMPARE(list->SpeedButton3->isEnabled(), edit);
+        QCOMPARE(list->SpeedButton5->isEnabled(), edit);
+        QVERIFY(list->ClientDataSet1->Locate(key, value));
+
+        QVERIFY(list->SpeedButton2->isEnabled());
+        std::optional<bool> confirms;
+        capture.onDialog = [&](QDialog& box) {
+            if (auto* confirm = box.findChild<QAbstractButton*>(u"Button1"_s))
+                confirms = confirm->isEnabled();
+        };
+        list->SpeedButton2->click();
+        if (adds) {
+            QVERIFY(confirms.has_value());
+            QCOMPARE(*confirms, edit);
+        } else {
+            QWidget* registration = active()->widget();
+            QCOMPARE(WindowRegistry::ClassName(*registration->metaObject()), u"TForm36"_s);
+            QVERIFY(Platform::IsViewOnly(registration));
+            registration->parentWidget()->close();
+            QVERIFY(press(*sale, ask)); // the open card list again, picking once more
+        }
+
+        list->DBGrid1DblClick();
+        QTRY_VERIFY(list.isNull());
+        QVERIFY(sale);
+        QCOMPARE(sale->findChild<QLineEdit*>(lands)->text(), value);
         QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
     }
 };

@@ -1,11 +1,14 @@
 // The special prices TForm44, the promotion targets TForm65 and the price rule TForm62 against a live
-// server: goods picks cached and sent, 刷新 sending cached rows, the search, the rule's grid.
+// server: goods picks cached and sent, 刷新 sending cached rows, the search, the rule's grid, and the
+// promotion targets under their operator's right.
 
 #include "backoffice/masterdata/goods/wupin.h"
 #include "backoffice/masterdata/pricing/kehuchuxiao.h"
 #include "backoffice/masterdata/pricing/pricerule.h"
 #include "backoffice/masterdata/pricing/tejieshanpin.h"
 #include "backoffice/masterdata/pricing/tiaojia.h"
+#include "backoffice/shell/menu/mainmenu.h"
+#include "backoffice/shell/menu/menuitems.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 
 using namespace Kavrel;
@@ -144,6 +148,46 @@ private slots:
         window->SpeedButton4Click();
         processDeletes();
         QCOMPARE(fx.scalar(u"select count(*) from tiaojia"_qs).toInt(), 1);
+    }
+
+    // 客户促销设置 follows its own rights row: without it the item is off and opens nothing; with 查看
+    // alone the list opens view-only, nothing in it to add, type, delete or save; with 修改 whole.
+    void promotionTargetsFollowTheirRight_data() {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("view");
+        QTest::newRow("no right") << false << false;
+        QTest::newRow("查看") << false << true;
+        QTest::newRow("修改") << true << true;
+    }
+    void promotionTargetsFollowTheirRight() {
+        QFETCH(bool, edit);
+        QFETCH(bool, view);
+        QVERIFY(fx.exec(u"delete from qian where Xinming = '王五'"_qs));
+        for (const QString& component : GovernedComponents()) {
+            const bool promotions = component == u"N109"_qs;
+            QVERIFY(fx.exec(u"insert into qian (Xinming, Pianhao, Qianxian, edit, chakan, Yinxi) "
+                            "values ('王五', '0009', ?, ?, ?, 0)"_qs,
+                            {FindMenuItem(component)->caption, promotions && edit, promotions && view}));
+        }
+        fx.form->SetCurrentOperator(u"王五"_qs);
+        MainMenu* menu = MainMenu::Of(*fx.form);
+        QVERIFY(menu);
+        menu->ApplyMenuRights();
+        QCOMPARE(menu->IsItemEnabled(u"N109"_qs), view);
+        menu->N109Click();
+        QPointer<TForm65> window = qobject_cast<TForm65*>(fx.form->FindChildByCaption(u"客户促销配置"_qs));
+        QCOMPARE(bool(window), view);
+        if (!window)
+            return;
+        for (const QToolButton* storing :
+             {window->SpeedButton1, window->SpeedButton2, window->SpeedButton3, window->SpeedButton5})
+            QCOMPARE(storing->isEnabled(), edit);
+        QCOMPARE(window->DBGrid1->isReadOnly(), !edit);
+        if (!edit)
+            window->grab().save(QCoreApplication::applicationDirPath() + u"/Form65-viewonly.png"_qs);
+        window->SpeedButton7Click();
+        processDeletes();
+        QVERIFY(window.isNull());
     }
 };
 

@@ -45,8 +45,8 @@ class TestSchemaInstall : public QObject {
 private slots:
     void everyTableHasItsColumns_data() { perDatabase(); }
     void everyTableHasItsColumns();
-    void administratorHasSixtyRightsInOrder_data() { perDatabase(); }
-    void administratorHasSixtyRightsInOrder();
+    void administratorHasSixtyOneRightsInOrder_data() { perDatabase(); }
+    void administratorHasSixtyOneRightsInOrder();
     void administratorPasswordIsStoredHashed_data() { perDatabase(); }
     void administratorPasswordIsStoredHashed();
     void oneRowTablesHoldTheirRow_data() { perDatabase(); }
@@ -88,7 +88,7 @@ void TestSchemaInstall::everyTableHasItsColumns() {
     }
 }
 
-void TestSchemaInstall::administratorHasSixtyRightsInOrder() {
+void TestSchemaInstall::administratorHasSixtyOneRightsInOrder() {
     QFETCH(QString, database);
     SKIP_UNLESS_AVAILABLE(database);
     QSqlDatabase db = this->database(database);
@@ -96,16 +96,16 @@ void TestSchemaInstall::administratorHasSixtyRightsInOrder() {
     const QStringList captions =
         texts(column(db, QStringLiteral("select Qianxian from qian where xinming = '管理员' order by %1")
                              .arg(dialect.insertionOrder())));
-    QCOMPARE(captions.size(), 60);
+    QCOMPARE(captions.size(), 61);
     QCOMPARE(captions, Sedran::operatorRightCaptions());
     QCOMPARE(captions.at(42), QStringLiteral("客户销售汇总"));
     // Rights added later come after 权限设置, so that an operator's older rows keep their places.
-    QCOMPARE(captions.mid(57),
-             (QStringList{QStringLiteral("权限设置"), QStringLiteral("调拨单"), QStringLiteral("调价单")}));
+    QCOMPARE(captions.mid(57), (QStringList{QStringLiteral("权限设置"), QStringLiteral("调拨单"),
+                                            QStringLiteral("调价单"), QStringLiteral("客户促销设置")}));
     QCOMPARE(column(db, QStringLiteral("select count(*) from qian where edit = 1 and chakan = 1"))
                  .value(0)
                  .toInt(),
-             60);
+             61);
     QCOMPARE(texts(column(db, QStringLiteral("select distinct Pianhao from qian"))),
              texts(column(db, QStringLiteral("select 编号 from chaozhuoyuan where 姓名 = '管理员'"))));
 }
@@ -181,7 +181,7 @@ void TestSchemaInstall::secondInstallIsRefused() {
     SKIP_UNLESS_AVAILABLE(database);
     QSqlDatabase db = this->database(database);
     QVERIFY_THROWS_EXCEPTION(Platform::DataError, Sedran::installDatabase(db, QStringLiteral("other")));
-    QCOMPARE(column(db, QStringLiteral("select count(*) from qian")).value(0).toInt(), 60);
+    QCOMPARE(column(db, QStringLiteral("select count(*) from qian")).value(0).toInt(), 61);
     QCOMPARE(column(db, QStringLiteral("select count(*) from chaozhuoyuan")).value(0).toInt(), 1);
 }
 

@@ -361,8 +361,13 @@ void MasterListWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MasterListWindow::FormViewOnly() {
-    for (QToolButton* storing : {SpeedButton1, SpeedButton3, SpeedButton5})
-        storing->setEnabled(false);
+    SpeedButton1->setEnabled(!m_config.adds);
+    SpeedButton3->setEnabled(false);
+    SpeedButton5->setEnabled(false);
+    if (m_config.editInPlace) {
+        SpeedButton2->setEnabled(false);
+        DBGrid1->setReadOnly(true);
+    }
 }
 
 void MasterListWindow::showEvent(QShowEvent* event) {

@@ -110,6 +110,7 @@ struct MasterListConfig {
     bool editInPlace = false;      // the grid is edited in place; no input box
     bool asksBeforeClose = true;   // closing with changes pending asks "数据已修改未保存退出吗?"
     bool addMenu = false;          // 新 增 pops up PopupMenu1: N1 空白新增 (1), N3 复制新增 (10)
+    bool adds = true;              // false: SpeedButton1 serves the window otherwise (the card list's 查询)
     std::function<void(Platform::ClientDataSet&)> calcFields;
     // What 删 除 asks, or refuses, for the current row; nullptr asks the generic question.
     std::function<DeleteStep(Platform::ClientDataSet&)> deleteStep;
@@ -156,7 +157,8 @@ public:
 
     Q_INVOKABLE bool FormCloseQuery();
     Q_INVOKABLE void FormClose();
-    // Served view-only (ServeViewOnly): 新增, 保存 and 删除 are off.
+    // Served view-only (ServeViewOnly): 新增, 保存 and 删除 are off, and a list edited in place takes no
+    // typing (its 编辑 off); a list with an input box keeps 编辑, whose box shows the record.
     Q_INVOKABLE void FormViewOnly();
 
 public slots:

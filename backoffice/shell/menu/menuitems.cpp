@@ -108,7 +108,8 @@ QList<MenuItemDef> buildItems() {
         raise(Basic, u"N38"_s, u"内部职员"_s, 23, u"内部职员"_s, u"TForm26"_s, 19),
         separator(Basic, u"N10"_s),
         raise(Basic, u"N67"_s, u"促销特价商品"_s, 12, u"促销特价商品"_s, u"TForm44"_s, 16),
-        raise(Basic, u"N109"_s, u"客户促销设置"_s, 12, u"客户促销配置"_s, u"TForm65"_s),
+        // Governed after 调价单 (row 59), at the end as they are.
+        raise(Basic, u"N109"_s, u"客户促销设置"_s, 12, u"客户促销配置"_s, u"TForm65"_s, 60),
         separator(Basic, u"N60"_s),
         raise(Basic, u"N42"_s, u"收支类型"_s, 26, u"收支类型"_s, u"TForm30"_s, 20),
         raise(Basic, u"N61"_s, u"基础数据"_s, 27, u"基础数据"_s, u"TForm40"_s, 21),

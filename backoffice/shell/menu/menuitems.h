@@ -17,7 +17,7 @@ enum class ItemPattern {
 };
 
 constexpr int kNoCode = -1;
-constexpr int kGovernedItemCount = 60;
+constexpr int kGovernedItemCount = 61;
 
 struct MenuItemDef {
     int menu = 0;        // index into TopMenuCaptions()

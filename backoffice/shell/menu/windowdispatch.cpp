@@ -22,12 +22,13 @@ void writeCode(TForm1& frame, int code) {
         frame.FormModeTag = code;
 }
 
-// A window of a governed item that the operator may only look at is served view-only, however it was
-// opened (the menu, the navigation window, a pick from another window).
+// A window of a governed item that the operator may not change is served view-only, however it was
+// opened (the menu, the navigation window, a pick from another window). The menu opens none without a
+// right; another window may still borrow it without one, as a bill borrows the customer list to pick.
 void applyRight(TForm1& frame, const QString& windowClass, QWidget& window) {
     const MenuItemDef* item = FindGovernedItem(windowClass, window.windowTitle());
     const MainMenu* menu = MainMenu::Of(frame);
-    if (item && menu && menu->Right(item->component) == ItemRight::View)
+    if (item && menu && menu->Right(item->component) != ItemRight::Edit)
         ServeViewOnly(frame, window);
 }
 

@@ -2,8 +2,8 @@
 // How the back office opens its windows. The main menu, the navigation window and the windows that
 // borrow another window (a pick list) all open windows through these routines, which find the window
 // class in the WindowRegistry: a window folder registers its classes there and is thereby reachable.
-// A window built here for a governed item whose operator has 查看 without 修改 is served view-only
-// (ServeViewOnly), whoever opens it.
+// A window built here for a governed item whose operator lacks its 修改 is served view-only
+// (ServeViewOnly), whoever opens it: a list borrowed for a pick without even 查看 still picks.
 
 #include "backoffice/shell/menu/menuitems.h"
 
