@@ -84,7 +84,8 @@ void setCaptionColour(QToolButton* button, const QColor& colour) {
 } // namespace
 
 TForm9::TForm9(TForm1& mainWindow)
-    : QDialog(&mainWindow), m_main(mainWindow), m_return(mainWindow.Tag == ReturnMode) {
+    : QDialog(&mainWindow), m_main(mainWindow), m_ownReturn(mainWindow.Tag == ReturnMode),
+      m_return(m_ownReturn) {
     setObjectName(QStringLiteral("Form9"));
     setFont(songti(13));
     setSizeGripEnabled(false);
@@ -423,6 +424,11 @@ void TForm9::FormActivate() {
 // The mode's controls: a sale shows the tender and change and fills the amount taken itself; a return
 // hides them and takes the amount paid out as typed.
 void TForm9::ShowMode() {
+    setWindowTitle(m_return ? kReturnCaption : kSaleCaption);
+    if (Platform::Field* quantity = ClientDataSet1->FindField(QStringLiteral("领取数量"))) {
+        quantity->DisplayLabel = QString::fromUtf16(SaleQuantityLabel(m_return));
+        ClientDataSet1->NotifyFieldsChanged();
+    }
     for (QWidget* tender : {static_cast<QWidget*>(Label13), static_cast<QWidget*>(Edit13),
                             static_cast<QWidget*>(Label14), static_cast<QWidget*>(Edit14)})
         tender->setVisible(!m_return);
@@ -449,6 +455,12 @@ void TForm9::Edit2Change() {
     m_notice.clear();
     m_refusedScans.clear();
     m_recalled.reset();
+    // A recalled sale of the other kind changed the window's mode for itself alone: a return recalled in
+    // the sale window must not turn the next customer's sale into a refund.
+    if (m_return != m_ownReturn) {
+        m_return = m_ownReturn;
+        ShowMode();
+    }
     for (QLineEdit* figure : {Edit13, Edit14, Edit7, Edit4, Edit6})
         figure->setText(kZero);
     ShowHint();

@@ -195,7 +195,8 @@ private:
     QGridLayout* m_fields = nullptr;   // the bottom band's figures, card and code boxes and commands
     QGridLayout* m_commands = nullptr; // 保存, Pos打印, 新单 and 关闭
     std::unique_ptr<SaleLineEntry> m_lineEntry;
-    bool m_return; // the mode; a recalled suspended sale brings its own
+    const bool m_ownReturn; // the mode the window was opened in, which every new sale takes again
+    bool m_return;          // the mode of the sale on screen; a recalled suspended sale brings its own
     bool m_shown = false;
     QString m_saleCard; // the card box's text when the sale began
     QString m_hint;     // the key hint or the gift hint, as the last total found

@@ -61,7 +61,6 @@ void TForm9::RecallSuspendedSale(qint64 number) {
     const QString billType = stored(QStringLiteral("单据类型"));
     if (billType == kSaleCaption || billType == kReturnCaption) {
         m_return = billType == kReturnCaption;
-        setWindowTitle(billType);
         ShowMode();
     }
     Edit8->setText(stored(QStringLiteral("客户单号")));

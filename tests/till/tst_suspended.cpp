@@ -276,6 +276,24 @@ private slots:
         QVERIFY(!window->Edit7->isReadOnly());
         QCOMPARE(window->Label5->text(), u"应付金额"_qs);
         QCOMPARE(lineNames(*window), QStringList{u"芬达"_qs});
+        QCOMPARE(window->ClientDataSet1->FieldByName(u"领取数量"_qs)->Label(), u"销退数量"_qs);
+
+        // Once the return is stored, the window's next customer buys again: a refund in his place paid
+        // out money and put stock back.
+        window->Edit7->setText(window->Edit6->text());
+        window->SpeedButton1Click();
+        QVERIFY(!window->SpeedButton1->isEnabled());
+        window->SpeedButton5Click();
+        QCOMPARE(window->windowTitle(), u"Pos销售"_qs);
+        QVERIFY(window->Edit13->isVisible());
+        QCOMPARE(window->Label5->text(), u"应收金额"_qs);
+        QCOMPARE(window->ClientDataSet1->FieldByName(u"领取数量"_qs)->Label(), u"销售数量"_qs);
+        ring(*window, u"1001"_qs);
+        window->Edit13->setText(u"100"_qs);
+        window->SpeedButton1Click();
+        QCOMPARE(count(u"select count(*) from shanchaxin where 单据类型 = 'Pos销售' and 名称 = '可乐'"_qs),
+                 1);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
     }
 
     // A recall rings each parked line up from its goods as they are now, found by code and unit: goods

@@ -16,10 +16,14 @@ constexpr const char16_t* kSaleMoneyFormat = u"0.00";
 
 } // namespace
 
+const char16_t* SaleQuantityLabel(bool isReturn) {
+    return isReturn ? u"销退数量" : u"销售数量";
+}
+
 void DeclareSaleLines(ClientDataSet& lines, bool isReturn) {
     Rules::LineRecordView view;
     view.columns = {
-        {u"编号", 8}, {u"名称", 20}, {u"单位", 4}, {u"领取数量", 7, isReturn ? u"销退数量" : u"销售数量"},
+        {u"编号", 8}, {u"名称", 20}, {u"单位", 4}, {u"领取数量", 7, SaleQuantityLabel(isReturn)},
         {u"单价", 8}, {u"备注", 20},
     };
     view.own = {

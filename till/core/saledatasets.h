@@ -15,6 +15,8 @@ namespace Tolvin {
 // and dianweidianjie are calculated (saleline.h). The hidden 改价 marks a price the cashier typed (kept
 // in the till only). The dataset must be closed.
 void DeclareSaleLines(Platform::ClientDataSet& lines, bool isReturn);
+// The quantity column's title in a sale or a return.
+const char16_t* SaleQuantityLabel(bool isReturn);
 
 inline const QString kTypedPriceField = QStringLiteral("改价");
 
