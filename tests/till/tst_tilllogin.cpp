@@ -6,8 +6,10 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagecapture.h"
+#include "rules/providers/catalogue.h"
 #include "tests/runner/testentry.h"
 #include "tests/till/tillserver.h"
+#include "till/core/shiftopening.h"
 #include "till/denlu.h"
 #include "till/pos.h"
 #include "till/qianxian.h"
@@ -300,6 +302,30 @@ private slots:
         QVERIFY(m_server->scalar(u"select 登录金额 from vipminxi where 单据号 = 'SX9'"_qs).isNull());
 
         QCOMPARE(logInAsking({}), QStringList());
+    }
+
+    // Two tills logging one cashier in while his shift has no opening cash both ask it: the amount typed
+    // last stands, and neither is refused (the second stayed in the amount box for good).
+    void openingCashFromTwoTills() {
+        const QString cashier = u"收银员"_qs;
+        QVERIFY(m_server->exec(u"update vipminxi set 交班 = 1"_qs));
+        Platform::ClientDataSet first;
+        Platform::ClientDataSet second;
+        for (Platform::ClientDataSet* shifts : {&first, &second}) {
+            shifts->SetRemoteServer(m_main->SocketConnection1);
+            shifts->ProviderName = Rules::Providers::kJournal;
+        }
+        QCOMPARE(OpenShift(first, cashier, QDateTime::currentDateTime()), ShiftOpening::Opened);
+        QCOMPARE(OpenShift(second, cashier, QDateTime::currentDateTime()), ShiftOpening::CashMissing);
+        StoreOpeningCash(first, 50);
+        StoreOpeningCash(second, 60);
+        QCOMPARE(
+            m_server
+                ->scalar(
+                    u"select 登录金额 from vipminxi where 操作员 = ? and 交班 = 0 and 备注 = '开始登录'"_qs,
+                    {cashier})
+                .toDouble(),
+            60.0);
     }
 
     void enterMovesToPasswordThenLogsIn() {

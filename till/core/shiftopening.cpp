@@ -4,6 +4,8 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/clienttransaction.h"
 #include "rules/bills/countersrow.h"
+#include "rules/bills/postingsql.h"
+#include "rules/providers/catalogue.h"
 #include "till/core/storerows.h"
 
 namespace Tolvin {
@@ -43,10 +45,14 @@ ShiftOpening OpenShift(ClientDataSet& shifts, const QString& operatorName, const
 }
 
 void StoreOpeningCash(ClientDataSet& shifts, double amount) {
-    shifts.Edit();
-    shifts.FieldByName(QStringLiteral("登录金额"))->SetAsFloat(amount);
-    shifts.Post();
-    StoreOrThrow(shifts);
+    // Written by the open shift's own row, not by the values the row was read with: the cashier logged in
+    // on a second till may have stored an amount meanwhile, which refused this one for good and left the
+    // till in the amount box. The amount typed last stands.
+    Rules::PostingSql(*shifts.RemoteServer())
+        .execute(
+            Rules::Providers::kJournal,
+            QStringLiteral("update vipminxi set 登录金额 = ? where 操作员 = ? and 备注 = ? and 交班 = 0"),
+            {amount, shifts.FieldByName(QStringLiteral("操作员"))->AsString(), kShiftStartNote});
 }
 
 } // namespace Tolvin
