@@ -79,7 +79,10 @@ void TForm25::N4Click() {
     if (ClientDataSet1->IsEmpty())
         return;
     TForm64 dialog(this, this); // owned by the inquiry: it stores through the inquiry's right
-    Platform::execDialog(dialog);
+    // The dialog refreshed the rows; the sums beneath follow them (a bill moved out of the range leaves
+    // them).
+    if (Platform::execDialog(dialog) == QDialog::Accepted)
+        AfterQuery();
 }
 
 void TForm25::DBGrid1DblClick() {

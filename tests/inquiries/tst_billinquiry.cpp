@@ -358,6 +358,26 @@ private slots:
         QCOMPARE(inquiry->ClientDataSet1->FieldByName(u"备注"_s)->AsString(), note);
     }
 
+    // A bill moved out of the inquiry's days leaves its rows and the sums beneath them at once.
+    void headerEditMovesTheSums() {
+        TForm25* inquiry = openOnOneLineOfABill();
+        QCOMPARE(inquiry->ClientDataSet1->RecordCount(), 1);
+        const QStringList before = panels(inquiry);
+        MessageCapture capture;
+        capture.onDialog = [](QDialog& dialog) {
+            auto* edit = qobject_cast<TForm64*>(&dialog);
+            edit->DateTimePicker1->setDate(QDate::currentDate().addDays(-1));
+            edit->Edit3->setFocus();
+            QTest::keyClick(edit->Edit3, Qt::Key_F6);
+        };
+        inquiry->N4Click();
+        QCOMPARE(inquiry->ClientDataSet1->RecordCount(), 0);
+        const QStringList after = panels(inquiry);
+        QVERIFY(after != before);
+        inquiry->SpeedButton4Click();
+        QCOMPARE(panels(inquiry), after);
+    }
+
     void headerEditCancelledWritesNothing() {
         TForm25* inquiry = openFromMenu();
         MessageCapture capture;
