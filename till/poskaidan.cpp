@@ -533,7 +533,10 @@ bool TForm9::FormKeyDown(QKeyEvent& key) {
         Edit10->setFocus();
         break;
     case SaleKey::FocusCard:
+        // Selected, so that the card typed or scanned next replaces the one there: the box takes digits
+        // and Backspace only, and "80029001" is nobody's card.
         Edit9->setFocus();
+        Edit9->selectAll();
         break;
     case SaleKey::FocusTender:
         FocusTender();

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTest>
 
 using namespace Tolvin;
@@ -158,6 +159,21 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
             QCOMPARE(QApplication::focusWidget()->objectName(), target);
         }
+    }
+
+    // F3 selects the card there, so that the next one typed or scanned replaces it.
+    void cardKeySelectsTheCardThere() {
+        auto window = openWindow(SaleMode);
+        {
+            const QSignalBlocker quiet(window->Edit9);
+            window->Edit9->setText(u"8002"_qs);
+        }
+        window->Edit2->setFocus();
+        QTest::keyClick(window->Edit2, Qt::Key_F3);
+        QVERIFY(window->Edit9->hasFocus());
+        QCOMPARE(window->Edit9->selectedText(), u"8002"_qs);
+        const QSignalBlocker quiet(window->Edit9);
+        window->Edit9->clear();
     }
 
     void mappedKeysAreTakenFromTheControl() {
