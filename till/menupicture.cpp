@@ -9,6 +9,25 @@ namespace Tolvin {
 namespace {
 
 constexpr int kSize = 96;
+// The caption's band beneath the picture: a cashier new to the till, or at a touch screen without a
+// pointer to hover with, reads what each picture does.
+constexpr int kCaptionHeight = 28;
+
+QString captionOf(MenuPicture picture) {
+    switch (picture) {
+    case MenuPicture::Sale:
+        return QStringLiteral("销售");
+    case MenuPicture::Return:
+        return QStringLiteral("退货");
+    case MenuPicture::Handover:
+        return QStringLiteral("交班");
+    case MenuPicture::Password:
+        return QStringLiteral("修改密码");
+    case MenuPicture::Exit:
+        return QStringLiteral("退出");
+    }
+    return QString();
+}
 
 void drawSale(QPainter& p) {
     // A shopping cart.
@@ -61,7 +80,8 @@ void drawExit(QPainter& p) {
 } // namespace
 
 TImage::TImage(MenuPicture picture, QWidget* parent) : QLabel(parent), m_picture(picture) {
-    setFixedSize(kSize + 8, kSize + 8);
+    setFixedSize(kSize + 8, kSize + kCaptionHeight + 8);
+    setToolTip(captionOf(picture));
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
@@ -86,14 +106,14 @@ void TImage::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TImage::render() {
-    QPixmap pixmap(kSize, kSize);
+    QPixmap pixmap(kSize, kSize + kCaptionHeight);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     if (!m_transparent) {
         p.setPen(QPen(QColor(120, 140, 180), 2));
         p.setBrush(QColor(245, 248, 255));
-        p.drawRoundedRect(QRectF(1, 1, kSize - 2, kSize - 2), 10, 10);
+        p.drawRoundedRect(QRectF(1, 1, kSize - 2, kSize + kCaptionHeight - 2), 10, 10);
         p.setBrush(Qt::NoBrush);
     }
     switch (m_picture) {
@@ -113,6 +133,11 @@ void TImage::render() {
         drawExit(p);
         break;
     }
+    QFont font = p.font();
+    font.setPixelSize(18);
+    p.setFont(font);
+    p.setPen(QColor(30, 50, 90));
+    p.drawText(QRectF(0, kSize - 4, kSize, kCaptionHeight), Qt::AlignCenter, captionOf(m_picture));
     p.end();
     setPixmap(pixmap);
 }

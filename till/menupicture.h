@@ -1,5 +1,5 @@
 #pragma once
-// The picture buttons of the main window's menu: pictures without text, drawn transparent over the
+// The picture buttons of the main window's menu: a picture over its caption, drawn transparent over the
 // panel, or opaque on a light plate while the mouse is over them; a click says clicked().
 
 #include <QLabel>

@@ -225,6 +225,15 @@ private slots:
         moveOver(form->Panel1, QPoint(2, 2));
         QVERIFY(form->Image1->Transparent());
     }
+
+    // Each picture names what it does: a new cashier, or one at a touch screen, cannot hover to guess.
+    void picturesSayWhatTheyDo() {
+        auto form = m_server->connectedMainWindow();
+        QStringList captions;
+        for (TImage* picture : {form->Image1, form->Image2, form->Image3, form->Image10, form->Image12})
+            captions << picture->toolTip();
+        QCOMPARE(captions, (QStringList{u"销售"_qs, u"退货"_qs, u"交班"_qs, u"修改密码"_qs, u"退出"_qs}));
+    }
 };
 
 KV_WINDOW_TEST(TestTillStart)
