@@ -83,6 +83,13 @@ void writeColumnSettings(QSqlDatabase& db) {
             {s.window, s.field, 1, s.width, s.printed ? 1 : 0, QString::number(s.order), s.numeric ? 1 : 0});
 }
 
+// A bill and a sale move the stock of a warehouse as well as the shop's total: without one, a new shop's
+// first days would stand in no warehouse, and the warehouses added later would not add up to the total.
+void writeFirstWarehouse(QSqlDatabase& db) {
+    Inserter(db, QStringLiteral("chancu"), {QStringLiteral("仓库编号"), QStringLiteral("仓库名称")})
+        .add({QStringLiteral("01"), QString::fromUtf8(firstWarehouseName)});
+}
+
 } // namespace
 
 void writeSeedRows(QSqlDatabase& db, const QString& adminPassword) {
@@ -96,6 +103,7 @@ void writeSeedRows(QSqlDatabase& db, const QString& adminPassword) {
               QStringLiteral("调价类型"), QStringLiteral("调价类型1")})
         .add({0, 0, 0, 0, 0, 0, QStringLiteral("最近进价"), QStringLiteral("")});
     writeAdministrator(db, adminPassword);
+    writeFirstWarehouse(db);
     writeColumnSettings(db);
 }
 

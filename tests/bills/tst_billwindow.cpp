@@ -13,6 +13,7 @@
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/viewonly.h"
+#include "platform/settings/inifile.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagecapture.h"
@@ -543,6 +544,39 @@ private slots:
         QCOMPARE(bill->ComboBox1->currentText(), u"分仓"_s);
         QCOMPARE(lines().FieldByName(u"领取数量"_s)->AsFloat(), 5.0);
         QCOMPARE(lines().FieldByName(u"帐面数量"_s)->AsFloat(), 8.0);
+    }
+
+    // A back office that kept no warehouse yet, as one whose shop had none, bills into the first: the
+    // save moves its stock as well as the shop's total.
+    void billWithoutAKeptWarehouseMovesTheFirst_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("partner");
+        QTest::addColumn<double>("moved"); // 2 雪碧, in or out
+        QTest::newRow("销售单") << 1 << u"张三"_s << -2.0;
+        QTest::newRow("批发销售单") << 73 << u"张三"_s << -2.0;
+        QTest::newRow("进货单") << 82 << u"可口公司"_s << 2.0;
+        QTest::newRow("销售退货单") << 83 << u"张三"_s << 2.0;
+        QTest::newRow("进货退货单") << 84 << u"可口公司"_s << -2.0;
+    }
+    void billWithoutAKeptWarehouseMovesTheFirst() {
+        QFETCH(int, code);
+        QFETCH(QString, partner);
+        QFETCH(double, moved);
+        MessageCapture capture;
+        addSpriteStock();
+        Platform::IniFile::storeValue(BackOfficeIniPath(), u"config"_s, u"chancu"_s, {});
+        TForm9* bill = open(code);
+        QCOMPARE(bill->ComboBox1->currentText(), u"总仓"_s);
+        bill->Edit2->setText(partner);
+        addLine(u"雪碧"_s);
+        setQuantity(2);
+        bill->SpeedButton1Click();
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u' ')));
+        QCOMPARE(warehouseStock(u"总仓"_s), 22.0 + moved);
+        QCOMPARE(warehouseStock(u"分仓"_s), 8.0);
+        QCOMPARE(
+            fx.value(u"select 库存数量 from fact_kuchun where 名称 = '雪碧' and 仓库 is null"_s).toDouble(),
+            30.0 + moved);
     }
 
     void priceAdjustmentShowsNoTotals() {

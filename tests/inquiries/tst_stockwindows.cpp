@@ -79,6 +79,7 @@ private slots:
         stock(u"雪碧"_s, none, 0, none, none, none);
         stock(u"芬达"_s, none, 3, none, 4.0, 0.0);
         stock(u"可乐"_s, u"一号仓"_s, 30, none, none, 12.0);
+        fixture.sql(u"delete from chancu"_s); // in place of the new shop's 主仓
         fixture.sql(u"insert into chancu (仓库编号, 仓库名称) values ('1', '一号仓')"_s);
     }
     void cleanup() {

@@ -141,6 +141,8 @@ void TestSchemaInstall::oneRowTablesHoldTheirRow() {
     QCOMPARE(column(db, QStringLiteral("select count(*) from tupian")).value(0).toInt(), 1);
     QCOMPARE(texts(column(db, QStringLiteral("select 调价类型 from tiaojia"))),
              QStringList{QStringLiteral("最近进价")});
+    QCOMPARE(texts(column(db, QStringLiteral("select 仓库编号 || ' ' || 仓库名称 from chancu"))),
+             QStringList{QStringLiteral("01 主仓")});
     for (const char* empty :
          {"kuchun", "fact_kuchun", "shanchaxin", "linchu", "baobiaotemp", "sppaihang", "danbanxinxi"})
         QCOMPARE(

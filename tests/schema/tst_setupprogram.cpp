@@ -56,6 +56,11 @@ QString storedAdminPassword(const Sedran::DbSettings& settings) {
         .value(0);
 }
 
+// A new shop's bills and sales move a warehouse's stock from the first day.
+QStringList warehouses(const Sedran::DbSettings& settings) {
+    return firstColumn(settings, QStringLiteral("select 仓库编号 || ' ' || 仓库名称 from chancu"));
+}
+
 QByteArray fileHash(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -97,6 +102,7 @@ void TestSetupProgram::sqliteFileIsCreatedOnceAndNeverTouchedAgain() {
     QVERIFY(QFile::exists(settings.sqliteFile));
     QVERIFY(!QFile::exists(settings.sqliteFile + QStringLiteral(".part")));
     QVERIFY(Platform::verifyPassword(QStringLiteral("Given-42"), storedAdminPassword(settings)));
+    QCOMPARE(warehouses(settings), QStringList{QStringLiteral("01 主仓")});
 
     const QByteArray before = fileHash(settings.sqliteFile);
     const Run second = runSetup({QStringLiteral("--sqlite"), dir.path()}, QStringLiteral("Other-1"));
@@ -208,6 +214,7 @@ void TestSetupProgram::postgresDatabaseIsCreatedOnceAndNeverTouchedAgain() {
     QVERIFY2(first.exitCode == 0, qPrintable(first.err));
     const Sedran::DbSettings settings = TestSupport::postgresSettings(name);
     QVERIFY(Platform::verifyPassword(QStringLiteral("Pg-Admin-7"), storedAdminPassword(settings)));
+    QCOMPARE(warehouses(settings), QStringList{QStringLiteral("01 主仓")});
 
     const Run second =
         runSetup({QStringLiteral("--postgres"), QStringLiteral("--name"), name}, QStringLiteral("Other-2"));

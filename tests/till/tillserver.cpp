@@ -20,6 +20,7 @@ TillServer::TillServer(Sedran::DbSettings::Kind kind)
     exec(addOperator, {u"03"_qs, u"经理"_qs, Platform::hashPassword(u"jl"_qs), u"后台操作员"_qs});
     exec(addOperator, {u"04"_qs, u"空码"_qs, QVariant(), u"前台操作员"_qs});
     exec(addOperator, {u"05"_qs, u"留白"_qs, Platform::hashPassword(u" pad "_qs), u"前台操作员"_qs});
+    exec(QStringLiteral("delete from chancu")); // in place of the new shop's 主仓
     const QString addWarehouse = QStringLiteral("insert into chancu (仓库编号, 仓库名称) values (?, ?)");
     exec(addWarehouse, {u"1"_qs, u"总仓"_qs});
     exec(addWarehouse, {u"2"_qs, u"门店"_qs});
