@@ -189,7 +189,6 @@ public slots:
     void ComboBox6DropDown();
     void DBGrid3DblClick(); // the partner drop-down list: take the row
     void DBGrid3CellClick();
-    void DateTimePicker1Enter(); // entering either date picker closes the drop-down list
     void MakeBillNumber();
     void SpeedButton6Click();                 // 前单
     void SpeedButton7Click();                 // 后单
@@ -261,6 +260,7 @@ private:
     void FillStaffList(QComboBox* box);
     void ShowDropDown(bool shown);
     void PickFromDropDown();
+    bool CloseDropDownByEscape(const QKeyEvent& key); // true when Escape closed the open list
     bool FormKeyDown(QKeyEvent& key);
     bool DBGrid1KeyDown(QKeyEvent& key);
     void DBGrid1ColEnter();
@@ -285,8 +285,9 @@ private:
     bool m_orderEdit = false;         // OrderEditFlag: a stored order keeps its number
     PaidAmount m_paid; // what 实收金额 / 实付金额 shows: the total proposed, or an amount typed
     bool m_closed = false;
-    QString m_addedSearch;    // the search whose goods Enter in the search box added last, while it stands
-    bool m_activated = false; // activated at least once
+    QString m_addedSearch;       // the search whose goods Enter in the search box added last, while it stands
+    bool m_activated = false;    // activated at least once
+    bool m_partnerTyped = false; // the partner box's change under way is the clerk's typing
 };
 
 // The bill window while one is open, else null.

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <utility>
 
 namespace Kavrel {
 
@@ -51,6 +52,8 @@ bool isNumberKey(const QKeyEvent& key) {
 } // namespace
 
 void TForm9::ConnectHeader() {
+    // A change the clerk typed is told before the change itself, whose search then opens the list.
+    connect(Edit2, &QLineEdit::textEdited, this, [this] { m_partnerTyped = true; });
     connect(Edit2, &QLineEdit::textChanged, this, &TForm9::Edit2Change);
     connect(ComboBox1, &Platform::DropDownComboBox::DropDown, this, &TForm9::ComboBox1DropDown);
     connect(ComboBox8, &Platform::DropDownComboBox::DropDown, this, &TForm9::ComboBox8DropDown);
@@ -61,18 +64,11 @@ void TForm9::ConnectHeader() {
     connect(DBGrid3, &QAbstractItemView::doubleClicked, this, &TForm9::DBGrid3DblClick);
     connect(DBGrid3, &QAbstractItemView::clicked, this, &TForm9::DBGrid3CellClick);
     DBGrid3->OnKeyDown = [this](QKeyEvent& key) { return DBGrid3KeyPress(key); };
-    // The list closes when the work moves on to the dates, the lines or the goods.
+    // The list belongs to the partner box: it closes as soon as the focus goes anywhere else, so that it
+    // never covers the box a click or a scan is meant for.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (!now)
-            return;
-        if (now == DateTimePicker1 || now == DateTimePicker2 || DateTimePicker1->isAncestorOf(now) ||
-            DateTimePicker2->isAncestorOf(now)) {
-            DateTimePicker1Enter();
-            return;
-        }
-        for (QWidget* w : QList<QWidget*>{DBGrid1, DBGrid2, Edit3, ComboBox5})
-            if (now == w || w->isAncestorOf(now))
-                ShowDropDown(false);
+        if (now && now != Edit2 && now != DBGrid3 && !DBGrid3->isAncestorOf(now))
+            ShowDropDown(false);
     });
     // The operator is the one logged in; the box only shows it.
     ComboBox6->setEnabled(false);
@@ -84,6 +80,7 @@ void TForm9::ConnectHeader() {
 // Header reset: a change of the partner starts a new bill, except while a stored bill is viewed; the lines of
 // a bill being typed stay, and so does an amount received typed for them.
 void TForm9::Edit2Change() {
+    const bool typed = std::exchange(m_partnerTyped, false);
     if (Form1() && Form1()->FormModeTag == kViewOnlyBillMode)
         return;
     DBGrid1->setReadOnly(false);
@@ -114,6 +111,8 @@ void TForm9::Edit2Change() {
     }
     MakeBillNumber();
     SearchPartners();
+    if (typed || DBGrid3->isVisible())
+        ShowDropDown(true);
 }
 
 void TForm9::EnableInputs(bool enabled) {
@@ -178,8 +177,10 @@ PrintPartnerRow TForm9::PartnerRow() {
             list->FieldByName(customer ? u"电话"_s : u"电话号码"_s)->AsString()};
 }
 
+// The list shows only with someone to pick: a name that matches nobody opens no empty list.
 void TForm9::ShowDropDown(bool shown) {
-    if (!shown || !PartnerList()) {
+    const ClientDataSet* list = PartnerList();
+    if (!shown || !list || !list->Active() || list->IsEmpty()) {
         DBGrid3->hide();
         return;
     }
@@ -189,11 +190,11 @@ void TForm9::ShowDropDown(bool shown) {
 }
 
 void TForm9::PickFromDropDown() {
+    ShowDropDown(false);
     ClientDataSet* list = PartnerList();
     if (!list || !list->Active() || list->IsEmpty())
         return;
     const QString name = list->FieldByName(list == ClientDataSet10 ? u"姓名"_s : u"供应商名称"_s)->AsString();
-    ShowDropDown(false);
     Edit2->setText(name);
     Edit3->setFocus();
 }
@@ -249,15 +250,13 @@ bool TForm9::Edit2KeyDown(QKeyEvent& key) {
     return true;
 }
 
-// Typing in the partner box shows its drop-down list; Enter takes the list's current row.
+// Enter takes the drop-down list's current row; Escape closes the list, the text staying as typed.
 bool TForm9::Edit2KeyPress(QKeyEvent& key) {
     if (IsEnter(key)) {
         PickFromDropDown();
         return true;
     }
-    if (!key.text().isEmpty())
-        ShowDropDown(true);
-    return false;
+    return CloseDropDownByEscape(key);
 }
 
 void TForm9::DBGrid3DblClick() {
@@ -269,14 +268,21 @@ void TForm9::DBGrid3CellClick() {
 }
 
 bool TForm9::DBGrid3KeyPress(QKeyEvent& key) {
-    if (!IsEnter(key))
+    if (IsEnter(key)) {
+        PickFromDropDown();
+        return true;
+    }
+    if (!CloseDropDownByEscape(key))
         return false;
-    PickFromDropDown();
+    Edit2->setFocus();
     return true;
 }
 
-void TForm9::DateTimePicker1Enter() {
+bool TForm9::CloseDropDownByEscape(const QKeyEvent& key) {
+    if (key.key() != Qt::Key_Escape || !DBGrid3->isVisible())
+        return false;
     ShowDropDown(false);
+    return true;
 }
 
 // The paid amount takes numbers only.

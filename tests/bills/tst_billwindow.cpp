@@ -1331,6 +1331,50 @@ private slots:
         QVERIFY(bill->DBGrid3->selectionModel()->isRowSelected(0, {}));
     }
 
+    // The drop-down never stands over the box the clerk goes to next: a name that matches nobody opens
+    // none, Escape closes an open one with the text as typed, and so does any other control taking the
+    // focus. A click at 条码 then lands in it, and so do a scan's digits.
+    void dropDownLeavesTheNextBoxFree_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("offered");  // the list opens on the typing
+        QTest::addColumn<int>("key");       // then pressed in the partner box; 0: none
+        QTest::addColumn<QString>("focus"); // then taking the focus; empty: none
+        QTest::newRow("nobody, Return") << u"Wang"_s << false << int(Qt::Key_Return) << QString();
+        QTest::newRow("nobody, Escape") << u"Wang"_s << false << int(Qt::Key_Escape) << QString();
+        QTest::newRow("Escape") << u"张"_s << true << int(Qt::Key_Escape) << QString();
+        for (const char* box : {"ComboBox1", "Edit9", "Edit11", "ComboBox2", "Edit7"})
+            QTest::addRow("focus on %s", box) << u"张"_s << true << 0 << QString::fromUtf8(box);
+    }
+    void dropDownLeavesTheNextBoxFree() {
+        QFETCH(QString, typed);
+        QFETCH(bool, offered);
+        QFETCH(int, key);
+        QFETCH(QString, focus);
+        MessageCapture capture;
+        TForm9* bill = open(1);
+        QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
+        bill->Edit2->setFocus();
+        for (const QChar c : typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(bill->Edit2, &press);
+        }
+        QCOMPARE(bill->DBGrid3->isVisible(), offered);
+        if (key)
+            QTest::keyClick(bill->Edit2, Qt::Key(key));
+        if (!focus.isEmpty())
+            bill->findChild<QWidget*>(focus)->setFocus();
+        QVERIFY(!bill->DBGrid3->isVisible());
+        QCOMPARE(bill->Edit2->text(), typed);
+
+        const QPoint barcode = bill->Edit9->mapTo(bill, bill->Edit9->rect().center());
+        QWidget* clicked = bill->childAt(barcode);
+        QCOMPARE(clicked, bill->Edit9);
+        QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->mapFrom(bill, barcode));
+        QTest::keyClicks(QApplication::focusWidget(), u"6901"_s);
+        QCOMPARE(bill->Edit9->text(), u"6901"_s);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+    }
+
     void recalledBillShowsWhoStoredItAndAnEditableOneWhoWillSaveIt() {
         MessageCapture capture;
         const QString order = saveOrder();

@@ -167,6 +167,46 @@ private slots:
         QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
     }
 
+    // A list closed without a pick gives the work back to the window that asked, as a pick does: by its
+    // 关闭 or by its frame, the asking window is the active one, in front of the list the frame would
+    // take next.
+    void listClosedWithoutAPickLeavesTheAskingWindowInFront_data() {
+        QTest::addColumn<QString>("asker");
+        QTest::addColumn<QString>("ask");
+        QTest::addColumn<bool>("byFrame"); // the list's frame closes (its ×, Ctrl+F4) instead of 关闭
+        QTest::newRow("销售单 customer") << u"N2"_s << u"SpeedButton9"_s << false;
+        QTest::newRow("销售单 card") << u"N2"_s << u"SpeedButton13"_s << false;
+        QTest::newRow("销售单 customer, frame") << u"N2"_s << u"SpeedButton9"_s << true;
+        QTest::newRow("进货单 supplier") << u"N3"_s << u"SpeedButton9"_s << false;
+        QTest::newRow("收款单 customer") << u"N28"_s << u"SpeedButton9"_s << false;
+        QTest::newRow("会员礼品设置 goods") << u"N45"_s << u"SpeedButton1"_s << false;
+        QTest::newRow("权限设置 staff") << u"N25"_s << u"N1"_s << false;
+    }
+    void listClosedWithoutAPickLeavesTheAskingWindowInFront() {
+        QFETCH(QString, asker);
+        QFETCH(QString, ask);
+        QFETCH(bool, byFrame);
+        Platform::MessageCapture capture;
+        QVERIFY(open(u"N4"_s));
+        QPointer<QWidget> asking = open(asker);
+        QVERIFY(asking);
+        QVERIFY2(press(*asking, ask), qPrintable(ask));
+        QTest::qWait(20);
+        QPointer<MasterListWindow> list = qobject_cast<MasterListWindow*>(active()->widget());
+        QVERIFY(list);
+        if (byFrame)
+            active()->close();
+        else
+            list->SpeedButton7->click();
+        QTRY_VERIFY(list.isNull());
+        QTest::qWait(50);
+
+        QVERIFY(asking);
+        QCOMPARE(active(), asking->parentWidget());
+        QCOMPARE(fx.form->MdiArea->subWindowList(QMdiArea::StackingOrder).last(), asking->parentWidget());
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+    }
+
     // A clerk borrows a list from the sale to pick whatever his rights over it, and keeps those rights
     // there: without the list's 修改 he picks, but nothing stores, as in the list opened from the menu
     // with 查看 alone (新增, 保存 and 删除 off, 编辑 shows the record without 确定). The card list's

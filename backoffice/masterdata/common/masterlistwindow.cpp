@@ -352,12 +352,15 @@ void MasterListWindow::FormClose() {
 }
 
 void MasterListWindow::closeEvent(QCloseEvent* event) {
-    if (!m_closed && !FormCloseQuery()) {
+    const bool closingWithTheProgram = m_closed;
+    if (!closingWithTheProgram && !FormCloseQuery()) {
         event->ignore();
         return;
     }
     FormClose();
     event->accept();
+    if (!closingWithTheProgram && Form1())
+        ReturnToAskerOnClose(m_config.picks, Form1()->FormModeTag, *this);
 }
 
 void MasterListWindow::FormViewOnly() {

@@ -17,7 +17,8 @@
 //   刷 新: reloads the rows of the last search, whatever the selector and the search box hold now;
 //          with pending changes "数据已修改，请保存后再刷新。" and nothing else
 //   打 印: GridPrintout; 字段设置: the column-settings dialog; 关闭: closes, asking
-//   "数据已修改未保存退出吗?" while changes are pending.
+//   "数据已修改未保存退出吗?" while changes are pending; a list borrowed for a pick leaves the asking
+//   window active, picked from or not.
 // Each change of the search text searches; Up and Down in it move the current row, Enter picks as a
 // double-click does. The search box takes the focus each time the window becomes the active one. A
 // double-click picks when FormModeTag holds a code of the window's PickTable, and otherwise edits the row.

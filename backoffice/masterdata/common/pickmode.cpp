@@ -7,6 +7,7 @@
 #include "platform/dataset/formatfloat.h"
 
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace Kavrel {
@@ -52,6 +53,14 @@ void ReturnToAsker(QWidget* asker) {
     }
     asker->window()->raise();
     asker->window()->activateWindow();
+}
+
+void ReturnToAskerOnClose(const PickTable& table, int code, QWidget& list) {
+    auto* frame = qobject_cast<QMdiSubWindow*>(list.parentWidget());
+    const bool active =
+        frame ? frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame : list.isActiveWindow();
+    if (active)
+        ReturnToAsker(PickAsker(table, code));
 }
 
 QWidget* OpenPickList(TForm1& frame, int code, const QString& caption, const QString& windowClass,

@@ -62,6 +62,11 @@ QWidget* PickAsker(const PickTable& table, int code);
 // window it takes next (and run that window's activation) before the asking window came back.
 void ReturnToAsker(QWidget* asker);
 
+// A list closing while it is the active window, with or without a pick, leaves the asking window of the
+// code active, as after a pick: otherwise the frame would bring forward whichever window it takes next
+// and leave the asking one behind it. A list closing in the background changes nothing.
+void ReturnToAskerOnClose(const PickTable& table, int code, QWidget& list);
+
 // Writes the code into FormModeTag and raises the open list of that caption or creates one; with
 // alwaysNew a new list is created whatever is open. Null when the list class is not registered.
 QWidget* OpenPickList(TForm1& frame, int code, const QString& caption, const QString& windowClass,
