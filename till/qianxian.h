@@ -1,7 +1,7 @@
 #pragma once
 // Unit Qianxian: the borderless dialog "输入钱箱金额" that the login shows when it opened a new shift or
-// found the open shift without it: the cash in the drawer at the start, stored in the shift row. It has no cancel command; closed without
-// 确 定, the shift row keeps an empty 登录金额 and the next login asks again.
+// found the open shift without it: the cash in the drawer at the start, stored in the shift row. It has no
+// cancel command; closed without 确 定, the shift row keeps an empty 登录金额 and the next login asks again.
 
 #include <QDialog>
 #include <QLineEdit>

@@ -39,6 +39,18 @@ class TestPicks : public QObject {
         return active() ? active()->widget() : nullptr;
     }
     // A button of the window, or an item of one of its menus.
+    // The asking window opened, with another list open beside it, created first (the one the frame would
+    // take next), and its button pressed: the list it asked for is the active window.
+    void askForList(const QString& asker, const QString& ask, QPointer<QWidget>& asking,
+                    QPointer<MasterListWindow>& list) {
+        QVERIFY(open(u"N4"_s));
+        asking = open(asker);
+        QVERIFY(asking);
+        QVERIFY2(press(*asking, ask), qPrintable(ask));
+        QTest::qWait(20);
+        QVERIFY(active());
+        list = qobject_cast<MasterListWindow*>(active()->widget());
+    }
     static bool press(QWidget& window, const QString& name) {
         if (auto* button = window.findChild<QAbstractButton*>(name)) {
             button->click();
@@ -136,14 +148,9 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QStringList, lands);
         Platform::MessageCapture capture;
-        // Another list stands open beside, created first: the one the frame would take next.
-        QVERIFY(open(u"N4"_s));
-        QPointer<QWidget> asking = open(asker);
-        QVERIFY(asking);
-        QVERIFY2(press(*asking, ask), qPrintable(ask));
-        QTest::qWait(20);
-        QVERIFY(active());
-        QPointer<MasterListWindow> list = qobject_cast<MasterListWindow*>(active()->widget());
+        QPointer<QWidget> asking;
+        QPointer<MasterListWindow> list;
+        askForList(asker, ask, asking, list);
         QVERIFY(list);
         QCOMPARE(WindowRegistry::ClassName(*list->metaObject()), listClass);
 
@@ -187,12 +194,9 @@ private slots:
         QFETCH(QString, ask);
         QFETCH(bool, byFrame);
         Platform::MessageCapture capture;
-        QVERIFY(open(u"N4"_s));
-        QPointer<QWidget> asking = open(asker);
-        QVERIFY(asking);
-        QVERIFY2(press(*asking, ask), qPrintable(ask));
-        QTest::qWait(20);
-        QPointer<MasterListWindow> list = qobject_cast<MasterListWindow*>(active()->widget());
+        QPointer<QWidget> asking;
+        QPointer<MasterListWindow> list;
+        askForList(asker, ask, asking, list);
         QVERIFY(list);
         if (byFrame)
             active()->close();
