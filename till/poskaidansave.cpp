@@ -130,6 +130,7 @@ void TForm9::SpeedButton1Click() {
             ClientDataSet1->DisableControls();
             posted = SaleDocument();
             points.giftPoints = qint64(SumSaleLines(*ClientDataSet1).points);
+            return true;
         },
         m_recalled);
     switch (outcome.status) {

@@ -97,16 +97,17 @@ void TForm9::SpeedButton1Click() {
             return;
         }
     }
-    if (!MaySaveUnpricedLines())
-        return;
     Rules::BillDocument bill = Document();
     const Rules::SaveOutcome outcome = Rules::saveBill(
         *ServerFor(this), bill, SpeedButton1->isEnabled(), [this](Rules::BillDocument& posted) {
+            if (!MaySaveUnpricedLines())
+                return false;
             SpeedButton1->setEnabled(false);
             if (ClientDataSet1->State() != Platform::DataSetState::Browse)
                 ClientDataSet1->Post();
             UpdateBillTotals();
             posted = Document();
+            return true;
         });
     switch (outcome.status) {
     case Rules::SaveStatus::Saved:

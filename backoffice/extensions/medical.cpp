@@ -300,9 +300,11 @@ void TForm61::SpeedButton1Click() {
         InpatientBill({Edit2->text(), QDateTime(DateTimePicker1->date(), QTime::currentTime()),
                        ComboBox1->currentText(), ComboBox6->currentText(), SpeedButton9->text()},
                       Rules::ReadBillLines(*ClientDataSet1));
-    const Rules::SaveOutcome outcome =
-        Rules::saveBill(*ClientDataSet2->RemoteServer(), list, SpeedButton1->isEnabled(),
-                        [this](Rules::BillDocument&) { SpeedButton1->setEnabled(false); });
+    const Rules::SaveOutcome outcome = Rules::saveBill(
+        *ClientDataSet2->RemoteServer(), list, SpeedButton1->isEnabled(), [this](Rules::BillDocument&) {
+            SpeedButton1->setEnabled(false);
+            return true;
+        });
     switch (outcome.status) {
     case Rules::SaveStatus::Saved:
         Edit1->setText(list.header.billNumber);

@@ -173,8 +173,8 @@ SaveOutcome saveBill(Platform::AppServer& server, BillDocument& bill, bool saveE
             return *refused;
         if (std::optional<SaveOutcome> refused = checkDiscount(bill))
             return *refused;
-        if (beforePosting)
-            beforePosting(bill);
+        if (beforePosting && !beforePosting(bill))
+            return {};
 
         // Read before the transaction begins: on a database whose writers take turns, the begin takes the
         // turn.

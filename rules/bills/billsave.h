@@ -31,9 +31,11 @@ struct SaveOutcome {
     SaveFocus focus = SaveFocus::None;
 };
 
-// Runs once the checks have passed and before anything is written: the window disables 保存, posts the
-// line being edited and brings the document up to date (lines, totals, amount taken).
-using BeforePosting = std::function<void(BillDocument&)>;
+// Runs once the checks have passed and before anything is written: the window may ask the clerk a last
+// question (false stops the save, nothing written), then disables 保存, posts the line being edited and
+// brings the document up to date (lines, totals, amount taken). The checks come first, so that a bill
+// refused is never asked about.
+using BeforePosting = std::function<bool(BillDocument&)>;
 
 // A window's own postings after the shared ones, in the same transaction. read runs before the save takes
 // any row, so that what it needs to know costs no round trip while the rows are held; post sends its

@@ -770,6 +770,21 @@ private slots:
         QVERIFY(!bill->SpeedButton1->isEnabled());
     }
 
+    // A customer who is not there refuses the bill before its prices are asked about: the clerk hears the
+    // refusal alone.
+    void unknownCustomerIsRefusedBeforeTheUnpricedQuestion() {
+        addGoods(u"105"_s, u"矿泉水"_s, u"瓶"_s, u"6905"_s, 0.0, 0.0);
+        MessageCapture capture;
+        TForm9* bill = open(1);
+        bill->Edit2->setText(u"张三"_s);
+        addLine(u"矿泉水"_s);
+        bill->Edit2->setText(u"无此客户"_s);
+        bill->SpeedButton1Click();
+        QCOMPARE(capture.texts(), QStringList{u"客户名不存在，请重输。"_s});
+        QVERIFY(bill->SpeedButton1->isEnabled());
+        QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), 0);
+    }
+
     // A 调拔单 into the warehouse it leaves is refused with the cursor in the target box; another target
     // is stored.
     void transferIntoItsOwnWarehouseIsRefused() {

@@ -330,7 +330,7 @@ private slots:
                  partner, withLines ? QList<BillLine>{goodsLine(kCola, 1, 5)} : QList<BillLine>{});
         bool prepared = false;
         const SaveOutcome outcome =
-            saveBill(live.client(), b, saveEnabled, [&](BillDocument&) { prepared = true; });
+            saveBill(live.client(), b, saveEnabled, [&](BillDocument&) { return prepared = true; });
         QCOMPARE(outcome.status, status);
         QCOMPARE(outcome.message, message);
         QCOMPARE(outcome.focus, message.isEmpty() ? SaveFocus::None : SaveFocus::Partner);
@@ -355,7 +355,8 @@ private slots:
         b.header.total -= discount;
         b.header.received = 0;
         bool prepared = false;
-        const SaveOutcome outcome = saveBill(live.client(), b, true, [&](BillDocument&) { prepared = true; });
+        const SaveOutcome outcome =
+            saveBill(live.client(), b, true, [&](BillDocument&) { return prepared = true; });
         QCOMPARE(outcome.status, status);
         if (status == SaveStatus::Saved) {
             QCOMPARE(number(QStringLiteral("select F5 from neibuzenyuan")), 50.0);
@@ -367,13 +368,19 @@ private slots:
         QCOMPARE(snapshot(), before);
     }
 
-    // The window's last word before posting: the line being edited is posted and the totals follow.
+    // The window's last word before posting: a question answered no stores nothing; otherwise the line
+    // being edited is posted and the totals follow.
     void beforePostingBringsTheBillUpToDate() {
         BillDocument b =
             bill(QStringLiteral("销售单"), QStringLiteral("客户"), kCustomer, {goodsLine(kCola, 1, 5)});
+        const auto before = snapshot();
+        QCOMPARE(saveBill(live.client(), b, true, [](BillDocument&) { return false; }).status,
+                 SaveStatus::Stopped);
+        QCOMPARE(snapshot(), before);
         const SaveOutcome outcome = saveBill(live.client(), b, true, [](BillDocument& d) {
             d.lines.append(goodsLine(kSprite, 2, 5));
             d.header.total = d.header.received = 15;
+            return true;
         });
         verifySaved(outcome);
         QCOMPARE(live.count(QStringLiteral("shanchaxin")), 2);
