@@ -389,8 +389,7 @@ void TForm9::FormCreate() {
     ComboBox1DropDown();
     DateTimePicker1->setDate(QDate::currentDate());
     ClientDataSet1->Open();
-    setWindowTitle(m_return ? kReturnCaption : kSaleCaption);
-    Label7->setText(m_return ? QStringLiteral("实付金额") : QStringLiteral("实收金额"));
+    ShowMode();
 }
 
 void TForm9::showEvent(QShowEvent* event) {

@@ -261,6 +261,7 @@ private:
     void ShowDropDown(bool shown);
     void PickFromDropDown();
     bool CloseDropDownByEscape(const QKeyEvent& key); // true when Escape closed the open list
+    void DateTimePicker1Enter();                      // entering either date picker closes the drop-down list
     bool FormKeyDown(QKeyEvent& key);
     bool DBGrid1KeyDown(QKeyEvent& key);
     void DBGrid1ColEnter();

@@ -67,7 +67,13 @@ void TForm9::ConnectHeader() {
     // The list belongs to the partner box: it closes as soon as the focus goes anywhere else, so that it
     // never covers the box a click or a scan is meant for.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && now != Edit2 && now != DBGrid3 && !DBGrid3->isAncestorOf(now))
+        if (!now || now == Edit2 || now == DBGrid3 || DBGrid3->isAncestorOf(now))
+            return;
+        const bool datePicker = now == DateTimePicker1 || now == DateTimePicker2 ||
+                                DateTimePicker1->isAncestorOf(now) || DateTimePicker2->isAncestorOf(now);
+        if (datePicker)
+            DateTimePicker1Enter();
+        else
             ShowDropDown(false);
     });
     // The operator is the one logged in; the box only shows it.
@@ -276,6 +282,10 @@ bool TForm9::DBGrid3KeyPress(QKeyEvent& key) {
         return false;
     Edit2->setFocus();
     return true;
+}
+
+void TForm9::DateTimePicker1Enter() {
+    ShowDropDown(false);
 }
 
 bool TForm9::CloseDropDownByEscape(const QKeyEvent& key) {

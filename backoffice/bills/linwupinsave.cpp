@@ -144,7 +144,7 @@ void TForm9::SpeedButton1Click() {
 // Goods without a price go at 0.00 only when the clerk says so. No, the default, leaves the bill as it was,
 // with the first such line's price cell at hand.
 bool TForm9::MaySaveUnpricedLines() {
-    if (!SpeedButton1->isEnabled() || !AsksAboutUnpricedLines(*Type()))
+    if (!AsksAboutUnpricedLines(*Type()))
         return true;
     const Rules::UnpricedGoods unpriced = Rules::FindUnpricedGoods(*ClientDataSet1);
     if (unpriced.none() || Platform::questionBox(UnpricedBillQuestion(unpriced.names)))

@@ -137,8 +137,7 @@ TForm16::TForm16() {
     connect(SpeedButton4, &QToolButton::clicked, this, &TForm16::SpeedButton4Click);
     // Every way the current operator changes (a click, the keys, an add, a delete, a refused add taken
     // back, a reopen) shows his rights, never those of the operator shown before.
-    connect(ClientDataSet1, &Platform::ClientDataSet::currentChanged, this,
-            &TForm16::ClientDataSet1AfterScroll);
+    connect(ClientDataSet1, &Platform::ClientDataSet::currentChanged, this, &TForm16::DBGrid1CellClick);
     connect(DBGrid2, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { DBGrid2CellClick(index.column()); });
 
@@ -155,7 +154,7 @@ void TForm16::LoadOperatorRights() {
                                ClientDataSet1->FieldByName(u"属性"_s)->AsString());
 }
 
-void TForm16::ClientDataSet1AfterScroll() {
+void TForm16::DBGrid1CellClick() {
     // An operator being appended has no name yet: he is shown once he is stored.
     if (ClientDataSet1->State() != Platform::DataSetState::Browse || ClientDataSet1->IsEmpty())
         return;
@@ -195,7 +194,7 @@ bool TForm16::StaffPick(const QString& name, const QString& code) {
         Platform::informationBox(refused, Platform::kInfoTitle, this);
         return false;
     }
-    ClientDataSet1AfterScroll(); // storing the new operator left him current without a move
+    DBGrid1CellClick(); // storing the new operator left him current without a move
     return true;
 }
 

@@ -43,8 +43,9 @@ public:
 
     // The rights rows of the current operator; those it lacks (all of a new operator's) are added first.
     void LoadOperatorRights();
-    // Shows the current operator: his page (menu rights or till rights) and his rights rows.
-    void ClientDataSet1AfterScroll();
+    // Selecting an operator shows his page (menu rights or till rights) and his rights rows; it runs on
+    // every change of the current operator, not on a click alone.
+    void DBGrid1CellClick();
     // A staff member chosen in the staff list under PickCode 51 (后台操作员) or 52 (前台操作员): appended as
     // an operator. A name that already is an operator is refused with a message. True when added.
     bool StaffPick(const QString& name, const QString& code);
