@@ -19,6 +19,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace Sedran {
 
 using Platform::DataError;
@@ -53,6 +55,8 @@ bool isProcedureName(const QString& text) {
         ++i;
     return i == n;
 }
+
+const QString kClientLeftMessage = QStringLiteral("客户端已断开连接, 修改已撤销");
 
 } // namespace
 
@@ -328,6 +332,8 @@ QList<Platform::ApplyFailure> Tcomtest::apply(const Wire::Request& request) {
 // rows the transaction kept, so that a number or balance drawn by the batch's writes reaches the rows
 // written with it while the batch holds what it drew.
 QList<QVariantList> Tcomtest::batch(const QList<Wire::Request>& requests) {
+    if (joinsGroup(requests))
+        return storeInGroup(requests);
     const bool begins = requests.constFirst().op == Wire::Op::Begin;
     const bool commits = requests.constLast().op == Wire::Op::Commit;
     const bool own = !m_inTransaction && !begins;
@@ -335,32 +341,7 @@ QList<QVariantList> Tcomtest::batch(const QList<Wire::Request>& requests) {
         begin();
     QList<QVariantList> reads;
     try {
-        TransactionGuard guard(m_db, m_dialect, true);
-        m_inBatch = true;
-        const auto batchEnds = qScopeGuard([this] { m_inBatch = false; });
-        for (const Wire::Request& request : requests) {
-            if (request.op == Wire::Op::Begin || request.op == Wire::Op::Commit)
-                continue;
-            const bool refers = Platform::holdsEarlierValues(request.params, request.changes);
-            Wire::Request resolved;
-            if (refers) {
-                resolved = request;
-                Platform::resolveEarlierValues(resolved.params, m_reads);
-                Platform::resolveEarlierValues(resolved.changes, m_reads);
-            }
-            const Wire::Response answer = serve(refers ? resolved : request);
-            if (!answer.failed.isEmpty())
-                throw DataError(answer.failed.constFirst().message);
-            if (request.op != Wire::Op::Fetch)
-                continue;
-            QVariantList row = answer.encodedRows.isEmpty() ? answer.packet.rows.value(0)
-                                                            : Wire::firstEncodedRow(answer.encodedRows);
-            if (!request.missing.isEmpty() && row.value(0).isNull())
-                throw DataError(request.missing);
-            m_reads.append(row);
-            reads.append(std::move(row));
-        }
-        guard.commit();
+        reads = runBatch(requests);
     } catch (...) {
         if (own || commits)
             rollback();
@@ -369,6 +350,108 @@ QList<QVariantList> Tcomtest::batch(const QList<Wire::Request>& requests) {
     if (own || commits)
         commit();
     return reads;
+}
+
+QList<QVariantList> Tcomtest::runBatch(const QList<Wire::Request>& requests,
+                                       const std::function<bool()>& clientLeft) {
+    QList<QVariantList> reads;
+    TransactionGuard guard(m_db, m_dialect, true);
+    m_inBatch = true;
+    const auto batchEnds = qScopeGuard([this] { m_inBatch = false; });
+    for (const Wire::Request& request : requests) {
+        if (request.op == Wire::Op::Begin || request.op == Wire::Op::Commit)
+            continue;
+        const bool refers = Platform::holdsEarlierValues(request.params, request.changes);
+        Wire::Request resolved;
+        if (refers) {
+            resolved = request;
+            Platform::resolveEarlierValues(resolved.params, m_reads);
+            Platform::resolveEarlierValues(resolved.changes, m_reads);
+        }
+        const Wire::Response answer = serve(refers ? resolved : request);
+        if (!answer.failed.isEmpty())
+            throw DataError(answer.failed.constFirst().message);
+        if (request.op != Wire::Op::Fetch)
+            continue;
+        QVariantList row = answer.encodedRows.isEmpty() ? answer.packet.rows.value(0)
+                                                        : Wire::firstEncodedRow(answer.encodedRows);
+        if (!request.missing.isEmpty() && row.value(0).isNull())
+            throw DataError(request.missing);
+        m_reads.append(row);
+        reads.append(std::move(row));
+    }
+    if (clientLeft && clientLeft())
+        throw DataError(kClientLeftMessage);
+    guard.commit();
+    return reads;
+}
+
+bool Tcomtest::joinsGroup(const QList<Wire::Request>& requests) const {
+    if (!m_dialect.writersTakeTurns() || m_inTransaction || requests.size() < 2 ||
+        requests.constFirst().op != Wire::Op::Begin || requests.constLast().op != Wire::Op::Commit)
+        return false;
+    return std::all_of(requests.cbegin() + 1, requests.cend() - 1, [](const Wire::Request& r) {
+        return r.op != Wire::Op::Begin && r.op != Wire::Op::Commit && r.sql && !r.sql->trimmed().isEmpty();
+    });
+}
+
+QList<QVariantList> Tcomtest::storeInGroup(const QList<Wire::Request>& requests) {
+    Platform::GroupCommit::Save save;
+    save.requests = requests.mid(1, requests.size() - 2);
+    save.clientLeft = m_clientLeft;
+    Platform::GroupCommit::store(save,
+                                 [this](const Platform::GroupCommit::NextSave& next) { runGroup(next); });
+    if (save.error)
+        throw DataError(*save.error);
+    return save.reads;
+}
+
+// Runs on the session that leads the group, on its connection. Each save sees the ones before it as a
+// save after them would; one that fails is undone alone. A connection lost under the group, or a commit
+// refused, leaves every save of it unstored.
+void Tcomtest::runGroup(const Platform::GroupCommit::NextSave& next) {
+    QList<Platform::GroupCommit::Save*> saves;
+    const auto failAll = [&](const QString& message) {
+        while (Platform::GroupCommit::Save* save = next())
+            saves.append(save);
+        for (Platform::GroupCommit::Save* save : saves) {
+            save->error = message;
+            save->reads.clear();
+        }
+    };
+    try {
+        begin();
+    } catch (const DataError& e) {
+        failAll(e.message());
+        return;
+    }
+    // Whatever else stops the group undoes it; GroupCommit tells every save of it.
+    const auto undone = qScopeGuard([this] {
+        if (m_inTransaction)
+            rollback();
+    });
+    // The saves name their texts; the provider texts this session ran last stay its own.
+    const QHash<QString, QString> texts = m_commandTexts;
+    const auto textsBack = qScopeGuard([&] { m_commandTexts = texts; });
+    while (Platform::GroupCommit::Save* save = next()) {
+        saves.append(save);
+        m_reads.clear();
+        try {
+            save->reads = runBatch(save->requests, save->clientLeft);
+        } catch (const DataError& e) {
+            save->error = e.message();
+            if (!m_connected) {
+                failAll(e.message());
+                rollback();
+                return;
+            }
+        }
+    }
+    try {
+        commit(false);
+    } catch (const DataError& e) {
+        failAll(e.message());
+    }
 }
 
 void Tcomtest::begin() {
@@ -392,7 +475,7 @@ void Tcomtest::begin() {
     m_reads.clear();
 }
 
-void Tcomtest::commit() {
+void Tcomtest::commit(bool askClient) {
     if (!m_inTransaction)
         throw DataError(QStringLiteral("没有未结束的事务可以提交"));
     const auto giveTurn = qScopeGuard([this] {
@@ -407,9 +490,9 @@ void Tcomtest::commit() {
     }
     if (!TransactionGuard::transactionEnds(m_db))
         return; // nothing was asked of the database
-    if (m_clientLeft && m_clientLeft()) {
+    if (askClient && m_clientLeft && m_clientLeft()) {
         QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
-        throw DataError(QStringLiteral("客户端已断开连接, 修改已撤销"));
+        throw DataError(kClientLeftMessage);
     }
     try {
         Platform::execStatement(m_db, QStringLiteral("COMMIT"));

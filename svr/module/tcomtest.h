@@ -10,6 +10,7 @@
 // broken connection had begun, the database undid). Inside a client's transaction nothing is run on a
 // new connection until the client has ended the transaction that the old one lost.
 
+#include "svr/execution/groupcommit.h"
 #include "svr/execution/requestserver.h"
 #include "svr/execution/statementcache.h"
 #include "svr/execution/transactionguard.h"
@@ -65,8 +66,19 @@ private:
     Platform::ExecuteResult execute(const Platform::Wire::Request& request);
     // Returns the first row of each fetch the batch held.
     QList<QVariantList> batch(const QList<Platform::Wire::Request>& requests);
+    // The batch's requests in a savepoint of their own inside the open transaction; a client that left
+    // (clientLeft, when given) has them undone.
+    QList<QVariantList> runBatch(const QList<Platform::Wire::Request>& requests,
+                                 const std::function<bool()>& clientLeft = {});
+    // A save that arrives whole, on a database whose writers take turns, is committed with the others
+    // that come meanwhile (GroupCommit); each of its requests carries its text, as the leading session
+    // runs it.
+    bool joinsGroup(const QList<Platform::Wire::Request>& requests) const;
+    QList<QVariantList> storeInGroup(const QList<Platform::Wire::Request>& requests);
+    void runGroup(const Platform::GroupCommit::NextSave& next);
     void begin();
-    void commit();
+    // askClient: whether a client that left has the transaction undone (a group asks each save's own).
+    void commit(bool askClient = true);
     void rollback();
 
     // Runs one statement; inside the session's transaction it gets a savepoint of its own, so that a

@@ -6,6 +6,7 @@
 #include "platform/dataset/earliervalue.h"
 #include "rules/providers/catalogue.h"
 #include "svr/execution/changeapplier.h"
+#include "svr/execution/groupcommit.h"
 #include "svr/execution/transactionguard.h"
 #include "svr/procedures/sqlrunner.h"
 #include "svr/schema/sqldialect.h"
@@ -72,8 +73,15 @@ public:
         m_socket.waitForConnected(3000);
     }
     Wire::Response ask(Wire::Request request) {
+        send(std::move(request));
+        return receive();
+    }
+    void send(Wire::Request request) {
         request.id = ++m_id;
         m_socket.write(Wire::encodeFrame(Wire::encodeRequest(request)));
+        m_socket.flush();
+    }
+    Wire::Response receive() {
         std::optional<QByteArray> answer;
         const bool answered = QTest::qWaitFor(
             [&] {
@@ -95,11 +103,16 @@ public:
         return ask(r);
     }
     Wire::Response batch(const QList<Wire::Request>& requests) {
+        sendBatch(requests);
+        return receive();
+    }
+    void sendBatch(const QList<Wire::Request>& requests) {
         Wire::Request r;
         r.op = Wire::Op::Batch;
         r.requests = requests;
-        return ask(r);
+        send(r);
     }
+    void leave() { m_socket.abort(); }
 
 private:
     QTcpSocket m_socket;
@@ -766,6 +779,41 @@ private slots:
         QVERIFY(!answer.ok);
         QCOMPARE(answer.error, error);
         QCOMPARE(units(), QStringList());
+    }
+
+    // Saves that arrive whole while another session writes are stored together once it ends, where one
+    // transaction writes at a time; each stands alone all the same: one that fails, or whose client left
+    // before the commit (the first of them, which leads the others), is undone without the others.
+    void savesArrivingTogetherEachStandAlone() {
+        QFETCH_GLOBAL(DbSettings::Kind, kind);
+        setUnits({});
+        auto writing = m_server->connectClient();
+        writing->beginTransaction();
+        writing->execute(Rules::Providers::kAnySql,
+                         QStringLiteral("insert into dianwei (名称) values ('个')"), {});
+        const auto save = [](const QList<Wire::Request>& writes) {
+            return QList<Wire::Request>{transactionStep(Wire::Op::Begin)} + writes +
+                   QList<Wire::Request>{transactionStep(Wire::Op::Commit)};
+        };
+        RawSession gone(m_server->port()), failing(m_server->port()), stored(m_server->port());
+        QVERIFY(m_server->waitForSessionCount(4));
+        gone.sendBatch(save({insertUnit(QStringLiteral("箱"))}));
+        failing.sendBatch(save({insertUnit(QStringLiteral("袋")),
+                                statement(QStringLiteral("insert into no_such_table values (1)"))}));
+        stored.sendBatch(
+            save({readInBatch(QStringLiteral("select count(*) from dianwei where 名称 in ('箱', '袋')")),
+                  insertUnitNamed(earlierValue(0, 0))}));
+        if (kind == DbSettings::Kind::Sqlite)
+            QVERIFY(QTest::qWaitFor([] { return GroupCommit::waiting() == 3; }, 10000));
+        gone.leave();
+        QTest::qWait(50);
+        writing->commitTransaction();
+        QVERIFY(!failing.receive().ok);
+        const Wire::Response answer = stored.receive();
+        QVERIFY2(answer.ok, qPrintable(answer.error));
+        // What the saves before it did, undone, is not there for it to read.
+        QCOMPARE(answer.reads.value(0).value(0).toInt(), 0);
+        QCOMPARE(units(), QStringList({QStringLiteral("0"), QStringLiteral("个")}));
     }
 
     void aDroppedConnectionRollsBack() {
