@@ -412,10 +412,8 @@ void TForm9::FormActivate() {
     // The card box's change and exit: the sale is bound to its card, or to the system card.
     Edit9Change();
     Edit9Exit();
-    // The lines take the whole width but a strip for the goods list, which the cashier widens with the
-    // splitter or the first search widens; the width kept at closing is therefore not restored.
-    constexpr int strip = 6;
-    Splitter2->setSizes({Splitter2->width() - Splitter2->handleWidth() - strip, strip});
+    // The width kept at closing is not restored: the goods list opens when it is wanted.
+    ShowGoodsListAsStrip();
     ShowMode();
     Edit10->setFocus();
 }
@@ -614,8 +612,8 @@ GiftRedemption TForm9::RedeemGift() {
         return GiftRedemption::NoGoods;
     if (ClientDataSet2->RecordCount() > 1) {
         // The goods of that name are shown for the cashier to see.
-        if (Panel3->width() < 10)
-            Splitter2->setSizes({width() / 2, Splitter2->width() - Splitter2->handleWidth() - width() / 2});
+        if (GoodsListIsStrip())
+            OpenGoodsList();
         return GiftRedemption::SeveralGoods;
     }
     if (!m_lineEntry->AddGoodsLine())
@@ -639,12 +637,35 @@ void TForm9::SpeedButton5Click() {
 }
 
 void TForm9::Edit3Change() {
-    // The goods list starts as a strip: the first search opens it to three eighths of the window.
-    if (Panel3->width() < 10) {
-        const int lines = SearchLinePanelWidth(width());
-        Splitter2->setSizes({lines, Splitter2->width() - Splitter2->handleWidth() - lines});
+    // The goods list starts as a strip: the first search opens it.
+    if (GoodsListIsStrip()) {
+        OpenGoodsList();
+        m_searchOpenedList = true;
     }
     Platform::OpenQuery(*ClientDataSet2, GoodsSearchQuery(Edit3->text()));
+}
+
+bool TForm9::GoodsListIsStrip() const {
+    return Splitter2->sizes().value(1) < 10;
+}
+
+void TForm9::OpenGoodsList() {
+    const GoodsListOpening opening =
+        Tolvin::OpenGoodsList(Splitter2->size(), Splitter2->handleWidth(), width(),
+                              DBGrid1->widthThroughField(QStringLiteral("金额")),
+                              DBGrid2->widthThroughField(QStringLiteral("名称")));
+    Splitter2->setOrientation(opening.orientation);
+    const int length = opening.orientation == Qt::Horizontal ? Splitter2->width() : Splitter2->height();
+    Splitter2->setSizes({opening.lines, length - Splitter2->handleWidth() - opening.lines});
+}
+
+// The lines take the whole width but a strip for the goods list, which the cashier widens with the
+// splitter or a search opens.
+void TForm9::ShowGoodsListAsStrip() {
+    constexpr int strip = 6;
+    m_searchOpenedList = false;
+    Splitter2->setOrientation(Qt::Horizontal);
+    Splitter2->setSizes({Splitter2->width() - Splitter2->handleWidth() - strip, strip});
 }
 
 bool TForm9::Edit3KeyDown(QKeyEvent& key) {
@@ -660,14 +681,17 @@ bool TForm9::Edit3KeyDown(QKeyEvent& key) {
 bool TForm9::Edit3KeyPress(QKeyEvent& key) {
     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
         return false;
-    // A scan lands here after Enter in the line grid. The search finds no barcode: what it found nothing
-    // for is taken as the code box takes it, rather than lost without a word.
-    if (!Edit3->text().trimmed().isEmpty() && (!ClientDataSet2->Active() || ClientDataSet2->IsEmpty())) {
+    // A scan lands here after Enter in the line grid: it is taken as the code box takes it, and the list
+    // that its digits opened goes back to its strip.
+    const bool listed = ClientDataSet2->Active() && !ClientDataSet2->IsEmpty();
+    if (SearchEnterAction(Edit3->text(), listed) == SearchEnter::Scan) {
         const QString entry = Edit3->text();
         {
             const QSignalBlocker noSearch(Edit3);
             Edit3->clear();
         }
+        if (m_searchOpenedList)
+            ShowGoodsListAsStrip();
         Edit10->setText(entry);
         EnterCode();
         return false;
@@ -745,10 +769,13 @@ bool TForm9::DBGrid1KeyDown(QKeyEvent& key) {
     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
         return false;
     const Platform::Field* field = DBGrid1->selectedField();
-    if (field && field->FieldName() == QStringLiteral("单位"))
+    if (field && field->FieldName() == QStringLiteral("单位")) {
         UnitList();
-    else
+    } else {
+        // Selected, so that the barcode scanned next replaces the last search instead of joining it.
         Edit3->setFocus();
+        Edit3->selectAll();
+    }
     return true;
 }
 

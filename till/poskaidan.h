@@ -166,7 +166,10 @@ private:
     bool Edit9KeyPress(QKeyEvent& key);
     bool Edit10KeyDown(QKeyEvent& key);
     bool Edit10KeyPress(QKeyEvent& key);
-    void EnterCode(); // the code box's code or barcode into the sale, or said not to exist
+    bool GoodsListIsStrip() const;
+    void OpenGoodsList();        // out of its strip, beside or under the lines, their 金额 in view
+    void ShowGoodsListAsStrip(); // beside the lines, as the window opens
+    void EnterCode();            // the code box's code or barcode into the sale, or said not to exist
     void RefuseScan(const QString& message); // said in the hint line until the next sale, with a beep
     bool DBGrid1KeyDown(QKeyEvent& key);
     void DBGrid1ColEnter(int column);
@@ -207,6 +210,8 @@ private:
     // customer), and whether a scan is being rung up: line entry's messages then join them.
     QStringList m_refusedScans;
     bool m_scanning = false;
+    // Whether the search opened the goods list: a scan in the search box puts it back as a strip.
+    bool m_searchOpenedList = false;
     // The parked sale that the sale on screen was recalled from, whose rows its save removes; a new sale
     // forgets it, so that a sale recalled and dropped stays parked.
     std::optional<ParkedSale> m_recalled;

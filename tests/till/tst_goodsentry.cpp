@@ -1,12 +1,14 @@
 // Goods entry: code or barcode by the entry's length in bytes, the goods the lookup and the search find
-// on a live server (SQLite, and PostgreSQL when the test cluster runs), the goods list's first width, and
-// the next unit.
+// on a live server (SQLite, and PostgreSQL when the test cluster runs), the goods list's first width and
+// where it opens, a scan or a search at Enter in the search box, and the next unit.
 
 #include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 #include "till/core/goodsentry.h"
 
 #include <QTest>
+
+Q_DECLARE_METATYPE(Tolvin::SearchEnter)
 
 using namespace Tolvin;
 using namespace Qt::StringLiterals;
@@ -108,6 +110,54 @@ private slots:
         QFETCH(int, window);
         QFETCH(int, panel);
         QCOMPARE(SearchLinePanelWidth(window), panel);
+    }
+
+    void goodsListOpening_data() {
+        QTest::addColumn<QSize>("splitter");
+        QTest::addColumn<int>("window");
+        QTest::addColumn<Qt::Orientation>("orientation");
+        QTest::addColumn<int>("lines");
+        // Lines showing their columns through 金额 in 745, the goods' names in 250; a handle of 2.
+        QTest::newRow("1024: the lines keep 金额, the list the rest")
+            << QSize(1016, 480) << 1024 << Qt::Horizontal << 745;
+        QTest::newRow("1280: five eighths show 金额") << QSize(1272, 520) << 1280 << Qt::Horizontal << 799;
+        QTest::newRow("the list just shows the names") << QSize(997, 480) << 1005 << Qt::Horizontal << 745;
+        QTest::newRow("800: under the lines, five eighths of the height")
+            << QSize(792, 300) << 800 << Qt::Vertical << 187;
+        QTest::newRow("a pixel short of the names: under") << QSize(996, 480) << 1004 << Qt::Vertical << 299;
+    }
+    void goodsListOpening() {
+        QFETCH(QSize, splitter);
+        QFETCH(int, window);
+        const GoodsListOpening opening = OpenGoodsList(splitter, 2, window, 745, 250);
+        QTEST(opening.orientation, "orientation");
+        QTEST(opening.lines, "lines");
+    }
+
+    void searchEnter_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<SearchEnter>("action");
+        QTest::newRow("a barcode the search found nothing for")
+            << u"6901234567890"_s << false << SearchEnter::Scan;
+        QTest::newRow("a barcode whose digits a name holds")
+            << u"6901234567890"_s << true << SearchEnter::Scan;
+        QTest::newRow("seven digits are a barcode") << u"1234567"_s << true << SearchEnter::Scan;
+        QTest::newRow("a code that listed goods") << u"1001"_s << true << SearchEnter::TakeListed;
+        QTest::newRow("six digits are a code") << u"123456"_s << true << SearchEnter::TakeListed;
+        QTest::newRow("a code that listed nothing") << u"9999"_s << false << SearchEnter::Scan;
+        QTest::newRow("a name") << u"可乐"_s << true << SearchEnter::TakeListed;
+        QTest::newRow("a name beyond a code's length") << u"可乐水饮料"_s << true << SearchEnter::TakeListed;
+        QTest::newRow("pinyin beyond a code's length") << u"KLSYL1234"_s << true << SearchEnter::TakeListed;
+        QTest::newRow("digits within blanks: typed, a search")
+            << u" 1234567"_s << true << SearchEnter::TakeListed;
+        QTest::newRow("an empty box") << QString() << false << SearchEnter::TakeListed;
+        QTest::newRow("blanks only") << u"  "_s << false << SearchEnter::TakeListed;
+    }
+    void searchEnter() {
+        QFETCH(QString, text);
+        QFETCH(bool, listed);
+        QTEST(SearchEnterAction(text, listed), "action");
     }
 
     void nextUnit_data() {

@@ -193,6 +193,78 @@ private slots:
         QCOMPARE(window->Edit10->text(), notice.isEmpty() ? QString() : scan);
     }
 
+    // After a line's quantity the focus goes to the search box, where the cashier scans the next goods: the
+    // scan rings them up as the code box does and leaves no goods list over the lines; a list the search
+    // opens leaves their 金额 in view, on each screen the till runs on.
+    void aScanAfterAQuantityKeepsTheAmountsInView_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("narrow");
+        QTest::newRow("1024 × 768") << QSize(1024, 768) << false;
+        QTest::newRow("1280 × 800") << QSize(1280, 800) << false;
+        QTest::newRow("800 × 600, arranged narrow") << QSize(800, 600) << true;
+    }
+    void aScanAfterAQuantityKeepsTheAmountsInView() {
+        QFETCH(QSize, screen);
+        QFETCH(bool, narrow);
+        auto window = openWindow();
+        window->ArrangeNarrow(narrow);
+        window->resize(screen);
+        QTest::qWait(20);
+        MessageCapture capture;
+        const auto inView = [](DBGrid& grid, const QString& field) {
+            const QRect cell = grid.visualRect(grid.model()->index(0, grid.columnOfField(field)));
+            return grid.isVisible() && grid.viewport()->rect().contains(cell);
+        };
+        const auto listIsStrip = [&] { return window->Splitter2->sizes().value(1) < 10; };
+        const auto enterAQuantity = [&] {
+            window->DBGrid1->setFocus();
+            window->DBGrid1->setSelectedField(u"领取数量"_qs);
+            window->DBGrid1->openEditor();
+            auto* editor = qobject_cast<QLineEdit*>(window->DBGrid1->currentEditor());
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, u"3"_qs);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(number(*window, u"领取数量"_qs), 3.0);
+            QVERIFY(window->Edit3->hasFocus());
+        };
+        const auto scan = [&](int lines) {
+            QTest::keyClicks(window->Edit3, u"6901234567890"_qs);
+            QTest::keyClick(window->Edit3, Qt::Key_Return);
+            QCOMPARE(window->ClientDataSet1->RecordCount(), lines);
+            QCOMPARE(text(*window, u"名称"_qs), u"可乐"_qs);
+            QCOMPARE(window->Edit3->text(), QString());
+            QVERIFY(window->Edit10->hasFocus());
+            QVERIFY(listIsStrip());
+            QVERIFY(inView(*window->DBGrid1, u"金额"_qs));
+        };
+
+        ring(*window, u"1001"_qs);
+        enterAQuantity();
+        QVERIFY(!QTest::currentTestFailed());
+        scan(2);
+        QVERIFY(!QTest::currentTestFailed());
+
+        // A search typed there opens the list, the lines' 金额 and the goods' names both in view; Enter
+        // takes the goods listed, and the next scan replaces the search and closes the list it opened.
+        window->Edit3->setFocus();
+        QTest::keyClicks(window->Edit3, u"1003"_qs);
+        QVERIFY(!listIsStrip());
+        QVERIFY(inView(*window->DBGrid1, u"金额"_qs));
+        QVERIFY(inView(*window->DBGrid2, u"名称"_qs));
+        if (screen.width() == 1024)
+            QVERIFY(
+                window->grab().save(QDir(m_session->startDir()).filePath(u"till_searchlist_1024.png"_qs)));
+        QTest::keyClick(window->Edit3, Qt::Key_Return);
+        QCOMPARE(text(*window, u"名称"_qs), u"芬达"_qs);
+        enterAQuantity();
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(window->Edit3->selectedText(), u"1003"_qs);
+        scan(4);
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+    }
+
     void enterInAnEmptyCodeBoxDoesNothing() {
         auto window = openWindow();
         MessageCapture capture;

@@ -3,6 +3,8 @@
 #include "platform/dataset/blanks.h"
 #include "platform/remote/fieldvalues.h"
 
+#include <algorithm>
+
 namespace Tolvin {
 
 using namespace Qt::StringLiterals;
@@ -39,6 +41,22 @@ Platform::BoundQuery GoodsSearchQuery(const QString& text) {
 
 int SearchLinePanelWidth(int windowWidth) {
     return (windowWidth * 5 - 1) / 8;
+}
+
+GoodsListOpening OpenGoodsList(QSize splitter, int handle, int windowWidth, int linesThroughAmount,
+                               int listThroughName) {
+    const int lines = std::max(SearchLinePanelWidth(windowWidth), linesThroughAmount);
+    if (splitter.width() - handle - lines >= listThroughName)
+        return {Qt::Horizontal, lines};
+    return {Qt::Vertical, SearchLinePanelWidth(splitter.height())};
+}
+
+SearchEnter SearchEnterAction(const QString& text, bool listed) {
+    const bool digits =
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (digits && EntryKindOf(text) == EntryKind::Barcode)
+        return SearchEnter::Scan;
+    return listed || text.trimmed().isEmpty() ? SearchEnter::TakeListed : SearchEnter::Scan;
 }
 
 QString NextUnit(const QStringList& units, const QString& current) {
