@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <memory>
 
 namespace Platform {
 
@@ -52,15 +53,29 @@ void OnMdiActivate(QWidget* window, std::function<void()> activate) {
 }
 
 void FocusAfterActivation(QWidget* window, QWidget* box) {
-    QMetaObject::invokeMethod(
-        box,
-        [window = QPointer<QWidget>(window), box] {
-            auto* sub = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
-            if (sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
-                return;
-            box->setFocus();
-        },
-        Qt::QueuedConnection);
+    const auto focusWhileActive = [window = QPointer<QWidget>(window), box] {
+        auto* sub = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+        if (sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
+            return;
+        box->setFocus();
+    };
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (!area || area->activeSubWindow() == sub) {
+        QMetaObject::invokeMethod(box, focusWhileActive, Qt::QueuedConnection);
+        return;
+    }
+    // Called from the activation itself: the frame names the child active only after its handlers, and a
+    // handler that reads from the server runs an event loop meanwhile, in which a queued focus found no
+    // child active and was dropped. The focus waits for the frame's word, and is dropped when another
+    // child is named instead.
+    auto named = std::make_shared<QMetaObject::Connection>();
+    *named = QObject::connect(area, &QMdiArea::subWindowActivated, box,
+                              [named, sub, box, focusWhileActive](QMdiSubWindow* active) {
+                                  QObject::disconnect(*named);
+                                  if (active == sub)
+                                      QMetaObject::invokeMethod(box, focusWhileActive, Qt::QueuedConnection);
+                              });
 }
 
 } // namespace Platform

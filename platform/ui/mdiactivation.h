@@ -13,8 +13,9 @@ namespace Platform {
 void OnMdiActivate(QWidget* window, std::function<void()> activate);
 
 // Focuses `box` once the MDI frame has finished activating the child `window` (the frame hands the focus
-// back to the child's last focused control after the activation signals), unless another child has
-// become the active one by then: a focus that came late would make that window the active one again.
+// back to the child's last focused control after the activation signals), also when the activation's
+// handler runs an event loop of its own (a read from the server), unless another child has become the
+// active one by then: a focus that came late would make that window the active one again.
 void FocusAfterActivation(QWidget* window, QWidget* box);
 
 } // namespace Platform
