@@ -1,5 +1,6 @@
 #include "platform/ui/mdiactivation.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -46,6 +47,38 @@ private:
     bool m_ran = false;
 };
 
+// The box focused as the child hides, put back as it shows again: the hiding has passed the focus on to
+// the next box by then, and the frame stores whichever box has it when it deactivates the child.
+class FocusedBoxKeeper : public QObject {
+public:
+    explicit FocusedBoxKeeper(QMdiSubWindow* child) : QObject(child), m_child(child) {
+        child->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_child)
+            return false;
+        if (event->type() == QEvent::Hide)
+            m_box = within(QApplication::focusWidget());
+        else if (event->type() == QEvent::Show && m_box) {
+            QWidget* now = within(QApplication::focusWidget());
+            if (now && now != m_box && m_box->isVisible())
+                m_box->setFocus();
+            m_box = nullptr;
+        }
+        return false;
+    }
+
+private:
+    QWidget* within(QWidget* widget) const {
+        return widget && m_child->isAncestorOf(widget) ? widget : nullptr;
+    }
+
+    QMdiSubWindow* m_child;
+    QPointer<QWidget> m_box;
+};
+
 } // namespace
 
 void OnMdiActivate(QWidget* window, std::function<void()> activate) {
@@ -76,6 +109,10 @@ void FocusAfterActivation(QWidget* window, QWidget* box) {
                                   if (active == sub)
                                       QMetaObject::invokeMethod(box, focusWhileActive, Qt::QueuedConnection);
                               });
+}
+
+void KeepFocusedBox(QMdiSubWindow* child) {
+    new FocusedBoxKeeper(child);
 }
 
 } // namespace Platform

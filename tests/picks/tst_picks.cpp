@@ -211,9 +211,10 @@ private slots:
         QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
     }
 
-    // The clerk asks twice from a box of the bill and comes back, each time, to where the bill goes on after
-    // its list: its goods search. The bill's step to it was dropped whenever its activation read from the
-    // server, and the cursor stayed in the box after the one that asked, one further on each visit.
+    // The clerk asks twice from a box of the window and comes back, each time, to where the window goes on
+    // after its list (the bill to its goods search, 收款单 to its lines after a new partner), or else to the
+    // box that asked: the window left for the list passed its cursor on to its next box, one further on each
+    // visit, and the bill's step to its search was dropped whenever its activation read from the server.
     void focusComesBackWhereTheClerkGoesOn_data() {
         QTest::addColumn<QString>("asker");
         QTest::addColumn<QString>("ask");  // its button or menu item, or F2 typed in the box
@@ -225,6 +226,12 @@ private slots:
             << u"N2"_s << u"SpeedButton9"_s << u"Edit2"_s << false << u"Edit3"_s;
         QTest::newRow("进货单 F2 from 条码") << u"N3"_s << u"F2"_s << u"Edit9"_s << true << u"Edit3"_s;
         QTest::newRow("销售单 card") << u"N2"_s << u"SpeedButton13"_s << u"Edit11"_s << true << u"Edit3"_s;
+        QTest::newRow("收款单 customer")
+            << u"N28"_s << u"SpeedButton9"_s << u"Edit1"_s << true << u"DBGrid1"_s;
+        QTest::newRow("客户明细") << u"N46"_s << u"SpeedButton1"_s << u"DateTimePicker2"_s << true
+                                  << u"DateTimePicker2"_s;
+        QTest::newRow("会员登记, 关闭")
+            << u"N44"_s << u"SpeedButton1"_s << u"Edit11"_s << false << u"Edit11"_s;
     }
     void focusComesBackWhereTheClerkGoesOn() {
         QFETCH(QString, asker);
