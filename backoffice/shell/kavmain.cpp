@@ -4,6 +4,7 @@
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
+#include "platform/ui/mdiactivation.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/namedcontrols.h"
 #include "platform/ui/statuspanels.h"
@@ -148,6 +149,7 @@ void TForm1::ShowChild(QWidget* window) {
         window->setAttribute(Qt::WA_DeleteOnClose);
         sub = MdiArea->addSubWindow(window);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        Platform::KeepFocusedBox(sub);
     }
     window->show();
     RaiseChild(window);

@@ -211,6 +211,63 @@ private slots:
         QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
     }
 
+    // The clerk asks twice from a box of the window and comes back, each time, to where the window goes on
+    // after its list (the bill to its goods search, 收款单 to its lines after a new partner), or else to the
+    // box that asked: the window left for the list passed its cursor on to its next box, one further on each
+    // visit, and the bill's step to its search was dropped whenever its activation read from the server.
+    void focusComesBackWhereTheClerkGoesOn_data() {
+        QTest::addColumn<QString>("asker");
+        QTest::addColumn<QString>("ask");  // its button or menu item, or F2 typed in the box
+        QTest::addColumn<QString>("box");  // where the cursor is when the clerk asks
+        QTest::addColumn<bool>("pick");    // a row double-clicked; otherwise the list's 关闭
+        QTest::addColumn<QString>("back"); // where the cursor is after each return
+        QTest::newRow("销售单 customer") << u"N2"_s << u"SpeedButton9"_s << u"Edit2"_s << true << u"Edit3"_s;
+        QTest::newRow("销售单 customer, 关闭")
+            << u"N2"_s << u"SpeedButton9"_s << u"Edit2"_s << false << u"Edit3"_s;
+        QTest::newRow("进货单 F2 from 条码") << u"N3"_s << u"F2"_s << u"Edit9"_s << true << u"Edit3"_s;
+        QTest::newRow("销售单 card") << u"N2"_s << u"SpeedButton13"_s << u"Edit11"_s << true << u"Edit3"_s;
+        QTest::newRow("收款单 customer")
+            << u"N28"_s << u"SpeedButton9"_s << u"Edit1"_s << true << u"DBGrid1"_s;
+        QTest::newRow("客户明细") << u"N46"_s << u"SpeedButton1"_s << u"DateTimePicker2"_s << true
+                                  << u"DateTimePicker2"_s;
+        QTest::newRow("会员登记, 关闭")
+            << u"N44"_s << u"SpeedButton1"_s << u"Edit11"_s << false << u"Edit11"_s;
+    }
+    void focusComesBackWhereTheClerkGoesOn() {
+        QFETCH(QString, asker);
+        QFETCH(QString, ask);
+        QFETCH(QString, box);
+        QFETCH(bool, pick);
+        QFETCH(QString, back);
+        Platform::MessageCapture capture;
+        QVERIFY(open(u"N4"_s));
+        QPointer<QWidget> asking = open(asker);
+        QVERIFY(asking);
+        auto* start = asking->findChild<QWidget*>(box);
+        QVERIFY(start);
+        start->setFocus();
+        for (int visit = 1; visit <= 2; ++visit) {
+            if (ask == u"F2"_s)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+            else
+                QVERIFY(press(*asking, ask));
+            QTest::qWait(20);
+            QPointer<MasterListWindow> list = qobject_cast<MasterListWindow*>(active()->widget());
+            QVERIFY(list);
+            if (pick)
+                list->DBGrid1DblClick();
+            else
+                list->SpeedButton7->click();
+            QTRY_VERIFY(list.isNull());
+            QTest::qWait(50); // what the activation left queued has run
+            QVERIFY(asking);
+            const QWidget* focus = QApplication::focusWidget();
+            QCOMPARE(focus ? focus->objectName() : QString(), back);
+            QVERIFY(asking->isAncestorOf(focus));
+        }
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+    }
+
     // A clerk borrows a list from the sale to pick whatever his rights over it, and keeps those rights
     // there: without the list's 修改 he picks, but nothing stores, as in the list opened from the menu
     // with 查看 alone (新增, 保存 and 删除 off, 编辑 shows the record without 确定). The card list's
