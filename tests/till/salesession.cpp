@@ -1,5 +1,8 @@
 #include "tests/till/salesession.h"
 
+#include "platform/ui/dbgrid.h"
+
+#include <QLineEdit>
 #include <QTest>
 
 namespace TillTest {
@@ -43,6 +46,18 @@ void useCard(Tolvin::TForm9& window, const QString& number) {
     window.Edit9->setFocus();
     window.Edit9->setText(number);
     QTest::keyClick(window.Edit9, Qt::Key_Return);
+}
+
+bool typeInCell(Tolvin::TForm9& window, const QString& field, const QString& text) {
+    window.DBGrid1->setFocus();
+    window.DBGrid1->setSelectedField(field);
+    window.DBGrid1->openEditor();
+    auto* editor = qobject_cast<QLineEdit*>(window.DBGrid1->currentEditor());
+    if (!editor)
+        return false;
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    return true;
 }
 
 } // namespace TillTest

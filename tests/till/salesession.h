@@ -36,6 +36,9 @@ private:
 // The cashier at the sale window: a code or barcode, or a card number, typed into its box and entered.
 void ring(Tolvin::TForm9& window, const QString& entry);
 void useCard(Tolvin::TForm9& window, const QString& number);
+// The cashier types into the current line's cell of `field`, replacing its text; the editor stays open.
+// False when the cell opens no editor.
+bool typeInCell(Tolvin::TForm9& window, const QString& field, const QString& text);
 
 // Runs a test class, made with the database kind, on SQLite and, when the test cluster runs, on PostgreSQL.
 template <class TestClass> int RunOnEachDatabase(int argc, char** argv) {

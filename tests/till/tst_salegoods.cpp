@@ -22,6 +22,7 @@
 using namespace Tolvin;
 using namespace Platform;
 using TillTest::ring;
+using TillTest::typeInCell;
 using TillTest::useCard;
 
 class TestSaleGoods : public QObject {
@@ -217,13 +218,7 @@ private slots:
         };
         const auto listIsStrip = [&] { return window->Splitter2->sizes().value(1) < 10; };
         const auto enterAQuantity = [&] {
-            window->DBGrid1->setFocus();
-            window->DBGrid1->setSelectedField(u"领取数量"_qs);
-            window->DBGrid1->openEditor();
-            auto* editor = qobject_cast<QLineEdit*>(window->DBGrid1->currentEditor());
-            QVERIFY(editor);
-            editor->selectAll();
-            QTest::keyClicks(editor, u"3"_qs);
+            QVERIFY(typeInCell(*window, u"领取数量"_qs, u"3"_qs));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QCOMPARE(number(*window, u"领取数量"_qs), 3.0);
             QVERIFY(window->Edit3->hasFocus());
@@ -533,13 +528,7 @@ private slots:
         // Switched in the back office while the till runs: counts at the next attempt.
         QVERIFY(
             m_session->server().exec(u"update chaozhuoyuan set A1 = ? where 姓名 = '收银员'"_qs, {right}));
-        window->DBGrid1->setFocus();
-        window->DBGrid1->setSelectedField(u"单价"_qs);
-        window->DBGrid1->openEditor();
-        auto* editor = qobject_cast<QLineEdit*>(window->DBGrid1->currentEditor());
-        QVERIFY(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, u"5"_qs);
+        QVERIFY(typeInCell(*window, u"单价"_qs, u"5"_qs));
         window->Edit10->setFocus();
         QCOMPARE(number(*window, u"单价"_qs), price);
         QCOMPARE(window->Edit6->text(), due);

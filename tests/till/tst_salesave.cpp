@@ -31,6 +31,7 @@
 using namespace Tolvin;
 using namespace Platform;
 using TillTest::ring;
+using TillTest::typeInCell;
 using TillTest::useCard;
 
 class TestSaleSave : public QObject {
@@ -371,13 +372,7 @@ private slots:
         const qint64 before = counter("i14");
         auto window = openWindow();
         ring(*window, u"1003"_qs);
-        window->DBGrid1->setFocus();
-        window->DBGrid1->setSelectedField(u"单价"_qs);
-        window->DBGrid1->openEditor();
-        auto* editor = qobject_cast<QLineEdit*>(window->DBGrid1->currentEditor());
-        QVERIFY(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, u"3"_qs);
+        QVERIFY(typeInCell(*window, u"单价"_qs, u"3"_qs));
         typeInto(window->Edit13, u"3"_qs);
         QCOMPARE(window->Edit6->text(), u"3.00"_qs);
         // The right taken away in the back office before the save.

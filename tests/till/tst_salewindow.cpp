@@ -457,13 +457,7 @@ private slots:
         QVERIFY(window->ClientDataSet1->IsEmpty()); // nothing added
 
         addLine(*window, {u"01"_qs, u"可乐"_qs, u"瓶"_qs, 1, 3});
-        window->DBGrid1->setFocus();
-        window->DBGrid1->setSelectedField(u"领取数量"_qs);
-        window->DBGrid1->openEditor();
-        auto* editor = qobject_cast<QLineEdit*>(window->DBGrid1->currentEditor());
-        QVERIFY(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, u"4"_qs);
+        QVERIFY(TillTest::typeInCell(*window, u"领取数量"_qs, u"4"_qs));
         window->Edit10->setFocus();
         QCOMPARE(window->ClientDataSet1->State(), DataSetState::Browse);
         QCOMPARE(window->ClientDataSet1->FieldByName(u"领取数量"_qs)->AsFloat(), 4.0);
