@@ -1,5 +1,6 @@
 #include "svr/procedures/statement.h"
 
+#include "rules/bills/discountshare.h"
 #include "svr/procedures/procparams.h"
 #include "svr/procedures/sqlrunner.h"
 #include "svr/procedures/stockrule.h"
@@ -122,16 +123,17 @@ Platform::DataPacket statementSummary(const SqlRunner& sql, const StatementFilte
     const QString key =
         SqlDialect::of(sql.db()).asColumnText(QStringLiteral("coalesce(%1, '')").arg(keyColumn));
     const LineWhere where = lineWhere(filter);
-    QVariantList values{Platform::bitValue(true)};
+    // The bills' 优惠 are shared over all their lines before the party or goods picks some of them.
+    QVariantList values{Platform::bitValue(true), filter.from, filter.to};
     values.append(where.values);
     QSqlQuery& q = sql.run(
         QStringLiteral(
             "SELECT %1, 单据类型, CASE WHEN 赠品 = ? THEN 1 ELSE 0 END, "
             "max(编号), max(单位), "
             "sum(coalesce(数量, 0) * (CASE WHEN fujiashulian > 0 THEN fujiashulian ELSE 1 END)), "
-            "sum(coalesce(金额, 0)), sum(coalesce(数量, 0) * coalesce(进货均价, 0)), sum(coalesce(毛利, 0)) "
-            "FROM shanchaxin WHERE %2 GROUP BY 1, 2, 3 ORDER BY 1")
-            .arg(key, where.sql),
+            "sum(coalesce(金额, 0)), sum(coalesce(数量, 0) * coalesce(进货均价, 0)), sum(coalesce(毛利, 0)), "
+            "sum(优惠分摊) FROM %3 WHERE %2 GROUP BY 1, 2, 3 ORDER BY 1")
+            .arg(key, where.sql, Rules::historyWithDiscountShares(QStringLiteral("s"))),
         values);
 
     QStringList keys;
@@ -144,7 +146,10 @@ Platform::DataPacket statementSummary(const SqlRunner& sql, const StatementFilte
         f.code = std::max(f.code, q.value(3).toString());
         f.lineUnit = std::max(f.lineUnit, q.value(4).toString());
         const double quantity = q.value(5).toDouble();
-        const double amount = q.value(6).toDouble();
+        // What the lines took: each less its share of its bill's 优惠, which a sale's profit loses and a
+        // return gives back less of.
+        const double discount = q.value(9).toDouble();
+        const double amount = q.value(6).toDouble() - discount;
         const bool isReturn = returnBillTypes().contains(q.value(1).toString(), Qt::CaseInsensitive);
         if (q.value(2).toInt() == 1) {
             f.giftQuantity += isReturn ? -quantity : quantity;
@@ -156,7 +161,7 @@ Platform::DataPacket statementSummary(const SqlRunner& sql, const StatementFilte
             f.soldQuantity += quantity;
             f.soldAmount += amount;
         }
-        f.profit += q.value(8).toDouble();
+        f.profit += q.value(8).toDouble() + (isReturn ? discount : -discount);
     }
 
     const bool perGoods = grouping == StatementGrouping::PerGoods;

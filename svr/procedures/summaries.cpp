@@ -1,6 +1,7 @@
 #include "svr/procedures/summaries.h"
 
 #include "platform/dataset/dataerror.h"
+#include "rules/bills/discountshare.h"
 #include "svr/procedures/datetext.h"
 #include "svr/procedures/procparams.h"
 #include "svr/procedures/sqlrunner.h"
@@ -19,9 +20,6 @@ struct SummaryKind {
     const char* keySource; // SQL expression of the row key
     const char* keyColumn; // its column in the result
     bool quantities;       // bill-type columns hold quantities instead of amounts
-    bool byBill;           // the key is the bill's own (its day, partner or salesman): the bill's 优惠 is
-                           // taken off its amounts, as its ledger takes it; a line's key (its goods,
-                           // category, brand) sums the lines as they are
     const char* columns;   // the result's columns in order, separated by blanks
 };
 
@@ -29,25 +27,24 @@ const char* const kDay = "substr(日期, 1, 10)";
 const char* const kMonth = "substr(日期, 1, 7)";
 
 const SummaryKind kKinds[] = {
-    {"rihui", nullptr, kDay, "日期", false, true,
+    {"rihui", nullptr, kDay, "日期", false,
      "日期 销售金额 批发销售单 销售单 维修单 Pos销售 Pos退货 销售退货单"},
-    {"rihui", "rijin", kDay, "日期", false, true, "日期 进货单 进货退货单"},
-    {"rihui", "shanpinhui", "名称", "名称", true, false,
+    {"rihui", "rijin", kDay, "日期", false, "日期 进货单 进货退货单"},
+    {"rihui", "shanpinhui", "名称", "名称", true,
      "名称 销售单 销售退货单 销售金额 批发销售单 维修单 Pos销售 Pos退货 日期"},
-    {"monhui", nullptr, kMonth, "日期", false, true,
+    {"monhui", nullptr, kMonth, "日期", false,
      "日期 销售金额 批发销售单 销售单 维修单 Pos销售 Pos退货 销售退货单"},
-    {"monhui", "monjin", kMonth, "日期", false, true, "日期 进货单 进货退货单"},
-    {"kehui", nullptr, "往来单位", "客户名称", false, true,
+    {"monhui", "monjin", kMonth, "日期", false, "日期 进货单 进货退货单"},
+    {"kehui", nullptr, "往来单位", "客户名称", false,
      "客户名称 销售单 批发销售单 维修单 Pos销售 Pos退货 销售退货单 日期"},
-    {"kehui", "gonhui", "往来单位", "供应商名称", false, true, "供应商名称 进货单 进货退货单"},
-    {"yewuhui", nullptr, "业务员", "业务员", false, true,
+    {"kehui", "gonhui", "往来单位", "供应商名称", false, "供应商名称 进货单 进货退货单"},
+    {"yewuhui", nullptr, "业务员", "业务员", false,
      "业务员 销售单 批发销售单 维修单 Pos销售 Pos退货 销售退货单 日期"},
-    {"yewuhui", "yehui", "业务员", "业务员", false, true, "业务员 进货单 进货退货单 日期"},
-    {"liehui", nullptr, "类别", "类别", false, false,
+    {"yewuhui", "yehui", "业务员", "业务员", false, "业务员 进货单 进货退货单 日期"},
+    {"liehui", nullptr, "类别", "类别", false, "类别 销售单 批发销售单 Pos销售 Pos退货 销售退货单 毛利 日期"},
+    {"liehui", "liehui", "类别", "类别", false,
      "类别 销售单 批发销售单 Pos销售 Pos退货 销售退货单 毛利 日期"},
-    {"liehui", "liehui", "类别", "类别", false, false,
-     "类别 销售单 批发销售单 Pos销售 Pos退货 销售退货单 毛利 日期"},
-    {"liehui", "pinhui", "品牌名", "品牌名", false, false,
+    {"liehui", "pinhui", "品牌名", "品牌名", false,
      "品牌名 销售单 批发销售单 Pos销售 Pos退货 销售退货单 毛利 日期"},
 };
 
@@ -79,6 +76,8 @@ struct Sums {
     double quantity = 0;
 };
 
+// What the lines of a key and bill type took: their amounts less their shares of their bills' 优惠,
+// which a sale's profit loses and a return gives back less of, as the ledger takes the bills.
 struct KeyRow {
     QHash<QString, Sums> byType;
     double profit = 0;
@@ -106,12 +105,12 @@ ProcedureResult summarise(ProcedureCall& call, const char* procedure) {
     const QString key = SqlDialect::of(call.db).asColumnText(
         QStringLiteral("coalesce(%1, '')").arg(QString::fromUtf8(kind.keySource)));
     QSqlQuery& q = sql.run(
-        QStringLiteral(
-            "SELECT %1, 单据类型, sum(coalesce(金额, 0)), "
-            "sum(coalesce(数量, 0) * (CASE WHEN fujiashulian > 0 THEN fujiashulian ELSE 1 END)), "
-            "sum(coalesce(毛利, 0)), max(substr(日期, 1, 10)), sum(coalesce(优惠金额, 0)) FROM shanchaxin "
-            "WHERE 日期 >= ? AND 日期 <= ? AND 单据类型 IN (%2) GROUP BY 1, 2 ORDER BY 1")
-            .arg(key, marks.join(QStringLiteral(", "))),
+        QStringLiteral("SELECT %1, 单据类型, sum(coalesce(金额, 0)), "
+                       "sum(coalesce(数量, 0) * (CASE WHEN fujiashulian > 0 THEN fujiashulian ELSE 1 END)), "
+                       "sum(coalesce(毛利, 0)), max(substr(日期, 1, 10)), sum(优惠分摊) FROM %3 "
+                       "WHERE 单据类型 IN (%2) GROUP BY 1, 2 ORDER BY 1")
+            .arg(key, marks.join(QStringLiteral(", ")),
+                 Rules::historyWithDiscountShares(QStringLiteral("s"))),
         values);
 
     QStringList keys;
@@ -121,10 +120,14 @@ ProcedureResult summarise(ProcedureCall& call, const char* procedure) {
         if (!rows.contains(k))
             keys.append(k);
         KeyRow& row = rows[k];
-        Sums& sums = row.byType[canonicalType(types, q.value(1).toString())];
-        sums.amount += q.value(2).toDouble() - (kind.byBill ? q.value(6).toDouble() : 0);
+        const QString type = canonicalType(types, q.value(1).toString());
+        Sums& sums = row.byType[type];
+        const double discount = q.value(6).toDouble();
+        sums.amount += q.value(2).toDouble() - discount;
         sums.quantity += q.value(3).toDouble();
         row.profit += q.value(4).toDouble();
+        if (salesBillTypes().contains(type))
+            row.profit += returnBillTypes().contains(type) ? discount : -discount;
         row.lastDay = std::max(row.lastDay, q.value(5).toString());
     }
 

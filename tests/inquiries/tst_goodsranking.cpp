@@ -1,5 +1,6 @@
 // The goods ranking TForm29 against a live server: one row per goods name of the range's stored lines,
-// the amounts by bill type, the totals, the title-click sort and the printout.
+// the amounts by bill type, the totals, the title-click sort and the printout; a bill's 优惠 taken off its
+// lines.
 
 #include "backoffice/inquiries/shanpaihang.h"
 #include "backoffice/masterdata/common/gridprintout.h"
@@ -10,6 +11,7 @@
 #include "tests/runner/windowtest.h"
 
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolButton>
@@ -85,6 +87,36 @@ private slots:
         ranking->SpeedButton2->click();
         QVERIFY(rows.IsEmpty());
         QCOMPARE(panels(ranking).last(), u"毛利：0.00"_s);
+    }
+
+    // A sale of 100.00 less 10.00 优惠 and a return of 30.00 less 3.00, stored as the save stores them (the
+    // 优惠 on each bill's last row), are counted as the money that changed hands.
+    void rankingTakesOffTheBillsDiscount() {
+        const QString day = QDate::currentDate().addDays(-1).toString(u"yyyy-MM-dd"_s) + u" 09:00:00"_s;
+        const QString insert =
+            u"insert into shanchaxin (单据号, 日期, 单据类型, 名称, 编号, 数量, 单价, 折扣, "
+            "金额, 毛利, 优惠金额) values (?, ?, ?, ?, ?, ?, ?, 100, ?, ?, ?)"_s;
+        fx.sql(insert, {u"XS1"_s, day, u"销售单"_s, u"芬达"_s, u"103"_s, 2, 30, 60, 20, QVariant()});
+        fx.sql(insert, {u"XS1"_s, day, u"销售单"_s, u"橙汁"_s, u"104"_s, 4, 10, 40, 10, 10});
+        fx.sql(insert, {u"XT1"_s, day, u"销售退货单"_s, u"芬达"_s, u"103"_s, 1, 30, 30, -10, 3});
+        auto* ranking =
+            qobject_cast<TForm29*>(ShowChildByCaption(*fx.form, 38, u"商品排行版"_s, u"TForm29"_s));
+        QVERIFY(ranking);
+        ranking->DateTimePicker1->setDate(QDate::currentDate().addDays(-1));
+        ranking->DateTimePicker2->setDate(QDate::currentDate().addDays(-1));
+        ranking->SpeedButton2->click();
+        ClientDataSet& rows = *ranking->ClientDataSet2;
+        QCOMPARE(names(rows), (QStringList{u"芬达"_s, u"橙汁"_s}));
+        rows.First();
+        QCOMPARE(rows.FieldByName(u"销售金额"_s)->DisplayText(), u"54.00"_s);
+        QCOMPARE(rows.FieldByName(u"销退金额"_s)->DisplayText(), u"27.00"_s);
+        QCOMPARE(rows.FieldByName(u"毛利"_s)->DisplayText(), u"7.00"_s);
+        QCOMPARE(panels(ranking), (QStringList{u"销售金额：90.00"_s, u"销退金额：27.00"_s,
+                                               u"进货金额：0.00"_s, u"进退金额：0.00"_s, u"毛利：13.00"_s}));
+        const QDir build(QCoreApplication::applicationDirPath());
+        QVERIFY(ranking->Printout().Prepare());
+        QVERIFY(ranking->Printout().Report().ExportToPdf(build.filePath(u"ranking-discount.pdf"_s)));
+        QVERIFY(ranking->window()->grab().save(build.filePath(u"ranking-discount.png"_s)));
     }
 };
 

@@ -1,7 +1,8 @@
 // The inquiries' rules: which lines are tinted, the bill inquiry's sums and status texts, the bill type a
 // viewed bill sets the bill window up with, the trade detail lists' keys and line amounts, the lines
 // and counterpart rows each search finds on a live server (SQLite, and PostgreSQL when the test cluster
-// runs), the counterpart inquiry's totals, the goods ranking's runs and sums.
+// runs), the counterpart inquiry's totals, the goods ranking's runs and sums, and its figures of bills
+// stored by the save with a 优惠.
 
 #include "backoffice/inquiries/core/goodsranking.h"
 #include "backoffice/inquiries/core/inquiryimport.h"
@@ -9,6 +10,8 @@
 #include "backoffice/inquiries/core/partnerinquiry.h"
 #include "backoffice/inquiries/core/tradedetail.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/bills/billsave.h"
+#include "rules/providers/catalogue.h"
 #include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 
@@ -287,6 +290,59 @@ private slots:
         QCOMPARE(RankingTotalPanels({35, 5, 40, 8, 3.5}),
                  (QStringList{u"销售金额：35.00"_s, u"销退金额：5.00"_s, u"进货金额：40.00"_s,
                               u"进退金额：8.00"_s, u"毛利：3.50"_s}));
+    }
+
+    // The ranking counts what the shop took: each line less its share of the bill's 优惠, a sale's profit
+    // less it, a return's loss lessened by it.
+    void goodsRankingTakesOffTheDiscount_data() {
+        QTest::addColumn<QString>("billType");
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<QList<double>>(
+            "figures"); // 甲's five figures: sales, returns, purchases, ..., profit
+        QTest::newRow("no 优惠: the lines as they are")
+            << u"销售单"_s << 0.0 << QList<double>{60, 0, 0, 0, 20};
+        QTest::newRow("a sale's 优惠") << u"销售单"_s << 10.0 << QList<double>{54, 0, 0, 0, 14};
+        QTest::newRow("a return's 优惠") << u"销售退货单"_s << 10.0 << QList<double>{0, 54, 0, 0, -14};
+        QTest::newRow("a purchase's 优惠") << u"进货单"_s << 10.0 << QList<double>{0, 0, 54, 0, 0};
+    }
+    void goodsRankingTakesOffTheDiscount() {
+        QFETCH(QString, billType);
+        QFETCH(double, discount);
+        QFETCH(QList<double>, figures);
+        const bool purchase = billType == u"进货单"_s;
+        live.addGoods(u"甲"_s, u"瓶"_s, 100, u"主仓"_s, 100);
+        live.addGoods(u"乙"_s, u"瓶"_s, 100, u"主仓"_s, 100);
+        live.addCustomer(u"张三"_s, 0, 0);
+        live.addSupplier(u"李四"_s, 0, 0);
+        Rules::BillLine first = PostingTest::goodsLine(u"甲"_s, 2, 30);
+        Rules::BillLine second = PostingTest::goodsLine(u"乙"_s, 4, 10);
+        if (!purchase) {
+            const double sign = billType == u"销售单"_s ? 1 : -1;
+            first.grossProfit = sign * 20;
+            second.grossProfit = sign * 10;
+        }
+        Rules::BillDocument bill = PostingTest::bill(billType, purchase ? u"供应商"_s : u"客户"_s,
+                                                     purchase ? u"李四"_s : u"张三"_s, {first, second});
+        bill.header.discountAmount = discount;
+        bill.header.total -= discount;
+        bill.header.received = bill.header.total;
+        QCOMPARE(Rules::saveBill(live.client(), bill, true).status, Rules::SaveStatus::Saved);
+
+        ClientDataSet lines;
+        lines.SetRemoteServer(&live.client());
+        lines.ProviderName = Rules::Providers::kHistory;
+        Platform::OpenQuery(lines, GoodsRankingLinesQuery(QDate(2024, 5, 7), QDate(2024, 5, 7)));
+        const QList<RankingRow> rows = GoodsRanking(RankingLines(lines));
+        const auto row =
+            std::find_if(rows.begin(), rows.end(), [](const RankingRow& r) { return r.name == u"甲"_s; });
+        QVERIFY(row != rows.end());
+        QCOMPARE(
+            (QList<double>{row->sales, row->salesReturns, row->purchases, row->purchaseReturns, row->profit}),
+            figures);
+        double taken = 0;
+        for (const RankingRow& r : rows)
+            taken += r.sales + r.salesReturns + r.purchases + r.purchaseReturns;
+        QCOMPARE(taken, 100 - discount);
     }
 };
 

@@ -1,6 +1,6 @@
 // The period summaries: exactly the columns each report names, one row per key, each bill-type column
-// the sum of that type's line amounts (quantities for "shanpinhui") within the text range, less the bills'
-// 优惠 where the key is the bill's own.
+// the sum of that type's line amounts (quantities for "shanpinhui") within the text range, each line less its
+// share of its bill's 优惠.
 
 #include "platform/dataset/dataerror.h"
 #include "tests/procedures/billfixture.h"
@@ -199,8 +199,9 @@ private slots:
         }
     }
 
-    // A bill's 优惠 (stored on its last line) comes off the bill's amounts where the key is the bill's own,
-    // as the customer's ledger takes it; summaries by a line's category keep the lines' amounts.
+    // A bill's 优惠 (stored on its last line) comes off the bill's amounts, as the customer's ledger takes
+    // it; by a line's category, each line's share of it (60 and 40 share 5 as 3 and 2) comes off the line,
+    // and off a sale's profit, and is given back less by a return.
     void wholeBillDiscount_data() {
         addDatabaseColumn();
         QTest::addColumn<QString>("procedure");
@@ -216,7 +217,7 @@ private slots:
         add("by month", "monhui", "2024-03", {{"销售单", 95}, {"销售退货单", 9}, {"销售金额", 86}});
         add("by customer", "kehui", "王五", {{"销售单", 95}, {"销售退货单", 9}});
         add("by salesman", "yewuhui", "丁", {{"销售单", 95}, {"销售退货单", 9}});
-        add("by category", "liehui", "零食", {{"销售单", 100}, {"销售退货单", 10}});
+        add("by category", "liehui", "零食", {{"销售单", 95}, {"销售退货单", 9}, {"毛利", 23.5}});
     }
     void wholeBillDiscount() {
         QFETCH(QString, database);

@@ -129,6 +129,44 @@ private slots:
         QCOMPARE(t.at(3).toDouble(), 10.0);
     }
 
+    // A sale of 60 and 40 less 5 优惠 and a return of 10 less 1: a goods item's figures take its lines'
+    // shares of the bills' 优惠 (3 of the sale), shared over the whole bill before the goods is picked.
+    void billDiscountSharedOverItsLines_data() {
+        addDatabaseColumn();
+        addDatabaseRows("yewu", [](QTestData&) {});
+    }
+    void billDiscountSharedOverItsLines() {
+        QFETCH(QString, database);
+        PROC_DB(dbs, database);
+        const auto line = [&](const char* bill, const char* type, const char* goods, double amount,
+                              double profit, double discount) {
+            QVariantMap row{{"单据号", QString::fromLatin1(bill)},
+                            {"日期", QStringLiteral("2024-03-04 10:00:00")},
+                            {"单据类型", QString::fromUtf8(type)},
+                            {"名称", QString::fromUtf8(goods)},
+                            {"数量", 1},
+                            {"金额", amount},
+                            {"毛利", profit},
+                            {"业务员", QStringLiteral("乙")},
+                            {"往来单位", QStringLiteral("王五")}};
+            if (discount != 0) // on the bill's last line only
+                row.insert(QStringLiteral("优惠金额"), discount);
+            addBillLine(db, row);
+        };
+        line("P", "销售单", "薯片", 60, 15, 0);
+        line("P", "销售单", "饼干", 40, 10, 5);
+        line("Q", "销售退货单", "薯片", 10, -2.5, 1);
+        const auto result = call(db, QStringLiteral("yewukehu"),
+                                 statement("yewu", QStringLiteral("乙"), QStringLiteral("薯片")));
+        QCOMPARE(result.rows.rows.size(), 1);
+        QCOMPARE(value(result.rows, 0, QStringLiteral("销售金额")).toDouble(), 57.0);
+        QCOMPARE(value(result.rows, 0, QStringLiteral("退货金额")).toDouble(), 9.0);
+        QCOMPARE(value(result.rows, 0, QStringLiteral("毛利")).toDouble(), 10.5);
+        const QVariantList t = totals(db);
+        QCOMPARE(t.at(1).toDouble(), 48.0);
+        QCOMPARE(t.at(3).toDouble(), 10.5);
+    }
+
     void customerSummaryTotalsSurviveItsDetail_data() {
         addDatabaseColumn();
         addDatabaseRows("kehuhuizh", [](QTestData&) {});

@@ -5,6 +5,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/declarefields.h"
 #include "platform/dataset/formatfloat.h"
+#include "rules/bills/discountshare.h"
 
 #include <algorithm>
 
@@ -13,7 +14,8 @@ namespace Kavrel {
 using namespace Qt::StringLiterals;
 
 Platform::BoundQuery GoodsRankingLinesQuery(const QDate& from, const QDate& to) {
-    return {u"Select * from shanchaxin where 日期 >= ? and 日期 <= ? order by 名称"_s,
+    return {u"Select 名称, 编号, 单据类型, 数量, 单价, 折扣, 毛利, 优惠分摊 from "_s +
+                Rules::historyWithDiscountShares(u"s"_s) + u" order by 名称"_s,
             {from.toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s, to.toString(u"yyyy-MM-dd"_s) + u" 23:59:59"_s}};
 }
 
@@ -24,7 +26,7 @@ QList<RankingLine> RankingLines(Platform::ClientDataSet& lines) {
         result.append({lines.FieldByName(u"名称"_s)->AsString(), lines.FieldByName(u"编号"_s)->AsString(),
                        lines.FieldByName(u"单据类型"_s)->AsString(),
                        TradeLineAmount(number(u"数量"_s), number(u"单价"_s), number(u"折扣"_s)),
-                       number(u"毛利"_s)});
+                       number(u"毛利"_s), number(u"优惠分摊"_s)});
     });
     return result;
 }
@@ -39,14 +41,17 @@ QList<RankingRow> GoodsRanking(const QList<RankingLine>& lines) {
             rows.append({{}, CutToWidth(line.name, 40)});
         RankingRow& row = rows.last();
         row.code = CutToWidth(line.code, 20);
-        if (sales.contains(line.billType))
-            row.sales += line.amount;
-        else if (salesReturns.contains(line.billType))
-            row.salesReturns += line.amount;
-        else if (line.billType == u"进货单"_s)
-            row.purchases += line.amount;
+        const double taken = line.amount - line.discount;
+        if (sales.contains(line.billType)) {
+            row.sales += taken;
+            row.profit -= line.discount;
+        } else if (salesReturns.contains(line.billType)) {
+            row.salesReturns += taken;
+            row.profit += line.discount;
+        } else if (line.billType == u"进货单"_s)
+            row.purchases += taken;
         else if (line.billType == u"进货退货单"_s)
-            row.purchaseReturns += line.amount;
+            row.purchaseReturns += taken;
         row.profit += line.profit;
     }
     // A ranking: the best sellers first, goods that sold alike in name order.
