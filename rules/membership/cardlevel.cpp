@@ -14,7 +14,8 @@ CardLevelCheck CheckCardLevel(const QString& level, const QStringList& levels) {
     const QString wanted = Platform::TrimBlanks(level);
     if (wanted.isEmpty())
         return CardLevelCheck::Empty;
-    return names.contains(wanted) ? CardLevelCheck::Known : CardLevelCheck::Missing;
+    // The database compares names without letter case, as the points find the level.
+    return names.contains(wanted, Qt::CaseInsensitive) ? CardLevelCheck::Known : CardLevelCheck::Missing;
 }
 
 QString CardLevelRefusal(CardLevelCheck check, const QString& level) {

@@ -137,6 +137,8 @@ private slots:
         QTest::newRow("stored") << u"银卡"_s << levels << CardLevelCheck::Known << QString();
         QTest::newRow("blanks dropped")
             << u" 金卡 "_s << QStringList{u"金卡  "_s} << CardLevelCheck::Known << QString();
+        QTest::newRow("letter case, as the database compares")
+            << u"vip"_s << QStringList{u"VIP"_s} << CardLevelCheck::Known << QString();
         QTest::newRow("left empty") << u"  "_s << levels << CardLevelCheck::Empty
                                     << u"卡等级不能为空，请选择卡等级。"_s;
         QTest::newRow("not stored") << u" 钻石卡"_s << levels << CardLevelCheck::Missing
