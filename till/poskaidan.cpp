@@ -495,7 +495,8 @@ void TForm9::Edit4Click() {
 
 // A sale being rung up with goods that have no price names them, until they are priced or gone; the
 // cashier types the price into the marked line while the scanner goes on. The sale's notice and the scans
-// it refused stand before them, so that none hides another.
+// it refused stand before them, so that none hides another. A member card without a stored level is named
+// last: the sale goes on, but earns the member no points.
 void TForm9::ShowHint() {
     const Rules::UnpricedGoods unpriced =
         SpeedButton1->isEnabled() ? Rules::FindUnpricedGoods(*ClientDataSet1) : Rules::UnpricedGoods();
@@ -506,6 +507,8 @@ void TForm9::ShowHint() {
     if (!unpriced.none())
         said << UnpricedGoodsHint(unpriced.names,
                                   MayChangePrices(*m_main.ClientDataSet3, m_main.CurrentOperator()));
+    if (const QString level = CardLevelHint(*ClientDataSet18, *ClientDataSet19); !level.isEmpty())
+        said << level;
     Label12->setText(said.isEmpty() ? m_hint : said.join(QStringLiteral("  ")));
     Label12->setStyleSheet(said.isEmpty() ? kHintLook : kUnpricedHintLook);
 }

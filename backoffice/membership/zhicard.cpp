@@ -10,6 +10,7 @@
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/formats.h"
 #include "platform/ui/mdiactivation.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/namedcontrols.h"
 #include "rules/membership/cardrecord.h"
 #include "rules/providers/catalogue.h"
@@ -149,6 +150,11 @@ void TForm33::SpeedButton2Click() {
         return;
     Edit2->setText(boxes.last);
     Edit3->setText(boxes.step);
+    if (const QString refusal = CardBatchLevelRefusal(*ClientDataSet1, boxes.level); !refusal.isEmpty()) {
+        Platform::informationBox(refusal, Platform::kInfoTitle, this);
+        ComboBox1->setFocus();
+        return;
+    }
     ClientDataSet2->Close();
     RunCardBatch(*ClientDataSet2, boxes, Form1() ? Form1()->CurrentOperator() : QString(),
                  QDateTime::currentDateTime());

@@ -1,7 +1,8 @@
 #pragma once
 // Unit Zhicard: TForm33 "制卡", the card batch. It makes a run of new cards ("未开通") in one call of
-// the card batch procedure and shows the cards made. The level box is filled from the levels each time
-// the window becomes the active one, and on each drop-down.
+// the card batch procedure and shows the cards made; only on a stored level, without which they would
+// earn no points. The level box is filled from the levels each time the window becomes the active one,
+// and on each drop-down.
 
 #include <QWidget>
 

@@ -6,6 +6,7 @@
 #include "backoffice/membership/core/cardsearch.h"
 #include "backoffice/membership/core/recharge.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/membership/cardlevel.h"
 #include "rules/membership/cardrecord.h"
 #include "rules/membership/registration.h"
 #include "tests/rules/bills/tst_postingfixture.h"
@@ -19,6 +20,7 @@ using namespace Qt::StringLiterals;
 using Platform::ClientDataSet;
 using Sedran::DbSettings;
 
+Q_DECLARE_METATYPE(Rules::CardLevelCheck)
 Q_DECLARE_METATYPE(Rules::RegistrationCheck)
 Q_DECLARE_METATYPE(Kavrel::RechargeCheck)
 
@@ -122,6 +124,36 @@ private slots:
         QFETCH(QString, step);
         CardBatchBoxes boxes{u"1001"_s, u"1002"_s, step, u"0"_s, {}, {}, {}, {}};
         QVERIFY_THROWS_EXCEPTION(Platform::DataError, PrepareCardBatch(boxes));
+    }
+
+    // A card's level must be stored, or its sales earn no points: the batch names why it makes none.
+    void cardLevel_data() {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QStringList>("levels");
+        QTest::addColumn<CardLevelCheck>("check");
+        QTest::addColumn<QString>("refusal");
+        const QStringList levels{u"金卡"_s, u"银卡"_s};
+        const QString setUpFirst = u"还没有会员等级，请先在“会员等级设置”中设置会员等级，再制卡。"_s;
+        QTest::newRow("stored") << u"银卡"_s << levels << CardLevelCheck::Known << QString();
+        QTest::newRow("blanks dropped")
+            << u" 金卡 "_s << QStringList{u"金卡  "_s} << CardLevelCheck::Known << QString();
+        QTest::newRow("letter case, as the database compares")
+            << u"vip"_s << QStringList{u"VIP"_s} << CardLevelCheck::Known << QString();
+        QTest::newRow("left empty") << u"  "_s << levels << CardLevelCheck::Empty
+                                    << u"卡等级不能为空，请选择卡等级。"_s;
+        QTest::newRow("not stored") << u" 钻石卡"_s << levels << CardLevelCheck::Missing
+                                    << u"卡等级“钻石卡”不存在，请从列表中选择卡等级。"_s;
+        QTest::newRow("a shop without levels")
+            << QString() << QStringList() << CardLevelCheck::NoLevels << setUpFirst;
+        QTest::newRow("a name typed on a shop without levels")
+            << u"金卡"_s << QStringList{u" "_s} << CardLevelCheck::NoLevels << setUpFirst;
+    }
+    void cardLevel() {
+        QFETCH(QString, level);
+        QFETCH(QStringList, levels);
+        QFETCH(CardLevelCheck, check);
+        QCOMPARE(CheckCardLevel(level, levels), check);
+        QTEST(CardLevelRefusal(check, level), "refusal");
     }
 
     void batchParams() {

@@ -73,9 +73,10 @@ private slots:
         fx.form->SetCurrentOperator(u"管理员"_s);
         fx.form->show();
         fx.sql(u"insert into neibuzenyuan (编号, 姓名) values ('K1', '张三'), ('K2', '李四')"_s);
-        fx.sql(u"insert into vipdenji (等级名称, 折扣率) values ('金卡', 95), ('银卡', 98)"_s);
     }
     void init() {
+        fx.sql(u"delete from vipdenji"_s);
+        fx.sql(u"insert into vipdenji (等级名称, 折扣率) values ('金卡', 95), ('银卡', 98)"_s);
         fx.sql(u"delete from vipcard"_s);
         fx.sql(u"delete from vipminxi"_s);
         fx.form->FormModeTag = 0;
@@ -164,6 +165,42 @@ private slots:
         cards.ProviderName = Rules::Providers::kCards;
         Platform::OpenQuery(cards, {u"select * from vipcard"_s, {}});
         QCOMPARE(cards.RecordCount(), 2);
+    }
+
+    // A card without a stored level would earn no points: 生成 makes none, says why and puts the focus on
+    // the level.
+    void batchWithoutAStoredLevelMakesNone_data() {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("left empty") << QString() << QString() << u"卡等级不能为空，请选择卡等级。"_s;
+        QTest::newRow("typed, not stored")
+            << u"钻石卡"_s << QString() << u"卡等级“钻石卡”不存在，请从列表中选择卡等级。"_s;
+        QTest::newRow("deleted since the list was read")
+            << u"银卡"_s << u"银卡"_s << u"卡等级“银卡”不存在，请从列表中选择卡等级。"_s;
+        QTest::newRow("a shop without levels")
+            << QString() << u"%"_s << u"还没有会员等级，请先在“会员等级设置”中设置会员等级，再制卡。"_s;
+    }
+    void batchWithoutAStoredLevelMakesNone() {
+        QFETCH(QString, level);
+        QFETCH(QString, removed);
+        QFETCH(QString, message);
+        MessageCapture capture;
+        if (removed == u"%"_s)
+            fx.sql(u"delete from vipdenji"_s);
+        auto* batch = openMenu<TForm33>(u"N43"_s);
+        if (!removed.isEmpty())
+            fx.sql(u"delete from vipdenji where 等级名称 like ?"_s, {removed});
+        batch->Edit1->setText(u"5001"_s);
+        batch->Edit2->setText(u"5003"_s);
+        batch->ComboBox1->setCurrentText(level);
+        batch->Edit1->setFocus();
+        QVERIFY(Platform::runGuarded([&] { batch->SpeedButton2Click(); }));
+        QCOMPARE(capture.texts(), QStringList{message});
+        QVERIFY(batch->ComboBox1->hasFocus());
+        QCOMPARE(batch->ComboBox1->currentText(), level);
+        QVERIFY(batch->ClientDataSet2->IsEmpty());
+        QCOMPARE(fx.value(u"select count(*) from vipcard"_s).toInt(), 0);
     }
 
     void batchKeys() {

@@ -121,6 +121,44 @@ private slots:
         QCOMPARE(GiftLookupPoints(cards, levels, 500), qint64(0));
     }
 
+    // An open member card whose level is not stored earns no points: the hint line says so, for that card
+    // alone.
+    void cardLevelHint_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<bool>("levelStored");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("level stored") << u"8001"_s << u"已开通"_s << u"金卡"_s << true << QString();
+        QTest::newRow("no level") << u"8001"_s << u"已开通"_s << QString() << false
+                                  << u"提示：该卡没有卡等级，本单不积分。"_s;
+        QTest::newRow("level deleted since")
+            << u"8001"_s << u"已开通"_s << u"银卡 "_s << false
+            << u"提示：该卡的卡等级“银卡”不存在，本单不积分。请在后台会员等级设置中添加该等级。"_s;
+        QTest::newRow("not opened: refused by its own message")
+            << u"8001"_s << u"未开通"_s << QString() << false << QString();
+        QTest::newRow("the system card") << QString() << u"已开通"_s << QString() << false << QString();
+    }
+    void cardLevelHint() {
+        QFETCH(QString, number);
+        QFETCH(QString, state);
+        QFETCH(QString, level);
+        QFETCH(bool, levelStored);
+        ClientDataSet cards;
+        for (const QString& name : {u"卡号"_s, u"备注"_s, u"卡状态"_s, u"卡等级"_s})
+            cards.AddField(name, FieldType::Text);
+        cards.CreateDataSet();
+        cards.Append();
+        cards.FieldByName(u"卡号"_s)->SetAsString(number);
+        cards.FieldByName(u"备注"_s)->SetAsString(number.isEmpty() ? kSystemMark : QString());
+        cards.FieldByName(u"卡状态"_s)->SetAsString(state);
+        cards.FieldByName(u"卡等级"_s)->SetAsString(level);
+        cards.Post();
+        ClientDataSet levels;
+        fill(levels, {{u"消费"_s, 1}, {u"积分"_s, 1}}, levelStored);
+        QTEST(CardLevelHint(cards, levels), "hint");
+    }
+
     // The gifts offered for the points looked up: those whose range holds them, both ends included.
     void giftsOfThePoints_data() {
         QTest::addColumn<qint64>("points");

@@ -217,6 +217,42 @@ private slots:
         QCOMPARE(window->ClientDataSet19->RecordCount(), 1);
     }
 
+    // A member card whose level is empty or gone earns no points: the hint line says so in red as the card
+    // is read, no box stops the cashier, and the sale goes on.
+    void aCardWithoutAStoredLevelIsNamed_data() {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("no level") << u"8010"_qs << QString() << u"提示：该卡没有卡等级，本单不积分。"_qs;
+        QTest::newRow("level deleted since")
+            << u"8011"_qs << u"银卡"_qs
+            << u"提示：该卡的卡等级“银卡”不存在，本单不积分。请在后台会员等级设置中添加该等级。"_qs;
+    }
+    void aCardWithoutAStoredLevelIsNamed() {
+        QFETCH(QString, card);
+        QFETCH(QString, level);
+        QFETCH(QString, hint);
+        m_session->server().exec(u"insert into vipcard (卡号, 卡状态, 卡等级, 对应客户, 当前积分) "
+                                 "values (?, '已开通', ?, '王五', 0)"_qs,
+                                 {card, level.isEmpty() ? QVariant() : QVariant(level)});
+        auto window = openWindow();
+        QVERIFY(!window->Label12->text().contains(u"不积分"_qs)); // the system card earns none by design
+        MessageCapture capture;
+        TillTest::useCard(*window, card);
+        QCOMPARE(window->Edit2->text(), u"王五"_qs);
+        QCOMPARE(window->Label12->text(), hint);
+        QVERIFY(window->Label12->styleSheet().contains(u"red"_qs));
+        ring(*window, u"1001"_qs);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
+        QCOMPARE(window->Label12->text(), hint);
+        // A card with its level stored earns points again, and the hint goes.
+        TillTest::useCard(*window, u"8002"_qs);
+        QVERIFY(!window->Label12->text().contains(u"不积分"_qs));
+        window.reset();
+        m_session->server().exec(u"delete from vipcard where 卡号 = ?"_qs, {card});
+    }
+
     void newSaleForTheRetailCustomer() {
         auto window = openWindow();
         window->Edit9->setFocus();

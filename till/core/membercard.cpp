@@ -5,6 +5,7 @@
 #include "platform/remote/clienttransaction.h"
 #include "rules/bills/countersrow.h"
 #include "rules/bills/linepricing.h"
+#include "rules/membership/cardlevel.h"
 #include "till/core/storerows.h"
 
 #include <cmath>
@@ -131,6 +132,16 @@ CardVerdict CheckCard(ClientDataSet& cards, ClientDataSet& customers, const QStr
         makeMissingRows(cards, customers, cardBox);
     const bool found = !cards.IsEmpty();
     return CardVerdictOf(found, found ? cards.FieldByName(u"卡状态"_s)->AsString() : QString());
+}
+
+QString CardLevelHint(const ClientDataSet& cards, const ClientDataSet& levels) {
+    if (!cards.Active() || cards.IsEmpty() || (levels.Active() && !levels.IsEmpty()))
+        return {};
+    const bool systemCard = cards.FieldByName(u"卡号"_s)->AsString().trimmed().isEmpty() ||
+                            cards.FieldByName(u"备注"_s)->AsString().trimmed() == kSystemMark;
+    if (systemCard || CardVerdictOf(true, cards.FieldByName(u"卡状态"_s)->AsString()) != CardVerdict::Bind)
+        return {};
+    return Rules::CardWithoutLevelHint(cards.FieldByName(u"卡等级"_s)->AsString());
 }
 
 QString CardCustomer(const ClientDataSet& cards) {

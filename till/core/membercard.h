@@ -59,6 +59,11 @@ void MakeMissingCustomer(Platform::ClientDataSet& customers, const QString& name
 CardVerdict CheckCard(Platform::ClientDataSet& cards, Platform::ClientDataSet& customers,
                       const QString& cardBox);
 
+// The hint line's word on the loaded card when it is an open member card whose level is not stored (left
+// empty, or deleted since): its sales earn no points, and the sale goes on. Empty for any other card, the
+// system card included, and while the levels' dataset holds the card's level.
+QString CardLevelHint(const Platform::ClientDataSet& cards, const Platform::ClientDataSet& levels);
+
 // The customer a bound card gives the sale.
 QString CardCustomer(const Platform::ClientDataSet& cards);
 

@@ -1,9 +1,11 @@
 #include "backoffice/membership/core/cardbatch.h"
 
+#include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/dataerror.h"
 #include "platform/dataset/declarefields.h"
 #include "rules/bills/postingvalues.h"
+#include "rules/membership/cardlevel.h"
 
 namespace Kavrel {
 
@@ -41,6 +43,11 @@ bool PrepareCardBatch(CardBatchBoxes& boxes) {
     if (step <= 0)
         boxes.step = QStringLiteral("1");
     return true;
+}
+
+QString CardBatchLevelRefusal(Platform::ClientDataSet& levels, const QString& level) {
+    Platform::OpenQuery(levels, {QStringLiteral("select * from vipdenji"), {}});
+    return Rules::CardLevelRefusal(Rules::CheckCardLevel(level, LevelNames(levels)), level);
 }
 
 QList<Param> CardBatchParams(const CardBatchBoxes& boxes, const QString& operatorName, const QDateTime& now) {

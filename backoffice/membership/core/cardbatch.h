@@ -34,6 +34,11 @@ std::pair<QDateTime, QDateTime> DefaultCardValidity(const QDateTime& now);
 // no whole number.
 bool PrepareCardBatch(CardBatchBoxes& boxes);
 
+// Why no card is made on the boxes' level, by the levels read afresh into the levels' dataset (one deleted
+// since the list was filled is missing); empty when the level is stored. A card without a stored level
+// would earn no points.
+QString CardBatchLevelRefusal(Platform::ClientDataSet& levels, const QString& level);
+
 // The parameters of the batch call, in the procedure's declared order.
 QList<Platform::Param> CardBatchParams(const CardBatchBoxes& boxes, const QString& operatorName,
                                        const QDateTime& now);
