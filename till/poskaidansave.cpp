@@ -86,6 +86,20 @@ bool TForm9::ConfirmUnpricedGoods() {
     return false;
 }
 
+// A recalled sale whose parked rows went meanwhile may be one that another till recalled and stored: the
+// cashier says whether this one is paid for.
+bool TForm9::ConfirmRecalledSaleGone() {
+    try {
+        if (!m_recalled || ParkedSaleIsThere(*m_main.SocketConnection1, *m_recalled) ||
+            Platform::questionBox(kParkedSaleGoneQuestion, Platform::kInfoTitle, this))
+            return true;
+    } catch (const Platform::DataError&) {
+        return true; // the save that follows meets the same fault and says it
+    }
+    FocusTender();
+    return false;
+}
+
 Rules::BillDocument TForm9::SaleDocument() const {
     Rules::BillDocument bill;
     Rules::BillHeader& h = bill.header;
@@ -121,6 +135,8 @@ void TForm9::SpeedButton1Click() {
         Platform::informationBox(kNoPriceRightMessage, Platform::kInfoTitle, this);
         return;
     }
+    if (!ConfirmRecalledSaleGone())
+        return;
     Rules::BillDocument bill = SaleDocument(); // a box that holds no number stops here
     TillPoints points{Edit9->text().trimmed(), 0};
     const TillSaveOutcome outcome = SaveTillSale(

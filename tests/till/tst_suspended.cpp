@@ -132,7 +132,8 @@ private slots:
     // so that it cannot be recalled and charged again. A sale dropped after the recall (新单, another
     // customer, another recall) leaves them, and the sale stored next removes none. Rows under the number
     // parked at another moment are a sale another till parked since, and stay; rows gone before the save
-    // (another till saved or deleted the sale) let it through, noted in the hint line.
+    // (another till saved or deleted the sale) let it through once the cashier says so, noted in the hint
+    // line.
     void savingARecalledSale_data() {
         QTest::addColumn<int>("after");
         QTest::addColumn<QStringList>("parked"); // the list's rows after the save, by number
@@ -148,10 +149,10 @@ private slots:
             << int(OtherCustomer) << both << QStringList{u"可乐"_qs} << QStringList() << false;
         QTest::newRow("another recall")
             << int(OtherRecall) << QStringList{u"1"_qs, u"1"_qs} << QStringList{u"橙汁"_qs} << drop << false;
+        const QStringList gone{kParkedSaleGoneQuestion};
         QTest::newRow("parked again under its number")
-            << int(ParkedAgainElsewhere) << both << recalled << QStringList() << true;
-        QTest::newRow("gone") << int(GoneElsewhere) << QStringList{u"2"_qs} << recalled << QStringList()
-                              << true;
+            << int(ParkedAgainElsewhere) << both << recalled << gone << true;
+        QTest::newRow("gone") << int(GoneElsewhere) << QStringList{u"2"_qs} << recalled << gone << true;
     }
     void savingARecalledSale() {
         QFETCH(int, after);
@@ -213,6 +214,26 @@ private slots:
         QVERIFY(!window->SpeedButton1->isEnabled());
         QCOMPARE(count(u"select count(*) from kuadan"_qs), int(parked.size()));
         QCOMPARE(capture.texts(), asked);
+    }
+
+    // Two tills recalled one parked sale and the other stored it: this one asks before storing it again, and
+    // no stores nothing, the sale kept on screen with its tender at hand.
+    void aRecalledSaleStoredElsewhereAsksFirst() {
+        auto window = m_session->openSaleWindow();
+        ring(*window, u"1003"_qs);
+        ring(*window, u"1001"_qs);
+        key(*window, Qt::Key_PageUp);
+        MessageCapture capture;
+        inList(*window, capture, 1, &TForm5::DBGrid2DblClick);
+        QVERIFY(m_session->server().exec(u"delete from kuadan where 挂单单号 = 1"_qs));
+        window->Edit13->setText(u"100"_qs);
+        capture.answers << IdNo;
+        window->SpeedButton1Click();
+        QCOMPARE(capture.texts(), QStringList{kParkedSaleGoneQuestion});
+        QVERIFY(window->SpeedButton1->isEnabled());
+        QCOMPARE(count(u"select count(*) from shanchaxin"_qs), 0);
+        QCOMPARE(lineNames(*window), (QStringList{u"芬达"_qs, u"可乐"_qs}));
+        QVERIFY(window->Edit13->hasFocus());
     }
 
     // Enter recalls the selected sale (the newest, on top) as the list opens: the list has the focus,

@@ -91,12 +91,25 @@ ParkedSale ParkedSaleOf(Platform::ClientDataSet& rows) {
             rows.FieldByName(QStringLiteral("日期"))->AsDateTime()};
 }
 
+namespace {
+const QString kParkedSaleRows = QStringLiteral(" from kuadan where 挂单单号 = ? and 日期 = ?");
+QVariantList keyOf(const ParkedSale& sale) {
+    return {sale.number, sale.parkedAt};
+}
+} // namespace
+
+bool ParkedSaleIsThere(Platform::AppServer& server, const ParkedSale& sale) {
+    Rules::PostingSql sql(server);
+    return sql.firstRow(Rules::Providers::kParkedSales, QStringLiteral("select count(*)") + kParkedSaleRows,
+                        keyOf(sale))
+               .value(0)
+               .toLongLong() > 0;
+}
+
 Rules::LaterRow RemoveParkedSale(Rules::PostingSql& sql, const ParkedSale& sale) {
-    const QString where = QStringLiteral(" from kuadan where 挂单单号 = ? and 日期 = ?");
-    const QVariantList key{sale.number, sale.parkedAt};
-    const Rules::LaterRow found =
-        sql.readLater(Rules::Providers::kParkedSales, {QStringLiteral("select count(*)") + where, key});
-    sql.send(Rules::Providers::kParkedSales, QStringLiteral("delete") + where, key);
+    const Rules::LaterRow found = sql.readLater(
+        Rules::Providers::kParkedSales, {QStringLiteral("select count(*)") + kParkedSaleRows, keyOf(sale)});
+    sql.send(Rules::Providers::kParkedSales, QStringLiteral("delete") + kParkedSaleRows, keyOf(sale));
     return found;
 }
 

@@ -54,10 +54,18 @@ struct ParkedSale {
 };
 // The parked sale of the current row of kuadan's rows.
 ParkedSale ParkedSaleOf(Platform::ClientDataSet& rows);
+// Whether that parked sale's rows are still there: asked before a recalled sale is stored, as another till
+// may have stored it meanwhile.
+bool ParkedSaleIsThere(Platform::AppServer& server, const ParkedSale& sale);
 // Sent among a sale's writes: that parked sale's rows removed. The row read holds how many there were
 // (known after the commit): none when another till saved or deleted the sale meanwhile.
 Rules::LaterRow RemoveParkedSale(Rules::PostingSql& sql, const ParkedSale& sale);
-// The hint line's note after a recalled sale was stored whose parked rows were gone already.
+// Asked before a recalled sale is stored whose parked rows are gone: two tills may have recalled one sale,
+// and the customer pays once. No stores nothing and leaves the sale on screen.
+inline const QString kParkedSaleGoneQuestion =
+    QStringLiteral("取回的挂单已不在挂单列表中（可能已在其他收银机保存或已删除），仍要保存本单吗?");
+// The hint line's note after a recalled sale was stored whose parked rows were gone already (gone between
+// the question and the save, or the cashier said yes).
 inline const QString kParkedSaleGoneNote =
     QStringLiteral("取回的挂单已不在挂单列表中（已被保存或删除），本单照常保存。");
 
