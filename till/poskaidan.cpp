@@ -526,23 +526,22 @@ void TForm9::DBGrid1Exit() {
 }
 
 bool TForm9::FormKeyDown(QKeyEvent& key) {
-    switch (SaleKeyAction(key.key())) {
+    const SaleKey action = SaleKeyAction(key.key());
+    switch (action) {
     case SaleKey::None:
         return false;
     case SaleKey::FocusCode:
-        Edit10->setFocus();
-        break;
     case SaleKey::FocusCard:
-        // Selected, so that the card typed or scanned next replaces the one there: the box takes digits
-        // and Backspace only, and "80029001" is nobody's card.
-        Edit9->setFocus();
-        Edit9->selectAll();
+    case SaleKey::FocusSearch: {
+        // Selected, so that what is typed or scanned next replaces what the box holds: a refused code had
+        // the next scan appended and refused in turn, and "80029001" is nobody's card.
+        QLineEdit* box = action == SaleKey::FocusCode ? Edit10 : action == SaleKey::FocusCard ? Edit9 : Edit3;
+        box->setFocus();
+        box->selectAll();
         break;
+    }
     case SaleKey::FocusTender:
         FocusTender();
-        break;
-    case SaleKey::FocusSearch:
-        Edit3->setFocus();
         break;
     case SaleKey::DeleteLine:
         DeleteCurrentLine();

@@ -161,19 +161,33 @@ private slots:
         }
     }
 
-    // F3 selects the card there, so that the next one typed or scanned replaces it.
-    void cardKeySelectsTheCardThere() {
+    // F2, F3 and F12 select what their box holds, so that the code, card or search typed or scanned next
+    // replaces it: a refused code left there had the next scan appended to it and refused in turn.
+    void focusKeysSelectWhatTheBoxHolds_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("held");
+        QTest::newRow("F2 code box") << int(Qt::Key_F2) << u"Edit10"_qs << u"G002XJ"_qs;
+        QTest::newRow("F3 card box") << int(Qt::Key_F3) << u"Edit9"_qs << u"8002"_qs;
+        QTest::newRow("F12 search") << int(Qt::Key_F12) << u"Edit3"_qs << u"NN"_qs;
+    }
+    void focusKeysSelectWhatTheBoxHolds() {
+        QFETCH(int, key);
+        QFETCH(QString, box);
+        QFETCH(QString, held);
         auto window = openWindow(SaleMode);
+        auto* edit = window->findChild<QLineEdit*>(box);
+        QVERIFY(edit);
         {
-            const QSignalBlocker quiet(window->Edit9);
-            window->Edit9->setText(u"8002"_qs);
+            const QSignalBlocker quiet(edit);
+            edit->setText(held);
         }
         window->Edit2->setFocus();
-        QTest::keyClick(window->Edit2, Qt::Key_F3);
-        QVERIFY(window->Edit9->hasFocus());
-        QCOMPARE(window->Edit9->selectedText(), u"8002"_qs);
-        const QSignalBlocker quiet(window->Edit9);
-        window->Edit9->clear();
+        QTest::keyClick(window->Edit2, Qt::Key(key));
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(edit->selectedText(), held);
+        const QSignalBlocker quiet(edit);
+        edit->clear();
     }
 
     void mappedKeysAreTakenFromTheControl() {
