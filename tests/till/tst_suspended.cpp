@@ -63,6 +63,16 @@ class TestSuspended : public QObject {
         return numbers;
     }
 
+    // A sale window with 芬达 and 可乐 parked under number 1 and recalled.
+    std::unique_ptr<TForm9> recalledSale(MessageCapture& capture) {
+        auto window = m_session->openSaleWindow();
+        ring(*window, u"1003"_qs);
+        ring(*window, u"1001"_qs);
+        key(*window, Qt::Key_PageUp);
+        inList(*window, capture, 1, &TForm5::DBGrid2DblClick);
+        return window;
+    }
+
 public:
     explicit TestSuspended(Sedran::DbSettings::Kind kind) : m_kind(kind) {}
 
@@ -114,12 +124,8 @@ private slots:
 
     // A recalled sale parked again replaces its parked rows: it is listed once, and recalled once.
     void parkingARecalledSaleAgain() {
-        auto window = m_session->openSaleWindow();
-        ring(*window, u"1003"_qs);
-        ring(*window, u"1001"_qs);
-        key(*window, Qt::Key_PageUp);
         MessageCapture capture;
-        inList(*window, capture, 1, &TForm5::DBGrid2DblClick);
+        auto window = recalledSale(capture);
         ring(*window, u"1001"_qs);
         key(*window, Qt::Key_PageUp);
         QCOMPARE(inList(*window, capture, 0, &TForm5::SpeedButton2Click),
@@ -219,12 +225,8 @@ private slots:
     // Two tills recalled one parked sale and the other stored it: this one asks before storing it again, and
     // no stores nothing, the sale kept on screen with its tender at hand.
     void aRecalledSaleStoredElsewhereAsksFirst() {
-        auto window = m_session->openSaleWindow();
-        ring(*window, u"1003"_qs);
-        ring(*window, u"1001"_qs);
-        key(*window, Qt::Key_PageUp);
         MessageCapture capture;
-        inList(*window, capture, 1, &TForm5::DBGrid2DblClick);
+        auto window = recalledSale(capture);
         QVERIFY(m_session->server().exec(u"delete from kuadan where 挂单单号 = 1"_qs));
         window->Edit13->setText(u"100"_qs);
         capture.answers << IdNo;
