@@ -50,8 +50,11 @@ void DBGrid::setDataSet(ClientDataSet* dataSet) {
         connect(m_model, &DataSetModel::currentRowChanged, this, &DBGrid::followDataSet);
         connect(m_model, &DataSetModel::errorOccurred, this,
                 [this](const QString& message) { errorBox(message, this); });
-        connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
-                [this] { m_columnBeforeReset = selectedField() ? selectedField()->FieldName() : QString(); });
+        // A grid left without rows has no current cell: its field stays the one the rows come back in.
+        connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+            if (currentIndex().isValid())
+                m_columnBeforeReset = selectedField()->FieldName();
+        });
         connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
             applyColumnWidths();
             followDataSet(m_model->currentRow());

@@ -69,6 +69,18 @@ class TestSettlementWindow : public QObject {
         pick(Form5(), u"姓名"_s, name);
     }
     void save(SettlementWindow& bill) { bill.SpeedButton1Click(); }
+    // Types as a person does into the focused control, which must be the open cell of that field.
+    void typeIntoLine(SettlementWindow& bill, const QString& text) {
+        const QString field = u"收款项目"_s; // both kinds store their item there
+        QTRY_VERIFY(bill.DBGrid1->isAncestorOf(QApplication::focusWidget()) || bill.DBGrid1->hasFocus());
+        for (const QChar key : text) // the first opens the cell's editor, which takes the others
+            QTest::keyClicks(QApplication::focusWidget(), key);
+        QVERIFY(bill.DBGrid1->selectedField());
+        QCOMPARE(bill.DBGrid1->selectedField()->FieldName(), field);
+        auto* editor = qobject_cast<QLineEdit*>(bill.DBGrid1->currentEditor());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), text);
+    }
 
 private slots:
     void initTestCase() {
@@ -367,6 +379,44 @@ private slots:
         QCOMPARE(fixture.value(u"select 单据类型 from shouri"_s).toString(), u"收入单"_s);
         fixture.sql(u"delete from shouri"_s);
         fixture.sql(u"delete from kehuchaxin"_s);
+    }
+
+    // After a pick and on every return to the window the clerk types into the line's item, also after Esc
+    // dropped what was typed into a line.
+    void typingAfterEscGoesIntoTheLine_data() {
+        QTest::addColumn<QString>("component");
+        QTest::newRow("收款单") << u"N28"_s;
+        QTest::newRow("付款单") << u"N29"_s;
+    }
+    void typingAfterEscGoesIntoTheLine() {
+        QFETCH(QString, component);
+        auto* bill = open<TForm24>(component);
+        QVERIFY(QTest::qWaitForWindowActive(fixture.form.get()));
+        const auto pickPartner = [&] {
+            bill->SpeedButton9Click();
+            if (component == u"N28"_s)
+                pick(Form5(), u"姓名"_s, kWindowCustomer);
+            else
+                pick(Form3(), u"供应商名称"_s, kWindowSupplier);
+        };
+        const auto escape = [&] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(bill->ClientDataSet1->FieldByName(u"收款项目"_s)->AsString().isEmpty());
+        };
+        pickPartner();
+        typeIntoLine(*bill, u"abc"_s);
+        if (QTest::currentTestFailed())
+            return;
+        escape();
+        pickPartner();
+        typeIntoLine(*bill, u"xyz"_s);
+        if (QTest::currentTestFailed())
+            return;
+        escape();
+        auto* other = open<TForm23>(u"N40"_s);
+        QVERIFY(other);
+        fixture.form->MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(bill->parentWidget()));
+        typeIntoLine(*bill, u"qq"_s);
     }
 
     void partnerListsCloseWithTheBill() {
