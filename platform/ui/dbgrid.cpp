@@ -52,8 +52,8 @@ void DBGrid::setDataSet(ClientDataSet* dataSet) {
                 [this](const QString& message) { errorBox(message, this); });
         // A grid left without rows has no current cell: its field stays the one the rows come back in.
         connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-            if (currentIndex().isValid())
-                m_columnBeforeReset = selectedField()->FieldName();
+            if (const Field* field = currentIndex().isValid() ? selectedField() : nullptr)
+                m_columnBeforeReset = field->FieldName();
         });
         connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
             applyColumnWidths();
