@@ -10,6 +10,7 @@
 #include "platform/dataset/formatfloat.h"
 #include "platform/dataset/numbertext.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/mdiactivation.h"
 #include "platform/ui/messagebox.h"
 #include "rules/bills/billnumber.h"
 #include "rules/bills/billsave.h"
@@ -187,6 +188,9 @@ void TForm9::SpeedButton5Click() {
     DBGrid2->setEnabled(true);
     m_orderEdit = false;
     Button14->setText(Rules::kNoImportedOrder);
+    // The new bill starts where an activation starts one, with a code in the goods search; the inquiries
+    // run 新单 from their own window, which hands over to this one afterwards.
+    Platform::FocusAfterActivation(this, Edit3);
 }
 
 } // namespace Kavrel

@@ -49,14 +49,31 @@ private:
 
 // The box focused as the child hides, put back as it shows again: the hiding has passed the focus on to
 // the next box by then, and the frame stores whichever box has it when it deactivates the child.
+// A focused box that is disabled (a bill locked by its save) keeps the cursor as well: Qt passed it on to the
+// next box in the tab order, a date box where the next code typed garbled the date. The cursor waits in the
+// child's window, which takes no text but still sees its keys, also when the child is active again (the
+// frame would give it to the first button), until the box is enabled again or another box takes it.
 class FocusedBoxKeeper : public QObject {
 public:
     explicit FocusedBoxKeeper(QMdiSubWindow* child) : QObject(child), m_child(child) {
         child->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            if (within(old) && !old->isEnabled() && (!now || within(now)))
+                holdFor(old);
+            else if (within(old) && !within(now))
+                m_left = old;
+        });
+        connect(child, &QMdiSubWindow::aboutToActivate, this, [this] {
+            QWidget* window = m_child->widget();
+            if (m_disabledBox && window && m_left == window)
+                FocusAfterActivation(window, window);
+        });
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_disabledBox && event->type() == QEvent::EnabledChange)
+            giveBack();
         if (watched != m_child)
             return false;
         if (event->type() == QEvent::Hide)
@@ -75,8 +92,32 @@ private:
         return widget && m_child->isAncestorOf(widget) ? widget : nullptr;
     }
 
+    void holdFor(QWidget* box) {
+        QWidget* window = m_child->widget();
+        if (!window || box == window)
+            return;
+        if (m_disabledBox)
+            m_disabledBox->removeEventFilter(this);
+        m_disabledBox = box;
+        box->installEventFilter(this);
+        window->setFocus(Qt::OtherFocusReason);
+    }
+
+    // Only while the cursor still waits for the box: the window may have put it elsewhere meanwhile.
+    void giveBack() {
+        if (!m_disabledBox->isEnabled())
+            return;
+        QWidget* box = m_disabledBox;
+        box->removeEventFilter(this);
+        m_disabledBox = nullptr;
+        if (m_child->widget() && m_child->widget()->hasFocus() && box->isVisible())
+            box->setFocus(Qt::OtherFocusReason);
+    }
+
     QMdiSubWindow* m_child;
     QPointer<QWidget> m_box;
+    QPointer<QWidget> m_disabledBox;
+    QPointer<QWidget> m_left; // where the cursor was as the child was left
 };
 
 } // namespace

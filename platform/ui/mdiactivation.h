@@ -22,7 +22,9 @@ void FocusAfterActivation(QWidget* window, QWidget* box);
 
 // The MDI child keeps its focused box when another child becomes the active one, and gets that box back
 // when it is active again: Qt's leaving the maximised state passed the focus on to the next box, one
-// further on each visit (a pick list opened from a box and closed again).
+// further on each visit (a pick list opened from a box and closed again). A focused box that is disabled
+// leaves the cursor in the child's window, which takes no text, until it is enabled again: Qt passed it on to
+// the next box, where the next keys typed went.
 void KeepFocusedBox(QMdiSubWindow* child);
 
 } // namespace Platform

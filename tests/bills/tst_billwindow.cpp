@@ -948,6 +948,71 @@ private slots:
             QCOMPARE(total->text(), u"0.00"_s);
     }
 
+    // A stored bill takes no typing, also after another window, and 新单 puts the cursor in the goods search,
+    // where the next bill starts with a code: the box the save locked passed the cursor on to the next one,
+    // 收款日期, where a code typed turned the date into 0000-12-16, and 新单 left it there.
+    void cursorAfterSaveAndNewBill_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("partner"); // empty: a partnerless type
+        QTest::addColumn<QString>("box");     // where the cursor is as 保存 is clicked
+        QTest::newRow("销售单") << 1 << u"张三"_s << u"Edit3"_s;
+        QTest::newRow("销售单, from 实收金额") << 1 << u"张三"_s << u"Edit7"_s;
+        QTest::newRow("批发销售单") << 73 << u"张三"_s << u"Edit3"_s;
+        QTest::newRow("销售退货单") << 83 << u"张三"_s << u"Edit3"_s;
+        QTest::newRow("进货单") << 82 << u"可口公司"_s << u"Edit3"_s;
+        QTest::newRow("进货单, from 会员卡号") << 82 << u"可口公司"_s << u"Edit11"_s;
+        QTest::newRow("进货退货单") << 84 << u"可口公司"_s << u"Edit3"_s;
+        QTest::newRow("报损单") << 7 << QString() << u"Edit3"_s;
+    }
+    void cursorAfterSaveAndNewBill() {
+        QFETCH(int, code);
+        QFETCH(QString, partner);
+        QFETCH(QString, box);
+        MessageCapture capture;
+        TForm9* bill = open(code);
+        if (!partner.isEmpty())
+            bill->Edit2->setText(partner);
+        QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
+        bill->Edit3->setFocus();
+        typeAndReturn(u"102"_s);
+        typeAndReturn(u"3"_s);
+        QCOMPARE(lines().RecordCount(), 1);
+        bill->findChild<QWidget*>(box)->setFocus();
+        QTest::mouseClick(bill->SpeedButton1, Qt::LeftButton);
+        QVERIFY(!bill->SpeedButton1->isEnabled()); // stored
+
+        const auto boxTexts = [bill] { // the header's and footer's boxes, the date boxes' among them
+            QStringList texts;
+            for (const QLineEdit* edit : bill->findChildren<QLineEdit*>()) {
+                if (!edit->objectName().isEmpty())
+                    texts << edit->parentWidget()->objectName() + u'.' + edit->objectName() + u'=' +
+                                 edit->text();
+            }
+            return texts;
+        };
+        const QStringList stored = boxTexts();
+        for (int visit = 0; visit < 2; ++visit) {
+            QTest::keyClicks(QApplication::focusWidget(), u"G001"_s);
+            QCOMPARE(boxTexts(), stored);
+            // The cursor waits in the window, where its keys still work, in no box and on no button.
+            QCOMPARE(QApplication::focusWidget(), bill);
+            auto* other = new QLineEdit;
+            fx.form->ShowChild(other);
+            other->setFocus();
+            QTest::qWait(20);
+            delete other->parentWidget();
+            QTest::qWait(20); // what the activation left queued has run
+        }
+
+        QTest::mouseClick(bill->SpeedButton5, Qt::LeftButton);
+        QTRY_VERIFY(bill->Edit3->hasFocus());
+        typeAndReturn(u"103"_s);
+        QCOMPARE(lines().RecordCount(), 1);
+        QCOMPARE(lineText(1, u"名称"_s), u"芬达"_s);
+        QCOMPARE(bill->DateTimePicker2->date(), QDate::currentDate());
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+    }
+
     void discountThatIsNoNumberKeepsTheTotals() {
         MessageCapture capture;
         TForm9* bill = open(1);
