@@ -10,15 +10,25 @@
 namespace Platform {
 
 DBEdit::DBEdit(QWidget* parent)
-    : QLineEdit(parent), m_link(new FieldLink(this, [this](Field* field) {
-          setText(field ? field->AsString() : QString());
-          setModified(false);
-          setReadOnly(!m_link->canWrite());
-      })) {
+    : QLineEdit(parent), m_link(new FieldLink(
+                             this,
+                             [this](Field* field) {
+                                 setText(field ? field->AsString() : QString());
+                                 setModified(false);
+                                 setReadOnly(!m_link->canWrite());
+                             },
+                             [this] { writeIfModified(); })) {
+    // Its window being hidden, the box goes with it (a dialog closed, or deleted while shown): what it
+    // holds typed is no longer meant, and a refusal would speak over the window that comes next.
     connect(this, &QLineEdit::editingFinished, this, [this] {
-        if (isModified())
-            m_link->write(text());
+        if (!window()->isHidden())
+            writeIfModified();
     });
+}
+
+void DBEdit::writeIfModified() {
+    if (isModified())
+        m_link->write(text());
 }
 
 void DBEdit::setDataField(ClientDataSet* dataSet, const QString& fieldName) {
@@ -26,12 +36,15 @@ void DBEdit::setDataField(ClientDataSet* dataSet, const QString& fieldName) {
 }
 
 DBComboBox::DBComboBox(QWidget* parent)
-    : QComboBox(parent), m_link(new FieldLink(this, [this](Field* field) {
-          m_shown = field ? field->AsString() : QString();
-          const QSignalBlocker blocker(this);
-          setCurrentIndex(findText(m_shown));
-          setEditText(m_shown);
-      })) {
+    : QComboBox(parent), m_link(new FieldLink(
+                             this,
+                             [this](Field* field) {
+                                 m_shown = field ? field->AsString() : QString();
+                                 const QSignalBlocker blocker(this);
+                                 setCurrentIndex(findText(m_shown));
+                                 setEditText(m_shown);
+                             },
+                             [this] { writeIfChanged(); })) {
     setEditable(true);
     setInsertPolicy(NoInsert);
     connect(this, &QComboBox::activated, this, &DBComboBox::writeIfChanged);
@@ -61,11 +74,19 @@ void DBCheckBox::setDataField(ClientDataSet* dataSet, const QString& fieldName) 
 }
 
 DBDateEdit::DBDateEdit(QWidget* parent)
-    : QDateEdit(parent), m_link(new FieldLink(this, [this](Field* field) {
-          m_shown = field ? field->AsDateTime().date() : QDate();
-          const QSignalBlocker blocker(this);
-          setDate(m_shown.isValid() ? m_shown : QDate::currentDate());
-      })) {
+    : QDateEdit(parent), m_link(new FieldLink(
+                             this,
+                             [this](Field* field) {
+                                 m_shown = field ? field->AsDateTime().date() : QDate();
+                                 const QSignalBlocker blocker(this);
+                                 setDate(m_shown.isValid() ? m_shown : QDate::currentDate());
+                                 m_displayed = date();
+                             },
+                             // Today, shown for an empty date, is no date typed.
+                             [this] {
+                                 if (date() != m_displayed)
+                                     writeIfChanged();
+                             })) {
     setDisplayFormat(kShortDateFormat);
     setCalendarPopup(true);
     connect(this, &QDateEdit::editingFinished, this, &DBDateEdit::writeIfChanged);
