@@ -15,20 +15,28 @@ DBEdit::DBEdit(QWidget* parent)
                              [this](Field* field) {
                                  setText(field ? field->AsString() : QString());
                                  setModified(false);
+                                 m_refused.clear();
                                  setReadOnly(!m_link->canWrite());
                              },
                              [this] { writeIfModified(); })) {
     // Its window being hidden, the box goes with it (a dialog closed, or deleted while shown): what it
-    // holds typed is no longer meant, and a refusal would speak over the window that comes next.
+    // holds typed is no longer meant, and a refusal would speak over the window that comes next. A text
+    // refused as the dataset posted is not refused again as the focus leaves for the box saying so.
     connect(this, &QLineEdit::editingFinished, this, [this] {
-        if (!window()->isHidden())
+        if (!window()->isHidden() && text() != m_refused)
             writeIfModified();
     });
 }
 
 void DBEdit::writeIfModified() {
-    if (isModified())
+    if (!isModified())
+        return;
+    try {
         m_link->write(text());
+    } catch (const DataError&) {
+        m_refused = text();
+        throw;
+    }
 }
 
 void DBEdit::setDataField(ClientDataSet* dataSet, const QString& fieldName) {

@@ -26,6 +26,7 @@ public:
 private:
     void writeIfModified();
     FieldLink* m_link;
+    QString m_refused; // the text last refused, said already
 };
 
 class DBComboBox : public QComboBox {

@@ -222,7 +222,7 @@ bool DBGrid::writeEditor(QWidget* editor) {
 
 // The dataset asks before it posts or checks its mode (保存 or 关闭 clicked on a tool button, which leaves
 // the focus in the cell): the open cell is written as leaving it would write it. A text its field refuses
-// stays in the editor for the correction and stops what the dataset was doing, with the field's message.
+// stops what the dataset was doing, with the field's message, said once.
 void DBGrid::writeBeforePost() {
     QWidget* editor = currentEditor();
     if (!editor)
@@ -233,6 +233,8 @@ void DBGrid::writeBeforePost() {
         if (writeEditor(editor))
             return;
     }
+    if (QWidget* open = currentEditor())
+        static_cast<DBGridDelegate*>(itemDelegate())->markWritten(open);
     throw DataError(refusal);
 }
 
