@@ -79,8 +79,10 @@ TForm34::TForm34(QWidget* parent) : QDialog(parent) {
 }
 
 // The levels sent; rows the server refuses stay pending and their reasons are shown. A save that fails as
-// a whole stores nothing, and the levels are read again as they are stored.
+// a whole stores nothing, and the levels are read again as they are stored. A value being typed is taken
+// first: one its field refuses stops the save before it, the other changes kept.
 void TForm34::SpeedButton2Click() {
+    ClientDataSet1->CheckBrowseMode();
     QString refused;
     try {
         refused = SaveLevels(*ClientDataSet1);

@@ -168,6 +168,7 @@ public:
     void Edit();
     void Append();
     void Insert(); // inserts before the current row
+    // Post and CheckBrowseMode take first what the controls hold typed and not yet written (updatingRecord).
     void Post();
     void Cancel();
     void Delete();
@@ -230,6 +231,11 @@ signals:
     void rowChanged(int row);     // one row's values changed (0-based)
     void currentChanged(int row); // the current row moved (0-based, -1 when none)
     void stateChanged(Platform::DataSetState state);
+    // Post and CheckBrowseMode are about to look at the current row (a save, a close, a move): a control
+    // holding a typed value it has not written yet writes it now, as leaving it would, since a tool button
+    // or a key of the window takes no focus from it. A value its field refuses throws DataError and stops
+    // what the dataset was doing. Not sent while controls are disabled, nor while the controls write.
+    void updatingRecord();
     // First in the destructor, its fields taken off but not yet freed: views that keep fields (a grid's
     // model) drop them. Controls that show the current row are not told: they go with their window, which
     // deletes the dataset first among its children, and must not show anything while it does.

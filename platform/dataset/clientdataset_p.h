@@ -43,6 +43,7 @@ struct ClientDataSet::Private {
     DataRow* editRow = nullptr;
     QVariantList editBuf;
     bool modified = false;
+    bool updatingRecord = false; // the controls are writing what is typed in them
 
     // The row OnCalcFields or OnFilterRecord is looking at, instead of the current one.
     QVariantList* context = nullptr;
@@ -107,6 +108,7 @@ struct ClientDataSet::Private {
     void emitCurrent();
     void emitRow(int pos);
     void emitState();
+    void updateRecord();
     void setState(DataSetState state);
 };
 

@@ -3,6 +3,8 @@
 #include "platform/dataset/clientdataset_p.h"
 #include "platform/dataset/fieldvalue.h"
 
+#include <QScopedValueRollback>
+
 namespace Platform {
 
 namespace {
@@ -78,6 +80,7 @@ void ClientDataSet::Private::beginInsert(bool append) {
 }
 
 void ClientDataSet::Post() {
+    d->updateRecord();
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         return;
     if (BeforePost)
@@ -175,12 +178,20 @@ void ClientDataSet::Delete() {
 }
 
 void ClientDataSet::CheckBrowseMode() {
+    d->updateRecord();
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         return;
     if (d->modified)
         Post();
     else
         Cancel();
+}
+
+void ClientDataSet::Private::updateRecord() {
+    if (!q->Active() || q->ControlsDisabled() || updatingRecord)
+        return;
+    const QScopedValueRollback<bool> updating(updatingRecord, true);
+    emit q->updatingRecord();
 }
 
 bool ClientDataSet::Modified() const {

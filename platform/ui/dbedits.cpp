@@ -10,15 +10,33 @@
 namespace Platform {
 
 DBEdit::DBEdit(QWidget* parent)
-    : QLineEdit(parent), m_link(new FieldLink(this, [this](Field* field) {
-          setText(field ? field->AsString() : QString());
-          setModified(false);
-          setReadOnly(!m_link->canWrite());
-      })) {
+    : QLineEdit(parent), m_link(new FieldLink(
+                             this,
+                             [this](Field* field) {
+                                 setText(field ? field->AsString() : QString());
+                                 setModified(false);
+                                 m_refused.clear();
+                                 setReadOnly(!m_link->canWrite());
+                             },
+                             [this] { writeIfModified(); })) {
+    // Its window being hidden, the box goes with it (a dialog closed, or deleted while shown): what it
+    // holds typed is no longer meant, and a refusal would speak over the window that comes next. A text
+    // refused as the dataset posted is not refused again as the focus leaves for the box saying so.
     connect(this, &QLineEdit::editingFinished, this, [this] {
-        if (isModified())
-            m_link->write(text());
+        if (!window()->isHidden() && text() != m_refused)
+            writeIfModified();
     });
+}
+
+void DBEdit::writeIfModified() {
+    if (!isModified())
+        return;
+    try {
+        m_link->write(text());
+    } catch (const DataError&) {
+        m_refused = text();
+        throw;
+    }
 }
 
 void DBEdit::setDataField(ClientDataSet* dataSet, const QString& fieldName) {
@@ -26,12 +44,15 @@ void DBEdit::setDataField(ClientDataSet* dataSet, const QString& fieldName) {
 }
 
 DBComboBox::DBComboBox(QWidget* parent)
-    : QComboBox(parent), m_link(new FieldLink(this, [this](Field* field) {
-          m_shown = field ? field->AsString() : QString();
-          const QSignalBlocker blocker(this);
-          setCurrentIndex(findText(m_shown));
-          setEditText(m_shown);
-      })) {
+    : QComboBox(parent), m_link(new FieldLink(
+                             this,
+                             [this](Field* field) {
+                                 m_shown = field ? field->AsString() : QString();
+                                 const QSignalBlocker blocker(this);
+                                 setCurrentIndex(findText(m_shown));
+                                 setEditText(m_shown);
+                             },
+                             [this] { writeIfChanged(); })) {
     setEditable(true);
     setInsertPolicy(NoInsert);
     connect(this, &QComboBox::activated, this, &DBComboBox::writeIfChanged);
@@ -61,11 +82,19 @@ void DBCheckBox::setDataField(ClientDataSet* dataSet, const QString& fieldName) 
 }
 
 DBDateEdit::DBDateEdit(QWidget* parent)
-    : QDateEdit(parent), m_link(new FieldLink(this, [this](Field* field) {
-          m_shown = field ? field->AsDateTime().date() : QDate();
-          const QSignalBlocker blocker(this);
-          setDate(m_shown.isValid() ? m_shown : QDate::currentDate());
-      })) {
+    : QDateEdit(parent), m_link(new FieldLink(
+                             this,
+                             [this](Field* field) {
+                                 m_shown = field ? field->AsDateTime().date() : QDate();
+                                 const QSignalBlocker blocker(this);
+                                 setDate(m_shown.isValid() ? m_shown : QDate::currentDate());
+                                 m_displayed = date();
+                             },
+                             // Today, shown for an empty date, is no date typed.
+                             [this] {
+                                 if (date() != m_displayed)
+                                     writeIfChanged();
+                             })) {
     setDisplayFormat(kShortDateFormat);
     setCalendarPopup(true);
     connect(this, &QDateEdit::editingFinished, this, &DBDateEdit::writeIfChanged);

@@ -1,7 +1,8 @@
 #pragma once
 // Data-aware edits: each shows one field of its dataset's current row and writes into it when the
 // person edits (a line edit and a combo box when their text is finished, a check box when clicked, a
-// date picker when its date is finished or picked from the calendar).
+// date picker when its date is finished or picked from the calendar). What is typed and not finished yet
+// is written when the dataset posts or checks its mode first (a 保存 that took no focus from the box).
 //
 //     auto* edit = new DBEdit(this);
 //     edit->setDataField(ClientDataSet1, "名称");
@@ -23,7 +24,9 @@ public:
     void setDataField(ClientDataSet* dataSet, const QString& fieldName);
 
 private:
+    void writeIfModified();
     FieldLink* m_link;
+    QString m_refused; // the text last refused, said already
 };
 
 class DBComboBox : public QComboBox {
@@ -59,7 +62,8 @@ public:
 private:
     void writeIfChanged();
     FieldLink* m_link;
-    QDate m_shown;
+    QDate m_shown;     // the field's date; invalid when it has none
+    QDate m_displayed; // what the box showed for it
 };
 
 } // namespace Platform

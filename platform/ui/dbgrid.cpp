@@ -48,8 +48,14 @@ void DBGrid::setDataSet(ClientDataSet* dataSet) {
         m_model->rowColor = m_rowColor;
         m_model->rowToolTip = m_rowToolTip;
         connect(m_model, &DataSetModel::currentRowChanged, this, &DBGrid::followDataSet);
-        connect(m_model, &DataSetModel::errorOccurred, this,
-                [this](const QString& message) { errorBox(message, this); });
+        connect(m_model, &DataSetModel::errorOccurred, this, [this](const QString& message) {
+            if (m_heldRefusal)
+                *m_heldRefusal = message;
+            else
+                errorBox(message, this);
+        });
+        // The model as the context: the connection goes with it when the grid takes another dataset.
+        connect(dataSet, &ClientDataSet::updatingRecord, m_model, [this] { writeBeforePost(); });
         // A grid left without rows has no current cell: its field stays the one the rows come back in.
         connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
             if (const Field* field = currentIndex().isValid() ? selectedField() : nullptr)
@@ -215,6 +221,24 @@ bool DBGrid::writeEditor(QWidget* editor) {
         open->setFocus();
     }
     return false;
+}
+
+// The dataset asks before it posts or checks its mode (保存 or 关闭 clicked on a tool button, which leaves
+// the focus in the cell): the open cell is written as leaving it would write it. A text its field refuses
+// stops what the dataset was doing, with the field's message, said once.
+void DBGrid::writeBeforePost() {
+    QWidget* editor = currentEditor();
+    if (!editor)
+        return;
+    QString refusal;
+    {
+        const QScopedValueRollback<QString*> held(m_heldRefusal, &refusal);
+        if (writeEditor(editor))
+            return;
+    }
+    if (QWidget* open = currentEditor())
+        static_cast<DBGridDelegate*>(itemDelegate())->markWritten(open);
+    throw DataError(refusal);
 }
 
 void DBGrid::sendPickKey(bool open) {

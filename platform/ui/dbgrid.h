@@ -3,9 +3,11 @@
 // field's label and as wide as its display width in characters. The grid's current row is the dataset's
 // current row, both ways. A typed cell is written into the field when the cell is left or Enter is
 // pressed, with the dataset put into edit state first, so the field's change event runs; a value the
-// field refuses shows the error box. Posting is left to the dataset's own moves (leaving a row posts it)
-// and to the window. Down on the last row appends a row; leaving the grid drops it while nobody wrote
-// into it. A grid set to start its first row does so on a click or a typed key while it holds no rows.
+// field refuses shows the error box. An open cell is also written when the dataset posts or checks its
+// mode (a 保存 that took no focus from the cell); Escape drops it. Posting is left to the dataset's own moves
+// (leaving a row posts it) and to the window. Down on the last row appends a row; leaving the grid drops it
+// while nobody wrote into it. A grid set to start its first row does so on a click or a typed key while it
+// holds no rows.
 //
 //     grid->setDataSet(ClientDataSet1);
 //     grid->setPickList("赠品", {"是", "否"});
@@ -131,6 +133,7 @@ private:
     bool editAfterClick(const QModelIndex& index); // a click on the selected cell: its editor after a delay
     bool hasFocusWithin() const;                   // the grid or its cell editor has the focus
     bool writeEditor(QWidget* editor);             // commitEditor for that editor
+    void writeBeforePost();                        // the dataset's updatingRecord
     void writeCell(const QModelIndex& index, const QString& text);
     void followDataSet(int row);
     void applyColumnWidths();
@@ -153,6 +156,7 @@ private:
     bool m_followingDataSet = false;
     Field* m_writing = nullptr;             // the field writeCell is writing
     std::optional<QString> m_refusedText;   // the text the last writeCell could not write
+    QString* m_heldRefusal = nullptr;       // takes the field's message instead of the error box
     const QKeyEvent* m_keyInHand = nullptr; // the key the grid is handing on to a new cell editor
     QString m_columnBeforeReset; // the current cell's field keeps its column when the columns change
     QBasicTimer m_clickEdit;     // the clicked cell's editor opens unless a double-click comes first

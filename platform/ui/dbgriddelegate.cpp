@@ -89,6 +89,10 @@ void DBGridDelegate::showRefusedText(QWidget* editor, const QModelIndex& index, 
     line->selectAll();
 }
 
+void DBGridDelegate::markWritten(QWidget* editor) const {
+    editor->setProperty(kShownText, editorText(editor));
+}
+
 void DBGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     const DataSetModel* model = m_grid->dataModel();

@@ -6,8 +6,8 @@
 
 namespace Platform {
 
-FieldLink::FieldLink(QObject* control, std::function<void(Field*)> show)
-    : QObject(control), m_show(std::move(show)) {}
+FieldLink::FieldLink(QObject* control, std::function<void(Field*)> show, std::function<void()> writeTyped)
+    : QObject(control), m_show(std::move(show)), m_writeTyped(std::move(writeTyped)) {}
 
 void FieldLink::setDataField(ClientDataSet* dataSet, const QString& fieldName) {
     if (m_dataSet)
@@ -18,6 +18,12 @@ void FieldLink::setDataField(ClientDataSet* dataSet, const QString& fieldName) {
         connect(dataSet, &ClientDataSet::dataReset, this, &FieldLink::refresh);
         connect(dataSet, &ClientDataSet::currentChanged, this, &FieldLink::refresh);
         connect(dataSet, &ClientDataSet::stateChanged, this, &FieldLink::refresh);
+        // Not while this control writes: the Append that its write into an empty dataset makes asks too.
+        if (m_writeTyped)
+            connect(dataSet, &ClientDataSet::updatingRecord, this, [this] {
+                if (!m_writing)
+                    m_writeTyped();
+            });
         connect(dataSet, &ClientDataSet::rowChanged, this, [this](int row) {
             if (m_dataSet && row == m_dataSet->RecNo() - 1)
                 refresh();

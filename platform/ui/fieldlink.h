@@ -16,8 +16,10 @@ namespace Platform {
 class FieldLink : public QObject {
     Q_OBJECT
 public:
-    // show is called with the field of the current row, or nullptr when there is none to show.
-    FieldLink(QObject* control, std::function<void(Field*)> show);
+    // show is called with the field of the current row, or nullptr when there is none to show;
+    // writeTyped writes what the control holds typed and not yet written, when the dataset asks for it
+    // before it posts (ClientDataSet::updatingRecord); none for a control that writes at once.
+    FieldLink(QObject* control, std::function<void(Field*)> show, std::function<void()> writeTyped = {});
 
     void setDataField(ClientDataSet* dataSet, const QString& fieldName);
     ClientDataSet* dataSet() const { return m_dataSet; }
@@ -32,6 +34,7 @@ private:
     QPointer<ClientDataSet> m_dataSet;
     QString m_fieldName;
     std::function<void(Field*)> m_show;
+    std::function<void()> m_writeTyped;
     bool m_writing = false;
 };
 

@@ -137,6 +137,63 @@ private slots:
         QCOMPARE(fx.value(u"select count(*) from vipdenji where 等级名称 = '钻石卡'"_s).toInt(), 1);
     }
 
+    // 保存 is a tool button: the cursor stays in the box or cell being typed, whose value is stored.
+    void levelValueBeingTypedIsSaved_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("折扣率") << u"DBEdit3"_s << u"折扣率"_s << u"95"_s;
+        QTest::newRow("等级名称") << u"DBEdit2"_s << u"等级名称"_s << u"GOLD"_s;
+        QTest::newRow("每消费") << u"DBEdit4"_s << u"消费"_s << u"20"_s;
+        QTest::newRow("等级名称 cell") << u"DBGrid1"_s << u"等级名称"_s << u"GOLD"_s;
+    }
+    void levelValueBeingTypedIsSaved() {
+        QFETCH(QString, control);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        MessageCapture capture;
+        fx.sql(u"insert into vipdenji (等级名称, 折扣率, 消费, 积分) values ('金卡', 0, 10, 1)"_s);
+        TForm34 dialog(fx.form.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        if (control == u"DBGrid1"_s) {
+            dialog.DBGrid1->setFocus();
+            QTest::keyClicks(dialog.DBGrid1, typed.left(1));
+            QVERIFY(dialog.DBGrid1->currentEditor());
+            QTest::keyClicks(dialog.DBGrid1->currentEditor(), typed.mid(1));
+        } else {
+            auto* box = dialog.findChild<QLineEdit*>(control);
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, typed);
+        }
+        QTest::mouseClick(dialog.SpeedButton2, Qt::LeftButton);
+        QVERIFY(!dialog.SpeedButton2->hasFocus());
+        QCOMPARE(capture.texts(), QStringList{});
+        QCOMPARE(fx.value(u"select "_s + field + u" from vipdenji"_s).toString(), typed);
+    }
+
+    // 关闭 is a tool button too: a gift's cell being typed is a change it asks about.
+    void giftBeingTypedIsAskedAboutAtClosing() {
+        MessageCapture capture;
+        fx.sql(u"insert into liping (商品编号, 商品名称, 数量) values ('G01', '保温杯', 1)"_s);
+        auto* gifts = openMenu<TForm35>(u"N45"_s);
+        QVERIFY(gifts);
+        Platform::DBGrid& grid = *gifts->DBGrid1;
+        grid.setFocus();
+        grid.setCurrentIndex(grid.model()->index(0, grid.columnOfField(u"备注"_s)));
+        QTest::keyClicks(&grid, u"V"_s);
+        QVERIFY(grid.currentEditor());
+        QTest::keyClicks(grid.currentEditor(), u"IP2"_s);
+        capture.answers << Platform::IdNo;
+        QTest::mouseClick(gifts->SpeedButton7, Qt::LeftButton);
+        settle();
+        QCOMPARE(capture.texts(), QStringList{u"数据已修改未保存退出吗?"_s});
+        QCOMPARE(Form35(), gifts);
+        QTest::mouseClick(gifts->SpeedButton3, Qt::LeftButton);
+        QCOMPARE(fx.value(u"select 备注 from liping"_s).toString(), u"VIP2"_s);
+    }
+
     void levelsOpenModallyFromTheMenu() {
         MessageCapture capture;
         OpenMenuItem(*fx.form, *FindMenuItem(u"N55"_s));

@@ -91,6 +91,39 @@ private slots:
         QCOMPARE(f.changes.size(), 1);
     }
 
+    // A tool button (保存) leaves the focus in the box: the dataset's post takes what is typed there; a
+    // move writes nothing more, an empty date's today among it.
+    void typedTextIsWrittenBeforeThePost() {
+        EditsFixture f;
+        QVERIFY(f.shown());
+        f.name->setFocus();
+        f.name->selectAll();
+        QTest::keyClicks(f.name, QStringLiteral("Zhao6"));
+        f.data.CheckBrowseMode();
+        QVERIFY(f.name->hasFocus());
+        QCOMPARE(f.changes, QStringList{QStringLiteral("姓名")});
+        QCOMPARE(f.data.ChangeCount(), 1);
+        QCOMPARE(f.data.FieldByName(QStringLiteral("姓名"))->AsString(), QStringLiteral("Zhao6"));
+        f.data.Next();
+        f.data.CheckBrowseMode();
+        QCOMPARE(f.changes.size(), 1);
+        QCOMPARE(f.data.ChangeCount(), 1);
+    }
+
+    void textTypedIntoAnEmptyDataSetMakesOneRow() {
+        EditsFixture f;
+        QVERIFY(f.shown());
+        DataPacket empty = membersPacket();
+        empty.rows.clear();
+        f.data.LoadPacket(empty);
+        f.name->setFocus();
+        QTest::keyClicks(f.name, QStringLiteral("Zhao6"));
+        f.other->setFocus();
+        f.data.CheckBrowseMode();
+        QCOMPARE(f.data.RecordCount(), 1);
+        QCOMPARE(f.data.ChangeCount(), 1);
+    }
+
     void pickedItemAndClickedBoxAreWritten() {
         EditsFixture f;
         QVERIFY(f.shown());

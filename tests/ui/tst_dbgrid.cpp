@@ -637,6 +637,48 @@ private slots:
         QCOMPARE(f.other->hasFocus(), windowTakesEnter);
     }
 
+    // A tool button (保存, 关闭) leaves the focus in the open cell: the dataset's post or check takes the
+    // typed text as leaving the cell would; Escape still drops it; a refused text stops the post, its one
+    // box left to the caller, and stays in the editor for the correction.
+    void openCellIsWrittenBeforeThePost_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("typed") << false << QStringLiteral("25") << 25.0 << QString();
+        QTest::newRow("escape") << true << QStringLiteral("25") << 2.0 << QString();
+        QTest::newRow("refused") << false << QStringLiteral("2x") << 2.0
+                                 << QStringLiteral("'2x' 不是有效的数值");
+    }
+    void openCellIsWrittenBeforeThePost() {
+        QFETCH(bool, escape);
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        QFETCH(QString, refusal);
+        MessageCapture capture;
+        GridFixture f;
+        QVERIFY(f.shown());
+        f.goTo(1, "领取数量");
+        f.type(typed);
+        if (escape)
+            QTest::keyClick(f.grid->currentEditor(), Qt::Key_Escape);
+        QString thrown;
+        try {
+            f.data.CheckBrowseMode();
+        } catch (const DataError& error) {
+            thrown = error.message();
+        }
+        QCOMPARE(thrown, refusal);
+        QVERIFY(capture.shown.isEmpty());
+        QCOMPARE(f.data.FieldByName(QStringLiteral("领取数量"))->AsFloat(), stored);
+        QCOMPARE(f.data.ChangeCount(), stored == 2.0 ? 0 : 1);
+        if (!refusal.isEmpty()) {
+            auto* editor = qobject_cast<QLineEdit*>(f.grid->currentEditor());
+            QVERIFY(editor);
+            QCOMPARE(editor->selectedText(), typed);
+        }
+    }
+
     void refusedPostKeepsTheGridOnTheDataSetsRow() {
         MessageCapture capture;
         GridFixture f;
