@@ -134,11 +134,12 @@ private slots:
             << "" << QVariantList{} << true << false << refused << "请选择往来单位" << false;
         QTest::newRow("no lines") << "收款单"
                                   << "客户"
-                                  << "张三" << QVariantList{} << true << false << stopped << "" << false;
+                                  << "张三" << QVariantList{} << true << false << refused << kNoAmountMessage
+                                  << false;
         QTest::newRow("total 0.00") << "收款单"
                                     << "客户"
-                                    << "张三" << QVariantList{5.0, -5.0} << true << false << stopped << ""
-                                    << false;
+                                    << "张三" << QVariantList{5.0, -5.0} << true << false << refused
+                                    << kNoAmountMessage << false;
         QTest::newRow("saved already") << "收入单"
                                        << ""
                                        << "房租" << hundred << false << false << stopped << "" << false;

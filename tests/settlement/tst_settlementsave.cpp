@@ -348,8 +348,8 @@ private slots:
         QTest::newRow("no partner") << "客户"
                                     << "" << QVariantList{10.0} << SettlementStatus::Refused
                                     << "请选择往来单位";
-        QTest::newRow("plus and minus five")
-            << "客户" << kCustomer << QVariantList{5.0, -5.0} << SettlementStatus::Stopped << "";
+        QTest::newRow("plus and minus five") << "客户" << kCustomer << QVariantList{5.0, -5.0}
+                                             << SettlementStatus::Refused << kNoAmountMessage;
         QTest::newRow("no kind") << "往来" << kCustomer << QVariantList{10.0} << SettlementStatus::Stopped
                                  << "";
         // The kind switched after the partner was chosen: no supplier of that name.

@@ -332,7 +332,10 @@ private slots:
         QCOMPARE(capture.last().flags, 64);
     }
 
-    void silentRefusals() {
+    // A bill that comes to 0.00 is refused with a word: lines typed before the partner was chosen went with
+    // the choice, and a silent 保存 left the clerk believing the payment stored. A kind box holding no kind
+    // takes the focus, nothing said.
+    void nothingToStoreIsSaid() {
         auto* bill = open<TForm24>(u"N28"_s);
         pickCustomer(*bill, kWindowCustomer);
         Platform::MessageCapture capture;
@@ -340,15 +343,18 @@ private slots:
         bill->DBGrid1Exit();
         QCOMPARE(bill->ClientDataSet1->RecordCount(), 1);
         QVERIFY(bill->ClientDataSet1->FieldByName(u"行号"_s)->IsNull());
+        save(*bill);
+        QCOMPARE(capture.texts(), QStringList{kNoAmountMessage});
         addLine(*bill->ClientDataSet1, u"收款项目"_s, u"加"_s, 5);
         addLine(*bill->ClientDataSet1, u"收款项目"_s, u"减"_s, -5);
         save(*bill);
         QVERIFY(bill->SpeedButton1->isEnabled());
+        QCOMPARE(capture.texts(), (QStringList{kNoAmountMessage, kNoAmountMessage}));
         addLine(*bill->ClientDataSet1, u"收款项目"_s, u"货款"_s, 10);
         bill->ComboBox1->setCurrentText(u"往来"_s);
         save(*bill);
         QVERIFY(bill->SpeedButton1->isEnabled());
-        QVERIFY(capture.shown.isEmpty());
+        QCOMPARE(capture.shown.size(), 2);
         QCOMPARE(fixture.value(u"select count(*) from shoukuan"_s).toInt(), 0);
     }
 

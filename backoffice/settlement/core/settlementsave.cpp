@@ -103,9 +103,12 @@ std::optional<SettlementOutcome> checkSettlement(const SettlementBill& bill, boo
     if (bill.partner.trimmed().isEmpty())
         return SettlementOutcome{SettlementStatus::Refused, partner ? QStringLiteral("请选择往来单位")
                                                                     : QStringLiteral("请选择收支类型")};
-    if (bill.lines.isEmpty() || amountText(settlementTotal(bill.lines)) == QLatin1String("0.00") ||
-        !saveEnabled)
+    if (!saveEnabled)
         return SettlementOutcome{};
+    // Said, not passed over: lines typed before the partner was chosen went with the choice, and a 保存
+    // that did nothing without a word left the clerk believing the payment stored.
+    if (bill.lines.isEmpty() || amountText(settlementTotal(bill.lines)) == QLatin1String("0.00"))
+        return SettlementOutcome{SettlementStatus::Refused, kNoAmountMessage};
     if (partner && !isPartnerKind(bill.partnerKind))
         return SettlementOutcome{SettlementStatus::Stopped, QString(), true};
     return std::nullopt;
