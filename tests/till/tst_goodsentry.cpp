@@ -55,6 +55,10 @@ private slots:
         QTest::newRow("blanks count: a barcode without them")
             << u" 12345 "_s << true << QStringList{u"冰红茶"_s};
         QTest::newRow("5 digits: a code") << u"12345"_s << false << QStringList{u"橙汁"_s};
+        QTest::newRow("5 digits, no such code: a short barcode")
+            << u"54321"_s << false << QStringList{u"橙汁"_s};
+        QTest::newRow("a blank before a short barcode: dropped")
+            << u" 6901"_s << false << QStringList{u"可乐"_s};
         QTest::newRow("three Chinese characters, 6 bytes: a code")
             << u"可乐水"_s << false << QStringList{u"矿泉水"_s};
         QTest::newRow("four Chinese characters, 8 bytes: a barcode")

@@ -22,8 +22,16 @@ QString entryColumn(const QString& entry) {
 
 } // namespace
 
+// A short entry that is no goods code is tried as a barcode: shops print short in-house barcodes, and a
+// scan that finds nothing is a sale the cashier does not see go missing.
 Platform::BoundQuery CodeLookupQuery(const QString& entry) {
-    return {u"select * from kuchun where %1 = ?"_s.arg(entryColumn(entry)), {Platform::TrimBlanks(entry)}};
+    const QString value = Platform::TrimBlanks(entry);
+    if (EntryKindOf(entry) == EntryKind::Barcode)
+        return {u"select * from kuchun where 条码 = ?"_s, {value}};
+    // The code's rows come first and as the code alone finds them: the goods row ahead of its extra units.
+    return {u"select * from kuchun where 编号 = ? union all select * from kuchun where 条码 = ? and not "
+            u"exists (select 1 from kuchun where 编号 = ?)"_s,
+            {value, value, value}};
 }
 
 QString EntryNotFoundMessage(const QString& entry) {

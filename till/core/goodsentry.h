@@ -16,7 +16,8 @@ enum class EntryKind { Code, Barcode };
 // By the length of the entry as typed, blanks included.
 EntryKind EntryKindOf(const QString& entry);
 
-// The goods rows of a code (编号) or barcode (条码) equal to the entry without its blanks.
+// The goods rows of a code (编号) or barcode (条码) equal to the entry without its blanks; an entry of a
+// code's length that is no code is looked up as a barcode.
 Platform::BoundQuery CodeLookupQuery(const QString& entry);
 
 // What a lookup that found nothing says, naming the entry without its blanks: "编号“1234”不存在。" or
