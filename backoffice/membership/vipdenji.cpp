@@ -2,6 +2,7 @@
 
 #include "backoffice/membership/core/levels.h"
 #include "backoffice/membership/membercontrols.h"
+#include "backoffice/shell/unsavedchanges.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
@@ -97,6 +98,11 @@ void TForm34::SpeedButton2Click() {
 
 void TForm34::SpeedButton3Click() {
     reject();
+}
+
+void TForm34::reject() {
+    if (MayCloseOverUnsavedChanges(*ClientDataSet1))
+        QDialog::reject();
 }
 
 } // namespace Kavrel

@@ -34,6 +34,9 @@ public:
     QToolButton* SpeedButton3;         // 关闭
     Platform::ClientDataSet* ClientDataSet1;
 
+    // 关闭, the frame's close button and Esc: levels changed and not sent are asked about first.
+    void reject() override;
+
 public slots:
     void SpeedButton2Click();
     void SpeedButton3Click();

@@ -17,6 +17,8 @@
 #include "tests/runner/windowtest.h"
 
 #include <QGroupBox>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -221,6 +223,62 @@ private slots:
         QCOMPARE(
             fixture->column(u"select A3 from chaozhuoyuan where 姓名 = ?"_s, {u"李四"_s}).first().toBool(),
             true);
+    }
+
+    // 关闭, the frame's close button and the program's closing ask over till rights ticked and not stored,
+    // as the lists do: 是 closes and drops them, 否 keeps the editor and the ticks; the program's closing
+    // asks once. With nothing changed the editor closes without a word.
+    void tillRightsNotStoredAreAskedAboutAtClosing_data() {
+        QTest::addColumn<QString>("closing"); // 关闭, frame or program
+        QTest::addColumn<int>("answer");      // 0: nothing ticked
+        QTest::newRow("关闭, 否") << u"关闭"_s << int(Platform::IdNo);
+        QTest::newRow("关闭, 是") << u"关闭"_s << int(Platform::IdYes);
+        QTest::newRow("frame, 否") << u"frame"_s << int(Platform::IdNo);
+        QTest::newRow("frame, 是") << u"frame"_s << int(Platform::IdYes);
+        QTest::newRow("program, 否") << u"program"_s << int(Platform::IdNo);
+        QTest::newRow("program, 是") << u"program"_s << int(Platform::IdYes);
+        QTest::newRow("关闭, nothing ticked") << u"关闭"_s << 0;
+        QTest::newRow("frame, nothing ticked") << u"frame"_s << 0;
+    }
+    void tillRightsNotStoredAreAskedAboutAtClosing() {
+        QFETCH(QString, closing);
+        QFETCH(int, answer);
+        addAndSelect(u"李四"_s, kPickTillOperator);
+        Platform::MessageCapture capture;
+        const QPointer<TForm16> open = editor;
+        QStringList asked;
+        if (answer != 0) {
+            editor->CheckBox3->click();
+            capture.answers << answer;
+            asked << u"数据已修改未保存退出吗?"_s;
+        }
+        if (closing == u"关闭"_s) {
+            editor->SpeedButton4->click();
+        } else if (closing == u"frame"_s) {
+            qobject_cast<QMdiSubWindow*>(editor->parentWidget())->close();
+        } else {
+            capture.answers << Platform::IdYes; // 确实要退出系统吗?
+            if (answer != Platform::IdNo)
+                asked << u"确实要退出系统吗?"_s;
+            fixture->form().close();
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(capture.texts(), asked);
+        if (answer != 0)
+            QCOMPARE(capture.shown.first().flags, Platform::MbYesNo | Platform::MbIconQuestion);
+        const auto storedA3 = [&] {
+            return fixture->column(u"select A3 from chaozhuoyuan where 姓名 = ?"_s, {u"李四"_s})
+                .first()
+                .toBool();
+        };
+        if (answer == Platform::IdNo) {
+            QVERIFY(editor->isVisible());
+            editor->SpeedButton6->click();
+            QVERIFY(storedA3());
+        } else {
+            QTRY_VERIFY(!open || !open->isVisible());
+            QVERIFY(!storedA3());
+        }
     }
 
     void togglesCycleAndAreStoredAtOnce() {

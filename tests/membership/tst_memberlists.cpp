@@ -194,6 +194,61 @@ private slots:
         QCOMPARE(fx.value(u"select 备注 from liping"_s).toString(), u"VIP2"_s);
     }
 
+    // 关闭, the frame's close button and Esc ask over levels changed and not sent, as the lists do: 是 closes
+    // and drops the changes, 否 keeps the dialog and them; a level's cell being typed is such a change.
+    void levelsNotSentAreAskedAboutAtClosing_data() {
+        QTest::addColumn<QString>("closing"); // 关闭, frame or Esc
+        QTest::addColumn<bool>("typing");     // the new name still being typed in its cell
+        QTest::addColumn<int>("answer");      // 0: nothing changed
+        QTest::newRow("关闭, cell being typed, 否") << u"关闭"_s << true << int(Platform::IdNo);
+        QTest::newRow("关闭, cell being typed, 是") << u"关闭"_s << true << int(Platform::IdYes);
+        QTest::newRow("关闭, renamed, 否") << u"关闭"_s << false << int(Platform::IdNo);
+        QTest::newRow("frame, renamed, 否") << u"frame"_s << false << int(Platform::IdNo);
+        QTest::newRow("frame, renamed, 是") << u"frame"_s << false << int(Platform::IdYes);
+        QTest::newRow("Esc, renamed, 否") << u"Esc"_s << false << int(Platform::IdNo);
+        QTest::newRow("关闭, nothing changed") << u"关闭"_s << false << 0;
+        QTest::newRow("frame, nothing changed") << u"frame"_s << false << 0;
+    }
+    void levelsNotSentAreAskedAboutAtClosing() {
+        QFETCH(QString, closing);
+        QFETCH(bool, typing);
+        QFETCH(int, answer);
+        MessageCapture capture;
+        fx.sql(u"insert into vipdenji (等级名称, 折扣率) values ('金卡', 95)"_s);
+        TForm34 dialog(fx.form.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        if (typing) {
+            dialog.DBGrid1->setFocus();
+            QTest::keyClicks(dialog.DBGrid1, u"V"_s);
+            QVERIFY(dialog.DBGrid1->currentEditor());
+            QTest::keyClicks(dialog.DBGrid1->currentEditor(), u"IP"_s);
+        } else if (answer != 0) {
+            dialog.ClientDataSet1->Edit();
+            dialog.ClientDataSet1->FieldByName(u"等级名称"_s)->SetValue(u"VIP"_s);
+            dialog.ClientDataSet1->Post();
+        }
+        if (answer != 0)
+            capture.answers << answer;
+        if (closing == u"关闭"_s)
+            QTest::mouseClick(dialog.SpeedButton3, Qt::LeftButton);
+        else if (closing == u"frame"_s)
+            dialog.close();
+        else
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        settle();
+        QCOMPARE(capture.texts(), answer != 0 ? QStringList{u"数据已修改未保存退出吗?"_s} : QStringList{});
+        if (answer != 0)
+            QCOMPARE(capture.last().flags, Platform::MbYesNo | Platform::MbIconQuestion);
+        QCOMPARE(dialog.isVisible(), answer == Platform::IdNo);
+        if (answer == Platform::IdNo) {
+            QTest::mouseClick(dialog.SpeedButton2, Qt::LeftButton);
+            QCOMPARE(fx.value(u"select 等级名称 from vipdenji"_s).toString(), u"VIP"_s);
+        } else {
+            QCOMPARE(fx.value(u"select 等级名称 from vipdenji"_s).toString(), u"金卡"_s);
+        }
+    }
+
     void levelsOpenModallyFromTheMenu() {
         MessageCapture capture;
         OpenMenuItem(*fx.form, *FindMenuItem(u"N55"_s));

@@ -5,6 +5,7 @@
 #include "backoffice/shell/columns/columnsettings.h"
 #include "backoffice/shell/columns/zhiduanxianshi.h"
 #include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/unsavedchanges.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
@@ -338,10 +339,7 @@ void MasterListWindow::DBGrid1TitleClick(int, const QString& title) {
 }
 
 bool MasterListWindow::FormCloseQuery() {
-    ClientDataSet1->CheckBrowseMode();
-    if (ClientDataSet1->ChangeCount() == 0 || !m_config.asksBeforeClose)
-        return true;
-    return messageBox(QStringLiteral("数据已修改未保存退出吗?"), kInfoTitle, 36) == IdYes;
+    return !m_config.asksBeforeClose || MayCloseOverUnsavedChanges(*ClientDataSet1);
 }
 
 // Once the program or the window has decided to close, nothing asks again.

@@ -6,6 +6,7 @@
 #include "backoffice/shell/menu/menurights.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "backoffice/shell/mimaxiugai.h"
+#include "backoffice/shell/unsavedchanges.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/viewonly.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/namedcontrols.h"
 #include "rules/providers/catalogue.h"
 
+#include <QCloseEvent>
 #include <QCursor>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -232,6 +234,23 @@ void TForm16::FormViewOnly() {
 
 void TForm16::SpeedButton4Click() {
     Platform::closeWindow(*this);
+}
+
+bool TForm16::FormCloseQuery() {
+    return m_closed || MayCloseOverUnsavedChanges(*ClientDataSet1);
+}
+
+void TForm16::FormClose() {
+    m_closed = true;
+}
+
+void TForm16::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    QWidget::closeEvent(event);
 }
 
 bool StaffPick(const QString& name, const QString& code) {

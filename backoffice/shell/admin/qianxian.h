@@ -52,6 +52,10 @@ public:
     // Served view-only (ServeViewOnly): the operators and their rights are shown, nothing that changes
     // them is offered (a click on a right is refused by the connection and taken back).
     Q_INVOKABLE void FormViewOnly();
+    // Closing: till rights ticked and not stored by 保存 are asked about first; once the program closes,
+    // FormClose, nothing asks again.
+    Q_INVOKABLE bool FormCloseQuery();
+    Q_INVOKABLE void FormClose();
 
 public slots:
     void DBGrid2CellClick(int column);
@@ -63,9 +67,14 @@ public slots:
     void SpeedButton6Click();
     void SpeedButton4Click();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void FormCreate();
     void OpenStaffList(int pickCode);
+
+    bool m_closed = false;
 };
 
 // The StaffPick of the staff list: hands the chosen staff member to the open rights editor. False when
