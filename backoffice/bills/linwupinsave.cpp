@@ -131,6 +131,7 @@ void TForm9::SpeedButton1Click() {
         (outcome.focus == Rules::SaveFocus::Card              ? Edit11
          : outcome.focus == Rules::SaveFocus::Discount        ? Edit12
          : outcome.focus == Rules::SaveFocus::TargetWarehouse ? static_cast<QWidget*>(ComboBox7)
+         : outcome.focus == Rules::SaveFocus::Lines           ? static_cast<QWidget*>(DBGrid1)
                                                               : Edit2)
             ->setFocus();
         break;

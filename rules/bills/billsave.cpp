@@ -43,6 +43,16 @@ std::optional<SaveOutcome> checkDiscount(const BillDocument& bill) {
     return SaveOutcome{SaveStatus::Refused, kDiscountAboveAmountMessage, SaveFocus::Discount};
 }
 
+// A line beyond what a shop types; the message names its goods.
+std::optional<SaveOutcome> checkLineSizes(const BillDocument& bill) {
+    for (const BillLine& line : bill.lines)
+        if (const std::optional<QString> value = OversizedLineValue(line.quantity, line.price, line.amount))
+            return SaveOutcome{SaveStatus::Refused,
+                               OversizedLineMessage(Platform::TrimBlanks(line.name), *value),
+                               SaveFocus::Lines};
+    return std::nullopt;
+}
+
 // A transfer into the warehouse it leaves moves nothing and would only write history. The target box keeps
 // the last warehouse used, so a new transfer may open that way.
 std::optional<SaveOutcome> checkTransfer(const BillHeader& header) {
@@ -172,6 +182,8 @@ SaveOutcome saveBill(Platform::AppServer& server, BillDocument& bill, bool saveE
         if (std::optional<SaveOutcome> refused = checkTransfer(bill.header))
             return *refused;
         if (std::optional<SaveOutcome> refused = checkDiscount(bill))
+            return *refused;
+        if (std::optional<SaveOutcome> refused = checkLineSizes(bill))
             return *refused;
         if (beforePosting && !beforePosting(bill))
             return {};

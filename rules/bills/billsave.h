@@ -23,7 +23,7 @@ enum class SaveStatus {
 // A transfer (调拔单) into the warehouse it leaves is refused.
 inline const QString kSameWarehouseMessage = QStringLiteral("调出仓库和调入仓库不能相同!");
 
-enum class SaveFocus { None, Partner, Card, Discount, TargetWarehouse };
+enum class SaveFocus { None, Partner, Card, Discount, TargetWarehouse, Lines };
 
 struct SaveOutcome {
     SaveStatus status = SaveStatus::Stopped;

@@ -98,6 +98,20 @@ bool DiscountAboveAmount(double discount, double amount) {
     return roundCents(discount) > 0 && roundCents(discount) > roundCents(amount);
 }
 
+std::optional<QString> OversizedLineValue(double quantity, double price, double amount) {
+    if (!(std::abs(quantity) <= kMostLineQuantity))
+        return QStringLiteral("数量");
+    if (!(std::abs(price) <= kMostLineMoney))
+        return QStringLiteral("单价");
+    if (!(std::abs(amount) <= kMostLineMoney))
+        return QStringLiteral("金额");
+    return std::nullopt;
+}
+
+QString OversizedLineMessage(const QString& goods, const QString& value) {
+    return QStringLiteral("商品“%1”的%2过大，请重输。").arg(goods, value);
+}
+
 std::optional<BillTotalsText> BillTotals(const LineSums& sums, const QString& discountText) {
     if (DiscountRefusal(sums, discountText))
         return std::nullopt;

@@ -60,6 +60,15 @@ std::optional<QString> DiscountRefusal(const LineSums& sums, const QString& disc
 bool DiscountAboveAmount(double discount, double amount);
 inline const QString kDiscountAboveAmountMessage = QStringLiteral("优惠金额不能大于单据金额!");
 
+// Beyond these a line holds what no shop means: a barcode scanned into the quantity cell, a key held down.
+// Stored, it would wreck the stock, the average cost and the ledgers for good.
+inline constexpr double kMostLineQuantity = 999999;
+inline constexpr double kMostLineMoney = 99999999.99;
+// The first of a line's 数量, 单价 and 金额 beyond them (either sign), none when all may stand.
+std::optional<QString> OversizedLineValue(double quantity, double price, double amount);
+// "商品“可乐”的数量过大，请重输。"
+QString OversizedLineMessage(const QString& goods, const QString& value);
+
 // The footer from the sums and the discount box's text; none while DiscountRefusal refuses that text.
 std::optional<BillTotalsText> BillTotals(const LineSums& sums, const QString& discountText);
 

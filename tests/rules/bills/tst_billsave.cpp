@@ -368,6 +368,42 @@ private slots:
         QCOMPARE(snapshot(), before);
     }
 
+    // A barcode scanned into the quantity cell is refused before anything is stored; what a shop may
+    // type stands.
+    void oversizedLineIsRefused_data() {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a barcode as the quantity")
+            << 6901234567890.0 << 3.5 << QStringLiteral("商品“可乐”的数量过大，请重输。");
+        QTest::newRow("a negative one")
+            << -12345670.0 << 3.5 << QStringLiteral("商品“可乐”的数量过大，请重输。");
+        QTest::newRow("a barcode as the price")
+            << 2.0 << 6901234567890.0 << QStringLiteral("商品“可乐”的单价过大，请重输。");
+        QTest::newRow("an amount beyond")
+            << 999999.0 << 1000.0 << QStringLiteral("商品“可乐”的金额过大，请重输。");
+        QTest::newRow("the most a line holds") << 999999.0 << 100.0 << QString();
+    }
+    void oversizedLineIsRefused() {
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(QString, message);
+        const auto before = snapshot();
+        BillDocument b = bill(QStringLiteral("销售单"), QStringLiteral("客户"), kCustomer,
+                              {goodsLine(kSprite, 1, 3), goodsLine(kCola, quantity, price)});
+        b.header.received = 0;
+        const SaveOutcome outcome = save(b);
+        if (message.isEmpty()) {
+            verifySaved(outcome);
+            QCOMPARE(live.goodsStock(kCola), before.at(3).toDouble() - quantity);
+            return;
+        }
+        QCOMPARE(outcome.status, SaveStatus::Refused);
+        QCOMPARE(outcome.message, message);
+        QCOMPARE(outcome.focus, SaveFocus::Lines);
+        QCOMPARE(snapshot(), before);
+    }
+
     // The window's last word before posting: a question answered no stores nothing; otherwise the line
     // being edited is posted and the totals follow.
     void beforePostingBringsTheBillUpToDate() {
