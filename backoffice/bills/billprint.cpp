@@ -127,8 +127,12 @@ bool BillPrint::Load() {
     return read;
 }
 
+bool BillPrint::HasBillToPrint() const {
+    return !m_hooks.partner().trimmed().isEmpty() && m_lines->Active() && !m_lines->IsEmpty();
+}
+
 bool BillPrint::ReadyToPrint() {
-    if (m_hooks.partner().trimmed().isEmpty() || !m_lines->Active() || m_lines->IsEmpty())
+    if (!HasBillToPrint())
         return false;
     if (!PrinterInstalled()) {
         Platform::messageBox(QStringLiteral("系统没有安装打印机!"), QStringLiteral("提示信息!"),
@@ -151,8 +155,9 @@ void BillPrint::SpeedButton3Click() {
         Platform::errorBox(frxReport1->ErrorString(), m_window);
 }
 
+// The preview needs no printer: a shop without one sends the bill as the PDF its 保存 writes.
 void BillPrint::N5Click() {
-    if (!ReadyToPrint() || !SaveFirst())
+    if (!HasBillToPrint() || !SaveFirst())
         return;
     Load();
     frxReport1->ShowReport(m_window);

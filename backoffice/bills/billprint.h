@@ -82,6 +82,8 @@ public slots:
     void N1Click();            // 表头表尾设置
 
 private:
+    // A bill with a partner and lines.
+    bool HasBillToPrint() const;
     // A bill with a partner and lines, and a printer to print it on (else a message).
     bool ReadyToPrint();
     // A bill still being edited is saved first; false when it is still unsaved afterwards.

@@ -421,8 +421,9 @@ private slots:
         p->print->PrinterInstalled = [printer] { return printer; };
         Platform::MessageCapture capture;
         p->print->SpeedButton3Click();
-        p->print->N5Click();
-        QCOMPARE(capture.texts(), messages + messages);
+        if (printer)
+            p->print->N5Click();
+        QCOMPARE(capture.texts(), messages);
         for (const Platform::MessageRequest& box : capture.shown) {
             QCOMPARE(box.title, u"提示信息!"_s);
             QCOMPARE(box.icon(), int(Platform::MbIconInformation));
@@ -434,24 +435,28 @@ private slots:
     }
 
     // A bill being edited is saved first, and prints only when the save stored it; a stored or viewed
-    // bill prints as it is.
+    // bill prints as it is. The preview needs no printer.
     void onlyAStoredBillPrints_data() {
         QTest::addColumn<bool>("editable");
         QTest::addColumn<bool>("saveStores");
         QTest::addColumn<int>("saves");
         QTest::addColumn<QString>("previewed"); // the bill number the preview shows; empty: no preview
-        QTest::newRow("edited and stored") << true << true << 1 << u"20240315XS00013"_s;
-        QTest::newRow("edited, save refused") << true << false << 1 << QString();
-        QTest::newRow("stored or viewed") << false << false << 0 << u"20240315XS00012"_s;
+        QTest::addColumn<bool>("printer");
+        QTest::newRow("edited and stored") << true << true << 1 << u"20240315XS00013"_s << true;
+        QTest::newRow("edited, save refused") << true << false << 1 << QString() << true;
+        QTest::newRow("stored or viewed") << false << false << 0 << u"20240315XS00012"_s << true;
+        QTest::newRow("no printer: edited and stored") << true << true << 1 << u"20240315XS00013"_s << false;
     }
     void onlyAStoredBillPrints() {
         QFETCH(bool, editable);
         QFETCH(bool, saveStores);
         QFETCH(QString, previewed);
+        QFETCH(bool, printer);
         auto p = printing(salesLines(), [&](FakeBillWindow& bill) {
             bill.editable = editable;
             bill.saveStores = saveStores;
         });
+        p->print->PrinterInstalled = [printer] { return printer; };
         Platform::MessageCapture capture;
         QString shown;
         capture.onDialog = [&](QDialog&) { shown = p->print->Report().Prepared().pageText(0); };
