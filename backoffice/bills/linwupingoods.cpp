@@ -108,7 +108,11 @@ void TForm9::Edit9KeyPress() {
         Edit9->setFocus();
         break;
     case 1:
-        DBGrid2DblClick();
+        // Refused before a partner is chosen: the scan stays, selected, for Enter once there is one.
+        if (!DBGrid2DblClick()) {
+            Edit9->selectAll();
+            break;
+        }
         Edit9->clear();
         Edit9->setFocus();
         break;

@@ -453,6 +453,22 @@ private slots:
         QVERIFY(bill->Edit9->text().isEmpty());
     }
 
+    // A scan before the partner is refused, not lost: it waits in its box for the partner.
+    void scanBeforeThePartnerWaitsForIt() {
+        MessageCapture capture;
+        TForm9* bill = open(1);
+        bill->Edit9->setText(u"6901"_s);
+        QTest::keyClick(bill->Edit9, Qt::Key_Return);
+        QCOMPARE(capture.texts(), QStringList{u"请选择往来单位!"_s});
+        QCOMPARE(bill->Edit9->text(), u"6901"_s);
+        QCOMPARE(bill->Edit9->selectedText(), u"6901"_s);
+        bill->Edit2->setText(u"张三"_s);
+        QTest::keyClick(bill->Edit9, Qt::Key_Return);
+        QCOMPARE(lines().RecordCount(), 1);
+        QCOMPARE(lineText(1, u"名称"_s), u"可乐"_s);
+        QVERIFY(bill->Edit9->text().isEmpty());
+    }
+
     void typedCodeFillsTheLine() {
         MessageCapture capture;
         TForm9* bill = open(2);
