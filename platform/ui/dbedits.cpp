@@ -82,21 +82,14 @@ void DBCheckBox::setDataField(ClientDataSet* dataSet, const QString& fieldName) 
 }
 
 DBDateEdit::DBDateEdit(QWidget* parent)
-    : QDateEdit(parent), m_link(new FieldLink(
-                             this,
-                             [this](Field* field) {
-                                 m_shown = field ? field->AsDateTime().date() : QDate();
-                                 const QSignalBlocker blocker(this);
-                                 setDate(m_shown.isValid() ? m_shown : QDate::currentDate());
-                                 m_displayed = date();
-                             },
-                             // Today, shown for an empty date, is no date typed.
-                             [this] {
-                                 if (date() != m_displayed)
-                                     writeIfChanged();
-                             })) {
-    setDisplayFormat(kShortDateFormat);
-    setCalendarPopup(true);
+    : DateBox(parent), m_link(new FieldLink(
+                           this,
+                           [this](Field* field) {
+                               m_shown = field && !field->IsNull() ? field->AsDateTime().date() : QDate();
+                               const QSignalBlocker blocker(this);
+                               setValue(m_shown);
+                           },
+                           [this] { writeIfChanged(); })) {
     connect(this, &QDateEdit::editingFinished, this, &DBDateEdit::writeIfChanged);
     connect(calendarWidget(), &QCalendarWidget::clicked, this, &DBDateEdit::writeIfChanged);
 }
@@ -106,13 +99,16 @@ void DBDateEdit::setDataField(ClientDataSet* dataSet, const QString& fieldName) 
 }
 
 void DBDateEdit::writeIfChanged() {
-    if (date() == m_shown)
+    const QDate typed = value();
+    if (typed == m_shown)
         return;
     const Field* field = m_link->field();
-    if (field && field->DataType() == FieldType::DateTime)
-        m_link->write(QDateTime(date(), QTime(0, 0)));
+    if (!typed.isValid())
+        m_link->write(QVariant());
+    else if (field && field->DataType() == FieldType::DateTime)
+        m_link->write(QDateTime(typed, QTime(0, 0)));
     else
-        m_link->write(dateText(date()));
+        m_link->write(dateText(typed));
 }
 
 } // namespace Platform

@@ -7,9 +7,10 @@
 //     auto* edit = new DBEdit(this);
 //     edit->setDataField(ClientDataSet1, "名称");
 
+#include "platform/ui/datebox.h"
+
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 
 namespace Platform {
@@ -52,8 +53,8 @@ private:
 };
 
 // Shows and writes the date only ("yyyy-MM-dd"): a date-and-time field gets the date at midnight, a text
-// field the date as text.
-class DBDateEdit : public QDateEdit {
+// field the date as text. A field without a date shows an empty box, and a box emptied stores none.
+class DBDateEdit : public DateBox {
     Q_OBJECT
 public:
     explicit DBDateEdit(QWidget* parent = nullptr);
@@ -62,8 +63,7 @@ public:
 private:
     void writeIfChanged();
     FieldLink* m_link;
-    QDate m_shown;     // the field's date; invalid when it has none
-    QDate m_displayed; // what the box showed for it
+    QDate m_shown; // the field's date; invalid when it has none
 };
 
 } // namespace Platform

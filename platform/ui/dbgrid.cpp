@@ -207,25 +207,42 @@ bool DBGrid::commitEditor() {
     return !editor || writeEditor(editor);
 }
 
+bool DBGrid::writeEditor(QWidget* editor) {
+    if (writeOpenCell(editor))
+        return true;
+    if (QWidget* open = currentEditor())
+        open->setFocus();
+    return false;
+}
+
 // A refused text is not lost with the editor: the clerk corrects it in place, where Qt would close the
 // editor (also when the error box takes the focus) and leave the field's old value behind unnoticed.
-bool DBGrid::writeEditor(QWidget* editor) {
+bool DBGrid::writeOpenCell(QWidget* editor) {
     m_refusedText.reset();
     commitData(editor);
     if (!m_refusedText)
         return true;
     const QString text = *std::exchange(m_refusedText, std::nullopt);
     openEditor();
-    if (QWidget* open = currentEditor()) {
+    if (QWidget* open = currentEditor())
         static_cast<DBGridDelegate*>(itemDelegate())->showRefusedText(open, currentIndex(), text);
-        open->setFocus();
-    }
     return false;
+}
+
+// A click on what takes no focus in an MDI child (保存 and the other tool buttons) passes the focus through
+// the child's frame, which hands it straight back to the cell: what the click runs sees the cell written,
+// but the cell stays open, and a text its field refuses stays in it unsaid, for the post that follows to
+// refuse once and stop.
+void DBGrid::writePassingThroughFrame(QWidget* editor) {
+    QString unsaid;
+    const QScopedValueRollback<QString*> held(m_heldRefusal, &unsaid);
+    writeOpenCell(editor);
 }
 
 // The dataset asks before it posts or checks its mode (保存 or 关闭 clicked on a tool button, which leaves
 // the focus in the cell): the open cell is written as leaving it would write it. A text its field refuses
-// stops what the dataset was doing, with the field's message, said once.
+// stops what the dataset was doing, with the field's message, said once by the caller's box, and stays in
+// the cell for the correction once the box has gone.
 void DBGrid::writeBeforePost() {
     QWidget* editor = currentEditor();
     if (!editor)
@@ -237,7 +254,7 @@ void DBGrid::writeBeforePost() {
             return;
     }
     if (QWidget* open = currentEditor())
-        static_cast<DBGridDelegate*>(itemDelegate())->markWritten(open);
+        static_cast<DBGridDelegate*>(itemDelegate())->holdRefusedText(open);
     throw DataError(refusal);
 }
 

@@ -133,7 +133,9 @@ private:
     bool editAfterClick(const QModelIndex& index); // a click on the selected cell: its editor after a delay
     bool hasFocusWithin() const;                   // the grid or its cell editor has the focus
     bool writeEditor(QWidget* editor);             // commitEditor for that editor
-    void writeBeforePost();                        // the dataset's updatingRecord
+    bool writeOpenCell(QWidget* editor);           // writeEditor, leaving the focus where it is
+    void writePassingThroughFrame(QWidget* editor);
+    void writeBeforePost(); // the dataset's updatingRecord
     void writeCell(const QModelIndex& index, const QString& text);
     void followDataSet(int row);
     void applyColumnWidths();

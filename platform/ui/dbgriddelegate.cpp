@@ -5,10 +5,12 @@
 #include "platform/dataset/fieldvalue.h"
 #include "platform/ui/dbgrid.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 
 namespace Platform {
 
@@ -17,6 +19,9 @@ namespace {
 // The text the editor was opened with; only a changed text is written back, so that passing through a
 // cell does not run the field's change event.
 const char* const kShownText = "kvShownText";
+// Set on an editor holding a text refused as its dataset posted, until it writes or the focus moves on
+// within its window.
+const char* const kHeldRefusal = "kvHeldRefusal";
 
 QString editorText(QWidget* editor) {
     if (auto* combo = qobject_cast<QComboBox*>(editor))
@@ -71,6 +76,7 @@ void DBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) co
 }
 
 void DBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
+    editor->setProperty(kHeldRefusal, QVariant());
     const QString text = editorText(editor);
     if (text == editor->property(kShownText).toString())
         return;
@@ -89,8 +95,8 @@ void DBGridDelegate::showRefusedText(QWidget* editor, const QModelIndex& index, 
     line->selectAll();
 }
 
-void DBGridDelegate::markWritten(QWidget* editor) const {
-    editor->setProperty(kShownText, editorText(editor));
+void DBGridDelegate::holdRefusedText(QWidget* editor) const {
+    editor->setProperty(kHeldRefusal, true);
 }
 
 void DBGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
@@ -107,6 +113,20 @@ void DBGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelI
 }
 
 bool DBGridDelegate::eventFilter(QObject* object, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && object->isWidgetType()) {
+        auto* editor = static_cast<QWidget*>(object);
+        const QWidget* focus = QApplication::focusWidget();
+        // The focus passing through the MDI child's frame does not leave the cell: Qt would close it, and
+        // a text its field refused would be lost behind the stored value, the save going on.
+        if (qobject_cast<const QMdiSubWindow*>(focus) && focus->isAncestorOf(editor)) {
+            m_grid->writePassingThroughFrame(editor);
+            return false;
+        }
+        const bool away = !focus || focus->window() != editor->window();
+        if (away && editor->property(kHeldRefusal).toBool())
+            return false;
+        editor->setProperty(kHeldRefusal, QVariant());
+    }
     if (event->type() != QEvent::KeyPress)
         return QStyledItemDelegate::eventFilter(object, event);
     auto* key = static_cast<QKeyEvent*>(event);

@@ -23,9 +23,9 @@ public:
     // The editor shows the field's value as its own again and then the text the field refused, selected:
     // Enter on that text unchanged tries it once more, anything typed replaces it.
     void showRefusedText(QWidget* editor, const QModelIndex& index, const QString& text) const;
-    // The editor's text counts as written: the focus leaving for the box that says it was refused writes
-    // it no second time.
-    void markWritten(QWidget* editor) const;
+    // The editor keeps the text its field refused while the box that says so, or any other window, has the
+    // focus: it neither writes it a second time nor closes, so the clerk corrects it in place afterwards.
+    void holdRefusedText(QWidget* editor) const;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

@@ -1,6 +1,7 @@
 #include "platform/ui/messagecapture.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 
 namespace Platform {
@@ -27,6 +28,8 @@ void MessageCapture::clear() {
 
 int MessageCapture::showMessage(const MessageRequest& request) {
     shown << request;
+    if (takesFocus)
+        holdTheFocus();
     switch (request.buttons()) {
     case MbYesNo:
     case MbOkCancel:
@@ -49,6 +52,17 @@ int MessageCapture::execDialog(QDialog& dialog) {
     if (dialog.isVisible())
         dialog.reject();
     return dialog.result();
+}
+
+void MessageCapture::holdTheFocus() {
+    QWidget box;
+    box.setFocusPolicy(Qt::StrongFocus);
+    box.show();
+    box.activateWindow();
+    box.setFocus();
+    QDeadlineTimer deadline(2000);
+    while (QApplication::focusWidget() != &box && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 } // namespace Platform

@@ -29,6 +29,9 @@ public:
     QList<MessageRequest> shown; // every box, in order
     QList<int> answers;          // answers for the next boxes that offer a choice
     int unanswered = 0;          // boxes with a choice that found the queue empty
+    // Each box takes the focus while it is shown, as a real one does: the window's controls see the focus
+    // leave for another window and come back.
+    bool takesFocus = false;
 
     // Called with each modal dialog, shown but not modal. It may fill the dialog in and accept or
     // reject it; a dialog still open afterwards is rejected. Without a handler every dialog is rejected.
@@ -43,6 +46,7 @@ public:
     int execDialog(QDialog& dialog) override;
 
 private:
+    void holdTheFocus();
     MessagePresenter* m_previous;
 };
 

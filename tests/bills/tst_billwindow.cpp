@@ -931,6 +931,46 @@ private slots:
         QCOMPARE(bill->Edit6->text(), u"6.00"_s);
     }
 
+    // 保存 clicked while a quantity the cell refuses is being typed: the box says so once and the bill is not
+    // saved; afterwards the cell is still being edited with what was typed, the cursor in it, so the clerk
+    // corrects it there (or drops it with Esc) and the next 保存 stores the bill.
+    void quantityRefusedAtSaveStaysInItsCell_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("corrected") << false << 3.0;
+        QTest::newRow("dropped with Esc") << true << 1.0;
+    }
+    void quantityRefusedAtSaveStaysInItsCell() {
+        QFETCH(bool, escape);
+        QFETCH(double, stored);
+        MessageCapture capture;
+        capture.takesFocus = true; // the box takes the cursor from the cell, as a real one does
+        TForm9* bill = openForTyping();
+        QVERIFY(bill && bill->Edit3->hasFocus());
+        typeAndReturn(u"102"_s);
+        QTest::keyClicks(QApplication::focusWidget(), u"2x"_s);
+        QVERIFY(bill->DBGrid1->currentEditor());
+        QTest::mouseClick(bill->SpeedButton1, Qt::LeftButton);
+        QCOMPARE(capture.texts(), QStringList{u"'2x' 不是有效的数值"_s});
+        QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), 0);
+        auto* editor = qobject_cast<QLineEdit*>(bill->DBGrid1->currentEditor());
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->hasFocus());
+        QCOMPARE(bill->DBGrid1->selectedField()->FieldName(), u"领取数量"_s);
+        QCOMPARE(editor->text(), u"2x"_s);
+        QVERIFY(bill->grab().save(QDir(startDir).filePath(u"billwindow-refused-at-save.png"_s)));
+        if (escape) {
+            QTest::keyClick(editor, Qt::Key_Escape);
+        } else {
+            editor->selectAll();
+            QTest::keyClicks(editor, u"3"_s);
+        }
+        QTest::mouseClick(bill->SpeedButton1, Qt::LeftButton);
+        QCOMPARE(capture.shown.size(), 1);
+        QVERIFY(!bill->SpeedButton1->isEnabled());
+        QCOMPARE(fx.value(u"select 数量 from shanchaxin where 名称 = '雪碧'"_s).toDouble(), stored);
+    }
+
     // 新单 asks before it throws away lines not stored, as closing does; the new bill shows its own totals.
     void newBillAsksForUnsavedLinesAndShowsItsOwnTotals() {
         MessageCapture capture;

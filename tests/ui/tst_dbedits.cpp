@@ -1,8 +1,12 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbedits.h"
+#include "platform/ui/formats.h"
 #include "platform/ui/messagecapture.h"
 #include "tests/runner/windowtest.h"
 
+#include <QCalendarWidget>
+#include <QDir>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Platform;
@@ -48,6 +52,25 @@ struct EditsFixture {
     }
     bool shown() { return QTest::qWaitForWindowActive(&window); }
 };
+
+// Opens the box's calendar with the mouse and clicks the 10th of the month it opens on.
+void pickTheTenth(DBDateEdit& box) {
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(box.width() - 6, box.height() / 2));
+    QCalendarWidget* calendar = box.calendarWidget();
+    QTRY_VERIFY(calendar->isVisible());
+    auto* days = calendar->findChild<QTableView*>();
+    QVERIFY(days);
+    for (int row = 1; row < days->model()->rowCount(); ++row) {
+        for (int column = 1; column < days->model()->columnCount(); ++column) {
+            const QModelIndex day = days->model()->index(row, column);
+            if (day.data().toInt() == 10) {
+                QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(day).center());
+                return;
+            }
+        }
+    }
+    QFAIL("no 10th in the calendar");
+}
 
 } // namespace
 
@@ -145,6 +168,56 @@ private slots:
         QCOMPARE(f.changes, QStringList{QStringLiteral("生日")});
         QCOMPARE(f.data.FieldByName(QStringLiteral("生日"))->AsDateTime(),
                  QDateTime(QDate(1981, 12, 24), QTime(0, 0)));
+    }
+
+    // A member without a birthday shows an empty box, not a date of the box's own that the clerk would
+    // take for a stored one; a date typed or picked is stored, an emptied box stores none again, and a
+    // box passed through stores nothing.
+    void missingDateShowsAnEmptyBox_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QDate>("stored");
+        const QDate today = QDate::currentDate();
+        QTest::newRow("passed through") << 1 << QString() << QDate();
+        QTest::newRow("typed") << 1 << QStringLiteral("type") << QDate(1985, 4, 12);
+        QTest::newRow("typed, saved in the box")
+            << 1 << QStringLiteral("type and save") << QDate(1985, 4, 12);
+        QTest::newRow("picked") << 1 << QStringLiteral("pick") << QDate(today.year(), today.month(), 10);
+        QTest::newRow("emptied") << 0 << QStringLiteral("empty") << QDate();
+        QTest::newRow("stored date passed through") << 0 << QString() << QDate(1980, 2, 3);
+    }
+    void missingDateShowsAnEmptyBox() {
+        QFETCH(int, row);
+        QFETCH(QString, action);
+        QFETCH(QDate, stored);
+        EditsFixture f;
+        QVERIFY(f.shown());
+        f.data.MoveBy(row);
+        QCOMPARE(f.birthday->text().trimmed().isEmpty(), row == 1);
+        f.birthday->setFocus();
+        if (action.startsWith(u"type"))
+            QTest::keyClicks(f.birthday, QStringLiteral("19850412"));
+        if (action == u"pick")
+            pickTheTenth(*f.birthday);
+        if (action == u"empty") {
+            f.birthday->selectAll();
+            QTest::keyClick(f.birthday, Qt::Key_Delete);
+        }
+        if (action.endsWith(u"save"))
+            f.data.CheckBrowseMode();
+        f.other->setFocus();
+        f.data.CheckBrowseMode();
+        const Field* birthday = f.data.FieldByName(QStringLiteral("生日"));
+        QCOMPARE(birthday->IsNull(), !stored.isValid());
+        if (stored.isValid())
+            QCOMPARE(birthday->AsDateTime(), QDateTime(stored, QTime(0, 0)));
+        QCOMPARE(f.data.ChangeCount(), action.isEmpty() ? 0 : 1);
+        QCOMPARE(f.birthday->text().trimmed(), stored.isValid() ? dateText(stored) : QString());
+        if (action.isEmpty() && row == 1) {
+            const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+            QDir().mkpath(folder);
+            QVERIFY(f.window.grab().save(folder + QStringLiteral("/dbedits_no_birthday.png")));
+        }
     }
 
     void readOnlyFieldCannotBeTyped() {
