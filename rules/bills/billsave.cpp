@@ -29,7 +29,7 @@ std::optional<SaveOutcome> checkPartner(PostingSql& sql, const BillHeader& heade
         {Platform::TrimBlanks(header.partner)});
     if (!row.isEmpty())
         return std::nullopt;
-    return SaveOutcome{SaveStatus::Refused, noSuchPartnerMessage(*t), SaveFocus::Partner};
+    return SaveOutcome{SaveStatus::Refused, noSuchPartnerMessage(*t), SaveFocus::Partner, {}};
 }
 
 // A discount above what the lines come to would store a bill of less than nothing and a balance owed to
@@ -40,7 +40,7 @@ std::optional<SaveOutcome> checkDiscount(const BillDocument& bill) {
         amount += roundCents(line.amount);
     if (!DiscountAboveAmount(bill.header.discountAmount, amount))
         return std::nullopt;
-    return SaveOutcome{SaveStatus::Refused, kDiscountAboveAmountMessage, SaveFocus::Discount};
+    return SaveOutcome{SaveStatus::Refused, kDiscountAboveAmountMessage, SaveFocus::Discount, {}};
 }
 
 // A transfer into the warehouse it leaves moves nothing and would only write history. The target box keeps
@@ -50,7 +50,7 @@ std::optional<SaveOutcome> checkTransfer(const BillHeader& header) {
     if (!type || !type->targetWarehouse ||
         Platform::TrimBlanks(header.warehouse) != Platform::TrimBlanks(header.targetWarehouse))
         return std::nullopt;
-    return SaveOutcome{SaveStatus::Refused, kSameWarehouseMessage, SaveFocus::TargetWarehouse};
+    return SaveOutcome{SaveStatus::Refused, kSameWarehouseMessage, SaveFocus::TargetWarehouse, {}};
 }
 
 bool importsOrder(const BillHeader& header) {
@@ -164,6 +164,7 @@ SaveOutcome saveBill(Platform::AppServer& server, BillDocument& bill, bool saveE
     if (!rule)
         return {};
     PostingSql sql(server);
+    QDateTime moment;
     try {
         if (std::optional<SaveOutcome> refused = checkPartner(sql, bill.header))
             return *refused;
@@ -185,6 +186,7 @@ SaveOutcome saveBill(Platform::AppServer& server, BillDocument& bill, bool saveE
         // The rows of one save carry one moment.
         BillDocument posted = bill;
         posted.header.billDate.setTime(QTime::currentTime());
+        moment = posted.header.billDate;
         Platform::ClientTransaction transaction(server);
         if (rule->branch == SaveBranch::Order) {
             postOrder(sql, posted, *rule);
@@ -202,9 +204,9 @@ SaveOutcome saveBill(Platform::AppServer& server, BillDocument& bill, bool saveE
         posted.header.importedOrder = kNoImportedOrder;
         posted.header.reopenedOrder = false;
         bill.header = posted.header;
-        return {SaveStatus::Saved, QString(), SaveFocus::None};
+        return {SaveStatus::Saved, QString(), SaveFocus::None, moment};
     } catch (const DataError& e) {
-        return {SaveStatus::Failed, e.message(), focusFor(e.message())};
+        return {SaveStatus::Failed, e.message(), focusFor(e.message()), moment};
     }
 }
 
