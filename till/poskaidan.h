@@ -14,6 +14,7 @@
 
 #include "platform/ui/dropdowncombobox.h"
 #include "till/core/suspendedsales.h"
+#include "till/core/tillsave.h"
 
 #include <QDateEdit>
 #include <QDialog>
@@ -185,9 +186,15 @@ private:
     bool TenderRule();                   // false: the save stops, nothing stored
     bool ConfirmUnpricedGoods();         // false: the save stops, the first unpriced line's price at hand
     bool ConfirmRecalledSaleGone(); // false: the cashier keeps a recalled sale another till may have stored
+    // Before a save after one whose connection went: false when that attempt was stored (the sale now
+    // shown saved under its number) or the server cannot say (said); true to save as usual.
+    bool SettleLostSave();
     void ShowHint(); // Label12: m_notice, m_refusedScans and the goods without a price, else m_hint
     Rules::BillDocument SaleDocument() const;
     void LockSale();
+    // The sale stored under `stored`'s number: the numbers shown, the drawer, `note` in the hint line,
+    // locked.
+    void ShowSaved(const Rules::BillHeader& stored, const QString& note);
     bool Printed() const; // the printed mark: " Pos打印" black once the sale was printed
     void SetPrinted(bool printed);
     void OpenDrawerAfterPassword(); // End
@@ -216,6 +223,10 @@ private:
     // The parked sale that the sale on screen was recalled from, whose rows its save removes; a new sale
     // forgets it, so that a sale recalled and dropped stays parked.
     std::optional<ParkedSale> m_recalled;
+    // A save whose outcome went with the connection, kept until the server says whether it was stored:
+    // a change to the sale or a new sale does not forget it, so that goods rung up again after a stored
+    // attempt are not stored a second time.
+    std::optional<LostSave> m_lostSave;
 };
 
 } // namespace Tolvin

@@ -100,6 +100,27 @@ bool TForm9::ConfirmRecalledSaleGone() {
     return false;
 }
 
+bool TForm9::SettleLostSave() {
+    if (!m_lostSave)
+        return true;
+    std::optional<Rules::BillHeader> stored;
+    try {
+        stored = FindLostSave(*m_main.SocketConnection1, *m_lostSave);
+    } catch (const Platform::DataError& e) {
+        Platform::errorBox(e.message(), this);
+        return false;
+    }
+    const LostSave lost = *std::exchange(m_lostSave, std::nullopt);
+    if (!stored)
+        return true;
+    const QString& note =
+        ChangedSinceLostSave(lost, SaleDocument()) ? kLostSaveChangedNote : kLostSaveStoredNote;
+    SpeedButton1->setEnabled(false);
+    ClientDataSet1->DisableControls();
+    ShowSaved(*stored, note.arg(stored->billNumber));
+    return false;
+}
+
 Rules::BillDocument TForm9::SaleDocument() const {
     Rules::BillDocument bill;
     Rules::BillHeader& h = bill.header;
@@ -127,6 +148,8 @@ void TForm9::SpeedButton1Click() {
         return;
     if (ClientDataSet1->State() != Platform::DataSetState::Browse)
         ClientDataSet1->Post();
+    if (!SettleLostSave())
+        return;
     if (!ConfirmUnpricedGoods() || (!m_return && !TenderRule()))
         return;
     // A price typed while the cashier had the right counts only while he still has it.
@@ -151,16 +174,7 @@ void TForm9::SpeedButton1Click() {
         m_recalled);
     switch (outcome.status) {
     case SaveStatus::Saved:
-        Edit1->setText(bill.header.billNumber);
-        Edit8->setText(QString::number(bill.header.partnerNumber));
-        Edit5->setText(Platform::formatFloat(QStringLiteral("0.00"), bill.header.balance));
-        m_recalled.reset();
-        OpenDrawerAfterSale();
-        // Said beside the drawer's failure, if any.
-        if (outcome.parkedSaleGone)
-            m_notice = m_notice.isEmpty() ? kParkedSaleGoneNote
-                                          : m_notice + QStringLiteral("  ") + kParkedSaleGoneNote;
-        LockSale();
+        ShowSaved(bill.header, outcome.parkedSaleGone ? kParkedSaleGoneNote : QString());
         break;
     case SaveStatus::Stopped:
         break;
@@ -169,8 +183,10 @@ void TForm9::SpeedButton1Click() {
         (outcome.focus == Rules::SaveFocus::Card ? Edit9 : Edit10)->setFocus();
         break;
     case SaveStatus::Failed:
-        // Nothing was stored: the sale may be saved again. The next number is shown again when the server
-        // can give it; the failure behind it (a lost server or database) has been said once already.
+        // Nothing was stored, or, where the connection went with the commit, the server may have stored it:
+        // the next save asks first. The next number is shown again when the server can give it; the failure
+        // behind it (a lost server or database) has been said once already.
+        m_lostSave = LostSaveOf(outcome, bill, !m_main.SocketConnection1->Connected());
         if (ClientDataSet1->ControlsDisabled())
             ClientDataSet1->EnableControls();
         SpeedButton1->setEnabled(true);
@@ -178,6 +194,18 @@ void TForm9::SpeedButton1Click() {
         Platform::RefreshQuietly([this] { MakeBillNumber(); });
         break;
     }
+}
+
+void TForm9::ShowSaved(const Rules::BillHeader& stored, const QString& note) {
+    Edit1->setText(stored.billNumber);
+    Edit8->setText(QString::number(stored.partnerNumber));
+    Edit5->setText(Platform::formatFloat(QStringLiteral("0.00"), stored.balance));
+    m_recalled.reset();
+    OpenDrawerAfterSale();
+    // Said beside the drawer's failure, if any.
+    if (!note.isEmpty())
+        m_notice = m_notice.isEmpty() ? note : m_notice + QStringLiteral("  ") + note;
+    LockSale();
 }
 
 // A stored sale stays on screen until the next one: the goods list shows the goods taken into sales, and

@@ -29,7 +29,7 @@ std::optional<SaveOutcome> checkPartner(PostingSql& sql, const BillHeader& heade
         {Platform::TrimBlanks(header.partner)});
     if (!row.isEmpty())
         return std::nullopt;
-    return SaveOutcome{SaveStatus::Refused, noSuchPartnerMessage(*t), SaveFocus::Partner};
+    return SaveOutcome{SaveStatus::Refused, noSuchPartnerMessage(*t), SaveFocus::Partner, {}};
 }
 
 // A discount above what the lines come to would store a bill of less than nothing and a balance owed to
@@ -40,7 +40,7 @@ std::optional<SaveOutcome> checkDiscount(const BillDocument& bill) {
         amount += roundCents(line.amount);
     if (!DiscountAboveAmount(bill.header.discountAmount, amount))
         return std::nullopt;
-    return SaveOutcome{SaveStatus::Refused, kDiscountAboveAmountMessage, SaveFocus::Discount};
+    return SaveOutcome{SaveStatus::Refused, kDiscountAboveAmountMessage, SaveFocus::Discount, {}};
 }
 
 // A line beyond what a shop types; the message names its goods.
@@ -49,7 +49,8 @@ std::optional<SaveOutcome> checkLineSizes(const BillDocument& bill) {
         if (const std::optional<QString> value = OversizedLineValue(line.quantity, line.price, line.amount))
             return SaveOutcome{SaveStatus::Refused,
                                OversizedLineMessage(Platform::TrimBlanks(line.name), *value),
-                               SaveFocus::Lines};
+                               SaveFocus::Lines,
+                               {}};
     return std::nullopt;
 }
 
@@ -60,7 +61,7 @@ std::optional<SaveOutcome> checkTransfer(const BillHeader& header) {
     if (!type || !type->targetWarehouse ||
         Platform::TrimBlanks(header.warehouse) != Platform::TrimBlanks(header.targetWarehouse))
         return std::nullopt;
-    return SaveOutcome{SaveStatus::Refused, kSameWarehouseMessage, SaveFocus::TargetWarehouse};
+    return SaveOutcome{SaveStatus::Refused, kSameWarehouseMessage, SaveFocus::TargetWarehouse, {}};
 }
 
 bool importsOrder(const BillHeader& header) {
@@ -174,6 +175,7 @@ SaveOutcome saveBill(Platform::AppServer& server, BillDocument& bill, bool saveE
     if (!rule)
         return {};
     PostingSql sql(server);
+    QDateTime moment;
     try {
         if (std::optional<SaveOutcome> refused = checkPartner(sql, bill.header))
             return *refused;
@@ -197,6 +199,7 @@ SaveOutcome saveBill(Platform::AppServer& server, BillDocument& bill, bool saveE
         // The rows of one save carry one moment.
         BillDocument posted = bill;
         posted.header.billDate.setTime(QTime::currentTime());
+        moment = posted.header.billDate;
         Platform::ClientTransaction transaction(server);
         if (rule->branch == SaveBranch::Order) {
             postOrder(sql, posted, *rule);
@@ -214,9 +217,9 @@ SaveOutcome saveBill(Platform::AppServer& server, BillDocument& bill, bool saveE
         posted.header.importedOrder = kNoImportedOrder;
         posted.header.reopenedOrder = false;
         bill.header = posted.header;
-        return {SaveStatus::Saved, QString(), SaveFocus::None};
+        return {SaveStatus::Saved, QString(), SaveFocus::None, moment};
     } catch (const DataError& e) {
-        return {SaveStatus::Failed, e.message(), focusFor(e.message())};
+        return {SaveStatus::Failed, e.message(), focusFor(e.message()), moment};
     }
 }
 

@@ -29,6 +29,9 @@ struct SaveOutcome {
     SaveStatus status = SaveStatus::Stopped;
     QString message; // Refused: shown titled "提示信息" with the information icon; Failed: the error box
     SaveFocus focus = SaveFocus::None;
+    // The moment the bill's rows carry (its 录单日期), once the save got as far as posting: after a failure
+    // that took the connection with it, the rows of that moment tell whether the commit was stored.
+    QDateTime moment;
 };
 
 // Runs once the checks have passed and before anything is written: the window may ask the clerk a last

@@ -1,29 +1,113 @@
 // The data server goes away while a sale is on the till's screen: the till says so at once in the system's
 // words, a save then fails with the same words and stores nothing of the sale, and the sale stays on
-// screen with its lines, unsaved; once the server is back, the same sale is saved, once.
+// screen with its lines, unsaved; once the server is back, the same sale is saved, once. A connection that
+// breaks at the commit leaves the till not knowing whether the sale was stored: the next save asks the
+// server first, and a sale stored already is shown saved under its number rather than stored again.
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/remote/wireframe.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagecapture.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/testfiles.h"
 #include "tests/till/salesession.h"
 #include "tests/till/tillshop.h"
+#include "till/core/tillsave.h"
 #include "till/poskaidan.h"
 
 #include <QApplication>
+#include <QCborArray>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace Tolvin;
 using namespace Platform;
 using namespace Qt::StringLiterals;
 
+namespace {
+
+enum class Cut {
+    BeforeCommit, // the server never has the commit: nothing is stored
+    AnswerLost,   // the server commits and answers, the answer never reaches the till
+};
+
+// Between the till and the data server: relays the frames both ways, and breaks both connections at the
+// next request that commits (alone or ending a batch), as a data server that ends there does.
+class CommitBreaker : public QTcpServer {
+public:
+    CommitBreaker(quint16 serverPort, Cut cut) : m_serverPort(serverPort), m_cut(cut) {
+        listen(QHostAddress::LocalHost);
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto* till = new QTcpSocket(this);
+        till->setSocketDescriptor(descriptor);
+        auto* server = new QTcpSocket(this);
+        server->connectToHost(QHostAddress::LocalHost, m_serverPort);
+        const auto cut = [till, server] {
+            till->abort();
+            server->abort();
+        };
+        for (QTcpSocket* end : {till, server}) {
+            connect(end, &QTcpSocket::disconnected, this, cut);
+            connect(end, &QTcpSocket::errorOccurred, this, cut);
+        }
+        auto fromTill = std::make_shared<Wire::FrameReader>();
+        auto fromServer = std::make_shared<Wire::FrameReader>();
+        auto commitId = std::make_shared<QCborValue>();
+        connect(till, &QTcpSocket::readyRead, this, [=, this] {
+            fromTill->append(till->readAll());
+            while (const auto body = fromTill->next()) {
+                const QCborMap request = Wire::parseMap(*body).value_or(QCborMap());
+                if (m_armed && commits(request)) {
+                    m_armed = false;
+                    if (m_cut == Cut::BeforeCommit)
+                        return cut();
+                    *commitId = request.value(u"id"_s);
+                }
+                server->write(Wire::encodeFrame(*body));
+            }
+        });
+        connect(server, &QTcpSocket::readyRead, this, [=] {
+            fromServer->append(server->readAll());
+            while (const auto body = fromServer->next()) {
+                if (!commitId->isUndefined() &&
+                    Wire::parseMap(*body).value_or(QCborMap()).value(u"id"_s) == *commitId)
+                    return cut();
+                till->write(Wire::encodeFrame(*body));
+            }
+        });
+    }
+
+private:
+    static bool commits(const QCborMap& request) {
+        if (request.value(u"op"_s).toString() == u"commit")
+            return true;
+        const QCborArray batch = request.value(u"requests"_s).toArray();
+        return !batch.isEmpty() && batch.last().toMap().value(u"op"_s).toString() == u"commit";
+    }
+
+    quint16 m_serverPort;
+    Cut m_cut;
+    bool m_armed = true;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Cut)
+
 class TestTillLostConnection : public QObject {
     Q_OBJECT
+    const Sedran::DbSettings::Kind m_kind;
+
+public:
+    explicit TestTillLostConnection(Sedran::DbSettings::Kind kind) : m_kind(kind) {}
 
 private slots:
     void saysSoAndStoresNothing() {
-        TillTest::SaleSession session(&TillTest::seedShopForSale);
+        TillTest::SaleSession session(&TillTest::seedShopForSale, m_kind);
         QVERIFY(session.ready());
         TestSupport::writeFile(u"Pos.ini"_s, "[printer]\nLPT1=lpt1.bin\n");
         auto window = session.openSaleWindow();
@@ -66,13 +150,85 @@ private slots:
         QCOMPARE(session.server().scalar(u"select count(*) from shanchaxin"_s).toInt(), 2);
         QCOMPARE(session.server().scalar(u"select count(distinct 单据号) from shanchaxin"_s).toInt(), 1);
     }
+
+    // The connection breaks at the commit, and the server is gone at the next 保存 too: asked first whether
+    // the sale was stored, with the server back, the sale is stored once, under the number shown.
+    void savedOnceWhateverTheCommitBecame_data() {
+        QTest::addColumn<Cut>("cut");
+        QTest::addColumn<bool>("lineAdded"); // the cashier rings one more goods item before saving again
+        QTest::addColumn<QString>("note");   // the hint line's note about the earlier attempt
+
+        QTest::newRow("stored, its answer lost") << Cut::AnswerLost << false << kLostSaveStoredNote;
+        QTest::newRow("stored, a line added since") << Cut::AnswerLost << true << kLostSaveChangedNote;
+        QTest::newRow("not stored") << Cut::BeforeCommit << false << QString();
+        QTest::newRow("not stored, a line added since") << Cut::BeforeCommit << true << QString();
+    }
+    void savedOnceWhateverTheCommitBecame() {
+        QFETCH(Cut, cut);
+        QFETCH(bool, lineAdded);
+        QFETCH(QString, note);
+        TillTest::SaleSession session(&TillTest::seedShopForSale, m_kind);
+        QVERIFY(session.ready());
+        TestSupport::writeFile(u"Pos.ini"_s, "[printer]\nLPT1=lpt1.bin\n");
+        TSocketConnection& connection = *session.main().SocketConnection1;
+        CommitBreaker breaker(quint16(connection.Port), cut);
+        QVERIFY(breaker.isListening());
+        connection.Close();
+        connection.Port = breaker.serverPort();
+        connection.Open();
+        auto window = session.openSaleWindow();
+        TillTest::ring(*window, u"1001"_s);
+        TillTest::ring(*window, u"6901234567890"_s);
+        window->Edit13->setText(u"20"_s);
+        const auto stored = [&](const char* sql) { return session.server().scalar(QString::fromUtf8(sql)); };
+
+        MessageCapture capture;
+        QTest::keyClick(window->Edit10, Qt::Key_F11);
+        QCOMPARE(capture.texts(), QStringList{u"与数据服务器的连接已断开"_s});
+        QVERIFY(window->SpeedButton1->isEnabled());
+        QCOMPARE(stored("select count(*) from shanchaxin").toInt(), cut == Cut::AnswerLost ? 2 : 0);
+        if (lineAdded)
+            TillTest::ring(*window, u"1002"_s);
+        // A stored attempt holds the lines of the first 保存; a sale not stored is stored as it is now.
+        const int rows = cut == Cut::AnswerLost ? 2 : window->ClientDataSet1->RecordCount();
+
+        // The server cannot say whether the sale was stored: nothing is stored again, the sale stays unsaved.
+        session.server().stopServing();
+        capture.clear();
+        window->Edit10->setFocus();
+        QTest::keyClick(window->Edit10, Qt::Key_F11);
+        QVERIFY2(capture.texts().contains(u"与数据服务器的连接已断开"_s),
+                 qPrintable(capture.texts().join(u'|')));
+        QVERIFY(window->SpeedButton1->isEnabled());
+        QCOMPARE(stored("select count(*) from shanchaxin").toInt(), cut == Cut::AnswerLost ? 2 : 0);
+
+        QVERIFY(session.server().serveAgain());
+        capture.clear();
+        window->Edit10->setFocus();
+        QTest::keyClick(window->Edit10, Qt::Key_F11);
+        QVERIFY2(!capture.texts().contains(u"与数据服务器的连接已断开"_s),
+                 qPrintable(capture.texts().join(u'|')));
+        QVERIFY(!window->SpeedButton1->isEnabled());
+        QCOMPARE(stored("select count(*) from shanchaxin").toInt(), rows);
+        QCOMPARE(stored("select count(distinct 单据号) from shanchaxin").toInt(), 1);
+        QCOMPARE(stored("select count(*) from kehumin").toInt(), 1);
+        const QString number = stored("select 单据号 from shanchaxin limit 1").toString();
+        QCOMPARE(window->Edit1->text(), number);
+        QCOMPARE(window->Edit8->text(), stored("select 单号 from shanchaxin limit 1").toString());
+        QVERIFY(!TestSupport::readFile(u"lpt1.bin"_s).isEmpty()); // the drawer opened for it
+        if (note.isEmpty())
+            QVERIFY2(!window->Label12->text().contains(number), qPrintable(window->Label12->text()));
+        else
+            QVERIFY2(window->Label12->text().contains(note.arg(number)), qPrintable(window->Label12->text()));
+        if (cut == Cut::AnswerLost && !lineAdded)
+            window->grab().save(session.startDir() + u"/till-lostsave-recovered.png"_s);
+    }
 };
 
 static int tillLostConnectionMain(int argc, char** argv) {
     Platform::Application app(argc, argv);
-    TestTillLostConnection test;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return TillTest::RunOnEachDatabase<TestTillLostConnection>(argc, argv);
 }
 KV_TEST_FUNCTION(tillLostConnectionMain)
 
