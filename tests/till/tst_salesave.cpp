@@ -8,10 +8,12 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
+#include "rules/operators/logincheck.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/testfiles.h"
 #include "tests/till/salesession.h"
 #include "tests/till/tillshop.h"
+#include "till/core/lineentry.h"
 #include "till/core/membercard.h"
 #include "till/core/tender.h"
 #include "till/core/tillreceipt.h"
@@ -627,6 +629,7 @@ private slots:
         QVERIFY(!window->Label12->text().startsWith(u"开钱箱失败"_qs));
     }
 
+    // A wrong password is said as at the login and cleared, so that the next try is not typed on behind it.
     void drawerAfterThePassword_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("opens");
@@ -640,6 +643,7 @@ private slots:
         auto window = openWindow();
         MessageCapture capture;
         bool open = true;
+        bool openedOnTheNextTry = false;
         capture.onDialog = [&](QDialog& dialog) {
             auto* box = dialog.findChild<QLineEdit*>(u"Edit1"_qs);
             QVERIFY(box);
@@ -647,12 +651,20 @@ private slots:
             QTest::keyClicks(box, typed);
             QTest::keyClick(box, Qt::Key_Return);
             open = dialog.isVisible() && dialog.result() == 0;
+            if (!open)
+                return;
+            QVERIFY(box->text().isEmpty());
+            QVERIFY(box->hasFocus());
+            QTest::keyClicks(box, TillTest::kCashierPassword);
+            QTest::keyClick(box, Qt::Key_Return);
+            openedOnTheNextTry = !dialog.isVisible() && dialog.result() == QDialog::Accepted;
         };
         key(*window, Qt::Key_End);
         QCOMPARE(capture.dialogs, QStringList{u"Form6"_qs});
         QCOMPARE(open, !opens);
-        QCOMPARE(portBytes(), opens ? kDrawerPulse : QByteArray());
-        QVERIFY(capture.shown.isEmpty());
+        QCOMPARE(openedOnTheNextTry, !opens);
+        QCOMPARE(portBytes(), kDrawerPulse);
+        QCOMPARE(capture.texts(), opens ? QStringList() : QStringList{Rules::kWrongPasswordMessage});
     }
 
     void noPrinterNoReceipt() {
