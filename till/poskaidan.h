@@ -127,7 +127,7 @@ public slots:
     void Edit3Change();       // the goods search
     void DBGrid2DblClick();   // the goods list's current row into the sale
     void Edit9Change();       // card lookup
-    void Edit9Exit();         // card check: binds the card's customer
+    bool Edit9Exit();         // card check: binds the card's customer (true)
     void Edit6Change();       // gift hint
     void Button6Click();      // WriteTrackedPrice
     void SpeedButton1Click(); // 保存: the tender rule, then the postings
