@@ -163,6 +163,7 @@ TForm9::TForm9(TForm1& mainWindow)
         const Platform::Field* cell = DBGrid1->fieldBeingWritten();
         return cell && cell->FieldName() == QStringLiteral("单价");
     };
+    context.returning = [this] { return m_return; };
     context.inform = [this](const QString& text) {
         if (m_scanning)
             RefuseScan(text);
@@ -747,7 +748,8 @@ void TForm9::RefuseScan(const QString& message) {
 bool TForm9::Edit10KeyDown(QKeyEvent& key) {
     switch (key.key()) {
     case Qt::Key_Left:
-        m_lineEntry->StepQuantity(-1);
+        if (!m_lineEntry->StepQuantity(-1))
+            QApplication::beep(); // refused as a scan is, without a box
         break;
     case Qt::Key_Right:
         m_lineEntry->StepQuantity(1);

@@ -184,6 +184,7 @@ private:
     bool Edit7KeyPress(QKeyEvent& key);  // amount paid out (returns): amount keys
     bool TenderRule();                   // false: the save stops, nothing stored
     bool ConfirmUnpricedGoods();         // false: the save stops, the first unpriced line's price at hand
+    bool ConfirmQuantities();       // false: the save stops, the first unsellable line's quantity at hand
     bool ConfirmRecalledSaleGone(); // false: the cashier keeps a recalled sale another till may have stored
     void ShowHint(); // Label12: m_notice, m_refusedScans and the goods without a price, else m_hint
     Rules::BillDocument SaleDocument() const;
