@@ -87,7 +87,7 @@ void TForm15::BitBtn1Click() {
         ComboBox1->setFocus();
         return;
     case Rules::LoginOutcome::WrongPassword:
-        Platform::informationBox(QStringLiteral("密码输入有误！请确认。"), Platform::kInfoTitle, this);
+        Platform::informationBox(Rules::kWrongPasswordMessage, Platform::kInfoTitle, this);
         Edit1->clear();
         Edit1->setFocus();
         return;

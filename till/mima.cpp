@@ -2,7 +2,9 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/keypreview.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/namedcontrols.h"
+#include "rules/operators/logincheck.h"
 #include "till/core/tillrights.h"
 #include "till/pos.h"
 #include "till/poskaidan.h"
@@ -35,8 +37,13 @@ bool TForm6::Edit1KeyDown(QKeyEvent& key) {
     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
         return false;
     Platform::runGuarded([this] {
-        if (!CashierPasswordMatches(*m_main.ClientDataSet3, m_main.CurrentOperator(), Edit1->text()))
+        if (!CashierPasswordMatches(*m_main.ClientDataSet3, m_main.CurrentOperator(), Edit1->text())) {
+            // Said and cleared as at the login: the next try ran on behind the wrong one.
+            Platform::informationBox(Rules::kWrongPasswordMessage, Platform::kInfoTitle, this);
+            Edit1->clear();
+            Edit1->setFocus();
             return;
+        }
         m_sale.Button14Click();
         m_sale.Edit10->setFocus();
         accept();

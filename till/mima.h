@@ -1,7 +1,7 @@
 #pragma once
 // Unit Mima: the small sky-blue dialog "输入密码" that the sale window shows on End. The cash drawer opens
-// only after the logged-in cashier's password; a wrong one leaves the dialog open and silent, Escape
-// closes it.
+// only after the logged-in cashier's password; a wrong one is said as at the login and cleared for the next
+// try, the dialog staying open; Escape closes it.
 
 #include <QDialog>
 #include <QLineEdit>

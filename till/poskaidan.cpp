@@ -163,6 +163,7 @@ TForm9::TForm9(TForm1& mainWindow)
         const Platform::Field* cell = DBGrid1->fieldBeingWritten();
         return cell && cell->FieldName() == QStringLiteral("单价");
     };
+    context.returning = [this] { return m_return; };
     context.inform = [this](const QString& text) {
         if (m_scanning)
             RefuseScan(text);
@@ -747,7 +748,8 @@ void TForm9::RefuseScan(const QString& message) {
 bool TForm9::Edit10KeyDown(QKeyEvent& key) {
     switch (key.key()) {
     case Qt::Key_Left:
-        m_lineEntry->StepQuantity(-1);
+        if (!m_lineEntry->StepQuantity(-1))
+            QApplication::beep(); // refused as a scan is, without a box
         break;
     case Qt::Key_Right:
         m_lineEntry->StepQuantity(1);
@@ -817,30 +819,34 @@ void TForm9::Edit9Change() {
     Edit2->setText(QString());
 }
 
-// Only digits and Backspace reach the card box; Enter checks the card there and then.
+// Only digits and Backspace reach the card box. Enter checks the card there and then; once it is taken the
+// cursor goes to the code box, where the goods scanned next belong: left in the card box, the next scan ran
+// on behind the card's number, which was refused and the member dropped.
 bool TForm9::Edit9KeyPress(QKeyEvent& key) {
     if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
-        Edit9Exit();
+        if (Edit9Exit())
+            Edit10->setFocus();
         return false;
     }
     const QString text = key.text();
     return !(key.key() == Qt::Key_Backspace || (text.size() == 1 && text[0] >= u'0' && text[0] <= u'9'));
 }
 
-void TForm9::Edit9Exit() {
+bool TForm9::Edit9Exit() {
     const CardVerdict verdict = CheckCard(*ClientDataSet18, *ClientDataSet10, Edit9->text());
     if (verdict == CardVerdict::Bind) {
         Edit2->setText(CardCustomer(*ClientDataSet18));
-        return;
+        return true;
     }
     const QString message = CardMessage(verdict);
     if (message.isEmpty())
-        return;
+        return false;
     Platform::informationBox(message, Platform::kInfoTitle, this);
     // The number stays for the cashier to see, selected: the box takes digits and Backspace only, and the
     // next number typed or scanned ran on behind the refused one.
     Edit9->setFocus();
     Edit9->selectAll();
+    return false;
 }
 
 void TForm9::Edit6Change() {

@@ -128,7 +128,7 @@ public slots:
     void Edit3Change();       // the goods search
     void DBGrid2DblClick();   // the goods list's current row into the sale
     void Edit9Change();       // card lookup
-    void Edit9Exit();         // card check: binds the card's customer
+    bool Edit9Exit();         // card check: binds the card's customer (true)
     void Edit6Change();       // gift hint
     void Button6Click();      // WriteTrackedPrice
     void SpeedButton1Click(); // 保存: the tender rule, then the postings
@@ -185,6 +185,7 @@ private:
     bool Edit7KeyPress(QKeyEvent& key);  // amount paid out (returns): amount keys
     bool TenderRule();                   // false: the save stops, nothing stored
     bool ConfirmUnpricedGoods();         // false: the save stops, the first unpriced line's price at hand
+    bool ConfirmQuantities();       // false: the save stops, the first unsellable line's quantity at hand
     bool ConfirmRecalledSaleGone(); // false: the cashier keeps a recalled sale another till may have stored
     // Before a save after one whose connection went: false when that attempt was stored (the sale now
     // shown saved under its number) or the server cannot say (said); true to save as usual.

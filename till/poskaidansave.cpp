@@ -11,6 +11,7 @@
 #include "platform/ui/messagebox.h"
 #include "rules/bills/billlines.h"
 #include "rules/bills/linegoods.h"
+#include "till/core/lineentry.h"
 #include "till/core/saleline.h"
 #include "till/core/tender.h"
 #include "till/core/tillrights.h"
@@ -86,6 +87,19 @@ bool TForm9::ConfirmUnpricedGoods() {
     return false;
 }
 
+// A sale's line at a quantity of 0.00 or below would pay out or store a bill without goods: the save stops
+// with the goods named and the first such line's quantity cell at hand. A return takes its lines as typed.
+bool TForm9::ConfirmQuantities() {
+    const UnsellableQuantities unsellable = FindUnsellableQuantities(*ClientDataSet1);
+    if (m_return || unsellable.none())
+        return true;
+    Platform::informationBox(UnsellableQuantityMessage(unsellable.names), Platform::kInfoTitle, this);
+    ClientDataSet1->SetRecNo(unsellable.firstLine + 1);
+    DBGrid1->setFocus();
+    DBGrid1->setSelectedField(QStringLiteral("领取数量"));
+    return false;
+}
+
 // A recalled sale whose parked rows went meanwhile may be one that another till recalled and stored: the
 // cashier says whether this one is paid for.
 bool TForm9::ConfirmRecalledSaleGone() {
@@ -146,11 +160,10 @@ Rules::BillDocument TForm9::SaleDocument() const {
 void TForm9::SpeedButton1Click() {
     if (Edit2->text().trimmed().isEmpty() || ClientDataSet1->IsEmpty() || !SpeedButton1->isEnabled())
         return;
-    if (ClientDataSet1->State() != Platform::DataSetState::Browse)
-        ClientDataSet1->Post();
+    ClientDataSet1->Post(); // also a cell still being typed: 保存 and F11 take no focus from it
     if (!SettleLostSave())
         return;
-    if (!ConfirmUnpricedGoods() || (!m_return && !TenderRule()))
+    if (!ConfirmQuantities() || !ConfirmUnpricedGoods() || (!m_return && !TenderRule()))
         return;
     // A price typed while the cashier had the right counts only while he still has it.
     if (SumSaleLines(*ClientDataSet1).typedPrices > 0 &&

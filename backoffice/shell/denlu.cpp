@@ -92,7 +92,7 @@ void TForm15::BitBtn1Click() {
             ComboBox1->setFocus();
             break;
         case Rules::LoginOutcome::WrongPassword:
-            refusePassword(QStringLiteral("密码输入有误！请确认。"));
+            refusePassword(Rules::kWrongPasswordMessage);
             break;
         case Rules::LoginOutcome::TillOnly:
             refusePassword(QStringLiteral("前台操作员不能登录后台！请在前台登录。"));

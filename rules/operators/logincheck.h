@@ -16,6 +16,9 @@ enum class LoginClient { BackOffice, Till };
 // TillOnly: the password was right, but a till cashier (属性 前台操作员) is not let into the back office.
 enum class LoginOutcome { UnknownName, WrongPassword, TillOnly, LoggedIn };
 
+// Said for a password that is not the operator's: at both logins and before the till's cash drawer.
+inline const QString kWrongPasswordMessage = QStringLiteral("密码输入有误！请确认。");
+
 struct LoginResult {
     LoginOutcome outcome = LoginOutcome::UnknownName;
     QString storedName; // the operator's name as stored, after a login

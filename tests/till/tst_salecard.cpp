@@ -199,11 +199,31 @@ private slots:
         QCOMPARE(window->Edit9->text(), u"8001"_qs);
         QTest::keyClick(window->Edit9, Qt::Key_Backspace);
         QCOMPARE(window->Edit9->text(), u"800"_qs);
-        // Enter checks the card without leaving the box.
+        // Enter checks the card and takes the cursor to the code box.
         QTest::keyClicks(window->Edit9, u"1"_qs);
         QTest::keyClick(window->Edit9, Qt::Key_Return);
         QCOMPARE(window->Edit2->text(), u"王五"_qs);
-        QVERIFY(window->Edit9->hasFocus());
+        QVERIFY(window->Edit10->hasFocus());
+    }
+
+    // The card taken, the goods scanned next are the member's: left in the card box, they ran on behind the
+    // card's number, which was then refused and the member dropped.
+    void scansAfterACardAreTheMembers() {
+        auto window = openWindow();
+        MessageCapture capture;
+        window->Edit9->setFocus();
+        QTest::keyClicks(window->Edit9, u"8001"_qs);
+        QTest::keyClick(window->Edit9, Qt::Key_Return);
+        for (const QString& scan : {u"6901234567890"_qs, u"1001"_qs}) {
+            QTest::keyClicks(QApplication::focusWidget(), scan);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QCOMPARE(window->Edit9->text(), u"8001"_qs);
+        QCOMPARE(window->Edit2->text(), u"王五"_qs);
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 2);
+        QCOMPARE(window->ClientDataSet1->FieldByName(u"卡号"_qs)->AsString(), u"8001"_qs);
+        QCOMPARE(QApplication::focusWidget(), window->Edit10);
     }
 
     void levelGoesWithTheCard() {

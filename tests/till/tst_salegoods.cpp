@@ -5,6 +5,7 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasetmodel.h"
+#include "platform/dataset/formatfloat.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
@@ -359,11 +360,11 @@ private slots:
     void lineKeysOnTheCodeBox() {
         auto window = openWindow();
         ClientDataSet& lines = *window->ClientDataSet1;
-        // Without a line, Left starts a blank line; the next goods fill it.
+        // Without a line, Right starts a blank line; the next goods fill it.
         window->Edit10->setFocus();
-        QTest::keyClick(window->Edit10, Qt::Key_Left);
+        QTest::keyClick(window->Edit10, Qt::Key_Right);
         QCOMPARE(lines.RecordCount(), 1);
-        QCOMPARE(number(*window, u"领取数量"_qs), -1.0);
+        QCOMPARE(number(*window, u"领取数量"_qs), 1.0);
         ring(*window, u"1001"_qs);
         QCOMPARE(lines.RecordCount(), 1);
         QCOMPARE(text(*window, u"名称"_qs), u"可乐"_qs);
@@ -376,13 +377,43 @@ private slots:
         QCOMPARE(window->Edit4->text(), u"3.00"_qs);
         QTest::keyClick(window->Edit10, Qt::Key_Up);
         QCOMPARE(lines.RecNo(), 1);
-        QTest::keyClick(window->Edit10, Qt::Key_Left);
-        QTest::keyClick(window->Edit10, Qt::Key_Left);
-        QCOMPARE(number(*window, u"领取数量"_qs), -1.0); // no bound
         QTest::keyClick(window->Edit10, Qt::Key_Up);
         QCOMPARE(lines.RecNo(), 1);
         QTest::keyClick(window->Edit10, Qt::Key_Down);
         QCOMPARE(lines.RecNo(), 2);
+    }
+
+    // Left stops a sale's line at one: below it the sale paid the customer out and took the goods back
+    // into stock outside the return's mode, or stored a bill without goods. A return's lines step as ever.
+    void leftStopsAtOneInASale_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QList<double>>("quantities"); // after each Left from 2
+        QTest::newRow("sale") << int(SaleMode) << QList<double>{1, 1, 1};
+        QTest::newRow("return") << int(ReturnMode) << QList<double>{1, 0, -1};
+    }
+    void leftStopsAtOneInASale() {
+        QFETCH(int, mode);
+        QFETCH(QList<double>, quantities);
+        auto window = openWindow(mode);
+        ClientDataSet& lines = *window->ClientDataSet1;
+        MessageCapture capture;
+        // Without a line, Left starts none in a sale.
+        window->Edit10->setFocus();
+        QTest::keyClick(window->Edit10, Qt::Key_Left);
+        QCOMPARE(lines.RecordCount(), mode == SaleMode ? 0 : 1);
+        ring(*window, u"1003"_qs);
+        QTest::keyClick(window->Edit10, Qt::Key_Right);
+        QList<double> stepped;
+        for (int i = 0; i < quantities.size(); ++i) {
+            QTest::keyClick(window->Edit10, Qt::Key_Left);
+            stepped << number(*window, u"领取数量"_qs);
+        }
+        QCOMPARE(stepped, quantities);
+        QCOMPARE(lines.RecordCount(), 1);
+        QCOMPARE(lines.State(), DataSetState::Browse);
+        QCOMPARE(window->Edit4->text(), Platform::formatFloat(u"0.00"_qs, quantities.last()));
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QCOMPARE(QApplication::focusWidget(), window->Edit10);
     }
 
     void insertSwitchesToTheNextUnit() {

@@ -8,10 +8,12 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
+#include "rules/operators/logincheck.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/testfiles.h"
 #include "tests/till/salesession.h"
 #include "tests/till/tillshop.h"
+#include "till/core/lineentry.h"
 #include "till/core/membercard.h"
 #include "till/core/tender.h"
 #include "till/core/tillreceipt.h"
@@ -465,6 +467,42 @@ private slots:
         QCOMPARE(portBytes().size() > kDrawerPulse.size(), command == Qt::Key_Home); // the receipt
     }
 
+    // A line at no quantity or below it, typed into its cell, stored a bill without goods or paid the
+    // customer out and took the goods back into stock outside the return's mode: the save stops with the
+    // goods named and that line's quantity at hand; mended, the sale is stored.
+    void unsellableQuantityStopsTheSave_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("quantity");
+        QTest::newRow("保存, 0") << int(Qt::Key_F11) << u"0"_qs;
+        QTest::newRow("保存, -2") << int(Qt::Key_F11) << u"-2"_qs;
+        QTest::newRow("保存, 0.001 shows as 0.00") << int(Qt::Key_F11) << u"0.001"_qs;
+        QTest::newRow("打印, -2") << int(Qt::Key_Home) << u"-2"_qs;
+    }
+    void unsellableQuantityStopsTheSave() {
+        QFETCH(int, command);
+        QFETCH(QString, quantity);
+        const qint64 before = counter("i14");
+        auto window = tenDue(u"20"_qs);
+        window->ClientDataSet1->SetRecNo(1); // 芬达
+        QVERIFY(typeInCell(*window, u"领取数量"_qs, quantity));
+        window->ClientDataSet1->SetRecNo(2);
+        MessageCapture capture;
+        key(*window, Qt::Key(command));
+        QCOMPARE(capture.texts(), QStringList{UnsellableQuantityMessage({u"芬达"_qs})});
+        QCOMPARE(counter("i14"), before);
+        QVERIFY(portBytes().isEmpty());
+        QVERIFY(window->SpeedButton1->isEnabled());
+        QCOMPARE(window->ClientDataSet1->RecNo(), 1);
+        QCOMPARE(window->DBGrid1->selectedField()->FieldName(), u"领取数量"_qs);
+        QVERIFY(window->DBGrid1->isAncestorOf(QApplication::focusWidget()));
+
+        QVERIFY(typeInCell(*window, u"领取数量"_qs, u"1"_qs));
+        key(*window, Qt::Key(command));
+        QCOMPARE(capture.texts(), QStringList{UnsellableQuantityMessage({u"芬达"_qs})}); // said once
+        QCOMPARE(counter("i14"), before + 1);
+        QCOMPARE(count(u"select count(*) from shanchaxin where 单据号 = ?"_qs, {window->Edit1->text()}), 2);
+    }
+
     // A cashier whose typed price would be dropped is not sent to the price cell: the hint says what is left.
     void unpricedGoodsWithoutThePriceRight() {
         QVERIFY(server().exec(u"update chaozhuoyuan set A1 = ? where 姓名 = '收银员'"_qs, {false}));
@@ -627,6 +665,7 @@ private slots:
         QVERIFY(!window->Label12->text().startsWith(u"开钱箱失败"_qs));
     }
 
+    // A wrong password is said as at the login and cleared, so that the next try is not typed on behind it.
     void drawerAfterThePassword_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("opens");
@@ -640,6 +679,7 @@ private slots:
         auto window = openWindow();
         MessageCapture capture;
         bool open = true;
+        bool openedOnTheNextTry = false;
         capture.onDialog = [&](QDialog& dialog) {
             auto* box = dialog.findChild<QLineEdit*>(u"Edit1"_qs);
             QVERIFY(box);
@@ -647,12 +687,20 @@ private slots:
             QTest::keyClicks(box, typed);
             QTest::keyClick(box, Qt::Key_Return);
             open = dialog.isVisible() && dialog.result() == 0;
+            if (!open)
+                return;
+            QVERIFY(box->text().isEmpty());
+            QVERIFY(box->hasFocus());
+            QTest::keyClicks(box, TillTest::kCashierPassword);
+            QTest::keyClick(box, Qt::Key_Return);
+            openedOnTheNextTry = !dialog.isVisible() && dialog.result() == QDialog::Accepted;
         };
         key(*window, Qt::Key_End);
         QCOMPARE(capture.dialogs, QStringList{u"Form6"_qs});
         QCOMPARE(open, !opens);
-        QCOMPARE(portBytes(), opens ? kDrawerPulse : QByteArray());
-        QVERIFY(capture.shown.isEmpty());
+        QCOMPARE(openedOnTheNextTry, !opens);
+        QCOMPARE(portBytes(), kDrawerPulse);
+        QCOMPARE(capture.texts(), opens ? QStringList() : QStringList{Rules::kWrongPasswordMessage});
     }
 
     void noPrinterNoReceipt() {

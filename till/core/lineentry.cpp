@@ -5,11 +5,14 @@
 #include "platform/dataset/clientdataset.h"
 #include "rules/bills/billlines.h"
 #include "rules/bills/billpricing.h"
+#include "rules/bills/linegoods.h"
 #include "rules/bills/linepricing.h"
 #include "rules/masterdata/factku.h"
 #include "till/core/goodsentry.h"
 #include "till/core/saledatasets.h"
 #include "till/core/tillrights.h"
+
+#include <cmath>
 
 namespace Tolvin {
 
@@ -34,6 +37,30 @@ bool blank(const ClientDataSet& lines, const QString& name) {
 }
 
 } // namespace
+
+UnsellableQuantities FindUnsellableQuantities(const ClientDataSet& lines) {
+    UnsellableQuantities found;
+    if (!lines.Active())
+        return found;
+    const int quantity = field(lines, u"领取数量"_s).Index();
+    const int name = field(lines, u"名称"_s).Index();
+    for (int row = 0; row < lines.RecordCount(); ++row) {
+        // What the line shows and the save stores: the quantity to two decimals.
+        if (!Rules::LineHoldsGoods(lines, row) ||
+            std::llround(lines.ValueAt(row, quantity).toDouble() * 100) > 0)
+            continue;
+        if (found.firstLine < 0)
+            found.firstLine = row;
+        const QString goods = Platform::TrimBlanks(lines.ValueAt(row, name).toString());
+        if (!found.names.contains(goods))
+            found.names << goods;
+    }
+    return found;
+}
+
+QString UnsellableQuantityMessage(const QStringList& names) {
+    return u"商品%1的数量必须大于 0，不能过帐。退货请在退货中录入。"_s.arg(Rules::QuotedGoodsNames(names));
+}
 
 SaleLineEntry::SaleLineEntry(const SaleLineDataSets& data, SaleLineContext context)
     : m_data(data), m_context(std::move(context)) {
@@ -104,12 +131,15 @@ QList<ParkedGoods> SaleLineEntry::RecallLines(ClientDataSet& parked) {
     return gone;
 }
 
-void SaleLineEntry::StepQuantity(int delta) {
+bool SaleLineEntry::StepQuantity(int delta) {
     ClientDataSet& lines = *m_data.lines;
+    const double stepped = (lines.IsEmpty() ? 0 : field(lines, u"领取数量"_s).AsFloat()) + delta;
+    if (delta < 0 && stepped < kLeastSaleQuantity && !m_context.returning())
+        return false;
     lines.Edit();
-    Field& quantity = field(lines, u"领取数量"_s);
-    quantity.SetAsFloat(quantity.AsFloat() + delta);
+    field(lines, u"领取数量"_s).SetAsFloat(stepped);
     lines.Post();
+    return true;
 }
 
 QStringList SaleLineEntry::UnitsOfLine() {

@@ -51,7 +51,27 @@ struct SaleLineContext {
     std::function<bool()> typingPrice;                  // the line grid is writing a typed 单价 cell
     std::function<void(const QString&)> inform;         // a message for the cashier
     std::function<QDate()> today = &QDate::currentDate; // the day special prices are judged by
+    // The window takes a return (退货): its lines step below kLeastSaleQuantity.
+    std::function<bool()> returning = [] { return false; };
 };
+
+// The least quantity a sale's line steps down to: below it a sale would pay the customer out and take the
+// goods back into stock outside the return's mode, or store a bill without goods.
+inline constexpr double kLeastSaleQuantity = 1;
+
+// A sale's lines whose goods stand at a quantity of 0.00 or below (typed into the quantity cell): such a
+// sale is not stored. A blank line holds no goods and does not count.
+struct UnsellableQuantities {
+    QStringList names;  // each goods item once, in line order
+    int firstLine = -1; // 0-based row of the first such line
+
+    bool none() const { return names.isEmpty(); }
+};
+
+// The lines of a sale at a quantity that sells nothing; the current line stays.
+UnsellableQuantities FindUnsellableQuantities(const Platform::ClientDataSet& lines);
+// Said when a sale with such lines is to be stored.
+QString UnsellableQuantityMessage(const QStringList& names);
 
 class SaleLineEntry {
 public:
@@ -70,8 +90,8 @@ public:
     QList<ParkedGoods> RecallLines(Platform::ClientDataSet& parked);
 
     // Left and Right on the code box: the current line's quantity one less or more, posted; with no line
-    // a blank line is started.
-    void StepQuantity(int delta);
+    // a blank line is started. In a sale a step below kLeastSaleQuantity is refused: false, nothing changed.
+    bool StepQuantity(int delta);
 
     // The units of the current line's goods in Fact_ku's order; empty for a blank line.
     QStringList UnitsOfLine();
