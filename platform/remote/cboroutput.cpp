@@ -91,20 +91,32 @@ void CborOutput::number(double v) {
 }
 
 void CborOutput::text(QStringView s) {
-    // The UTF-8 length is known only after converting: write the text behind room for the longest
-    // head, then close the gap the actual head leaves.
+    // The UTF-8 length is known only after converting, between one and three bytes a UTF-16 unit. When
+    // both ends take a head of one length, the text goes right behind it; otherwise it goes behind room
+    // for the longest head, and the gap the actual head leaves is closed.
     const qsizetype start = m_out.size();
-    m_out.resize(start + 9 + 3 * s.size());
-    char* const base = m_out.data() + start;
-    const qsizetype length = putUtf8(base + 9, s) - (base + 9);
     char head[9];
+    const int shortest = writeHead(head, 3, quint64(s.size()));
+    const int room = shortest == writeHead(head, 3, quint64(3 * s.size())) ? shortest : 9;
+    m_out.resize(start + room + 3 * s.size());
+    char* const base = m_out.data() + start;
+    const qsizetype length = putUtf8(base + room, s) - (base + room);
     const int headLength = writeHead(head, 3, quint64(length));
     std::memcpy(base, head, size_t(headLength));
-    std::memmove(base + headLength, base + 9, size_t(length));
+    if (headLength != room)
+        std::memmove(base + headLength, base + room, size_t(length));
     m_out.resize(start + headLength + length);
 }
 
 void CborOutput::utf8(const char* data, qsizetype size) {
+    // A short text goes out with its head in one append.
+    if (size < 24) {
+        char item[24];
+        item[0] = char(0x60 | size);
+        std::memcpy(item + 1, data, size_t(size));
+        m_out.append(item, size + 1);
+        return;
+    }
     head(3, quint64(size));
     m_out.append(data, size);
 }

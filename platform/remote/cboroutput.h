@@ -22,6 +22,16 @@ public:
     void startArray(quint64 count) { head(4, count); }
     void startArray() { m_out.append(char(0x9f)); } // of unknown length, closed by end()
     void startMap(quint64 count) { head(5, count); }
+    // A map of fewer than 24 entries, whose number setEntries gives once they are written; returns where
+    // its head stands.
+    qsizetype startMapOfFewEntries() {
+        m_out.append(char(0xa0));
+        return m_out.size() - 1;
+    }
+    void setEntries(qsizetype head, int count) {
+        Q_ASSERT(count < 24);
+        m_out[head] = char(0xa0 | count);
+    }
     void end() { m_out.append(char(0xff)); }
     void tag(quint64 number) { head(6, number); }
     // Bytes that are one or more whole items already.
