@@ -67,11 +67,19 @@ char* putUtf8(char* out, QStringView s) {
     return out;
 }
 
+// Appends bytes by growing the array and copying into it: QByteArray::append takes its general insert,
+// which weighs more than the few bytes of an item.
+void put(QByteArray& out, const char* data, qsizetype size) {
+    const qsizetype at = out.size();
+    out.resize(at + size);
+    std::memcpy(out.data() + at, data, size_t(size));
+}
+
 } // namespace
 
 void CborOutput::head(quint8 major, quint64 value) {
     char buffer[9];
-    m_out.append(buffer, writeHead(buffer, major, value));
+    put(m_out, buffer, writeHead(buffer, major, value));
 }
 
 void CborOutput::integer(qint64 v) {
@@ -87,7 +95,7 @@ void CborOutput::number(double v) {
     quint64 bits;
     std::memcpy(&bits, &v, sizeof bits);
     qToBigEndian<quint64>(bits, buffer + 1);
-    m_out.append(buffer, 9);
+    put(m_out, buffer, 9);
 }
 
 void CborOutput::text(QStringView s) {
@@ -114,20 +122,16 @@ void CborOutput::utf8(const char* data, qsizetype size) {
         char item[24];
         item[0] = char(0x60 | size);
         std::memcpy(item + 1, data, size_t(size));
-        m_out.append(item, size + 1);
+        put(m_out, item, size + 1);
         return;
     }
     head(3, quint64(size));
-    m_out.append(data, size);
-}
-
-void CborOutput::latin1(const char* s) {
-    utf8(s, qsizetype(std::strlen(s)));
+    put(m_out, data, size);
 }
 
 void CborOutput::bytes(const char* data, qsizetype size) {
     head(2, quint64(size));
-    m_out.append(data, size);
+    put(m_out, data, size);
 }
 
 } // namespace Platform::Wire

@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -31,6 +32,12 @@ constexpr std::array<std::pair<ChangeKind, const char*>, 3> kKinds{
 
 QString key(const char* k) {
     return QString::fromLatin1(k);
+}
+
+// Whether a key read as its UTF-8 bytes is the protocol's key: its length is compared first, then its
+// bytes in one comparison of a known length.
+template <size_t N> bool isKey(QByteArrayView key, const char (&name)[N]) {
+    return key.size() == qsizetype(N - 1) && std::memcmp(key.data(), name, N - 1) == 0;
 }
 
 [[noreturn]] void malformed(const QString& what) {
@@ -393,11 +400,11 @@ public:
         array([&] {
             FieldDef& f = list.emplace_back();
             map([&](QByteArrayView key) {
-                if (key == "name")
+                if (isKey(key, "name"))
                     f.name = sharedText();
-                else if (key == "type")
+                else if (isKey(key, "type"))
                     f.type = fieldType();
-                else if (key == "size")
+                else if (isKey(key, "size"))
                     f.size = int(integer());
                 else
                     skip();
@@ -412,11 +419,11 @@ public:
             Param& p = list.emplace_back();
             if (kind() == Kind::Map) {
                 map([&](QByteArrayView key) {
-                    if (key == "name")
+                    if (isKey(key, "name"))
                         p.name = sharedText();
-                    else if (key == "type")
+                    else if (isKey(key, "type"))
                         p.type = fieldType();
-                    else if (key == "value")
+                    else if (isKey(key, "value"))
                         p.value = element();
                     else
                         skip();
@@ -499,52 +506,52 @@ private:
             QByteArray chunks;
             const QByteArrayView k = utf8(chunks);
             const QString error = readOrSkip([&] {
-                if (k == "id") {
+                if (isKey(k, "id")) {
                     if (isInteger())
                         r.id = integer();
                     else
                         wrongType(k, QStringLiteral("整数"));
                     if (id)
                         *id = r.id;
-                } else if (k == "op") {
+                } else if (isKey(k, "op")) {
                     opText = textOf(k);
-                } else if (k == "server") {
+                } else if (isKey(k, "server")) {
                     r.server = textOf(k);
-                } else if (k == "guid") {
+                } else if (isKey(k, "guid")) {
                     r.guid = textOf(k);
-                } else if (k == "secret") {
+                } else if (isKey(k, "secret")) {
                     r.secret = textOf(k);
-                } else if (k == "provider") {
+                } else if (isKey(k, "provider")) {
                     r.provider = textOf(k);
-                } else if (k == "sql") {
+                } else if (isKey(k, "sql")) {
                     hasSql = kind() != Kind::Null;
                     r.sql = hasSql ? textOf(k) : (skip(), QString());
-                } else if (k == "params") {
+                } else if (isKey(k, "params")) {
                     if (orNull(k, Kind::Array))
                         r.params = params();
-                } else if (k == "missing") {
+                } else if (isKey(k, "missing")) {
                     r.missing = kind() == Kind::Null ? (skip(), QString()) : textOf(k);
-                } else if (k == "knownFieldsId") {
+                } else if (isKey(k, "knownFieldsId")) {
                     if (kind() == Kind::Null)
                         skip();
                     else if (isInteger())
                         r.knownFieldsId = integer();
                     else
                         wrongType(k, QStringLiteral("整数"));
-                } else if (k == "maxErrors") {
+                } else if (isKey(k, "maxErrors")) {
                     if (kind() == Kind::Null)
                         skip();
                     else if (isInteger())
                         r.maxErrors = int(std::clamp<qint64>(integer(), -1, std::numeric_limits<int>::max()));
                     else
                         wrongType(k, QStringLiteral("整数"));
-                } else if (k == "fields") {
+                } else if (isKey(k, "fields")) {
                     if (orNull(k, Kind::Array))
                         r.fields = fields();
-                } else if (k == "changes") {
+                } else if (isKey(k, "changes")) {
                     if (orNull(k, Kind::Array))
                         r.changes = changes();
-                } else if (k == "requests") {
+                } else if (isKey(k, "requests")) {
                     if (orNull(k, Kind::Array))
                         r.requests = requests();
                 } else {
@@ -629,7 +636,7 @@ private:
             std::optional<ChangeKind> changeKind;
             bool named = false;
             map([&](QByteArrayView k) {
-                if (k == "kind" && kind() != Kind::Null) {
+                if (isKey(k, "kind") && kind() != Kind::Null) {
                     named = true;
                     const QString name = textOf(k);
                     for (const auto& [ck, n] : kKinds)
@@ -637,9 +644,9 @@ private:
                             changeKind = ck;
                     if (!changeKind)
                         problem(QStringLiteral("未知的修改类型 \"%1\"").arg(name));
-                } else if (k == "old") {
+                } else if (isKey(k, "old")) {
                     c.oldValues = valueList(k);
-                } else if (k == "new") {
+                } else if (isKey(k, "new")) {
                     c.newValues = valueList(k);
                 } else {
                     skip();
@@ -820,43 +827,43 @@ Response decodeResponse(const QByteArray& body) {
     r.ok = false;
     bool fields = false;
     in.map([&](QByteArrayView key) {
-        if (key == "id")
+        if (isKey(key, "id"))
             r.id = in.integer();
-        else if (key == "ok")
+        else if (isKey(key, "ok"))
             r.ok = in.boolean();
-        else if (key == "error")
+        else if (isKey(key, "error"))
             r.error = in.text();
-        else if (key == "server")
+        else if (isKey(key, "server"))
             r.server = in.text();
-        else if (key == "version")
+        else if (isKey(key, "version"))
             r.version = in.text();
-        else if (key == "writersTakeTurns")
+        else if (isKey(key, "writersTakeTurns"))
             r.writersTakeTurns = in.boolean();
-        else if (key == "fields") {
+        else if (isKey(key, "fields")) {
             fields = true;
             r.packet.fields = in.fields();
-        } else if (key == "fieldsId")
+        } else if (isKey(key, "fieldsId"))
             r.fieldsId = in.integer();
-        else if (key == "rows")
+        else if (isKey(key, "rows"))
             in.array([&] { r.packet.rows.append(in.values()); });
-        else if (key == "reads")
+        else if (isKey(key, "reads"))
             in.array([&] { r.reads.append(in.values()); });
-        else if (key == "failed")
+        else if (isKey(key, "failed"))
             in.array([&] {
                 ApplyFailure f;
                 in.map([&](QByteArrayView k) {
-                    if (k == "index")
+                    if (isKey(k, "index"))
                         f.index = int(in.integer());
-                    else if (k == "message")
+                    else if (isKey(k, "message"))
                         f.message = in.text();
                     else
                         in.skip();
                 });
                 r.failed.append(f);
             });
-        else if (key == "rowsAffected")
+        else if (isKey(key, "rowsAffected"))
             r.result.rowsAffected = in.integer();
-        else if (key == "params")
+        else if (isKey(key, "params"))
             r.result.params = in.params();
         else
             in.skip();
