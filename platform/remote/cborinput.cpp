@@ -28,7 +28,7 @@ void CborInput::fail() const {
     throw DataError(m_failure);
 }
 
-CborInput::Head CborInput::peekHead(const char** after) const {
+CborInput::Head CborInput::peekLongHead(const char** after) const {
     const char* p = m_p;
     if (p == m_end)
         fail();
@@ -63,14 +63,7 @@ CborInput::Head CborInput::peekHead(const char** after) const {
     return h;
 }
 
-CborInput::Head CborInput::readHead() {
-    const char* after = nullptr;
-    const Head h = peekHead(&after);
-    m_p = after;
-    return h;
-}
-
-CborInput::Kind CborInput::kind() const {
+CborInput::Kind CborInput::kindOfLongHead() const {
     const char* after = nullptr;
     const Head h = peekHead(&after);
     switch (h.major) {

@@ -29,17 +29,32 @@ public:
         Simple,
         Break
     };
+    static_assert(int(Kind::Tag) == 6, "the kinds of majors 0 to 6 are the majors' numbers");
+    static_assert(int(Kind::Undefined) - int(Kind::False) == 0xf7 - 0xf4, "false to undefined in order");
 
     CborInput(QByteArrayView bytes, QString failure)
         : m_p(bytes.data()), m_end(bytes.data() + bytes.size()), m_failure(std::move(failure)) {}
 
-    Kind kind() const;
+    Kind kind() const {
+        // Most items hold their value in their first byte, whose top three bits are then their kind.
+        if (m_p != m_end) {
+            const quint8 initial = quint8(*m_p);
+            if (initial < 0xe0 && (initial & 0x1f) < 24)
+                return Kind(initial >> 5);
+            if (initial >= 0xf4 && initial <= 0xf7)
+                return Kind(int(Kind::False) + (initial - 0xf4));
+        }
+        return kindOfLongHead();
+    }
     bool atEnd() const { return m_p == m_end; }
 
     qint64 integer();
     bool boolean();
     double number(); // a half, single or double float
     QString text();
+    // The UTF-8 bytes of a text. They lie in the input, and live as long as its bytes, while chunks stays
+    // empty; a text in several chunks is gathered into chunks.
+    QByteArrayView utf8(QByteArray& chunks) { return stringBytes(3, chunks); }
     QByteArray bytes();
     quint64 tag(); // the number of a tag; the tagged item follows
     // A null, bool, integer, float, text or bytes as a QVariant (undefined and other simple values: null).
@@ -51,10 +66,11 @@ public:
     template <typename F> void array(F item) {
         container(4, [&] { item(); });
     }
+    // A key is passed as its UTF-8 bytes, which live until entry returns.
     template <typename F> void map(F entry) {
         entries([&] {
-            const QString key = text();
-            entry(key);
+            QByteArray chunks;
+            entry(utf8(chunks));
         });
     }
     // Calls entry() at each key of a map, whatever its kind; entry reads (or skips) the key and its value.
@@ -90,8 +106,25 @@ private:
         quint64 value;
         bool indefinite;
     };
-    Head readHead();
-    Head peekHead(const char** after) const;
+    Head readHead() {
+        const char* after = nullptr;
+        const Head h = peekHead(&after);
+        m_p = after;
+        return h;
+    }
+    Head peekHead(const char** after) const {
+        if (m_p != m_end) {
+            const quint8 initial = quint8(*m_p);
+            const quint8 info = initial & 0x1f;
+            if (info < 24) {
+                *after = m_p + 1;
+                return Head{quint8(initial >> 5), info, info, false};
+            }
+        }
+        return peekLongHead(after);
+    }
+    Head peekLongHead(const char** after) const;
+    Kind kindOfLongHead() const;
     QByteArrayView stringBytes(quint8 major, QByteArray& chunks);
     template <typename F> void container(quint8 major, F each) {
         if (++m_depth > kMaxDepth)

@@ -67,11 +67,19 @@ char* putUtf8(char* out, QStringView s) {
     return out;
 }
 
+// Appends bytes by growing the array and copying into it: QByteArray::append takes its general insert,
+// which weighs more than the few bytes of an item.
+void put(QByteArray& out, const char* data, qsizetype size) {
+    const qsizetype at = out.size();
+    out.resize(at + size);
+    std::memcpy(out.data() + at, data, size_t(size));
+}
+
 } // namespace
 
 void CborOutput::head(quint8 major, quint64 value) {
     char buffer[9];
-    m_out.append(buffer, writeHead(buffer, major, value));
+    put(m_out, buffer, writeHead(buffer, major, value));
 }
 
 void CborOutput::integer(qint64 v) {
@@ -87,35 +95,43 @@ void CborOutput::number(double v) {
     quint64 bits;
     std::memcpy(&bits, &v, sizeof bits);
     qToBigEndian<quint64>(bits, buffer + 1);
-    m_out.append(buffer, 9);
+    put(m_out, buffer, 9);
 }
 
 void CborOutput::text(QStringView s) {
-    // The UTF-8 length is known only after converting: write the text behind room for the longest
-    // head, then close the gap the actual head leaves.
+    // The UTF-8 length is known only after converting, between one and three bytes a UTF-16 unit. When
+    // both ends take a head of one length, the text goes right behind it; otherwise it goes behind room
+    // for the longest head, and the gap the actual head leaves is closed.
     const qsizetype start = m_out.size();
-    m_out.resize(start + 9 + 3 * s.size());
-    char* const base = m_out.data() + start;
-    const qsizetype length = putUtf8(base + 9, s) - (base + 9);
     char head[9];
+    const int shortest = writeHead(head, 3, quint64(s.size()));
+    const int room = shortest == writeHead(head, 3, quint64(3 * s.size())) ? shortest : 9;
+    m_out.resize(start + room + 3 * s.size());
+    char* const base = m_out.data() + start;
+    const qsizetype length = putUtf8(base + room, s) - (base + room);
     const int headLength = writeHead(head, 3, quint64(length));
     std::memcpy(base, head, size_t(headLength));
-    std::memmove(base + headLength, base + 9, size_t(length));
+    if (headLength != room)
+        std::memmove(base + headLength, base + room, size_t(length));
     m_out.resize(start + headLength + length);
 }
 
 void CborOutput::utf8(const char* data, qsizetype size) {
+    // A short text goes out with its head in one append.
+    if (size < 24) {
+        char item[24];
+        item[0] = char(0x60 | size);
+        std::memcpy(item + 1, data, size_t(size));
+        put(m_out, item, size + 1);
+        return;
+    }
     head(3, quint64(size));
-    m_out.append(data, size);
-}
-
-void CborOutput::latin1(const char* s) {
-    utf8(s, qsizetype(std::strlen(s)));
+    put(m_out, data, size);
 }
 
 void CborOutput::bytes(const char* data, qsizetype size) {
     head(2, quint64(size));
-    m_out.append(data, size);
+    put(m_out, data, size);
 }
 
 } // namespace Platform::Wire

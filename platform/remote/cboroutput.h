@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QStringView>
+#include <cstring>
 
 namespace Platform::Wire {
 
@@ -17,11 +18,22 @@ public:
     void number(double v); // always the 8-byte form, as QCborStreamWriter writes a double
     void text(QStringView s);
     void utf8(const char* data, qsizetype size); // text that is UTF-8 already
-    void latin1(const char* s);                  // a key of the protocol
+    // A key of the protocol: inline, so that the length of a literal is known as it is compiled.
+    void latin1(const char* s) { utf8(s, qsizetype(std::strlen(s))); }
     void bytes(const char* data, qsizetype size);
     void startArray(quint64 count) { head(4, count); }
     void startArray() { m_out.append(char(0x9f)); } // of unknown length, closed by end()
     void startMap(quint64 count) { head(5, count); }
+    // A map of fewer than 24 entries, whose number setEntries gives once they are written; returns where
+    // its head stands.
+    qsizetype startMapOfFewEntries() {
+        m_out.append(char(0xa0));
+        return m_out.size() - 1;
+    }
+    void setEntries(qsizetype head, int count) {
+        Q_ASSERT(count < 24);
+        m_out[head] = char(0xa0 | count);
+    }
     void end() { m_out.append(char(0xff)); }
     void tag(quint64 number) { head(6, number); }
     // Bytes that are one or more whole items already.

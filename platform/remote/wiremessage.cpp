@@ -9,7 +9,9 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace Platform::Wire {
@@ -32,22 +34,36 @@ QString key(const char* k) {
     return QString::fromLatin1(k);
 }
 
+// Whether a key read as its UTF-8 bytes is the protocol's key: its length is compared first, then its
+// bytes in one comparison of a known length.
+template <size_t N> bool isKey(QByteArrayView key, const char (&name)[N]) {
+    return key.size() == qsizetype(N - 1) && std::memcmp(key.data(), name, N - 1) == 0;
+}
+
 [[noreturn]] void malformed(const QString& what) {
     throw DataError(QStringLiteral("请求格式错误: %1").arg(what));
 }
 
 } // namespace
 
-QString opName(Op op) {
+namespace {
+
+const char* opLatin1(Op op) {
     for (const auto& [o, name] : kOps)
         if (o == op)
-            return key(name);
-    return QString();
+            return name;
+    return "";
+}
+
+} // namespace
+
+QString opName(Op op) {
+    return key(opLatin1(op));
 }
 
 std::optional<Op> opFromName(const QString& name) {
     for (const auto& [o, n] : kOps)
-        if (name == key(n))
+        if (name == QLatin1StringView(n))
             return o;
     return std::nullopt;
 }
@@ -175,6 +191,26 @@ void writeValue(CborOutput& w, const QVariant& value) {
     }
 }
 
+// The protocol's names of the field types, from Text to Blob, in UTF-8.
+const std::array<QByteArray, size_t(FieldType::Blob) + 1>& typeNames() {
+    static const auto names = [] {
+        std::array<QByteArray, size_t(FieldType::Blob) + 1> utf8;
+        for (size_t t = 0; t < utf8.size(); ++t)
+            utf8[t] = fieldTypeName(FieldType(t)).toUtf8();
+        return utf8;
+    }();
+    return names;
+}
+
+void writeTypeName(CborOutput& w, FieldType type) {
+    const QByteArray& name = typeNames()[size_t(type)];
+    w.utf8(name.constData(), name.size());
+}
+
+bool isAscii(QByteArrayView bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
 void writeFields(CborOutput& w, const QList<FieldDef>& fields) {
     w.startArray(quint64(fields.size()));
     for (const FieldDef& f : fields) {
@@ -182,7 +218,7 @@ void writeFields(CborOutput& w, const QList<FieldDef>& fields) {
         w.latin1("name");
         w.text(f.name);
         w.latin1("type");
-        w.text(fieldTypeName(f.type));
+        writeTypeName(w, f.type);
         w.latin1("size");
         w.integer(f.size);
     }
@@ -199,7 +235,7 @@ void writeParams(CborOutput& w, const QList<Param>& params) {
         w.latin1("name");
         w.text(p.name);
         w.latin1("type");
-        w.text(fieldTypeName(p.type));
+        writeTypeName(w, p.type);
         w.latin1("value");
         writeValue(w, p.value);
     }
@@ -226,29 +262,28 @@ void writeChanges(CborOutput& w, const QList<Change>& changes) {
     }
 }
 
-// A map whose number of entries is known once they are written: they go into bytes of their own first.
+// A request's map, whose number of entries is known once they are written. A request has fewer than 24
+// keys, so the map's head is one byte whatever the number: it is written first and filled in at the end.
 class MapEntries {
 public:
+    explicit MapEntries(CborOutput& out) : m_out(out), m_head(out.startMapOfFewEntries()) {}
+    ~MapEntries() { m_out.setEntries(m_head, m_count); }
     CborOutput& key(const char* k) {
         ++m_count;
-        m_writer.latin1(k);
-        return m_writer;
-    }
-    void writeTo(CborOutput& out) const {
-        out.startMap(m_count);
-        out.raw(m_bytes);
+        m_out.latin1(k);
+        return m_out;
     }
 
 private:
-    QByteArray m_bytes;
-    CborOutput m_writer{m_bytes};
-    quint64 m_count = 0;
+    CborOutput& m_out;
+    const qsizetype m_head;
+    int m_count = 0;
 };
 
 // A batch's requests are answered as a whole, under its id: theirs is left out.
 void writeRequest(CborOutput& out, const Request& r, bool withId) {
-    MapEntries m;
-    m.key("op").text(opName(r.op));
+    MapEntries m(out);
+    m.key("op").latin1(opLatin1(r.op));
     if (withId)
         m.key("id").integer(r.id);
     switch (r.op) {
@@ -289,8 +324,47 @@ void writeRequest(CborOutput& out, const Request& r, bool withId) {
     case Op::Rollback:
         break;
     }
-    m.writeTo(out);
 }
+
+// The texts of one message by their bytes, which live as long as the message. A table of its own: the
+// lookup of a short name costs less than Qt's keyed hash of it, and the table stops taking texts when it
+// is three quarters full, so that a message of countless texts converts the rest each time.
+class SharedTexts {
+public:
+    QString text(QByteArrayView bytes) {
+        if (!m_slots)
+            m_slots = std::make_unique<Slot[]>(kSlots);
+        size_t at = hash(bytes) & (kSlots - 1);
+        for (;; at = (at + 1) & (kSlots - 1)) {
+            Slot& slot = m_slots[at];
+            if (!slot.used) {
+                if (m_count == kSlots / 4 * 3)
+                    return QString::fromUtf8(bytes);
+                ++m_count;
+                slot = Slot{bytes, QString::fromUtf8(bytes), true};
+                return slot.text;
+            }
+            if (slot.bytes == bytes)
+                return slot.text;
+        }
+    }
+
+private:
+    static size_t hash(QByteArrayView bytes) {
+        quint32 h = 2166136261u; // FNV-1a
+        for (const char c : bytes)
+            h = (h ^ quint8(c)) * 16777619u;
+        return h;
+    }
+    struct Slot {
+        QByteArrayView bytes;
+        QString text;
+        bool used = false;
+    };
+    static constexpr size_t kSlots = 256;
+    std::unique_ptr<Slot[]> m_slots;
+    size_t m_count = 0;
+};
 
 // The parts of an answer that are lists of values, field definitions or parameters.
 class Reader : public CborInput {
@@ -299,9 +373,7 @@ public:
 
     QVariantList values() {
         QVariantList list;
-        const qint64 length = containerLength();
-        if (length > 0)
-            list.reserve(length);
+        reserveFor(list);
         array([&] { list.append(element()); });
         return list;
     }
@@ -311,45 +383,47 @@ public:
             return value();
         if (tag() != kEarlierValueTag)
             fail();
-        QList<qint64> pair;
+        std::array<qint64, 2> pair{};
+        int read = 0;
         array([&] {
-            if (pair.size() == 2 || (kind() != Kind::Unsigned))
+            if (read == 2 || (kind() != Kind::Unsigned))
                 fail();
-            pair.append(integer());
+            pair[size_t(read++)] = integer();
         });
-        if (pair.size() != 2)
+        if (read != 2)
             fail();
         return earlierValue(pair[0], pair[1]);
     }
     QList<FieldDef> fields() {
         QList<FieldDef> list;
+        reserveFor(list);
         array([&] {
-            FieldDef f;
-            map([&](const QString& key) {
-                if (key == u"name")
-                    f.name = text();
-                else if (key == u"type")
-                    f.type = fieldTypeFromName(text());
-                else if (key == u"size")
+            FieldDef& f = list.emplace_back();
+            map([&](QByteArrayView key) {
+                if (isKey(key, "name"))
+                    f.name = sharedText();
+                else if (isKey(key, "type"))
+                    f.type = fieldType();
+                else if (isKey(key, "size"))
                     f.size = int(integer());
                 else
                     skip();
             });
-            list.append(f);
         });
         return list;
     }
     QList<Param> params() {
         QList<Param> list;
+        reserveFor(list);
         array([&] {
-            Param p;
+            Param& p = list.emplace_back();
             if (kind() == Kind::Map) {
-                map([&](const QString& key) {
-                    if (key == u"name")
-                        p.name = text();
-                    else if (key == u"type")
-                        p.type = fieldTypeFromName(text());
-                    else if (key == u"value")
+                map([&](QByteArrayView key) {
+                    if (isKey(key, "name"))
+                        p.name = sharedText();
+                    else if (isKey(key, "type"))
+                        p.type = fieldType();
+                    else if (isKey(key, "value"))
                         p.value = element();
                     else
                         skip();
@@ -358,13 +432,44 @@ public:
                 p.value = element();
                 p.type = fieldTypeOf(p.value.metaType());
             }
-            list.append(p);
         });
         return list;
     }
 
 protected:
+    // Room for the elements of the array that starts here, as many as its head says and its bytes can hold:
+    // only for lists that take every element, so that a list grows no larger than its elements make it.
+    template <typename T> void reserveFor(QList<T>& list) {
+        if (const qint64 length = containerLength(); length > 0)
+            list.reserve(length);
+    }
+
+    // A text that recurs in a message, as a parameter's or field's name does in each request of a batch:
+    // equal bytes share one QString while the message is read.
+    QString sharedText() {
+        QByteArray chunks;
+        const QByteArrayView bytes = utf8(chunks);
+        if (!chunks.isEmpty())
+            return QString::fromUtf8(bytes); // its bytes go with chunks
+        return m_texts.text(bytes);
+    }
+
     bool m_earlierAllowed = false;
+
+private:
+    // A field type by its name, whatever its case.
+    FieldType fieldType() {
+        QByteArray chunks;
+        const QByteArrayView name = utf8(chunks);
+        if (!isAscii(name))
+            return fieldTypeFromName(QString::fromUtf8(name));
+        for (size_t t = 0; t < typeNames().size(); ++t)
+            if (name.compare(typeNames()[t], Qt::CaseInsensitive) == 0)
+                return FieldType(t);
+        return FieldType::Text;
+    }
+
+    SharedTexts m_texts;
 };
 
 // A request as another program may send it: keys in any order, unknown keys passed over, null standing
@@ -398,54 +503,55 @@ private:
                 skip();
                 return;
             }
-            const QString k = text();
+            QByteArray chunks;
+            const QByteArrayView k = utf8(chunks);
             const QString error = readOrSkip([&] {
-                if (k == u"id") {
+                if (isKey(k, "id")) {
                     if (isInteger())
                         r.id = integer();
                     else
                         wrongType(k, QStringLiteral("整数"));
                     if (id)
                         *id = r.id;
-                } else if (k == u"op") {
+                } else if (isKey(k, "op")) {
                     opText = textOf(k);
-                } else if (k == u"server") {
+                } else if (isKey(k, "server")) {
                     r.server = textOf(k);
-                } else if (k == u"guid") {
+                } else if (isKey(k, "guid")) {
                     r.guid = textOf(k);
-                } else if (k == u"secret") {
+                } else if (isKey(k, "secret")) {
                     r.secret = textOf(k);
-                } else if (k == u"provider") {
+                } else if (isKey(k, "provider")) {
                     r.provider = textOf(k);
-                } else if (k == u"sql") {
+                } else if (isKey(k, "sql")) {
                     hasSql = kind() != Kind::Null;
                     r.sql = hasSql ? textOf(k) : (skip(), QString());
-                } else if (k == u"params") {
+                } else if (isKey(k, "params")) {
                     if (orNull(k, Kind::Array))
                         r.params = params();
-                } else if (k == u"missing") {
+                } else if (isKey(k, "missing")) {
                     r.missing = kind() == Kind::Null ? (skip(), QString()) : textOf(k);
-                } else if (k == u"knownFieldsId") {
+                } else if (isKey(k, "knownFieldsId")) {
                     if (kind() == Kind::Null)
                         skip();
                     else if (isInteger())
                         r.knownFieldsId = integer();
                     else
                         wrongType(k, QStringLiteral("整数"));
-                } else if (k == u"maxErrors") {
+                } else if (isKey(k, "maxErrors")) {
                     if (kind() == Kind::Null)
                         skip();
                     else if (isInteger())
                         r.maxErrors = int(std::clamp<qint64>(integer(), -1, std::numeric_limits<int>::max()));
                     else
                         wrongType(k, QStringLiteral("整数"));
-                } else if (k == u"fields") {
+                } else if (isKey(k, "fields")) {
                     if (orNull(k, Kind::Array))
                         r.fields = fields();
-                } else if (k == u"changes") {
+                } else if (isKey(k, "changes")) {
                     if (orNull(k, Kind::Array))
                         r.changes = changes();
-                } else if (k == u"requests") {
+                } else if (isKey(k, "requests")) {
                     if (orNull(k, Kind::Array))
                         r.requests = requests();
                 } else {
@@ -453,7 +559,7 @@ private:
                 }
             });
             if (!error.isEmpty())
-                problem(QStringLiteral("\"%1\" 的内容格式错误").arg(k));
+                problem(QStringLiteral("\"%1\" 的内容格式错误").arg(QString::fromUtf8(k)));
         });
         if (!hasSql)
             r.sql.reset();
@@ -494,20 +600,20 @@ private:
             m_problem = what;
     }
 
-    void wrongType(const QString& k, const QString& expected) {
-        problem(QStringLiteral("\"%1\" 应为%2").arg(k, expected));
+    void wrongType(QByteArrayView k, const QString& expected) {
+        problem(QStringLiteral("\"%1\" 应为%2").arg(QString::fromUtf8(k), expected));
         skip();
     }
 
-    QString textOf(const QString& k) {
+    QString textOf(QByteArrayView k) {
         if (kind() == Kind::Text)
-            return text();
+            return sharedText();
         wrongType(k, QStringLiteral("文本"));
         return QString();
     }
 
     // True when the value is of the expected kind; null stands for an absent key.
-    bool orNull(const QString& k, Kind expected) {
+    bool orNull(QByteArrayView k, Kind expected) {
         if (kind() == expected)
             return true;
         if (kind() == Kind::Null)
@@ -529,18 +635,18 @@ private:
             Change c;
             std::optional<ChangeKind> changeKind;
             bool named = false;
-            map([&](const QString& k) {
-                if (k == u"kind" && kind() != Kind::Null) {
+            map([&](QByteArrayView k) {
+                if (isKey(k, "kind") && kind() != Kind::Null) {
                     named = true;
                     const QString name = textOf(k);
                     for (const auto& [ck, n] : kKinds)
-                        if (name == key(n))
+                        if (name == QLatin1StringView(n))
                             changeKind = ck;
                     if (!changeKind)
                         problem(QStringLiteral("未知的修改类型 \"%1\"").arg(name));
-                } else if (k == u"old") {
+                } else if (isKey(k, "old")) {
                     c.oldValues = valueList(k);
-                } else if (k == u"new") {
+                } else if (isKey(k, "new")) {
                     c.newValues = valueList(k);
                 } else {
                     skip();
@@ -551,16 +657,17 @@ private:
             if (!changeKind)
                 return;
             c.kind = *changeKind;
-            list.append(c);
+            list.append(std::move(c));
         });
         return list;
     }
 
     // A change's "old" or "new": plain values, null standing for an empty list as for an absent key.
-    QVariantList valueList(const QString& k) {
+    QVariantList valueList(QByteArrayView k) {
         QVariantList list;
         if (orNull(k, Kind::Array) && !readOrSkip([&] { list = values(); }).isEmpty())
-            problem(QStringLiteral("\"%1\" 的元素应为 null、布尔、数字、文本或字节串").arg(k));
+            problem(
+                QStringLiteral("\"%1\" 的元素应为 null、布尔、数字、文本或字节串").arg(QString::fromUtf8(k)));
         return list;
     }
 
@@ -719,44 +826,44 @@ Response decodeResponse(const QByteArray& body) {
     Response r;
     r.ok = false;
     bool fields = false;
-    in.map([&](const QString& key) {
-        if (key == u"id")
+    in.map([&](QByteArrayView key) {
+        if (isKey(key, "id"))
             r.id = in.integer();
-        else if (key == u"ok")
+        else if (isKey(key, "ok"))
             r.ok = in.boolean();
-        else if (key == u"error")
+        else if (isKey(key, "error"))
             r.error = in.text();
-        else if (key == u"server")
+        else if (isKey(key, "server"))
             r.server = in.text();
-        else if (key == u"version")
+        else if (isKey(key, "version"))
             r.version = in.text();
-        else if (key == u"writersTakeTurns")
+        else if (isKey(key, "writersTakeTurns"))
             r.writersTakeTurns = in.boolean();
-        else if (key == u"fields") {
+        else if (isKey(key, "fields")) {
             fields = true;
             r.packet.fields = in.fields();
-        } else if (key == u"fieldsId")
+        } else if (isKey(key, "fieldsId"))
             r.fieldsId = in.integer();
-        else if (key == u"rows")
+        else if (isKey(key, "rows"))
             in.array([&] { r.packet.rows.append(in.values()); });
-        else if (key == u"reads")
+        else if (isKey(key, "reads"))
             in.array([&] { r.reads.append(in.values()); });
-        else if (key == u"failed")
+        else if (isKey(key, "failed"))
             in.array([&] {
                 ApplyFailure f;
-                in.map([&](const QString& k) {
-                    if (k == u"index")
+                in.map([&](QByteArrayView k) {
+                    if (isKey(k, "index"))
                         f.index = int(in.integer());
-                    else if (k == u"message")
+                    else if (isKey(k, "message"))
                         f.message = in.text();
                     else
                         in.skip();
                 });
                 r.failed.append(f);
             });
-        else if (key == u"rowsAffected")
+        else if (isKey(key, "rowsAffected"))
             r.result.rowsAffected = in.integer();
-        else if (key == u"params")
+        else if (isKey(key, "params"))
             r.result.params = in.params();
         else
             in.skip();

@@ -3,6 +3,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "platform/dataset/earliervalue.h"
+#include "platform/remote/cboroutput.h"
 #include "platform/remote/wireframe.h"
 #include "platform/remote/wiremessage.h"
 #include "tests/runner/testentry.h"
@@ -10,6 +11,7 @@
 #include <QCborArray>
 #include <QDateTime>
 #include <QTest>
+#include <cstring>
 
 using namespace Platform;
 using namespace Platform::Wire;
@@ -17,6 +19,7 @@ using namespace Platform::Wire;
 Q_DECLARE_METATYPE(Platform::Wire::Request)
 Q_DECLARE_METATYPE(Platform::Wire::Response)
 Q_DECLARE_METATYPE(Platform::Wire::Op)
+Q_DECLARE_METATYPE(Platform::FieldType)
 
 namespace {
 
@@ -49,6 +52,44 @@ bool sameFields(const QList<FieldDef>& a, const QList<FieldDef>& b) {
 
 const QVariantList kRow{
     QVariant(), true, qint64(-7), 12.5, QStringLiteral("名称 'x'"), QByteArray("\x00\xff\x10", 3)};
+
+// A batch of executes, one a name, each a parameter of that name and value; the names written whole or
+// in two chunks, and their type as typeName.
+QByteArray batchOfNames(const QStringList& names, const QString& typeName, bool inChunks) {
+    QByteArray body;
+    CborOutput w(body);
+    w.startMap(3);
+    w.latin1("op");
+    w.latin1("batch");
+    w.latin1("id");
+    w.integer(1);
+    w.latin1("requests");
+    w.startArray(quint64(names.size()));
+    for (const QString& name : names) {
+        w.startMap(3);
+        w.latin1("op");
+        w.latin1("execute");
+        w.latin1("provider");
+        w.latin1("DataSetProvider33");
+        w.latin1("params");
+        w.startArray(1);
+        w.startMap(3);
+        w.latin1("name");
+        if (inChunks) {
+            body.append(char(0x7f));
+            w.text(name.left(1));
+            w.text(name.mid(1));
+            w.end();
+        } else {
+            w.text(name);
+        }
+        w.latin1("type");
+        w.text(typeName);
+        w.latin1("value");
+        w.text(name);
+    }
+    return body;
+}
 
 QList<FieldDef> sampleFields() {
     return {{QStringLiteral("名称"), FieldType::Text, 30},
@@ -207,6 +248,54 @@ private slots:
         QCOMPARE(back.requests[3].missing, read.missing);
         QCOMPARE(back.requests[4].params.value(0).value, earlierValue(0, 0));
         QCOMPARE(back.requests[5].op, Op::Commit);
+    }
+
+    // The names that recur in a batch's requests are read once: each request still gets the name its own
+    // bytes hold, also when they come in chunks, and when more of them than are read once.
+    void recurringNamesKeepTheirOwnBytes_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("typeName");
+        QTest::addColumn<FieldType>("type");
+        QTest::addColumn<bool>("inChunks");
+        QStringList recurring;
+        for (int i = 0; i < 20; ++i)
+            recurring << QStringLiteral("@xiaojie%1").arg(i % 4 + 1) << QStringLiteral("@minchen");
+        QStringList distinct;
+        for (int i = 0; i < 400; ++i)
+            distinct << QStringLiteral("@p%1").arg(i, 3, 10, QLatin1Char('0'));
+        QTest::newRow("recurring") << recurring << QStringLiteral("money") << FieldType::Money << false;
+        QTest::newRow("recurring, in chunks") << recurring << QStringLiteral("INT") << FieldType::Int << true;
+        QTest::newRow("distinct, in chunks") << distinct << QStringLiteral("Bool") << FieldType::Bool << true;
+        QTest::newRow("more than are read once")
+            << distinct << QStringLiteral("datetime") << FieldType::DateTime << false;
+        QTest::newRow("unknown type, not ASCII")
+            << recurring << QStringLiteral("日期") << FieldType::Text << false;
+    }
+    void recurringNamesKeepTheirOwnBytes() {
+        QFETCH(QStringList, names);
+        QFETCH(QString, typeName);
+        QFETCH(FieldType, type);
+        QFETCH(bool, inChunks);
+        const Request back = decodeRequest(batchOfNames(names, typeName, inChunks));
+        QCOMPARE(back.requests.size(), names.size());
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const Param& p = back.requests[i].params.value(0);
+            QCOMPARE(p.name, names[i]);
+            QCOMPARE(p.value.toString(), names[i]);
+            QCOMPARE(p.type, type);
+            QCOMPARE(back.requests[i].provider, QStringLiteral("DataSetProvider33"));
+        }
+    }
+
+    // Nothing read once outlives its message: a body read again after its bytes changed in place gives
+    // the new names.
+    void aBodyReadAgainGivesItsNewNames() {
+        QByteArray body = batchOfNames({QStringLiteral("@pianhao"), QStringLiteral("@minchen")},
+                                       QStringLiteral("text"), false);
+        QCOMPARE(decodeRequest(body).requests[0].params.value(0).name, QStringLiteral("@pianhao"));
+        const qsizetype at = body.indexOf("@pianhao");
+        std::memcpy(body.data() + at, "@dianwei", 8);
+        QCOMPARE(decodeRequest(body).requests[0].params.value(0).name, QStringLiteral("@dianwei"));
     }
 
     void responseRoundTrip_data() {
