@@ -143,6 +143,7 @@ std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const SqlText& sql,
     if (!statement)
         return std::nullopt;
 
+    SqliteBoundTexts texts; // read by every step: it goes after the reset
     ResetOnExit resetOnExit{statement};
     const int placeholders = sqlite3_bind_parameter_count(statement);
     if (placeholders != params.size())
@@ -152,7 +153,7 @@ std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const SqlText& sql,
     values.reserve(params.size());
     for (const Param& p : params)
         values.append(p.value);
-    bindSqliteValues(statement, values);
+    bindSqliteValues(statement, values, texts);
     if (sqlite3_column_count(statement) == 0)
         throw DataError(QStringLiteral("该语句不返回记录"));
 
