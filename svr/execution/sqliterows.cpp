@@ -163,12 +163,15 @@ std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const SqlText& sql,
     // A schema change prepares the statement again, within its step, and may change its columns.
     const int columnCount = sqlite3_column_count(statement);
     const int prepares = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0);
-    const ResultFields& described = kept.of(columnCount, prepares, [&] {
+    QList<FieldType> types;
+    types.reserve(columnCount);
+    for (int i = 0; i < columnCount; ++i)
+        types.append(driverType(statement, i, rc == SQLITE_ROW));
+    const ResultFields& described = kept.of(columnCount, prepares, types, [&] {
         QList<ResultColumn> columns;
         for (int i = 0; i < columnCount; ++i)
             columns.append({QString::fromUtf8(sqlite3_column_name(statement, i)),
-                            QString::fromUtf8(sqlite3_column_table_name(statement, i)),
-                            driverType(statement, i, rc == SQLITE_ROW)});
+                            QString::fromUtf8(sqlite3_column_table_name(statement, i)), types.at(i)});
         return describeResult(columns, sql, lookup);
     });
 
