@@ -117,8 +117,9 @@ public:
         return row;
     }
 
-    // Rows that set the same columns, in one statement: on PostgreSQL each statement is a round trip.
-    void insert(const QList<NewRow>& rows) {
+    // Rows that set the same columns, in one statement: on PostgreSQL each statement is a round trip. Their
+    // values move into the statement's.
+    void insert(QList<NewRow> rows) {
         const QList<qsizetype>& columns = rows.constFirst().columns;
         if (columns.isEmpty()) {
             for (qsizetype i = 0; i < rows.size(); ++i)
@@ -132,8 +133,9 @@ public:
             QStringLiteral("(%1)").arg(QStringList(names.size(), QStringLiteral("?")).join(u','));
         QVariantList binds;
         binds.reserve(rows.size() * columns.size());
-        for (const NewRow& row : rows)
-            binds += row.binds;
+        for (NewRow& row : rows)
+            for (QVariant& value : row.binds)
+                binds.append(std::move(value));
         run(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
                 .arg(m_table, names.join(u','), QStringList(rows.size(), marks).join(u',')),
             binds, false);
@@ -219,7 +221,7 @@ ApplyOutcome applyChanges(QSqlDatabase& db, const SqlDialect& dialect, const QSt
                     rows.append(std::move(next));
                 }
                 failing = i - int(rows.size());
-                applier.insert(rows);
+                applier.insert(std::move(rows));
             } catch (const DataError& e) {
                 outcome.failed.append({failing, e.message()});
                 outcome.aborted = true;
