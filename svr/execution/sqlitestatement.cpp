@@ -8,6 +8,8 @@
 #include <QSqlResult>
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace Platform {
 
 namespace {
@@ -62,7 +64,11 @@ sqlite3_stmt* sqliteStatement(const QSqlQuery& query) {
 
 void SqliteBoundTexts::add(int index, QStringView text) {
     const qsizetype start = m_bytes.size();
-    m_bytes.resize(start + m_toUtf8.requiredSpace(text.size()));
+    const qsizetype room = start + m_toUtf8.requiredSpace(text.size());
+    // Grown by half again at least: a resize alone would copy all the bytes for every text of a long run.
+    if (room > m_bytes.capacity())
+        m_bytes.reserve(std::max(room, m_bytes.capacity() * 3 / 2));
+    m_bytes.resize(room);
     char* const end = m_toUtf8.appendToBuffer(m_bytes.data() + start, text);
     m_bytes.resize(end - m_bytes.data());
     m_texts.append({index, start, m_bytes.size() - start});
