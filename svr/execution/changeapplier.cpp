@@ -20,7 +20,8 @@ public:
     Applier(QSqlDatabase& db, const SqlDialect& dialect, const QString& table, const QList<FieldDef>& fields,
             const ColumnLookup& lookup, StatementCache* statements)
         : m_db(db), m_statements(statements ? *statements : m_ownStatements), m_table(table),
-          m_dialect(dialect), m_columns(m_statements.writtenColumns(db, table, fields, lookup)) {}
+          m_dialect(dialect), m_columns(m_statements.writtenColumns(db, table, fields, lookup)),
+          m_lastBound(m_columns.size()) {}
 
     void apply(const Change& change) {
         switch (change.kind) {
@@ -37,8 +38,9 @@ public:
     }
 
 private:
-    static QVariant at(const QVariantList& values, int index) {
-        return index < values.size() ? values.at(index) : QVariant();
+    static const QVariant& at(const QVariantList& values, int index) {
+        static const QVariant missing;
+        return index < values.size() ? values.at(index) : missing;
     }
 
     // Trailing blanks go here, so that the database's own clean-up finds nothing to rewrite; a text still
@@ -48,6 +50,20 @@ private:
         if (c.info.type != FieldType::Text || v.isNull())
             return v;
         return fitDeclaredWidth(v.toString(), c.info, c.name);
+    }
+
+    // The rows of a packet repeat most texts of their column (a bill's number, date, partner, operator):
+    // the column's last text is not converted again, a date's two parses least of all.
+    QVariant bindValueAt(qsizetype column, const QVariant& value) {
+        if (value.metaType() != QMetaType::fromType<QString>())
+            return bindValue(m_columns.at(column), value);
+        LastBound& last = m_lastBound[column];
+        const QString& text = *static_cast<const QString*>(value.constData());
+        if (!last.text || last.text->isNull() != text.isNull() || *last.text != text) {
+            last.bound = bindValue(m_columns.at(column), value);
+            last.text = text;
+        }
+        return last.bound;
     }
 
     // The stored row with these original values; blobs take no part in finding it, nor does a posted
@@ -87,22 +103,23 @@ public:
         QList<qsizetype> columns;
         QVariantList binds;
     };
-    NewRow newRow(const QVariantList& newValues) const {
+    NewRow newRow(const QVariantList& newValues) {
         NewRow row;
         row.columns.reserve(m_columns.size());
         row.binds.reserve(m_columns.size());
         for (qsizetype c = 0; c < m_columns.size(); ++c) {
-            const QVariant v = at(newValues, m_columns.at(c).fieldIndex);
+            const QVariant& v = at(newValues, m_columns.at(c).fieldIndex);
             if (v.isNull())
                 continue;
             row.columns << c;
-            row.binds << bindValue(m_columns.at(c), v);
+            row.binds << bindValueAt(c, v);
         }
         return row;
     }
 
-    // Rows that set the same columns, in one statement: on PostgreSQL each statement is a round trip.
-    void insert(const QList<NewRow>& rows) {
+    // Rows that set the same columns, in one statement: on PostgreSQL each statement is a round trip. Their
+    // values move into the statement's.
+    void insert(QList<NewRow> rows) {
         const QList<qsizetype>& columns = rows.constFirst().columns;
         if (columns.isEmpty()) {
             for (qsizetype i = 0; i < rows.size(); ++i)
@@ -116,8 +133,9 @@ public:
             QStringLiteral("(%1)").arg(QStringList(names.size(), QStringLiteral("?")).join(u','));
         QVariantList binds;
         binds.reserve(rows.size() * columns.size());
-        for (const NewRow& row : rows)
-            binds += row.binds;
+        for (NewRow& row : rows)
+            for (QVariant& value : row.binds)
+                binds.append(std::move(value));
         run(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
                 .arg(m_table, names.join(u','), QStringList(rows.size(), marks).join(u',')),
             binds, false);
@@ -132,13 +150,13 @@ private:
         QList<bool> writes(m_columns.size(), false);
         for (qsizetype i = 0; i < m_columns.size(); ++i) {
             const Column& c = m_columns.at(i);
-            const QVariant oldValue = at(oldValues, c.fieldIndex);
-            const QVariant newValue = at(newValues, c.fieldIndex);
+            const QVariant& oldValue = at(oldValues, c.fieldIndex);
+            const QVariant& newValue = at(newValues, c.fieldIndex);
             if (oldValue.isNull() == newValue.isNull() && oldValue == newValue)
                 continue;
             writes[i] = true;
             sets << c.name + QStringLiteral(" = ?");
-            binds << bindValue(c, newValue);
+            binds << bindValueAt(i, newValue);
         }
         if (m_columns.isEmpty())
             throw DataError(QStringLiteral("修改的字段都不属于表 %1").arg(m_table));
@@ -162,6 +180,11 @@ private:
     QString m_table;
     const SqlDialect& m_dialect;
     const QList<Column> m_columns; // shared with the cache
+    struct LastBound {
+        std::optional<QString> text;
+        QVariant bound;
+    };
+    QList<LastBound> m_lastBound; // by place in m_columns
 };
 
 // Values bound to one statement of several new rows: within what every SQLite allows (999).
@@ -198,7 +221,7 @@ ApplyOutcome applyChanges(QSqlDatabase& db, const SqlDialect& dialect, const QSt
                     rows.append(std::move(next));
                 }
                 failing = i - int(rows.size());
-                applier.insert(rows);
+                applier.insert(std::move(rows));
             } catch (const DataError& e) {
                 outcome.failed.append({failing, e.message()});
                 outcome.aborted = true;

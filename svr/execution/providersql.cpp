@@ -51,11 +51,15 @@ FetchResult fetchRows(QSqlQuery& q, const SqlText& sql, const QList<Param>& para
         throw DataError(QStringLiteral("该语句不返回记录"));
     // A prepared statement's columns stay as they are: the database refuses to run it once they would not.
     const QSqlRecord record = q.record();
-    const ResultFields& described = fields.of(int(record.count()), 0, [&] {
+    QList<FieldType> types;
+    types.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i)
+        types.append(fieldTypeOf(record.field(i).metaType()));
+    const ResultFields& described = fields.of(int(record.count()), 0, types, [&] {
         QList<ResultColumn> columns;
         for (int i = 0; i < record.count(); ++i) {
             const QSqlField field = record.field(i);
-            columns.append({field.name(), field.tableName(), fieldTypeOf(field.metaType())});
+            columns.append({field.name(), field.tableName(), types.at(i)});
         }
         return describeResult(columns, sql, lookup);
     });

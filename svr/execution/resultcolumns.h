@@ -24,20 +24,25 @@ struct ResultFields {
 };
 
 // A statement's field definitions kept from an earlier run, with the shape of the statement they were
-// read from: its column count and, on SQLite, how often it was prepared again (after a schema change).
+// read from: its column count, on SQLite how often it was prepared again (after a schema change), and the
+// driver's types of its columns, which definitions that took a type from a value were read with.
 struct KeptFields {
     ResultFields described;
     int columns = -1;
     int prepares = 0;
+    QList<FieldType> driverTypes;
 
-    // The kept definitions while they hold for a statement of this shape; otherwise those that `describe`
-    // reads, kept for the next run.
+    // The kept definitions while they hold for a statement of this shape whose columns the driver reads
+    // as `types`; otherwise those that `describe` reads, kept for the next run.
     template <typename Describe>
-    const ResultFields& of(int columnCount, int prepareCount, Describe describe) {
-        if (!described.declared || columns != columnCount || prepares != prepareCount) {
+    const ResultFields& of(int columnCount, int prepareCount, const QList<FieldType>& types,
+                           Describe describe) {
+        if (columns != columnCount || prepares != prepareCount ||
+            (!described.declared && driverTypes != types)) {
             described = describe();
             columns = columnCount;
             prepares = prepareCount;
+            driverTypes = types;
         }
         return described;
     }

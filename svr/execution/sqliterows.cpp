@@ -143,6 +143,7 @@ std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const SqlText& sql,
     if (!statement)
         return std::nullopt;
 
+    SqliteBoundTexts texts; // read by every step: it goes after the reset
     ResetOnExit resetOnExit{statement};
     const int placeholders = sqlite3_bind_parameter_count(statement);
     if (placeholders != params.size())
@@ -152,7 +153,7 @@ std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const SqlText& sql,
     values.reserve(params.size());
     for (const Param& p : params)
         values.append(p.value);
-    bindSqliteValues(statement, values);
+    bindSqliteValues(statement, values, texts);
     if (sqlite3_column_count(statement) == 0)
         throw DataError(QStringLiteral("该语句不返回记录"));
 
@@ -162,12 +163,15 @@ std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const SqlText& sql,
     // A schema change prepares the statement again, within its step, and may change its columns.
     const int columnCount = sqlite3_column_count(statement);
     const int prepares = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0);
-    const ResultFields& described = kept.of(columnCount, prepares, [&] {
+    QList<FieldType> types;
+    types.reserve(columnCount);
+    for (int i = 0; i < columnCount; ++i)
+        types.append(driverType(statement, i, rc == SQLITE_ROW));
+    const ResultFields& described = kept.of(columnCount, prepares, types, [&] {
         QList<ResultColumn> columns;
         for (int i = 0; i < columnCount; ++i)
             columns.append({QString::fromUtf8(sqlite3_column_name(statement, i)),
-                            QString::fromUtf8(sqlite3_column_table_name(statement, i)),
-                            driverType(statement, i, rc == SQLITE_ROW)});
+                            QString::fromUtf8(sqlite3_column_table_name(statement, i)), types.at(i)});
         return describeResult(columns, sql, lookup);
     });
 

@@ -8,53 +8,49 @@
 #include <QSqlResult>
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace Platform {
 
 namespace {
 
-int bindText(sqlite3_stmt* statement, int index, const QByteArray& text) {
-    return sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()),
-                               SQLITE_TRANSIENT, SQLITE_UTF8);
-}
-
 // A moment goes in as the database stores it: the clean-up trigger would rewrite any other form of it, row
 // by row. A moment with an offset of its own takes Qt's form, which the trigger converts.
-std::optional<QByteArray> storedMoment(const QVariant& value) {
+std::optional<QString> storedMoment(const QVariant& value) {
     if (value.metaType() != QMetaType::fromType<QDateTime>())
         return std::nullopt;
     const QDateTime moment = value.toDateTime();
     if (moment.timeSpec() != Qt::LocalTime && moment.timeSpec() != Qt::UTC)
         return std::nullopt;
-    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-void bind(sqlite3_stmt* statement, int index, const QVariant& value) {
-    int rc;
-    if (value.isNull()) {
-        rc = sqlite3_bind_null(statement, index);
-    } else {
-        switch (fieldTypeOf(value.metaType())) {
-        case FieldType::Bool:
-        case FieldType::Int:
-            rc = sqlite3_bind_int64(statement, index, value.toLongLong());
-            break;
-        case FieldType::Float:
-            rc = sqlite3_bind_double(statement, index, value.toDouble());
-            break;
-        case FieldType::Blob: {
-            const QByteArray b = value.toByteArray();
-            rc = sqlite3_bind_blob64(statement, index, b.constData(), sqlite3_uint64(b.size()),
-                                     SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const std::optional<QByteArray> moment = storedMoment(value);
-            rc = bindText(statement, index, moment ? *moment : value.toString().toUtf8());
-        }
-        }
-    }
+void check(sqlite3_stmt* statement, int rc) {
     if (rc != SQLITE_OK)
         throw DataError(sqliteErrorMessage(statement));
+}
+
+void bind(sqlite3_stmt* statement, int index, const QVariant& value, SqliteBoundTexts& texts) {
+    if (value.isNull())
+        return check(statement, sqlite3_bind_null(statement, index));
+    switch (fieldTypeOf(value.metaType())) {
+    case FieldType::Bool:
+    case FieldType::Int:
+        return check(statement, sqlite3_bind_int64(statement, index, value.toLongLong()));
+    case FieldType::Float:
+        return check(statement, sqlite3_bind_double(statement, index, value.toDouble()));
+    case FieldType::Blob: {
+        const QByteArray b = value.toByteArray();
+        return check(statement, sqlite3_bind_blob64(statement, index, b.constData(), sqlite3_uint64(b.size()),
+                                                    SQLITE_TRANSIENT));
+    }
+    default:
+        if (value.metaType() == QMetaType::fromType<QString>())
+            return texts.add(index, *static_cast<const QString*>(value.constData()));
+        if (const std::optional<QString> moment = storedMoment(value))
+            return texts.add(index, *moment);
+        return texts.add(index, value.toString());
+    }
 }
 
 } // namespace
@@ -66,11 +62,32 @@ sqlite3_stmt* sqliteStatement(const QSqlQuery& query) {
     return *static_cast<sqlite3_stmt* const*>(handle.constData());
 }
 
-void bindSqliteValues(sqlite3_stmt* statement, const QVariantList& values) {
+void SqliteBoundTexts::add(int index, QStringView text) {
+    const qsizetype start = m_bytes.size();
+    const qsizetype room = start + m_toUtf8.requiredSpace(text.size());
+    // Grown by half again at least: a resize alone would copy all the bytes for every text of a long run.
+    if (room > m_bytes.capacity())
+        m_bytes.reserve(std::max(room, m_bytes.capacity() * 3 / 2));
+    m_bytes.resize(room);
+    char* const end = m_toUtf8.appendToBuffer(m_bytes.data() + start, text);
+    m_bytes.resize(end - m_bytes.data());
+    m_texts.append({index, start, m_bytes.size() - start});
+}
+
+void SqliteBoundTexts::bindTo(sqlite3_stmt* statement) const {
+    for (const Text& t : m_texts)
+        check(statement, sqlite3_bind_text64(statement, t.index, m_bytes.data() + t.start,
+                                             sqlite3_uint64(t.size), SQLITE_STATIC, SQLITE_UTF8));
+}
+
+void bindSqliteValues(sqlite3_stmt* statement, const QVariantList& values, SqliteBoundTexts& texts) {
     sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
+    // Every placeholder with a value is bound anew: only those beyond the values need clearing.
+    if (values.size() < sqlite3_bind_parameter_count(statement))
+        sqlite3_clear_bindings(statement);
     for (int i = 0; i < values.size(); ++i)
-        bind(statement, i + 1, values.at(i));
+        bind(statement, i + 1, values.at(i), texts);
+    texts.bindTo(statement);
 }
 
 QString sqliteErrorMessage(sqlite3_stmt* statement) {
@@ -87,7 +104,8 @@ std::optional<qint64> runSqliteWrite(QSqlQuery& query, const QVariantList& value
     sqlite3_stmt* statement = sqliteStatement(query);
     if (!statement || sqlite3_column_count(statement) != 0)
         return std::nullopt;
-    bindSqliteValues(statement, values);
+    SqliteBoundTexts texts;
+    bindSqliteValues(statement, values, texts);
     const int rc = sqlite3_step(statement);
     // The message is read before the reset, which would clear it.
     const QString failure = rc == SQLITE_DONE || rc == SQLITE_ROW ? QString() : sqliteErrorMessage(statement);

@@ -4,6 +4,8 @@
 // bill. Statements of other databases go through Qt's driver.
 
 #include <QSqlQuery>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 #include <QVariantList>
 
 #include <optional>
@@ -14,8 +16,30 @@ namespace Platform {
 
 // The query's SQLite statement; null when it is not an SQLite statement or no longer prepared.
 sqlite3_stmt* sqliteStatement(const QSqlQuery& query);
-// Clears what the last run bound and binds `values` from the first placeholder on; throws DataError.
-void bindSqliteValues(sqlite3_stmt* statement, const QVariantList& values);
+
+// The texts bound to a statement, in UTF-8, which the statement reads from here rather than from a copy of
+// each of its own: this must outlive the statement's run.
+class SqliteBoundTexts {
+public:
+    // The text for the placeholder `index`; bindTo binds every text added, after the last (adding one may
+    // move the bytes of the others). Throws DataError.
+    void add(int index, QStringView text);
+    void bindTo(sqlite3_stmt* statement) const;
+
+private:
+    struct Text {
+        int index;
+        qsizetype start;
+        qsizetype size;
+    };
+    QStringEncoder m_toUtf8{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    QVarLengthArray<char, 2048> m_bytes;
+    QVarLengthArray<Text, 64> m_texts;
+};
+
+// Binds `values` from the first placeholder on, placeholders without a value to NULL, what the last run
+// bound replaced; the texts from `texts`. Throws DataError.
+void bindSqliteValues(sqlite3_stmt* statement, const QVariantList& values, SqliteBoundTexts& texts);
 // The message of the statement's last failure, as the database's message of a failed query reads.
 QString sqliteErrorMessage(sqlite3_stmt* statement);
 

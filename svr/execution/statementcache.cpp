@@ -5,6 +5,8 @@
 
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace Platform {
 
 KeptStatement& StatementCache::statement(const QSqlDatabase& db, const QString& sql) {
@@ -33,12 +35,19 @@ const QList<StatementCache::WrittenColumn>& StatementCache::writtenColumns(const
                                                                            const QString& table,
                                                                            const QList<FieldDef>& fields,
                                                                            const ColumnLookup& lookup) {
-    QString key = table;
+    // A packet's fields come anew with every request: their layout is found without a text made of them.
+    size_t key = qHash(table);
     for (const FieldDef& f : fields)
-        key += QChar(0x1f) + f.name + QChar(0x1e) + QString::number(int(f.type));
-    auto found = m_written.constFind(key);
-    if (found != m_written.cend())
-        return *found;
+        key = qHashMulti(key, f.name, int(f.type));
+    const auto sameLayout = [&](const WrittenLayout& kept) {
+        return kept.table == table && std::equal(kept.fields.cbegin(), kept.fields.cend(), fields.cbegin(),
+                                                 fields.cend(), [](const FieldDef& a, const FieldDef& b) {
+                                                     return a.type == b.type && a.name == b.name;
+                                                 });
+    };
+    for (auto found = m_written.constFind(key); found != m_written.cend() && found.key() == key; ++found)
+        if (sameLayout(*found))
+            return found->columns;
     const QSqlRecord record = db.record(table);
     QHash<QString, QString> byFoldedName;
     for (int c = record.count() - 1; c >= 0; --c)
@@ -53,7 +62,7 @@ const QList<StatementCache::WrittenColumn>& StatementCache::writtenColumns(const
     }
     if (m_written.size() >= m_capacity)
         m_written.clear(); // as the statements: a session sending ever new layouts gains nothing from them
-    return *m_written.insert(key, std::move(columns));
+    return m_written.insert(key, {table, fields, std::move(columns)})->columns;
 }
 
 } // namespace Platform

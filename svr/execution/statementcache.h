@@ -56,7 +56,13 @@ private:
     int m_capacity;
     QHash<QString, std::shared_ptr<KeptStatement>> m_statements;
     qint64 m_lastFieldsNumber = 0;
-    QHash<QString, QList<WrittenColumn>> m_written; // by table and fields' names and types
+    // By table and fields' names and types, found by their hash.
+    struct WrittenLayout {
+        QString table;
+        QList<FieldDef> fields;
+        QList<WrittenColumn> columns;
+    };
+    QMultiHash<size_t, WrittenLayout> m_written;
 };
 
 } // namespace Platform

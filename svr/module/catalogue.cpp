@@ -80,12 +80,17 @@ const QList<ProviderDef>& providerCatalogue() {
 
 // Every request names its provider: looked up by hash, the first of two names that differ only in case.
 const ProviderDef* findProvider(const QString& name) {
-    static const QHash<QString, const ProviderDef*> byName = [] {
-        QHash<QString, const ProviderDef*> names;
-        for (auto p = providerCatalogue().crbegin(); p != providerCatalogue().crend(); ++p)
+    // Each request names its provider: as the catalogue spells it, it is found without folding the name.
+    static const auto [bySpelling, byName] = [] {
+        QHash<QString, const ProviderDef*> spellings, names;
+        for (auto p = providerCatalogue().crbegin(); p != providerCatalogue().crend(); ++p) {
+            spellings.insert(p->name, &*p);
             names.insert(p->name.toCaseFolded(), &*p);
-        return names;
+        }
+        return std::pair{spellings, names};
     }();
+    if (const ProviderDef* spelt = bySpelling.value(name))
+        return spelt;
     return byName.value(name.toCaseFolded());
 }
 

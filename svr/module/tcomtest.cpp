@@ -164,9 +164,10 @@ QString Tcomtest::commandText(const ProviderDef& provider) const {
 }
 
 QString Tcomtest::takeCommandText(const ProviderDef& provider, const std::optional<QString>& sql) {
-    if (sql && !sql->trimmed().isEmpty())
-        m_commandTexts.insert(provider.name, *sql);
-    return commandText(provider);
+    if (!sql || sql->trimmed().isEmpty())
+        return commandText(provider);
+    m_commandTexts.insert(provider.name, *sql);
+    return *sql;
 }
 
 Wire::Response Tcomtest::handle(const Wire::Request& request) {

@@ -29,8 +29,8 @@ ProcedureResult factKu(ProcedureCall& call) {
     const ProcParams params(call.params);
     const SqlRunner sql(call.db);
     const QString mode = params.text(QStringLiteral("@dianliexin"));
-    if (stockRuleFor(mode))
-        return postStockLine(sql, params);
+    if (const std::optional<StockRule> rule = stockRuleFor(mode))
+        return postStockLine(sql, params, *rule);
     if (const FactKuMode fn = otherMode(mode))
         return fn(sql, params);
     throw Platform::DataError(QStringLiteral("Fact_ku: 未知的处理方式“%1”").arg(mode));

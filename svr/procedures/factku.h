@@ -13,8 +13,10 @@ ProcedureResult factKu(ProcedureCall& call);
 
 using FactKuMode = ProcedureResult (*)(const SqlRunner& sql, const ProcParams& params);
 
-// Stock posting of one line; the bill type is the mode (stockposting.cpp).
-ProcedureResult postStockLine(const SqlRunner& sql, const ProcParams& params);
+struct StockRule;
+
+// Stock posting of one line by the rule of its bill type, the mode (stockposting.cpp).
+ProcedureResult postStockLine(const SqlRunner& sql, const ProcParams& params, const StockRule& rule);
 
 // Lookups that change nothing (goodslookup.cpp).
 ProcedureResult listUnits(const SqlRunner& sql, const ProcParams& params);    // "dianweishu"

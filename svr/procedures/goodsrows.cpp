@@ -8,7 +8,7 @@
 #include "svr/schema/sqldialect.h"
 
 #include <QScopeGuard>
-#include <functional>
+#include <QVarLengthArray>
 
 namespace Sedran {
 
@@ -19,7 +19,8 @@ const char* const kCopiedColumns =
     "销价3, 销价4, 会员价, 最近进价, 进货均价, 最近销价, 是否消耗品, 产地, 路径, "
     "母路径, 子路径, 拼音码, 图片路径, 备注, 供应商, 库存上限, 库存下限";
 
-QString warehouseWhere(const std::optional<QString>& warehouse) {
+// A warehouse's stock row (its name bound), or the all-warehouse row.
+QString warehouseWhere(bool warehouse) {
     return warehouse ? sameText(QStringLiteral("仓库")) : QStringLiteral("仓库 IS NULL");
 }
 
@@ -58,9 +59,9 @@ Platform::DataError noSuchGoods(const SqlRunner& sql, const QString& name) {
 }
 
 GoodsFigures loadGoods(const SqlRunner& sql, const QString& name) {
-    QSqlQuery& q = sql.run(QStringLiteral("SELECT kushulian, 进货均价 FROM kuchun WHERE ") + goodsRowWhere() +
-                               QStringLiteral(" LIMIT 1"),
-                           {name});
+    static const KeptSql text(QStringLiteral("SELECT kushulian, 进货均价 FROM kuchun WHERE ") +
+                              goodsRowWhere() + QStringLiteral(" LIMIT 1"));
+    QSqlQuery& q = sql.run(text, {name});
     if (!q.next()) {
         q.finish();
         throw noSuchGoods(sql, name);
@@ -71,8 +72,10 @@ GoodsFigures loadGoods(const SqlRunner& sql, const QString& name) {
 }
 
 void holdGoodsRow(const SqlRunner& sql, const QString& name) {
+    static const KeptSql text(QStringLiteral("UPDATE kuchun SET kushulian = kushulian WHERE ") +
+                              goodsRowWhere());
     if (!SqlDialect::of(sql.db()).writersTakeTurns())
-        sql.run(QStringLiteral("UPDATE kuchun SET kushulian = kushulian WHERE ") + goodsRowWhere(), {name});
+        sql.run(text, {name});
 }
 
 QString goodsRowHeldFirst(const SqlRunner& sql) {
@@ -86,7 +89,7 @@ QString goodsRowHeldFirst(const SqlRunner& sql) {
 }
 
 bool ensureStockRow(const SqlRunner& sql, const QString& name, const std::optional<QString>& warehouse) {
-    const QString where = factRowsWhere() + QStringLiteral(" AND ") + warehouseWhere(warehouse);
+    const QString where = factRowsWhere() + QStringLiteral(" AND ") + warehouseWhere(warehouse.has_value());
     const QVariantList keys = nameAndWarehouse(name, warehouse);
     if (sql.scalar(QStringLiteral("SELECT 1 FROM fact_kuchun WHERE ") + where + QStringLiteral(" LIMIT 1"),
                    keys)
@@ -113,52 +116,91 @@ bool ensureStockRow(const SqlRunner& sql, const QString& name, const std::option
 }
 
 namespace {
-// "column = CASE WHEN <row 1> THEN coalesce(column, 0) + ? WHEN <row 2> THEN ... ELSE column END" with its
-// values. The values are cast: PostgreSQL would read a bare parameter in CASE as text.
-void addChange(QStringList& sets, QVariantList& values, const QString& column, const char* type,
-               const QList<StockMove>& moves, const std::function<QVariant(double)>& amount) {
-    QString cases;
-    for (const StockMove& m : moves) {
-        cases += QStringLiteral(" WHEN %1 THEN coalesce(%2, 0) + CAST(? AS %3)")
-                     .arg(warehouseWhere(m.warehouse), column, QLatin1String(type));
-        if (m.warehouse)
-            values << *m.warehouse;
-        values << amount(m.change);
-    }
-    sets << QStringLiteral("%1 = CASE%2 ELSE %1 END").arg(column, cases);
-}
-
-// What adding the moves to their stock rows sets (SET list and values), and which rows they are (a
-// condition and its values).
-struct StockUpdate {
-    QString set;
-    QVariantList setValues;
-    QString moved;
-    QVariantList movedValues;
-    bool everyRow = false; // the SET goes to every stock row of the goods, not only the moved ones
+// What a stock rows' update looks like apart from its values: per move, whether it is a warehouse's row or
+// the all-warehouse row; the size column; the columns every stock row takes.
+struct StockForm {
+    QVarLengthArray<bool, 4> warehouses;
+    QString sizeColumn;
+    QStringList everyRow;
+    bool operator==(const StockForm&) const = default;
 };
 
-StockUpdate stockUpdate(const QList<StockMove>& moves, const QString& sizeColumn,
-                        const StockRowValues& everyRow) {
-    StockUpdate u;
-    QStringList sets;
-    addChange(sets, u.setValues, QStringLiteral("库存数量"), "double precision", moves,
-              [](double c) { return QVariant(c); });
-    if (!sizeColumn.isEmpty())
-        addChange(sets, u.setValues, sizeColumn, "integer", moves,
-                  [](double c) { return QVariant(wholePairs(c)); });
-    sets += everyRow.sets;
-    u.setValues += everyRow.values;
-    u.set = sets.join(QStringLiteral(", "));
+size_t qHash(const StockForm& form, size_t seed = 0) {
+    return qHashMulti(seed, form.warehouses, form.sizeColumn, form.everyRow);
+}
+
+StockForm formOf(const QList<StockMove>& moves, const QString& sizeColumn, const StockRowValues& everyRow) {
+    StockForm form{{}, sizeColumn, everyRow.sets};
+    for (const StockMove& m : moves)
+        form.warehouses.append(m.warehouse.has_value());
+    return form;
+}
+
+// "column = CASE WHEN <row 1> THEN coalesce(column, 0) + ? WHEN <row 2> THEN ... ELSE column END". The
+// values are cast: PostgreSQL would read a bare parameter in CASE as text.
+QString addedChange(const StockForm& form, const QString& column, const char* type) {
+    QString cases;
+    for (const bool warehouse : form.warehouses)
+        cases += QStringLiteral(" WHEN %1 THEN coalesce(%2, 0) + CAST(? AS %3)")
+                     .arg(warehouseWhere(warehouse), column, QLatin1String(type));
+    return QStringLiteral("%1 = CASE%2 ELSE %1 END").arg(column, cases);
+}
+
+// What adding the moves to their stock rows sets (the SET list), and which rows they are (a condition).
+struct StockTexts {
+    QString set;
+    QString moved;
+};
+
+StockTexts stockTexts(const StockForm& form) {
+    QStringList sets{addedChange(form, QStringLiteral("库存数量"), "double precision")};
+    if (!form.sizeColumn.isEmpty())
+        sets << addedChange(form, form.sizeColumn, "integer");
+    sets += form.everyRow;
     QStringList rows;
+    for (const bool warehouse : form.warehouses)
+        rows << warehouseWhere(warehouse);
+    return {sets.join(QStringLiteral(", ")), rows.join(QStringLiteral(" OR "))};
+}
+
+// The values of stockTexts' SET list, and of its condition.
+struct StockValues {
+    QVariantList set;
+    QVariantList moved;
+};
+
+StockValues stockValues(const QList<StockMove>& moves, const QString& sizeColumn,
+                        const StockRowValues& everyRow) {
+    StockValues v;
+    v.set.reserve(2 * moves.size() * (sizeColumn.isEmpty() ? 1 : 2) + everyRow.values.size());
     for (const StockMove& m : moves) {
-        rows << warehouseWhere(m.warehouse);
         if (m.warehouse)
-            u.movedValues << *m.warehouse;
+            v.set << *m.warehouse;
+        v.set << m.change;
     }
-    u.moved = rows.join(QStringLiteral(" OR "));
-    u.everyRow = !everyRow.sets.isEmpty();
-    return u;
+    if (!sizeColumn.isEmpty())
+        for (const StockMove& m : moves) {
+            if (m.warehouse)
+                v.set << *m.warehouse;
+            v.set << wholePairs(m.change);
+        }
+    v.set += everyRow.values;
+    for (const StockMove& m : moves)
+        if (m.warehouse)
+            v.moved << *m.warehouse;
+    return v;
+}
+
+// A statement's values, its parts in order.
+QVariantList inOrder(std::initializer_list<QVariantList> parts) {
+    qsizetype size = 0;
+    for (const QVariantList& part : parts)
+        size += part.size();
+    QVariantList values;
+    values.reserve(size);
+    for (const QVariantList& part : parts)
+        values += part;
+    return values;
 }
 
 // The sum of the first column of every row the query returns.
@@ -170,28 +212,44 @@ qint64 sumOfReturned(QSqlQuery& q) {
     return sum;
 }
 
+// The texts of the updates of a form's stock rows: of the moved rows; of the others, which take the values
+// every row takes; of every row, counting the moved ones.
+QString movedRowsUpdate(const StockForm& form) {
+    const StockTexts t = stockTexts(form);
+    return QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2 AND (%3)").arg(t.set, factRowsWhere(), t.moved);
+}
+
+QString otherRowsUpdate(const StockForm& form) {
+    return QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2 AND (%3) IS NOT TRUE")
+        .arg(form.everyRow.join(QStringLiteral(", ")), factRowsWhere(), stockTexts(form).moved);
+}
+
+QString everyRowUpdate(const StockForm& form) {
+    const StockTexts t = stockTexts(form);
+    return QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2 RETURNING CASE WHEN %3 THEN 1 ELSE 0 END")
+        .arg(t.set, factRowsWhere(), t.moved);
+}
+
 // The rows moved that exist, changed.
 qint64 addToExistingRows(const SqlRunner& sql, const QString& name, const QList<StockMove>& moves,
                          const QString& sizeColumn, const StockRowValues& everyRow) {
-    const StockUpdate u = stockUpdate(moves, sizeColumn, everyRow);
-    const QVariantList rows = QVariantList{name} + u.movedValues;
-    if (!u.everyRow || SqlDialect::of(sql.db()).writersTakeTurns()) {
-        const qint64 moved = sql.runCount(QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2 AND (%3)")
-                                              .arg(u.set, factRowsWhere(), u.moved),
-                                          u.setValues + rows);
+    const StockForm form = formOf(moves, sizeColumn, everyRow);
+    const StockValues v = stockValues(moves, sizeColumn, everyRow);
+    const QVariantList rows = inOrder({{name}, v.moved});
+    if (everyRow.sets.isEmpty() || SqlDialect::of(sql.db()).writersTakeTurns()) {
+        thread_local FormTexts<StockForm> movedRows;
+        const qint64 moved = sql.runCount(movedRows.of(form, movedRowsUpdate), inOrder({v.set, rows}));
         // Where no other transaction writes meanwhile, the other rows take the values every row takes in a
         // statement of their own: SQLite gathers a RETURNING clause's rows in a table made for each run.
-        if (u.everyRow)
-            sql.runCount(QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2 AND (%3) IS NOT TRUE")
-                             .arg(everyRow.sets.join(QStringLiteral(", ")), factRowsWhere(), u.moved),
-                         everyRow.values + rows);
+        if (!everyRow.sets.isEmpty()) {
+            thread_local FormTexts<StockForm> otherRows;
+            sql.runCount(otherRows.of(form, otherRowsUpdate), inOrder({everyRow.values, rows}));
+        }
         return moved;
     }
     // Every stock row of the goods takes the values, in the same statement; the moved ones say so.
-    return sumOfReturned(
-        sql.run(QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2 RETURNING CASE WHEN %3 THEN 1 ELSE 0 END")
-                    .arg(u.set, factRowsWhere(), u.moved),
-                u.setValues + rows));
+    thread_local FormTexts<StockForm> everyRows;
+    return sumOfReturned(sql.run(everyRows.of(form, everyRowUpdate), inOrder({v.set, rows})));
 }
 
 // Some row was missing: the rows that were there have their change, the new ones get theirs (and the
@@ -204,6 +262,31 @@ void addToMissingRows(const SqlRunner& sql, const QString& name, const QList<Sto
             made.append(m);
     if (!made.isEmpty())
         addToExistingRows(sql, name, made, sizeColumn, {});
+}
+
+// The goods rows' update with the stock rows' of a form, in one statement.
+struct MoveForm {
+    StockForm stock;
+    QString goodsSet;
+    QString goodsWhere;
+    bool operator==(const MoveForm&) const = default;
+};
+
+size_t qHash(const MoveForm& form, size_t seed = 0) {
+    return qHashMulti(seed, form.stock, form.goodsSet, form.goodsWhere);
+}
+
+QString withGoodsUpdate(const MoveForm& form) {
+    const StockTexts t = stockTexts(form.stock);
+    const bool everyRow = !form.stock.everyRow.isEmpty();
+    return QStringLiteral(
+               "WITH goods AS (UPDATE kuchun SET %1 WHERE %2 RETURNING 1), stock AS (UPDATE fact_kuchun "
+               "SET %3 WHERE %4%5 AND EXISTS (SELECT 1 FROM goods) RETURNING %6) SELECT (SELECT count(*) "
+               "FROM goods), (SELECT coalesce(sum(moved), 0) FROM stock)")
+        .arg(form.goodsSet, form.goodsWhere, t.set, factRowsWhere(),
+             everyRow ? QString() : QStringLiteral(" AND (%1)").arg(t.moved),
+             everyRow ? QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END AS moved").arg(t.moved)
+                      : QStringLiteral("1 AS moved"));
 }
 } // namespace
 
@@ -220,17 +303,11 @@ std::optional<qint64> moveWithGoodsRows(const SqlRunner& sql, const GoodsRowsUpd
         return std::nullopt;
     // The stock rows' update reads the goods rows' result, so that it runs after it and only when a goods
     // row was there.
-    const StockUpdate u = stockUpdate(moves, sizeColumn, everyRow);
-    QSqlQuery& q = sql.run(
-        QStringLiteral(
-            "WITH goods AS (UPDATE kuchun SET %1 WHERE %2 RETURNING 1), stock AS (UPDATE fact_kuchun "
-            "SET %3 WHERE %4%5 AND EXISTS (SELECT 1 FROM goods) RETURNING %6) SELECT (SELECT count(*) "
-            "FROM goods), (SELECT coalesce(sum(moved), 0) FROM stock)")
-            .arg(goods.set, goods.where, u.set, factRowsWhere(),
-                 u.everyRow ? QString() : QStringLiteral(" AND (%1)").arg(u.moved),
-                 u.everyRow ? QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END AS moved").arg(u.moved)
-                            : QStringLiteral("1 AS moved")),
-        goods.values + u.setValues + QVariantList{name} + u.movedValues);
+    const MoveForm form{formOf(moves, sizeColumn, everyRow), goods.set, goods.where};
+    const StockValues v = stockValues(moves, sizeColumn, everyRow);
+    thread_local FormTexts<MoveForm> together;
+    const KeptSql& text = together.of(form, withGoodsUpdate);
+    QSqlQuery& q = sql.run(text, inOrder({goods.values, v.set, {name}, v.moved}));
     const qint64 goodsRows = q.next() ? q.value(0).toLongLong() : 0;
     const qint64 stockRows = q.value(1).toLongLong();
     q.finish();

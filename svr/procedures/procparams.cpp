@@ -17,28 +17,35 @@ const Platform::Param* ProcParams::find(const QString& name) const {
     for (const auto& p : m_params)
         if (p.name == name)
             return &p;
+    // A parameter the line leaves out is looked for in every spelling: names of another length are not.
     const QStringView wanted = bareName(name);
-    for (const auto& p : m_params)
-        if (bareName(p.name).compare(wanted, Qt::CaseInsensitive) == 0)
+    for (const auto& p : m_params) {
+        const QStringView bare = bareName(p.name);
+        if (bare.size() == wanted.size() && bare.compare(wanted, Qt::CaseInsensitive) == 0)
             return &p;
+    }
     return nullptr;
 }
 
-bool ProcParams::has(const QString& name) const {
+const QVariant* ProcParams::valueOf(const QString& name) const {
     const auto* p = find(name);
-    return p && !p->value.isNull() && p->value.isValid();
+    return p && !p->value.isNull() && p->value.isValid() ? &p->value : nullptr;
+}
+
+bool ProcParams::has(const QString& name) const {
+    return valueOf(name) != nullptr;
 }
 
 QString ProcParams::text(const QString& name) const {
-    if (!has(name))
-        return {};
-    return Platform::TrimTrailingBlanks(find(name)->value.toString());
+    const QVariant* v = valueOf(name);
+    return v ? Platform::TrimTrailingBlanks(v->toString()) : QString();
 }
 
 std::optional<double> ProcParams::number(const QString& name) const {
-    if (!has(name))
+    const QVariant* value = valueOf(name);
+    if (!value)
         return std::nullopt;
-    const QVariant& v = find(name)->value;
+    const QVariant& v = *value;
     if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
         const QString t = v.toString().trimmed();
         if (t.isEmpty())
@@ -59,9 +66,10 @@ std::optional<double> ProcParams::number(const QString& name) const {
 }
 
 std::optional<bool> ProcParams::flag(const QString& name) const {
-    if (!has(name))
+    const QVariant* value = valueOf(name);
+    if (!value)
         return std::nullopt;
-    const QVariant& v = find(name)->value;
+    const QVariant& v = *value;
     if (v.typeId() == QMetaType::QString) {
         const QString t = v.toString().trimmed().toLower();
         if (t.isEmpty())

@@ -25,6 +25,7 @@ public:
 
 private:
     const Platform::Param* find(const QString& name) const;
+    const QVariant* valueOf(const QString& name) const; // present with a value
 
     QList<Platform::Param> m_params;
 };

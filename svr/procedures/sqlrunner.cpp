@@ -14,6 +14,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <atomic>
 #include <list>
 #include <memory>
 #include <unordered_map>
@@ -34,17 +35,18 @@ struct Prepared {
 // spend most of its time preparing. A connection lives on one thread; its driver's end drops its entries.
 struct PreparedStatements {
     QPointer<QSqlDriver> driver;
-    std::unordered_map<QString, Prepared> queries;
+    std::unordered_map<QString, Prepared> byText;
+    std::unordered_map<quint64, Prepared> byNumber; // of a KeptSql
 };
 
-std::unordered_map<QString, Prepared>& preparedQueries(const QSqlDatabase& db) {
+PreparedStatements& preparedStatements(const QSqlDatabase& db) {
     thread_local std::list<PreparedStatements> cache;
     QSqlDriver* const driver = db.driver();
     cache.remove_if([](const PreparedStatements& p) { return p.driver.isNull(); });
     auto it = std::find_if(cache.begin(), cache.end(), [&](const auto& p) { return p.driver == driver; });
     if (it == cache.end())
-        it = cache.insert(cache.end(), PreparedStatements{driver, {}});
-    return it->queries;
+        it = cache.insert(cache.end(), PreparedStatements{driver, {}, {}});
+    return *it;
 }
 
 Prepared prepare(const QSqlDatabase& db, const QString& sql) {
@@ -75,14 +77,15 @@ bool execute(Prepared& prepared, const QVariantList& values) {
     return true;
 }
 
-Prepared& runPrepared(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
-    auto& queries = preparedQueries(db);
-    auto cached = queries.find(sql);
+template <typename Key>
+Prepared& runPrepared(const QSqlDatabase& db, std::unordered_map<Key, Prepared>& queries, const Key& key,
+                      const QString& sql, const QVariantList& values) {
+    auto cached = queries.find(key);
     if (cached == queries.end()) {
         Prepared fresh = prepare(db, sql);
         if (!execute(fresh, values))
             throw Platform::DataError(Platform::databaseMessage(*fresh.query));
-        return queries.emplace(sql, std::move(fresh)).first->second;
+        return queries.emplace(key, std::move(fresh)).first->second;
     }
     if (execute(cached->second, values))
         return cached->second;
@@ -101,18 +104,42 @@ Prepared& runPrepared(const QSqlDatabase& db, const QString& sql, const QVariant
     }
     if (!execute(fresh, values))
         throw Platform::DataError(message);
-    return queries.emplace(sql, std::move(fresh)).first->second;
+    return queries.emplace(key, std::move(fresh)).first->second;
+}
+
+Prepared& runPrepared(const QSqlDatabase& db, const QString& sql, const QVariantList& values) {
+    return runPrepared(db, preparedStatements(db).byText, sql, sql, values);
+}
+
+Prepared& runPrepared(const QSqlDatabase& db, const KeptSql& sql, const QVariantList& values) {
+    return runPrepared(db, preparedStatements(db).byNumber, sql.number(), sql.text(), values);
+}
+
+qint64 finishedCount(Prepared& prepared) {
+    prepared.query->finish();
+    return prepared.written;
 }
 } // namespace
+
+KeptSql::KeptSql(QString text) : m_text(std::move(text)) {
+    static std::atomic<quint64> lastNumber{0};
+    m_number = ++lastNumber;
+}
 
 QSqlQuery& SqlRunner::run(const QString& sql, const QVariantList& values) const {
     return *runPrepared(m_db, sql, values).query;
 }
 
+QSqlQuery& SqlRunner::run(const KeptSql& sql, const QVariantList& values) const {
+    return *runPrepared(m_db, sql, values).query;
+}
+
 qint64 SqlRunner::runCount(const QString& sql, const QVariantList& values) const {
-    Prepared& prepared = runPrepared(m_db, sql, values);
-    prepared.query->finish();
-    return prepared.written;
+    return finishedCount(runPrepared(m_db, sql, values));
+}
+
+qint64 SqlRunner::runCount(const KeptSql& sql, const QVariantList& values) const {
+    return finishedCount(runPrepared(m_db, sql, values));
 }
 
 QVariant SqlRunner::scalar(const QString& sql, const QVariantList& values) const {

@@ -4,6 +4,7 @@
 #include "svr/procedures/procparams.h"
 #include "svr/procedures/sqlrunner.h"
 #include "svr/procedures/stockrule.h"
+#include "svr/schema/sqldialect.h"
 
 #include <cmath>
 
@@ -14,9 +15,15 @@ namespace {
 // The size column a line moves besides the quantity (码34 .. 码44); empty for a line without a size.
 QString sizeColumn(const ProcParams& params) {
     const auto size = params.number(QStringLiteral("@mashu"));
+    static const QStringList columns = [] {
+        QStringList names;
+        for (int size = 34; size <= 44; ++size)
+            names << QStringLiteral("码%1").arg(size);
+        return names;
+    }();
     if (!size || *size != std::trunc(*size) || *size < 34 || *size > 44)
         return {};
-    return QStringLiteral("码%1").arg(qint64(*size));
+    return columns.at(qsizetype(*size) - 34);
 }
 
 // The prices a line leaves on the goods: 最近进价 and the weighted 进货均价 of a purchase (prices of the
@@ -29,50 +36,74 @@ struct PriceSets {
 
 PriceSets pricesOf(const StockRule& rule, const std::optional<double>& price, const GoodsFigures& before,
                    double quantity) {
+    static const QStringList latestAndAverage{QStringLiteral("最近进价 = ?"), QStringLiteral("进货均价 = ?")};
+    static const QStringList average{QStringLiteral("进货均价 = ?")};
+    static const QStringList goodsSale{QStringLiteral(
+        "最近销价 = ? * (CASE WHEN fujia IS NOT NULL AND 库存数量 > 0 THEN 库存数量 ELSE 1 END)")};
+    static const QStringList stockSale{QStringLiteral("最近销价 = ?")};
     PriceSets p;
     if (!price)
         return p;
     if (rule.purchase) {
-        if (*price > 0) {
-            p.goodsRows << QStringLiteral("最近进价 = ?");
+        if (*price > 0)
             p.values << roundMoney(*price);
-        }
-        p.goodsRows << QStringLiteral("进货均价 = ?");
         p.values << roundMoney(weightedAveragePrice(before.stock, before.average, quantity, *price));
-        p.stockRows = p.goodsRows;
+        p.goodsRows = p.stockRows = *price > 0 ? latestAndAverage : average;
     } else if (rule.sale && *price > 0) {
-        p.goodsRows << QStringLiteral(
-            "最近销价 = ? * (CASE WHEN fujia IS NOT NULL AND 库存数量 > 0 THEN 库存数量 ELSE 1 END)");
-        p.stockRows << QStringLiteral("最近销价 = ?");
+        p.goodsRows = goodsSale;
+        p.stockRows = stockSale;
         p.values << roundMoney(*price);
     }
     return p;
 }
 
+// The texts of a goods rows' update, by what it moves besides the quantity (the size column), the prices
+// it sets and whether it holds the goods row first.
+struct GoodsForm {
+    QString size;
+    QStringList prices;
+    bool held = false;
+    bool operator==(const GoodsForm&) const = default;
+};
+
+size_t qHash(const GoodsForm& form, size_t seed = 0) {
+    return qHashMulti(seed, form.size, form.prices, form.held);
+}
+
+struct GoodsTexts {
+    QString set;
+    QString where;
+    KeptSql update; // UPDATE kuchun SET <set> WHERE <where>
+};
+
+GoodsTexts goodsTexts(const SqlRunner& sql, const GoodsForm& form) {
+    QStringList sets{QStringLiteral("kushulian = coalesce(kushulian, 0) + ?")};
+    if (!form.size.isEmpty())
+        sets << QStringLiteral("%1 = coalesce(%1, 0) + ?").arg(form.size);
+    sets += form.prices;
+    const QString set = sets.join(QStringLiteral(", "));
+    const QString where = goodsRowsWhere() + (form.held ? goodsRowHeldFirst(sql) : QString());
+    return {set, where, KeptSql(QStringLiteral("UPDATE kuchun SET %1 WHERE %2").arg(set, where))};
+}
+
 // The goods row and its extra-unit rows follow the movement and take the prices. `holdFirst`: the
 // statement holds the goods row before it changes any row.
-GoodsRowsUpdate goodsRowsUpdate(const SqlRunner& sql, const QString& name, double change, const QString& size,
-                                const PriceSets& prices, bool holdFirst) {
-    QStringList sets{QStringLiteral("kushulian = coalesce(kushulian, 0) + ?")};
-    GoodsRowsUpdate update;
+const GoodsTexts& goodsRowsUpdate(const SqlRunner& sql, const QString& name, double change,
+                                  const QString& size, const PriceSets& prices, bool holdFirst,
+                                  GoodsRowsUpdate& update) {
+    const GoodsForm form{size, prices.goodsRows, holdFirst && !SqlDialect::of(sql.db()).writersTakeTurns()};
+    thread_local FormTexts<GoodsForm, GoodsTexts> kept;
+    const GoodsTexts& texts = kept.of(form, [&](const GoodsForm& f) { return goodsTexts(sql, f); });
+    update.set = texts.set;
+    update.where = texts.where;
     update.values << change;
-    if (!size.isEmpty()) {
-        sets << QStringLiteral("%1 = coalesce(%1, 0) + ?").arg(size);
+    if (!size.isEmpty())
         update.values << wholePairs(change);
-    }
-    sets += prices.goodsRows;
     update.values += prices.values;
     update.values << name;
-    update.set = sets.join(QStringLiteral(", "));
-    update.where = goodsRowsWhere();
-    if (holdFirst) {
-        const QString held = goodsRowHeldFirst(sql);
-        if (!held.isEmpty()) {
-            update.where += held;
-            update.values << name;
-        }
-    }
-    return update;
+    if (form.held)
+        update.values << name;
+    return texts;
 }
 
 // A stock posting of a bill line: the goods rows, then the stock rows of the warehouses it moves.
@@ -91,7 +122,8 @@ void moveStock(const SqlRunner& sql, const ProcParams& params, const QString& na
         holdGoodsRow(sql, name);
     const GoodsFigures before = weighsStock ? loadGoods(sql, name) : GoodsFigures{};
     const PriceSets prices = pricesOf(rule, price, before, line.quantity);
-    const GoodsRowsUpdate goods = goodsRowsUpdate(sql, name, change, size, prices, !weighsStock);
+    GoodsRowsUpdate goods;
+    const GoodsTexts& texts = goodsRowsUpdate(sql, name, change, size, prices, !weighsStock, goods);
     QList<StockMove> moves{{std::nullopt, change}};
     const QString warehouse = params.text(QStringLiteral("@chanku"));
     if (!warehouse.isEmpty())
@@ -100,8 +132,7 @@ void moveStock(const SqlRunner& sql, const ProcParams& params, const QString& na
     std::optional<qint64> goodsRows = moveWithGoodsRows(sql, goods, name, moves, size, everyRow);
     const bool stockMoved = goodsRows.has_value();
     if (!goodsRows)
-        goodsRows = sql.runCount(QStringLiteral("UPDATE kuchun SET %1 WHERE %2").arg(goods.set, goods.where),
-                                 goods.values);
+        goodsRows = sql.runCount(texts.update, goods.values);
     if (*goodsRows == 0) {
         // A repair order names its repair items beside the goods: they carry no stock.
         if (rule.repair)
@@ -130,25 +161,29 @@ void adjustPrices(const SqlRunner& sql, const ProcParams& params, const QString&
     static const char* const pairs[][2] = {{"单价", "@dianjie"},   {"销价1", "@xiaojie1"},
                                            {"销价2", "@xiaojie2"}, {"销价3", "@xiaojie3"},
                                            {"销价4", "@xiaojie4"}, {"会员价", "@huiyuanjie"}};
-    QStringList sets;
+    static const auto [goods, stock] = [] {
+        QStringList sets;
+        for (const auto& pair : pairs)
+            sets.append(QStringLiteral("%1 = coalesce(?, %1)").arg(QString::fromUtf8(pair[0])));
+        const QString set = sets.join(QStringLiteral(", "));
+        return std::pair{
+            KeptSql(QStringLiteral("UPDATE kuchun SET %1 WHERE %2").arg(set, goodsRowWhere())),
+            KeptSql(QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2").arg(set, factRowsWhere()))};
+    }();
     QVariantList values;
     for (const auto& pair : pairs) {
-        const QString column = QString::fromUtf8(pair[0]);
-        sets.append(QStringLiteral("%1 = coalesce(?, %1)").arg(column));
         const auto price = params.number(QString::fromLatin1(pair[1]));
         values.append(price ? QVariant(roundMoney(*price)) : QVariant(QMetaType::fromType<double>()));
     }
     values.append(name);
-    const QString set = sets.join(QStringLiteral(", "));
-    if (sql.runCount(QStringLiteral("UPDATE kuchun SET %1 WHERE %2").arg(set, goodsRowWhere()), values) == 0)
+    if (sql.runCount(goods, values) == 0)
         throw noSuchGoods(sql, name);
-    sql.run(QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2").arg(set, factRowsWhere()), values);
+    sql.run(stock, values);
 }
 
 } // namespace
 
-ProcedureResult postStockLine(const SqlRunner& sql, const ProcParams& params) {
-    const StockRule rule = *stockRuleFor(params.text(QStringLiteral("@dianliexin")));
+ProcedureResult postStockLine(const SqlRunner& sql, const ProcParams& params, const StockRule& rule) {
     const QString name = params.text(QStringLiteral("@minchen"));
     if (name.isEmpty())
         throw Platform::DataError(QStringLiteral("Fact_ku: 缺少商品名称"));

@@ -22,6 +22,9 @@ std::optional<StockRule> stockRuleFor(const QString& billType) {
         {QStringLiteral("盘点单"), {StockMovement::StockTaking, false, false}},
         {QStringLiteral("调价单"), {StockMovement::PriceAdjustment, false, false}},
     };
+    // The bill windows and the till send the types as written here; every line of a bill asks.
+    if (const auto exact = rules.constFind(billType); exact != rules.cend())
+        return exact.value();
     for (auto it = rules.cbegin(); it != rules.cend(); ++it)
         if (it.key().compare(billType, Qt::CaseInsensitive) == 0)
             return it.value();

@@ -144,8 +144,8 @@ private slots:
     }
 
     // A statement's field definitions are read once and kept, and read again when they may have changed:
-    // after a schema change, and always where a column's type comes from its value. Their number in the
-    // session changes with them.
+    // after a schema change, and where a column's type comes from its value, when a value of another kind
+    // comes. Their number in the session changes with them.
     void keptFieldsFollowTheStatement_data() {
         QTest::addColumn<bool>("declared");
         QTest::addColumn<QStringList>("between");

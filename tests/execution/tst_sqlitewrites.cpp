@@ -101,6 +101,22 @@ private slots:
             QCOMPARE(direct, stored(1));
     }
 
+    // The texts of one run are bound from bytes the statement reads in place: each row keeps its own, also
+    // beside a text too long for the bytes kept at hand, and the next run's texts replace them all.
+    void everyTextOfARunKeepsItsOwnValue() {
+        const QString insert = QStringLiteral("insert into t (id, v) values (1, ?), (2, ?), (3, ?), (4, ?)");
+        const QString longText = QString(3000, QChar(u'货'));
+        const QList<QStringList> runs{
+            {QStringLiteral("可乐"), longText, QStringLiteral(""), QStringLiteral("b")},
+            {QStringLiteral("雪碧"), QStringLiteral("c"), longText, QStringLiteral("")}};
+        for (const QStringList& texts : runs) {
+            QVERIFY(exec(QStringLiteral("delete from t")));
+            QCOMPARE(write(insert, {texts[0], texts[1], texts[2], texts[3]}), 4);
+            for (int id = 1; id <= 4; ++id)
+                QCOMPARE(stored(id), (QVariantList{QStringLiteral("text"), texts[id - 1]}));
+        }
+    }
+
     // The rows a write changed are counted, a second run binds its values anew, and a refusal keeps the
     // database's words and leaves the statement fit for the next run.
     void rowsCountedAndRefusalsWorded() {

@@ -339,6 +339,62 @@ private slots:
         }
     }
 
+    // The lines of one bill in one session, each of another form than the line before: with or without
+    // a size, a price or a warehouse, a sale after a purchase and back. Each line moves and prices only
+    // what it names.
+    void linesOfEveryFormFollowEachOther_data() {
+        addDatabaseColumn();
+        addDatabaseRows("one bill", [](QTestData&) {});
+    }
+    void linesOfEveryFormFollowEachOther() {
+        QFETCH(QString, database);
+        PROC_DB(dbs, database);
+        addCola(db);
+        const struct {
+            const char* type;
+            double quantity;
+            int size;
+            double price;
+            bool inStore;
+            QVariantList
+                expected; // stock, 主仓, 码38 and 码40 of the goods and of 主仓, 进货均价, 最近进价, 最近销价
+        } lines[] = {
+            {"销售单", 2, 0, 0, true, {8, 4, QVariant(), QVariant(), QVariant(), QVariant(), 2, 2, 0}},
+            {"销售单", 2, 38, 0, true, {6, 2, -2, QVariant(), -2, QVariant(), 2, 2, 0}},
+            {"进货单", 4, 38, 3, true, {10, 6, 2, QVariant(), 2, QVariant(), 2.4, 3, 0}},
+            {"销售单", 1, 0, 5, true, {9, 5, 2, QVariant(), 2, QVariant(), 2.4, 3, 5}},
+            {"进货单", 1, 0, 0, true, {10, 6, 2, QVariant(), 2, QVariant(), 2.16, 3, 5}},
+            {"销售单", 1, 40, 0, true, {9, 5, 2, -1, 2, -1, 2.16, 3, 5}},
+            {"销售单", 1, 0, 4, false, {8, 5, 2, -1, 2, -1, 2.16, 3, 4}},
+        };
+        const auto texts = [](const QVariantList& values) {
+            QStringList t;
+            for (const QVariant& v : values)
+                t << (v.isNull() ? QStringLiteral("NULL") : QString::number(v.toDouble()));
+            return t;
+        };
+        for (const auto& l : lines) {
+            QVariantMap line =
+                billLine(QString::fromUtf8(l.type), l.quantity, l.inStore ? kStore : QString());
+            line[QStringLiteral("@dianjie")] = l.price;
+            if (l.size)
+                line[QStringLiteral("@mashu")] = l.size;
+            call(db, QStringLiteral("Fact_ku"), line, false);
+            const QVariantList found{
+                goodsStock(db, false),
+                warehouseStock(db, kStore),
+                scalar(db, QStringLiteral("SELECT 码38 FROM kuchun WHERE fujia IS NULL")),
+                scalar(db, QStringLiteral("SELECT 码40 FROM kuchun WHERE fujia IS NULL")),
+                scalar(db, QStringLiteral("SELECT 码38 FROM fact_kuchun WHERE 仓库 = ?"), {kStore}),
+                scalar(db, QStringLiteral("SELECT 码40 FROM fact_kuchun WHERE 仓库 = ?"), {kStore}),
+                scalar(db, QStringLiteral("SELECT 进货均价 FROM kuchun WHERE fujia IS NULL")),
+                scalar(db, QStringLiteral("SELECT 最近进价 FROM kuchun WHERE fujia IS NULL")),
+                scalar(db, QStringLiteral("SELECT 最近销价 FROM kuchun WHERE fujia IS NULL"))};
+            QCOMPARE(texts(found), texts(l.expected));
+            QCOMPARE(warehouseStock(db, QVariant()).toDouble(), goodsStock(db, false));
+        }
+    }
+
     // A repair order lists repair items beside its parts: an item that is no goods moves nothing.
     void repairItemMovesNoStock_data() {
         addDatabaseColumn();
