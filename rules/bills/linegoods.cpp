@@ -38,12 +38,13 @@ bool LineHasNoPrice(const Platform::ClientDataSet& lines, int row) {
     return std::llround(valueAt(lines, row, u"单价"_s).toDouble() * 100) == 0;
 }
 
-UnpricedGoods FindUnpricedGoods(const Platform::ClientDataSet& lines) {
-    UnpricedGoods found;
+GoodsOfLines FindGoodsOfLines(const Platform::ClientDataSet& lines,
+                              const std::function<bool(int row)>& named) {
+    GoodsOfLines found;
     if (!lines.Active())
         return found;
     for (int row = 0; row < lines.RecordCount(); ++row) {
-        if (!LineHasNoPrice(lines, row))
+        if (!named(row))
             continue;
         if (found.firstLine < 0)
             found.firstLine = row;
@@ -52,6 +53,10 @@ UnpricedGoods FindUnpricedGoods(const Platform::ClientDataSet& lines) {
             found.names << name;
     }
     return found;
+}
+
+UnpricedGoods FindUnpricedGoods(const Platform::ClientDataSet& lines) {
+    return FindGoodsOfLines(lines, [&](int row) { return LineHasNoPrice(lines, row); });
 }
 
 QString QuotedGoodsNames(const QStringList& names) {

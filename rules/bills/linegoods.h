@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace Platform {
 class ClientDataSet;
 }
@@ -20,14 +22,20 @@ bool HoldsGoods(const Platform::ClientDataSet& lines);
 // The line at `row` holds goods whose 单价 shows as 0.00; a blank line and a gift (赠品) do not.
 bool LineHasNoPrice(const Platform::ClientDataSet& lines, int row);
 
-struct UnpricedGoods {
+// The goods of the lines a check names before the save.
+struct GoodsOfLines {
     QStringList names;  // each goods item once, in line order
     int firstLine = -1; // 0-based row of the first such line
 
     bool none() const { return names.isEmpty(); }
 };
 
-// The goods of the lines without a price; the current line stays.
+// The goods of the lines at whose rows `named` holds; the current line stays.
+GoodsOfLines FindGoodsOfLines(const Platform::ClientDataSet& lines,
+                              const std::function<bool(int row)>& named);
+
+using UnpricedGoods = GoodsOfLines;
+// The goods of the lines without a price.
 UnpricedGoods FindUnpricedGoods(const Platform::ClientDataSet& lines);
 
 // The names as a message lists them: “可乐”、“雪碧”.

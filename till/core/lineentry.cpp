@@ -5,7 +5,6 @@
 #include "platform/dataset/clientdataset.h"
 #include "rules/bills/billlines.h"
 #include "rules/bills/billpricing.h"
-#include "rules/bills/linegoods.h"
 #include "rules/bills/linepricing.h"
 #include "rules/masterdata/factku.h"
 #include "till/core/goodsentry.h"
@@ -39,23 +38,11 @@ bool blank(const ClientDataSet& lines, const QString& name) {
 } // namespace
 
 UnsellableQuantities FindUnsellableQuantities(const ClientDataSet& lines) {
-    UnsellableQuantities found;
-    if (!lines.Active())
-        return found;
-    const int quantity = field(lines, u"领取数量"_s).Index();
-    const int name = field(lines, u"名称"_s).Index();
-    for (int row = 0; row < lines.RecordCount(); ++row) {
-        // What the line shows and the save stores: the quantity to two decimals.
-        if (!Rules::LineHoldsGoods(lines, row) ||
-            std::llround(lines.ValueAt(row, quantity).toDouble() * 100) > 0)
-            continue;
-        if (found.firstLine < 0)
-            found.firstLine = row;
-        const QString goods = Platform::TrimBlanks(lines.ValueAt(row, name).toString());
-        if (!found.names.contains(goods))
-            found.names << goods;
-    }
-    return found;
+    // What the line shows and the save stores: the quantity to two decimals.
+    return Rules::FindGoodsOfLines(lines, [&](int row) {
+        return Rules::LineHoldsGoods(lines, row) &&
+               std::llround(lines.ValueAt(row, field(lines, u"领取数量"_s).Index()).toDouble() * 100) <= 0;
+    });
 }
 
 QString UnsellableQuantityMessage(const QStringList& names) {

@@ -7,6 +7,7 @@
 // the goods (jiege, keyed by customer and goods). The handlers of 单位, 单价 and 追踪 run on every
 // assignment, whoever makes it. A recalled suspended sale comes in the same way, line by line.
 
+#include "rules/bills/linegoods.h"
 #include "till/core/suspendedsales.h"
 
 #include <QDate>
@@ -61,12 +62,7 @@ inline constexpr double kLeastSaleQuantity = 1;
 
 // A sale's lines whose goods stand at a quantity of 0.00 or below (typed into the quantity cell): such a
 // sale is not stored. A blank line holds no goods and does not count.
-struct UnsellableQuantities {
-    QStringList names;  // each goods item once, in line order
-    int firstLine = -1; // 0-based row of the first such line
-
-    bool none() const { return names.isEmpty(); }
-};
+using UnsellableQuantities = Rules::GoodsOfLines;
 
 // The lines of a sale at a quantity that sells nothing; the current line stays.
 UnsellableQuantities FindUnsellableQuantities(const Platform::ClientDataSet& lines);
