@@ -162,6 +162,7 @@ private slots:
             joined->selectAll();
             QTest::keyClick(joined, Qt::Key_Delete);
             QVERIFY(joined->isEmpty());
+            QVERIFY(box.grab().save(QCoreApplication::applicationDirPath() + u"/staff-box-dates.png"_qs));
             QVERIFY(box.Save());
         });
         QCOMPARE(fx.scalar(u"select 生日 from yuangon where 姓名 = '张三'"_qs).toString().left(10),

@@ -408,8 +408,9 @@ private slots:
             QTest::keyClicks(box, typed);
             window->Edit1->setFocus();
         }
+        const QString shot = expected.isEmpty() ? u"none"_s : u"given"_s;
         QVERIFY(window->grab().save(QCoreApplication::applicationDirPath() +
-                                    u"/membership-registration-dates-%1.png"_s.arg(QTest::currentDataTag())));
+                                    u"/membership-registration-dates-%1.png"_s.arg(shot)));
         window->SpeedButton2Click();
         QCOMPARE(capture.last().text, u"会员卡修改成功。"_s);
         for (const QString& column : {u"生日"_s, u"失效日期"_s})
