@@ -119,7 +119,7 @@ QGroupBox* BuildCardGroup(QWidget* window, RegistrationLabels labels, QWidget* v
     return group;
 }
 
-HolderGroup BuildHolderGroup(QWidget* window, RegistrationLabels labels, const QDateTime& birthday) {
+HolderGroup BuildHolderGroup(QWidget* window, RegistrationLabels labels, QDateTimeEdit* birthday) {
     HolderGroup result{};
     result.group = new QGroupBox(u"会员信息"_s, window);
     Platform::PairGrid grid(new QGridLayout(result.group), result.group);
@@ -135,10 +135,16 @@ HolderGroup BuildHolderGroup(QWidget* window, RegistrationLabels labels, const Q
     result.sex = Platform::makeNamed<QComboBox>(result.group, "ComboBox1");
     result.sex->addItems({u"男"_s, u"女"_s});
     grid.add(textLabel(u"性别", labels), result.sex);
-    result.birthday = Platform::namedDatePicker(result.group, "DateTimePicker1");
-    result.birthday->setDate(birthday.date()); // the day at midnight, as the date-only format keeps it
-    grid.add(textLabel(u"生日", labels), result.birthday);
+    birthday->setParent(result.group);
+    result.birthday = birthday;
+    grid.add(textLabel(u"生日", labels), birthday);
     return result;
+}
+
+HolderGroup BuildHolderGroup(QWidget* window, RegistrationLabels labels, const QDateTime& birthday) {
+    QDateTimeEdit* picker = Platform::namedDatePicker(window, "DateTimePicker1");
+    picker->setDate(birthday.date()); // the day at midnight, as the date-only format keeps it
+    return BuildHolderGroup(window, labels, picker);
 }
 
 RegistrationButtons LayOutRegistration(QWidget* window, QGroupBox* card, QGroupBox* holder,

@@ -35,14 +35,15 @@ enum class RegistrationLabels { BackOffice, Till };
 QGroupBox* BuildCardGroup(QWidget* window, RegistrationLabels labels, QWidget* validTo = nullptr);
 
 // 会员信息: the holder boxes Edit1 .. Edit33 (Edit31, 对应客户, read-only beside the button "*对应客户"
-// SpeedButton1), 性别 (ComboBox1: 男, 女) and 生日 (DateTimePicker1, showing `birthday` until a card
-// gives one).
+// SpeedButton1), 性别 (ComboBox1: 男, 女) and 生日: the window's own box `birthday` (the back office's may
+// stay empty), or a picker DateTimePicker1 showing that day until a card gives one.
 struct HolderGroup {
     QGroupBox* group;
     QToolButton* customerButton;
     QComboBox* sex;
     QDateTimeEdit* birthday;
 };
+HolderGroup BuildHolderGroup(QWidget* window, RegistrationLabels labels, QDateTimeEdit* birthday);
 HolderGroup BuildHolderGroup(QWidget* window, RegistrationLabels labels, const QDateTime& birthday);
 
 // The two groups above the action button SpeedButton2 (captioned `action`) and SpeedButton3
@@ -61,7 +62,7 @@ void ShowHolder(QWidget& window, const Platform::ClientDataSet& card);
 // What 登记 / 修改 writes from the boxes: 发卡日期 from Edit18, the holder boxes in order, 性别; the
 // dates are the window's to add.
 Rules::HolderData ReadHolder(const QWidget& window);
-// The birthday box's first day in both programs. A box left on it names no birthday: the day 登记 / 修改
+// The till's birthday picker's first day. A picker left on it names no birthday: the day 登记 / 修改
 // store is then none, not a birthday the member does not have.
 inline const QDate kBirthdayNotPicked(2009, 10, 20);
 QDate PickedBirthday(const QDate& shown);

@@ -8,15 +8,16 @@
 #include "forms/memberregistration.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/closewindow.h"
+#include "platform/ui/datebox.h"
 #include "platform/ui/formats.h"
 #include "platform/ui/mdiactivation.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/namedcontrols.h"
 #include "rules/membership/cardrecord.h"
 #include "rules/membership/registration.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -33,8 +34,6 @@ const WindowRegistration<TForm36> huiyuandenjiRegistration;
 
 constexpr int kDenjiEditCode = 55;
 constexpr int kDenjiCustomerPick = 52;
-// The date both pickers show until a card is loaded into them.
-const QDate kDenjiDesignDate(2009, 10, 20);
 
 } // namespace
 
@@ -45,12 +44,13 @@ TForm36::TForm36(QWidget* parent) : QWidget(parent) {
     setWindowTitle(u"会员登记"_s);
     ClientDataSet1 = NewCardDataSet(this);
 
-    DateTimePicker2 = Platform::namedDatePicker(this, "DateTimePicker2");
-    DateTimePicker2->setDate(kDenjiDesignDate);
+    // Both dates empty until a card gives them: a date the card has not is never shown, nor stored.
+    DateTimePicker2 = Platform::makeNamed<Platform::DateBox>(this, "DateTimePicker2");
+    DateTimePicker1 = Platform::makeNamed<Platform::DateBox>(this, "DateTimePicker1");
     QGroupBox* cardGroup =
         Forms::BuildCardGroup(this, Forms::RegistrationLabels::BackOffice, DateTimePicker2);
-    const Forms::HolderGroup holder = Forms::BuildHolderGroup(this, Forms::RegistrationLabels::BackOffice,
-                                                              Forms::kBirthdayNotPicked.startOfDay());
+    const Forms::HolderGroup holder =
+        Forms::BuildHolderGroup(this, Forms::RegistrationLabels::BackOffice, DateTimePicker1);
     // The boxes by the names the window's code and tests use.
     for (auto [box, name] : {std::pair{&Edit11, "Edit11"},
                              {&Edit12, "Edit12"},
@@ -89,7 +89,6 @@ TForm36::TForm36(QWidget* parent) : QWidget(parent) {
     SpeedButton1 = holder.customerButton;
     ComboBox1 = holder.sex;
     ComboBox1->setEditable(true);
-    DateTimePicker1 = holder.birthday;
 
     const Forms::RegistrationButtons buttons =
         Forms::LayOutRegistration(this, cardGroup, holder.group, Rules::kRegisterCaption, u"关闭"_s);
@@ -128,21 +127,21 @@ void TForm36::Edit11Enter() {
 }
 
 QDate TForm36::DateOf(const QString& column) const {
-    const QDateTime moment = ClientDataSet1->FieldByName(column)->AsDateTime();
-    return moment.isValid() ? moment.date() : kDenjiDesignDate;
+    const Platform::Field* field = ClientDataSet1->FieldByName(column);
+    return field->IsNull() ? QDate() : field->AsDateTime().date();
 }
 
 // The card's own boxes; the registration date shown is the one given.
 void TForm36::ShowCard(const QString& registeredText) {
     m_shownCard = ClientDataSet1->FieldByName(u"卡号"_s)->AsString();
     Forms::ShowCard(*this, *ClientDataSet1);
-    DateTimePicker2->setDate(DateOf(u"失效日期"_s));
+    DateTimePicker2->setValue(DateOf(u"失效日期"_s));
     Edit18->setText(registeredText);
 }
 
 void TForm36::ShowHolder() {
     Forms::ShowHolder(*this, *ClientDataSet1);
-    DateTimePicker1->setDate(DateOf(u"生日"_s));
+    DateTimePicker1->setValue(DateOf(u"生日"_s));
 }
 
 // Edit mode: the card list's current card. Without a list or a card there is nothing to load, and 登记
@@ -181,8 +180,8 @@ void TForm36::SpeedButton2Click() {
         ClientDataSet1->FieldByName(u"卡号"_s)->AsString() != m_shownCard)
         ShowCard(Platform::dateTimeText(QDateTime::currentDateTime()));
     Rules::HolderData data = Forms::ReadHolder(*this);
-    data.birthday = Forms::PickedBirthday(DateTimePicker1->date());
-    data.validTo = DateTimePicker2->date();
+    data.birthday = DateTimePicker1->value();
+    data.validTo = DateTimePicker2->value();
 
     const Rules::RegistrationOutcome outcome = Rules::StoreRegistration(*ClientDataSet1, data, opening);
     if (!outcome.stored) {
@@ -202,12 +201,14 @@ void TForm36::SpeedButton2Click() {
     SpeedButton3Click();
 }
 
-// The text boxes empty for the next card; the pickers, the sex and the flags keep what they show.
+// The holder's boxes empty for the next card, the birthday too: it is no other member's. The end of
+// validity comes with the next card; the sex and the flags keep what they show.
 void TForm36::ClearForNextCard() {
     for (QLineEdit* box : findChildren<QLineEdit*>(Qt::FindChildrenRecursively)) {
         if (box != Edit11 && box->objectName().startsWith(u"Edit"_s))
             box->clear();
     }
+    DateTimePicker1->setValue(QDate());
     Edit11->clear();
     m_shownCard.clear();
 }

@@ -10,13 +10,13 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateTimeEdit;
 class QLineEdit;
 class QToolButton;
 
 namespace Platform {
 class ClientDataSet;
-}
+class DateBox;
+} // namespace Platform
 
 namespace Kavrel {
 
@@ -26,28 +26,28 @@ public:
     explicit TForm36(QWidget* parent = nullptr);
 
     // The card: number, then the boxes filled from the card.
-    QLineEdit* Edit11;              // 卡号
-    QLineEdit* Edit12;              // 卡等级
-    QLineEdit* Edit13;              // 折扣率
-    QLineEdit* Edit14;              // 生效日期
-    QDateTimeEdit* DateTimePicker2; // 失效日期
-    QCheckBox* CheckBox3;           // 是否积分
-    QCheckBox* CheckBox4;           // 是否储值
-    QLineEdit* Edit16;              // 卡状态
-    QLineEdit* Edit17;              // 发卡金额
-    QLineEdit* Edit18;              // 登记日期
-    QLineEdit* Edit19;              // 当前余额
-    QLineEdit* Edit20;              // 当前积分
+    QLineEdit* Edit11;                  // 卡号
+    QLineEdit* Edit12;                  // 卡等级
+    QLineEdit* Edit13;                  // 折扣率
+    QLineEdit* Edit14;                  // 生效日期
+    Platform::DateBox* DateTimePicker2; // 失效日期
+    QCheckBox* CheckBox3;               // 是否积分
+    QCheckBox* CheckBox4;               // 是否储值
+    QLineEdit* Edit16;                  // 卡状态
+    QLineEdit* Edit17;                  // 发卡金额
+    QLineEdit* Edit18;                  // 登记日期
+    QLineEdit* Edit19;                  // 当前余额
+    QLineEdit* Edit20;                  // 当前积分
     // The holder.
     QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10;
     QLineEdit *Edit21, *Edit22, *Edit23, *Edit24, *Edit25, *Edit26, *Edit27, *Edit28, *Edit29, *Edit30;
-    QLineEdit* Edit31;              // 对应客户 (read-only; from the customer list)
-    QLineEdit* Edit33;              // 邮编
-    QDateTimeEdit* DateTimePicker1; // 生日
-    QComboBox* ComboBox1;           // 男 / 女
-    QToolButton* SpeedButton1;      // *对应客户
-    QToolButton* SpeedButton2;      // 登记 / 修改
-    QToolButton* SpeedButton3;      // 关闭
+    QLineEdit* Edit31;                  // 对应客户 (read-only; from the customer list)
+    QLineEdit* Edit33;                  // 邮编
+    Platform::DateBox* DateTimePicker1; // 生日
+    QComboBox* ComboBox1;               // 男 / 女
+    QToolButton* SpeedButton1;          // *对应客户
+    QToolButton* SpeedButton2;          // 登记 / 修改
+    QToolButton* SpeedButton3;          // 关闭
     Platform::ClientDataSet* ClientDataSet1;
 
 public slots:

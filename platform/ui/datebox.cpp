@@ -15,6 +15,7 @@ DateBox::DateBox(QWidget* parent) : QDateEdit(parent) {
     setCalendarPopup(true);
     setSpecialValueText(QStringLiteral(" "));
     calendarWidget()->installEventFilter(this);
+    setValue(QDate()); // a new box holds no date: QDateEdit's own first day would pass for one given
 }
 
 QDate DateBox::value() const {

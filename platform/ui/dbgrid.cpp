@@ -161,9 +161,14 @@ bool DBGrid::isColumnReadOnly(const QString& fieldName) const {
     return !field || field->ReadOnly || field->Kind() != FieldKind::Data;
 }
 
+// A cell still open as the grid locks (a bill just saved with the cursor in a line) closes without writing:
+// the post that locked it wrote what the cell held, and anything typed after that is not stored, so it must
+// not show, nor reach the totals or a print.
 void DBGrid::setReadOnly(bool readOnly) {
     m_readOnly = readOnly;
     setAlwaysShowEditor(m_alwaysShowEditor);
+    if (QWidget* editor = readOnly ? currentEditor() : nullptr)
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
 void DBGrid::setAlwaysShowEditor(bool on) {
@@ -441,7 +446,7 @@ void DBGrid::followDataSet(int row) {
 }
 
 void DBGrid::writeCell(const QModelIndex& index, const QString& text) {
-    if (!m_model)
+    if (!m_model || m_readOnly)
         return;
     const QScopedValueRollback<Field*> writing(m_writing, columnField(index.column()));
     if (!m_model->setData(index, text, Qt::EditRole))

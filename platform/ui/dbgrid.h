@@ -66,7 +66,7 @@ public:
 
     void setColumnReadOnly(const QString& fieldName, bool readOnly);
     bool isColumnReadOnly(const QString& fieldName) const; // also true for a read-only field or grid
-    void setReadOnly(bool readOnly);                       // no cell can be edited
+    void setReadOnly(bool readOnly); // no cell can be edited; an open one closes, unwritten
     bool isReadOnly() const { return m_readOnly; }
 
     // Editor always shown: moving to a cell opens its editor at once (the bill and till line grids).

@@ -971,6 +971,47 @@ private slots:
         QCOMPARE(fx.value(u"select 数量 from shanchaxin where 名称 = '雪碧'"_s).toDouble(), stored);
     }
 
+    // 保存 clicked while the quantity is still being typed: the bill is stored with it and locked, and what
+    // is typed afterwards goes nowhere; the window shows what is stored, for a print to take.
+    void savedBillTakesNoTypingInTheCellLeftOpen_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("partner"); // empty: a partnerless type
+        QTest::newRow("销售单") << 1 << u"张三"_s;
+        QTest::newRow("盘点单") << 9 << QString();
+    }
+    void savedBillTakesNoTypingInTheCellLeftOpen() {
+        QFETCH(int, code);
+        QFETCH(QString, partner);
+        MessageCapture capture;
+        TForm9* bill = open(code);
+        if (!partner.isEmpty())
+            bill->Edit2->setText(partner);
+        QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
+        bill->Edit3->setFocus();
+        typeAndReturn(u"102"_s);
+        auto* editor = qobject_cast<QLineEdit*>(bill->DBGrid1->currentEditor());
+        QVERIFY(editor && editor->hasFocus());
+        editor->selectAll();
+        QTest::keyClicks(editor, u"2"_s);
+        QTest::mouseClick(bill->SpeedButton1, Qt::LeftButton);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QVERIFY(!bill->SpeedButton1->isEnabled()); // stored
+        QCOMPARE(fx.value(u"select 数量 from shanchaxin where 名称 = '雪碧'"_s).toDouble(), 2.0);
+        const QString total = bill->Edit6->text();
+
+        QTest::keyClicks(QApplication::focusWidget(), u"9"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::mouseDClick(bill->DBGrid1->viewport(), Qt::LeftButton, {},
+                           bill->DBGrid1->visualRect(bill->DBGrid1->currentIndex()).center());
+        QTest::keyClicks(QApplication::focusWidget(), u"9"_s);
+        bill->Edit3->setFocus();
+        QCOMPARE(lines().State(), Platform::DataSetState::Browse);
+        QCOMPARE(lineText(1, u"领取数量"_s), u"2"_s);
+        QCOMPARE(bill->Edit6->text(), total);
+        QVERIFY(!bill->DBGrid1->currentEditor());
+        QVERIFY(bill->grab().save(QDir(startDir).filePath(u"billwindow-saved-locked.png"_s)));
+    }
+
     // 新单 asks before it throws away lines not stored, as closing does; the new bill shows its own totals.
     void newBillAsksForUnsavedLinesAndShowsItsOwnTotals() {
         MessageCapture capture;

@@ -5,6 +5,7 @@
 #include "backoffice/masterdata/lists/zhigongshuri.h"
 #include "backoffice/shell/admin/qianxian.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/ui/datebox.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
 #include "tests/lists/windowfixture.h"
@@ -141,6 +142,32 @@ private slots:
         QCOMPARE(shownAfter, birthday);
         QCOMPARE(fx.scalar(u"select 生日 from yuangon where 姓名 = '钱七'"_qs).toString().left(10),
                  u"1990-05-06"_qs);
+    }
+
+    // 张三's birthday is none and his join date given: the box of the one shows empty, the other the date;
+    // a birthday typed is stored, a join date emptied with Delete is none again.
+    void datesShowWhatIsStoredAndStoreWhatIsTyped() {
+        QVERIFY(list->ClientDataSet1->Locate(u"姓名"_qs, u"张三"_qs));
+        boxSays(2, [](TForm27& box) {
+            auto* birthday = qobject_cast<Platform::DateBox*>(box.Input(u"生日"_qs));
+            auto* joined = qobject_cast<Platform::DateBox*>(box.Input(u"入职日期"_qs));
+            QVERIFY(birthday && joined);
+            QVERIFY(birthday->isEmpty());
+            QCOMPARE(birthday->text().trimmed(), QString());
+            QCOMPARE(joined->value(), QDate(2020, 1, 2));
+            birthday->setFocus();
+            QVERIFY(birthday->hasFocus());
+            QTest::keyClicks(birthday, u"19900506"_qs);
+            joined->setFocus();
+            joined->selectAll();
+            QTest::keyClick(joined, Qt::Key_Delete);
+            QVERIFY(joined->isEmpty());
+            QVERIFY(box.grab().save(QCoreApplication::applicationDirPath() + u"/staff-box-dates.png"_qs));
+            QVERIFY(box.Save());
+        });
+        QCOMPARE(fx.scalar(u"select 生日 from yuangon where 姓名 = '张三'"_qs).toString().left(10),
+                 u"1990-05-06"_qs);
+        QVERIFY(fx.scalar(u"select 入职日期 from yuangon where 姓名 = '张三'"_qs).isNull());
     }
 
     void emptyAmountsStoreNothing() {

@@ -15,6 +15,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/crosstab.h"
 #include "platform/ui/application.h"
+#include "platform/ui/datebox.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagecapture.h"
@@ -361,6 +362,59 @@ private slots:
         QVERIFY(list->ClientDataSet1->Locate(u"卡号"_s, u"8002"_s));
         list->SpeedButton2Click();
         QCOMPARE(Form36()->SpeedButton2->text(), u"登记"_s);
+    }
+
+    // The two dates of a holder being changed show what the card holds, none as an empty box, and store
+    // what the boxes show: a box passed through writes nothing, a typed date is stored, an emptied one none.
+    void holderDatesShowAndStoreWhatTheCardHolds_data() {
+        QTest::addColumn<QString>("stored");   // 生日 and 失效日期 before; "": none
+        QTest::addColumn<QString>("typed");    // typed into both boxes; "": nothing
+        QTest::addColumn<bool>("emptied");     // both boxes emptied with Delete first
+        QTest::addColumn<QString>("expected"); // both columns after 修改; "": none
+        QTest::newRow("none, passed through") << ""
+                                              << "" << false << "";
+        QTest::newRow("none, typed") << ""
+                                     << "20300131" << false << "2030-01-31";
+        QTest::newRow("given, passed through") << "2030-01-31"
+                                               << "" << false << "2030-01-31";
+        QTest::newRow("given, emptied") << "2030-01-31"
+                                        << "" << true << "";
+    }
+    void holderDatesShowAndStoreWhatTheCardHolds() {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, emptied);
+        QFETCH(QString, expected);
+        MessageCapture capture;
+        addCard(u"8001"_s, u"已开通"_s, u"王五"_s, u"金会员"_s);
+        const QVariant date = stored.isEmpty() ? QVariant() : QVariant(stored + u" 00:00:00"_s);
+        fx.sql(u"update vipcard set 对应客户 = '张三', 生日 = ?, 失效日期 = ? where 卡号 = '8001'"_s,
+               {date, date});
+        auto* list = openMenu<TForm37>(u"N56"_s);
+        QVERIFY(list && list->ClientDataSet1->Locate(u"卡号"_s, u"8001"_s));
+        list->DBGrid1DblClick();
+        auto* window = Form36();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowActive(window->window()));
+        for (Platform::DateBox* box : {window->DateTimePicker1, window->DateTimePicker2}) {
+            QCOMPARE(box->value(), QDate::fromString(stored, Qt::ISODate));
+            QCOMPARE(box->text().trimmed(), stored);
+            box->setFocus();
+            QVERIFY(box->hasFocus());
+            if (emptied) {
+                box->selectAll();
+                QTest::keyClick(box, Qt::Key_Delete);
+            }
+            QTest::keyClicks(box, typed);
+            window->Edit1->setFocus();
+        }
+        const QString shot = expected.isEmpty() ? u"none"_s : u"given"_s;
+        QVERIFY(window->grab().save(QCoreApplication::applicationDirPath() +
+                                    u"/membership-registration-dates-%1.png"_s.arg(shot)));
+        window->SpeedButton2Click();
+        QCOMPARE(capture.last().text, u"会员卡修改成功。"_s);
+        for (const QString& column : {u"生日"_s, u"失效日期"_s})
+            QCOMPARE(card(column, u"8001"_s).toString().left(10), expected);
     }
 
     void cardListSearch_data() {

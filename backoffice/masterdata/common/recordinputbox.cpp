@@ -8,13 +8,13 @@
 #include "platform/dataset/numbertext.h"
 #include "platform/dataset/viewonly.h"
 #include "platform/remote/declaredwidth.h"
+#include "platform/ui/datebox.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/namedcontrols.h"
 #include "platform/ui/placement.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,12 +57,8 @@ QWidget* makeInput(const BoxInput& input, QWidget* parent) {
         box->items = input.dropDown;
         return box;
     }
-    case InputKind::Date: {
-        auto* date = new QDateEdit(parent);
-        date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        date->setCalendarPopup(true);
-        return date;
-    }
+    case InputKind::Date:
+        return new DateBox(parent);
     case InputKind::Number: {
         auto* edit = new QLineEdit(parent);
         edit->setValidator(
@@ -198,8 +194,8 @@ QString RecordInputBox::InputText(const QString& field) const {
         return edit->text();
     if (auto* box = qobject_cast<QComboBox*>(widget))
         return box->currentText();
-    if (auto* date = qobject_cast<QDateEdit*>(widget))
-        return date->date().toString(Qt::ISODate);
+    if (auto* date = qobject_cast<DateBox*>(widget))
+        return date->value().toString(Qt::ISODate);
     return QString();
 }
 
@@ -209,8 +205,8 @@ void RecordInputBox::SetInputText(const QString& field, const QString& text) {
         edit->setText(text);
     else if (auto* box = qobject_cast<QComboBox*>(widget))
         box->setEditText(text);
-    else if (auto* date = qobject_cast<QDateEdit*>(widget))
-        date->setDate(text.isEmpty() ? QDate::currentDate() : QDate::fromString(text.left(10), Qt::ISODate));
+    else if (auto* date = qobject_cast<DateBox*>(widget))
+        date->setValue(QDate::fromString(text.left(10), Qt::ISODate));
 }
 
 QString RecordInputBox::EnteredText(const QString& field) const {
@@ -232,9 +228,11 @@ QVariant RecordInputBox::StoredValue(const BoxInput& input, const QString& text)
         if (input.emptyIsNothing && text.trimmed().isEmpty())
             return QVariant();
         return ReadNumberText(text).value;
-    case InputKind::Date:
-        // A repayment date is a day: no time of day travels with it.
-        return QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
+    case InputKind::Date: {
+        // A repayment date is a day: no time of day travels with it. An empty box stores none.
+        const QDate date = QDate::fromString(text, Qt::ISODate);
+        return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant();
+    }
     case InputKind::Text:
     case InputKind::Choice:
         break;

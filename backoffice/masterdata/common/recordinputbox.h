@@ -107,7 +107,7 @@ public:
     const RecordBoxConfig& Config() const { return m_config; }
     BoxMode Mode() const;
     Platform::ClientDataSet& List() const;
-    // The input of a field (a QLineEdit, QComboBox or QDateEdit), or null.
+    // The input of a field (a QLineEdit, QComboBox or DateBox), or null.
     QWidget* Input(const QString& field) const;
     QString InputText(const QString& field) const;
     // What the input stores: a text or a choice without blanks at either end (a name or code with a
