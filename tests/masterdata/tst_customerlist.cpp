@@ -119,6 +119,7 @@ private slots:
             auto& box = static_cast<TForm6&>(dialog);
             QCOMPARE(box.InputText(u"销价类型"_s), u"零售价"_s);
             QCOMPARE(box.InputText(u"折扣"_s), u"0"_s);
+            QCOMPARE(box.InputText(u"huankuanriqi"_s), QDate::currentDate().toString(Qt::ISODate));
             box.SetInputText(u"编号"_s, u"K10"_s);
             box.SetInputText(u"姓名"_s, u"王五"_s);
             box.SetInputText(u"营业执照号"_s, u"YZ-1"_s);

@@ -8,6 +8,7 @@
 #include "rules/providers/catalogue.h"
 
 #include <QCollator>
+#include <QDate>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -39,7 +40,15 @@ RecordBoxConfig CustomerBoxConfig(std::function<QStringList()> salesmen) {
     BoxInput discount{u"折扣"_s, u"折扣"_s, InputKind::Number, {}, u"0"_s, true};
     discount.note = u"%(设为零无折扣)"_s;
     BoxInput credit{u"信用额度"_s, u"信用额度"_s, InputKind::Number, {}, u"0"_s, true};
-    BoxInput deadline{u"收款期限"_s, u"huankuanriqi"_s, InputKind::Date, {}, {}, true, false};
+    // A new customer is due today unless the clerk gives a date: the overdue list then names him once he
+    // owes. A customer stored without a date shows none.
+    BoxInput deadline{u"收款期限"_s,
+                      u"huankuanriqi"_s,
+                      InputKind::Date,
+                      {},
+                      QDate::currentDate().toString(Qt::ISODate),
+                      true,
+                      false};
     config.inputs = PartnerInputs(u"编号"_s, u"姓名"_s, u"电话"_s);
     config.inputs.insert(kAfterBankInput, salesman);
     config.inputs << priceClass << discount << credit << deadline;
