@@ -141,12 +141,6 @@ HolderGroup BuildHolderGroup(QWidget* window, RegistrationLabels labels, QDateTi
     return result;
 }
 
-HolderGroup BuildHolderGroup(QWidget* window, RegistrationLabels labels, const QDateTime& birthday) {
-    QDateTimeEdit* picker = Platform::namedDatePicker(window, "DateTimePicker1");
-    picker->setDate(birthday.date()); // the day at midnight, as the date-only format keeps it
-    return BuildHolderGroup(window, labels, picker);
-}
-
 RegistrationButtons LayOutRegistration(QWidget* window, QGroupBox* card, QGroupBox* holder,
                                        const QString& action, const QString& close) {
     const Platform::ToolButtonLook look{.minimumSize = {72, 0}};
@@ -202,10 +196,6 @@ void FocusRefused(QWidget& window, Rules::RegistrationFocus focus) {
         return;
     }
     box(window, name)->setFocus();
-}
-
-QDate PickedBirthday(const QDate& shown) {
-    return shown == kBirthdayNotPicked ? QDate() : shown;
 }
 
 } // namespace Forms

@@ -44,7 +44,6 @@ struct HolderGroup {
     QDateTimeEdit* birthday;
 };
 HolderGroup BuildHolderGroup(QWidget* window, RegistrationLabels labels, QDateTimeEdit* birthday);
-HolderGroup BuildHolderGroup(QWidget* window, RegistrationLabels labels, const QDateTime& birthday);
 
 // The two groups above the action button SpeedButton2 (captioned `action`) and SpeedButton3
 // (`close`); the window keeps the size they need.
@@ -62,10 +61,6 @@ void ShowHolder(QWidget& window, const Platform::ClientDataSet& card);
 // What 登记 / 修改 writes from the boxes: 发卡日期 from Edit18, the holder boxes in order, 性别; the
 // dates are the window's to add.
 Rules::HolderData ReadHolder(const QWidget& window);
-// The till's birthday picker's first day. A picker left on it names no birthday: the day 登记 / 修改
-// store is then none, not a birthday the member does not have.
-inline const QDate kBirthdayNotPicked(2009, 10, 20);
-QDate PickedBirthday(const QDate& shown);
 // Puts the focus in the box a refusal names.
 void FocusRefused(QWidget& window, Rules::RegistrationFocus focus);
 

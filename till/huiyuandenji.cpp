@@ -3,6 +3,7 @@
 #include "forms/memberregistration.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/ui/datebox.h"
 #include "platform/ui/formats.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/namedcontrols.h"
@@ -18,12 +19,7 @@ namespace Tolvin {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The birthday the picker shows until a card gives one.
-const QDateTime kDenjiDesignBirthday(Forms::kBirthdayNotPicked, QTime(21, 4, 1));
-
-} // namespace
+namespace {} // namespace
 
 TForm36::TForm36(TForm9& sale) : QDialog(&sale), m_sale(sale) {
     setObjectName(u"Form36"_s);
@@ -49,12 +45,13 @@ TForm36::TForm36(TForm9& sale) : QDialog(&sale), m_sale(sale) {
     CheckBox3 = findChild<QCheckBox*>(u"CheckBox3"_s);
     CheckBox4 = findChild<QCheckBox*>(u"CheckBox4"_s);
 
+    // Empty until a card gives a birthday: a date the card has not is never shown, nor stored.
+    DateTimePicker1 = Platform::makeNamed<Platform::DateBox>(this, "DateTimePicker1");
     const Forms::HolderGroup holder =
-        Forms::BuildHolderGroup(this, Forms::RegistrationLabels::Till, kDenjiDesignBirthday);
+        Forms::BuildHolderGroup(this, Forms::RegistrationLabels::Till, DateTimePicker1);
     SpeedButton1 = holder.customerButton;
     SpeedButton1->setEnabled(false);
     ComboBox1 = holder.sex;
-    DateTimePicker1 = holder.birthday;
     HolderBox(u"Edit31"_s)->setText(kRegistrationCustomer);
 
     const Forms::RegistrationButtons buttons =
@@ -90,8 +87,8 @@ void TForm36::FormActivate() {
         return;
     }
     Forms::ShowHolder(*this, *ClientDataSet1);
-    const QDateTime birthday = ClientDataSet1->FieldByName(u"生日"_s)->AsDateTime();
-    DateTimePicker1->setDateTime(birthday.isValid() ? birthday : kDenjiDesignBirthday);
+    const Platform::Field* birthday = ClientDataSet1->FieldByName(u"生日"_s);
+    DateTimePicker1->setValue(birthday->IsNull() ? QDate() : birthday->AsDateTime().date());
 }
 
 void TForm36::Edit11Change() {
@@ -103,7 +100,7 @@ void TForm36::SpeedButton2Click() {
                                           ? TillRegistrationMode::Register
                                           : TillRegistrationMode::Modify;
     Rules::HolderData data = Forms::ReadHolder(*this);
-    data.birthday = Forms::PickedBirthday(DateTimePicker1->date());
+    data.birthday = DateTimePicker1->value();
 
     const Rules::RegistrationOutcome outcome = StoreTillRegistration(*ClientDataSet1, data, mode);
     if (!outcome.stored) {

@@ -9,13 +9,13 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateTimeEdit;
 class QLineEdit;
 class QToolButton;
 
 namespace Platform {
 class ClientDataSet;
-}
+class DateBox;
+} // namespace Platform
 
 namespace Tolvin {
 
@@ -31,11 +31,11 @@ public:
     QCheckBox* CheckBox3; // 是否积分
     QCheckBox* CheckBox4; // 是否储值
     // 会员信息: the holder boxes by their object names (Edit1 .. Edit33), then these
-    QComboBox* ComboBox1;           // 性别
-    QDateTimeEdit* DateTimePicker1; // 生日
-    QToolButton* SpeedButton1;      // "*对应客户", disabled
-    QToolButton* SpeedButton2;      // 登记 / 修改
-    QToolButton* SpeedButton3;      // 退出
+    QComboBox* ComboBox1;               // 性别
+    Platform::DateBox* DateTimePicker1; // 生日
+    QToolButton* SpeedButton1;          // "*对应客户", disabled
+    QToolButton* SpeedButton2;          // 登记 / 修改
+    QToolButton* SpeedButton3;          // 退出
     Platform::ClientDataSet* ClientDataSet1;
 
     QLineEdit* HolderBox(const QString& name) const;

@@ -2,6 +2,7 @@
 // registered, a registered card's holder changed, and the refusals that store nothing.
 
 #include "platform/ui/application.h"
+#include "platform/ui/datebox.h"
 #include "platform/ui/messagecapture.h"
 #include "tests/runner/testentry.h"
 #include "tests/till/salesession.h"
@@ -143,6 +144,9 @@ private slots:
         MessageCapture capture;
         const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
         pressF5(u"8003"_s, capture, [&](TForm36& form) {
+            // No date of its own that a cashier would take for the member's.
+            QVERIFY(form.DateTimePicker1->isEmpty());
+            QCOMPARE(form.DateTimePicker1->text().trimmed(), QString());
             form.HolderBox(u"Edit1"_s)->setText(u"李四"_s);
             form.HolderBox(u"Edit2"_s)->setText(u"0571-1234"_s);
             form.HolderBox(u"Edit21"_s)->setText(u"170"_s);
@@ -196,6 +200,7 @@ private slots:
     void modifiesARegisteredCard() {
         MessageCapture capture;
         pressF5(u"8001"_s, capture, [&](TForm36& form) {
+            QVERIFY(form.DateTimePicker1->isEmpty());
             form.HolderBox(u"Edit3"_s)->setText(u"13811112222"_s);
             form.SpeedButton2->click();
         });
@@ -206,6 +211,17 @@ private slots:
         QVERIFY(column(u"8001"_s, u"失效日期"_s).startsWith(u"2030-01-31"_s));
         // It had no birthday and none was picked.
         QVERIFY(m_session->server().scalar(u"select 生日 from vipcard where 卡号 = '8001'"_s).isNull());
+
+        // Any day is a birthday, the box's old first day too, and shows when the card is opened again.
+        pressF5(u"8001"_s, capture, [&](TForm36& form) {
+            form.DateTimePicker1->setValue(QDate(2009, 10, 20));
+            form.SpeedButton2->click();
+        });
+        QVERIFY(column(u"8001"_s, u"生日"_s).startsWith(u"2009-10-20"_s));
+        pressF5(u"8001"_s, capture, [&](TForm36& form) {
+            QCOMPARE(form.DateTimePicker1->value(), QDate(2009, 10, 20));
+            form.reject();
+        });
     }
 
     void exitClosesWithoutSaving() {
