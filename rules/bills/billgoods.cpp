@@ -3,6 +3,7 @@
 #include "platform/dataset/blanks.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/declarefields.h"
+#include "rules/stock/stocklimits.h"
 
 namespace Rules {
 
@@ -133,7 +134,8 @@ BoundQuery GoodsByCode(const QString& code) {
 }
 
 BoundQuery StockOfGoods(const QString& name) {
-    return {u"select * from fact_kuchun where 名称 = ?"_s, {name}};
+    return {u"select coalesce(仓库, ?) as 仓库, 名称, 库存数量, 单位 from fact_kuchun where 名称 = ?"_s,
+            {kAllWarehouses, name}};
 }
 
 // The rows of every warehouse are read, as the stock list shows them, and the warehouse's row found among

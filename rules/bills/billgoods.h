@@ -34,7 +34,8 @@ Platform::BoundQuery BillGoodsSearch(const QString& mode, const QString& text);
 
 Platform::BoundQuery GoodsByBarcode(const QString& barcode);
 Platform::BoundQuery GoodsByCode(const QString& code);
-// The stock rows (fact_kuchun, one per warehouse) of the goods named.
+// The stock rows (fact_kuchun, one per warehouse) of the goods named; the all-warehouse row's 仓库 reads
+// "全部仓库", as the windows name it, not as a warehouse without a name.
 Platform::BoundQuery StockOfGoods(const QString& name);
 // The goods' stock in one warehouse in base units: `stock` opened on StockOfGoods and left on that
 // warehouse's row; 0 when the warehouse has no row.

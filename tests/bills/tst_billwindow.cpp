@@ -235,6 +235,12 @@ private slots:
         QCOMPARE(bill->ClientDataSet2->FieldByName(u"名称"_s)->AsString(), u"雪碧"_s);
         QCOMPARE(bill->ClientDataSet2->FieldByName(u"kuchun"_s)->DisplayText(), u"29.00"_s);
         QCOMPARE(bill->ClientDataSet26->RecordCount(), 2); // the rows the bill's stock posting made
+        // The all-warehouse row by the name the windows give it, not as a warehouse without a name.
+        QSet<QString> warehouses;
+        ClientDataSet& stock = *bill->ClientDataSet26;
+        for (stock.First(); !stock.Eof(); stock.Next())
+            warehouses << stock.FieldByName(u"仓库"_s)->AsString();
+        QCOMPARE(warehouses, (QSet<QString>{u"全部仓库"_s, bill->ComboBox1->currentText()}));
         // A second click stores nothing more.
         bill->SpeedButton1Click();
         QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), 2);
