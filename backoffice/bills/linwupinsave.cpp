@@ -72,6 +72,7 @@ Rules::BillDocument TForm9::Document() const {
     h.balance = boxNumber(Edit5);
     h.reopenedOrder = m_orderEdit;
     h.billNumber = Edit1->text();
+    h.partnerNumber = Edit8->text().toInt(); // printed as 客户单号 / 供应商单号; the save draws its own
     h.importedOrder = Button14->text();
     bill.lines = Rules::ReadBillLines(*ClientDataSet1);
     return bill;

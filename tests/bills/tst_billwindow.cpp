@@ -229,6 +229,7 @@ private slots:
         QCOMPARE(fx.value(u"select i1 from baobiao"_s).toInt(), 12);
         QCOMPARE(bill->Edit5->text(), u"0.00"_s); // received in full: nothing owed
         QCOMPARE(fx.value(u"select 客户单号 from neibuzenyuan where 姓名 = '张三'"_s).toInt(), 5);
+        QCOMPARE(bill->Document().header.partnerNumber, 5); // what the print's 客户单号 shows
         QVERIFY(!bill->SpeedButton1->isEnabled());
         QVERIFY(bill->DBGrid1->isReadOnly());
         // The goods list and the stock beside it show the stock after the bill.
