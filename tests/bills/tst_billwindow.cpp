@@ -108,6 +108,18 @@ class TestBillWindow : public QObject {
         QTest::keyClicks(QApplication::focusWidget(), text);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }
+    // A bill of the type `code` (for `partner`, when given) with 102 typed into 查询(F9) as a clerk types it:
+    // its goods in a new line, the cursor in the line's quantity. Null when the window did not come up.
+    TForm9* openWithGoodsTyped(int code, const QString& partner) {
+        TForm9* bill = open(code);
+        if (!partner.isEmpty())
+            bill->Edit2->setText(partner);
+        if (!QTest::qWaitForWindowActive(fx.form.get()))
+            return nullptr;
+        bill->Edit3->setFocus();
+        typeAndReturn(u"102"_s);
+        return bill;
+    }
 
 private slots:
     void initTestCase() {
@@ -990,12 +1002,8 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, partner);
         MessageCapture capture;
-        TForm9* bill = open(code);
-        if (!partner.isEmpty())
-            bill->Edit2->setText(partner);
-        QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
-        bill->Edit3->setFocus();
-        typeAndReturn(u"102"_s);
+        TForm9* bill = openWithGoodsTyped(code, partner);
+        QVERIFY(bill);
         auto* editor = qobject_cast<QLineEdit*>(bill->DBGrid1->currentEditor());
         QVERIFY(editor && editor->hasFocus());
         editor->selectAll();
@@ -1073,12 +1081,8 @@ private slots:
         QFETCH(QString, partner);
         QFETCH(QString, box);
         MessageCapture capture;
-        TForm9* bill = open(code);
-        if (!partner.isEmpty())
-            bill->Edit2->setText(partner);
-        QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
-        bill->Edit3->setFocus();
-        typeAndReturn(u"102"_s);
+        TForm9* bill = openWithGoodsTyped(code, partner);
+        QVERIFY(bill);
         typeAndReturn(u"3"_s);
         QCOMPARE(lines().RecordCount(), 1);
         bill->findChild<QWidget*>(box)->setFocus();
