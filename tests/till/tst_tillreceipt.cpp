@@ -80,6 +80,11 @@ private slots:
             << head(QByteArray(), "2024-03-07") + kLines + kRule + gbk(u"数量:1002.00"_qs) + blanks(6) +
                    gbk(u"金额:507.00\n来款:510.00"_qs) + blanks(7) + gbk(u"找零:3.00\n"_qs) + "\n\n" +
                    "\n\n\n\n\n";
+        QTest::newRow("paid short: what the customer owes")
+            << 3
+            << head(gbk(u"欢迎光临"_qs), "2024-03-07 14:05:09") + kLines + kRule + gbk(u"数量:1002.00"_qs) +
+                   blanks(6) + gbk(u"金额:507.00\n来款:500.00"_qs) + blanks(7) +
+                   gbk(u"欠款:7.00\n谢谢惠顾\n请保留小票\n"_qs) + "\n\n\n\n\n";
     }
     void cases() {
         QFETCH(int, variant);
@@ -92,6 +97,10 @@ private slots:
         if (variant == 2) {
             r.titles = {};
             r.printedAt.setTime(QTime(0, 0));
+        }
+        if (variant == 3) {
+            r.tendered = u"500.00"_qs;
+            r.change = u"-7.00"_qs;
         }
         QCOMPARE(TillReceiptText(r, u"GBK"_qs), expected);
     }

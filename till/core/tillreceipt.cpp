@@ -77,7 +77,11 @@ QByteArray TillReceiptText(const ReceiptData& r, const QString& codePage) {
     if (!r.tendered)
         return w.result();
     w.leftAligned(QStringLiteral("数量:") + r.totalQuantity, 18).line(QStringLiteral("金额:") + r.due);
-    w.leftAligned(QStringLiteral("来款:") + *r.tendered, 18).line(QStringLiteral("找零:") + r.change);
+    // A sale paid short leaves the customer owing: the roll says what he owes, not a change below nothing.
+    const QString change = r.change.trimmed();
+    w.leftAligned(QStringLiteral("来款:") + *r.tendered, 18)
+        .line(change.startsWith(u'-') ? QStringLiteral("欠款:") + change.mid(1)
+                                      : QStringLiteral("找零:") + r.change);
     w.line(r.titles.end1).line(r.titles.end2);
     w.raw("\n\n\n\n\n");
     return w.result();
