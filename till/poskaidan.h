@@ -13,6 +13,7 @@
 // shows the gifts.
 
 #include "platform/ui/dropdowncombobox.h"
+#include "rules/bills/lostsave.h"
 #include "till/core/suspendedsales.h"
 #include "till/core/tillsave.h"
 
@@ -227,7 +228,7 @@ private:
     // A save whose outcome went with the connection, kept until the server says whether it was stored:
     // a change to the sale or a new sale does not forget it, so that goods rung up again after a stored
     // attempt are not stored a second time.
-    std::optional<LostSave> m_lostSave;
+    std::optional<Rules::LostSave> m_lostSave;
 };
 
 } // namespace Tolvin

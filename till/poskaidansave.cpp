@@ -119,16 +119,16 @@ bool TForm9::SettleLostSave() {
         return true;
     std::optional<Rules::BillHeader> stored;
     try {
-        stored = FindLostSave(*m_main.SocketConnection1, *m_lostSave);
+        stored = Rules::FindLostSave(*m_main.SocketConnection1, *m_lostSave);
     } catch (const Platform::DataError& e) {
         Platform::errorBox(e.message(), this);
         return false;
     }
-    const LostSave lost = *std::exchange(m_lostSave, std::nullopt);
+    const Rules::LostSave lost = *std::exchange(m_lostSave, std::nullopt);
     if (!stored)
         return true;
-    const QString& note =
-        ChangedSinceLostSave(lost, SaleDocument()) ? kLostSaveChangedNote : kLostSaveStoredNote;
+    const QString& note = Rules::ChangedSinceLostSave(lost, SaleDocument()) ? Rules::kLostSaveChangedNote
+                                                                            : Rules::kLostSaveStoredNote;
     SpeedButton1->setEnabled(false);
     ClientDataSet1->DisableControls();
     ShowSaved(*stored, note.arg(stored->billNumber));
@@ -199,7 +199,7 @@ void TForm9::SpeedButton1Click() {
         // Nothing was stored, or, where the connection went with the commit, the server may have stored it:
         // the next save asks first. The next number is shown again when the server can give it; the failure
         // behind it (a lost server or database) has been said once already.
-        m_lostSave = LostSaveOf(outcome, bill, !m_main.SocketConnection1->Connected());
+        m_lostSave = Rules::LostSaveOf(outcome, bill, !m_main.SocketConnection1->Connected());
         if (ClientDataSet1->ControlsDisabled())
             ClientDataSet1->EnableControls();
         SpeedButton1->setEnabled(true);

@@ -5,98 +5,26 @@
 // server first, and a sale stored already is shown saved under its number rather than stored again.
 
 #include "platform/dataset/clientdataset.h"
-#include "platform/remote/wireframe.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagecapture.h"
+#include "rules/bills/lostsave.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/commitbreaker.h"
 #include "tests/support/testfiles.h"
 #include "tests/till/salesession.h"
 #include "tests/till/tillshop.h"
-#include "till/core/tillsave.h"
 #include "till/poskaidan.h"
 
 #include <QApplication>
-#include <QCborArray>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 using namespace Tolvin;
 using namespace Platform;
 using namespace Qt::StringLiterals;
+using TestSupport::CommitBreaker;
+using TestSupport::Cut;
 
-namespace {
-
-enum class Cut {
-    BeforeCommit, // the server never has the commit: nothing is stored
-    AnswerLost,   // the server commits and answers, the answer never reaches the till
-};
-
-// Between the till and the data server: relays the frames both ways, and breaks both connections at the
-// next request that commits (alone or ending a batch), as a data server that ends there does.
-class CommitBreaker : public QTcpServer {
-public:
-    CommitBreaker(quint16 serverPort, Cut cut) : m_serverPort(serverPort), m_cut(cut) {
-        listen(QHostAddress::LocalHost);
-    }
-
-protected:
-    void incomingConnection(qintptr descriptor) override {
-        auto* till = new QTcpSocket(this);
-        till->setSocketDescriptor(descriptor);
-        auto* server = new QTcpSocket(this);
-        server->connectToHost(QHostAddress::LocalHost, m_serverPort);
-        const auto cut = [till, server] {
-            till->abort();
-            server->abort();
-        };
-        for (QTcpSocket* end : {till, server}) {
-            connect(end, &QTcpSocket::disconnected, this, cut);
-            connect(end, &QTcpSocket::errorOccurred, this, cut);
-        }
-        auto fromTill = std::make_shared<Wire::FrameReader>();
-        auto fromServer = std::make_shared<Wire::FrameReader>();
-        auto commitId = std::make_shared<QCborValue>();
-        connect(till, &QTcpSocket::readyRead, this, [=, this] {
-            fromTill->append(till->readAll());
-            while (const auto body = fromTill->next()) {
-                const QCborMap request = Wire::parseMap(*body).value_or(QCborMap());
-                if (m_armed && commits(request)) {
-                    m_armed = false;
-                    if (m_cut == Cut::BeforeCommit)
-                        return cut();
-                    *commitId = request.value(u"id"_s);
-                }
-                server->write(Wire::encodeFrame(*body));
-            }
-        });
-        connect(server, &QTcpSocket::readyRead, this, [=] {
-            fromServer->append(server->readAll());
-            while (const auto body = fromServer->next()) {
-                if (!commitId->isUndefined() &&
-                    Wire::parseMap(*body).value_or(QCborMap()).value(u"id"_s) == *commitId)
-                    return cut();
-                till->write(Wire::encodeFrame(*body));
-            }
-        });
-    }
-
-private:
-    static bool commits(const QCborMap& request) {
-        if (request.value(u"op"_s).toString() == u"commit")
-            return true;
-        const QCborArray batch = request.value(u"requests"_s).toArray();
-        return !batch.isEmpty() && batch.last().toMap().value(u"op"_s).toString() == u"commit";
-    }
-
-    quint16 m_serverPort;
-    Cut m_cut;
-    bool m_armed = true;
-};
-
-} // namespace
-
-Q_DECLARE_METATYPE(Cut)
+Q_DECLARE_METATYPE(TestSupport::Cut)
 
 class TestTillLostConnection : public QObject {
     Q_OBJECT
@@ -158,8 +86,8 @@ private slots:
         QTest::addColumn<bool>("lineAdded"); // the cashier rings one more goods item before saving again
         QTest::addColumn<QString>("note");   // the hint line's note about the earlier attempt
 
-        QTest::newRow("stored, its answer lost") << Cut::AnswerLost << false << kLostSaveStoredNote;
-        QTest::newRow("stored, a line added since") << Cut::AnswerLost << true << kLostSaveChangedNote;
+        QTest::newRow("stored, its answer lost") << Cut::AnswerLost << false << Rules::kLostSaveStoredNote;
+        QTest::newRow("stored, a line added since") << Cut::AnswerLost << true << Rules::kLostSaveChangedNote;
         QTest::newRow("not stored") << Cut::BeforeCommit << false << QString();
         QTest::newRow("not stored, a line added since") << Cut::BeforeCommit << true << QString();
     }

@@ -1,0 +1,83 @@
+#pragma once
+// CommitBreaker: a relay that cuts the connection at a save's commit, before the server has it or after it
+// answered, for the tests of a save whose outcome went with the connection.
+
+#include "platform/remote/wireframe.h"
+
+#include <QCborArray>
+#include <QCborMap>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <memory>
+
+namespace TestSupport {
+
+enum class Cut {
+    BeforeCommit, // the server never has the commit: nothing is stored
+    AnswerLost,   // the server commits and answers, the answer never reaches the client
+};
+
+// Between a client and the data server: relays the frames both ways, and breaks both connections at the
+// next request that commits (alone or ending a batch), as a data server that ends there does.
+class CommitBreaker : public QTcpServer {
+public:
+    CommitBreaker(quint16 serverPort, Cut cut) : m_serverPort(serverPort), m_cut(cut) {
+        listen(QHostAddress::LocalHost);
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto* client = new QTcpSocket(this);
+        client->setSocketDescriptor(descriptor);
+        auto* server = new QTcpSocket(this);
+        server->connectToHost(QHostAddress::LocalHost, m_serverPort);
+        const auto cut = [client, server] {
+            client->abort();
+            server->abort();
+        };
+        for (QTcpSocket* end : {client, server}) {
+            connect(end, &QTcpSocket::disconnected, this, cut);
+            connect(end, &QTcpSocket::errorOccurred, this, cut);
+        }
+        auto fromClient = std::make_shared<Platform::Wire::FrameReader>();
+        auto fromServer = std::make_shared<Platform::Wire::FrameReader>();
+        auto commitId = std::make_shared<QCborValue>();
+        connect(client, &QTcpSocket::readyRead, this, [=, this] {
+            fromClient->append(client->readAll());
+            while (const auto body = fromClient->next()) {
+                const QCborMap request = Platform::Wire::parseMap(*body).value_or(QCborMap());
+                if (m_armed && commits(request)) {
+                    m_armed = false;
+                    if (m_cut == Cut::BeforeCommit)
+                        return cut();
+                    *commitId = request.value(QStringLiteral("id"));
+                }
+                server->write(Platform::Wire::encodeFrame(*body));
+            }
+        });
+        connect(server, &QTcpSocket::readyRead, this, [=] {
+            fromServer->append(server->readAll());
+            while (const auto body = fromServer->next()) {
+                if (!commitId->isUndefined() &&
+                    Platform::Wire::parseMap(*body).value_or(QCborMap()).value(QStringLiteral("id")) ==
+                        *commitId)
+                    return cut();
+                client->write(Platform::Wire::encodeFrame(*body));
+            }
+        });
+    }
+
+private:
+    static bool commits(const QCborMap& request) {
+        if (request.value(QStringLiteral("op")).toString() == u"commit")
+            return true;
+        const QCborArray batch = request.value(QStringLiteral("requests")).toArray();
+        return !batch.isEmpty() && batch.last().toMap().value(QStringLiteral("op")).toString() == u"commit";
+    }
+
+    quint16 m_serverPort;
+    Cut m_cut;
+    bool m_armed = true;
+};
+
+} // namespace TestSupport
