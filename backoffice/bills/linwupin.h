@@ -26,6 +26,7 @@
 #include "rules/bills/billlines.h"
 #include "rules/bills/billpricing.h"
 #include "rules/bills/billtypes.h"
+#include "rules/bills/lostsave.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -236,6 +237,8 @@ private:
     void LockBill();
     void EnableInputs(bool enabled);
     void ReopenLines();
+    bool SettleLostSave();
+    void ShowSaved(const Rules::BillHeader& stored);
     void SearchPartners();
     Platform::ClientDataSet* PartnerList() const; // the customer or supplier search list, by the partner kind
     static bool IsEnter(const QKeyEvent& key);
@@ -285,6 +288,8 @@ private:
     bool m_panelWidthPending = false; // none kept: the default is taken on activation, columns set
     bool m_orderEdit = false;         // OrderEditFlag: a stored order keeps its number
     PaidAmount m_paid; // what 实收金额 / 实付金额 shows: the total proposed, or an amount typed
+    // The save whose answer went with the connection, asked about before the next save.
+    std::optional<Rules::LostSave> m_lostSave;
     bool m_closed = false;
     QString m_addedSearch;       // the search whose goods Enter in the search box added last, while it stands
     bool m_activated = false;    // activated at least once

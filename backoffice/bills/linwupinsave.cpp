@@ -9,6 +9,7 @@
 #include "platform/dataset/dataerror.h"
 #include "platform/dataset/formatfloat.h"
 #include "platform/dataset/numbertext.h"
+#include "platform/remote/socketconnection.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/mdiactivation.h"
 #include "platform/ui/messagebox.h"
@@ -83,6 +84,8 @@ void TForm9::SpeedButton1Click() {
     // An untyped window has nothing to save.
     if (!Type() || !Form1())
         return;
+    if (SpeedButton1->isEnabled() && !SettleLostSave())
+        return;
     // An amount typed into 实收金额 is what the bill records, whatever posting the line being edited does
     // to the total.
     const Rules::FlagScope hold(m_paid.held, true);
@@ -113,17 +116,7 @@ void TForm9::SpeedButton1Click() {
         });
     switch (outcome.status) {
     case Rules::SaveStatus::Saved:
-        Edit1->setText(bill.header.billNumber);
-        if (bill.header.partnerNumber > 0)
-            Edit8->setText(QString::number(bill.header.partnerNumber));
-        Edit5->setText(Platform::formatFloat(u"0.00"_s, bill.header.balance));
-        Edit7->setText(Platform::formatFloat(u"0.00"_s, bill.header.received));
-        Button14->setText(Rules::kNoImportedOrder);
-        m_orderEdit = false;
-        LockBill();
-        // The goods list and the stock beside it showed the stock before this bill: the next bill would be
-        // typed against it. The bill is stored, so a failed refresh only leaves them as they were.
-        Platform::RefreshQuietly([this] { ClientDataSet2->Refresh(); });
+        ShowSaved(bill.header);
         break;
     case Rules::SaveStatus::Stopped:
         break;
@@ -137,11 +130,51 @@ void TForm9::SpeedButton1Click() {
             ->setFocus();
         break;
     case Rules::SaveStatus::Failed:
+        // Where the connection went with the commit, the server may have stored the bill: the next save
+        // asks first.
+        m_lostSave = Rules::LostSaveOf(outcome, bill, !Form1()->SocketConnection1->Connected());
         Platform::errorBox(outcome.message);
         SpeedButton1->setEnabled(true);
         Platform::RefreshQuietly([this] { MakeBillNumber(); });
         break;
     }
+}
+
+// A save whose connection went at the commit may have been stored: the server is asked before the bill is
+// saved again. False when it is not to be saved now: it was stored, and is shown so, or the server could not
+// say.
+bool TForm9::SettleLostSave() {
+    if (!m_lostSave)
+        return true;
+    std::optional<Rules::BillHeader> stored;
+    try {
+        stored = Rules::FindLostSave(*ServerFor(this), *m_lostSave);
+    } catch (const Platform::DataError& e) {
+        Platform::errorBox(e.message());
+        return false;
+    }
+    const Rules::LostSave lost = *std::exchange(m_lostSave, std::nullopt);
+    if (!stored)
+        return true;
+    const QString& note = Rules::ChangedSinceLostSave(lost, Document()) ? Rules::kLostSaveChangedNote
+                                                                        : Rules::kLostSaveStoredNote;
+    ShowSaved(*stored);
+    Platform::informationBox(note.arg(stored->billNumber));
+    return false;
+}
+
+void TForm9::ShowSaved(const Rules::BillHeader& stored) {
+    Edit1->setText(stored.billNumber);
+    if (stored.partnerNumber > 0)
+        Edit8->setText(QString::number(stored.partnerNumber));
+    Edit5->setText(Platform::formatFloat(u"0.00"_s, stored.balance));
+    Edit7->setText(Platform::formatFloat(u"0.00"_s, stored.received));
+    Button14->setText(Rules::kNoImportedOrder);
+    m_orderEdit = false;
+    LockBill();
+    // The goods list and the stock beside it showed the stock before this bill: the next bill would be
+    // typed against it. The bill is stored, so a failed refresh only leaves them as they were.
+    Platform::RefreshQuietly([this] { ClientDataSet2->Refresh(); });
 }
 
 // Goods without a price go at 0.00 only when the clerk says so. No, the default, leaves the bill as it was,

@@ -17,11 +17,14 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagecapture.h"
+#include "rules/bills/lostsave.h"
 #include "tests/masterdata/masterfixture.h"
 #include "tests/runner/windowtest.h"
+#include "tests/support/commitbreaker.h"
 
 #include <QDir>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -283,6 +286,58 @@ private slots:
         bill->SpeedButton1Click();
         QCOMPARE(capture.shown.size(), 1);
         QCOMPARE(fx.value(u"select count(*) from shanchaxin where 单据号 = ?"_s, {shown}).toInt(), 1);
+    }
+
+    // The connection breaks at the commit of a 销售单: before the server has it, or with its answer lost.
+    // The next 保存 asks first: a bill stored already is shown saved under its number and not stored again;
+    // one not stored is stored, once.
+    void saveWhoseConnectionWentIsStoredOnce_data() {
+        QTest::addColumn<int>("cut");
+        QTest::newRow("stored, its answer lost") << int(TestSupport::Cut::AnswerLost);
+        QTest::newRow("not stored") << int(TestSupport::Cut::BeforeCommit);
+    }
+    void saveWhoseConnectionWentIsStoredOnce() {
+        QFETCH(int, cut);
+        const bool answerLost = TestSupport::Cut(cut) == TestSupport::Cut::AnswerLost;
+        Platform::TSocketConnection& connection = *fx.form->SocketConnection1;
+        const int serverPort = connection.Port;
+        TestSupport::CommitBreaker breaker{quint16(serverPort), TestSupport::Cut(cut)};
+        QVERIFY(breaker.isListening());
+        const auto connectTo = [&connection](int port) {
+            connection.Close();
+            connection.Port = port;
+            connection.Open();
+        };
+        const auto running = [this] {
+            return fx.value(u"select 客户单号 from neibuzenyuan where 姓名 = '张三'"_s).toInt();
+        };
+        const int runningBefore = running();
+        TForm9* bill = saleOfTwoCola(); // adding a line commits a tracked price: the bill's save is the next
+        connectTo(breaker.serverPort());
+        const auto back = qScopeGuard([&] { connectTo(serverPort); });
+
+        MessageCapture capture;
+        bill->SpeedButton1Click();
+        QCOMPARE(capture.shown.size(), 1);
+        QCOMPARE(capture.last().kind, Platform::MessageKind::Error);
+        QVERIFY(bill->SpeedButton1->isEnabled());
+        QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), answerLost ? 1 : 0);
+
+        capture.clear();
+        bill->SpeedButton1Click();
+        QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), 1);
+        QCOMPARE(fx.value(u"select i1 from baobiao"_s).toInt(), 12);
+        QCOMPARE(running(), runningBefore + 1);
+        const QString number = fx.value(u"select 单据号 from shanchaxin"_s).toString();
+        QCOMPARE(capture.texts(),
+                 answerLost ? QStringList{Rules::kLostSaveStoredNote.arg(number)} : QStringList());
+        QCOMPARE(bill->Edit1->text(), number);
+        QCOMPARE(bill->Edit8->text(), fx.value(u"select 单号 from shanchaxin"_s).toString());
+        QCOMPARE(bill->Edit5->text(), u"0.00"_s);
+        QVERIFY(!bill->SpeedButton1->isEnabled());
+        QVERIFY(bill->DBGrid1->isReadOnly());
+        if (answerLost)
+            QVERIFY(bill->grab().save(QDir(startDir).filePath(u"billwindow-lostsave.png"_s)));
     }
 
     // A clerk with 查看 alone on 销售单 opens the bill window from the menu to look at stored bills: it
