@@ -63,22 +63,28 @@ function(kv_test name)
         LABELS "${ARG_LABELS}")
 endfunction()
 
-# kv_test_postgres_rerun(<test>...)
+# kv_test_postgres_rerun(<test>... [ONLY <function> AS <name>])
 # Each <test>, a kv_test of the same folder that works on SQLite, runs once more as the test <test>_pg,
 # labelled postgres, with KV_MASTERDATA_KIND=postgres so that it works on the PostgreSQL test cluster
-# (tests/masterdata/masterfixture.h): one build serves both runs.
+# (tests/masterdata/masterfixture.h): one build serves both runs. With ONLY, the rerun is the test
+# <name> and runs that one test function of <test>.
 function(kv_test_postgres_rerun)
-    foreach(test IN LISTS ARGN)
+    cmake_parse_arguments(ARG "" "ONLY;AS" "" ${ARGN})
+    foreach(test IN LISTS ARG_UNPARSED_ARGUMENTS)
         get_property(program GLOBAL PROPERTY KV_TEST_PROGRAM_${test})
-        add_test(NAME ${test}_pg COMMAND ${program} ${test} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+        set(rerun ${test}_pg)
+        if(ARG_ONLY)
+            set(rerun ${ARG_AS})
+        endif()
+        add_test(NAME ${rerun} COMMAND ${program} ${test} ${ARG_ONLY} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
         foreach(property ENVIRONMENT TIMEOUT LABELS)
             get_test_property(${test} ${property} value)
             if(value)
-                set_tests_properties(${test}_pg PROPERTIES ${property} "${value}")
+                set_tests_properties(${rerun} PROPERTIES ${property} "${value}")
             endif()
         endforeach()
-        set_property(TEST ${test}_pg APPEND PROPERTY ENVIRONMENT KV_MASTERDATA_KIND=postgres)
-        set_property(TEST ${test}_pg APPEND PROPERTY LABELS postgres)
+        set_property(TEST ${rerun} APPEND PROPERTY ENVIRONMENT KV_MASTERDATA_KIND=postgres)
+        set_property(TEST ${rerun} APPEND PROPERTY LABELS postgres)
     endforeach()
 endfunction()
 
