@@ -93,20 +93,31 @@ void showColumns(QWidget& window, std::span<const RegistrationBox> boxes, const 
     }
 }
 
+// A box the window made before its group takes its place among the group's boxes, also in the order the
+// cursor goes: made first, it stood first and took the cursor when the window opened.
+void placeMadeBefore(QWidget* group, QWidget* previous, QWidget* box) {
+    box->setParent(group);
+    if (previous)
+        QWidget::setTabOrder(previous, box);
+}
+
 } // namespace
 
 QGroupBox* BuildCardGroup(QWidget* window, RegistrationLabels labels, QWidget* validTo) {
     auto* group = new QGroupBox(u"基本信息"_s, window);
     Platform::PairGrid grid(new QGridLayout(group), group);
+    QWidget* previous = nullptr;
     for (const RegistrationBox& def : kCardBoxes) {
         if (validTo && QLatin1StringView(def.name) == QLatin1StringView(kValidToBox)) {
-            validTo->setParent(group);
+            placeMadeBefore(group, previous, validTo);
             grid.add(labelOf(def, labels), validTo);
+            previous = validTo;
             continue;
         }
         QLineEdit* shown = Platform::makeNamed<QLineEdit>(group, def.name);
         shown->setEnabled(&def == &kCardBoxes[0]);
         grid.add(labelOf(def, labels), shown);
+        previous = shown;
     }
     if (labels == RegistrationLabels::BackOffice)
         grid.skip(3);
@@ -135,7 +146,7 @@ HolderGroup BuildHolderGroup(QWidget* window, RegistrationLabels labels, QDateTi
     result.sex = Platform::makeNamed<QComboBox>(result.group, "ComboBox1");
     result.sex->addItems({u"男"_s, u"女"_s});
     grid.add(textLabel(u"性别", labels), result.sex);
-    birthday->setParent(result.group);
+    placeMadeBefore(result.group, result.sex, birthday);
     result.birthday = birthday;
     grid.add(textLabel(u"生日", labels), birthday);
     return result;

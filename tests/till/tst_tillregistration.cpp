@@ -144,8 +144,10 @@ private slots:
         MessageCapture capture;
         const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
         pressF5(u"8003"_s, capture, [&](TForm36& form) {
-            // No date of its own that a cashier would take for the member's.
+            // No date of its own that a cashier would take for the member's; the box comes after 性别 in
+            // the cursor's order, not first, where it took the cursor from 持卡人.
             QVERIFY(form.DateTimePicker1->isEmpty());
+            QCOMPARE(form.ComboBox1->nextInFocusChain(), form.DateTimePicker1);
             QCOMPARE(form.DateTimePicker1->text().trimmed(), QString());
             form.HolderBox(u"Edit1"_s)->setText(u"李四"_s);
             form.HolderBox(u"Edit2"_s)->setText(u"0571-1234"_s);
