@@ -38,6 +38,16 @@ class TestMemberLists : public QObject {
 
     template <class T> T* openMenu(const QString& component) { return OpenMenu<T>(*fx.form, component); }
     void settle() { Settle(); }
+    // Types into the grid's current cell as a clerk does: the first key opens the cell, the rest go into
+    // it, which stays open. False when no cell opened.
+    static bool typeIntoCell(Platform::DBGrid& grid, const QString& text) {
+        grid.setFocus();
+        QTest::keyClicks(&grid, text.left(1));
+        if (!grid.currentEditor())
+            return false;
+        QTest::keyClicks(grid.currentEditor(), text.mid(1));
+        return true;
+    }
 
 private slots:
     void initTestCase() {
@@ -157,10 +167,7 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         if (control == u"DBGrid1"_s) {
-            dialog.DBGrid1->setFocus();
-            QTest::keyClicks(dialog.DBGrid1, typed.left(1));
-            QVERIFY(dialog.DBGrid1->currentEditor());
-            QTest::keyClicks(dialog.DBGrid1->currentEditor(), typed.mid(1));
+            QVERIFY(typeIntoCell(*dialog.DBGrid1, typed));
         } else {
             auto* box = dialog.findChild<QLineEdit*>(control);
             box->setFocus();
@@ -180,11 +187,8 @@ private slots:
         auto* gifts = openMenu<TForm35>(u"N45"_s);
         QVERIFY(gifts);
         Platform::DBGrid& grid = *gifts->DBGrid1;
-        grid.setFocus();
         grid.setCurrentIndex(grid.model()->index(0, grid.columnOfField(u"备注"_s)));
-        QTest::keyClicks(&grid, u"V"_s);
-        QVERIFY(grid.currentEditor());
-        QTest::keyClicks(grid.currentEditor(), u"IP2"_s);
+        QVERIFY(typeIntoCell(grid, u"VIP2"_s));
         capture.answers << Platform::IdNo;
         QTest::mouseClick(gifts->SpeedButton7, Qt::LeftButton);
         settle();
@@ -219,10 +223,7 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         if (typing) {
-            dialog.DBGrid1->setFocus();
-            QTest::keyClicks(dialog.DBGrid1, u"V"_s);
-            QVERIFY(dialog.DBGrid1->currentEditor());
-            QTest::keyClicks(dialog.DBGrid1->currentEditor(), u"IP"_s);
+            QVERIFY(typeIntoCell(*dialog.DBGrid1, u"VIP"_s));
         } else if (answer != 0) {
             dialog.ClientDataSet1->Edit();
             dialog.ClientDataSet1->FieldByName(u"等级名称"_s)->SetValue(u"VIP"_s);
