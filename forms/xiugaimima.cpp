@@ -11,6 +11,7 @@
 #include "rules/providers/catalogue.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTimer>
 
 namespace Forms {
@@ -30,21 +31,28 @@ void trimInPlace(QLineEdit* edit) {
 } // namespace
 
 TForm19::TForm19(const QString& operatorName, Platform::AppServer* server, QWidget* parent,
-                 const QString& closeCaption)
-    : QDialog(parent) {
+                 const QString& closeCaption, PasswordChoice choice)
+    : QDialog(parent), m_choice(choice) {
     setObjectName(QStringLiteral("Form19"));
-    setWindowTitle(QStringLiteral("修改密码"));
+    const bool first = choice == PasswordChoice::First;
+    setWindowTitle(first ? kFirstPasswordTitle : QStringLiteral("修改密码"));
 
     Edit1 = Platform::namedReadOnlyBox(this, "Edit1");
     Edit2 = passwordBox(this, QStringLiteral("Edit2"));
     Edit3 = passwordBox(this, QStringLiteral("Edit3"));
     Edit4 = passwordBox(this, QStringLiteral("Edit4"));
-    const DialogButtons buttons = LayOutDialog(this,
-                                               {{QStringLiteral("用户名称"), Edit1},
-                                                {QStringLiteral("旧密码"), Edit2},
-                                                {QStringLiteral("新密码"), Edit3},
-                                                {QStringLiteral("新密码确认"), Edit4}},
-                                               QStringLiteral("确定"), closeCaption);
+    QList<QPair<QString, QWidget*>> rows{{QStringLiteral("用户名称"), Edit1},
+                                         {QStringLiteral("旧密码"), Edit2},
+                                         {QStringLiteral("新密码"), Edit3},
+                                         {QStringLiteral("新密码确认"), Edit4}};
+    // The old password is the empty one: the operator is not asked for it. The hint says why he is asked,
+    // where a bare till display shows no title.
+    if (first) {
+        rows.removeAt(1);
+        Edit2->hide();
+        rows.prepend({QString(), Platform::makeNamed<QLabel>(this, "FirstPasswordHint", kFirstPasswordHint)});
+    }
+    const DialogButtons buttons = LayOutDialog(this, rows, QStringLiteral("确定"), closeCaption);
     BitBtn1 = buttons.ok;
     BitBtn2 = buttons.cancel;
 
@@ -69,7 +77,7 @@ void TForm19::FormCreate(const QString& operatorName) {
 
 void TForm19::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    Edit2->setFocus();
+    (m_choice == PasswordChoice::First ? Edit3 : Edit2)->setFocus();
 }
 
 // Enter walks old -> new -> confirmation -> 确定, and there presses it.
@@ -89,9 +97,24 @@ bool TForm19::FormKeyDown(QKeyEvent& key) {
     return true;
 }
 
+bool TForm19::FirstPasswordAccepted() {
+    if (Edit3->text().isEmpty() || Edit3->text() != Edit4->text()) {
+        Platform::informationBox(Edit3->text().isEmpty() ? kEmptyNewPasswordMessage
+                                                         : kUnconfirmedPasswordMessage,
+                                 Platform::kInfoTitle, this);
+        Edit3->clear();
+        Edit4->clear();
+        Edit3->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void TForm19::BitBtn1Click() {
     for (QLineEdit* edit : {Edit2, Edit3, Edit4})
         trimInPlace(edit);
+    if (m_choice == PasswordChoice::First && !FirstPasswordAccepted())
+        return;
     const bool found = ClientDataSet1->Active() && !ClientDataSet1->IsEmpty();
     const QString stored =
         found ? ClientDataSet1->FieldByName(QStringLiteral("Pass"))->AsString() : QString();
@@ -107,8 +130,16 @@ void TForm19::BitBtn1Click() {
         Platform::informationBox(refused, Platform::kInfoTitle, this);
         return;
     }
-    Platform::informationBox(QStringLiteral("密码修改成功"), Platform::kInfoTitle, this);
+    Platform::informationBox(m_choice == PasswordChoice::First ? QStringLiteral("密码设置成功")
+                                                               : QStringLiteral("密码修改成功"),
+                             Platform::kInfoTitle, this);
     accept();
+}
+
+bool ChooseFirstPassword(const QString& operatorName, Platform::AppServer* server, QWidget* parent,
+                         const QString& closeCaption) {
+    TForm19 dialog(operatorName, server, parent, closeCaption, PasswordChoice::First);
+    return Platform::execDialog(dialog) == QDialog::Accepted;
 }
 
 } // namespace Forms

@@ -1,6 +1,7 @@
 #include "till/denlu.h"
 
 #include "forms/dialogform.h"
+#include "forms/xiugaimima.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/application.h"
@@ -95,6 +96,12 @@ void TForm15::BitBtn1Click() {
         Q_UNREACHABLE();
     case Rules::LoginOutcome::LoggedIn:
         break;
+    }
+    if (result.choosePassword && !Forms::ChooseFirstPassword(result.storedName, m_main.SocketConnection1,
+                                                             this, QStringLiteral("取消"))) {
+        Edit1->clear();
+        Edit1->setFocus();
+        return;
     }
     // The login counts once the shift is open: a shift row the server refused keeps the dialog open.
     const bool askCash =

@@ -2,6 +2,7 @@
 
 #include "backoffice/shell/operatorlogin.h"
 #include "forms/dialogform.h"
+#include "forms/xiugaimima.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/keypreview.h"
@@ -98,6 +99,11 @@ void TForm15::BitBtn1Click() {
             refusePassword(QStringLiteral("前台操作员不能登录后台！请在前台登录。"));
             break;
         case Rules::LoginOutcome::LoggedIn:
+            if (result.choosePassword && !Forms::ChooseFirstPassword(result.storedName, m_connection, this)) {
+                Edit1->clear();
+                Edit1->setFocus();
+                break;
+            }
             Tag = 1;
             m_loggedInName = result.storedName;
             accept();

@@ -30,7 +30,7 @@ LoginResult CheckLogin(Platform::ClientDataSet& operators, LoginClient client, c
     // A refused upgrade is tried again at the next login; it never keeps the operator out.
     if (needsRehash)
         StoreOperatorPassword(operators, typed);
-    return {LoginOutcome::LoggedIn, storedName};
+    return {LoginOutcome::LoggedIn, storedName, typed.isEmpty()};
 }
 
 } // namespace Rules

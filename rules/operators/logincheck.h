@@ -22,11 +22,14 @@ inline const QString kWrongPasswordMessage = QStringLiteral("密码输入有误�
 struct LoginResult {
     LoginOutcome outcome = LoginOutcome::UnknownName;
     QString storedName; // the operator's name as stored, after a login
+    // Logged in with the empty password (a new operator's): anyone could log in as him, so he chooses a
+    // password before he goes on.
+    bool choosePassword = false;
 };
 
 // Looks the typed name up after trimming it (bound; the database's comparison decides what matches) and
 // checks the password after trimming it too, then whether the operator may use `client`: only a right
-// password learns that he may not. A password still stored in plain text is replaced by its hash on its
+// password learns that he may not. An operator logged in with the empty password is to choose one. A password still stored in plain text is replaced by its hash on its
 // first successful login. The operator's row stays current in the dataset, whose fields (when declared)
 // include 姓名, Pass and 属性. Errors of the data path (DataError) reach the caller.
 LoginResult CheckLogin(Platform::ClientDataSet& operators, LoginClient client, const QString& typedName,

@@ -1,5 +1,6 @@
 #include "backoffice/shell/denlu.h"
 #include "backoffice/shell/kavmain.h"
+#include "forms/xiugaimima.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/security/passwordhash.h"
@@ -9,6 +10,7 @@
 #include "tests/shell/shellserver.h"
 
 #include <QDir>
+#include <QLabel>
 
 using namespace Kavrel;
 using namespace Platform;
@@ -129,9 +131,6 @@ private slots:
             << u"收银员"_qs << u"1234"_qs << u"前台操作员不能登录后台！请在前台登录。"_qs << QString();
         QTest::newRow("till operator, wrong password")
             << u"收银员"_qs << u"4321"_qs << u"密码输入有误！请确认。"_qs << QString();
-        QTest::newRow("null password, empty box") << u"张三"_qs << QString() << QString() << u"张三"_qs;
-        QTest::newRow("null password, blanks") << u"张三"_qs << u"   "_qs << QString() << u"张三"_qs;
-        QTest::newRow("empty password") << u"李四"_qs << QString() << QString() << u"李四"_qs;
         QTest::newRow("empty password refuses text")
             << u"李四"_qs << u"a"_qs << u"密码输入有误！请确认。"_qs << QString();
         QTest::newRow("stored blanks never match trimmed text")
@@ -166,6 +165,84 @@ private slots:
             QVERIFY(login->Edit1->text().isEmpty());
             QCOMPARE(login->focusWidget(), login->Edit1);
         }
+    }
+
+    // Anyone could log in as an operator without a password: he logs in with an empty box (or blanks) and
+    // chooses a password before he is let in.
+    void operatorWithoutPasswordChoosesOne_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen"); // null: the dialog is closed with 退出
+        QTest::addColumn<QString>("confirmation");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("null, chosen")
+            << QVariant() << QString() << u"n3w"_qs << u"n3w"_qs << QStringList{u"密码设置成功"_qs};
+        QTest::newRow("empty, blanks typed, chosen with blanks")
+            << QVariant(u""_qs) << u"  "_qs << u" n3w "_qs << u"n3w"_qs << QStringList{u"密码设置成功"_qs};
+        QTest::newRow("closed") << QVariant() << QString() << QString() << QString() << QStringList();
+        QTest::newRow("empty refused")
+            << QVariant() << QString() << u"  "_qs << u""_qs << QStringList{Forms::kEmptyNewPasswordMessage};
+        QTest::newRow("unconfirmed refused") << QVariant() << QString() << u"n3w"_qs << u"n3x"_qs
+                                             << QStringList{Forms::kUnconfirmedPasswordMessage};
+    }
+    void operatorWithoutPasswordChoosesOne() {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        QFETCH(QString, confirmation);
+        QFETCH(QStringList, messages);
+        static int made = 0;
+        const QString name = u"新人%1"_qs.arg(++made);
+        server->addOperator({name, stored, u"后台操作员"_qs});
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto* choose = qobject_cast<Forms::TForm19*>(&dialog);
+            QVERIFY(choose);
+            QCOMPARE(choose->windowTitle(), Forms::kFirstPasswordTitle);
+            QCOMPARE(choose->Edit1->text(), name);
+            QVERIFY(choose->Edit2->isHidden()); // his old password is the empty one
+            auto* hint = choose->findChild<QLabel*>(u"FirstPasswordHint"_qs);
+            QVERIFY(hint && hint->isVisible());
+            QCOMPARE(hint->text(), Forms::kFirstPasswordHint);
+            QCOMPARE(choose->focusWidget(), choose->Edit3);
+            if (chosen.isNull()) {
+                QTest::mouseClick(choose->BitBtn2, Qt::LeftButton);
+                return;
+            }
+            choose->Edit3->setText(chosen);
+            choose->Edit4->setText(confirmation);
+            QTest::mouseClick(choose->BitBtn1, Qt::LeftButton);
+            if (choose->isVisible()) // refused: the boxes are cleared for the next try
+                QVERIFY(choose->Edit3->text().isEmpty() && choose->Edit4->text().isEmpty());
+        };
+        auto login = openLogin();
+        login->ComboBox1->setCurrentText(name);
+        login->Edit1->setText(typed);
+        QTest::mouseClick(login->BitBtn1, Qt::LeftButton);
+        QCOMPARE(capture.dialogs, QStringList{u"Form19"_qs});
+        QCOMPARE(capture.texts(), messages);
+        const bool chose = messages == QStringList{u"密码设置成功"_qs};
+        QCOMPARE(login->Tag, chose ? 1 : 0);
+        if (!chose) {
+            QVERIFY(login->isVisible());
+            QVERIFY(login->Edit1->text().isEmpty());
+            QVERIFY(verifyPassword(QString(), server->storedPass(name).toString()));
+            return;
+        }
+        QCOMPARE(login->LoggedInName(), name);
+        QVERIFY(verifyPassword(u"n3w"_qs, server->storedPass(name).toString()));
+        // From now on the empty box is a wrong password, and his own one needs no choosing.
+        capture.clear();
+        auto empty = openLogin();
+        empty->ComboBox1->setCurrentText(name);
+        empty->BitBtn1Click();
+        QCOMPARE(capture.texts(), QStringList{u"密码输入有误！请确认。"_qs});
+        auto again = openLogin();
+        again->ComboBox1->setCurrentText(name);
+        again->Edit1->setText(u"n3w"_qs);
+        again->BitBtn1Click();
+        QCOMPARE(again->Tag, 1);
+        QVERIFY(capture.dialogs.isEmpty());
     }
 
     void wrongPasswordMayBeRetried() {

@@ -3,7 +3,9 @@
 // SQLite, and again on PostgreSQL when the test cluster runs: the name lookup and the open-shift query are
 // the database's.
 
+#include "forms/xiugaimima.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/security/passwordhash.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagecapture.h"
 #include "rules/providers/catalogue.h"
@@ -22,13 +24,15 @@ using TillTest::kCashierPassword;
 
 namespace {
 
-// Answers the opening-cash dialog with an amount, typed as a cashier types it.
+// Answers the opening-cash dialog with an amount, typed as a cashier types it; any other dialog is closed.
 std::function<void(QDialog&)> typeOpeningCash(const QString& typed) {
     return [typed](QDialog& dialog) {
-        auto& cash = static_cast<TForm3&>(dialog);
-        cash.Edit1->clear();
-        QTest::keyClicks(cash.Edit1, typed);
-        QTest::mouseClick(cash.SpeedButton1, Qt::LeftButton);
+        auto* cash = qobject_cast<TForm3*>(&dialog);
+        if (!cash)
+            return;
+        cash->Edit1->clear();
+        QTest::keyClicks(cash->Edit1, typed);
+        QTest::mouseClick(cash->SpeedButton1, Qt::LeftButton);
     };
 }
 
@@ -116,7 +120,6 @@ private slots:
         QTest::newRow("cashier") << u"收银员"_qs << kCashierPassword << QString();
         QTest::newRow("typed blanks are trimmed") << u"收银员"_qs << u"  1234 "_qs << QString();
         QTest::newRow("back-office operator typed by hand") << u"经理"_qs << u"jl"_qs << QString();
-        QTest::newRow("no password, empty box") << u"空码"_qs << QString() << QString();
         QTest::newRow("wrong password") << u"收银员"_qs << u"4321"_qs << u"密码输入有误！请确认。"_qs;
         QTest::newRow("no password refuses text") << u"空码"_qs << u"x"_qs << u"密码输入有误！请确认。"_qs;
         QTest::newRow("stored blanks never match")
@@ -155,6 +158,58 @@ private slots:
             QCOMPARE(login->Edit1->text(), QString());
             QVERIFY(login->Edit1->hasFocus());
         }
+    }
+
+    // A cashier without a password logs in with an empty box and chooses one before his shift opens:
+    // anyone could sell and open the drawer in his name otherwise.
+    void cashierWithoutPasswordChoosesOne_data() {
+        QTest::addColumn<bool>("chooses");
+        QTest::newRow("chosen") << true;
+        QTest::newRow("取消") << false;
+    }
+    void cashierWithoutPasswordChoosesOne() {
+        QFETCH(bool, chooses);
+        const QString name = chooses ? u"新收银员甲"_qs : u"新收银员乙"_qs;
+        QVERIFY(m_server->exec(u"insert into chaozhuoyuan (编号, 姓名, 属性) values (?, ?, '前台操作员')"_qs,
+                               {name, name}));
+        m_main->SetCurrentOperator(QString());
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            if (auto* choose = qobject_cast<Forms::TForm19*>(&dialog)) {
+                QCOMPARE(choose->windowTitle(), Forms::kFirstPasswordTitle);
+                QCOMPARE(choose->BitBtn2->text(), u"取消"_qs);
+                if (!chooses) {
+                    QTest::mouseClick(choose->BitBtn2, Qt::LeftButton);
+                    return;
+                }
+                choose->Edit3->setText(u"5678"_qs);
+                choose->Edit4->setText(u"5678"_qs);
+                QTest::mouseClick(choose->BitBtn1, Qt::LeftButton);
+                return;
+            }
+            typeOpeningCash(u"0"_qs)(dialog);
+        };
+        auto login = std::make_unique<TForm15>(*m_main);
+        login->show();
+        login->ComboBox1->setCurrentText(name);
+        QTest::mouseClick(login->BitBtn1, Qt::LeftButton);
+        QCOMPARE(capture.dialogs.value(0), u"Form19"_qs);
+        const QString stored =
+            m_server->scalar(u"select Pass from chaozhuoyuan where 姓名 = ?"_qs, {name}).toString();
+        if (!chooses) {
+            QCOMPARE(capture.dialogs.size(), 1);
+            QCOMPARE(login->Tag, 0);
+            QVERIFY(login->isVisible());
+            QCOMPARE(m_main->CurrentOperator(), QString());
+            QCOMPARE(shiftRows(name), 0);
+            QVERIFY(verifyPassword(QString(), stored));
+            return;
+        }
+        QCOMPARE(capture.texts(), QStringList{u"密码设置成功"_qs});
+        QCOMPARE(login->Tag, 1);
+        QCOMPARE(m_main->CurrentOperator(), name);
+        QCOMPARE(shiftRows(name), 1);
+        QVERIFY(verifyPassword(u"5678"_qs, stored));
     }
 
     // Names are stored without blanks at their ends: one typed with them, by hand or by an input method's
