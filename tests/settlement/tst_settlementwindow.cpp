@@ -358,17 +358,35 @@ private slots:
         QCOMPARE(fixture.value(u"select count(*) from shoukuan"_s).toInt(), 0);
     }
 
+    // A customer picked, then the kind switched to 供应商: the bill has no partner until one is picked from
+    // the supplier list, also when a supplier of the same name would have taken the receipt.
+    void kindSwitchedAfterThePickIsRefused_data() {
+        QTest::addColumn<bool>("supplierOfTheName");
+        QTest::newRow("no supplier of the name") << false;
+        QTest::newRow("a supplier of the same name") << true;
+    }
     void kindSwitchedAfterThePickIsRefused() {
+        QFETCH(bool, supplierOfTheName);
+        if (supplierOfTheName)
+            fixture.sql(
+                u"insert into gonyinshan (供应商名称, F3, F4, F5, 供应商单号) values (?, 0, 0, 70, 0)"_s,
+                {kWindowCustomer});
         auto* bill = open<TForm24>(u"N28"_s);
         pickCustomer(*bill, kWindowCustomer);
+        QVERIFY(bill->Edit6->text() != u"0.00"_s); // the customer's balance
         addLine(*bill->ClientDataSet1, u"收款项目"_s, u"货款"_s, 10);
         bill->ComboBox1->setCurrentText(u"供应商"_s);
+        QCOMPARE(bill->Edit1->text(), QString());
+        QCOMPARE(bill->Edit4->text(), u"0.00"_s);
+        QCOMPARE(bill->Edit6->text(), u"0.00"_s);
         Platform::MessageCapture capture;
         save(*bill);
-        QCOMPARE(capture.last().text, u"供应商名不存在，请重输。"_s);
+        fixture.sql(u"delete from gonyinshan where 供应商名称 = ?"_s, {kWindowCustomer});
+        QCOMPARE(capture.last().text, u"请选择往来单位"_s);
         QVERIFY(bill->SpeedButton1->isEnabled());
         QCOMPARE(fixture.value(u"select count(*) from gonyinshan"_s).toInt(), 1);
         QCOMPARE(fixture.value(u"select count(*) from shoukuan"_s).toInt(), 0);
+        QCOMPARE(fixture.value(u"select count(*) from gonyinshanmin"_s).toInt(), 0);
     }
 
     void incomeBillPicksItsType() {
