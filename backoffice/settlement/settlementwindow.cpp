@@ -328,6 +328,9 @@ void SettlementWindow::ShowSaved(const SettlementBill& bill) {
     ClientDataSet1->DisableControls();
     for (ClientDataSet1->First(); !ClientDataSet1->Eof(); ClientDataSet1->Next()) {
         ClientDataSet1->Edit();
+        Field* amount = ClientDataSet1->FieldByName(QStringLiteral("金额"));
+        if (!amount->IsNull())
+            amount->SetValue(lineAmount({QString(), amount->Value(), QString()}));
         ClientDataSet1->FieldByName(QStringLiteral("客户名"))->SetValue(bill.partner);
         ClientDataSet1->FieldByName(QStringLiteral("日期"))->SetValue(date);
         ClientDataSet1->FieldByName(QStringLiteral("单号"))->SetValue(bill.billNumber);
