@@ -240,6 +240,7 @@ private:
     bool SettleLostSave();
     void ShowSaved(const Rules::BillHeader& stored);
     void SearchPartners();
+    void ShowPartnerBalance();
     Platform::ClientDataSet* PartnerList() const; // the customer or supplier search list, by the partner kind
     static bool IsEnter(const QKeyEvent& key);
     bool Edit2KeyDown(QKeyEvent& key);

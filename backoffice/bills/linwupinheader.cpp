@@ -2,12 +2,14 @@
 // customers or suppliers, the partner button's pick lists, the warehouse, staff and car lists, and the
 // key filters of the paid amount and the discount amount.
 
+#include "backoffice/bills/core/partnerbalanceshown.h"
 #include "backoffice/bills/linwupin.h"
 #include "backoffice/masterdata/common/pickmode.h"
 #include "backoffice/masterdata/core/searchquery.h"
 #include "backoffice/shell/kavmain.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/formatfloat.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagebox.h"
@@ -117,6 +119,7 @@ void TForm9::Edit2Change() {
     }
     MakeBillNumber();
     SearchPartners();
+    ShowPartnerBalance();
     if (typed || DBGrid3->isVisible())
         ShowDropDown(true);
 }
@@ -161,6 +164,17 @@ void TForm9::SearchPartners() {
         list->First();
         DBGrid3->setSelectedField(DBGrid3->columnField(0)->FieldName());
     }
+}
+
+// 累计结欠: the balance of the partner the box names, as the search list holds it.
+void TForm9::ShowPartnerBalance() {
+    const ClientDataSet* list = PartnerList();
+    if (!list)
+        return;
+    const std::optional<double> balance =
+        NamedPartnerBalance(*list, list == ClientDataSet10 ? u"姓名"_s : u"供应商名称"_s, Edit2->text());
+    if (balance)
+        Edit5->setText(Platform::formatFloat(u"0.00"_s, *balance));
 }
 
 ClientDataSet* TForm9::PartnerList() const {

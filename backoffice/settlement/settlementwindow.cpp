@@ -2,11 +2,14 @@
 
 #include "backoffice/bills/core/amountinwords.h"
 #include "backoffice/bills/core/printheader.h"
+#include "backoffice/settlement/core/lostsettlement.h"
 #include "backoffice/settlement/core/settlementsave.h"
 #include "backoffice/shell/admin/reportheaderfooter.h"
 #include "backoffice/shell/iniconfig.h"
 #include "backoffice/shell/kavmain.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/dataerror.h"
+#include "platform/remote/socketconnection.h"
 #include "platform/report/clientdatasetsource.h"
 #include "platform/report/report.h"
 #include "platform/ui/closewindow.h"
@@ -14,6 +17,7 @@
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/namedcontrols.h"
+#include "rules/bills/lostsave.h"
 #include "rules/bills/postingvalues.h"
 #include "rules/providers/catalogue.h"
 
@@ -28,6 +32,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace Kavrel {
 
@@ -237,6 +242,7 @@ void SettlementWindow::Edit1Change() {
         return;
     ClientDataSet1->Close();
     ClientDataSet1->Open();
+    m_lostSave.reset(); // another bill
     SetEntryEnabled(true);
     Edit5->setText(QStringLiteral("0.00"));
     MakeSettlementNumber();
@@ -299,6 +305,8 @@ void SettlementWindow::SpeedButton1Click() {
     Edit5->setFocus();
     ClientDataSet1->CheckBrowseMode();
     RecomputeTotal();
+    if (SpeedButton1->isEnabled() && !SettleLostSave())
+        return;
     SettlementBill bill = Bill();
     const SettlementOutcome outcome =
         saveSettlement(*ClientDataSet1->RemoteServer(), bill, SpeedButton1->isEnabled());
@@ -314,13 +322,40 @@ void SettlementWindow::SpeedButton1Click() {
         informationBox(outcome.message, QStringLiteral("提示信息"), this);
         break;
     case SettlementStatus::Failed:
+        // Where the connection went with the commit, the server may have stored the bill: the next save
+        // asks first.
+        if (Form1() && !Form1()->SocketConnection1->Connected())
+            m_lostSave = bill;
         errorBox(outcome.message, this);
-        MakeSettlementNumber();
+        RefreshQuietly([this] { MakeSettlementNumber(); });
         break;
     }
 }
 
+// A save whose connection went may have been stored: the server is asked before the bill is saved again.
+// False when it is not to be saved now: it was stored, and is shown so, or the server could not say.
+bool SettlementWindow::SettleLostSave() {
+    if (!m_lostSave)
+        return true;
+    std::optional<SettlementBill> stored;
+    try {
+        stored = FindLostSettlement(*ClientDataSet1->RemoteServer(), *m_lostSave, m_savedNumbers);
+    } catch (const DataError& e) {
+        errorBox(e.message(), this);
+        return false;
+    }
+    const SettlementBill lost = *std::exchange(m_lostSave, std::nullopt);
+    if (!stored)
+        return true;
+    const QString& note =
+        ChangedSinceLostSettlement(lost, Bill()) ? Rules::kLostSaveChangedNote : Rules::kLostSaveStoredNote;
+    ShowSaved(*stored);
+    informationBox(note.arg(stored->billNumber), QStringLiteral("提示信息"), this);
+    return false;
+}
+
 void SettlementWindow::ShowSaved(const SettlementBill& bill) {
+    m_savedNumbers << bill.billNumber;
     Edit2->setText(bill.billNumber);
     Button4Click();
     // The lines show what was stored with them, for the print.
@@ -328,6 +363,9 @@ void SettlementWindow::ShowSaved(const SettlementBill& bill) {
     ClientDataSet1->DisableControls();
     for (ClientDataSet1->First(); !ClientDataSet1->Eof(); ClientDataSet1->Next()) {
         ClientDataSet1->Edit();
+        Field* amount = ClientDataSet1->FieldByName(QStringLiteral("金额"));
+        if (!amount->IsNull())
+            amount->SetValue(lineAmount({QString(), amount->Value(), QString()}));
         ClientDataSet1->FieldByName(QStringLiteral("客户名"))->SetValue(bill.partner);
         ClientDataSet1->FieldByName(QStringLiteral("日期"))->SetValue(date);
         ClientDataSet1->FieldByName(QStringLiteral("单号"))->SetValue(bill.billNumber);

@@ -12,6 +12,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class QAction;
 class QDateTimeEdit;
@@ -124,6 +125,7 @@ private:
     void CommitLine(); // the current line posted; an empty grid gets one blank line
     void RecomputeTotal();
     bool ReadyToPrint();
+    bool SettleLostSave();
     void LoadReport();
 
     const SettlementType* m_type;
@@ -133,6 +135,8 @@ private:
     QStringList m_headerFooter; // A1 to A4 of the last print
     QList<QPointer<QWidget>> m_pickLists;
     bool m_closing = false;
+    std::optional<SettlementBill> m_lostSave; // a save whose connection went: asked about before the next
+    QStringList m_savedNumbers;               // the bills this window stored
 };
 
 } // namespace Kavrel

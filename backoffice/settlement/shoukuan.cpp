@@ -78,6 +78,14 @@ void TForm24::ComboBox1Change() {
     Label2->setText(labels->numberLabel);
     if (labels->itemTitle)
         SetItemTitle(*labels->itemTitle);
+    // The partner was chosen from the other kind's list: the save would post to a partner of the same name
+    // in this kind's table, and the balances shown are the other one's. He is chosen again.
+    if (!Edit1->text().isEmpty() && ComboBox1->currentText() != m_partnerKind) {
+        Edit1->clear();
+        Edit3->clear();
+        Edit4->setText(QStringLiteral("0.00"));
+        Edit6->setText(QStringLiteral("0.00"));
+    }
 }
 
 void TForm24::SpeedButton9Click() {
@@ -93,6 +101,7 @@ void TForm24::SpeedButton9Click() {
 
 void TForm24::PartnerChosen() {
     const QString kind = ComboBox1->currentText();
+    m_partnerKind = kind;
     const QString name = Edit1->text().trimmed();
     if (kind == kSupplierKind)
         OpenQuery(*ClientDataSet6, {QStringLiteral("select * from gonyinshan where 供应商名称 = ?"), {name}});

@@ -37,6 +37,9 @@ protected:
     bool KindReady() override;
     void FocusKind() override;
     void AddPrintValues(SettlementPrintValues& values) const override;
+
+private:
+    QString m_partnerKind; // the kind whose list the partner in Edit1 was chosen from
 };
 
 // Form24: the receipt or payment bill most recently opened or asking a pick list, null when gone.

@@ -4,7 +4,6 @@
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
-#include "platform/dataset/dataerror.h"
 #include "platform/ui/namedcontrols.h"
 
 #include <QDateTimeEdit>
@@ -67,14 +66,6 @@ QList<ListField> supplierLedgerFields() {
     return fields;
 }
 
-QDate ledgerRowDay(const ClientDataSet& rows) {
-    const QString text = rows.FieldByName(QStringLiteral("日期"))->AsString();
-    const std::optional<QDate> day = LedgerDay(text);
-    if (!day)
-        throw DataError(QStringLiteral("“%1”不是有效的日期").arg(text));
-    return *day;
-}
-
 // The ledger of the menu item that opens the window; it is the window's mode for good.
 const AccountLedger& ledgerOfMenuCode() {
     return accountLedgerByCode(Form1() ? Form1()->FormModeTag : 0);
@@ -117,12 +108,17 @@ void TForm32::Edit1Change() {
     if (Edit1->text().isEmpty())
         return;
     OpenQuery(*m_shown, LedgerNameQuery(*m_ledger, Edit1->text()));
-    if (m_shown->IsEmpty())
+    QStringList days;
+    const int dateColumn = m_shown->FieldByName(QStringLiteral("日期"))->Index();
+    for (int row = 0; row < m_shown->RecordCount(); ++row)
+        days << m_shown->ValueAt(row, dateColumn).toString();
+    // A 查询 that follows covers every row shown: a range from the first row's day to the last's came out
+    // reversed after a bill dated back, and found nothing.
+    const std::optional<LedgerDays> span = LedgerSpan(days);
+    if (!span)
         return;
-    m_shown->Last();
-    DateTimePicker2->setDate(ledgerRowDay(*m_shown));
-    m_shown->First();
-    DateTimePicker1->setDate(ledgerRowDay(*m_shown));
+    DateTimePicker1->setDate(span->first);
+    DateTimePicker2->setDate(span->last);
 }
 
 void TForm32::SpeedButton1Click() {

@@ -12,6 +12,7 @@
 #include "backoffice/shell/menu/navpicture.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/formatfloat.h"
 #include "platform/dataset/viewonly.h"
 #include "platform/settings/inifile.h"
 #include "platform/ui/dbgrid.h"
@@ -1094,10 +1095,15 @@ private slots:
         bill->SpeedButton5Click();
         QCOMPARE(capture.shown.size(), 2);
         QCOMPARE(lines().RecordCount(), 0);
-        for (const QLineEdit* total : {bill->Edit4, bill->Edit6, bill->Edit7, bill->Edit5})
+        for (const QLineEdit* total : {bill->Edit4, bill->Edit6, bill->Edit7})
             QCOMPARE(total->text(), u"0.00"_s);
-        // A bill on credit, stored: 新单 asks nothing, and the balance owed is the stored bill's alone (a
-        // customer of its own: the other tests' bills stand on 张三's balance).
+        // 累计结欠 is the balance of the partner the new bill is for, still 张三.
+        QCOMPARE(bill->Edit5->text(),
+                 Platform::formatFloat(
+                     u"0.00"_s, fx.value(u"select F5 from neibuzenyuan where 姓名 = '张三'"_s).toDouble()));
+        // A bill on credit, stored: 新单 asks nothing; the new bill's totals are its own, and the balance
+        // shown is what the customer owes after the stored bill (a customer of his own: the other tests'
+        // bills stand on 张三's balance).
         fx.sql(u"insert into neibuzenyuan (编号, 姓名, 拼音码, 客户单号, F1, F2, F3, F4, F5) values ('K9', "
                u"'新单客', "
                u"'xdk', 0, 0, 0, 0, 0, 0)"_s);
@@ -1111,8 +1117,9 @@ private slots:
         QCOMPARE(bill->Edit5->text(), u"3.50"_s);
         bill->SpeedButton5Click();
         QCOMPARE(capture.shown.size(), 2);
-        for (const QLineEdit* total : {bill->Edit4, bill->Edit6, bill->Edit7, bill->Edit5})
+        for (const QLineEdit* total : {bill->Edit4, bill->Edit6, bill->Edit7})
             QCOMPARE(total->text(), u"0.00"_s);
+        QCOMPARE(bill->Edit5->text(), u"3.50"_s);
     }
 
     // A stored bill takes no typing, also after another window, and 新单 puts the cursor in the goods search,
@@ -1539,6 +1546,57 @@ private slots:
         bill->DateTimePicker2->setFocus();
         QVERIFY(!bill->DBGrid3->isVisible());
         fx.sql(u"delete from neibuzenyuan where 姓名 = '张五'"_s);
+    }
+
+    // 累计结欠 shows what the partner owes, or is owed, before the bill, however he is chosen: a name typed
+    // in full or one taken from the drop-down showed 0.00 until the save.
+    void balanceShownForThePartnerChosen_data() {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fromDropDown"); // else typed in full
+        QTest::addColumn<QString>("balance");
+        QTest::newRow("customer typed") << 1 << u"张欠"_s << false << u"40.50"_s;
+        QTest::newRow("customer from the drop-down") << 1 << u"张欠"_s << true << u"40.50"_s;
+        QTest::newRow("customer without a balance yet") << 1 << u"张新"_s << false << u"0.00"_s;
+        QTest::newRow("supplier typed") << 2 << u"张氏批发"_s << false << u"120.00"_s;
+        QTest::newRow("supplier from the drop-down") << 2 << u"张氏批发"_s << true << u"120.00"_s;
+        QTest::newRow("a name of nobody") << 1 << u"张"_s << false << u"0.00"_s;
+    }
+    void balanceShownForThePartnerChosen() {
+        QFETCH(int, tag);
+        QFETCH(QString, name);
+        QFETCH(bool, fromDropDown);
+        QFETCH(QString, balance);
+        fx.sql(
+            u"insert into neibuzenyuan (编号, 姓名, 拼音码, F4, F5) values ('K7', '张欠', 'zq', 10, 40.5), "
+            "('K8', '张新', 'zx', null, null)"_s);
+        fx.sql(
+            u"insert into gonyinshan (供应商编号, 供应商名称, 拼音码, F5) values ('G01', '张氏批发', 'zspf', "
+            "120)"_s);
+        const auto removeRows = qScopeGuard([&] {
+            fx.sql(u"delete from neibuzenyuan where 姓名 in ('张欠', '张新')"_s);
+            fx.sql(u"delete from gonyinshan where 供应商名称 = '张氏批发'"_s);
+        });
+        TForm9* bill = open(tag);
+        QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
+        bill->Edit2->setFocus();
+        const auto type = [&](const QString& text) { // as an input method hands Chinese over
+            for (const QChar c : text) {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(bill->Edit2, &key);
+            }
+        };
+        if (fromDropDown) {
+            type(u"张"_s);
+            QVERIFY(bill->DBGrid3->isVisible());
+            ClientDataSet* list = tag == 1 ? bill->ClientDataSet10 : bill->ClientDataSet11;
+            QVERIFY(list->Locate(tag == 1 ? u"姓名"_s : u"供应商名称"_s, name));
+            QTest::keyClick(bill->Edit2, Qt::Key_Return);
+            QCOMPARE(bill->Edit2->text(), name);
+        } else {
+            type(name);
+        }
+        QCOMPARE(bill->Edit5->text(), balance);
     }
 
     // The drop-down shows whom it offers: the names within its width, the row Return takes marked.

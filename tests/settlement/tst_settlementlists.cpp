@@ -6,6 +6,7 @@
 #include "backoffice/settlement/core/cashdetail.h"
 #include "backoffice/settlement/core/overduebalances.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/dataerror.h"
 #include "rules/providers/catalogue.h"
 #include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
@@ -162,6 +163,31 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QDate, day);
         QCOMPARE(LedgerDay(text).value_or(QDate()), day);
+    }
+
+    // The earliest and the latest day, whatever the order of the rows: a bill dated back comes last.
+    void ledgerSpan_data() {
+        QTest::addColumn<QStringList>("dates");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::newRow("in order") << QStringList{"2024-05-07 10:00:00", "2024-05-09"} << kMay7 << kMay9;
+        QTest::newRow("dated back, posted last")
+            << QStringList{"2024-05-08 09:00:00", "2024-05-10 11:00:00", "2024-05-07 16:00:00"} << kMay7
+            << kMay10;
+        QTest::newRow("one row") << QStringList{"2024-05-09 08:00:00"} << kMay9 << kMay9;
+    }
+    void ledgerSpan() {
+        QFETCH(QStringList, dates);
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        const std::optional<LedgerDays> span = LedgerSpan(dates);
+        QVERIFY(span);
+        QCOMPARE(span->first, first);
+        QCOMPARE(span->last, last);
+    }
+    void ledgerSpanOfNothingOrABadDate() {
+        QVERIFY(!LedgerSpan({}));
+        QVERIFY_THROWS_EXCEPTION(Platform::DataError, LedgerSpan({"2024-05-07", "昨天"}));
     }
 
     void overdueCustomers_data() {

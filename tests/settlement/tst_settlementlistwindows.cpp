@@ -194,6 +194,22 @@ private slots:
         QCOMPARE(ledger->DBGrid1->model()->rowCount(), 0);
     }
 
+    // A sale entered a day late with its own date is posted after the next day's receipt: the look-up's
+    // range still runs from the earliest day to the latest, and 查询 lists both rows.
+    void ledgerLookupSpansABillDatedBack() {
+        const QString row = u"insert into kehumin (客户名称, 单据编号, 日期, 此单金额, 单据类型) "
+                            "values ('补录', ?, ?, ?, ?)"_s;
+        fixture.sql(row, {u"SK05"_s, u"2024-05-09 09:00:00"_s, 30, u"收款单"_s});
+        fixture.sql(row, {u"XS04"_s, u"2024-05-08 17:00:00"_s, 80, u"销售单"_s});
+        auto* ledger = open<TForm32>(u"N46"_s);
+        typeInto(ledger->Edit1, u"补录"_s);
+        ledger->SpeedButton4->click();
+        fixture.sql(u"delete from kehumin where 客户名称 = '补录'"_s);
+        QCOMPARE(ledger->DateTimePicker1->date(), QDate(2024, 5, 8));
+        QCOMPARE(ledger->DateTimePicker2->date(), QDate(2024, 5, 9));
+        QCOMPARE(gridColumn(*ledger->DBGrid1, u"单据编号"_s), (QStringList{u"SK05"_s, u"XS04"_s}));
+    }
+
     void ledgerLookupStopsAtABadDate() {
         fixture.sql(u"insert into kehumin (客户名称, 单据编号, 日期) values ('坏日期', 'X9', '昨天')"_s);
         auto* ledger = open<TForm32>(u"N46"_s);

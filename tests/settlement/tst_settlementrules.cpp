@@ -99,6 +99,9 @@ private slots:
         QTest::newRow("negative") << QVariantList{-30.0, 10.25} << "-19.75";
         QTest::newRow("large") << QVariantList{1234567.89, 0.01} << "1234567.90";
         QTest::newRow("tiny negative rest") << QVariantList{0.1, 0.2, -0.3} << "0.00";
+        // Each line counts as it shows, to the cent: the lines printed and listed add up to the total.
+        QTest::newRow("beyond the cents") << QVariantList{10.004, 10.004} << "20.00";
+        QTest::newRow("half cents") << QVariantList{1.005, 2.675} << "3.69";
     }
     void total() {
         QFETCH(QVariantList, amounts);
@@ -154,6 +157,19 @@ private slots:
             << "付款单"
             << "客户"
             << "张三" << QVariantList{-20.0} << true << true << stopped << "" << false;
+        // A bill line's bound, either sign; the line is named.
+        QTest::newRow("largest amount")
+            << "收款单"
+            << "客户"
+            << "张三" << QVariantList{99999999.99} << true << true << stopped << "" << false;
+        QTest::newRow("oversized amount") << "收款单"
+                                          << "客户"
+                                          << "张三" << QVariantList{50.0, 100000000.0} << true << false
+                                          << refused << "第2行的金额过大，请重输。" << false;
+        QTest::newRow("oversized negative amount") << "费用单"
+                                                   << ""
+                                                   << "房租" << QVariantList{-5000000000.0} << true << false
+                                                   << refused << "第1行的金额过大，请重输。" << false;
     }
     void checks() {
         QFETCH(QString, caption);

@@ -208,6 +208,21 @@ private slots:
         QCOMPARE(blank[1].toString(), QStringLiteral("20240305HK00001"));
     }
 
+    // Amounts typed beyond the cents are stored as the bill counts them: the lines of the detail list add
+    // up to what moved the balance and stands in the ledger.
+    void linesStoredToTheCent() {
+        SettlementBill bill =
+            settlement(QStringLiteral("收款单"), QStringLiteral("客户"), kCustomer, {10.004, 10.004, 1.005});
+        verifySaved(save(bill));
+        const QList<QVariantList> rows =
+            live.rows(QStringLiteral("select 金额 from shoukuan order by 收款项目"));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE((QVariantList{rows[0][0], rows[1][0], rows[2][0]}), (QVariantList{10.0, 10.0, 1.01}));
+        QCOMPARE(money(live.value(QStringLiteral("select 此单金额 from kehumin"))), QStringLiteral("21.01"));
+        QCOMPARE(balances(QStringLiteral("neibuzenyuan"), QStringLiteral("姓名"), kCustomer).value(4),
+                 QStringLiteral("278.99"));
+    }
+
     void incomeLines() {
         SettlementBill bill = settlement(QStringLiteral("收入单"), QString(), QStringLiteral("房租"),
                                          {300.0, 20.0}, QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
@@ -357,6 +372,8 @@ private slots:
                                           << SettlementStatus::Refused << "供应商名不存在，请重输。";
         QTest::newRow("no such customer") << "客户" << kSupplier << QVariantList{10.0}
                                           << SettlementStatus::Refused << "客户名不存在，请重输。";
+        QTest::newRow("oversized amount") << "客户" << kCustomer << QVariantList{10.0, 1e12}
+                                          << SettlementStatus::Refused << "第2行的金额过大，请重输。";
     }
     void checksStoreNothing() {
         QFETCH(QString, kind);

@@ -10,11 +10,14 @@
 #include "backoffice/shell/menu/menuitems.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/remote/socketconnection.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagecapture.h"
+#include "rules/bills/lostsave.h"
 #include "tests/masterdata/masterfixture.h"
 #include "tests/runner/windowtest.h"
+#include "tests/support/commitbreaker.h"
 #include "tests/support/gridtexts.h"
 
 #include <QApplication>
@@ -84,6 +87,8 @@ class TestSettlementWindow : public QObject {
 
 private slots:
     void initTestCase() {
+        if (masterDataKind() == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
+            QSKIP("no PostgreSQL cluster");
         QVERIFY(fixture.start(u"settlement-window"_s));
         fixture.form->SetCurrentOperator(u"管理员"_s);
         fixture.form->show();
@@ -358,17 +363,101 @@ private slots:
         QCOMPARE(fixture.value(u"select count(*) from shoukuan"_s).toInt(), 0);
     }
 
+    // A customer picked, then the kind switched to 供应商: the bill has no partner until one is picked from
+    // the supplier list, also when a supplier of the same name would have taken the receipt.
+    void kindSwitchedAfterThePickIsRefused_data() {
+        QTest::addColumn<bool>("supplierOfTheName");
+        QTest::newRow("no supplier of the name") << false;
+        QTest::newRow("a supplier of the same name") << true;
+    }
     void kindSwitchedAfterThePickIsRefused() {
+        QFETCH(bool, supplierOfTheName);
+        if (supplierOfTheName)
+            fixture.sql(
+                u"insert into gonyinshan (供应商名称, F3, F4, F5, 供应商单号) values (?, 0, 0, 70, 0)"_s,
+                {kWindowCustomer});
         auto* bill = open<TForm24>(u"N28"_s);
         pickCustomer(*bill, kWindowCustomer);
+        QVERIFY(bill->Edit6->text() != u"0.00"_s); // the customer's balance
         addLine(*bill->ClientDataSet1, u"收款项目"_s, u"货款"_s, 10);
         bill->ComboBox1->setCurrentText(u"供应商"_s);
+        QCOMPARE(bill->Edit1->text(), QString());
+        QCOMPARE(bill->Edit4->text(), u"0.00"_s);
+        QCOMPARE(bill->Edit6->text(), u"0.00"_s);
         Platform::MessageCapture capture;
         save(*bill);
-        QCOMPARE(capture.last().text, u"供应商名不存在，请重输。"_s);
+        fixture.sql(u"delete from gonyinshan where 供应商名称 = ?"_s, {kWindowCustomer});
+        QCOMPARE(capture.last().text, u"请选择往来单位"_s);
         QVERIFY(bill->SpeedButton1->isEnabled());
         QCOMPARE(fixture.value(u"select count(*) from gonyinshan"_s).toInt(), 1);
         QCOMPARE(fixture.value(u"select count(*) from shoukuan"_s).toInt(), 0);
+        QCOMPARE(fixture.value(u"select count(*) from gonyinshanmin"_s).toInt(), 0);
+    }
+
+    // The connection breaks at the commit of a 收款单: before the server has it, or with its answer lost.
+    // The next 保存 asks first: a receipt stored already is shown saved under its number and not stored
+    // again, the customer's balance moved once; one not stored is stored, once, also when the window stored
+    // a receipt of the same customer and amount before, whose lines carry the same moment.
+    void saveWhoseConnectionWentIsStoredOnce_data() {
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<bool>("storedOneBefore");
+        QTest::newRow("stored, its answer lost") << int(TestSupport::Cut::AnswerLost) << false;
+        QTest::newRow("not stored") << int(TestSupport::Cut::BeforeCommit) << false;
+        QTest::newRow("not stored, the same stored before") << int(TestSupport::Cut::BeforeCommit) << true;
+    }
+    void saveWhoseConnectionWentIsStoredOnce() {
+        QFETCH(int, cut);
+        QFETCH(bool, storedOneBefore);
+        const bool answerLost = TestSupport::Cut(cut) == TestSupport::Cut::AnswerLost;
+        for (const QString& table : {u"shoukuan"_s, u"kehumin"_s})
+            fixture.sql(u"delete from "_s + table);
+        const auto balance = [this] {
+            return fixture.value(u"select F5 from neibuzenyuan where 姓名 = ?"_s, {kOtherCustomer})
+                .toDouble();
+        };
+        const double before = balance();
+        auto* bill = open<TForm24>(u"N28"_s);
+        pickCustomer(*bill, kOtherCustomer);
+        addLine(*bill->ClientDataSet1, u"收款项目"_s, u"货款"_s, 25);
+        const int earlier = storedOneBefore ? 1 : 0;
+        if (storedOneBefore) {
+            save(*bill);
+            pickCustomer(*bill, kWindowCustomer);
+            pickCustomer(*bill, kOtherCustomer);
+            addLine(*bill->ClientDataSet1, u"收款项目"_s, u"货款"_s, 25);
+        }
+        Platform::TSocketConnection& connection = *fixture.form->SocketConnection1;
+        const int serverPort = connection.Port;
+        TestSupport::CommitBreaker breaker{quint16(serverPort), TestSupport::Cut(cut)};
+        QVERIFY(breaker.isListening());
+        const auto connectTo = [&connection](int port) {
+            connection.Close();
+            connection.Port = port;
+            connection.Open();
+        };
+        connectTo(breaker.serverPort());
+        const auto back = qScopeGuard([&] { connectTo(serverPort); });
+
+        Platform::MessageCapture capture;
+        save(*bill);
+        QCOMPARE(capture.shown.size(), 1);
+        QCOMPARE(capture.last().kind, Platform::MessageKind::Error);
+        QVERIFY(bill->SpeedButton1->isEnabled());
+        QCOMPARE(fixture.value(u"select count(*) from shoukuan"_s).toInt(), earlier + (answerLost ? 1 : 0));
+
+        capture.clear();
+        save(*bill);
+        QCOMPARE(fixture.value(u"select count(*) from shoukuan"_s).toInt(), earlier + 1);
+        QCOMPARE(
+            fixture.value(u"select count(*) from kehumin where 客户名称 = ?"_s, {kOtherCustomer}).toInt(),
+            earlier + 1);
+        QCOMPARE(balance(), before - 25 * (earlier + 1));
+        const QString number = fixture.value(u"select max(单号) from shoukuan"_s).toString();
+        QCOMPARE(capture.texts(),
+                 answerLost ? QStringList{Rules::kLostSaveStoredNote.arg(number)} : QStringList());
+        QCOMPARE(bill->Edit2->text(), number);
+        QCOMPARE(bill->Edit6->text(), amountText(before - 25 * (earlier + 1)));
+        QVERIFY(!bill->SpeedButton1->isEnabled());
     }
 
     void incomeBillPicksItsType() {

@@ -1,5 +1,6 @@
 #include "backoffice/settlement/core/accountledger.h"
 
+#include "platform/dataset/dataerror.h"
 #include "rules/bills/dayrange.h"
 #include "rules/providers/catalogue.h"
 
@@ -72,6 +73,20 @@ std::optional<QDate> LedgerDay(const QString& dateText) {
             return moment.date();
     }
     return std::nullopt;
+}
+
+std::optional<LedgerDays> LedgerSpan(const QStringList& dateTexts) {
+    std::optional<LedgerDays> span;
+    for (const QString& text : dateTexts) {
+        const std::optional<QDate> day = LedgerDay(text);
+        if (!day)
+            throw Platform::DataError(QStringLiteral("“%1”不是有效的日期").arg(text));
+        if (!span)
+            span = LedgerDays{*day, *day};
+        span->first = qMin(span->first, *day);
+        span->last = qMax(span->last, *day);
+    }
+    return span;
 }
 
 } // namespace Kavrel

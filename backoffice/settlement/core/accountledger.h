@@ -46,4 +46,12 @@ BoundQuery LedgerNameQuery(const AccountLedger& ledger, const QString& name);
 // The day of a ledger row's 日期 ("yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss"); none when it reads as no date.
 std::optional<QDate> LedgerDay(const QString& dateText);
 
+// The days a partner's rows span, from the earliest to the latest whatever the order they come in: a bill
+// dated back is posted after later ones. None without rows; throws DataError naming a 日期 that reads as
+// no date.
+struct LedgerDays {
+    QDate first, last;
+};
+std::optional<LedgerDays> LedgerSpan(const QStringList& dateTexts);
+
 } // namespace Kavrel

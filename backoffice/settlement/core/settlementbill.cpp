@@ -5,10 +5,14 @@
 
 namespace Kavrel {
 
+double lineAmount(const SettlementLine& line) {
+    return Rules::roundCents(line.amount.toDouble());
+}
+
 double settlementTotal(const QList<SettlementLine>& lines) {
     double total = 0;
     for (const SettlementLine& line : lines)
-        total += line.amount.toDouble();
+        total += lineAmount(line);
     return Rules::roundCents(total);
 }
 

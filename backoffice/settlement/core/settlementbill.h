@@ -31,7 +31,10 @@ struct SettlementBill {
     double balance = 0;         // and after it (累计结欠)
 };
 
-// The bill total: the lines' amounts added to the cent (an empty amount counts 0).
+// A line's amount as the bill counts, shows and stores it: to the cent (an empty amount counts 0), so that
+// the lines of the print and of the detail list add up to the total that moved the balance.
+double lineAmount(const SettlementLine& line);
+// The bill total: the lines' amounts added.
 double settlementTotal(const QList<SettlementLine>& lines);
 // An amount as the total box and the balance boxes show it: "0.00".
 QString amountText(double amount);

@@ -2,10 +2,13 @@
 
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/clienttransaction.h"
+#include "rules/bills/linearithmetic.h"
 #include "rules/bills/partnerbalance.h"
 #include "rules/bills/postingdaysums.h"
 #include "rules/bills/postingnumbers.h"
 #include "rules/bills/postingvalues.h"
+
+#include <cmath>
 
 namespace Kavrel {
 
@@ -53,7 +56,7 @@ void appendLines(Rules::PostingSql& sql, const SettlementBill& bill) {
                             bill.billNumber,
                             partnerNumber,
                             textOrNull(line.item),
-                            line.amount.isNull() ? QVariant() : QVariant(line.amount.toDouble()),
+                            line.amount.isNull() ? QVariant() : QVariant(lineAmount(line)),
                             textOrNull(line.remark),
                             bill.partner,
                             bill.type->caption};
@@ -98,6 +101,10 @@ bool isNoSuchPartner(const QString& message) {
 
 } // namespace
 
+QString oversizedAmountMessage(int line) {
+    return QStringLiteral("第%1行的金额过大，请重输。").arg(line);
+}
+
 std::optional<SettlementOutcome> checkSettlement(const SettlementBill& bill, bool saveEnabled) {
     const bool partner = bill.type->family == SettlementFamily::Partner;
     if (bill.partner.trimmed().isEmpty())
@@ -107,6 +114,11 @@ std::optional<SettlementOutcome> checkSettlement(const SettlementBill& bill, boo
         return SettlementOutcome{};
     // Said, not passed over: lines typed before the partner was chosen went with the choice, and a 保存
     // that did nothing without a word left the clerk believing the payment stored.
+    // What no bill line of a goods bill may hold either: a slip of the keys that would move a balance by
+    // billions.
+    for (qsizetype line = 0; line < bill.lines.size(); ++line)
+        if (!(std::abs(lineAmount(bill.lines[line])) <= Rules::kMostLineMoney))
+            return SettlementOutcome{SettlementStatus::Refused, oversizedAmountMessage(int(line) + 1)};
     if (bill.lines.isEmpty() || amountText(settlementTotal(bill.lines)) == QLatin1String("0.00"))
         return SettlementOutcome{SettlementStatus::Refused, kNoAmountMessage};
     if (partner && !isPartnerKind(bill.partnerKind))

@@ -24,9 +24,13 @@ struct SettlementOutcome {
 // A bill without lines, or whose lines come to 0.00.
 inline const QString kNoAmountMessage = QStringLiteral("请输入金额");
 
+// "第2行的金额过大，请重输。": a line's amount beyond what a goods bill's line may hold.
+QString oversizedAmountMessage(int line);
+
 // The checks of the save, in the window's order: no partner or type chosen ("请选择往来单位",
-// "请选择收支类型"), 保存 disabled (nothing said), no lines or a total of "0.00" (kNoAmountMessage), and for
-// receipts and payments a kind box that holds neither 客户 nor 供应商. None when the bill may be saved.
+// "请选择收支类型"), 保存 disabled (nothing said), a line's amount beyond kMostLineMoney either way
+// (oversizedAmountMessage), no lines or a total of "0.00" (kNoAmountMessage), and for receipts and payments
+// a kind box that holds neither 客户 nor 供应商. None when the bill may be saved.
 std::optional<SettlementOutcome> checkSettlement(const SettlementBill& bill, bool saveEnabled);
 
 // Checks, then saves. On Saved the bill carries its number, the partner's running number and the
