@@ -333,6 +333,7 @@ private slots:
         fx.sql(u"update vipcard set 对应客户 = '张三', 性别 = 0, 生日 = '1990-05-06 00:00:00', "
                "发卡日期 = '2024-01-02 09:00:00' where 卡号 = '8001'"_s);
         addCard(u"8002"_s, u"未开通"_s);
+        fx.sql(u"update vipcard set 当前余额 = 0 where 卡号 = '8001'"_s); // nothing for the question to name
         auto* list = openMenu<TForm37>(u"N56"_s);
         QVERIFY(list);
         QVERIFY(list->ClientDataSet1->Locate(u"卡号"_s, u"8001"_s));
@@ -475,6 +476,7 @@ private slots:
         MessageCapture capture;
         addCard(u"8001"_s, u"未开通"_s);
         addCard(u"8002"_s, u"未开通"_s);
+        fx.sql(u"update vipcard set 当前余额 = 0 where 卡号 = '8001'"_s); // nothing for the question to name
         auto* list = openMenu<TForm37>(u"N56"_s);
         QVERIFY(list->ClientDataSet1->Locate(u"卡号"_s, u"8001"_s));
         capture.answers << Platform::IdYes;
@@ -488,6 +490,22 @@ private slots:
         QCOMPARE(fx.value(u"select count(*) from vipcard"_s).toInt(), 1);
         list->SpeedButton4Click();
         QCOMPARE(ColumnValues(*list->ClientDataSet1, u"卡号"_s), QStringList{u"8002"_s});
+    }
+
+    // A card that holds stored value or points takes what the shop owes its member along: 删 除 names it,
+    // and 否, the default, keeps the card. It asked the generic question over a balance of 100.10.
+    void cardListDeleteNamesTheStoredValue() {
+        MessageCapture capture;
+        addCard(u"8001"_s, u"已开通"_s, u"王五"_s);
+        fx.sql(u"update vipcard set 当前积分 = 35"_s);
+        auto* list = openMenu<TForm37>(u"N56"_s);
+        QVERIFY(list->ClientDataSet1->Locate(u"卡号"_s, u"8001"_s));
+        capture.answers << Platform::IdNo;
+        list->SpeedButton5Click();
+        QCOMPARE(capture.last().text,
+                 u"会员卡“8001”尚有余额 100.10 元、积分 35，删除后余额和积分也将删除。确实要删除吗?"_s);
+        QCOMPARE(list->ClientDataSet1->RecordCount(), 1);
+        QCOMPARE(list->ClientDataSet1->ChangeCount(), 0);
     }
 
     void cardPickedIntoTheBillWindow_data() {
