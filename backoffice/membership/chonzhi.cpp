@@ -3,6 +3,7 @@
 #include "backoffice/membership/membercontrols.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/windowregistry.h"
+#include "forms/dialogform.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/messagebox.h"
@@ -194,6 +195,13 @@ bool TForm39::eventFilter(QObject* watched, QEvent* event) {
     else if (watched == Edit7 && chonzhiLeftByHand(event))
         Edit7Exit();
     return QDialog::eventFilter(watched, event);
+}
+
+// Enter in 备注 takes the cursor to 确定: the next Enter presses it, as Enter presses whichever button
+// has the cursor. The buttons take no Enter of their own, so the recharge typed waited for a click.
+void TForm39::keyPressEvent(QKeyEvent* event) {
+    if (!Forms::PressFocusedButton(this, *event))
+        QDialog::keyPressEvent(event);
 }
 
 TForm39* Form39() {

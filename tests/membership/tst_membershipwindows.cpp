@@ -27,6 +27,7 @@
 #include "tests/runner/windowtest.h"
 #include "tests/support/commitbreaker.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -569,6 +570,30 @@ private slots:
         dialog.Edit1->setText(u"8001"_s);
         dialog.BitBtn4Click();
         QCOMPARE(fx.value(u"select count(*) from vipminxi"_s).toInt(), 1);
+    }
+
+    // The keyboard's way through the dialog: Enter after the card, the amount and the remark, and Enter on
+    // 确定 stores the recharge. That last Enter did nothing: the recharge typed waited for a click.
+    void rechargeByKeyboard() {
+        MessageCapture capture;
+        addCard(u"8001"_s, u"已开通"_s, u"王五"_s);
+        TForm39 dialog(fx.form.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.Edit1->setFocus();
+        QTest::keyClicks(dialog.Edit1, u"8001"_s);
+        QTest::keyClick(dialog.Edit1, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), dialog.Edit7);
+        QTest::keyClicks(dialog.Edit7, u"50"_s);
+        QTest::keyClick(dialog.Edit7, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), dialog.Edit9);
+        QTest::keyClick(dialog.Edit9, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), dialog.BitBtn4);
+        QVERIFY(capture.shown.isEmpty());
+        QTest::keyClick(dialog.BitBtn4, Qt::Key_Return);
+        QCOMPARE(capture.texts(), QStringList{u"会员卡充值成功。"_s});
+        QCOMPARE(card(u"当前余额"_s, u"8001"_s).toDouble(), 150.1);
+        QCOMPARE(QApplication::focusWidget(), dialog.Edit1);
     }
 
     // Two offices show the card's balance before either stores: each stores its own amount on top of what
