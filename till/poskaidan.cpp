@@ -852,7 +852,8 @@ bool TForm9::Edit9Exit() {
 void TForm9::Edit6Change() {
     Platform::OpenQuery(*ClientDataSet21, GiftQuery(GiftLookupPoints(*ClientDataSet18, *ClientDataSet19,
                                                                      Edit6->text().toDouble())));
-    m_hint = GiftHint(!ClientDataSet21->IsEmpty());
+    // A return takes no gift (F7 does nothing there), and its points go down, not up to a gift.
+    m_hint = GiftHint(!m_return && !ClientDataSet21->IsEmpty());
     ShowHint();
 }
 

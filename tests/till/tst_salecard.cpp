@@ -1,6 +1,6 @@
 // The member card at the till against a live server: the retail customer and the system card made at the
 // first sale, the card states and their messages, binding the card's customer, the card box's keys, and
-// the gift hint.
+// the gift hint (none in a return).
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/application.h"
@@ -330,6 +330,25 @@ private slots:
                  "Page Up挂单 Page Down 取单 End 开钱箱 F11 保存 Home 打印"_qs);
         QTest::keyClick(window->Edit10, Qt::Key_F7);
         QCOMPARE(capture.last().text, u"该会员没有待赠送礼品。"_qs);
+    }
+
+    // A return of the member's goods offers no gift: F7 does nothing there, and the return takes points
+    // off. The hint line said "该会员有待赠送礼品。按F7查看。" all the same.
+    void aReturnOffersNoGift() {
+        auto window = openWindow(ReturnMode);
+        window->Edit9->setFocus();
+        window->Edit9->setText(u"8001"_qs);
+        window->Edit10->setFocus();
+        QCOMPARE(window->Edit2->text(), u"王五"_qs);
+        ring(*window, u"1001"_qs);
+        QCOMPARE(window->Edit6->text(), u"8.36"_qs);
+        QCOMPARE(window->Label12->text(),
+                 u"提示: F2条码 F3卡号 F4客户来款 F5会员信息 F6打印 F7赠送礼品 F8删除 "
+                 "Page Up挂单 Page Down 取单 End 开钱箱 F11 保存 Home 打印"_qs);
+        MessageCapture capture;
+        QTest::keyClick(window->Edit10, Qt::Key_F7);
+        QVERIFY(capture.shown.isEmpty());
+        QVERIFY(capture.dialogs.isEmpty());
     }
 };
 
