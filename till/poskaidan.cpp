@@ -99,6 +99,7 @@ TForm9::TForm9(TForm1& mainWindow)
     ClientDataSet18 = dataSet(this, "ClientDataSet18", server, Rules::Providers::kCards);
     ClientDataSet19 = dataSet(this, "ClientDataSet19", server, Rules::Providers::kLevels);
     ClientDataSet21 = dataSet(this, "ClientDataSet21", server, Rules::Providers::kGifts);
+    DeclareGiftOffer(*ClientDataSet21);
     ClientDataSet22 = dataSet(this, "ClientDataSet22", server, Rules::Providers::kSpecialPrices);
     ClientDataSet23 = dataSet(this, "ClientDataSet23", server, Rules::Providers::kParkedSales);
     ClientDataSet24 = dataSet(this, "ClientDataSet24", server, Rules::Providers::kStock);
