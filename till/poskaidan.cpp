@@ -99,6 +99,7 @@ TForm9::TForm9(TForm1& mainWindow)
     ClientDataSet18 = dataSet(this, "ClientDataSet18", server, Rules::Providers::kCards);
     ClientDataSet19 = dataSet(this, "ClientDataSet19", server, Rules::Providers::kLevels);
     ClientDataSet21 = dataSet(this, "ClientDataSet21", server, Rules::Providers::kGifts);
+    DeclareGiftOffer(*ClientDataSet21);
     ClientDataSet22 = dataSet(this, "ClientDataSet22", server, Rules::Providers::kSpecialPrices);
     ClientDataSet23 = dataSet(this, "ClientDataSet23", server, Rules::Providers::kParkedSales);
     ClientDataSet24 = dataSet(this, "ClientDataSet24", server, Rules::Providers::kStock);
@@ -852,7 +853,8 @@ bool TForm9::Edit9Exit() {
 void TForm9::Edit6Change() {
     Platform::OpenQuery(*ClientDataSet21, GiftQuery(GiftLookupPoints(*ClientDataSet18, *ClientDataSet19,
                                                                      Edit6->text().toDouble())));
-    m_hint = GiftHint(!ClientDataSet21->IsEmpty());
+    // A return takes no gift (F7 does nothing there), and its points go down, not up to a gift.
+    m_hint = GiftHint(!m_return && !ClientDataSet21->IsEmpty());
     ShowHint();
 }
 

@@ -1,10 +1,11 @@
 #include "backoffice/membership/chonzhi.h"
 
-#include "backoffice/membership/core/recharge.h"
 #include "backoffice/membership/membercontrols.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/windowregistry.h"
+#include "forms/dialogform.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/remote/socketconnection.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/namedcontrols.h"
 #include "rules/membership/cardrecord.h"
@@ -123,21 +124,55 @@ void TForm39::BitBtn4Click() {
     if (Edit1->text().trimmed().isEmpty() || Edit7->text().trimmed().isEmpty() || !ClientDataSet1->Active() ||
         ClientDataSet1->IsEmpty())
         return;
+    if (!SettleLostRecharge())
+        return;
     const RechargeCheck check = CheckRechargeCard(*ClientDataSet1);
     if (check != RechargeCheck::Accept) {
         Platform::informationBox(RechargeRefusal(check));
         Edit1->setFocus();
         return;
     }
-    const RechargeOutcome outcome =
-        StoreRecharge(*ClientDataSet1->RemoteServer(),
-                      {Edit1->text(), Edit7->text(), Edit9->text(),
-                       Form1() ? Form1()->CurrentOperator() : QString(), QDateTime::currentDateTime()});
+    const RechargeEntry attempt{Edit1->text(), Edit7->text(), Edit9->text(),
+                                Form1() ? Form1()->CurrentOperator() : QString(),
+                                QDateTime::currentDateTime()};
+    RechargeOutcome outcome;
+    try {
+        outcome = StoreRecharge(*ClientDataSet1->RemoteServer(), attempt);
+    } catch (const Platform::DataError&) {
+        // Where the connection went with the commit, the server may have stored it: the next 确定 asks.
+        if (Form1() && !Form1()->SocketConnection1->Connected())
+            m_lostRecharge = attempt;
+        throw;
+    }
     if (!outcome.stored) {
         Platform::informationBox(outcome.message);
         return;
     }
     Platform::informationBox(u"会员卡充值成功。"_s);
+    ClearForNextCard();
+}
+
+// False when nothing is to be stored now: the attempt was stored (said, and the dialog emptied for the
+// next card), or the server could not say.
+bool TForm39::SettleLostRecharge() {
+    if (!m_lostRecharge)
+        return true;
+    std::optional<double> stored;
+    try {
+        stored = FindStoredRecharge(*ClientDataSet1->RemoteServer(), *m_lostRecharge);
+    } catch (const Platform::DataError& e) {
+        Platform::errorBox(e.message());
+        return false;
+    }
+    const RechargeEntry lost = *std::exchange(m_lostRecharge, std::nullopt);
+    if (!stored)
+        return true;
+    Platform::informationBox(LostRechargeStoredNote(lost, *stored));
+    ClearForNextCard();
+    return false;
+}
+
+void TForm39::ClearForNextCard() {
     for (QLineEdit* box : findChildren<QLineEdit*>())
         box->clear();
     Edit1->setFocus();
@@ -160,6 +195,13 @@ bool TForm39::eventFilter(QObject* watched, QEvent* event) {
     else if (watched == Edit7 && chonzhiLeftByHand(event))
         Edit7Exit();
     return QDialog::eventFilter(watched, event);
+}
+
+// Enter in 备注 takes the cursor to 确定: the next Enter presses it, as Enter presses whichever button
+// has the cursor. The buttons take no Enter of their own, so the recharge typed waited for a click.
+void TForm39::keyPressEvent(QKeyEvent* event) {
+    if (!Forms::PressFocusedButton(this, *event))
+        QDialog::keyPressEvent(event);
 }
 
 TForm39* Form39() {

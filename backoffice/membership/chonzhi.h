@@ -2,9 +2,13 @@
 // Unit Chonzhi: TForm39 "会员卡充值", the modal recharge dialog. A typed card number is looked up on
 // every change and checked when the box is left (an open stored-value card only); leaving the amount
 // shows the balance after the recharge; 确定 adds the amount to the card on the server with its journal
-// row, and the dialog empties itself for the next card.
+// row, and the dialog empties itself for the next card. A recharge whose connection went at the commit is
+// asked after before the next 确定, so that one stored already is not stored again.
+
+#include "backoffice/membership/core/recharge.h"
 
 #include <QDialog>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -44,6 +48,14 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool SettleLostRecharge();
+    void ClearForNextCard();
+
+    // The recharge whose connection went while it was stored, until the server has said whether it was.
+    std::optional<RechargeEntry> m_lostRecharge;
 };
 
 // Form39: the recharge dialog while it is open, null otherwise.

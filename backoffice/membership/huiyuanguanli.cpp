@@ -1,5 +1,6 @@
 #include "backoffice/membership/huiyuanguanli.h"
 
+#include "backoffice/membership/core/carddelete.h"
 #include "backoffice/membership/core/cardsearch.h"
 #include "backoffice/shell/columns/columnsettings.h"
 #include "backoffice/shell/kavmain.h"
@@ -59,6 +60,7 @@ MasterListConfig CardListConfig() {
     config.rowColor = nullptr;
     config.enterOnGridPicks = true;
     config.adds = false;
+    config.deleteStep = CardRowDeleteStep;
     return config;
 }
 

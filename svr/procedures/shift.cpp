@@ -1,4 +1,5 @@
 #include "platform/dataset/dataerror.h"
+#include "rules/bills/shiftrows.h"
 #include "svr/procedures/datetext.h"
 #include "svr/procedures/pilianluri.h"
 #include "svr/procedures/procparams.h"
@@ -9,8 +10,8 @@ namespace Sedran {
 
 namespace {
 
-// A cashier's shift: the journal rows written since the last hand-over. The login row opens it with
-// 交班 false; the gift rows of a sale carry no 交班 at all.
+// A cashier's shift: the till's journal rows written since the last hand-over. The login row opens it
+// with 交班 false; the gift rows of a sale carry no 交班 at all.
 struct Shift {
     bool open = false;
     double sales = 0;
@@ -23,13 +24,15 @@ struct Shift {
 };
 
 QString shiftRowsWhere() {
-    return sameText(QStringLiteral("操作员")) + QStringLiteral(" AND (交班 = ? OR 交班 IS NULL)");
+    return sameText(QStringLiteral("操作员")) + QStringLiteral(" AND (交班 = ? OR 交班 IS NULL) AND ") +
+           Rules::kTillShiftRows;
 }
 
 Shift loadShift(const SqlRunner& sql, const QString& cashier) {
     Shift shift;
     shift.open = sql.scalar(QStringLiteral("SELECT 1 FROM vipminxi WHERE ") +
-                                sameText(QStringLiteral("操作员")) + QStringLiteral(" AND 交班 = ? LIMIT 1"),
+                                sameText(QStringLiteral("操作员")) + QStringLiteral(" AND 交班 = ? AND ") +
+                                Rules::kTillShiftRows + QStringLiteral(" LIMIT 1"),
                             {cashier, Platform::bitValue(false)})
                      .isValid();
     if (!shift.open)

@@ -21,9 +21,11 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStyle>
 #include <QToolButton>
 
 using namespace Kavrel;
@@ -104,6 +106,28 @@ private slots:
         QCOMPARE(cells.cell(0, u"Pos销售金额"_s), u"12.50"_s);
         QCOMPARE(cells.cell(0, u"日期"_s), u"2024-03-05 09:00:00"_s);
         QCOMPARE(journal->Printout().Config().title, u"会员明细表"_s);
+    }
+
+    // The journal shows a till's bill number whole: cut to "20261216SX000..." a shop could not tell one
+    // bill of the day from another.
+    void journalShowsWholeBillNumbers() {
+        const QString now = QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        fx.sql(u"insert into vipminxi (单据号, 日期, 卡号, 单据类型, 操作员) values "
+               "('20261216SX00001', ?, '8001', 'Pos销售', '收银员'), "
+               "('20261216ST00012', ?, '8001', 'Pos退货', '收银员')"_s,
+               {now, now});
+        auto* journal = openMenu<TForm38>(u"N57"_s);
+        QVERIFY(journal);
+        const Platform::DBGrid& grid = *journal->DBGrid1;
+        const int column = GridTitles(grid).indexOf(u"单据号"_s);
+        QVERIFY(column >= 0);
+        const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+        for (int row = 0; row < grid.model()->rowCount(); ++row) {
+            const QString number = grid.model()->index(row, column).data().toString();
+            QVERIFY2(grid.fontMetrics().horizontalAdvance(number) + margins <=
+                         grid.horizontalHeader()->sectionSize(column),
+                     qPrintable(number));
+        }
     }
 
     void levelRenamedTakesItsCards() {

@@ -1,8 +1,10 @@
 // The membership rules: the batch's boxes, validity and call, the card checks of registration and
-// recharge, the balance after a recharge, the cards the card search and the number find on a live server
-// (SQLite, and PostgreSQL when the test cluster runs), and the holder data written into a card row.
+// recharge, the question over a card's deletion, the balance after a recharge, the cards the card search and
+// the number find on a live server (SQLite, and PostgreSQL when the test cluster runs), and the holder data
+// written into a card row.
 
 #include "backoffice/membership/core/cardbatch.h"
+#include "backoffice/membership/core/carddelete.h"
 #include "backoffice/membership/core/cardsearch.h"
 #include "backoffice/membership/core/recharge.h"
 #include "platform/dataset/clientdataset.h"
@@ -234,6 +236,29 @@ private slots:
         const RechargeCheck check = CheckRechargeCard(card);
         QTEST(check, "check");
         QTEST(RechargeRefusal(check), "message");
+    }
+
+    void cardDeleteQuestion_data() {
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("nothing held") << 0.0 << 0.0 << "确实要删除此记录吗?";
+        QTest::newRow("less than a cent") << 0.004 << 0.4 << "确实要删除此记录吗?";
+        QTest::newRow("stored value")
+            << 100.1 << 0.0 << "会员卡“8001”尚有余额 100.10 元，删除后余额也将删除。确实要删除吗?";
+        QTest::newRow("points") << 0.0 << 35.0
+                                << "会员卡“8001”尚有积分 35，删除后积分也将删除。确实要删除吗?";
+        QTest::newRow("both")
+            << 20.0 << 7.0
+            << "会员卡“8001”尚有余额 20.00 元、积分 7，删除后余额和积分也将删除。确实要删除吗?";
+        QTest::newRow("points below 0 are owed by the member") << 0.0 << -89.0 << "确实要删除此记录吗?";
+    }
+    void cardDeleteQuestion() {
+        QFETCH(double, balance);
+        QFETCH(double, points);
+        const DeleteStep step = CardDeleteStep(u"8001 "_s, balance, points);
+        QVERIFY(!step.refused);
+        QTEST(step.text, "question");
     }
 
     void balanceAfterRecharge_data() {

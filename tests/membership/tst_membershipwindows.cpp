@@ -1,7 +1,8 @@
 // The membership windows against a live server, opened as the main menu and the bill window open them:
 // the card batch and its level list, registration (an open card refused, a card registered, another
 // holder's card never overwritten, the holder changed from the card list), the card list's search,
-// delete and refresh, the card picked into the bill window, the recharge dialog, and screenshots.
+// delete and refresh, the card picked into the bill window, the recharge dialog (one whose connection went
+// at the commit stored once), and screenshots.
 
 #include "backoffice/bills/linwupin.h"
 #include "backoffice/masterdata/partners/yuangong.h"
@@ -13,6 +14,7 @@
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/remote/socketconnection.h"
 #include "platform/report/crosstab.h"
 #include "platform/ui/application.h"
 #include "platform/ui/datebox.h"
@@ -23,12 +25,15 @@
 #include "tests/masterdata/masterfixture.h"
 #include "tests/membership/memberwindows.h"
 #include "tests/runner/windowtest.h"
+#include "tests/support/commitbreaker.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QToolButton>
 
 using namespace Kavrel;
@@ -475,6 +480,7 @@ private slots:
         MessageCapture capture;
         addCard(u"8001"_s, u"未开通"_s);
         addCard(u"8002"_s, u"未开通"_s);
+        fx.sql(u"update vipcard set 当前余额 = 0 where 卡号 = '8001'"_s); // nothing for the question to name
         auto* list = openMenu<TForm37>(u"N56"_s);
         QVERIFY(list->ClientDataSet1->Locate(u"卡号"_s, u"8001"_s));
         capture.answers << Platform::IdYes;
@@ -488,6 +494,22 @@ private slots:
         QCOMPARE(fx.value(u"select count(*) from vipcard"_s).toInt(), 1);
         list->SpeedButton4Click();
         QCOMPARE(ColumnValues(*list->ClientDataSet1, u"卡号"_s), QStringList{u"8002"_s});
+    }
+
+    // A card that holds stored value or points takes what the shop owes its member along: 删 除 names it,
+    // and 否, the default, keeps the card. It asked the generic question over a balance of 100.10.
+    void cardListDeleteNamesTheStoredValue() {
+        MessageCapture capture;
+        addCard(u"8001"_s, u"已开通"_s, u"王五"_s);
+        fx.sql(u"update vipcard set 当前积分 = 35"_s);
+        auto* list = openMenu<TForm37>(u"N56"_s);
+        QVERIFY(list->ClientDataSet1->Locate(u"卡号"_s, u"8001"_s));
+        capture.answers << Platform::IdNo;
+        list->SpeedButton5Click();
+        QCOMPARE(capture.last().text,
+                 u"会员卡“8001”尚有余额 100.10 元、积分 35，删除后余额和积分也将删除。确实要删除吗?"_s);
+        QCOMPARE(list->ClientDataSet1->RecordCount(), 1);
+        QCOMPARE(list->ClientDataSet1->ChangeCount(), 0);
     }
 
     void cardPickedIntoTheBillWindow_data() {
@@ -550,6 +572,30 @@ private slots:
         QCOMPARE(fx.value(u"select count(*) from vipminxi"_s).toInt(), 1);
     }
 
+    // The keyboard's way through the dialog: Enter after the card, the amount and the remark, and Enter on
+    // 确定 stores the recharge. That last Enter did nothing: the recharge typed waited for a click.
+    void rechargeByKeyboard() {
+        MessageCapture capture;
+        addCard(u"8001"_s, u"已开通"_s, u"王五"_s);
+        TForm39 dialog(fx.form.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.Edit1->setFocus();
+        QTest::keyClicks(dialog.Edit1, u"8001"_s);
+        QTest::keyClick(dialog.Edit1, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), dialog.Edit7);
+        QTest::keyClicks(dialog.Edit7, u"50"_s);
+        QTest::keyClick(dialog.Edit7, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), dialog.Edit9);
+        QTest::keyClick(dialog.Edit9, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), dialog.BitBtn4);
+        QVERIFY(capture.shown.isEmpty());
+        QTest::keyClick(dialog.BitBtn4, Qt::Key_Return);
+        QCOMPARE(capture.texts(), QStringList{u"会员卡充值成功。"_s});
+        QCOMPARE(card(u"当前余额"_s, u"8001"_s).toDouble(), 150.1);
+        QCOMPARE(QApplication::focusWidget(), dialog.Edit1);
+    }
+
     // Two offices show the card's balance before either stores: each stores its own amount on top of what
     // the other stored.
     void twoRechargeDialogsAtOnceAreBothCounted() {
@@ -569,6 +615,52 @@ private slots:
         QCOMPARE(capture.texts(), (QStringList{u"会员卡充值成功。"_s, u"会员卡充值成功。"_s}));
         QCOMPARE(card(u"当前余额"_s, u"8001"_s).toDouble(), 180.1);
         QCOMPARE(fx.value(u"select count(*) from vipminxi where 单据类型 = '充值'"_s).toInt(), 2);
+    }
+
+    // The connection breaks at the recharge's commit: the next 确定 asks the server first. A recharge
+    // stored already is said and not stored again (the card took the 50 twice); one not stored is stored.
+    void rechargeWhoseConnectionWentIsStoredOnce_data() {
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("stored, its answer lost")
+            << int(TestSupport::Cut::AnswerLost)
+            << u"上次充值时连接断开，但会员卡 8001 已充值 50.00 元（充值后金额 150.10），没有再次充值。"_s;
+        QTest::newRow("not stored") << int(TestSupport::Cut::BeforeCommit) << u"会员卡充值成功。"_s;
+    }
+    void rechargeWhoseConnectionWentIsStoredOnce() {
+        QFETCH(int, cut);
+        QFETCH(QString, said);
+        const bool answerLost = TestSupport::Cut(cut) == TestSupport::Cut::AnswerLost;
+        MessageCapture capture;
+        addCard(u"8001"_s, u"已开通"_s, u"王五"_s);
+        Platform::TSocketConnection& connection = *fx.form->SocketConnection1;
+        const int serverPort = connection.Port;
+        TestSupport::CommitBreaker breaker{quint16(serverPort), TestSupport::Cut(cut)};
+        QVERIFY(breaker.isListening());
+        const auto connectTo = [&connection](int port) {
+            connection.Close();
+            connection.Port = port;
+            connection.Open();
+        };
+        TForm39 dialog(fx.form.get());
+        dialog.Edit1->setText(u"8001"_s);
+        dialog.Edit1Exit();
+        dialog.Edit7->setText(u"50"_s);
+        dialog.Edit7Exit();
+        connectTo(breaker.serverPort());
+        const auto back = qScopeGuard([&] { connectTo(serverPort); });
+
+        QVERIFY(!Platform::runGuarded([&] { dialog.BitBtn4Click(); }));
+        QCOMPARE(capture.last().kind, Platform::MessageKind::Error);
+        QCOMPARE(card(u"当前余额"_s, u"8001"_s).toDouble(), answerLost ? 150.1 : 100.1);
+        QCOMPARE(dialog.Edit7->text(), u"50"_s);
+
+        capture.clear();
+        dialog.BitBtn4Click();
+        QCOMPARE(capture.texts(), QStringList{said});
+        QCOMPARE(card(u"当前余额"_s, u"8001"_s).toDouble(), 150.1);
+        QCOMPARE(fx.value(u"select count(*) from vipminxi where 单据类型 = '充值'"_s).toInt(), 1);
+        QVERIFY(dialog.Edit1->text().isEmpty());
     }
 
     void rechargeRefusals_data() {

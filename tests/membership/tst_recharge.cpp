@@ -1,6 +1,7 @@
 // The recharge against a live server on SQLite and PostgreSQL: the amount lands on the card with its
 // journal row, refused cards and amounts change nothing, two recharges of one card read at the same time
-// are both counted, and a journal row that cannot be written takes the balance back with it.
+// are both counted, a journal row that cannot be written takes the balance back with it, and a recharge
+// whose answer was lost is found by its journal row.
 
 #include "backoffice/membership/core/recharge.h"
 #include "platform/dataset/dataerror.h"
@@ -128,6 +129,52 @@ private slots:
         QCOMPARE(balance(u"8001"_s), 100.0);
         QCOMPARE(live.count(u"vipminxi"_s), 0);
         QVERIFY(StoreRecharge(live.client(), entry(u"8001"_s, u"1"_s)).stored); // the session goes on
+    }
+
+    // A recharge whose answer went with the connection is found by what its journal row carries; another
+    // moment, amount, operator or card is another recharge.
+    void findsAStoredRechargeByItsJournalRow_data() {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("operatorName");
+        QTest::addColumn<int>("secondsLater");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("the attempt") << "8001"
+                                     << "50.5"
+                                     << "管理员" << 0 << true;
+        QTest::newRow("the card typed with blanks") << " 8001 "
+                                                    << "50.50"
+                                                    << "管理员" << 0 << true;
+        QTest::newRow("a second later") << "8001"
+                                        << "50.5"
+                                        << "管理员" << 1 << false;
+        QTest::newRow("another amount") << "8001"
+                                        << "50"
+                                        << "管理员" << 0 << false;
+        QTest::newRow("another operator") << "8001"
+                                          << "50.5"
+                                          << "小李" << 0 << false;
+        QTest::newRow("another card") << "8002"
+                                      << "50.5"
+                                      << "管理员" << 0 << false;
+    }
+    void findsAStoredRechargeByItsJournalRow() {
+        QFETCH(QString, card);
+        QFETCH(QString, amount);
+        QFETCH(QString, operatorName);
+        QFETCH(int, secondsLater);
+        QFETCH(bool, found);
+        QVERIFY(StoreRecharge(live.client(), entry(u"8001"_s, u"50.5"_s)).stored);
+        QVERIFY(!FindStoredRecharge(live.client(), entry(u"8003"_s, u"50.5"_s)));
+        const RechargeEntry asked{card, amount, {}, operatorName, kMoment.addSecs(secondsLater)};
+        const std::optional<double> stored = FindStoredRecharge(live.client(), asked);
+        QCOMPARE(stored.has_value(), found);
+        if (found) {
+            QCOMPARE(*stored, 150.5);
+            QCOMPARE(
+                LostRechargeStoredNote(asked, *stored),
+                u"上次充值时连接断开，但会员卡 8001 已充值 50.50 元（充值后金额 150.50），没有再次充值。"_s);
+        }
     }
 };
 

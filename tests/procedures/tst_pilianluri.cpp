@@ -184,6 +184,42 @@ private slots:
         QCOMPARE(pilianCount(db, QStringLiteral("banbei")), 1);
     }
 
+    // 小王 also wrote member bills in the back office: their journal rows carry his name and 交班 false, but
+    // the money is the office's. They stay out of his till shift's figures and its hand-over, and alone
+    // they open no shift.
+    void backOfficeMemberBillsStayOutOfTheShift_data() {
+        addDatabaseColumn();
+        addDatabaseRows("office bills", [](QTestData&) {});
+    }
+    void backOfficeMemberBillsStayOutOfTheShift() {
+        QFETCH(QString, database);
+        PROC_DB(dbs, database);
+        addShifts(db);
+        const QString office = QStringLiteral("小孙");
+        for (const QString& operatorName : {kCashier, office}) {
+            addJournal(db, operatorName, QStringLiteral("2024-03-05 12:00:00"), 0,
+                       {{"单据号", "XS1"}, {"单据类型", "销售单"}, {"Pos销售", 300}, {"实收金额", 300}});
+            addJournal(db, operatorName, QStringLiteral("2024-03-05 13:00:00"), 0,
+                       {{"单据号", "XT1"}, {"单据类型", "销售退货单"}, {"Pos退货", 40}, {"实付金额", 40}});
+        }
+        QVERIFY(figures(call(db, QStringLiteral("pilianluri"), shiftCall("11", office))).at(4).toDouble() <=
+                0);
+
+        const QVariantList row = figures(call(db, QStringLiteral("pilianluri"), shiftCall("11")));
+        const double shown[] = {200, 200, 20, 20, 4};
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(row.at(i).toDouble(), shown[i]);
+        QCOMPARE(row.at(5).toString(), QStringLiteral("2024-03-05 08:00:00"));
+
+        call(db, QStringLiteral("pilianluri"), shiftCall("22", kCashier, "230.00", "230.00"));
+        QCOMPARE(scalar(db, QStringLiteral("SELECT 实收金额 FROM banbei")).toDouble(), 200.0);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT 实付金额 FROM banbei")).toDouble(), 20.0);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM vipminxi WHERE 交班 = 0 AND 单据号 IN "
+                                           "('XS1', 'XT1')"))
+                     .toInt(),
+                 4);
+    }
+
     void handOverRefusesAnAmountThatIsNoNumber_data() {
         addDatabaseColumn();
         addDatabaseRows("1.2.3", [](QTestData&) {});

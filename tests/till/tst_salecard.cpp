@@ -1,6 +1,6 @@
 // The member card at the till against a live server: the retail customer and the system card made at the
 // first sale, the card states and their messages, binding the card's customer, the card box's keys, and
-// the gift hint.
+// the gift hint (none in a return) and the gift dialog's columns.
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/application.h"
@@ -11,8 +11,10 @@
 #include "till/core/lineentry.h"
 #include "till/core/membercard.h"
 #include "till/poskaidan.h"
+#include "till/zhanson.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QTest>
 
 using namespace Tolvin;
@@ -330,6 +332,55 @@ private slots:
                  "Page Up挂单 Page Down 取单 End 开钱箱 F11 保存 Home 打印"_qs);
         QTest::keyClick(window->Edit10, Qt::Key_F7);
         QCOMPARE(capture.last().text, u"该会员没有待赠送礼品。"_qs);
+    }
+
+    // The gift dialog shows what each gift costs and gives beside its name, without scrolling: 开始积分,
+    // 结束积分, 每次赠送数量 and 增减积分 stood past the dialog's edge behind a name column of 60 characters,
+    // and the columns the points are kept in showed as well.
+    void giftDialogShowsWhatAGiftCosts() {
+        auto window = openWindow();
+        TillTest::useCard(*window, u"8001"_qs);
+        ring(*window, u"1001"_qs);
+        QVERIFY(!window->ClientDataSet21->IsEmpty());
+        TForm4 gifts(*window);
+        gifts.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&gifts));
+        const QAbstractItemModel& grid = *gifts.DBGrid1->model();
+        QStringList titles;
+        for (int column = 0; column < grid.columnCount(); ++column)
+            titles << grid.headerData(column, Qt::Horizontal).toString();
+        const QStringList costs{u"商品编号"_qs, u"商品名称"_qs,     u"数量"_qs,    u"开始积分"_qs,
+                                u"结束积分"_qs, u"每次赠送数量"_qs, u"增减积分"_qs};
+        QCOMPARE(titles.mid(0, costs.size()), costs);
+        for (const QString& kept : {u"码数"_qs, u"参与积分"_qs, u"增加积分"_qs, u"减少积分"_qs})
+            QVERIFY2(!titles.contains(kept), qPrintable(kept));
+        const QHeaderView& header = *gifts.DBGrid1->horizontalHeader();
+        const int last = costs.size() - 1;
+        QVERIFY2(header.sectionViewportPosition(last) + header.sectionSize(last) <=
+                     gifts.DBGrid1->viewport()->width(),
+                 qPrintable(u"增减积分 ends at %1 of %2"_qs
+                                .arg(header.sectionViewportPosition(last) + header.sectionSize(last))
+                                .arg(gifts.DBGrid1->viewport()->width())));
+        QCOMPARE(grid.data(grid.index(0, titles.indexOf(u"增减积分"_qs))).toString(), u"-100"_qs);
+    }
+
+    // A return of the member's goods offers no gift: F7 does nothing there, and the return takes points
+    // off. The hint line said "该会员有待赠送礼品。按F7查看。" all the same.
+    void aReturnOffersNoGift() {
+        auto window = openWindow(ReturnMode);
+        window->Edit9->setFocus();
+        window->Edit9->setText(u"8001"_qs);
+        window->Edit10->setFocus();
+        QCOMPARE(window->Edit2->text(), u"王五"_qs);
+        ring(*window, u"1001"_qs);
+        QCOMPARE(window->Edit6->text(), u"8.36"_qs);
+        QCOMPARE(window->Label12->text(),
+                 u"提示: F2条码 F3卡号 F4客户来款 F5会员信息 F6打印 F7赠送礼品 F8删除 "
+                 "Page Up挂单 Page Down 取单 End 开钱箱 F11 保存 Home 打印"_qs);
+        MessageCapture capture;
+        QTest::keyClick(window->Edit10, Qt::Key_F7);
+        QVERIFY(capture.shown.isEmpty());
+        QVERIFY(capture.dialogs.isEmpty());
     }
 };
 

@@ -383,6 +383,31 @@ private slots:
             60.0);
     }
 
+    // A cashier who also writes member bills in the back office has their journal rows under his name with
+    // 交班 false: they open no shift at the till. The login found them as his open shift, asked no opening
+    // cash and stored no shift row, so that the hand-over counted the office's takings as his.
+    void aBackOfficeMemberBillOpensNoShift() {
+        const QString cashier = u"收银员"_qs;
+        QVERIFY(m_server->exec(u"update vipminxi set 交班 = 1"_qs));
+        QVERIFY(
+            m_server->exec(u"insert into vipminxi (日期, 单据号, 单据类型, 操作员, 交班, Pos销售, 实收金额) "
+                           "values (?, 'XS1', '销售单', ?, 0, 300, 300)"_qs,
+                           {QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_qs), cashier}));
+        Platform::ClientDataSet shifts;
+        shifts.SetRemoteServer(m_main->SocketConnection1);
+        shifts.ProviderName = Rules::Providers::kJournal;
+        QCOMPARE(OpenShift(shifts, cashier, QDateTime::currentDateTime()), ShiftOpening::Opened);
+        StoreOpeningCash(shifts, 40);
+        QCOMPARE(OpenShift(shifts, cashier, QDateTime::currentDateTime()), ShiftOpening::OpenAlready);
+        QCOMPARE(
+            m_server
+                ->scalar(
+                    u"select 登录金额 from vipminxi where 操作员 = ? and 交班 = 0 and 备注 = '开始登录'"_qs,
+                    {cashier})
+                .toDouble(),
+            40.0);
+    }
+
     void enterMovesToPasswordThenLogsIn() {
         MessageCapture capture;
         TForm15 login(*m_main);

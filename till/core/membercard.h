@@ -73,6 +73,9 @@ qint64 GiftLookupPoints(const Platform::ClientDataSet& cards, const Platform::Cl
                         double amountDue);
 // The gifts whose 开始积分 to 结束积分, both included, hold the points.
 Platform::BoundQuery GiftQuery(qint64 points);
+// The gift offer's fields in the gift dialog's column order: what a gift costs and gives (开始积分,
+// 结束积分, 每次赠送数量, 增减积分) beside its name, the columns the points are kept in otherwise hidden.
+void DeclareGiftOffer(Platform::ClientDataSet& gifts);
 // The points a gift row (liping's current row) changes the card by: its 增减积分, or where that is empty or
 // 0, its 增加积分 less its 减少积分. 会员礼品设置 offers all three, and a gift whose points were typed into
 // 减少积分 would otherwise cost none.

@@ -5,6 +5,7 @@
 #include "platform/remote/clienttransaction.h"
 #include "rules/bills/countersrow.h"
 #include "rules/bills/postingsql.h"
+#include "rules/bills/shiftrows.h"
 #include "rules/providers/catalogue.h"
 #include "till/core/storerows.h"
 
@@ -12,22 +13,17 @@ namespace Tolvin {
 
 using Platform::ClientDataSet;
 
-namespace {
-
-const QString kShiftStartNote = QStringLiteral("开始登录");
-
-} // namespace
-
 ShiftOpening OpenShift(ClientDataSet& shifts, const QString& operatorName, const QDateTime& now) {
     // The look for an open shift and the new row hold the counters' row between them: a cashier logging in
     // on two tills at once waits at the second till until the first has stored its row, and then finds it.
     Platform::ClientTransaction transaction(*shifts.RemoteServer());
     Rules::HoldCountersRow(*shifts.RemoteServer());
-    Platform::OpenQuery(
-        shifts, {QStringLiteral("Select * from vipminxi where 操作员 = ? and 交班 = 0"), {operatorName}});
+    Platform::OpenQuery(shifts, {QStringLiteral("Select * from vipminxi where 操作员 = ? and 交班 = 0 and ") +
+                                     Rules::kTillShiftRows,
+                                 {operatorName}});
     // The shift's sale rows have no 登录金额 either: only its own row tells whether the amount was stored.
     if (!shifts.IsEmpty())
-        return shifts.Locate(QStringLiteral("备注"), kShiftStartNote) &&
+        return shifts.Locate(QStringLiteral("备注"), Rules::kShiftStartNote) &&
                        shifts.FieldByName(QStringLiteral("登录金额"))->IsNull()
                    ? ShiftOpening::CashMissing
                    : ShiftOpening::OpenAlready;
@@ -36,7 +32,7 @@ ShiftOpening OpenShift(ClientDataSet& shifts, const QString& operatorName, const
     shifts.Append();
     shifts.FieldByName(QStringLiteral("日期"))->SetAsDateTime(moment);
     shifts.FieldByName(QStringLiteral("操作员"))->SetAsString(operatorName);
-    shifts.FieldByName(QStringLiteral("备注"))->SetAsString(kShiftStartNote);
+    shifts.FieldByName(QStringLiteral("备注"))->SetAsString(Rules::kShiftStartNote);
     shifts.FieldByName(QStringLiteral("交班"))->SetAsBoolean(false);
     shifts.Post();
     StoreOrThrow(shifts);
@@ -52,7 +48,7 @@ void StoreOpeningCash(ClientDataSet& shifts, double amount) {
         .execute(
             Rules::Providers::kJournal,
             QStringLiteral("update vipminxi set 登录金额 = ? where 操作员 = ? and 备注 = ? and 交班 = 0"),
-            {amount, shifts.FieldByName(QStringLiteral("操作员"))->AsString(), kShiftStartNote});
+            {amount, shifts.FieldByName(QStringLiteral("操作员"))->AsString(), Rules::kShiftStartNote});
 }
 
 } // namespace Tolvin

@@ -26,7 +26,7 @@ void DeclareJournalRecord(Platform::ClientDataSet& journal) {
     using T = FieldType;
     Platform::DeclareFields(journal, {
                                          {u"日期", T::DateTime, 0, 18},
-                                         {u"单据号", T::Text, 20, 14},
+                                         {u"单据号", T::Text, 20, 16}, // a till's number whole
                                          {u"卡号", T::Text, 20, 12},
                                          {u"持有人", T::Text, 20, 8, u"持卡人"},
                                          {u"对应客户", T::Text, 20, 10},

@@ -19,6 +19,11 @@ QString moneyText(double value) {
     return QString::number(Rules::roundCents(value), 'f', 2);
 }
 
+// The amount as the journal row stores it.
+double paidAmount(const QString& typed) {
+    return Rules::roundCents(Platform::ReadNumberText(typed).value);
+}
+
 } // namespace
 
 RechargeCheck CheckRechargeCard(const Platform::ClientDataSet& card) {
@@ -58,7 +63,7 @@ RechargeOutcome StoreRecharge(Platform::AppServer& server, const RechargeEntry& 
     if (amount.isInvalid() || amount.value < 0)
         return {false, QStringLiteral("充值金额“%1”不是有效的金额。").arg(entry.amount)};
     const QString card = entry.card.trimmed();
-    const double paid = Rules::roundCents(amount.value);
+    const double paid = paidAmount(entry.amount);
 
     Rules::PostingSql sql(server);
     Platform::ClientTransaction transaction(server);
@@ -88,6 +93,23 @@ RechargeOutcome StoreRecharge(Platform::AppServer& server, const RechargeEntry& 
     sql.append(Rules::Providers::kJournal, journal);
     transaction.commit();
     return {true, {}, balance};
+}
+
+std::optional<double> FindStoredRecharge(Platform::AppServer& server, const RechargeEntry& entry) {
+    const QVariantList row = Rules::PostingSql(server).firstRow(
+        Rules::Providers::kJournal,
+        QStringLiteral("select 当前余额 from vipminxi where 日期 = ? and 卡号 = ? and 单据类型 = ? "
+                       "and 操作员 = ? and abs(充值金额 - ?) < 0.005 limit 1"),
+        {Rules::billDateText(entry.moment), entry.card.trimmed(), kRechargeType, entry.operatorName,
+         paidAmount(entry.amount)});
+    if (row.isEmpty())
+        return std::nullopt;
+    return Rules::roundCents(row.value(0).toDouble());
+}
+
+QString LostRechargeStoredNote(const RechargeEntry& entry, double balance) {
+    return QStringLiteral("上次充值时连接断开，但会员卡 %1 已充值 %2 元（充值后金额 %3），没有再次充值。")
+        .arg(entry.card.trimmed(), moneyText(paidAmount(entry.amount)), moneyText(balance));
 }
 
 } // namespace Kavrel

@@ -45,4 +45,11 @@ struct RechargeOutcome {
 // longer) an open stored-value card; a failing request rolls everything back and throws DataError.
 RechargeOutcome StoreRecharge(Platform::AppServer& server, const RechargeEntry& entry);
 
+// A recharge whose connection went at the commit may have been stored. Its journal row tells: the moment,
+// the card, the operator and the amount the attempt carried. The balance stored with it, or nothing when
+// it was not stored; throws DataError when the server cannot be asked.
+std::optional<double> FindStoredRecharge(Platform::AppServer& server, const RechargeEntry& entry);
+// What the dialog says of an attempt found stored, instead of storing it a second time.
+QString LostRechargeStoredNote(const RechargeEntry& entry, double balance);
+
 } // namespace Kavrel
