@@ -7,6 +7,7 @@
 #include "svr/schema/sqldialect.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace Sedran {
 
@@ -156,18 +157,22 @@ void transfer(const SqlRunner& sql, const ProcParams& params, const QString& nam
     addToStockRows(sql, name, {{from, -quantity}, {to, quantity}}, sizeColumn(params));
 }
 
-// A parameter that is not sent keeps the price it would set.
+// A parameter that is not sent keeps the price it would set. A line in an extra unit (a case of 12) carries
+// that unit's prices: they go to its own row, while the goods row and the stock rows keep the prices of the
+// base unit, which the bills and the till take for one bottle.
 void adjustPrices(const SqlRunner& sql, const ProcParams& params, const QString& name) {
     static const char* const pairs[][2] = {{"单价", "@dianjie"},   {"销价1", "@xiaojie1"},
                                            {"销价2", "@xiaojie2"}, {"销价3", "@xiaojie3"},
                                            {"销价4", "@xiaojie4"}, {"会员价", "@huiyuanjie"}};
-    static const auto [goods, stock] = [] {
+    static const auto [goods, extraUnit, stock] = [] {
         QStringList sets;
         for (const auto& pair : pairs)
             sets.append(QStringLiteral("%1 = coalesce(?, %1)").arg(QString::fromUtf8(pair[0])));
         const QString set = sets.join(QStringLiteral(", "));
-        return std::pair{
+        return std::tuple{
             KeptSql(QStringLiteral("UPDATE kuchun SET %1 WHERE %2").arg(set, goodsRowWhere())),
+            KeptSql(QStringLiteral("UPDATE kuchun SET %1 WHERE fujia IS NOT NULL AND %2 AND %3")
+                        .arg(set, goodsRowsWhere(), sameText(QStringLiteral("单位")))),
             KeptSql(QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2").arg(set, factRowsWhere()))};
     }();
     QVariantList values;
@@ -176,6 +181,11 @@ void adjustPrices(const SqlRunner& sql, const ProcParams& params, const QString&
         values.append(price ? QVariant(roundMoney(*price)) : QVariant(QMetaType::fromType<double>()));
     }
     values.append(name);
+    if (const QString unit = params.text(QStringLiteral("@dianwei")); !unit.isEmpty()) {
+        holdGoodsRow(sql, name);
+        if (sql.runCount(extraUnit, values + QVariantList{unit}) > 0)
+            return;
+    }
     if (sql.runCount(goods, values) == 0)
         throw noSuchGoods(sql, name);
     sql.run(stock, values);

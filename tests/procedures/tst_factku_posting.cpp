@@ -295,6 +295,46 @@ private slots:
         QCOMPARE(warehouseStock(db, kStore).toDouble(), 6.0);
     }
 
+    // A case's line carries the case's prices: they reach the case's row, and one bottle keeps its own.
+    void priceAdjustmentOfAnExtraUnitKeepsTheBaseUnitsPrices_data() {
+        addDatabaseColumn();
+        addDatabaseRows("case", [](QTestData&) {});
+    }
+    void priceAdjustmentOfAnExtraUnitKeepsTheBaseUnitsPrices() {
+        QFETCH(QString, database);
+        PROC_DB(dbs, database);
+        addCola(db);
+        QVariantMap line = billLine(QStringLiteral("调价单"), 0);
+        line[QStringLiteral("@dianwei")] = QStringLiteral("箱") + blanks(54);
+        line[QStringLiteral("@dianjie")] = 58.0;
+        line[QStringLiteral("@xiaojie1")] = 56.0;
+        line[QStringLiteral("@xiaojie2")] = 55.5;
+        line[QStringLiteral("@xiaojie3")] = 55.0;
+        line[QStringLiteral("@xiaojie4")] = 54.0;
+        line[QStringLiteral("@huiyuanjie")] = 57.0;
+        call(db, QStringLiteral("Fact_ku"), line, false);
+        const QString prices = QStringLiteral("SELECT 单价, 销价1, 销价2, 销价3, 销价4, 会员价 FROM kuchun "
+                                              "WHERE fujia IS NOT NULL");
+        QSqlQuery q(db);
+        QVERIFY2(q.exec(prices), qPrintable(prices));
+        QVERIFY(q.next());
+        const double expected[] = {58.0, 56.0, 55.5, 55.0, 54.0, 57.0};
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(q.value(i).toDouble(), expected[i]);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT 单价 FROM kuchun WHERE fujia IS NULL")).toDouble(), 5.0);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT 会员价 FROM kuchun WHERE fujia IS NULL")).toDouble(), 4.8);
+        QCOMPARE(
+            scalar(db, QStringLiteral("SELECT count(*) FROM fact_kuchun WHERE 单价 IS NOT NULL")).toInt(), 0);
+        // The bottle's own line still sets the bottle's prices.
+        line[QStringLiteral("@dianwei")] = QStringLiteral("瓶") + blanks(54);
+        line[QStringLiteral("@dianjie")] = 6.0;
+        call(db, QStringLiteral("Fact_ku"), line, false);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT 单价 FROM kuchun WHERE fujia IS NULL")).toDouble(), 6.0);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT min(单价) FROM fact_kuchun")).toDouble(), 6.0);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT 单价 FROM kuchun WHERE fujia IS NOT NULL")).toDouble(),
+                 58.0);
+    }
+
     void sizeColumnsMoveWithTheStock_data() {
         addDatabaseColumn();
         QTest::addColumn<QString>("billType");
