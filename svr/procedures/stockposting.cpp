@@ -28,7 +28,9 @@ QString sizeColumn(const ProcParams& params) {
 }
 
 // The prices a line leaves on the goods: 最近进价 and the weighted 进货均价 of a purchase (prices of the
-// base unit), 最近销价 of a sale. A free line keeps the latest price.
+// base unit), 最近销价 of a sale. A free line keeps the latest price; a line whose price is still to be fixed
+// (进货待定价单) keeps both: weighed at 0, its goods would pull the average down for good, as the bill that
+// prices them later moves no stock.
 struct PriceSets {
     QStringList goodsRows; // kuchun: 最近销价 is the price of the row's own unit
     QStringList stockRows; // fact_kuchun
@@ -43,7 +45,7 @@ PriceSets pricesOf(const StockRule& rule, const std::optional<double>& price, co
         "最近销价 = ? * (CASE WHEN fujia IS NOT NULL AND 库存数量 > 0 THEN 库存数量 ELSE 1 END)")};
     static const QStringList stockSale{QStringLiteral("最近销价 = ?")};
     PriceSets p;
-    if (!price)
+    if (!price || (rule.pricedLater && *price <= 0))
         return p;
     if (rule.purchase) {
         if (*price > 0)

@@ -177,6 +177,32 @@ private slots:
                  expectedAverage);
     }
 
+    // 10 可乐 at 3.00 on hand, 10 more come in on a 进货待定价单: the goods wait for their price, they are
+    // not free.
+    void pendingPurchaseWithoutAPriceKeepsThePrices_data() {
+        addDatabaseColumn();
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("expectedAverage");
+        QTest::addColumn<double>("expectedLatest");
+        addDatabaseRows("no price yet", [](QTestData& r) { r << 0.0 << 3.0 << 3.0; });
+        addDatabaseRows("a price typed", [](QTestData& r) { r << 4.0 << 3.5 << 4.0; });
+    }
+    void pendingPurchaseWithoutAPriceKeepsThePrices() {
+        QFETCH(QString, database);
+        QFETCH(double, price);
+        PROC_DB(dbs, database);
+        addCola(db, 10, 3);
+        QVariantMap line = billLine(QStringLiteral("进货待定价单"), 10);
+        line[QStringLiteral("@dianjie")] = price;
+        call(db, QStringLiteral("Fact_ku"), line, false);
+        QCOMPARE(goodsStock(db, false), 20.0);
+        QCOMPARE(warehouseStock(db, kStore).toDouble(), 16.0);
+        QTEST(scalar(db, QStringLiteral("SELECT 进货均价 FROM kuchun WHERE fujia IS NULL")).toDouble(),
+              "expectedAverage");
+        QTEST(scalar(db, QStringLiteral("SELECT 最近进价 FROM kuchun WHERE fujia IS NULL")).toDouble(),
+              "expectedLatest");
+    }
+
     void saleKeepsLatestSalesPricePerUnit_data() {
         addDatabaseColumn();
         addDatabaseRows("sale", [](QTestData&) {});
