@@ -97,6 +97,7 @@ AddedLine BillLinePricing::AddLine(const ClientDataSet& goods) {
         return {};
     const FlagScope filling(m_lines.lineFill, LineFill::Filling);
     const AddedLine added = AddGoodsLine(m_lines, goods, RulePrice(goods), BookQuantity(goods));
+    CountNothingOnAFurtherLine();
     ReadTrackedPrice();
     return added;
 }
@@ -177,6 +178,7 @@ bool BillLinePricing::ChangeUnit() {
     WriteUnitRowPrice(m_lines, unitRow, rule, book, UnitPriceStep::BeforeTracked);
     ReadTrackedPrice();
     WriteUnitRowPrice(m_lines, unitRow, rule, book, UnitPriceStep::AfterTracked);
+    CountNothingOnAFurtherLine();
     return true;
 }
 
@@ -210,10 +212,32 @@ bool BillLinePricing::CountLinesAgain(bool countsFollow) {
         data.Edit();
         lineField(m_lines, u"帐面数量"_s).SetAsFloat(book);
         if (countsFollow)
-            lineField(m_lines, u"领取数量"_s).SetAsFloat(book);
+            lineField(m_lines, u"领取数量"_s).SetAsFloat(GoodsOnAnEarlierLine() ? 0 : book);
         data.Post();
     });
     return true;
+}
+
+bool BillLinePricing::GoodsOnAnEarlierLine() const {
+    const ClientDataSet& data = m_lines.DataSet();
+    const int name = lineField(m_lines, u"名称"_s).Index();
+    const QString goods = Platform::TrimBlanks(lineField(m_lines, u"名称"_s).AsString()).toCaseFolded();
+    for (int row = 0; row < data.RecNo() - 1; ++row)
+        if (Platform::TrimBlanks(data.ValueAt(row, name).toString()).toCaseFolded() == goods)
+            return true;
+    return false;
+}
+
+void BillLinePricing::CountNothingOnAFurtherLine() {
+    const BillType* type = m_lines.Type();
+    if (!type || !type->stockTaking || !GoodsOnAnEarlierLine())
+        return;
+    ClientDataSet& data = m_lines.DataSet();
+    const bool editing = data.State() != DataSetState::Browse;
+    editBillLine(data);
+    lineField(m_lines, u"领取数量"_s).SetAsFloat(0);
+    if (!editing)
+        data.Post();
 }
 
 void BillLinePricing::CancelExtraUnit(ClientDataSet& goods) {

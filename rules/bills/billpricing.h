@@ -94,9 +94,10 @@ public:
     bool ChangeUnit();
 
     // The warehouse box changed on a stock-taking bill being edited: every line is counted afresh, its book
-    // and its count the new warehouse's stock in the line's unit. A count typed against the old book is
-    // dropped: the lines cannot tell it from one proposed, and a proposal kept would post a difference
-    // nobody counted. False when there was nothing to count again (another type, a saved bill, no line).
+    // and its count the new warehouse's stock in the line's unit (a further line of a goods: a count of 0). A
+    // count typed against the old book is dropped: the lines cannot tell it from one proposed, and a proposal
+    // kept would post a difference nobody counted. False when there was nothing to count again (another type,
+    // a saved bill, no line).
     bool ChangeWarehouse();
     // The lines of a stock-taking bill copied from a stored one: each takes the warehouse's stock now as its
     // book and keeps the count it was stored with (the stored book is not kept, and a book of 0 would add
@@ -113,6 +114,12 @@ private:
     // 0 for another type.
     double BookQuantity(const Platform::ClientDataSet& row);
     bool CountLinesAgain(bool countsFollow);
+    // A goods counted in several lines (its cases and its loose bottles) has one book: the first line
+    // counts it, and a further line of the goods starts at a count of 0, as the posting adds its count to
+    // the first's. Whether a line before the current one names its goods.
+    bool GoodsOnAnEarlierLine() const;
+    // A further stock-taking line of the goods starts at a count of 0.
+    void CountNothingOnAFurtherLine();
     bool OpenUnitRows(const QString& mode, const QString& unit);
 
     BillLines& m_lines;

@@ -1,6 +1,7 @@
 #include "rules/bills/stockmovement.h"
 
 #include "platform/dataset/blanks.h"
+#include "rules/bills/billtypes.h"
 
 #include <algorithm>
 
@@ -56,9 +57,17 @@ void postStockMovement(PostingSql& sql, const BillDocument& bill, const PostingR
             named.append({Platform::TrimBlanks(line.name).toCaseFolded(), &line});
     std::stable_sort(named.begin(), named.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A goods item counted in several lines (its cases and its loose bottles) has one book: the first line
+    // brings the stock from the book to its count, the others add their counts.
+    const BillType* type = BillTypeNamed(rule.billType);
+    const bool counted = type && type->stockTaking;
     QList<QList<Param>> calls;
-    for (const auto& [key, line] : named)
-        calls.append(stockParams(*line, bill.header, rule));
+    for (qsizetype i = 0; i < named.size(); ++i) {
+        BillLine sent = *named[i].second;
+        if (counted && i > 0 && named[i - 1].first == named[i].first)
+            sent.bookQuantity = 0;
+        calls.append(stockParams(sent, bill.header, rule));
+    }
     sql.callEach(Providers::kStock, QStringLiteral("Fact_ku"), calls);
 }
 

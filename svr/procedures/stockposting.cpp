@@ -7,6 +7,7 @@
 #include "svr/schema/sqldialect.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace Sedran {
 
@@ -27,7 +28,9 @@ QString sizeColumn(const ProcParams& params) {
 }
 
 // The prices a line leaves on the goods: 最近进价 and the weighted 进货均价 of a purchase (prices of the
-// base unit), 最近销价 of a sale. A free line keeps the latest price.
+// base unit), 最近销价 of a sale. A free line keeps the latest price; a line whose price is still to be fixed
+// (进货待定价单) keeps both: weighed at 0, its goods would pull the average down for good, as the bill that
+// prices them later moves no stock.
 struct PriceSets {
     QStringList goodsRows; // kuchun: 最近销价 is the price of the row's own unit
     QStringList stockRows; // fact_kuchun
@@ -42,7 +45,7 @@ PriceSets pricesOf(const StockRule& rule, const std::optional<double>& price, co
         "最近销价 = ? * (CASE WHEN fujia IS NOT NULL AND 库存数量 > 0 THEN 库存数量 ELSE 1 END)")};
     static const QStringList stockSale{QStringLiteral("最近销价 = ?")};
     PriceSets p;
-    if (!price)
+    if (!price || (rule.pricedLater && *price <= 0))
         return p;
     if (rule.purchase) {
         if (*price > 0)
@@ -156,18 +159,22 @@ void transfer(const SqlRunner& sql, const ProcParams& params, const QString& nam
     addToStockRows(sql, name, {{from, -quantity}, {to, quantity}}, sizeColumn(params));
 }
 
-// A parameter that is not sent keeps the price it would set.
+// A parameter that is not sent keeps the price it would set. A line in an extra unit (a case of 12) carries
+// that unit's prices: they go to its own row, while the goods row and the stock rows keep the prices of the
+// base unit, which the bills and the till take for one bottle.
 void adjustPrices(const SqlRunner& sql, const ProcParams& params, const QString& name) {
     static const char* const pairs[][2] = {{"单价", "@dianjie"},   {"销价1", "@xiaojie1"},
                                            {"销价2", "@xiaojie2"}, {"销价3", "@xiaojie3"},
                                            {"销价4", "@xiaojie4"}, {"会员价", "@huiyuanjie"}};
-    static const auto [goods, stock] = [] {
+    static const auto [goods, extraUnit, stock] = [] {
         QStringList sets;
         for (const auto& pair : pairs)
             sets.append(QStringLiteral("%1 = coalesce(?, %1)").arg(QString::fromUtf8(pair[0])));
         const QString set = sets.join(QStringLiteral(", "));
-        return std::pair{
+        return std::tuple{
             KeptSql(QStringLiteral("UPDATE kuchun SET %1 WHERE %2").arg(set, goodsRowWhere())),
+            KeptSql(QStringLiteral("UPDATE kuchun SET %1 WHERE fujia IS NOT NULL AND %2 AND %3")
+                        .arg(set, goodsRowsWhere(), sameText(QStringLiteral("单位")))),
             KeptSql(QStringLiteral("UPDATE fact_kuchun SET %1 WHERE %2").arg(set, factRowsWhere()))};
     }();
     QVariantList values;
@@ -176,6 +183,11 @@ void adjustPrices(const SqlRunner& sql, const ProcParams& params, const QString&
         values.append(price ? QVariant(roundMoney(*price)) : QVariant(QMetaType::fromType<double>()));
     }
     values.append(name);
+    if (const QString unit = params.text(QStringLiteral("@dianwei")); !unit.isEmpty()) {
+        holdGoodsRow(sql, name);
+        if (sql.runCount(extraUnit, values + QVariantList{unit}) > 0)
+            return;
+    }
     if (sql.runCount(goods, values) == 0)
         throw noSuchGoods(sql, name);
     sql.run(stock, values);

@@ -9,7 +9,7 @@ namespace Sedran {
 std::optional<StockRule> stockRuleFor(const QString& billType) {
     static const QHash<QString, StockRule> rules = {
         {QStringLiteral("进货单"), {StockMovement::In, true, false}},
-        {QStringLiteral("进货待定价单"), {StockMovement::In, true, false}},
+        {QStringLiteral("进货待定价单"), {StockMovement::In, true, false, false, true}},
         {QStringLiteral("销售退货单"), {StockMovement::In, false, false}},
         {QStringLiteral("Pos退货"), {StockMovement::In, false, false}},
         {QStringLiteral("销售单"), {StockMovement::Out, false, true}},

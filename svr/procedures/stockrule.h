@@ -10,9 +10,10 @@ enum class StockMovement { In, Out, Transfer, StockTaking, PriceAdjustment };
 
 struct StockRule {
     StockMovement movement = StockMovement::In;
-    bool purchase = false; // keeps 最近进价 and the weighted 进货均价
-    bool sale = false;     // keeps 最近销价
-    bool repair = false;   // a repair order: a line that names no goods is a repair item without stock
+    bool purchase = false;    // keeps 最近进价 and the weighted 进货均价
+    bool sale = false;        // keeps 最近销价
+    bool repair = false;      // a repair order: a line that names no goods is a repair item without stock
+    bool pricedLater = false; // a purchase whose price is fixed later: a line without one keeps the prices
 };
 
 // The rule of a bill type ("进货单", "Pos销售", ...); none for a text that is no posting bill type.

@@ -177,6 +177,32 @@ private slots:
                  expectedAverage);
     }
 
+    // 10 可乐 at 3.00 on hand, 10 more come in on a 进货待定价单: the goods wait for their price, they are
+    // not free.
+    void pendingPurchaseWithoutAPriceKeepsThePrices_data() {
+        addDatabaseColumn();
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("expectedAverage");
+        QTest::addColumn<double>("expectedLatest");
+        addDatabaseRows("no price yet", [](QTestData& r) { r << 0.0 << 3.0 << 3.0; });
+        addDatabaseRows("a price typed", [](QTestData& r) { r << 4.0 << 3.5 << 4.0; });
+    }
+    void pendingPurchaseWithoutAPriceKeepsThePrices() {
+        QFETCH(QString, database);
+        QFETCH(double, price);
+        PROC_DB(dbs, database);
+        addCola(db, 10, 3);
+        QVariantMap line = billLine(QStringLiteral("进货待定价单"), 10);
+        line[QStringLiteral("@dianjie")] = price;
+        call(db, QStringLiteral("Fact_ku"), line, false);
+        QCOMPARE(goodsStock(db, false), 20.0);
+        QCOMPARE(warehouseStock(db, kStore).toDouble(), 16.0);
+        QTEST(scalar(db, QStringLiteral("SELECT 进货均价 FROM kuchun WHERE fujia IS NULL")).toDouble(),
+              "expectedAverage");
+        QTEST(scalar(db, QStringLiteral("SELECT 最近进价 FROM kuchun WHERE fujia IS NULL")).toDouble(),
+              "expectedLatest");
+    }
+
     void saleKeepsLatestSalesPricePerUnit_data() {
         addDatabaseColumn();
         addDatabaseRows("sale", [](QTestData&) {});
@@ -293,6 +319,46 @@ private slots:
                  55.0);
         QCOMPARE(goodsStock(db, false), 10.0);
         QCOMPARE(warehouseStock(db, kStore).toDouble(), 6.0);
+    }
+
+    // A case's line carries the case's prices: they reach the case's row, and one bottle keeps its own.
+    void priceAdjustmentOfAnExtraUnitKeepsTheBaseUnitsPrices_data() {
+        addDatabaseColumn();
+        addDatabaseRows("case", [](QTestData&) {});
+    }
+    void priceAdjustmentOfAnExtraUnitKeepsTheBaseUnitsPrices() {
+        QFETCH(QString, database);
+        PROC_DB(dbs, database);
+        addCola(db);
+        QVariantMap line = billLine(QStringLiteral("调价单"), 0);
+        line[QStringLiteral("@dianwei")] = QStringLiteral("箱") + blanks(54);
+        line[QStringLiteral("@dianjie")] = 58.0;
+        line[QStringLiteral("@xiaojie1")] = 56.0;
+        line[QStringLiteral("@xiaojie2")] = 55.5;
+        line[QStringLiteral("@xiaojie3")] = 55.0;
+        line[QStringLiteral("@xiaojie4")] = 54.0;
+        line[QStringLiteral("@huiyuanjie")] = 57.0;
+        call(db, QStringLiteral("Fact_ku"), line, false);
+        const QString prices = QStringLiteral("SELECT 单价, 销价1, 销价2, 销价3, 销价4, 会员价 FROM kuchun "
+                                              "WHERE fujia IS NOT NULL");
+        QSqlQuery q(db);
+        QVERIFY2(q.exec(prices), qPrintable(prices));
+        QVERIFY(q.next());
+        const double expected[] = {58.0, 56.0, 55.5, 55.0, 54.0, 57.0};
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(q.value(i).toDouble(), expected[i]);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT 单价 FROM kuchun WHERE fujia IS NULL")).toDouble(), 5.0);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT 会员价 FROM kuchun WHERE fujia IS NULL")).toDouble(), 4.8);
+        QCOMPARE(
+            scalar(db, QStringLiteral("SELECT count(*) FROM fact_kuchun WHERE 单价 IS NOT NULL")).toInt(), 0);
+        // The bottle's own line still sets the bottle's prices.
+        line[QStringLiteral("@dianwei")] = QStringLiteral("瓶") + blanks(54);
+        line[QStringLiteral("@dianjie")] = 6.0;
+        call(db, QStringLiteral("Fact_ku"), line, false);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT 单价 FROM kuchun WHERE fujia IS NULL")).toDouble(), 6.0);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT min(单价) FROM fact_kuchun")).toDouble(), 6.0);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT 单价 FROM kuchun WHERE fujia IS NOT NULL")).toDouble(),
+                 58.0);
     }
 
     void sizeColumnsMoveWithTheStock_data() {

@@ -389,6 +389,25 @@ private slots:
         QTEST(number(u"领取数量"_s), "book");
     }
 
+    // The posting adds a further line's count to the first line's: a further line starts at nothing, as
+    // added, moved to another unit or counted afresh, so that a line left as proposed counts nothing twice.
+    void furtherStockTakingLineOfTheGoodsStartsAtNothing() {
+        setUpBill(u"盘点单"_s, u"盘点"_s);
+        addColaInTwoWarehouses();
+        warehouse = u"主仓"_s;
+        addLine(u"箱"_s);
+        QCOMPARE(number(u"领取数量"_s), 4.0);
+        addLine(u"瓶"_s);
+        QCOMPARE(number(u"帐面数量"_s), 48.0);
+        QCOMPARE(number(u"领取数量"_s), 0.0);
+        changeUnit(u"箱"_s);
+        QCOMPARE(number(u"帐面数量"_s), 4.0);
+        QCOMPARE(number(u"领取数量"_s), 0.0);
+        lineData->First();
+        changeUnit(u"瓶"_s); // the first line keeps counting the book
+        QCOMPARE(number(u"领取数量"_s), 48.0);
+    }
+
     void stockTakingLinesFollowTheWarehouse() {
         setUpBill(u"盘点单"_s, u"盘点"_s);
         addColaInTwoWarehouses();
@@ -407,7 +426,8 @@ private slots:
         };
         warehouse = u"分仓"_s;
         QVERIFY(pricing->ChangeWarehouse());
-        const QList<QList<double>> inBranch{{12, 12, 12 * 2.0}, {1, 1, 1 * 24.0}};
+        // The box line counts the goods a second time: it starts at nothing, its book on the first line.
+        const QList<QList<double>> inBranch{{12, 12, 12 * 2.0}, {1, 0, 0}};
         QCOMPARE(booksAndCounts(), inBranch);
         editable = false; // a saved bill stays as it was saved
         warehouse = u"主仓"_s;

@@ -588,6 +588,32 @@ private slots:
         QCOMPARE(live.count(QStringLiteral("gonyinshanmin")), 0);
     }
 
+    // 60 可乐 stand in 主仓 on the book; the count finds them in several lines, each starting from that book.
+    // A line: the count and the book in its unit, and the bottles its unit holds (0: one bottle).
+    void stockTakeOfOneGoodsInSeveralLines_data() {
+        QTest::addColumn<QList<QList<double>>>("lines");
+        QTest::addColumn<double>("counted");
+        QTest::newRow("shelf and back room") << QList<QList<double>>{{3, 60, 0}, {5, 60, 0}} << 8.0;
+        QTest::newRow("cases and bottles") << QList<QList<double>>{{2, 5, 12}, {5, 60, 0}} << 29.0;
+        QTest::newRow("one line") << QList<QList<double>>{{58, 60, 0}} << 58.0;
+    }
+    void stockTakeOfOneGoodsInSeveralLines() {
+        QFETCH(QList<QList<double>>, lines);
+        QFETCH(double, counted);
+        QList<BillLine> billLines;
+        for (const QList<double>& l : lines) {
+            BillLine line =
+                goodsLine(kCola, l[0], 0, l[2], l[2] > 0 ? QStringLiteral("箱") : QStringLiteral("瓶"));
+            line.bookQuantity = l[1];
+            billLines.append(line);
+        }
+        BillDocument b =
+            bill(QStringLiteral("盘点单"), QStringLiteral("盘点"), QStringLiteral("盘点"), billLines);
+        verifySaved(save(b));
+        QCOMPARE(live.warehouseStock(kCola, QStringLiteral("主仓")), counted);
+        QCOMPARE(live.goodsStock(kCola), 100.0 - 60.0 + counted);
+    }
+
     void eightClientsAtOnce() {
         constexpr int kClients = 8;
         constexpr int kBills = 50;
