@@ -300,22 +300,14 @@ private slots:
     void saveWhoseConnectionWentIsStoredOnce() {
         QFETCH(int, cut);
         const bool answerLost = TestSupport::Cut(cut) == TestSupport::Cut::AnswerLost;
-        Platform::TSocketConnection& connection = *fx.form->SocketConnection1;
-        const int serverPort = connection.Port;
-        TestSupport::CommitBreaker breaker{quint16(serverPort), TestSupport::Cut(cut)};
-        QVERIFY(breaker.isListening());
-        const auto connectTo = [&connection](int port) {
-            connection.Close();
-            connection.Port = port;
-            connection.Open();
-        };
+        TestSupport::CommitBreakerRoute route(*fx.form->SocketConnection1, TestSupport::Cut(cut));
+        QVERIFY(route.isListening());
         const auto running = [this] {
             return fx.value(u"select 客户单号 from neibuzenyuan where 姓名 = '张三'"_s).toInt();
         };
         const int runningBefore = running();
         TForm9* bill = saleOfTwoCola(); // adding a line commits a tracked price: the bill's save is the next
-        connectTo(breaker.serverPort());
-        const auto back = qScopeGuard([&] { connectTo(serverPort); });
+        route.through();
 
         MessageCapture capture;
         bill->SpeedButton1Click();

@@ -33,7 +33,6 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QScopeGuard>
 #include <QToolButton>
 
 using namespace Kavrel;
@@ -633,22 +632,14 @@ private slots:
         const bool answerLost = TestSupport::Cut(cut) == TestSupport::Cut::AnswerLost;
         MessageCapture capture;
         addCard(u"8001"_s, u"已开通"_s, u"王五"_s);
-        Platform::TSocketConnection& connection = *fx.form->SocketConnection1;
-        const int serverPort = connection.Port;
-        TestSupport::CommitBreaker breaker{quint16(serverPort), TestSupport::Cut(cut)};
-        QVERIFY(breaker.isListening());
-        const auto connectTo = [&connection](int port) {
-            connection.Close();
-            connection.Port = port;
-            connection.Open();
-        };
+        TestSupport::CommitBreakerRoute route(*fx.form->SocketConnection1, TestSupport::Cut(cut));
+        QVERIFY(route.isListening());
         TForm39 dialog(fx.form.get());
         dialog.Edit1->setText(u"8001"_s);
         dialog.Edit1Exit();
         dialog.Edit7->setText(u"50"_s);
         dialog.Edit7Exit();
-        connectTo(breaker.serverPort());
-        const auto back = qScopeGuard([&] { connectTo(serverPort); });
+        route.through();
 
         QVERIFY(!Platform::runGuarded([&] { dialog.BitBtn4Click(); }));
         QCOMPARE(capture.last().kind, Platform::MessageKind::Error);

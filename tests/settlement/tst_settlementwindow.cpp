@@ -426,17 +426,9 @@ private slots:
             pickCustomer(*bill, kOtherCustomer);
             addLine(*bill->ClientDataSet1, u"收款项目"_s, u"货款"_s, 25);
         }
-        Platform::TSocketConnection& connection = *fixture.form->SocketConnection1;
-        const int serverPort = connection.Port;
-        TestSupport::CommitBreaker breaker{quint16(serverPort), TestSupport::Cut(cut)};
-        QVERIFY(breaker.isListening());
-        const auto connectTo = [&connection](int port) {
-            connection.Close();
-            connection.Port = port;
-            connection.Open();
-        };
-        connectTo(breaker.serverPort());
-        const auto back = qScopeGuard([&] { connectTo(serverPort); });
+        TestSupport::CommitBreakerRoute route(*fixture.form->SocketConnection1, TestSupport::Cut(cut));
+        QVERIFY(route.isListening());
+        route.through();
 
         Platform::MessageCapture capture;
         save(*bill);

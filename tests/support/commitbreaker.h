@@ -2,6 +2,7 @@
 // CommitBreaker: a relay that cuts the connection at a save's commit, before the server has it or after it
 // answered, for the tests of a save whose outcome went with the connection.
 
+#include "platform/remote/socketconnection.h"
 #include "platform/remote/wireframe.h"
 
 #include <QCborArray>
@@ -78,6 +79,38 @@ private:
     quint16 m_serverPort;
     Cut m_cut;
     bool m_armed = true;
+};
+
+// A client's connection sent through a CommitBreaker from through() on (after the commits a test wants
+// stored, such as a tracked price's), and straight to the data server again when the route goes.
+class CommitBreakerRoute {
+public:
+    CommitBreakerRoute(Platform::TSocketConnection& connection, Cut cut)
+        : m_connection(connection), m_serverPort(connection.Port), m_breaker(quint16(connection.Port), cut) {}
+    ~CommitBreakerRoute() {
+        if (m_through)
+            connectTo(m_serverPort);
+    }
+    CommitBreakerRoute(const CommitBreakerRoute&) = delete;
+    CommitBreakerRoute& operator=(const CommitBreakerRoute&) = delete;
+
+    bool isListening() const { return m_breaker.isListening(); }
+    void through() {
+        m_through = true;
+        connectTo(m_breaker.serverPort());
+    }
+
+private:
+    void connectTo(int port) {
+        m_connection.Close();
+        m_connection.Port = port;
+        m_connection.Open();
+    }
+
+    Platform::TSocketConnection& m_connection;
+    int m_serverPort;
+    CommitBreaker m_breaker;
+    bool m_through = false;
 };
 
 } // namespace TestSupport

@@ -44,6 +44,14 @@ class TestTillLogin : public QObject {
     std::unique_ptr<TillTest::TillServer> m_server;
     std::unique_ptr<TForm1> m_main;
 
+    // The drawer amount stored on the cashier's open shift.
+    double openingCash(const QString& cashier) {
+        return m_server
+            ->scalar(u"select 登录金额 from vipminxi where 操作员 = ? and 交班 = 0 and 备注 = '开始登录'"_qs,
+                     {cashier})
+            .toDouble();
+    }
+
     int shiftRows(const QString& name) {
         return m_server->scalar(u"select count(*) from vipminxi where 操作员 = ? and 交班 = 0"_qs, {name})
             .toInt();
@@ -374,13 +382,7 @@ private slots:
         QCOMPARE(OpenShift(second, cashier, QDateTime::currentDateTime()), ShiftOpening::CashMissing);
         StoreOpeningCash(first, 50);
         StoreOpeningCash(second, 60);
-        QCOMPARE(
-            m_server
-                ->scalar(
-                    u"select 登录金额 from vipminxi where 操作员 = ? and 交班 = 0 and 备注 = '开始登录'"_qs,
-                    {cashier})
-                .toDouble(),
-            60.0);
+        QCOMPARE(openingCash(cashier), 60.0);
     }
 
     // A cashier who also writes member bills in the back office has their journal rows under his name with
@@ -399,13 +401,7 @@ private slots:
         QCOMPARE(OpenShift(shifts, cashier, QDateTime::currentDateTime()), ShiftOpening::Opened);
         StoreOpeningCash(shifts, 40);
         QCOMPARE(OpenShift(shifts, cashier, QDateTime::currentDateTime()), ShiftOpening::OpenAlready);
-        QCOMPARE(
-            m_server
-                ->scalar(
-                    u"select 登录金额 from vipminxi where 操作员 = ? and 交班 = 0 and 备注 = '开始登录'"_qs,
-                    {cashier})
-                .toDouble(),
-            40.0);
+        QCOMPARE(openingCash(cashier), 40.0);
     }
 
     void enterMovesToPasswordThenLogsIn() {
