@@ -29,9 +29,10 @@ struct LoginResult {
 
 // Looks the typed name up after trimming it (bound; the database's comparison decides what matches) and
 // checks the password after trimming it too, then whether the operator may use `client`: only a right
-// password learns that he may not. An operator logged in with the empty password is to choose one. A password still stored in plain text is replaced by its hash on its
-// first successful login. The operator's row stays current in the dataset, whose fields (when declared)
-// include 姓名, Pass and 属性. Errors of the data path (DataError) reach the caller.
+// password learns that he may not. An operator logged in with the empty password is to choose one
+// (choosePassword). A password still stored in plain text is replaced by its hash on its first successful
+// login. The operator's row stays current in the dataset, whose fields (when declared) include 姓名, Pass
+// and 属性. Errors of the data path (DataError) reach the caller.
 LoginResult CheckLogin(Platform::ClientDataSet& operators, LoginClient client, const QString& typedName,
                        const QString& typedPassword);
 
