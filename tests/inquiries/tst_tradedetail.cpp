@@ -14,10 +14,12 @@
 #include "platform/ui/dbgrid.h"
 #include "tests/inquiries/inquiryfixture.h"
 #include "tests/runner/windowtest.h"
+#include "tests/support/gridtexts.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -104,6 +106,34 @@ private slots:
         list->Edit1->setText(text);
         QTest::keyClick(list->Edit1, Qt::Key_Return);
         QTEST(numbers(*list->ClientDataSet1), "bills");
+    }
+
+    // A bill number of today's form stands whole: cut at 14 ("20261216XS000...") one bill of the day looked
+    // like the next.
+    void showsWholeBillNumbers_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("purchases") << u"TForm10"_s << u"进货单"_s;
+        QTest::newRow("sales") << u"TForm11"_s << u"销售单"_s;
+        QTest::newRow("sales returns") << u"TForm12"_s << u"销售退货单"_s;
+        QTest::newRow("purchase returns") << u"TForm13"_s << u"进货退货单"_s;
+    }
+    void showsWholeBillNumbers() {
+        QFETCH(QString, window);
+        QFETCH(QString, type);
+        const QString number = QDate::currentDate().toString(u"yyyyMMdd"_s) + u"XS00018"_s;
+        addLine(number, type, u"张三"_s, u"可乐"_s, 1, 5, 0, 0, true);
+        const auto remove =
+            qScopeGuard([&] { fx.sql(u"delete from shanchaxin where 单据号 = ?"_s, {number}); });
+        TradeDetailWindow* list = open(window);
+        QVERIFY(list);
+        const Platform::DBGrid& grid = *list->DBGrid1;
+        const int column = grid.columnOfField(u"单据号"_s);
+        QVERIFY(column >= 0);
+        const int row = numbers(*list->ClientDataSet1).indexOf(number);
+        QVERIFY(row >= 0);
+        QCOMPARE(grid.model()->index(row, column).data().toString(), number);
+        QVERIFY(TestSupport::cellShownWhole(grid, row, column));
     }
 
     void amountsTintsAndColumns() {

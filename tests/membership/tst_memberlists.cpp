@@ -18,14 +18,13 @@
 #include "tests/masterdata/masterfixture.h"
 #include "tests/membership/memberwindows.h"
 #include "tests/runner/windowtest.h"
+#include "tests/support/gridtexts.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QStyle>
 #include <QToolButton>
 
 using namespace Kavrel;
@@ -121,13 +120,9 @@ private slots:
         const Platform::DBGrid& grid = *journal->DBGrid1;
         const int column = GridTitles(grid).indexOf(u"单据号"_s);
         QVERIFY(column >= 0);
-        const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
-        for (int row = 0; row < grid.model()->rowCount(); ++row) {
-            const QString number = grid.model()->index(row, column).data().toString();
-            QVERIFY2(grid.fontMetrics().horizontalAdvance(number) + margins <=
-                         grid.horizontalHeader()->sectionSize(column),
-                     qPrintable(number));
-        }
+        for (int row = 0; row < grid.model()->rowCount(); ++row)
+            QVERIFY2(TestSupport::cellShownWhole(grid, row, column),
+                     qPrintable(grid.model()->index(row, column).data().toString()));
     }
 
     void levelRenamedTakesItsCards() {

@@ -98,7 +98,8 @@ QList<FieldDecl> orderInquiryFields() {
 
 QList<FieldDecl> tradeDetailFields() {
     using namespace inquiryfields;
-    QList<FieldDecl> fields{{u"单据号", T, 20, 14}, {u"日期", T, 20, 10}};
+    // A bill number whole ("20261216XS00001"): cut at 14 one bill of the day looked like the next.
+    QList<FieldDecl> fields{{u"单据号", T, 20, 16}, {u"日期", T, 20, 10}};
     fields << goodsAndPrice(false);
     fields << QList<FieldDecl>{{u"金额", F, 0, 8, nullptr, kMoney, Platform::FieldKind::Calculated},
                                {u"操作员", T, 20, 6},
