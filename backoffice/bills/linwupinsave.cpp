@@ -116,6 +116,9 @@ void TForm9::SpeedButton1Click() {
         });
     switch (outcome.status) {
     case Rules::SaveStatus::Saved:
+        // A stock-take moved from the stock the save found, which a sale since the line was added changed.
+        if (Type()->stockTaking)
+            Rules::WriteBookQuantities(*ClientDataSet1, bill.lines);
         ShowSaved(bill.header);
         break;
     case Rules::SaveStatus::Stopped:

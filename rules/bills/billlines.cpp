@@ -93,6 +93,19 @@ QList<BillLine> ReadBillLines(ClientDataSet& lines) {
     return result;
 }
 
+void WriteBookQuantities(ClientDataSet& lines, const QList<BillLine>& saved) {
+    Field* book = lines.FieldByName(u"帐面数量"_s);
+    qsizetype i = 0;
+    Platform::ForEachRow(lines, [&] {
+        if (i < saved.size() && book->AsFloat() != saved.at(i).bookQuantity) {
+            lines.Edit();
+            book->SetAsFloat(saved.at(i).bookQuantity);
+            lines.Post();
+        }
+        ++i;
+    });
+}
+
 QHash<QString, QString> BillLineColumnAliases() {
     return {{u"维修项目及配件"_s, u"名称"_s},
             {u"数量"_s, u"领取数量"_s},

@@ -88,6 +88,10 @@ private:
 // DataError when the dataset lacks a field of the line record, with lines or without.
 QList<BillLine> ReadBillLines(Platform::ClientDataSet& lines);
 
+// After a stock-take's save: each line's 帐面数量 as the save read it (`saved`: the lines ReadBillLines gave,
+// in the same order).
+void WriteBookQuantities(Platform::ClientDataSet& lines, const QList<BillLine>& saved);
+
 // Column titles of the column settings -> line fields: the bill window's rows name some fields by the
 // title a bill type gives them (数量, 零售价, 销价1, ...).
 QHash<QString, QString> BillLineColumnAliases();

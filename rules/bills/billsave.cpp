@@ -84,11 +84,13 @@ void dropOrderLines(PostingSql& sql, const QString& order) {
                               QStringLiteral("dingdandiao")}});
 }
 
-// What the save learns when it commits: the numbers drawn and the partner's balance after the bill.
+// What the save learns when it commits: the numbers drawn, the partner's balance after the bill and a
+// stock-take's books.
 struct Drawn {
     NumberDraw draw;
     StoredNumbers numbers;
     std::optional<std::pair<BalanceMove, LaterRow>> balances;
+    StockTakeBooks books;
 };
 
 // The bill's writes all go with the commit, in one order, the values they draw read among them on the
@@ -98,8 +100,9 @@ struct Drawn {
 // row, the card. The counters' row also guards the day's row before it is made.
 Drawn postBill(PostingSql& sql, BillDocument& bill, const PostingRule& rule, const QVariantList& level) {
     BillHeader& h = bill.header;
+    StockTakeBooks books;
     if (rule.stock)
-        postStockMovement(sql, bill, rule);
+        books = postStockMovement(sql, bill, rule);
     // The history rows, the longest write of a save, go in before the shared rows are taken, under a number
     // of their own, and take the bill's number once it is drawn: every numbered save waits while another
     // holds the counters' row. Where one transaction writes at a time, nothing waits for the rows of a save
@@ -111,7 +114,7 @@ Drawn postBill(PostingSql& sql, BillDocument& bill, const PostingRule& rule, con
     std::optional<BalanceMove> move;
     if (rule.ledger != PartnerLedger::None)
         move = partnerLedgerMove(h, rule);
-    Drawn drawn{drawBillNumbers(sql, h, rule, move ? &*move : nullptr), {}, std::nullopt};
+    Drawn drawn{drawBillNumbers(sql, h, rule, move ? &*move : nullptr), {}, std::nullopt, books};
     if (move && !drawn.draw.movedBalances())
         move->send(sql);
     drawn.numbers = drawn.draw.later(sql);
@@ -149,8 +152,10 @@ void postOrder(PostingSql& sql, BillDocument& bill, const PostingRule& rule) {
     sql.append(Providers::kOrders, orderRows(bill, {h.billNumber, partnerNumber, roundCents(h.balance)}));
 }
 
-// The header after the commit: the numbers and the balance as stored.
-void storeDrawn(const Platform::AppServer& server, BillHeader& h, const Drawn& drawn) {
+// The bill after the commit: the numbers, the balance and the books as stored.
+void storeDrawn(const Platform::AppServer& server, BillDocument& bill, const Drawn& drawn) {
+    drawn.books.store(server, bill.lines);
+    BillHeader& h = bill.header;
     const BillNumbers numbers =
         drawn.draw.numbers(drawn.numbers.read ? drawn.numbers.read->row(server) : QVariantList());
     h.billNumber = numbers.billNumber;
@@ -211,12 +216,13 @@ SaveOutcome saveBill(Platform::AppServer& server, BillDocument& bill, bool saveE
             if (alsoPost.post)
                 alsoPost.post(sql, posted, drawn.numbers.billNumber);
             transaction.commit();
-            storeDrawn(server, posted.header, drawn);
+            storeDrawn(server, posted, drawn);
         }
 
         posted.header.importedOrder = kNoImportedOrder;
         posted.header.reopenedOrder = false;
         bill.header = posted.header;
+        bill.lines = posted.lines;
         return {SaveStatus::Saved, QString(), SaveFocus::None, moment};
     } catch (const DataError& e) {
         return {SaveStatus::Failed, e.message(), focusFor(e.message()), moment};

@@ -49,8 +49,8 @@ struct AlsoPost {
     std::function<void(PostingSql&, const BillDocument&, const QVariant& billNumber)> post;
 };
 
-// On Saved the header carries the number stored, the partner's running number and the new balance, and
-// the imported order mark is reset.
+// On Saved the header carries the number stored, the partner's running number and the new balance, the
+// imported order mark is reset, and a stock-take's lines carry the book their stock moved from.
 SaveOutcome saveBill(Platform::AppServer& server, BillDocument& bill, bool saveEnabled,
                      const BeforePosting& beforePosting = {}, const AlsoPost& alsoPost = {});
 

@@ -17,6 +17,21 @@ Param text(const char* name, const QString& value) {
 Param number(const char* name, double value) {
     return Param{QString::fromLatin1(name), FieldType::Float, value};
 }
+
+// The lines of the goods whose first line is named[first], that line first.
+QList<int> linesOfGoods(const QList<std::pair<QString, int>>& named, qsizetype first) {
+    QList<int> lines;
+    for (qsizetype i = first; i < named.size() && named[i].first == named[first].first; ++i)
+        lines.append(named[i].second);
+    return lines;
+}
+
+// A stock-take line's book as the save found it, in place of the one it was added with.
+void sendBook(QList<Param>& params, const QVariant& book) {
+    for (Param& p : params)
+        if (p.name == QStringLiteral("@xiaojie2"))
+            p.value = book;
+}
 } // namespace
 
 QList<Param> stockParams(const BillLine& line, const BillHeader& header, const PostingRule& rule) {
@@ -50,25 +65,27 @@ QList<Param> stockParams(const BillLine& line, const BillHeader& header, const P
 // holds its goods' rows until the save ends, so every save takes them in one order, by the name that finds
 // them: two bills of the same goods in other orders would each hold what the other waits for. Lines of
 // one goods keep their order (a purchase's average weighs them in turn).
-void postStockMovement(PostingSql& sql, const BillDocument& bill, const PostingRule& rule) {
-    QList<std::pair<QString, const BillLine*>> named;
-    for (const BillLine& line : bill.lines)
-        if (line.named())
-            named.append({Platform::TrimBlanks(line.name).toCaseFolded(), &line});
+StockTakeBooks postStockMovement(PostingSql& sql, const BillDocument& bill, const PostingRule& rule) {
+    QList<std::pair<QString, int>> named;
+    for (int i = 0; i < bill.lines.size(); ++i)
+        if (bill.lines.at(i).named())
+            named.append({Platform::TrimBlanks(bill.lines.at(i).name).toCaseFolded(), i});
     std::stable_sort(named.begin(), named.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    // A goods item counted in several lines (its cases and its loose bottles) has one book: the first line
-    // brings the stock from the book to its count, the others add their counts.
+    // A goods item counted in several lines (its cases and its loose bottles) has one book, read at the
+    // save: the first line brings the stock from the book to its count, the others add their counts.
     const BillType* type = BillTypeNamed(rule.billType);
     const bool counted = type && type->stockTaking;
-    QList<QList<Param>> calls;
+    StockTakeBooks books;
     for (qsizetype i = 0; i < named.size(); ++i) {
-        BillLine sent = *named[i].second;
-        if (counted && i > 0 && named[i - 1].first == named[i].first)
-            sent.bookQuantity = 0;
-        calls.append(stockParams(sent, bill.header, rule));
+        QList<Param> params = stockParams(bill.lines.at(named[i].second), bill.header, rule);
+        if (counted)
+            sendBook(params, i > 0 && named[i - 1].first == named[i].first
+                                 ? QVariant(0.0)
+                                 : books.read(sql, bill.header, bill.lines, linesOfGoods(named, i)));
+        sql.call(Providers::kStock, QStringLiteral("Fact_ku"), params);
     }
-    sql.callEach(Providers::kStock, QStringLiteral("Fact_ku"), calls);
+    return books;
 }
 
 } // namespace Rules

@@ -5,6 +5,7 @@
 #include "rules/bills/billdocument.h"
 #include "rules/bills/postingrules.h"
 #include "rules/bills/postingsql.h"
+#include "rules/bills/stocktakebooks.h"
 
 namespace Rules {
 
@@ -12,6 +13,8 @@ namespace Rules {
 // whole number. A price adjustment sends the line's new prices instead of price, factor and book quantity.
 QList<Platform::Param> stockParams(const BillLine& line, const BillHeader& header, const PostingRule& rule);
 
-void postStockMovement(PostingSql& sql, const BillDocument& bill, const PostingRule& rule);
+// A stock-take's lines move from the book read at the save (StockTakeBooks), not the one they were added
+// with; the books come back for the commit to write into the lines.
+StockTakeBooks postStockMovement(PostingSql& sql, const BillDocument& bill, const PostingRule& rule);
 
 } // namespace Rules

@@ -18,6 +18,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagecapture.h"
+#include "rules/bills/billsave.h"
 #include "rules/bills/lostsave.h"
 #include "tests/masterdata/masterfixture.h"
 #include "tests/runner/windowtest.h"
@@ -614,6 +615,48 @@ private slots:
         bill->SpeedButton1Click();
         QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u' ')));
         QCOMPARE(warehouseStock(u"分仓"_s), 5.0);
+    }
+
+    // The clerk adds 雪碧 in the morning (22 in 总仓 on the book) and counts 20 on the shelf in the
+    // afternoon, after the till sold 3 of 总仓's: the save brings 总仓 to the 20 counted, the shop's stock
+    // moves by the same, and the line shows the book it moved from.
+    void stockTakeAfterATillSale() {
+        MessageCapture capture;
+        addSpriteStock();
+        TForm9* bill = open(9);
+        bill->ComboBox1->setCurrentText(u"总仓"_s);
+        addLine(u"雪碧"_s);
+        QCOMPARE(lineText(1, u"帐面数量"_s), u"22.00"_s);
+        setQuantity(20);
+
+        BillDocument sale;
+        sale.header.billType = u"销售单"_s;
+        sale.header.partnerKind = u"客户"_s;
+        sale.header.partner = u"张三"_s;
+        sale.header.billDate = QDateTime::currentDateTime();
+        sale.header.warehouse = u"总仓"_s;
+        sale.header.operatorName = u"管理员"_s;
+        sale.header.total = sale.header.received = 9;
+        BillLine sold;
+        sold.code = u"102"_s;
+        sold.name = u"雪碧"_s;
+        sold.unit = u"瓶"_s;
+        sold.quantity = 3;
+        sold.price = 3;
+        sold.amount = 9;
+        sale.lines = {sold};
+        const SaveOutcome till = saveBill(*fx.form->SocketConnection1, sale, true);
+        QVERIFY2(till.status == SaveStatus::Saved, qPrintable(till.message));
+        QCOMPARE(warehouseStock(u"总仓"_s), 19.0);
+
+        bill->SpeedButton1Click();
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u' ')));
+        QCOMPARE(warehouseStock(u"总仓"_s), 20.0);
+        QCOMPARE(warehouseStock(u"分仓"_s), 8.0);
+        QCOMPARE(fx.value(u"select kushulian from kuchun where 名称 = '雪碧'"_s).toDouble(), 28.0);
+        QCOMPARE(lineText(1, u"帐面数量"_s), u"19.00"_s);
+        QCOMPARE(lines().FieldByName(u"领取数量"_s)->AsFloat(), 20.0);
+        QCOMPARE(fx.value(u"select 数量 from shanchaxin where 单据类型 = '盘点单'"_s).toDouble(), 20.0);
     }
 
     // Opening the warehouse list and closing it again leaves the bill where it was, its counts too.

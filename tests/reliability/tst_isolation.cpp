@@ -129,16 +129,22 @@ private slots:
         QCOMPARE(live.value(QStringLiteral("select i1 from baobiao")).toInt(), counter);
     }
 
-    // A till selling while another sale or a stock-taking is under way: every posting counts. The
-    // stock-taking reads its book quantity (10), counts 9, and posts the difference, so a sale between
-    // reading and posting stays counted.
+    // A till selling while another sale or a stock-taking is under way: every sale counts, and a
+    // stock-taking brings the stock to its count. The stock-taking's line took its book (10) when it was
+    // added, and 9 are counted on the shelf when it is saved: a sale between adding and saving is off the
+    // shelf and off the stock already, so the save moves from the stock it finds, not from that book. A
+    // stock-taking saved while a sale holds the goods waits for it, and moves from what the sale left.
     void stockMovements_data() {
         Reliability::addScheduleColumns();
         QTest::addColumn<double>("stock");
         const QString counted =
             QStringLiteral("s1 count: 10|s2 sell: 20240507XS00001|s1 post: 20240507PD00001");
         QTest::newRow("stock-taking around a sale")
-            << QStringLiteral("s1 count|s2 sell|s1 post") << counted << counted << 7.0;
+            << QStringLiteral("s1 count|s2 sell|s1 post") << counted << counted << 9.0;
+        const QString waits = QStringLiteral("s1 count: 10|s2 begin: ok|s2 sell 1: ok|s1 post: waiting|s2 "
+                                             "commit: ok|s1 post: 20240507PD00001");
+        QTest::newRow("stock-taking while a sale holds the goods")
+            << QStringLiteral("s1 count|s2 begin|s2 sell 1|s1 post|s2 commit") << waits << waits << 9.0;
         QTest::newRow("a sale while another holds its stock posting")
             << QStringLiteral("s1 begin|s1 sell 1|s2 sell|s1 commit")
             << QStringLiteral("s1 begin: ok|s1 sell 1: ok|s2 sell: waiting|s1 commit: ok|"
@@ -174,8 +180,9 @@ private slots:
             return save(
                 c, bill(QStringLiteral("盘点单"), QStringLiteral("盘点"), QStringLiteral("盘点"), {line}));
         });
-        s->addStep(QStringLiteral("s1"), QStringLiteral("sell 1"),
-                   [](IsolationClient& c) { return postStock(c, sale(1)); });
+        for (const char* client : {"s1", "s2"})
+            s->addStep(QString::fromLatin1(client), QStringLiteral("sell 1"),
+                       [](IsolationClient& c) { return postStock(c, sale(1)); });
         s->addStep(QStringLiteral("s2"), QStringLiteral("sell"),
                    [](IsolationClient& c) { return save(c, sale(2)); });
         QCOMPARE(s->run(order.split(QLatin1Char('|'))), expectedLog());

@@ -614,6 +614,56 @@ private slots:
         QCOMPARE(live.goodsStock(kCola), 100.0 - 60.0 + counted);
     }
 
+    // The clerk adds the lines in the morning, when 60 可乐 stand in 主仓 (100 in all), and saves in the
+    // afternoon, after the till sold 7: those bottles are gone from the shelf and from the stock alike, so
+    // the stock ends at the count, the lines show the book it moved from, and the history the count.
+    // A line: the count in its unit and the bottles its unit holds (0: one bottle).
+    void stockTakeAfterASale_data() {
+        QTest::addColumn<QList<QList<double>>>("lines");
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<double>("counted");
+        QTest::newRow("one line") << QList<QList<double>>{{50, 0}} << QStringLiteral("主仓") << 50.0;
+        QTest::newRow("cases and bottles")
+            << QList<QList<double>>{{2, 12}, {5, 0}} << QStringLiteral("主仓") << 29.0;
+        QTest::newRow("no warehouse") << QList<QList<double>>{{80, 0}} << QString() << 80.0;
+    }
+    void stockTakeAfterASale() {
+        QFETCH(QList<QList<double>>, lines);
+        QFETCH(QString, warehouse);
+        QFETCH(double, counted);
+        const double morning = warehouse.isEmpty() ? 100 : 60;
+        QList<BillLine> billLines;
+        for (const QList<double>& l : lines) {
+            BillLine line =
+                goodsLine(kCola, l[0], 0, l[1], l[1] > 0 ? QStringLiteral("箱") : QStringLiteral("瓶"));
+            line.bookQuantity = morning / (l[1] > 0 ? l[1] : 1);
+            billLines.append(line);
+        }
+        BillDocument count =
+            bill(QStringLiteral("盘点单"), QStringLiteral("盘点"), QStringLiteral("盘点"), billLines);
+        count.header.warehouse = warehouse;
+
+        BillDocument sale =
+            bill(QStringLiteral("销售单"), QStringLiteral("客户"), kCustomer, {goodsLine(kCola, 7, 2)});
+        verifySaved(save(sale));
+        const double afternoon = morning - 7;
+        verifySaved(save(count));
+
+        if (warehouse.isEmpty()) {
+            QCOMPARE(live.goodsStock(kCola), counted);
+        } else {
+            QCOMPARE(live.warehouseStock(kCola, warehouse), counted);
+            QCOMPARE(live.goodsStock(kCola), 93.0 - afternoon + counted);
+        }
+        for (const BillLine& line : count.lines)
+            QCOMPARE(line.bookQuantity, afternoon / (line.factor > 0 ? line.factor : 1));
+        QCOMPARE(
+            number(QStringLiteral("select sum(数量 * (case when fujiashulian > 0 then fujiashulian else 1 "
+                                  "end)) from shanchaxin where 单据号 = ?"),
+                   {count.header.billNumber}),
+            counted);
+    }
+
     void eightClientsAtOnce() {
         constexpr int kClients = 8;
         constexpr int kBills = 50;
