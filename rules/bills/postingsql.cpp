@@ -44,10 +44,4 @@ void PostingSql::call(const QString& provider, const QString& procedure, const Q
     m_server.executeLater(provider, procedure, params);
 }
 
-void PostingSql::callEach(const QString& provider, const QString& procedure,
-                          const QList<QList<Param>>& calls) {
-    for (const QList<Param>& params : calls)
-        call(provider, procedure, params);
-}
-
 } // namespace Rules

@@ -58,9 +58,6 @@ public:
     void append(const QString& provider, const RowsToAppend& rows);
     // A stored procedure with its parameters, its answer not needed: sent as send() is.
     void call(const QString& provider, const QString& procedure, const QList<Platform::Param>& params);
-    // The procedure once per parameter list, in order, each sent as send() is.
-    void callEach(const QString& provider, const QString& procedure,
-                  const QList<QList<Platform::Param>>& calls);
 
 private:
     Platform::AppServer& m_server;
