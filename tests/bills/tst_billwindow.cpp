@@ -657,6 +657,7 @@ private slots:
         QCOMPARE(lineText(1, u"帐面数量"_s), u"19.00"_s);
         QCOMPARE(lines().FieldByName(u"领取数量"_s)->AsFloat(), 20.0);
         QCOMPARE(fx.value(u"select 数量 from shanchaxin where 单据类型 = '盘点单'"_s).toDouble(), 20.0);
+        QVERIFY(bill->grab().save(QDir(startDir).filePath(u"billwindow-stocktake.png"_s)));
     }
 
     // Opening the warehouse list and closing it again leaves the bill where it was, its counts too.
