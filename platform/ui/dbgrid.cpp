@@ -453,6 +453,24 @@ void DBGrid::writeCell(const QModelIndex& index, const QString& text) {
         m_refusedText = text;
 }
 
+namespace {
+
+// Rows enough for a list's figures, few enough that a grid of many rows opens at once.
+constexpr int kNumberRowsMeasured = 200;
+
+bool showsNumbers(const Field& field) {
+    switch (field.DataType()) {
+    case FieldType::Int:
+    case FieldType::Float:
+    case FieldType::Money:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void DBGrid::applyColumnWidths() {
     if (!m_model)
         return;
@@ -467,6 +485,12 @@ void DBGrid::applyColumnWidths() {
                 width = qMax(width, data.horizontalAdvance(m_model->index(row, column).data().toString()));
         } else {
             width = qMax(field->DisplayChars() * digit, title.horizontalAdvance(field->Label()));
+            // A number cut short is read as another one ("1234567.89" as "123456..."): a column of numbers
+            // is at least as wide as the widest of the first rows it shows.
+            if (showsNumbers(*field))
+                for (int row = 0, rows = qMin(m_model->rowCount(), kNumberRowsMeasured); row < rows; ++row)
+                    width =
+                        qMax(width, data.horizontalAdvance(m_model->index(row, column).data().toString()));
         }
         horizontalHeader()->resizeSection(column, width + 8);
     }

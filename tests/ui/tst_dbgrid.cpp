@@ -6,6 +6,7 @@
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/picklist.h"
 #include "tests/runner/windowtest.h"
+#include "tests/support/gridtexts.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -569,6 +570,23 @@ private slots:
         QCOMPARE(f.column("名称"), -1);
         QVERIFY(f.grid->columnWidth(f.column("备注")) <
                 metrics.horizontalAdvance(QString(10, QLatin1Char('0'))));
+    }
+
+    // A figure wider than its column widens it: "1234567.89" cut to "123456..." reads as another number.
+    // A text keeps the width it was given.
+    void numbersStandWhole() {
+        GridFixture f;
+        QVERIFY(f.shown());
+        f.data.First();
+        f.data.Edit();
+        f.data.FieldByName(QStringLiteral("领取数量"))->SetAsFloat(1234567.89);
+        f.data.FieldByName(QStringLiteral("备注"))->SetAsString(QStringLiteral("一段长长的备注文字"));
+        f.data.Post();
+        for (const char* name : {"领取数量", "备注"})
+            f.data.FieldByName(QString::fromUtf8(name))->DisplayWidth = 6;
+        f.grid->refreshColumns();
+        QVERIFY(TestSupport::cellShownWhole(*f.grid, 0, f.column("领取数量")));
+        QVERIFY(!TestSupport::cellShownWhole(*f.grid, 0, f.column("备注")));
     }
 
     void rowsAndColumnsFollowTheGridsFont() {
