@@ -227,8 +227,8 @@ private slots:
                               u"进退金额：4.00"_s, u"毛利：30.50"_s}));
     }
 
-    // The partners' day rows add up to the bills and the receipt; the balances are what is owed.
-    void partnerDaysAndBalances() {
+    // The partners' day rows add up to the bills and the receipt.
+    void partnerDays() {
         ClientDataSet days;
         days.SetRemoteServer(&live.client());
         days.ProviderName = Rules::Providers::kDaySums;
@@ -237,10 +237,35 @@ private slots:
         QCOMPARE(PartnerTotalValues(totals),
                  (QStringList{u"115.50"_s, u"3.00"_s, u"340.00"_s, u"4.00"_s, u"15.00"_s, u"0.00"_s,
                               u"104.50"_s, u"103.00"_s, u"0.00"_s, u"0.00"_s, u"16.50"_s}));
-        QCOMPARE(live.value(u"select F5 from gonyinshan where 供应商名称 = ?"_s, {u"李四"_s}).toDouble(),
-                 240.0);
-        QCOMPARE(live.value(u"select F5 from neibuzenyuan where 姓名 = ?"_s, {u"王五"_s}).toDouble(), 0.0);
-        QCOMPARE(live.value(u"select F5 from neibuzenyuan where 姓名 = ?"_s, {u"张三"_s}).toDouble(), 0.0);
+    }
+
+    // Each partner's balance, and its ledger's balance after each of its postings in turn.
+    void balancesAndLedgers_data() {
+        QTest::addColumn<QString>("partner");
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<QStringList>("ledger");
+        QTest::newRow("李四: the purchase on credit still owed")
+            << u"李四"_s << u"240.00"_s << QStringList{u"240.00"_s, u"240.00"_s, u"240.00"_s};
+        QTest::newRow("王五: the sale on credit, then its receipt")
+            << u"王五"_s << u"0.00"_s << QStringList{u"15.00"_s, u"0.00"_s};
+        QTest::newRow("张三: paid and refunded in full")
+            << u"张三"_s << u"0.00"_s << QStringList{u"0.00"_s, u"0.00"_s};
+        QTest::newRow("零售客户") << u"零售客户"_s << u"0.00"_s << QStringList{u"0.00"_s};
+    }
+    void balancesAndLedgers() {
+        QFETCH(QString, partner);
+        const bool supplier = partner == u"李四"_s;
+        const QString balance = supplier ? u"select F5 from gonyinshan where 供应商名称 = ?"_s
+                                         : u"select F5 from neibuzenyuan where 姓名 = ?"_s;
+        QTEST(QString::number(live.value(balance, {partner}).toDouble(), 'f', 2), "balance");
+        const QString ledger = supplier ? u"select F5 from gonyinshanmin where 供应商名称 = ? "
+                                          "order by cast(供应商单号 as integer)"_s
+                                        : u"select F5 from kehumin where 客户名称 = ? "
+                                          "order by cast(客户单号 as integer)"_s;
+        QStringList balances;
+        for (const QVariantList& row : live.rows(ledger, {partner}))
+            balances << QString::number(row.value(0).toDouble(), 'f', 2);
+        QTEST(balances, "ledger");
     }
 
     // 120 bottles in, 27 sold, 2 sent back, one returned: 93 and 34 bottles at 2.00 each.
