@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTest>
 #include <cmath>
 
@@ -206,6 +207,49 @@ private slots:
         // F11 again does nothing
         key(*window, Qt::Key_F11);
         QCOMPARE(counter("i14"), before + 1);
+    }
+
+    // A stored sale stays on screen as it was stored until the next sale: F8 takes no line off it, F7 adds
+    // no gift to it, and Page Up does not park it in 取单, where it would be recalled and booked again. A
+    // reprint shows what the bill holds.
+    void storedSaleKeepsItsLines_data() {
+        QTest::addColumn<Qt::Key>("command");
+        QTest::newRow("F8 删除") << Qt::Key_F8;
+        QTest::newRow("F7 赠送礼品") << Qt::Key_F7;
+        QTest::newRow("Page Up 挂单") << Qt::Key_PageUp;
+    }
+    void storedSaleKeepsItsLines() {
+        QFETCH(Qt::Key, command);
+        QVERIFY(server().exec(u"delete from liping"_qs));
+        QVERIFY(server().exec(u"insert into liping (商品名称, 开始积分, 结束积分, 增减积分, 每次赠送量) "
+                              "values ('橙汁', 0, 100000, -50, 1)"_qs));
+        const int parked = count(u"select count(*) from kuadan"_qs);
+        auto window = memberSale(u"8001"_qs, u"100"_qs);
+        ring(*window, u"1003"_qs);
+        key(*window, Qt::Key_F11);
+        QVERIFY(!window->SpeedButton1->isEnabled());
+        const QString bill = window->Edit1->text();
+        const QString due = window->Edit6->text();
+        QCOMPARE(number(u"select sum(金额) from shanchaxin where 单据号 = ?"_qs, {bill}), due.toDouble());
+
+        MessageCapture capture;
+        capture.answers << IdYes;
+        capture.onDialog = [&](QDialog& dialog) {
+            if (auto* gifts = qobject_cast<TForm4*>(&dialog))
+                gifts->DBGrid1DblClick();
+        };
+        key(*window, command);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 2);
+        QCOMPARE(window->Edit6->text(), due);
+        QCOMPARE(window->Edit1->text(), bill);
+        QCOMPARE(count(u"select count(*) from kuadan"_qs), parked);
+
+        QFile::remove(portPath());
+        capture.answers << IdYes; // 已打印。是否再次打印?
+        window->SpeedButton3Click();
+        QStringEncoder gbk("GBK");
+        QVERIFY(portBytes().contains(QByteArray(gbk.encode(u"金额:"_qs + due))));
     }
 
     void memberEarnsPoints() {
