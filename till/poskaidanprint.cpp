@@ -72,9 +72,11 @@ bool TForm9::Button9Click() {
         const auto field = [this](const char* name) {
             return ClientDataSet1->FieldByName(QString::fromUtf8(name));
         };
+        const bool package = field("附加数量")->AsFloat() > 0;
         receipt.lines.append({field("编号")->AsString(), field("名称")->AsString(),
                               field("领取数量")->AsFloat(), field("单价")->AsFloat(),
-                              field("金额")->AsFloat()});
+                              field("金额")->AsFloat(),
+                              package ? field("单位")->AsString().trimmed() : QString()});
     });
     receipt.totalQuantity = Edit4->text();
     receipt.due = Edit6->text();

@@ -252,6 +252,23 @@ private slots:
         QVERIFY(portBytes().contains(QByteArray(gbk.encode(u"金额:"_qs + due))));
     }
 
+    // The receipt of a sale of bottles and a box of them names the box, so that the box's line does not
+    // read as bottles at the box's price.
+    void receiptNamesThePackage() {
+        auto window = openWindow();
+        ring(*window, u"1001"_qs);
+        ring(*window, u"6901234567891"_qs);
+        typeInto(window->Edit13, u"100"_qs);
+        MessageCapture capture;
+        key(*window, Qt::Key_F6);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QStringEncoder gbk("GBK");
+        const QByteArray receipt = portBytes();
+        QVERIFY(receipt.contains("1001     " + QByteArray(gbk.encode(u"可乐\r\n"_qs))));
+        QVERIFY2(receipt.contains("1001     " + QByteArray(gbk.encode(u"可乐（盒）\r\n"_qs))),
+                 receipt.constData());
+    }
+
     void memberEarnsPoints() {
         const double points = number(u"select 当前积分 from vipcard where 卡号 = '8002'"_qs);
         auto window = memberSale(u"8002"_qs, u"50"_qs);

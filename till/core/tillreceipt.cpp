@@ -65,7 +65,9 @@ QByteArray TillReceiptText(const ReceiptData& r, const QString& codePage) {
     for (const ReceiptLine& l : r.lines) {
         if (l.name.isEmpty())
             break;
-        w.leftAligned(l.code, 9).line(l.name);
+        // "可乐 2 45.00" alone reads as two bottles at 45.00 each: a case says so.
+        w.leftAligned(l.code, 9).line(l.unit.isEmpty() ? l.name
+                                                       : QStringLiteral("%1（%2）").arg(l.name, l.unit));
         const QByteArray figures =
             w.rightAligned(QString::number(l.quantity, 'g', 15) + QStringLiteral("  "), 5) +
             w.rightAligned(receiptMoney(l.price) + u' ', 7) + ' ' + w.rightAligned(receiptMoney(l.amount), 6);
