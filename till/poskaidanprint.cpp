@@ -80,8 +80,12 @@ bool TForm9::Button9Click() {
     });
     receipt.totalQuantity = Edit4->text();
     receipt.due = Edit6->text();
-    const Platform::NumberText tendered = Platform::ReadNumberText(Edit13->text());
-    if (tendered.isNumber()) {
+    if (m_return) {
+        const Platform::NumberText paidOut = Platform::ReadNumberText(Edit7->text());
+        if (paidOut.isNumber())
+            receipt.paidOut = Platform::formatFloat(QStringLiteral("0.00"), paidOut.value);
+    } else if (const Platform::NumberText tendered = Platform::ReadNumberText(Edit13->text());
+               tendered.isNumber()) {
         Edit13->setText(Platform::formatFloat(QStringLiteral("0.00"), tendered.value));
         receipt.tendered = Edit13->text();
     }

@@ -428,6 +428,14 @@ private slots:
         QCOMPARE(count(u"select count(*) from vipminxi where 单据号 = ? and Pos退货 = 4 and 实付金额 = 3"_qs,
                        {bill}),
                  1);
+        // The customer's receipt says what he was paid back, not a tender of 0.00 and no change.
+        key(*window, Qt::Key_F6);
+        QVERIFY(capture.shown.isEmpty());
+        QStringEncoder gbk("GBK");
+        const QByteArray receipt = portBytes();
+        QVERIFY2(receipt.contains(QByteArray(gbk.encode(u"金额:4.00\r\n实付:3.00\r\n"_qs))),
+                 receipt.constData());
+        QVERIFY(!receipt.contains(QByteArray(gbk.encode(u"来款:"_qs))));
     }
 
     void typedPriceNeedsTheRightStill() {

@@ -86,6 +86,10 @@ private slots:
             << head(gbk(u"欢迎光临"_qs), "2024-03-07 14:05:09") + kLines + kRule + gbk(u"数量:1002.00"_qs) +
                    blanks(6) + gbk(u"金额:507.00\n来款:500.00"_qs) + blanks(7) +
                    gbk(u"欠款:7.00\n谢谢惠顾\n请保留小票\n"_qs) + "\n\n\n\n\n";
+        QTest::newRow("a return: what was paid out, no tender or change")
+            << 4
+            << head(gbk(u"欢迎光临"_qs), "2024-03-07 14:05:09") + kLines + kRule + gbk(u"数量:1002.00"_qs) +
+                   blanks(6) + gbk(u"金额:507.00\n实付:500.00\n谢谢惠顾\n请保留小票\n"_qs) + "\n\n\n\n\n";
     }
     void cases() {
         QFETCH(int, variant);
@@ -102,6 +106,10 @@ private slots:
         if (variant == 3) {
             r.tendered = u"500.00"_qs;
             r.change = u"-7.00"_qs;
+        }
+        if (variant == 4) {
+            r.tendered.reset();
+            r.paidOut = u"500.00"_qs;
         }
         QCOMPARE(TillReceiptText(r, u"GBK"_qs), expected);
     }

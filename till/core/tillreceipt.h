@@ -34,10 +34,12 @@ struct ReceiptData {
     QString due;
     std::optional<QString> tendered; // "0.00"; none when the tender box holds no number
     QString change;
+    // A return's amount paid out to the customer ("0.00"), printed in place of the tender and change.
+    std::optional<QString> paidOut;
 };
 
-// The bytes of the receipt in the code page (GBK, UTF-8, ...). Without a tender the receipt ends after
-// the rule below the lines.
+// The bytes of the receipt in the code page (GBK, UTF-8, ...). Without a tender (or, for a return, the
+// amount paid out) the receipt ends after the rule below the lines.
 QByteArray TillReceiptText(const ReceiptData& receipt, const QString& codePage);
 
 // The drawer pulse: ESC p, pin 2, 128 × 2 ms on and off. Sent in a raw session.
