@@ -855,7 +855,8 @@ bool TForm9::Edit9Exit() {
 
 void TForm9::Edit6Change() {
     Platform::OpenQuery(*ClientDataSet21, GiftQuery(GiftLookupPoints(*ClientDataSet18, *ClientDataSet19,
-                                                                     Edit6->text().toDouble())));
+                                                                     Edit6->text().toDouble(),
+                                                                     SumSaleLines(*ClientDataSet1).points)));
     // A return takes no gift (F7 does nothing there), and its points go down, not up to a gift.
     m_hint = GiftHint(!m_return && !ClientDataSet21->IsEmpty());
     ShowHint();

@@ -114,6 +114,39 @@ private slots:
                               {false, false}));
     }
 
+    // The points a gift on the sale spends are gone for the next F7: 104 points pay for one gift of 100,
+    // not for one after another with the card left below nothing.
+    void giftSpendsItsPointsOnce() {
+        QVERIFY(server().exec(u"delete from liping"_qs));
+        QVERIFY(server().exec(u"insert into liping (商品名称, 开始积分, 结束积分, 增减积分, 每次赠送量) "
+                              "values ('橙汁', 100, 100000, -100, 1)"_qs));
+        QVERIFY(server().exec(u"update vipcard set 当前积分 = 100 where 卡号 = '8001'"_qs));
+        auto window = openWindow();
+        useCard(*window, u"8001"_qs);
+        ring(*window, u"1003"_qs); // 3.80 due: 4 points
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            if (auto* gifts = qobject_cast<TForm4*>(&dialog))
+                gifts->DBGrid1DblClick();
+        };
+        key(*window, Qt::Key_F7);
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 2);
+        QCOMPARE(window->Button11->text(), u"-100.00"_qs);
+        key(*window, Qt::Key_F7);
+        QCOMPARE(capture.dialogs, QStringList{u"Form4"_qs});
+        QCOMPARE(capture.texts(), QStringList{u"该会员没有待赠送礼品。"_qs});
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 2);
+        QCOMPARE(window->Button11->text(), u"-100.00"_qs);
+        // A gift taken off the sale gives its points back to the offer.
+        window->DBGrid1->setFocus();
+        capture.answers << IdYes;
+        key(*window, Qt::Key_F8);
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
+        key(*window, Qt::Key_F7);
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 2);
+        QCOMPARE(window->Button11->text(), u"-100.00"_qs);
+    }
+
     void tenderKeysAndChange() {
         auto window = openWindow();
         ring(*window, u"1003"_qs);
