@@ -582,15 +582,18 @@ bool TForm9::FormKeyPress(QKeyEvent& key) {
     return false;
 }
 
+// A stored sale's lines are the bill: one taken off the screen would show, and reprint, a total that was
+// never stored.
 void TForm9::DeleteCurrentLine() {
-    if (ClientDataSet1->IsEmpty())
+    if (ClientDataSet1->IsEmpty() || !SpeedButton1->isEnabled())
         return;
     if (Platform::questionBox(QStringLiteral("确实要删除此记录吗?"), Platform::kInfoTitle, this))
         ClientDataSet1->Delete();
 }
 
 void TForm9::ShowGifts() {
-    if (m_return)
+    // A gift added to a stored sale would leave the shop with goods that no bill or card records.
+    if (m_return || !SpeedButton1->isEnabled())
         return;
     Edit6Change();
     // The gift dataset holds the gifts that the member's points reach; the gift window offers them.
@@ -852,7 +855,8 @@ bool TForm9::Edit9Exit() {
 
 void TForm9::Edit6Change() {
     Platform::OpenQuery(*ClientDataSet21, GiftQuery(GiftLookupPoints(*ClientDataSet18, *ClientDataSet19,
-                                                                     Edit6->text().toDouble())));
+                                                                     Edit6->text().toDouble(),
+                                                                     SumSaleLines(*ClientDataSet1).points)));
     // A return takes no gift (F7 does nothing there), and its points go down, not up to a gift.
     m_hint = GiftHint(!m_return && !ClientDataSet21->IsEmpty());
     ShowHint();

@@ -72,14 +72,20 @@ bool TForm9::Button9Click() {
         const auto field = [this](const char* name) {
             return ClientDataSet1->FieldByName(QString::fromUtf8(name));
         };
+        const bool package = field("附加数量")->AsFloat() > 0;
         receipt.lines.append({field("编号")->AsString(), field("名称")->AsString(),
                               field("领取数量")->AsFloat(), field("单价")->AsFloat(),
-                              field("金额")->AsFloat()});
+                              field("金额")->AsFloat(),
+                              package ? field("单位")->AsString().trimmed() : QString()});
     });
     receipt.totalQuantity = Edit4->text();
     receipt.due = Edit6->text();
-    const Platform::NumberText tendered = Platform::ReadNumberText(Edit13->text());
-    if (tendered.isNumber()) {
+    if (m_return) {
+        const Platform::NumberText paidOut = Platform::ReadNumberText(Edit7->text());
+        if (paidOut.isNumber())
+            receipt.paidOut = Platform::formatFloat(QStringLiteral("0.00"), paidOut.value);
+    } else if (const Platform::NumberText tendered = Platform::ReadNumberText(Edit13->text());
+               tendered.isNumber()) {
         Edit13->setText(Platform::formatFloat(QStringLiteral("0.00"), tendered.value));
         receipt.tendered = Edit13->text();
     }

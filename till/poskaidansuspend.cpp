@@ -20,7 +20,8 @@
 namespace Tolvin {
 
 void TForm9::Button12Click() {
-    if (Edit2->text().trimmed().isEmpty() || ClientDataSet1->IsEmpty())
+    // A stored sale parked would come back from 取单 as a customer's waiting goods and be booked again.
+    if (Edit2->text().trimmed().isEmpty() || ClientDataSet1->IsEmpty() || !SpeedButton1->isEnabled())
         return;
     if (ClientDataSet1->State() != Platform::DataSetState::Browse)
         ClientDataSet1->Post();

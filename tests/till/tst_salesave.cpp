@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTest>
 #include <cmath>
 
@@ -111,6 +112,39 @@ private slots:
         QFile::remove(portPath());
         QVERIFY(server().exec(u"update chaozhuoyuan set A1 = ?, A3 = ? where 姓名 = '收银员'"_qs,
                               {false, false}));
+    }
+
+    // The points a gift on the sale spends are gone for the next F7: 104 points pay for one gift of 100,
+    // not for one after another with the card left below nothing.
+    void giftSpendsItsPointsOnce() {
+        QVERIFY(server().exec(u"delete from liping"_qs));
+        QVERIFY(server().exec(u"insert into liping (商品名称, 开始积分, 结束积分, 增减积分, 每次赠送量) "
+                              "values ('橙汁', 100, 100000, -100, 1)"_qs));
+        QVERIFY(server().exec(u"update vipcard set 当前积分 = 100 where 卡号 = '8001'"_qs));
+        auto window = openWindow();
+        useCard(*window, u"8001"_qs);
+        ring(*window, u"1003"_qs); // 3.80 due: 4 points
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            if (auto* gifts = qobject_cast<TForm4*>(&dialog))
+                gifts->DBGrid1DblClick();
+        };
+        key(*window, Qt::Key_F7);
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 2);
+        QCOMPARE(window->Button11->text(), u"-100.00"_qs);
+        key(*window, Qt::Key_F7);
+        QCOMPARE(capture.dialogs, QStringList{u"Form4"_qs});
+        QCOMPARE(capture.texts(), QStringList{u"该会员没有待赠送礼品。"_qs});
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 2);
+        QCOMPARE(window->Button11->text(), u"-100.00"_qs);
+        // A gift taken off the sale gives its points back to the offer.
+        window->DBGrid1->setFocus();
+        capture.answers << IdYes;
+        key(*window, Qt::Key_F8);
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
+        key(*window, Qt::Key_F7);
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 2);
+        QCOMPARE(window->Button11->text(), u"-100.00"_qs);
     }
 
     void tenderKeysAndChange() {
@@ -206,6 +240,66 @@ private slots:
         // F11 again does nothing
         key(*window, Qt::Key_F11);
         QCOMPARE(counter("i14"), before + 1);
+    }
+
+    // A stored sale stays on screen as it was stored until the next sale: F8 takes no line off it, F7 adds
+    // no gift to it, and Page Up does not park it in 取单, where it would be recalled and booked again. A
+    // reprint shows what the bill holds.
+    void storedSaleKeepsItsLines_data() {
+        QTest::addColumn<Qt::Key>("command");
+        QTest::newRow("F8 删除") << Qt::Key_F8;
+        QTest::newRow("F7 赠送礼品") << Qt::Key_F7;
+        QTest::newRow("Page Up 挂单") << Qt::Key_PageUp;
+    }
+    void storedSaleKeepsItsLines() {
+        QFETCH(Qt::Key, command);
+        QVERIFY(server().exec(u"delete from liping"_qs));
+        QVERIFY(server().exec(u"insert into liping (商品名称, 开始积分, 结束积分, 增减积分, 每次赠送量) "
+                              "values ('橙汁', 0, 100000, -50, 1)"_qs));
+        const int parked = count(u"select count(*) from kuadan"_qs);
+        auto window = memberSale(u"8001"_qs, u"100"_qs);
+        ring(*window, u"1003"_qs);
+        key(*window, Qt::Key_F11);
+        QVERIFY(!window->SpeedButton1->isEnabled());
+        const QString bill = window->Edit1->text();
+        const QString due = window->Edit6->text();
+        QCOMPARE(number(u"select sum(金额) from shanchaxin where 单据号 = ?"_qs, {bill}), due.toDouble());
+
+        MessageCapture capture;
+        capture.answers << IdYes;
+        capture.onDialog = [&](QDialog& dialog) {
+            if (auto* gifts = qobject_cast<TForm4*>(&dialog))
+                gifts->DBGrid1DblClick();
+        };
+        key(*window, command);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 2);
+        QCOMPARE(window->Edit6->text(), due);
+        QCOMPARE(window->Edit1->text(), bill);
+        QCOMPARE(count(u"select count(*) from kuadan"_qs), parked);
+
+        QFile::remove(portPath());
+        capture.answers << IdYes; // 已打印。是否再次打印?
+        window->SpeedButton3Click();
+        QStringEncoder gbk("GBK");
+        QVERIFY(portBytes().contains(QByteArray(gbk.encode(u"金额:"_qs + due))));
+    }
+
+    // The receipt of a sale of bottles and a box of them names the box, so that the box's line does not
+    // read as bottles at the box's price.
+    void receiptNamesThePackage() {
+        auto window = openWindow();
+        ring(*window, u"1001"_qs);
+        ring(*window, u"6901234567891"_qs);
+        typeInto(window->Edit13, u"100"_qs);
+        MessageCapture capture;
+        key(*window, Qt::Key_F6);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QStringEncoder gbk("GBK");
+        const QByteArray receipt = portBytes();
+        QVERIFY(receipt.contains("1001     " + QByteArray(gbk.encode(u"可乐\r\n"_qs))));
+        QVERIFY2(receipt.contains("1001     " + QByteArray(gbk.encode(u"可乐（盒）\r\n"_qs))),
+                 receipt.constData());
     }
 
     void memberEarnsPoints() {
@@ -367,6 +461,14 @@ private slots:
         QCOMPARE(count(u"select count(*) from vipminxi where 单据号 = ? and Pos退货 = 4 and 实付金额 = 3"_qs,
                        {bill}),
                  1);
+        // The customer's receipt says what he was paid back, not a tender of 0.00 and no change.
+        key(*window, Qt::Key_F6);
+        QVERIFY(capture.shown.isEmpty());
+        QStringEncoder gbk("GBK");
+        const QByteArray receipt = portBytes();
+        QVERIFY2(receipt.contains(QByteArray(gbk.encode(u"金额:4.00\r\n实付:3.00\r\n"_qs))),
+                 receipt.constData());
+        QVERIFY(!receipt.contains(QByteArray(gbk.encode(u"来款:"_qs))));
     }
 
     void typedPriceNeedsTheRightStill() {

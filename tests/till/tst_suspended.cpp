@@ -14,6 +14,7 @@
 #include "till/core/unsavedsale.h"
 #include "till/kuadan.h"
 #include "till/poskaidan.h"
+#include "till/zhanson.h"
 
 #include <QApplication>
 #include <QTest>
@@ -381,6 +382,50 @@ private slots:
         QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
         window->SpeedButton5Click();
         QVERIFY(!window->Label12->text().startsWith(u"挂单中的商品"_qs));
+    }
+
+    // A gift the member's points paid for comes back from 取单 as a gift: no price asked for, its points
+    // taken from the card once, and stored as 赠品, not as goods sold at 0.00.
+    void giftComesBackAsAGift() {
+        QVERIFY(m_session->server().exec(u"delete from liping"_qs));
+        QVERIFY(m_session->server().exec(u"insert into liping (商品名称, 开始积分, 结束积分, 增减积分, "
+                                         "每次赠送量) values ('橙汁', 0, 100000, -50, 1)"_qs));
+        auto window = m_session->openSaleWindow();
+        useCard(*window, u"8001"_qs);
+        ring(*window, u"1003"_qs);
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            if (auto* gifts = qobject_cast<TForm4*>(&dialog))
+                gifts->DBGrid1DblClick();
+        };
+        key(*window, Qt::Key_F7);
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 2);
+        const QString hint = window->Label12->text();
+        const QString due = window->Edit6->text();
+        key(*window, Qt::Key_PageUp);
+        inList(*window, capture, 1, &TForm5::DBGrid2DblClick);
+        QCOMPARE(lineNames(*window), (QStringList{u"芬达"_qs, u"橙汁"_qs}));
+        ClientDataSet& line = *window->ClientDataSet1;
+        QVERIFY(line.FieldByName(u"赠品"_qs)->AsBoolean());
+        QCOMPARE(line.FieldByName(u"单价"_qs)->AsFloat(), 0.0);
+        QCOMPARE(line.FieldByName(u"积分"_qs)->AsInteger(), -50);
+        QCOMPARE(window->Edit6->text(), due);
+        QCOMPARE(window->Button11->text(), u"-50.00"_qs);
+        QCOMPARE(window->Label12->text(), hint);
+
+        const qint64 points =
+            m_session->server().scalar(u"select 当前积分 from vipcard where 卡号 = '8001'"_qs).toLongLong();
+        window->Edit13->setText(u"100"_qs);
+        window->SpeedButton1Click();
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QVERIFY(!window->SpeedButton1->isEnabled());
+        const QString bill = window->Edit1->text();
+        QCOMPARE(count(u"select count(*) from shanchaxin where 单据号 = ? and 名称 = '橙汁' and 赠品 = ?"_qs,
+                       {bill, true}),
+                 1);
+        QCOMPARE(
+            m_session->server().scalar(u"select 当前积分 from vipcard where 卡号 = '8001'"_qs).toLongLong(),
+            points + qint64(due.toDouble()) - 50);
     }
 
     void deleteOneAndEmpty() {

@@ -28,7 +28,8 @@ ReceiptData example() {
     r.customer = u"零售客户"_qs;
     r.cashier = u"收银员"_qs;
     r.billNumber = u"20240307SX00042"_qs;
-    r.lines = {{u"1001"_qs, u"可乐"_qs, 2, 3.5, 7}, {u"123456789"_qs, u"雪碧"_qs, 1000, 0.5, 500}};
+    r.lines = {{u"1001"_qs, u"可乐"_qs, 2, 3.5, 7, QString()},
+               {u"123456789"_qs, u"雪碧"_qs, 1000, 0.5, 500, QString()}};
     r.totalQuantity = u"1002.00"_qs;
     r.due = u"507.00"_qs;
     r.tendered = u"510.00"_qs;
@@ -85,6 +86,10 @@ private slots:
             << head(gbk(u"欢迎光临"_qs), "2024-03-07 14:05:09") + kLines + kRule + gbk(u"数量:1002.00"_qs) +
                    blanks(6) + gbk(u"金额:507.00\n来款:500.00"_qs) + blanks(7) +
                    gbk(u"欠款:7.00\n谢谢惠顾\n请保留小票\n"_qs) + "\n\n\n\n\n";
+        QTest::newRow("a return: what was paid out, no tender or change")
+            << 4
+            << head(gbk(u"欢迎光临"_qs), "2024-03-07 14:05:09") + kLines + kRule + gbk(u"数量:1002.00"_qs) +
+                   blanks(6) + gbk(u"金额:507.00\n实付:500.00\n谢谢惠顾\n请保留小票\n"_qs) + "\n\n\n\n\n";
     }
     void cases() {
         QFETCH(int, variant);
@@ -93,7 +98,7 @@ private slots:
         if (variant == 0)
             r.tendered.reset();
         if (variant == 1)
-            r.lines.insert(1, ReceiptLine{u"1009"_qs, QString(), 1, 1, 1});
+            r.lines.insert(1, ReceiptLine{u"1009"_qs, QString(), 1, 1, 1, QString()});
         if (variant == 2) {
             r.titles = {};
             r.printedAt.setTime(QTime(0, 0));
@@ -102,12 +107,16 @@ private slots:
             r.tendered = u"500.00"_qs;
             r.change = u"-7.00"_qs;
         }
+        if (variant == 4) {
+            r.tendered.reset();
+            r.paidOut = u"500.00"_qs;
+        }
         QCOMPARE(TillReceiptText(r, u"GBK"_qs), expected);
     }
 
     void widthsCountBytesOfTheCodePage() {
         ReceiptData r = example();
-        r.lines = {{u"可乐01"_qs, u"x"_qs, 1, 1, 1}};
+        r.lines = {{u"可乐01"_qs, u"x"_qs, 1, 1, 1, QString()}};
         // Two characters of two bytes each and two digits: six bytes, three blanks to nine.
         QVERIFY(TillReceiptText(r, u"GBK"_qs).contains(gbk(u"可乐01"_qs) + blanks(3) + "x\n"));
         // In UTF-8 the same code is eight bytes: one blank.
@@ -129,10 +138,28 @@ private slots:
         QFETCH(double, price);
         QFETCH(QByteArray, figures);
         ReceiptData r = example();
-        r.lines = {{u"1001"_qs, u"散装糖果"_qs, quantity, price, std::round(quantity * price * 100) / 100}};
+        r.lines = {{u"1001"_qs, u"散装糖果"_qs, quantity, price, std::round(quantity * price * 100) / 100,
+                    QString()}};
         const QByteArray bytes = TillReceiptText(r, u"GBK"_qs);
         QVERIFY2(bytes.contains("\n" + figures + "\n"), bytes.constData());
         QVERIFY(figures.size() <= 32);
+    }
+
+    // A line sold in a package names it beside the goods: "可乐 2 45.00" alone reads as two bottles at
+    // 45.00 each. A line in the base unit prints its name alone.
+    void packageUnitBesideTheName_data() {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QByteArray>("nameLine");
+        QTest::newRow("a case") << u"盒"_qs << QByteArray("1001     " + gbk(u"可乐（盒）\n"_qs));
+        QTest::newRow("the base unit") << QString() << QByteArray("1001     " + gbk(u"可乐\n"_qs));
+    }
+    void packageUnitBesideTheName() {
+        QFETCH(QString, unit);
+        QFETCH(QByteArray, nameLine);
+        ReceiptData r = example();
+        r.lines = {{u"1001"_qs, u"可乐"_qs, 2, 45, 90, unit}};
+        const QByteArray bytes = TillReceiptText(r, u"GBK"_qs);
+        QVERIFY2(bytes.contains(kRule + nameLine + blanks(14) + "2   45.00   90.00\n"), bytes.constData());
     }
 
     void drawerPulse() { QCOMPARE(kDrawerPulse, QByteArray::fromHex("1b70008080")); }

@@ -109,11 +109,15 @@ QList<ParkedGoods> SaleLineEntry::RecallLines(ClientDataSet& parked) {
         }
         if (!AddGoodsLine())
             continue; // said why
+        // Only a gift carries points: it comes back as the gift the points paid for, not as goods at 0.00.
+        const int giftPoints = field(parked, u"积分"_s).AsInteger();
         lines.Edit();
         for (const QString& column : own)
-            if (!field(parked, column).IsNull())
+            if (!field(parked, column).IsNull() && !(giftPoints != 0 && column == u"单价"_s))
                 field(lines, column).SetValue(field(parked, column).Value());
         lines.Post();
+        if (giftPoints != 0)
+            GiveAsGift(giftPoints, field(parked, u"领取数量"_s).AsFloat());
     }
     return gone;
 }

@@ -149,12 +149,15 @@ QString CardCustomer(const ClientDataSet& cards) {
     return cards.FieldByName(u"对应客户"_s)->AsString();
 }
 
-qint64 GiftLookupPoints(const ClientDataSet& cards, const ClientDataSet& levels, double amountDue) {
+qint64 GiftLookupPoints(const ClientDataSet& cards, const ClientDataSet& levels, double amountDue,
+                        double giftPoints) {
     const double spend = firstRowNumber(levels, u"消费"_s);
     const double points = std::nearbyint(firstRowNumber(levels, u"积分"_s)); // halves to the even one
     const double rate = spend != 0 ? points / spend : 0;
     const double earned = Platform::formatFloat(u"0.00"_s, amountDue * rate).toDouble();
-    const double projected = firstRowNumber(cards, u"当前积分"_s) + earned;
+    // A gift on the sale has spent its points already: offered on the points before it, the same 100
+    // points paid for one gift after another.
+    const double projected = firstRowNumber(cards, u"当前积分"_s) + earned + giftPoints;
     return Platform::formatFloat(u"0"_s, projected).toLongLong(); // halves away from zero
 }
 

@@ -67,10 +67,11 @@ QString CardLevelHint(const Platform::ClientDataSet& cards, const Platform::Clie
 // The customer a bound card gives the sale.
 QString CardCustomer(const Platform::ClientDataSet& cards);
 
-// The points the gift hint looks gifts up by: the card's points and those the amount due earns at the
-// level's rate (积分 per 消费; 0 without a level or with 消费 0), as a whole number.
+// The points the gift hint looks gifts up by: the card's points, those the amount due earns at the
+// level's rate (积分 per 消费; 0 without a level or with 消费 0) and the points of the gifts already on
+// the sale (negative for gifts taken), as a whole number.
 qint64 GiftLookupPoints(const Platform::ClientDataSet& cards, const Platform::ClientDataSet& levels,
-                        double amountDue);
+                        double amountDue, double giftPoints = 0);
 // The gifts whose 开始积分 to 结束积分, both included, hold the points.
 Platform::BoundQuery GiftQuery(qint64 points);
 // The gift offer's fields in the gift dialog's column order: what a gift costs and gives (开始积分,

@@ -65,7 +65,9 @@ QByteArray TillReceiptText(const ReceiptData& r, const QString& codePage) {
     for (const ReceiptLine& l : r.lines) {
         if (l.name.isEmpty())
             break;
-        w.leftAligned(l.code, 9).line(l.name);
+        // "可乐 2 45.00" alone reads as two bottles at 45.00 each: a case says so.
+        w.leftAligned(l.code, 9).line(l.unit.isEmpty() ? l.name
+                                                       : QStringLiteral("%1（%2）").arg(l.name, l.unit));
         const QByteArray figures =
             w.rightAligned(QString::number(l.quantity, 'g', 15) + QStringLiteral("  "), 5) +
             w.rightAligned(receiptMoney(l.price) + u' ', 7) + ' ' + w.rightAligned(receiptMoney(l.amount), 6);
@@ -74,14 +76,20 @@ QByteArray TillReceiptText(const ReceiptData& r, const QString& codePage) {
         w.blanks(qBound(0, kRollWidth - int(figures.size()), 12)).raw(figures).line();
     }
     w.line(kRule);
-    if (!r.tendered)
+    if (!r.tendered && !r.paidOut)
         return w.result();
     w.leftAligned(QStringLiteral("数量:") + r.totalQuantity, 18).line(QStringLiteral("金额:") + r.due);
-    // A sale paid short leaves the customer owing: the roll says what he owes, not a change below nothing.
-    const QString change = r.change.trimmed();
-    w.leftAligned(QStringLiteral("来款:") + *r.tendered, 18)
-        .line(change.startsWith(u'-') ? QStringLiteral("欠款:") + change.mid(1)
-                                      : QStringLiteral("找零:") + r.change);
+    // A return's customer takes money back: his roll says how much, not a tender he never gave.
+    if (r.paidOut) {
+        w.line(QStringLiteral("实付:") + *r.paidOut);
+    } else {
+        // A sale paid short leaves the customer owing: the roll says what he owes, not a change below
+        // nothing.
+        const QString change = r.change.trimmed();
+        w.leftAligned(QStringLiteral("来款:") + *r.tendered, 18)
+            .line(change.startsWith(u'-') ? QStringLiteral("欠款:") + change.mid(1)
+                                          : QStringLiteral("找零:") + r.change);
+    }
     w.line(r.titles.end1).line(r.titles.end2);
     w.raw("\n\n\n\n\n");
     return w.result();
