@@ -1,6 +1,7 @@
 #include "tests/till/salesession.h"
 
 #include "platform/ui/dbgrid.h"
+#include "till/zhanson.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -46,6 +47,13 @@ void useCard(Tolvin::TForm9& window, const QString& number) {
     window.Edit9->setFocus();
     window.Edit9->setText(number);
     QTest::keyClick(window.Edit9, Qt::Key_Return);
+}
+
+void takeFirstGift(Platform::MessageCapture& capture) {
+    capture.onDialog = [](QDialog& dialog) {
+        if (auto* gifts = qobject_cast<Tolvin::TForm4*>(&dialog))
+            gifts->DBGrid1DblClick();
+    };
 }
 
 bool typeInCell(Tolvin::TForm9& window, const QString& field, const QString& text) {

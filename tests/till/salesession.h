@@ -3,6 +3,7 @@
 // SQLite or PostgreSQL seeded by the test, the main window connected to it with the cashier 收银员 logged in,
 // and the sale window opened over it, shown and active.
 
+#include "platform/ui/messagecapture.h"
 #include "tests/till/tillserver.h"
 #include "till/poskaidan.h"
 
@@ -36,6 +37,8 @@ private:
 // The cashier at the sale window: a code or barcode, or a card number, typed into its box and entered.
 void ring(Tolvin::TForm9& window, const QString& entry);
 void useCard(Tolvin::TForm9& window, const QString& number);
+// The gift dialog that F7 opens next takes the first gift it offers, as a double-click on it does.
+void takeFirstGift(Platform::MessageCapture& capture);
 // The cashier types into the current line's cell of `field`, replacing its text; the editor stays open.
 // False when the cell opens no editor.
 bool typeInCell(Tolvin::TForm9& window, const QString& field, const QString& text);

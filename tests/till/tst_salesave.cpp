@@ -34,6 +34,7 @@
 using namespace Tolvin;
 using namespace Platform;
 using TillTest::ring;
+using TillTest::takeFirstGift;
 using TillTest::typeInCell;
 using TillTest::useCard;
 
@@ -125,10 +126,7 @@ private slots:
         useCard(*window, u"8001"_qs);
         ring(*window, u"1003"_qs); // 3.80 due: 4 points
         MessageCapture capture;
-        capture.onDialog = [&](QDialog& dialog) {
-            if (auto* gifts = qobject_cast<TForm4*>(&dialog))
-                gifts->DBGrid1DblClick();
-        };
+        takeFirstGift(capture);
         key(*window, Qt::Key_F7);
         QCOMPARE(window->ClientDataSet1->RecordCount(), 2);
         QCOMPARE(window->Button11->text(), u"-100.00"_qs);
@@ -267,10 +265,7 @@ private slots:
 
         MessageCapture capture;
         capture.answers << IdYes;
-        capture.onDialog = [&](QDialog& dialog) {
-            if (auto* gifts = qobject_cast<TForm4*>(&dialog))
-                gifts->DBGrid1DblClick();
-        };
+        takeFirstGift(capture);
         key(*window, command);
         QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
         QCOMPARE(window->ClientDataSet1->RecordCount(), 2);

@@ -14,7 +14,6 @@
 #include "till/core/unsavedsale.h"
 #include "till/kuadan.h"
 #include "till/poskaidan.h"
-#include "till/zhanson.h"
 
 #include <QApplication>
 #include <QTest>
@@ -22,6 +21,7 @@
 using namespace Tolvin;
 using namespace Platform;
 using TillTest::ring;
+using TillTest::takeFirstGift;
 using TillTest::useCard;
 
 class TestSuspended : public QObject {
@@ -394,10 +394,7 @@ private slots:
         useCard(*window, u"8001"_qs);
         ring(*window, u"1003"_qs);
         MessageCapture capture;
-        capture.onDialog = [&](QDialog& dialog) {
-            if (auto* gifts = qobject_cast<TForm4*>(&dialog))
-                gifts->DBGrid1DblClick();
-        };
+        takeFirstGift(capture);
         key(*window, Qt::Key_F7);
         QCOMPARE(window->ClientDataSet1->RecordCount(), 2);
         const QString hint = window->Label12->text();
