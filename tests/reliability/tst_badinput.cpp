@@ -496,8 +496,13 @@ private slots:
         QVERIFY2(!(typed == kNonNumeric && hadNumber),
                  qPrintable(where + u" stored a record with a non-numeric number"_s));
         const QString table = list->Config().table;
-        QVERIFY2(changes.size() == 1 && changes.contains(table) && changes[table].added.size() == 1 &&
-                     changes[table].removed.size() == (edit ? 1 : 0),
+        // An edited goods item's stock rows repeat its new data: changed in place, none added or lost.
+        auto own = changes;
+        if (table == u"kuchun"_s && edit && own.contains(u"fact_kuchun"_s) &&
+            own[u"fact_kuchun"_s].added.size() == own[u"fact_kuchun"_s].removed.size())
+            own.remove(u"fact_kuchun"_s);
+        QVERIFY2(own.size() == 1 && own.contains(table) && own[table].added.size() == 1 &&
+                     own[table].removed.size() == (edit ? 1 : 0),
                  qPrintable(where + u" stored "_s + describe(changes)));
         if (typed != kNonNumeric) {
             const QStringList values = changes[table].added.first().split(u'\x1f');

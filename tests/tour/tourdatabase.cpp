@@ -30,6 +30,13 @@ const char16_t* const kRows[] = {
     u"'LYLXYY', 0), "
     u"('1004', '6904567890123', '得力中性笔', '支', 1.5, 1.2, 0.8, 500, '文具', '得力', '0.5毫米', 'DLZXB', "
     u"0)",
+    // The stock of each goods item in all warehouses and in 总仓, as its purchases would have left it.
+    u"insert into fact_kuchun (编号, 条码, 名称, 单位, 单价, 销价1, 库存数量, 最近进价, 进货均价, 库存上限, "
+    u"库存下限, 类别, 品牌名, 规格, 拼音码, 仓库) select 编号, 条码, 名称, 单位, 单价, 销价1, kushulian, "
+    u"参考进价, "
+    u"参考进价, 400, 50, 类别, 品牌名, 规格, 拼音码, w.仓库 from kuchun, (select null as 仓库 union all "
+    u"select "
+    u"'总仓') w",
     u"insert into chancu (仓库编号, 仓库名称, 地址, 备注) values "
     u"('01', '总仓', '北京市丰台区', '主仓库'), ('02', '门店仓', '北京市海淀区', '')",
     u"insert into yuangon (编号, 姓名, 职务, 电话, 手机, 部门, 是否操作员, 是否业务员) values "
