@@ -1,18 +1,18 @@
 // A week of a shop with two warehouses (总仓 and 分仓) and beer sold by the bottle and in boxes of six,
 // saved through the bills core on a live server (SQLite, and PostgreSQL when the test cluster runs): an
-// order received in two parts, a purchase in boxes at another price, a transfer, a loss, a price change,
-// a stock-take that finds two bottles missing, sales from each warehouse and a purchase return. What the
-// owner reads afterwards (the stock per warehouse and its value, the limits, the goods' latest prices,
-// the order, the supplier's statement) tells the week the bills tell.
+// order received in two parts, a purchase in boxes at another price less a discount, a transfer, a loss,
+// a price change, a stock-take that finds two bottles missing, sales from each warehouse and a purchase
+// return. What the owner reads afterwards (the stock per warehouse and its value, the limits, the goods'
+// latest prices, the order, the supplier's statement) tells the week the bills tell.
 //
 // The bottles, by warehouse (总仓 / 分仓):
-//   Mon  order of 20 boxes at 30.00; 12 boxes received             72 /  0   average 5.00
-//   Tue  5 boxes to 分仓; 2 boxes sold from 总仓, 6 bottles from 分仓     30 / 24
-//   Wed  2 bottles lost in 分仓; the other 8 boxes received          78 / 22
-//   Thu  10 boxes at 42.00 (7.00 a bottle); new prices             138 / 22   average 5.75
-//   Fri  分仓 counted: 3 boxes and 2 bottles, 20                    138 / 20
-//   Sat  a box sold from 分仓, 10 bottles from 总仓                   128 / 14
-//   Sun  2 boxes sent back from 总仓                                 116 / 14
+//   Mon  order of 20 boxes at 30.00; 12 boxes received               72 /  0   average 5.00
+//   Tue  5 boxes to 分仓; 2 boxes sold from 总仓, 6 bottles from 分仓   30 / 24
+//   Wed  2 bottles lost in 分仓; the other 8 boxes received            78 / 22
+//   Thu  10 boxes at 50.00 less 16% (7.00 a bottle paid); new prices  138 / 22   average 5.75
+//   Fri  分仓 counted: 3 boxes and 2 bottles, 20                      138 / 20
+//   Sat  a box sold from 分仓, 10 bottles from 总仓                    128 / 14
+//   Sun  2 boxes sent back from 总仓                                   116 / 14
 
 #include "backoffice/inquiries/core/inquiryquery.h"
 #include "backoffice/inquiries/core/stockfields.h"
@@ -90,6 +90,8 @@ class WeekOfStockTest : public QObject {
     void saveTheWeek() {
         live.addGoods(kBeer, u"瓶"_s, 0, u"总仓"_s, 0);
         live.addExtraUnit(kBeer, u"箱"_s, 6);
+        // A new goods item has no stock rows: its first postings make them.
+        live.exec(u"delete from fact_kuchun"_s);
         live.addSupplier(kSupplier, 0, 0);
         live.addCustomer(u"零售客户"_s, 0, 0);
 
@@ -100,7 +102,10 @@ class WeekOfStockTest : public QObject {
         save(1, u"销售单"_s, u"分仓"_s, {bottles(6, 8.5)});
         save(2, u"报损单"_s, u"分仓"_s, {bottles(2, 5)});
         save(2, u"进货单"_s, u"总仓"_s, {boxes(8, 30)}, true, orderNumber);
-        save(3, u"进货单"_s, u"总仓"_s, {boxes(10, 42)}, false);
+        Rules::BillLine discounted = boxes(10, 50); // the supplier's 16% off: 42.00 a box paid
+        discounted.discount = 84;
+        discounted.amount = 420;
+        save(3, u"进货单"_s, u"总仓"_s, {discounted}, false);
         Rules::BillLine bottlePrice = bottles(0, 9);
         Rules::BillLine boxPrice = boxes(0, 52);
         save(3, u"调价单"_s, u"总仓"_s, {bottlePrice, boxPrice});
@@ -139,16 +144,22 @@ private slots:
     void stockByWarehouse_data() {
         QTest::addColumn<QString>("warehouse");
         QTest::addColumn<QStringList>("panels");
-        QTest::newRow("总仓") << u"总仓"_s << QStringList{u"库存数量：116"_s, u"库存金额：667.00"_s};
-        QTest::newRow("分仓") << u"分仓"_s << QStringList{u"库存数量：14"_s, u"库存金额：80.50"_s};
+        QTest::addColumn<QString>("packing");
+        QTest::newRow("总仓") << u"总仓"_s << QStringList{u"库存数量：116"_s, u"库存金额：667.00"_s}
+                              << u"1箱=6瓶,共19箱2瓶"_s;
+        QTest::newRow("分仓") << u"分仓"_s << QStringList{u"库存数量：14"_s, u"库存金额：80.50"_s}
+                              << u"1箱=6瓶,共2箱2瓶"_s;
         QTest::newRow("全部仓库") << Rules::kAllWarehouses
-                                  << QStringList{u"库存数量：130"_s, u"库存金额：747.50"_s};
+                                  << QStringList{u"库存数量：130"_s, u"库存金额：747.50"_s}
+                                  << u"1箱=6瓶,共21箱4瓶"_s;
     }
     void stockByWarehouse() {
         QFETCH(QString, warehouse);
         const auto stock = stockRows(warehouse);
         QTEST(stockTotalsPanels(stockTotals(*stock)), "panels");
+        QCOMPARE(stock->RecordCount(), 1);
         QCOMPARE(money(stock->FieldByName(u"进货均价"_s)->Value()), u"5.75"_s);
+        QTEST(stock->FieldByName(u"数量备注"_s)->AsString(), "packing");
         QCOMPARE(live.goodsStock(kBeer), 130.0);
     }
 
