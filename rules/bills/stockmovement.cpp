@@ -2,6 +2,7 @@
 
 #include "platform/dataset/blanks.h"
 #include "rules/bills/billtypes.h"
+#include "rules/bills/linearithmetic.h"
 
 #include <algorithm>
 
@@ -26,6 +27,16 @@ QList<int> linesOfGoods(const QList<std::pair<QString, int>>& named, qsizetype f
     return lines;
 }
 
+// The price a line moves the goods' prices at, per unit of the line. A purchase's is what the shop paid,
+// its line discount off: the average purchase price values the stock and costs every later sale, and the
+// latest purchase price is offered for the next purchase. A sale keeps the price the customer's discount
+// was taken from, which the next sale takes its own discount from again.
+double postedPrice(const BillLine& line, const PostingRule& rule) {
+    const bool purchase =
+        rule.stockMode == QStringLiteral("进货单") || rule.stockMode == QStringLiteral("进货待定价单");
+    return purchase ? line.price * DiscountFactor(line.discount) : line.price;
+}
+
 // A stock-take line's book as the save found it, in place of the one it was added with.
 void sendBook(QList<Param>& params, const QVariant& book) {
     for (Param& p : params)
@@ -43,8 +54,8 @@ QList<Param> stockParams(const BillLine& line, const BillHeader& header, const P
         text("@minchen", line.name),
         text("@dianwei", line.unit),
         number("@dianjie", adjustment   ? line.price
-                           : perPackage ? line.price / line.factor
-                                        : line.price),
+                           : perPackage ? postedPrice(line, rule) / line.factor
+                                        : postedPrice(line, rule)),
         number("@xiaojie1", adjustment ? line.salesPrice1 : line.factor),
         number("@xiaojie2", adjustment ? line.salesPrice2 : line.bookQuantity),
         number("@xiaojie3", adjustment ? line.salesPrice3 : 0),

@@ -281,6 +281,60 @@ private slots:
             QVERIFY2(text.contains(expected), qPrintable(expected + u" missing in the PDF: "_s + text));
     }
 
+    // A transfer and a purchase of beer in boxes of six and in bottles: the warehouses, each line in its
+    // own unit with its quantity and amount whole, the total (`bill-tiaoba-week.pdf`, `bill-jinhuo-week.pdf`
+    // beside the test for a person to look at).
+    void stockBillsPrintTheirWarehousesAndUnits_data() {
+        QTest::addColumn<QString>("billType");
+        QTest::addColumn<QString>("templateFile");
+        QTest::addColumn<QString>("partnerKind");
+        QTest::addColumn<QString>("partner");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("调拔单") << u"调拔单"_s << u"tiaoba.fr3"_s << u"调拔"_s << u"调拔"_s
+                                << QStringList{u"仓库：总仓"_s, u"调入仓库：分仓"_s, u"箱"_s,    u"150.00"_s,
+                                               u"瓶"_s,         u"55.00"_s,          u"205.00"_s};
+        QTest::newRow("进货单") << u"进货单"_s << u"jinhuo.fr3"_s << u"供应商"_s << u"华北酒业"_s
+                                << QStringList{u"供应商：华北酒业"_s,
+                                               u"仓库：总仓"_s,
+                                               u"箱"_s,
+                                               u"150.00"_s,
+                                               u"瓶"_s,
+                                               u"55.00"_s,
+                                               u"205.00"_s};
+    }
+    void stockBillsPrintTheirWarehousesAndUnits() {
+        QFETCH(QString, billType);
+        QFETCH(QString, templateFile);
+        QFETCH(QString, partnerKind);
+        QFETCH(QString, partner);
+        QFETCH(QStringList, expected);
+        auto lines = billLines();
+        addLine(*lines, u"P001"_s, u"青岛啤酒"_s, u"箱"_s, 5, 30, 6);
+        addLine(*lines, u"P001"_s, u"青岛啤酒"_s, u"瓶"_s, 11, 5);
+        auto p = printing(std::move(lines), [&](FakeBillWindow& bill) {
+            bill.templateFile = templateFile;
+            bill.partner = partner;
+            bill.header.billType = billType;
+            bill.header.partnerKind = partnerKind;
+            bill.header.partner = partner;
+            bill.header.billNumber = u"20240604PD00003"_s;
+            bill.header.targetWarehouse = u"分仓"_s;
+            bill.header.totalQuantity = 16;
+            bill.header.total = bill.header.received = 205;
+            bill.header.discountAmount = 0;
+        });
+        QVERIFY(p->print->Load());
+        Platform::Report& report = p->print->Report();
+        QVERIFY(report.PrepareReport());
+        QCOMPARE(report.PageCount(), 1);
+        const QString page = report.Prepared().pageText(0);
+        for (const QString& text : expected)
+            QVERIFY2(page.contains(text), qPrintable(text + u" missing in: "_s + page));
+        const QString pdf = QCoreApplication::applicationDirPath() + u"/bill-"_s +
+                            templateFile.section(u'.', 0, 0) + u"-week.pdf"_s;
+        QVERIFY(report.ExportToPdf(pdf));
+    }
+
     void longBillRepeatsItsHeadingsAndEndsWithItsTotals() {
         auto lines = billLines();
         for (int i = 1; i <= 30; ++i)

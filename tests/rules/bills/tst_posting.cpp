@@ -63,6 +63,14 @@ private slots:
         QTest::newRow("a fraction goes to the stock as entered")
             << QStringLiteral("销售单") << line(QStringLiteral("可乐"), -2.9, 4)
             << QVariantMap{{"@shulian", -2.9}, {"@dianjie", 4.0}, {"@xiaojie1", 0.0}};
+        // The average purchase price and the latest one are what the shop paid: 16% off 60.00 a box of
+        // twelve.
+        BillLine discounted = line(QStringLiteral("可乐"), 2, 60, 12);
+        discounted.discount = 84;
+        QTest::newRow("a purchase line's discount comes off its price")
+            << QStringLiteral("进货单") << discounted << QVariantMap{{"@shulian", 24.0}, {"@dianjie", 4.2}};
+        QTest::newRow("a sale keeps the price the discount was taken from")
+            << QStringLiteral("销售单") << discounted << QVariantMap{{"@dianjie", 5.0}};
         BillLine counted = line(QStringLiteral("可乐"), 7, 0);
         counted.bookQuantity = 9;
         QTest::newRow("stock-taking sends the book quantity")
