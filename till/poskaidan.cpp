@@ -614,11 +614,11 @@ void TForm9::ShowRegistration() {
 
 GiftRedemption TForm9::RedeemGift() {
     const QString name = ClientDataSet21->FieldByName(QStringLiteral("商品名称"))->AsString();
-    Platform::OpenQuery(*ClientDataSet2, {QStringLiteral("select * from kuchun where 名称 = ?"), {name}});
+    Platform::OpenQuery(*ClientDataSet2, GiftGoodsQuery(name));
     if (ClientDataSet2->IsEmpty())
         return GiftRedemption::NoGoods;
     if (ClientDataSet2->RecordCount() > 1) {
-        // The goods of that name are shown for the cashier to see.
+        // Two goods items of that name: they are shown for the cashier to see.
         if (GoodsListIsStrip())
             OpenGoodsList();
         return GiftRedemption::SeveralGoods;
