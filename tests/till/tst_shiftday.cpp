@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTest>
 
@@ -233,9 +234,9 @@ class TestShiftDay : public QObject {
         m_read.insert(u"小票 SX00002"_qs, lineAfter(u"SX00002"_qs, u"来款:"_qs));
         m_read.insert(u"小票 SX00003"_qs, lineAfter(u"SX00003"_qs, u"数量:"_qs));
         m_read.insert(u"小票 ST00001"_qs, lineAfter(u"ST00001"_qs, u"实付:"_qs));
+        // The receipts of the recalled sale, whatever day its number carries.
         m_read.insert(u"小票 重打"_qs,
-                      QString::number(port.count(u"单号:"_qs + QDate::currentDate().toString(u"yyyyMMdd"_qs) +
-                                                 recalled)));
+                      QString::number(port.count(QRegularExpression(u"单号:\\d{8}"_qs + recalled + u'\n'))));
         m_read.insert(u"交班单 收银员"_qs, lineAfter(u"收银员:收银员"_qs, u"应交金额:"_qs) + u' ' +
                                                lineAfter(u"收银员:收银员"_qs, u"实交金额："_qs));
         m_read.insert(u"交班单 张三"_qs, lineAfter(u"收银员:张三\n打印"_qs, u"应交金额:"_qs));
