@@ -166,7 +166,8 @@ Platform::BoundQuery GiftQuery(qint64 points) {
 }
 
 Platform::BoundQuery GiftGoodsQuery(const QString& name) {
-    return {u"select * from kuchun where 名称 = ? and fujia is null and 子路径 is null"_s, {name}};
+    return {u"select * from kuchun where 名称 = ? and fujia is null and (子路径 is null or 子路径 = '')"_s,
+            {name}};
 }
 
 void DeclareGiftOffer(Platform::ClientDataSet& gifts) {
