@@ -389,7 +389,8 @@ void TForm9::ArrangeNarrow(bool narrow) {
 
 void TForm9::FormCreate() {
     ComboBox1DropDown();
-    DateTimePicker1->setDate(QDate::currentDate());
+    m_billDay = QDate::currentDate();
+    DateTimePicker1->setDate(m_billDay);
     ClientDataSet1->Open();
     ShowMode();
 }
@@ -462,6 +463,11 @@ void TForm9::Edit2Change() {
     }
     for (QLineEdit* figure : {Edit13, Edit14, Edit7, Edit4, Edit6})
         figure->setText(kZero);
+    if (const QDate day = NewSaleDate(DateTimePicker1->date(), m_billDay, QDate::currentDate());
+        day != DateTimePicker1->date()) {
+        m_billDay = day;
+        DateTimePicker1->setDate(day);
+    }
     ShowHint();
     MakeBillNumber();
 }
