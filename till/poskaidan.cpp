@@ -389,7 +389,8 @@ void TForm9::ArrangeNarrow(bool narrow) {
 
 void TForm9::FormCreate() {
     ComboBox1DropDown();
-    DateTimePicker1->setDate(QDate::currentDate());
+    m_billDay = QDate::currentDate();
+    DateTimePicker1->setDate(m_billDay);
     ClientDataSet1->Open();
     ShowMode();
 }
@@ -462,6 +463,11 @@ void TForm9::Edit2Change() {
     }
     for (QLineEdit* figure : {Edit13, Edit14, Edit7, Edit4, Edit6})
         figure->setText(kZero);
+    if (const QDate day = NewSaleDate(DateTimePicker1->date(), m_billDay, QDate::currentDate());
+        day != DateTimePicker1->date()) {
+        m_billDay = day;
+        DateTimePicker1->setDate(day);
+    }
     ShowHint();
     MakeBillNumber();
 }
@@ -614,11 +620,11 @@ void TForm9::ShowRegistration() {
 
 GiftRedemption TForm9::RedeemGift() {
     const QString name = ClientDataSet21->FieldByName(QStringLiteral("商品名称"))->AsString();
-    Platform::OpenQuery(*ClientDataSet2, {QStringLiteral("select * from kuchun where 名称 = ?"), {name}});
+    Platform::OpenQuery(*ClientDataSet2, GiftGoodsQuery(name));
     if (ClientDataSet2->IsEmpty())
         return GiftRedemption::NoGoods;
     if (ClientDataSet2->RecordCount() > 1) {
-        // The goods of that name are shown for the cashier to see.
+        // Two goods items of that name: they are shown for the cashier to see.
         if (GoodsListIsStrip())
             OpenGoodsList();
         return GiftRedemption::SeveralGoods;

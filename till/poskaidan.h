@@ -212,6 +212,7 @@ private:
     bool m_return;          // the mode of the sale on screen; a recalled suspended sale brings its own
     bool m_shown = false;
     QString m_saleCard; // the card box's text when the sale began
+    QDate m_billDay;    // the day the window last put in the date box
     QString m_hint;     // the key hint or the gift hint, as the last total found
     // What the cashier must see in the hint line until the next sale, where a box would take the next scan:
     // why the drawer did not open after the sale, the goods a recall left out.

@@ -102,6 +102,15 @@ void TForm2::FormActivate() {
     Label1->setText(QStringLiteral("收银员:") + cashier);
     Label2->setText(QStringLiteral("打印日期:") + handoverNow());
     const ShiftFigures f = ReadShiftFigures(*ClientDataSet1, cashier, QDateTime::currentDateTime());
+    ShowFigures(f);
+    Edit1->setText(f.due);
+    // The amount the cashier counted replaces the amount due shown: typed after it, his digits were
+    // appended to it ("128.10" and 120 gave "128.10120").
+    Edit1->setFocus();
+    Edit1->selectAll();
+}
+
+void TForm2::ShowFigures(const ShiftFigures& f) {
     Label3->setText(QStringLiteral("当班日期从:") + f.start);
     Label5->setText(QStringLiteral("至:") + handoverNow());
     Label6->setText(QStringLiteral("开单张数:") + f.bills);
@@ -111,19 +120,16 @@ void TForm2::FormActivate() {
     Label9->setText(QStringLiteral("Pos退货金额:") + f.returns);
     Label10->setText(QStringLiteral("实付金额:") + f.paidOut);
     Label11->setText(QStringLiteral("应交金额:") + f.due);
-    Edit1->setText(f.due);
     Edit2->setText(f.due);
-    // The amount the cashier counted replaces the amount due shown: typed after it, his digits were
-    // appended to it ("128.10" and 120 gave "128.10120").
-    Edit1->setFocus();
-    Edit1->selectAll();
 }
 
 void TForm2::SpeedButton1Click() {
     if (!Platform::questionBox(QStringLiteral("确实要交班吗?"), Platform::kInfoTitle, this))
         return;
-    HandOverShift(*ClientDataSet1, m_main.CurrentOperator(), QDateTime::currentDateTime(), Edit2->text(),
-                  Edit1->text());
+    // The slip shows what was handed over: a sale stored on the cashier's other till since the window
+    // opened is in it, as in 班别查询.
+    ShowFigures(HandOverShift(*ClientDataSet1, m_main.CurrentOperator(), QDateTime::currentDateTime(),
+                              Edit2->text(), Edit1->text()));
     SpeedButton2Click();
     m_main.Tag = HandoverDone;
     accept();

@@ -18,6 +18,7 @@ class ClientDataSet;
 namespace Tolvin {
 
 class TForm1;
+struct ShiftFigures;
 
 class TForm2 : public QDialog {
     Q_OBJECT
@@ -57,6 +58,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Lines 4 to 13 and the hidden amount due from the figures; the amount handed in stays as typed.
+    void ShowFigures(const ShiftFigures& figures);
     bool FormKeyDown(QKeyEvent& key);
     bool Edit1KeyPress(QKeyEvent& key);
 

@@ -94,7 +94,9 @@ ProcedureResult handOver(const SqlRunner& sql, const ProcParams& params) {
     result.rows = figuresPacket(shift);
     if (!shift.open)
         return result;
-    const double due = roundCents(params.number(QStringLiteral("@jinhe"), 0));
+    // The amount due is that of the figures handed over. The window's (@jinhe) was summed when it opened:
+    // a sale stored since on the cashier's other till was counted in 实收金额 and left out of what he owed.
+    const double due = roundCents(shift.received - shift.paidOut + shift.drawer);
     const double handedIn = roundCents(params.number(QStringLiteral("@jiange"), 0));
 
     // 钱箱金额 keeps the cash in the drawer at the start, which the shift inquiry shows beside the figures.

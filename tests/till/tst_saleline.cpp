@@ -217,6 +217,25 @@ private slots:
         QCOMPARE(TillBillNumber(date, isReturn, counter), number);
         QCOMPARE(BillCounterColumn(isReturn), isReturn ? u"i15"_qs : u"i14"_qs);
     }
+
+    // A sale window opened on the 7th: the next sale is the day's it is rung up on, unless the cashier
+    // chose another day himself.
+    void newSaleDate_data() {
+        QTest::addColumn<QDate>("shown");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QDate>("expected");
+        const QDate opened(2024, 3, 7);
+        QTest::newRow("the same day") << opened << opened << opened;
+        QTest::newRow("open overnight") << opened << opened.addDays(1) << opened.addDays(1);
+        QTest::newRow("a day the cashier chose")
+            << opened.addDays(-2) << opened.addDays(1) << opened.addDays(-2);
+    }
+    void newSaleDate() {
+        QFETCH(QDate, shown);
+        QFETCH(QDate, today);
+        QFETCH(QDate, expected);
+        QCOMPARE(NewSaleDate(shown, QDate(2024, 3, 7), today), expected);
+    }
 };
 
 KV_TEST_CORE(TestSaleLine)

@@ -106,6 +106,11 @@ private slots:
             u"insert into kuchun (编号, 名称, 条码, 单位, kushulian) values ('2001', '新品', ?, "
             "'个', 10)"_qs,
             {kUnpricedBarcode}));
+        // Two goods items of one name, which a gift of that name cannot tell apart.
+        for (const char* code : {"3001", "3002"})
+            QVERIFY(server().exec(
+                u"insert into kuchun (编号, 名称, 单位, 单价, kushulian) values (?, '钢笔', '支', 15, 10)"_qs,
+                {QString::fromLatin1(code)}));
     }
     void cleanupTestCase() { m_session.reset(); }
     void init() {
@@ -319,16 +324,22 @@ private slots:
         QTest::addColumn<QString>("gift");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("lines");
-        QTest::newRow("one goods item: a gift line") << u"橙汁"_qs << QString() << 2;
-        QTest::newRow("several goods of the name: nothing added") << u"可乐"_qs << QString() << 1;
-        QTest::newRow("no such goods") << u"金笔"_qs << u"赠送商品不存在。"_qs << 1;
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("one goods item: a gift line") << u"橙汁"_qs << QString() << 2 << u"瓶"_qs;
+        // 可乐 is sold by the 个, 盒 and 箱: the gift is given in its base unit, not refused unsaid.
+        QTest::newRow("goods sold in several units: a gift line in the base unit")
+            << u"可乐"_qs << QString() << 2 << u"个"_qs;
+        QTest::newRow("two goods items of the name: nothing added")
+            << u"钢笔"_qs << QString() << 1 << QString();
+        QTest::newRow("no such goods") << u"金笔"_qs << u"赠送商品不存在。"_qs << 1 << QString();
     }
     void gifts() {
         QFETCH(QString, gift);
         QFETCH(QString, message);
         QFETCH(int, lines);
+        QFETCH(QString, unit);
         QVERIFY(server().exec(u"delete from liping"_qs));
-        for (const QString& name : {u"橙汁"_qs, u"可乐"_qs, u"金笔"_qs})
+        for (const QString& name : {u"橙汁"_qs, u"可乐"_qs, u"钢笔"_qs, u"金笔"_qs})
             QVERIFY(server().exec(u"insert into liping (商品名称, 开始积分, 结束积分, 增减积分, 每次赠送量) "
                                   "values (?, 0, 100000, -50, 2)"_qs,
                                   {name}));
@@ -351,7 +362,8 @@ private slots:
         if (lines == 1)
             return;
         ClientDataSet& line = *window->ClientDataSet1;
-        QCOMPARE(line.FieldByName(u"名称"_qs)->AsString(), u"橙汁"_qs);
+        QCOMPARE(line.FieldByName(u"名称"_qs)->AsString(), gift);
+        QCOMPARE(line.FieldByName(u"单位"_qs)->AsString(), unit);
         QCOMPARE(line.FieldByName(u"领取数量"_qs)->AsFloat(), 2.0);
         QCOMPARE(window->Button11->text(), u"-50.00"_qs);
         // The points pay for the gift: no price, nothing of it in the amount due, and no question about
@@ -381,9 +393,9 @@ private slots:
         QCOMPARE(count(u"select count(*) from vipminxi where 单据号 = ? and 增加积分 = ? and 当前积分 = ?"_qs,
                        {bill, earned, points + earned}),
                  1);
-        QCOMPARE(count(u"select count(*) from shanchaxin where 单据号 = ? and 名称 = '橙汁' and 赠品 = ? and "
+        QCOMPARE(count(u"select count(*) from shanchaxin where 单据号 = ? and 名称 = ? and 赠品 = ? and "
                        "coalesce(金额, 0) = 0"_qs,
-                       {bill, true}),
+                       {bill, gift, true}),
                  1);
     }
 

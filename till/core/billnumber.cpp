@@ -14,6 +14,10 @@ QString TillBillNumber(const QDate& date, bool isReturn, qint64 storedCounter) {
            QStringLiteral("%1").arg(storedCounter + 1, 5, 10, QLatin1Char('0'));
 }
 
+QDate NewSaleDate(const QDate& shown, const QDate& putByWindow, const QDate& today) {
+    return shown == putByWindow ? today : shown;
+}
+
 QString BillCounterColumn(bool isReturn) {
     return isReturn ? QStringLiteral("i15") : QStringLiteral("i14");
 }

@@ -14,6 +14,10 @@ namespace Tolvin {
 
 QString TillBillNumber(const QDate& date, bool isReturn, qint64 storedCounter);
 
+// The bill date of the next sale: today where the date box still shows the day the window put there (a till
+// left open overnight books the morning's sales on their own day), else the day the cashier chose.
+QDate NewSaleDate(const QDate& shown, const QDate& putByWindow, const QDate& today);
+
 // The counter column of baobiao that numbers the mode's bills.
 QString BillCounterColumn(bool isReturn);
 

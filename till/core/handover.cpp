@@ -54,9 +54,10 @@ QList<Param> ShiftCallParams(const QString& mode, const QString& cashier, const 
             shiftNumber("@jifen")};
 }
 
-ShiftFigures ReadShiftFigures(Platform::ClientDataSet& procedure, const QString& cashier,
-                              const QDateTime& now) {
-    runShiftCall(procedure, ShiftCallParams(QStringLiteral("11"), cashier, now));
+namespace {
+
+// The figures of the call's row: column1 to column8 by name, column7 unread.
+ShiftFigures figuresOf(Platform::ClientDataSet& procedure) {
     procedure.First();
     const auto column = [&procedure](int n) {
         return procedure.FieldByName(QStringLiteral("column%1").arg(n));
@@ -75,9 +76,18 @@ ShiftFigures ReadShiftFigures(Platform::ClientDataSet& procedure, const QString&
     return f;
 }
 
-void HandOverShift(Platform::ClientDataSet& procedure, const QString& cashier, const QDateTime& now,
-                   const QString& due, const QString& handedIn) {
+} // namespace
+
+ShiftFigures ReadShiftFigures(Platform::ClientDataSet& procedure, const QString& cashier,
+                              const QDateTime& now) {
+    runShiftCall(procedure, ShiftCallParams(QStringLiteral("11"), cashier, now));
+    return figuresOf(procedure);
+}
+
+ShiftFigures HandOverShift(Platform::ClientDataSet& procedure, const QString& cashier, const QDateTime& now,
+                           const QString& due, const QString& handedIn) {
     runShiftCall(procedure, ShiftCallParams(QStringLiteral("22"), cashier, now, due, handedIn));
+    return figuresOf(procedure);
 }
 
 QByteArray HandoverPrintout(const QString& title, const QStringList& shiftLines,

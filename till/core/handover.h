@@ -35,9 +35,10 @@ struct ShiftFigures {
 // Mode "11" on the procedure dataset (provider DataSetProvider25).
 ShiftFigures ReadShiftFigures(Platform::ClientDataSet& procedure, const QString& cashier,
                               const QDateTime& now);
-// Mode "22": the shift is handed over.
-void HandOverShift(Platform::ClientDataSet& procedure, const QString& cashier, const QDateTime& now,
-                   const QString& due, const QString& handedIn);
+// Mode "22": the shift is handed over. The figures handed over, as the database summed them then: a sale
+// stored on the cashier's other till since the window opened counts in them.
+ShiftFigures HandOverShift(Platform::ClientDataSet& procedure, const QString& cashier, const QDateTime& now,
+                           const QString& due, const QString& handedIn);
 
 // The printout: the heading, the window's lines 2 to 5 and 7 to 13 as shown, the amount handed in and the
 // signature line, in the code page; LF line ends for a text session.

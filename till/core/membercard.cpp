@@ -165,6 +165,11 @@ Platform::BoundQuery GiftQuery(qint64 points) {
     return {u"select * from liping where 开始积分 <= ? and 结束积分 >= ?"_s, {points, points}};
 }
 
+Platform::BoundQuery GiftGoodsQuery(const QString& name) {
+    return {u"select * from kuchun where 名称 = ? and fujia is null and (子路径 is null or 子路径 = '')"_s,
+            {name}};
+}
+
 void DeclareGiftOffer(Platform::ClientDataSet& gifts) {
     using T = Platform::FieldType;
     // The name as wide as the back office's gift list shows it: at its stored width (60) it pushed the

@@ -74,6 +74,9 @@ qint64 GiftLookupPoints(const Platform::ClientDataSet& cards, const Platform::Cl
                         double amountDue, double giftPoints = 0);
 // The gifts whose 开始积分 to 结束积分, both included, hold the points.
 Platform::BoundQuery GiftQuery(qint64 points);
+// The goods a gift gives, by the gift's 商品名称: the goods row itself, in its base unit, not the rows of
+// its extra units (盒, 箱) nor a category of that name; 每次赠送量 counts base units.
+Platform::BoundQuery GiftGoodsQuery(const QString& name);
 // The gift offer's fields in the gift dialog's column order: what a gift costs and gives (开始积分,
 // 结束积分, 每次赠送数量, 增减积分) beside its name, the columns the points are kept in otherwise hidden.
 void DeclareGiftOffer(Platform::ClientDataSet& gifts);
