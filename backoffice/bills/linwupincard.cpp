@@ -7,6 +7,7 @@
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/messagebox.h"
+#include "rules/bills/memberpoints.h"
 
 #include <QKeyEvent>
 
@@ -42,17 +43,13 @@ void TForm9::Edit11Exit() {
         Edit11Change();
     QString refusal;
     if (ClientDataSet4->IsEmpty()) {
-        refusal = u"卡号不存在。"_s;
+        refusal = Rules::kNoSuchCardMessage;
     } else {
         const QString state = ClientDataSet4->FieldByName(u"卡状态"_s)->AsString().trimmed();
         if (state == u"已开通"_s)
             TakeCardCustomer();
-        else if (state == u"未开通"_s)
-            refusal = u"该卡未开通，请在会员登记开通。"_s;
-        else if (state == u"作废"_s)
-            refusal = u"该卡已作废，不能使用。"_s;
-        else if (state == u"过期"_s)
-            refusal = u"该卡已过期，不能使用。"_s;
+        else
+            refusal = Rules::cardStateRefusal(state);
     }
     if (refusal.isEmpty())
         return;

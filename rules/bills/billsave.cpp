@@ -169,6 +169,9 @@ SaveFocus focusFor(const QString& message) {
     for (const char* kind : {"客户", "供应商"})
         if (message == noSuchPartnerMessage(*partnerTableFor(QString::fromUtf8(kind))))
             return SaveFocus::Partner;
+    for (const char* state : {"未开通", "作废", "过期"})
+        if (message == cardStateRefusal(QString::fromUtf8(state)))
+            return SaveFocus::Card;
     return message == kNoSuchCardMessage ? SaveFocus::Card : SaveFocus::None;
 }
 

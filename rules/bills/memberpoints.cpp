@@ -18,17 +18,31 @@ qint64 pointsFor(double amount, double spending, double points) {
     return qint64(std::trunc(earned));
 }
 
+QString cardStateRefusal(const QString& state) {
+    const QString trimmed = Platform::TrimBlanks(state);
+    if (trimmed == QStringLiteral("未开通"))
+        return QStringLiteral("该卡未开通，请在会员登记开通。");
+    if (trimmed == QStringLiteral("作废"))
+        return QStringLiteral("该卡已作废，不能使用。");
+    if (trimmed == QStringLiteral("过期"))
+        return QStringLiteral("该卡已过期，不能使用。");
+    return {};
+}
+
 QVariantList cardLevel(PostingSql& sql, const BillHeader& header, MemberPoints kind) {
     const QString card = Platform::TrimBlanks(header.cardNumber);
     if (kind == MemberPoints::None || card.isEmpty())
         return {};
-    const QVariantList level = sql.firstRow(Providers::kCards,
-                                            QStringLiteral("select c.持有人, d.消费, d.积分 from vipcard c "
-                                                           "left join vipdenji d on d.等级名称 = c.卡等级 "
-                                                           "where c.卡号 = ?"),
-                                            {card});
+    const QVariantList level =
+        sql.firstRow(Providers::kCards,
+                     QStringLiteral("select c.持有人, d.消费, d.积分, c.卡状态 from vipcard c "
+                                    "left join vipdenji d on d.等级名称 = c.卡等级 "
+                                    "where c.卡号 = ?"),
+                     {card});
     if (level.isEmpty())
         throw Platform::DataError(kNoSuchCardMessage);
+    if (const QString refusal = cardStateRefusal(level.value(3).toString()); !refusal.isEmpty())
+        throw Platform::DataError(refusal);
     return level;
 }
 

@@ -39,12 +39,17 @@ QVariantList ReadTillCard(Rules::PostingSql& sql, const TillPoints& points) {
     const Platform::BoundQuery card = CardCondition(points.cardBox);
     const QVariantList level =
         sql.firstRow(Rules::Providers::kCards,
-                     QStringLiteral("select c.持有人, d.消费, d.积分 from vipcard c left "
+                     QStringLiteral("select c.持有人, d.消费, d.积分, c.卡状态 from vipcard c left "
                                     "join vipdenji d on d.等级名称 = c.卡等级 where c.") +
                          card.sql,
                      card.values);
     if (level.isEmpty() && !points.cardBox.trimmed().isEmpty())
         throw Platform::DataError(Rules::kNoSuchCardMessage);
+    // Voided (or otherwise closed) in the office since the cashier took it: the sale waits for another card.
+    const QString refusal =
+        level.isEmpty() ? QString() : CardMessage(CardVerdictOf(true, level.value(3).toString().trimmed()));
+    if (!refusal.isEmpty())
+        throw Platform::DataError(refusal);
     return level;
 }
 

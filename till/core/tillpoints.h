@@ -19,7 +19,8 @@ struct TillPoints {
 };
 
 // The card's holder and level (消费, 积分), read before the save takes any row; throws DataError
-// "卡号不存在。" when a numbered card has no row.
+// "卡号不存在。" when a numbered card has no row, and the card state's message when the card is no longer
+// open (not opened, void, expired): nothing of the sale is stored.
 QVariantList ReadTillCard(Rules::PostingSql& sql, const TillPoints& points);
 // Sent with the sale's writes; `level` as ReadTillCard read it, the bill's number as the rows take it.
 void PostTillPoints(Rules::PostingSql& sql, const Rules::BillHeader& header, const TillPoints& points,
