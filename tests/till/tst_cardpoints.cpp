@@ -2,8 +2,11 @@
 // PostgreSQL when the test cluster runs): a card closed since it was taken (not opened, void, expired) is
 // refused at the save with its message and nothing of the bill is stored; an open card earns at its level's
 // rate as the level stands at the save; and after a run of sales, a return and a gift the card's 当前积分
-// and 总积分 are its first points and the journal's sum.
+// and 总积分 are its first points and the journal's sum; a level's new discount is the one its cards show.
 
+#include "backoffice/membership/core/levels.h"
+#include "platform/dataset/boundquery.h"
+#include "platform/dataset/clientdataset.h"
 #include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 #include "till/core/tillsave.h"
@@ -104,6 +107,26 @@ private slots:
         if (!fromTheTill(billType)) // the bill window puts the cursor where the card is typed
             QCOMPARE(outcome.focus, Rules::SaveFocus::Card);
         QCOMPARE(stored(), before);
+    }
+
+    // 会员卡管理 and 会员登记 show a card's 折扣率; the sales take the level's, which the owner changed.
+    void cardsShowTheirLevelsDiscount() {
+        live.exec(u"update vipdenji set 折扣率 = 95"_s);
+        live.addLevel(u"银卡"_s, 1, 1);
+        live.insertRows(u"vipcard"_s, {u"卡号"_s, u"卡等级"_s}, {{u"8002"_s, u"银卡"_s}});
+        live.exec(u"update vipcard set 折扣率 = 95"_s);
+        Platform::ClientDataSet levels;
+        levels.ProviderName = Rules::Providers::kLevels;
+        levels.SetRemoteServer(&live.client());
+        Kavrel::DeclareLevelRecord(levels);
+        Platform::OpenQuery(levels, {u"select * from vipdenji"_s, {}});
+        QVERIFY(levels.Locate(u"等级名称"_s, u"金卡"_s));
+        levels.Edit();
+        levels.FieldByName(u"折扣率"_s)->SetValue(90);
+        levels.Post();
+        QCOMPARE(Kavrel::SaveLevels(levels), QString());
+        QCOMPARE(live.rows(u"select 卡号, 折扣率 from vipcard order by 卡号"_s),
+                 (QList<QVariantList>{{kCard, 90.0}, {u"8002"_s, 95.0}}));
     }
 
     // A card's day: sales at the till, its level earning double after the first, a gift for 100 points, and

@@ -7,6 +7,7 @@
 #include "rules/membership/cardrecord.h"
 
 #include <QSet>
+#include <optional>
 
 namespace Kavrel {
 
@@ -16,19 +17,29 @@ namespace {
 
 const QString kLevelName = QStringLiteral("等级名称");
 
-// Old name -> new name of the modified levels in the change log.
-QList<std::pair<QString, QString>> renamedLevels(const Platform::ClientDataSet& levels) {
+// A modified level in the change log: its name before and after, and its discount where that changed.
+struct LevelChange {
+    QString before;
+    QString after;
+    std::optional<double> discount;
+    bool operator==(const LevelChange&) const = default;
+};
+
+QList<LevelChange> modifiedLevels(const Platform::ClientDataSet& levels) {
     const int name = levels.FieldByName(kLevelName)->Index();
-    QList<std::pair<QString, QString>> renamed;
+    const int discount = levels.FieldByName(QStringLiteral("折扣率"))->Index();
+    QList<LevelChange> modified;
     for (const Platform::Change& change : levels.Delta()) {
         if (change.kind != Platform::ChangeKind::Modify)
             continue;
-        const QString before = change.oldValues.value(name).toString().trimmed();
-        const QString after = change.newValues.value(name).toString().trimmed();
-        if (!before.isEmpty() && before != after)
-            renamed.append({before, after});
+        LevelChange level{change.oldValues.value(name).toString().trimmed(),
+                          change.newValues.value(name).toString().trimmed(), std::nullopt};
+        const double newDiscount = change.newValues.value(discount).toDouble();
+        if (change.oldValues.value(discount).toDouble() != newDiscount)
+            level.discount = newDiscount;
+        modified.append(level);
     }
-    return renamed;
+    return modified;
 }
 
 // A level's name is the key the cards refer to: none may be empty or stand twice.
@@ -71,16 +82,25 @@ QString SaveLevels(Platform::ClientDataSet& levels) {
     if (const QString problem = levelNameProblem(levels); !problem.isEmpty())
         return problem;
     Platform::AppServer& server = *levels.RemoteServer();
-    const QList<std::pair<QString, QString>> renamed = renamedLevels(levels);
+    const QList<LevelChange> modified = modifiedLevels(levels);
     Platform::ClientTransaction transaction(server);
     levels.ApplyUpdates(-1);
-    // A rename still in the log was refused: its cards keep the name that is stored.
-    QList<std::pair<QString, QString>> refused = renamedLevels(levels);
+    // A change still in the log was refused: its cards keep the name and discount that are stored.
+    const QList<LevelChange> refused = modifiedLevels(levels);
     Rules::PostingSql sql(server);
-    for (const auto& [before, after] : renamed) {
-        if (!refused.contains(std::pair{before, after}))
+    for (const LevelChange& level : modified) {
+        if (refused.contains(level))
+            continue;
+        if (!level.before.isEmpty() && level.before != level.after)
             sql.execute(Rules::Providers::kCards,
-                        QStringLiteral("update vipcard set 卡等级 = ? where 卡等级 = ?"), {after, before});
+                        QStringLiteral("update vipcard set 卡等级 = ? where 卡等级 = ?"),
+                        {level.after, level.before});
+        // The card list and registration show a card's 折扣率, which its batch took from the level; sales
+        // price at the level's, so the cards follow it.
+        if (level.discount)
+            sql.execute(Rules::Providers::kCards,
+                        QStringLiteral("update vipcard set 折扣率 = ? where 卡等级 = ?"),
+                        {*level.discount, level.after});
     }
     transaction.commit();
     QStringList reasons;
