@@ -46,6 +46,7 @@ public:
     void rollbackTransaction() override;
 
 private:
+    friend AppServer* ReadingServer(AppServer* server);
     // Refuses unless the window may still store; a transaction it began was asked once, at its begin.
     void check();
 
