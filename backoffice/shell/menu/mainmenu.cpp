@@ -82,9 +82,13 @@ void MainMenu::Run(const QString& component) {
     if (!def || def->isSeparator() || !IsItemEnabled(component))
         return;
     // The rights may have changed since the frame was last activated (taken away in another office, the
-    // operator deleted): a governed item reads them afresh before it opens anything.
+    // operator deleted): a governed item reads them afresh before it opens anything. A read that fails
+    // says why in the connection's words rather than as a missing right.
     if (GovernedComponents().contains(component)) {
-        ApplyMenuRights();
+        if (!isAdministrator() && m_frame.SocketConnection1->Connected())
+            applyRights(readRights());
+        else
+            ApplyMenuRights();
         if (!IsItemEnabled(component)) {
             Platform::informationBox(kNoItemRightMessage, Platform::kInfoTitle, &m_frame);
             return;
