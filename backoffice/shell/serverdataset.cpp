@@ -3,6 +3,7 @@
 #include "backoffice/shell/kavmain.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/viewonly.h"
+#include "platform/dataset/writeguard.h"
 #include "platform/ui/namedcontrols.h"
 
 namespace Kavrel {
@@ -18,17 +19,34 @@ Platform::AppServer* ServerFor(const QObject* owner) {
     TForm1* frame = Form1();
     if (!frame)
         return nullptr;
-    return Platform::IsViewOnly(owner) ? frame->ViewOnlyConnection() : frame->SocketConnection1;
+    if (Platform::IsViewOnly(owner))
+        return frame->ViewOnlyConnection();
+    if (Platform::WriteGuardServer* guard = Platform::WriteGuardServer::Of(owner))
+        return guard;
+    return frame->SocketConnection1;
 }
+
+namespace {
+
+void serveThrough(TForm1& frame, QWidget& window, Platform::AppServer* server) {
+    for (Platform::ClientDataSet* dataSet : window.findChildren<Platform::ClientDataSet*>()) {
+        if (dataSet->RemoteServer() == frame.SocketConnection1)
+            dataSet->SetRemoteServer(server);
+    }
+}
+
+} // namespace
 
 void ServeViewOnly(TForm1& frame, QWidget& window) {
     Platform::MarkViewOnly(window);
-    for (Platform::ClientDataSet* dataSet : window.findChildren<Platform::ClientDataSet*>()) {
-        if (dataSet->RemoteServer() == frame.SocketConnection1)
-            dataSet->SetRemoteServer(frame.ViewOnlyConnection());
-    }
+    serveThrough(frame, window, frame.ViewOnlyConnection());
     if (window.metaObject()->indexOfMethod("FormViewOnly()") >= 0)
         QMetaObject::invokeMethod(&window, "FormViewOnly");
+}
+
+void ServeWhileAllowed(TForm1& frame, QWidget& window, std::function<bool()> mayWrite) {
+    serveThrough(frame, window,
+                 new Platform::WriteGuardServer(*frame.SocketConnection1, std::move(mayWrite), window));
 }
 
 } // namespace Kavrel

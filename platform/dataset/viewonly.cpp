@@ -1,5 +1,7 @@
 #include "platform/dataset/viewonly.h"
 
+#include "platform/dataset/writeguard.h"
+
 #include <QObject>
 #include <QVariant>
 
@@ -30,6 +32,8 @@ bool IsViewOnly(const QObject* object) {
 AppServer* ReadingServer(AppServer* server) {
     if (auto* viewOnly = dynamic_cast<ViewOnlyServer*>(server))
         return &viewOnly->m_server;
+    if (auto* guard = dynamic_cast<WriteGuardServer*>(server))
+        return &guard->m_server;
     return server;
 }
 

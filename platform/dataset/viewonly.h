@@ -18,7 +18,7 @@ void MarkViewOnly(QObject& window);
 bool IsViewOnly(const QObject* object);
 
 // The server for a read that the protocol carries as a write (the picture transfer row): behind a
-// view-only server, the connection it reads through; any other server as it is.
+// view-only server or a write guard, the connection it reads through; any other server as it is.
 AppServer* ReadingServer(AppServer* server);
 
 // A QObject so that it goes with its owner (the connection it wraps).

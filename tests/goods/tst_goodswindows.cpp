@@ -6,6 +6,7 @@
 #include "backoffice/shell/menu/mainmenu.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/viewonly.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
 #include "promotionstandin.h"
@@ -128,22 +129,27 @@ private slots:
 
     // A clerk with 查看 alone on 商品资料 browses the list and its goods box, but nothing he does stores:
     // the storing buttons are off and the box's save and a deletion say why; a goods picture still shows.
-    // With 修改 both store.
+    // With 修改 both store. A 修改 taken away while the list is open refuses them as 查看 does, and the box
+    // keeps what he typed.
     void storingNeedsTheRightToChange_data() {
+        QTest::addColumn<bool>("opened");
         QTest::addColumn<bool>("edit");
-        QTest::newRow("查看") << false;
-        QTest::newRow("修改") << true;
+        QTest::newRow("查看") << false << false;
+        QTest::newRow("修改") << true << true;
+        QTest::newRow("修改 taken away while open") << true << false;
     }
     void storingNeedsTheRightToChange() {
+        QFETCH(bool, opened);
         QFETCH(bool, edit);
         list->SpeedButton7Click();
         processDeletes();
-        fx.logInWithRights(u"王五"_s, 14, edit, true);
+        fx.logInWithRights(u"王五"_s, 14, opened, true);
         MainMenu::Of(*fx.form)->N8Click();
         list = qobject_cast<TForm7*>(fx.form->FindChildByCaption(u"商品资料"_s));
         QVERIFY(list);
         for (const QToolButton* storing : {list->SpeedButton1, list->SpeedButton3, list->SpeedButton5})
-            QCOMPARE(storing->isEnabled(), edit);
+            QCOMPARE(storing->isEnabled(), opened);
+        fx.giveRights(u"王五"_s, 14, edit, true); // in another office, while the list stays open
         QVERIFY(list->SpeedButton2->isEnabled()); // 编辑 still shows a record
         QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"雪碧"_s));
         MessageCapture capture;
@@ -151,9 +157,10 @@ private slots:
         {
             TForm8 box({list, list->ClientDataSet1, BoxMode::Edit});
             box.show();
-            QCOMPARE(box.Button1->isEnabled(), edit);
+            QCOMPARE(box.Button1->isEnabled(), opened);
             box.SetInputText(u"单价"_s, u"6"_s);
             QCOMPARE(box.Save(), edit);
+            QCOMPARE(box.InputText(u"单价"_s), u"6"_s);
         }
         QCOMPARE(fx.value(u"select 单价 from kuchun where 名称 = '雪碧'"_s).toDouble(), edit ? 6.0 : 3.5);
         QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"可乐"_s));
@@ -162,16 +169,18 @@ private slots:
             box.SpeedButton3Click(); // its picture is fetched all the same
             QVERIFY(!box.Image1->pixmap().isNull());
         }
-        list->SpeedButton5Click();
+        Platform::runGuarded([&] { list->SpeedButton5Click(); }); // as the application runs a handler
         QCOMPARE(fx.value(u"select count(*) from kuchun where 名称 = '可乐'"_s).toInt(), edit ? 0 : 2);
         if (edit) {
             QCOMPARE(capture.shown.size(), 1); // the deletion's question
             return;
         }
-        QCOMPARE(capture.shown.size(), 2);
-        for (const auto& shown : capture.shown)
-            QCOMPARE(shown.text, Platform::kViewOnlyMessage);
+        QStringList shown{Platform::kViewOnlyMessage, Platform::kViewOnlyMessage};
+        if (opened) // the list that was opened to change asks its deletion's question first
+            shown.insert(1, u"商品“可乐”尚有库存 12瓶，删除后库存也将删除。确实要删除吗?"_s);
+        QCOMPARE(capture.texts(), shown);
         QCOMPARE(list->ClientDataSet1->ChangeCount(), 0);
+        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"可乐"_s));
         QVERIFY(list->grab().save(QCoreApplication::applicationDirPath() + u"/goodslist-viewonly.png"_s));
     }
 

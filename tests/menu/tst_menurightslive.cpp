@@ -7,9 +7,14 @@
 #include "backoffice/shell/menu/navigationwindow.h"
 #include "backoffice/shell/menu/navpicture.h"
 #include "backoffice/shell/menu/windowdispatch.h"
+#include "backoffice/shell/serverdataset.h"
 #include "backoffice/shell/startup.h"
+#include "backoffice/shell/windowregistry.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/viewonly.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/messagecapture.h"
+#include "rules/providers/catalogue.h"
 #include "svr/schema/rightcaptions.h"
 #include "tests/runner/windowtest.h"
 #include "tests/support/liveserver.h"
@@ -18,12 +23,44 @@
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QSqlError>
 #include <QSqlQuery>
+
+namespace Kavrel {
+
+// The warehouse list (仓库资料, governed by row 15), here a window whose one dataset stores a warehouse.
+class TForm21 : public QWidget {
+    Q_OBJECT
+public:
+    TForm21() {
+        WindowRegistry::Track(this);
+        setWindowTitle(u"仓库资料"_qs);
+        rows = NewServerDataSet(this, u"ClientDataSet1"_qs, Rules::Providers::kWarehouses);
+    }
+    // Stores a warehouse as the window's save does; false with the refusal's message.
+    bool store(const QString& name, QString* refusal) {
+        try {
+            rows->RemoteServer()->execute(Rules::Providers::kWarehouses,
+                                          u"insert into chancu (仓库编号, 仓库名称) values (?, ?)"_qs,
+                                          {Platform::Param{QString(), Platform::FieldType::Text, name},
+                                           Platform::Param{QString(), Platform::FieldType::Text, name}});
+            return true;
+        } catch (const Platform::DataError& error) {
+            *refusal = error.message();
+            return false;
+        }
+    }
+    Platform::ClientDataSet* rows = nullptr;
+};
+
+} // namespace Kavrel
 
 using namespace Kavrel;
 
 namespace {
+const WindowRegistration<TForm21> warehouseListStandIn;
+
 // The rows of an operator stored before 调拨单 and 调价单 were governed: up to 权限设置's.
 constexpr qsizetype kRowsBeforeTransferAndPrices = 58;
 } // namespace
@@ -161,6 +198,73 @@ private slots:
         QCOMPARE(capture.dialogs, QStringList{u"Form19"_qs});
         QCOMPARE(shownName, u"张三"_qs);
         QVERIFY(capture.shown.isEmpty());
+    }
+
+    // The owner changes a clerk's right to 仓库资料 in another office while the clerk is logged in with
+    // the warehouse list open, and without the main window being activated again: his next save in the
+    // open window and his next click on the item follow the rights as they are now.
+    void rightChangedWhileLoggedIn_data() {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("view");
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<bool>("stores");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("kept") << true << true << false << true << true;
+        QTest::newRow("narrowed to 查看") << false << true << false << false << true;
+        QTest::newRow("taken away") << false << false << false << false << false;
+        QTest::newRow("operator deleted") << false << false << true << false << false;
+    }
+    void rightChangedWhileLoggedIn() {
+        QFETCH(bool, edit);
+        QFETCH(bool, view);
+        QFETCH(bool, deleted);
+        QFETCH(bool, stores);
+        QFETCH(bool, opens);
+        const QString clerk = u"库管"_qs + QString::fromUtf8(QTest::currentDataTag());
+        addRights(clerk, {{15, {true, true}}});
+        form->SetCurrentOperator(clerk);
+        menu->ApplyMenuRights();
+        menu->N4Click();
+        auto* list = qobject_cast<TForm21*>(form->FindChildByCaption(u"仓库资料"_qs));
+        QVERIFY(list);
+
+        QSqlQuery owner(QSqlDatabase::database(u"menurights"_qs));
+        if (deleted) {
+            QVERIFY(owner.prepare(u"delete from qian where xinming = ?"_qs));
+        } else {
+            QVERIFY(
+                owner.prepare(u"update qian set edit = ?, chakan = ? where xinming = ? and Qianxian = ?"_qs));
+            owner.addBindValue(edit ? 1 : 0);
+            owner.addBindValue(view ? 1 : 0);
+        }
+        owner.addBindValue(clerk);
+        if (!deleted)
+            owner.addBindValue(u"仓库资料"_qs);
+        QVERIFY2(owner.exec(), qPrintable(owner.lastError().text()));
+
+        Platform::MessageCapture capture;
+        form->FormModeTag = 0;
+        menu->N4Click(); // the list is open: raised, or refused with a word
+        QCOMPARE(form->FormModeTag, opens ? 25 : 0);
+        QCOMPARE(capture.texts(), opens ? QStringList() : QStringList{u"没有使用此功能的权限!"_qs});
+        QCOMPARE(menu->IsItemEnabled(u"N4"_qs), opens);
+
+        QString refusal;
+        QCOMPARE(list->store(clerk, &refusal), stores);
+        QCOMPARE(refusal, stores ? QString() : Platform::kViewOnlyMessage);
+        QVERIFY(owner.prepare(u"select count(*) from chancu where 仓库名称 = ?"_qs));
+        owner.addBindValue(clerk);
+        QVERIFY(owner.exec() && owner.next());
+        QCOMPARE(owner.value(0).toInt(), stores ? 1 : 0);
+
+        delete list->parentWidget();
+        menu->N4Click();
+        QWidget* reopened = form->FindChildByCaption(u"仓库资料"_qs);
+        QCOMPARE(reopened != nullptr, opens);
+        if (reopened) {
+            QCOMPARE(Platform::IsViewOnly(reopened), !edit);
+            delete reopened->parentWidget();
+        }
     }
 
     void unreadableRightsGrantNothing() {

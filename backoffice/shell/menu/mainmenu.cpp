@@ -9,6 +9,7 @@
 #include "forms/xiugaimima.h"
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/socketconnection.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/namedcontrols.h"
 
 #include <QAction>
@@ -80,6 +81,19 @@ void MainMenu::Run(const QString& component) {
     const MenuItemDef* def = FindMenuItem(component);
     if (!def || def->isSeparator() || !IsItemEnabled(component))
         return;
+    // The rights may have changed since the frame was last activated (taken away in another office, the
+    // operator deleted): a governed item reads them afresh before it opens anything. A read that fails
+    // says why in the connection's words rather than as a missing right.
+    if (GovernedComponents().contains(component)) {
+        if (!isAdministrator() && m_frame.SocketConnection1->Connected())
+            applyRights(readRights());
+        else
+            ApplyMenuRights();
+        if (!IsItemEnabled(component)) {
+            Platform::informationBox(kNoItemRightMessage, Platform::kInfoTitle, &m_frame);
+            return;
+        }
+    }
     if (def->pattern == ItemPattern::Action)
         runAction(component);
     else
@@ -103,17 +117,34 @@ void MainMenu::runAction(const QString& component) {
 }
 
 void MainMenu::ApplyMenuRights() {
-    const bool administrator = m_frame.CurrentOperator() == kAdministratorName;
     QList<ItemRight> rows;
     // The frame never connects on its own after the start: without a connection nothing is granted.
-    if (!administrator && m_frame.SocketConnection1->Connected()) {
+    if (!isAdministrator() && m_frame.SocketConnection1->Connected()) {
         try {
-            rows = ReadOperatorRights(*m_frame.ClientDataSet1, m_frame.CurrentOperator());
+            rows = readRights();
         } catch (const Platform::DataError&) {
             rows.clear(); // rights that cannot be read grant nothing
         }
     }
-    const QList<ItemRight> rights = GovernedItemRights(administrator, rows);
+    applyRights(rows);
+}
+
+bool MainMenu::MayChange(const QString& component) {
+    if (!isAdministrator())
+        applyRights(readRights());
+    return Right(component) == ItemRight::Edit;
+}
+
+bool MainMenu::isAdministrator() const {
+    return m_frame.CurrentOperator() == kAdministratorName;
+}
+
+QList<ItemRight> MainMenu::readRights() {
+    return ReadOperatorRights(*m_frame.ClientDataSet1, m_frame.CurrentOperator());
+}
+
+void MainMenu::applyRights(const QList<ItemRight>& rows) {
+    const QList<ItemRight> rights = GovernedItemRights(isAdministrator(), rows);
     const QStringList& governed = GovernedComponents();
     for (int i = 0; i < governed.size(); ++i) {
         SetItemEnabled(governed[i], rights[i] != ItemRight::None);

@@ -18,6 +18,9 @@ namespace Kavrel {
 
 class TForm1;
 
+// An item clicked while it was enabled whose right was taken away since.
+inline const QString kNoItemRightMessage = QStringLiteral("没有使用此功能的权限!");
+
 class MainMenu : public QObject {
     Q_OBJECT
 public:
@@ -32,7 +35,8 @@ public:
     // Rights and tests only: the declared states of the other items never change.
     void SetItemEnabled(const QString& component, bool enabled);
 
-    // Runs the item as its handler does.
+    // Runs the item as its handler does. A governed item reads the operator's rights afresh first and,
+    // when they no longer allow it, says so (kNoItemRightMessage) and opens nothing.
     void Run(const QString& component);
 
     // Enables the governed items by the rights of the logged-in operator (CurrentOperator); runs on
@@ -41,6 +45,9 @@ public:
     // The operator's right over the item as ApplyMenuRights last read it: Edit for an item no rights row
     // governs, and for every item before the rights were first read.
     ItemRight Right(const QString& component) const;
+    // Reads the operator's rights afresh (the menu follows them) and answers whether he may still change
+    // the item's window; throws Platform::DataError when they cannot be read.
+    bool MayChange(const QString& component);
 
 public slots:
     // 日常业务
@@ -140,6 +147,9 @@ public slots:
 private:
     void buildMenus();
     void runAction(const QString& component);
+    bool isAdministrator() const;
+    QList<ItemRight> readRights();
+    void applyRights(const QList<ItemRight>& rows);
 
     TForm1& m_frame;
     QHash<QString, QAction*> m_items;

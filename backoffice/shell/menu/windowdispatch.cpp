@@ -25,11 +25,19 @@ void writeCode(TForm1& frame, int code) {
 // A window of a governed item that the operator may not change is served view-only, however it was
 // opened (the menu, the navigation window, a pick from another window). The menu opens none without a
 // right; another window may still borrow it without one, as a bill borrows the customer list to pick.
+// One he may change asks again at each save, as his right may be taken away while it is open.
 void applyRight(TForm1& frame, const QString& windowClass, QWidget& window) {
     const MenuItemDef* item = FindGovernedItem(windowClass, window.windowTitle());
     const MainMenu* menu = MainMenu::Of(frame);
-    if (item && menu && menu->Right(item->component) != ItemRight::Edit)
+    if (!item || !menu)
+        return;
+    if (menu->Right(item->component) != ItemRight::Edit)
         ServeViewOnly(frame, window);
+    else if (frame.CurrentOperator() != kAdministratorName)
+        ServeWhileAllowed(frame, window, [&frame, component = item->component] {
+            MainMenu* current = MainMenu::Of(frame);
+            return !current || current->MayChange(component);
+        });
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // borrow another window (a pick list) all open windows through these routines, which find the window
 // class in the WindowRegistry: a window folder registers its classes there and is thereby reachable.
 // A window built here for a governed item whose operator lacks its 修改 is served view-only
-// (ServeViewOnly), whoever opens it: a list borrowed for a pick without even 查看 still picks.
+// (ServeViewOnly), whoever opens it: a list borrowed for a pick without even 查看 still picks. One he may
+// change asks again at each save (ServeWhileAllowed), as the right may be taken away while it is open.
 
 #include "backoffice/shell/menu/menuitems.h"
 
