@@ -1,7 +1,5 @@
 #include "platform/dataset/viewonly.h"
 
-#include "platform/dataset/writeguard.h"
-
 #include <QObject>
 #include <QVariant>
 
@@ -30,46 +28,12 @@ bool IsViewOnly(const QObject* object) {
 }
 
 AppServer* ReadingServer(AppServer* server) {
-    if (auto* viewOnly = dynamic_cast<ViewOnlyServer*>(server))
-        return &viewOnly->m_server;
-    if (auto* guard = dynamic_cast<WriteGuardServer*>(server))
-        return &guard->m_server;
+    if (auto* guarded = dynamic_cast<GuardedServer*>(server))
+        return &guarded->connection();
     return server;
 }
 
-DataPacket ViewOnlyServer::fetch(const QString& provider, const std::optional<QString>& sql,
-                                 const QList<Param>& params) {
-    return m_server.fetch(provider, sql, params);
-}
-
-QList<DataPacket> ViewOnlyServer::fetchEach(const QList<Query>& queries) {
-    return m_server.fetchEach(queries);
-}
-
-QList<ApplyFailure> ViewOnlyServer::apply(const QString&, const QString&, int, const QList<FieldDef>&,
-                                          const QList<Change>&) {
-    refuse();
-}
-
-ExecuteResult ViewOnlyServer::execute(const QString&, const std::optional<QString>&, const QList<Param>&) {
-    refuse();
-}
-
-QList<ExecuteResult> ViewOnlyServer::executeEach(const QString&, const std::optional<QString>&,
-                                                 const QList<QList<Param>>&) {
-    refuse();
-}
-
-void ViewOnlyServer::executeLater(const QString&, const std::optional<QString>&, const QList<Param>&) {
-    refuse();
-}
-
-void ViewOnlyServer::applyLater(const QString&, const QString&, const QList<FieldDef>&,
-                                const QList<Change>&) {
-    refuse();
-}
-
-void ViewOnlyServer::beginTransaction() {
+void ViewOnlyServer::beforeWrite() {
     refuse();
 }
 

@@ -4,7 +4,7 @@
 // every transaction with kViewOnlyMessage. Whatever save path the window takes (a dataset's apply, a
 // procedure, a save of several requests in a transaction) stores nothing, and what was stored stays.
 
-#include "platform/dataset/appserver.h"
+#include "platform/dataset/guardedserver.h"
 
 #include <QObject>
 
@@ -21,35 +21,19 @@ bool IsViewOnly(const QObject* object);
 // view-only server or a write guard, the connection it reads through; any other server as it is.
 AppServer* ReadingServer(AppServer* server);
 
-// A QObject so that it goes with its owner (the connection it wraps).
-class ViewOnlyServer : public QObject, public AppServer {
+// Refuses every write and every transaction.
+class ViewOnlyServer : public GuardedServer {
     Q_OBJECT
 public:
-    ViewOnlyServer(AppServer& server, QObject* owner) : QObject(owner), m_server(server) {}
+    ViewOnlyServer(AppServer& server, QObject* owner) : GuardedServer(server, owner) {}
 
-    DataPacket fetch(const QString& provider, const std::optional<QString>& sql,
-                     const QList<Param>& params) override;
-    QList<DataPacket> fetchEach(const QList<Query>& queries) override;
-    QList<ApplyFailure> apply(const QString& provider, const QString& sql, int maxErrors,
-                              const QList<FieldDef>& fields, const QList<Change>& changes) override;
-    ExecuteResult execute(const QString& provider, const std::optional<QString>& sql,
-                          const QList<Param>& params) override;
-    QList<ExecuteResult> executeEach(const QString& provider, const std::optional<QString>& sql,
-                                     const QList<QList<Param>>& calls) override;
-    void executeLater(const QString& provider, const std::optional<QString>& sql,
-                      const QList<Param>& params) override;
-    void applyLater(const QString& provider, const QString& sql, const QList<FieldDef>& fields,
-                    const QList<Change>& changes) override;
-    bool writersTakeTurns() const override { return m_server.writersTakeTurns(); }
     // No transaction is ever opened here, so none is committed or rolled back on the connection, which
     // may hold another window's.
-    void beginTransaction() override;
     void commitTransaction() override;
     void rollbackTransaction() override {}
 
-private:
-    friend AppServer* ReadingServer(AppServer* server);
-    AppServer& m_server;
+protected:
+    void beforeWrite() override;
 };
 
 } // namespace Platform
