@@ -128,22 +128,26 @@ QStringList PostgresDialect::extraColumns(const TableDef& table) const {
 // An update trims only where it sets a text: the stock, counter and balance updates of a save, which set
 // numbers only, run no trigger at all.
 QStringList PostgresDialect::writeRules(const TableDef& table) const {
-    QStringList texts, trims;
+    QStringList texts, trims, blankEnds;
     for (const ColumnDef& c : table.columns) {
         if (c.type != FieldType::Text)
             continue;
         texts << c.name;
         trims << QStringLiteral("NEW.%1 := pg_catalog.rtrim(NEW.%1::text);").arg(c.name);
+        blankEnds << QStringLiteral("NEW.") + c.name + QStringLiteral("::text LIKE '% '");
     }
     if (trims.isEmpty())
         return {};
+    // The function runs only for a row that has a text ending in a blank: a row whose texts need no
+    // trimming (nearly every one, and a bill's lines renumbered as its save takes the number) costs the
+    // condition alone, not a call of the function's every assignment.
     return {
         QStringLiteral(
             "create function kv.trim_%1() returns trigger language plpgsql as $$ begin %2 return NEW; end $$")
             .arg(table.name, trims.join(QLatin1Char(' '))),
-        QStringLiteral("create trigger kv_trim before insert or update of %2 on %1 for each row execute "
-                       "function kv.trim_%1()")
-            .arg(table.name, texts.join(QStringLiteral(", ")))};
+        QStringLiteral("create trigger kv_trim before insert or update of %2 on %1 for each row when (%3) "
+                       "execute function kv.trim_%1()")
+            .arg(table.name, texts.join(QStringLiteral(", ")), blankEnds.join(QStringLiteral(" OR ")))};
 }
 
 } // namespace Sedran
