@@ -18,8 +18,8 @@ using Column = StatementCache::WrittenColumn;
 class Applier {
 public:
     Applier(QSqlDatabase& db, const SqlDialect& dialect, const QString& table, const QList<FieldDef>& fields,
-            const ColumnLookup& lookup, StatementCache* statements)
-        : m_db(db), m_statements(statements ? *statements : m_ownStatements), m_table(table),
+            const ColumnLookup& lookup, StatementCache* statements, const HoldWrite& hold)
+        : m_hold(hold), m_db(db), m_statements(statements ? *statements : m_ownStatements), m_table(table),
           m_dialect(dialect), m_columns(m_statements.writtenColumns(db, table, fields, lookup)),
           m_lastBound(m_columns.size()) {}
 
@@ -91,6 +91,8 @@ private:
     // Rows of one kind share a statement; the statements outlive each row's savepoint, so that a failed
     // one is freed once its savepoint is rolled back.
     void run(const QString& sql, const QVariantList& binds, bool mustHitOneRow) {
+        if (!mustHitOneRow && m_hold && m_hold(sql, binds))
+            return;
         const qint64 written = runWrite(m_statements.prepared(m_db, sql), binds);
         if (mustHitOneRow && written != 1)
             throw DataError(kRecordNotFound);
@@ -174,6 +176,7 @@ private:
         run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, where), binds, true);
     }
 
+    const HoldWrite& m_hold;
     QSqlDatabase& m_db;
     StatementCache m_ownStatements;
     StatementCache& m_statements;
@@ -194,8 +197,10 @@ constexpr qsizetype kBindsPerStatement = 999;
 
 ApplyOutcome applyChanges(QSqlDatabase& db, const SqlDialect& dialect, const QString& table, int maxErrors,
                           const QList<FieldDef>& fields, const QList<Change>& changes,
-                          const ColumnLookup& lookup, StatementCache* statements) {
-    Applier applier(db, dialect, table, fields, lookup, statements);
+                          const ColumnLookup& lookup, StatementCache* statements, const HoldWrite& hold) {
+    // Rows under savepoints of their own run at once: their failures are told row by row.
+    static const HoldWrite runNow;
+    Applier applier(db, dialect, table, fields, lookup, statements, maxErrors == 0 ? hold : runNow);
     ApplyOutcome outcome;
     if (maxErrors == 0) {
         // The first failure aborts the packet, which the caller rolls back whole: the rows need no

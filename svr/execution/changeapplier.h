@@ -10,6 +10,7 @@
 #include "svr/execution/statementcache.h"
 
 #include <QSqlDatabase>
+#include <functional>
 
 namespace Platform {
 
@@ -20,11 +21,17 @@ struct ApplyOutcome {
     bool aborted = false; // more failures than the limit allowed: the caller rolls the packet back
 };
 
+// Takes a write whose outcome may come later, when the caller runs it (true), or leaves it to run now.
+using HoldWrite = std::function<bool(const QString& sql, const QVariantList& binds)>;
+
 // `table` must name a table of the database (the caller checks it); packet fields that are no column
 // of it (calculated or joined fields) are left out. maxErrors -1: no limit. A session passes its statement
-// cache, so that the next packet of the same shape is not prepared again.
+// cache, so that the next packet of the same shape is not prepared again. With `hold`, a packet whose
+// first failure aborts it offers it its new rows' statements: a failure among those is the caller's to
+// report, for the whole packet.
 ApplyOutcome applyChanges(QSqlDatabase& db, const SqlDialect& dialect, const QString& table, int maxErrors,
                           const QList<FieldDef>& fields, const QList<Change>& changes,
-                          const ColumnLookup& lookup, StatementCache* statements = nullptr);
+                          const ColumnLookup& lookup, StatementCache* statements = nullptr,
+                          const HoldWrite& hold = {});
 
 } // namespace Platform

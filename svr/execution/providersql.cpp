@@ -18,6 +18,15 @@ namespace Platform {
 
 namespace {
 
+void run(QSqlQuery& q, const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    if (!q.exec())
+        throw DataError(databaseMessage(q));
+}
+
+} // namespace
+
 // A kept statement still holds the values of its last run: a request must bring every value anew.
 QVariantList boundValues(const SqlText& sql, const QList<Param>& params) {
     const qsizetype placeholders = sql.placeholderCount();
@@ -30,15 +39,6 @@ QVariantList boundValues(const SqlText& sql, const QList<Param>& params) {
         values.append(paramBindValue(p.value));
     return values;
 }
-
-void run(QSqlQuery& q, const QVariantList& values) {
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
-    if (!q.exec())
-        throw DataError(databaseMessage(q));
-}
-
-} // namespace
 
 FetchResult fetchRows(QSqlQuery& q, const SqlText& sql, const QList<Param>& params,
                       const ColumnLookup& lookup, KeptFields* kept) {

@@ -22,6 +22,9 @@ struct FetchResult {
 FetchResult fetchRows(QSqlQuery& query, const SqlText& sql, const QList<Param>& params,
                       const ColumnLookup& lookup, KeptFields* kept = nullptr);
 
+// The values a request binds to the statement's placeholders, in order; DataError when the numbers differ.
+QVariantList boundValues(const SqlText& sql, const QList<Param>& params);
+
 // A statement that returns no rows, its values bound in order (on SQLite straight on its statement); returns
 // the number of rows changed, throws DataError with the database's message.
 qint64 runWrite(QSqlQuery& query, const QVariantList& values);

@@ -4,10 +4,23 @@
 
 #include "platform/dataset/datapacket.h"
 
+#include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 
+#include <optional>
+
 namespace Platform {
+
+// What one statement of a call that carried several came to: the rows it returned (texts, or null), or
+// the database's code and message of its failure. A call stops at the first statement that fails.
+struct StatementOutcome {
+    QList<QVariantList> rows;
+    QString errorCode;
+    QString errorText;
+    bool failed() const { return !errorCode.isEmpty() || !errorText.isEmpty(); }
+};
 
 class SqlDialect {
 public:
@@ -27,6 +40,14 @@ public:
     // Whether one call may carry several statements separated by ";" (each call is a round trip to a
     // database server; an embedded database runs only the first).
     virtual bool runsSeveralStatementsInOneCall() const = 0;
+    // Runs statements separated by ";" in one call on the open connection and tells what each came to, in
+    // order; nothing where the connection cannot take such a call now (or the database never can).
+    virtual std::optional<QList<StatementOutcome>> runInOneCall(QSqlDatabase& db,
+                                                                const QString& statements) const {
+        Q_UNUSED(db);
+        Q_UNUSED(statements);
+        return std::nullopt;
+    }
 
     // A condition that a column holds a bound value as it was read: money within its four decimals,
     // a date and time whatever its stored form. Adds the values to bind to `binds`.

@@ -11,12 +11,8 @@ namespace Platform {
 namespace {
 
 // SQLite's SQLITE_READONLY with any of its extended codes; PostgreSQL's read_only_sql_transaction.
-bool sqlErrorIsReadOnly(const QSqlQuery& query, const QSqlError& error) {
-    const QSqlDriver* driver = query.driver();
-    if (!driver)
-        return false;
-    const QString code = error.nativeErrorCode();
-    switch (driver->dbmsType()) {
+bool readOnlyCode(QSqlDriver::DbmsType dbms, const QString& code) {
+    switch (dbms) {
     case QSqlDriver::SQLite:
         return sqliteReadOnly(code.toInt());
     case QSqlDriver::PostgreSQL:
@@ -26,14 +22,8 @@ bool sqlErrorIsReadOnly(const QSqlQuery& query, const QSqlError& error) {
     }
 }
 
-} // namespace
-
-bool conflictError(const QSqlQuery& query) {
-    const QSqlDriver* driver = query.driver();
-    if (!driver)
-        return false;
-    const QString code = query.lastError().nativeErrorCode();
-    switch (driver->dbmsType()) {
+bool conflictCode(QSqlDriver::DbmsType dbms, const QString& code) {
+    switch (dbms) {
     case QSqlDriver::SQLite: {
         const int primary = code.toInt() & 0xff;
         return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
@@ -44,6 +34,16 @@ bool conflictError(const QSqlQuery& query) {
     default:
         return false;
     }
+}
+
+QSqlDriver::DbmsType dbmsOf(const QSqlQuery& query) {
+    return query.driver() ? query.driver()->dbmsType() : QSqlDriver::UnknownDbms;
+}
+
+} // namespace
+
+bool conflictError(const QSqlQuery& query) {
+    return conflictCode(dbmsOf(query), query.lastError().nativeErrorCode());
 }
 
 QString conflictMessage() {
@@ -58,18 +58,21 @@ QString readOnlyMessage() {
     return QStringLiteral("数据库是只读的, 无法保存: 请检查数据库文件或数据库的写权限");
 }
 
-QString databaseMessage(const QSqlQuery& query) {
-    const QSqlError error = query.lastError();
-    if (sqlErrorIsReadOnly(query, error))
+QString databaseMessage(QSqlDriver::DbmsType dbms, const QString& code, const QString& databaseText) {
+    if (readOnlyCode(dbms, code))
         return readOnlyMessage();
-    if (conflictError(query))
+    if (conflictCode(dbms, code))
         return conflictMessage();
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.text().trimmed();
+    QString text = databaseText.trimmed();
     if (text.startsWith(QStringLiteral("ERROR:")))
         text = text.mid(6).trimmed();
     return text;
+}
+
+QString databaseMessage(const QSqlQuery& query) {
+    const QSqlError error = query.lastError();
+    const QString text = error.databaseText().trimmed();
+    return databaseMessage(dbmsOf(query), error.nativeErrorCode(), text.isEmpty() ? error.text() : text);
 }
 
 void execStatement(QSqlDatabase& db, const QString& sql) {

@@ -2,6 +2,7 @@
 // The database's own message of a failed statement, and running a statement without values.
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 
 namespace Platform {
@@ -11,6 +12,8 @@ namespace Platform {
 // same rows (a deadlock broken, a lock held too long) conflictMessage, since the database's words do not
 // tell a shop what to do.
 QString databaseMessage(const QSqlQuery& query);
+// The same from the database's error code and text, where no query of Qt's ran the statement.
+QString databaseMessage(QSqlDriver::DbmsType dbms, const QString& code, const QString& databaseText);
 QString readOnlyMessage();
 QString conflictMessage();
 // Two sessions writing the same rows: a deadlock or a serialisation failure that the database broke by

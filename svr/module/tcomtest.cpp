@@ -104,6 +104,7 @@ void Tcomtest::releaseConnection() {
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
     m_statements.clear();
+    m_joined.forget();
     m_checked.clear();
     m_tables.clear();
 }
@@ -190,6 +191,8 @@ Wire::Response Tcomtest::handle(const Wire::Request& request) {
 Wire::Response Tcomtest::serve(const Wire::Request& request) {
     Wire::Response response;
     response.id = request.id;
+    if (request.op != Wire::Op::Execute)
+        sendHeld();
     switch (request.op) {
     case Wire::Op::Hello:
         if (!request.server.isEmpty() && request.server.compare(kProgId, Qt::CaseInsensitive) != 0)
@@ -265,6 +268,7 @@ Platform::ExecuteResult Tcomtest::execute(const Wire::Request& request) {
     const QString text = takeCommandText(p, request.sql);
     Platform::ExecuteResult result;
     if (p.isProcedure() && isProcedureName(text)) {
+        sendHeld();
         const ProcedureFn fn = procedureNamed(text.trimmed());
         ProcedureCall call{m_db, request.params, false};
         const ProcedureResult r = asOneStep([&] { return fn(call); });
@@ -275,6 +279,13 @@ Platform::ExecuteResult Tcomtest::execute(const Wire::Request& request) {
     const CheckedTexts::Write checked = m_checked.execute(text, m_db);
     const Platform::SqlText& sql = checked.sql;
     const std::optional<Platform::CheckedWrite>& widths = checked.widths;
+    // Inside a batch nothing waits for a write's answer: where the database takes several statements in
+    // one call, it goes with the next statement that is answered.
+    if (m_inBatch && m_dialect.runsSeveralStatementsInOneCall() &&
+        m_joined.hold(widths ? widths->sql : text, Platform::boundValues(sql, request.params),
+                      widths ? &*widths : nullptr))
+        return result;
+    sendHeld();
     if (!widths) {
         result.rowsAffected = insideTransaction(
             [&] { return Platform::executeSql(m_statements.prepared(m_db, text), sql, request.params); });
@@ -301,9 +312,17 @@ QList<Platform::ApplyFailure> Tcomtest::apply(const Wire::Request& request) {
     std::optional<TransactionGuard> guard;
     if (!m_inBatch)
         guard.emplace(m_db, m_dialect, m_inTransaction);
+    const auto hook = m_afterApply.constFind(p.name.toLower());
+    // A batch's new rows go with its next statement that is answered, as its other writes do, unless
+    // something runs on the table after them.
+    Platform::HoldWrite hold;
+    if (m_inBatch && m_dialect.runsSeveralStatementsInOneCall() && hook == m_afterApply.cend())
+        hold = [this](const QString& sql, const QVariantList& binds) {
+            return m_joined.hold(sql, binds, nullptr);
+        };
     const Platform::ApplyOutcome outcome =
         Platform::applyChanges(m_db, m_dialect, table, request.maxErrors, request.fields, request.changes,
-                               declaredColumn, &m_statements);
+                               declaredColumn, &m_statements, hold);
     if (outcome.aborted) {
         if (guard)
             guard->rollback();
@@ -318,7 +337,6 @@ QList<Platform::ApplyFailure> Tcomtest::apply(const Wire::Request& request) {
     }
     if (guard)
         guard->commit();
-    const auto hook = m_afterApply.constFind(p.name.toLower());
     if (hook != m_afterApply.cend())
         hook.value()(m_db);
     return outcome.failed;
@@ -342,7 +360,7 @@ QList<QVariantList> Tcomtest::batch(const QList<Wire::Request>& requests) {
         begin();
     QList<QVariantList> reads;
     try {
-        reads = runBatch(requests);
+        reads = runBatch(requests, {}, own || commits);
     } catch (...) {
         if (own || commits)
             rollback();
@@ -354,11 +372,16 @@ QList<QVariantList> Tcomtest::batch(const QList<Wire::Request>& requests) {
 }
 
 QList<QVariantList> Tcomtest::runBatch(const QList<Wire::Request>& requests,
-                                       const std::function<bool()>& clientLeft) {
+                                       const std::function<bool()>& clientLeft, bool commitFollows) {
     QList<QVariantList> reads;
     TransactionGuard guard(m_db, m_dialect, true);
     m_inBatch = true;
-    const auto batchEnds = qScopeGuard([this] { m_inBatch = false; });
+    bool ran = false;
+    const auto batchEnds = qScopeGuard([&] {
+        m_inBatch = false;
+        if (!ran)
+            m_joined.drop();
+    });
     for (const Wire::Request& request : requests) {
         if (request.op == Wire::Op::Begin || request.op == Wire::Op::Commit)
             continue;
@@ -381,9 +404,12 @@ QList<QVariantList> Tcomtest::runBatch(const QList<Wire::Request>& requests,
         m_reads.append(row);
         reads.append(std::move(row));
     }
+    if (!commitFollows)
+        sendHeld();
     if (clientLeft && clientLeft())
         throw DataError(kClientLeftMessage);
     guard.commit();
+    ran = true;
     return reads;
 }
 
@@ -492,14 +518,21 @@ void Tcomtest::commit(bool askClient) {
     if (!TransactionGuard::transactionEnds(m_db))
         return; // nothing was asked of the database
     if (askClient && m_clientLeft && m_clientLeft()) {
+        m_joined.drop();
         QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
         throw DataError(kClientLeftMessage);
     }
+    QString refused;
     try {
-        Platform::execStatement(m_db, QStringLiteral("COMMIT"));
-    } catch (const DataError& e) {
+        // The writes a batch held back go in the commit's call; one that fails leaves the commit unrun.
+        refused = m_joined.send(m_db, m_dialect, QStringLiteral("COMMIT"));
+    } catch (const DataError&) {
         QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
-        throw DataError(QStringLiteral("提交事务失败, 修改已撤销: %1").arg(e.message()));
+        throw;
+    }
+    if (!refused.isEmpty()) {
+        QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+        throw DataError(QStringLiteral("提交事务失败, 修改已撤销: %1").arg(refused));
     }
 }
 

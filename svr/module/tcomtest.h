@@ -11,6 +11,7 @@
 // new connection until the client has ended the transaction that the old one lost.
 
 #include "svr/execution/groupcommit.h"
+#include "svr/execution/joinedwrites.h"
 #include "svr/execution/requestserver.h"
 #include "svr/execution/statementcache.h"
 #include "svr/execution/transactionguard.h"
@@ -68,8 +69,9 @@ private:
     QList<QVariantList> batch(const QList<Platform::Wire::Request>& requests);
     // The batch's requests in a savepoint of their own inside the open transaction; a client that left
     // (clientLeft, when given) has them undone.
+    // With `commitFollows`, the writes it holds back go with the commit.
     QList<QVariantList> runBatch(const QList<Platform::Wire::Request>& requests,
-                                 const std::function<bool()>& clientLeft = {});
+                                 const std::function<bool()>& clientLeft = {}, bool commitFollows = false);
     // A save that arrives whole, on a database whose writers take turns, is committed with the others
     // that come meanwhile (GroupCommit); each of its requests carries its text, as the leading session
     // runs it.
@@ -80,6 +82,11 @@ private:
     // askClient: whether a client that left has the transaction undone (a group asks each save's own).
     void commit(bool askClient = true);
     void rollback();
+    // The writes a batch held back run before anything else reaches the database.
+    void sendHeld() {
+        if (m_joined.holding())
+            m_joined.send(m_db, m_dialect);
+    }
 
     // Runs one statement; inside the session's transaction it gets a savepoint of its own, so that a
     // failure undoes only itself and the transaction stays usable.
@@ -110,6 +117,7 @@ private:
     QHash<QString, DbHook> m_afterApply; // by lower-case provider name
     QSqlDatabase m_db;
     Platform::StatementCache m_statements;
+    Platform::JoinedWrites m_joined; // a batch's writes held back (PostgreSQL)
     CheckedTexts m_checked{m_dialect};
     QHash<QString, QString> m_commandTexts; // by provider name as the catalogue writes it
     // The database's tables as last listed: reading the catalogue for every packet cost a round trip and a

@@ -1,12 +1,12 @@
 // PostgreSQL: telling why a connection failed, and noticing a connection that the server has ended.
 
+#include "svr/schema/libpqhandle.h"
 #include "svr/schema/postgresdialect.h"
 
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTcpSocket>
 #include <QUuid>
-#include <libpq-fe.h>
 
 #ifdef Q_OS_WIN
 #include <winsock2.h>
@@ -34,6 +34,15 @@ bool answersAt(const QString& host, int port) {
 }
 
 } // namespace
+
+std::optional<PGconn*> libpqConnection(const QSqlDatabase& db) {
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    // Qt's driver names the handle's type after libpq's struct.
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return std::nullopt;
+    return *static_cast<PGconn* const*>(handle.constData());
+}
 
 ConnectionFault PostgresDialect::diagnose(const DbSettings& settings) const {
     if (!answersAt(settings.pgHost, settings.pgPort))
@@ -64,12 +73,10 @@ ConnectionFault PostgresDialect::diagnose(const DbSettings& settings) const {
 }
 
 bool PostgresDialect::connectionLost(const QSqlDatabase& db, bool justFailed) const {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    // Qt's driver names the handle's type after libpq's struct.
-    if (!handle.isValid() ||
-        (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+    const std::optional<PGconn*> handle = libpqConnection(db);
+    if (!handle)
         return false;
-    PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
+    PGconn* connection = *handle;
     if (!connection)
         return true;
     // A server that ended the session (a restart, a shutdown) has sent its last words and closed the

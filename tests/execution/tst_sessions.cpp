@@ -727,6 +727,42 @@ private slots:
         QCOMPARE(units(), QStringList({QStringLiteral("件"), QStringLiteral("袋")}));
     }
 
+    // Where the writes of a batch wait to go with its next answered statement or its commit, one that fails
+    // there refuses the batch in the words it has alone, stores nothing, and leaves the session able to
+    // run the same statements again.
+    void aWriteSentWithTheCommitFailsAsAlone_data() {
+        QTest::addColumn<Wire::Request>("failing");
+        QTest::newRow("refused by the database")
+            << statement(QStringLiteral("insert into no_such_table values (1)"));
+        Wire::Request overlong = statement(QStringLiteral("update dianwei set 名称 = ? where 名称 = '个'"));
+        overlong.params = {Param{QString(), FieldType::Text, QString(30, u'长')}};
+        QTest::newRow("a text over its width") << overlong;
+    }
+    void aWriteSentWithTheCommitFailsAsAlone() {
+        QFETCH(Wire::Request, failing);
+        setUnits({QStringLiteral("个")});
+        RawSession raw(m_server->port());
+        const QString alone = raw.ask(failing).error;
+        QVERIFY(!alone.isEmpty());
+        const Wire::Request read = readInBatch(QStringLiteral("select count(*) from dianwei"));
+        for (int round = 0; round < 2; ++round) {
+            const Wire::Response answer =
+                raw.batch({transactionStep(Wire::Op::Begin), insertUnit(QStringLiteral("箱")), read,
+                           insertUnit(QStringLiteral("袋")), failing, transactionStep(Wire::Op::Commit)});
+            QVERIFY(!answer.ok);
+            // The database's words; where it quotes the statement, the quote is of the statement as run.
+            QCOMPARE(answer.error.section(u'\n', 0, 0), alone.section(u'\n', 0, 0));
+            QCOMPARE(answer.error.section(u'\n', -1), alone.section(u'\n', -1));
+            QCOMPARE(units(), QStringList{QStringLiteral("个")});
+        }
+        const Wire::Response stored =
+            raw.batch({transactionStep(Wire::Op::Begin), insertUnit(QStringLiteral("箱")), read,
+                       insertUnit(QStringLiteral("袋")), transactionStep(Wire::Op::Commit)});
+        QVERIFY2(stored.ok, qPrintable(stored.error));
+        QCOMPARE(stored.reads, (QList<QVariantList>{{qint64(2)}}));
+        QCOMPARE(units(), QStringList({QStringLiteral("个"), QStringLiteral("箱"), QStringLiteral("袋")}));
+    }
+
     // A read in a batch keeps its first row for the requests after it, in its batch and in the later
     // batches of the transaction, and comes back with the answer.
     void aBatchReadsForTheRequestsAfterIt() {

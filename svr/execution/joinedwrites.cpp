@@ -1,0 +1,160 @@
+#include "svr/execution/joinedwrites.h"
+
+#include "platform/dataset/dataerror.h"
+#include "svr/execution/sqldialect.h"
+#include "svr/execution/sqlerror.h"
+#include "svr/execution/sqltext.h"
+
+#include <QScopeGuard>
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QStringList>
+#include <algorithm>
+#include <utility>
+
+namespace Platform {
+namespace {
+
+// A session that keeps sending new texts holds back no more of them than this.
+constexpr qsizetype kPreparedTexts = 256;
+
+// The statement with PostgreSQL's numbered placeholders; empty unless it is one statement with '?' ones.
+QString withNumberedPlaceholders(const QString& statement) {
+    const SqlText sql(statement);
+    if (sql.statementCount() != 1 || sql.unterminated())
+        return QString();
+    QString out;
+    qsizetype from = 0;
+    int number = 0;
+    for (const SqlToken& token : sql.tokens()) {
+        if (token.kind != SqlToken::Parameter)
+            continue;
+        out += QStringView(statement).mid(from, token.pos - from);
+        out += u'$' + QString::number(++number);
+        from = token.end;
+    }
+    return out + statement.mid(from);
+}
+
+// A value written out as Qt's driver writes the values of its prepared statements.
+QString literal(const QSqlDriver& driver, const QVariant& value) {
+    QSqlField field(QString(), value.metaType());
+    field.setValue(value);
+    return driver.formatValue(field);
+}
+
+void checkReturnedTexts(const QList<QVariantList>& rows, const CheckedWrite& widths) {
+    for (const QVariantList& row : rows) {
+        const qsizetype first = row.size() - widths.columns.size();
+        for (qsizetype c = 0; c < widths.columns.size(); ++c) {
+            const QVariant& value = row.value(first + c);
+            if (!value.isNull())
+                fitDeclaredWidth(value.toString(), widths.columns.at(c), widths.columns.at(c).name);
+        }
+    }
+}
+
+} // namespace
+
+JoinedWrites::Prepared* JoinedWrites::prepared(const QString& statement) {
+    if (const auto found = m_prepared.constFind(statement); found != m_prepared.cend())
+        return found->get();
+    if (m_prepared.size() >= kPreparedTexts)
+        return nullptr;
+    auto kept = std::make_shared<Prepared>();
+    kept->text = statement;
+    kept->withNumbers = withNumberedPlaceholders(statement);
+    kept->name = QStringLiteral("kv_joined%1").arg(++m_named);
+    return m_prepared.insert(statement, kept)->get();
+}
+
+bool JoinedWrites::hold(const QString& statement, QVariantList values, const CheckedWrite* widths) {
+    Prepared* kept = prepared(statement);
+    if (!kept || kept->withNumbers.isEmpty())
+        return false;
+    m_held.append({kept, std::move(values), widths ? std::optional<CheckedWrite>(*widths) : std::nullopt});
+    return true;
+}
+
+void JoinedWrites::forget() {
+    m_held.clear();
+    m_prepared.clear();
+}
+
+QString JoinedWrites::send(QSqlDatabase& db, const SqlDialect& dialect, const QString& tail) {
+    const QList<Held> held = std::exchange(m_held, {});
+    const QSqlDriver& driver = *db.driver();
+    QStringList statements;
+    // What each statement of the call is: a statement prepared, or the held write that runs; the tail
+    // comes after them.
+    QList<std::pair<Prepared*, const Held*>> parts;
+    for (const Held& write : held) {
+        Prepared* statement = write.statement;
+        if (!statement->onServer &&
+            std::none_of(parts.cbegin(), parts.cend(), [&](const auto& p) { return p.first == statement; })) {
+            statements << QStringLiteral("PREPARE %1 AS %2").arg(statement->name, statement->withNumbers);
+            parts.append({statement, nullptr});
+        }
+        QStringList values;
+        values.reserve(write.values.size());
+        for (const QVariant& value : write.values)
+            values << literal(driver, value);
+        statements << (values.isEmpty() ? QStringLiteral("EXECUTE ") + statement->name
+                                        : QStringLiteral("EXECUTE %1 (%2)")
+                                              .arg(statement->name, values.join(QStringLiteral(", "))));
+        parts.append({statement, &write});
+    }
+    // The texts a write returns are checked once it has run: a commit in the same call would come first.
+    const bool checksTexts =
+        std::any_of(held.cbegin(), held.cend(), [](const Held& write) { return write.widths.has_value(); });
+    const bool tailJoins = !tail.isEmpty() && !checksTexts;
+    if (tailJoins)
+        statements << tail;
+    if (statements.isEmpty())
+        return tail.isEmpty() ? QString() : sendOneByOne(db, {}, tail);
+    const QString joined = statements.join(QStringLiteral("; "));
+    const std::optional<QList<StatementOutcome>> outcomes = dialect.runInOneCall(db, joined);
+    if (!outcomes)
+        return sendOneByOne(db, held, tail);
+    const auto messageOf = [&](const StatementOutcome& outcome) {
+        return databaseMessage(driver.dbmsType(), outcome.errorCode, outcome.errorText);
+    };
+    for (qsizetype i = 0; i < outcomes->size(); ++i) {
+        const StatementOutcome& outcome = outcomes->at(i);
+        if (i == parts.size() && tailJoins)
+            return outcome.failed() ? messageOf(outcome) : QString();
+        if (outcome.failed())
+            throw DataError(messageOf(outcome));
+        const auto& [statement, write] = parts.at(i);
+        if (!write)
+            statement->onServer = true;
+        else if (write->widths)
+            checkReturnedTexts(outcome.rows, *write->widths);
+    }
+    if (outcomes->size() == parts.size() && !tailJoins)
+        return tail.isEmpty() ? QString() : sendOneByOne(db, {}, tail);
+    // The call ended early without saying why.
+    throw DataError(QStringLiteral("数据库没有执行完全部语句"));
+}
+
+// Where the connection cannot take the call now, each statement runs as any other does.
+QString JoinedWrites::sendOneByOne(QSqlDatabase& db, const QList<Held>& held, const QString& tail) {
+    for (const Held& write : held) {
+        QSqlQuery query(db);
+        if (!query.prepare(write.statement->text))
+            throw DataError(databaseMessage(query));
+        for (qsizetype i = 0; i < write.values.size(); ++i)
+            query.bindValue(int(i), write.values.at(i));
+        if (!query.exec())
+            throw DataError(databaseMessage(query));
+        if (write.widths)
+            checkWrittenRows(query, *write.widths);
+    }
+    if (tail.isEmpty())
+        return QString();
+    QSqlQuery query(db);
+    return query.exec(tail) ? QString() : databaseMessage(query);
+}
+
+} // namespace Platform

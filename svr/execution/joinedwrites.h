@@ -1,0 +1,58 @@
+#pragma once
+// The writes of a batch whose answers nothing waits for, held back where one call may carry several
+// statements (PostgreSQL) and sent together, in their order, before the next statement that is answered
+// or at the batch's end. While a save holds the row that every numbered save waits for (the counters'
+// row), its tail then costs a round trip or two instead of one a statement. Each statement held is
+// prepared once on the connection under a name of its own, and its values are written out as Qt's driver
+// writes those of its own prepared statements.
+
+#include "svr/execution/widthcheck.h"
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+
+namespace Platform {
+
+class SqlDialect;
+
+class JoinedWrites {
+public:
+    // Holds back `statement` (one statement with '?' placeholders; with `widths`, the texts it returns are
+    // checked when it has run); false when it is to run now instead.
+    bool hold(const QString& statement, QVariantList values, const CheckedWrite* widths);
+    bool holding() const { return !m_held.isEmpty(); }
+    // Runs what is held, in one call where the connection takes it, and forgets it; throws DataError with
+    // the database's message of the first statement that failed (nothing after it ran). A `tail` (a
+    // statement without values, such as the commit) runs last in the same call; the database's message of
+    // its failure is returned, empty when it ran.
+    QString send(QSqlDatabase& db, const SqlDialect& dialect, const QString& tail = {});
+    // The batch failed: what is held is not run.
+    void drop() { m_held.clear(); }
+    // The connection went, and the statements prepared on it with it.
+    void forget();
+
+private:
+    struct Prepared {
+        QString text;          // as the batch sent it, with '?'
+        QString name;          // on the connection
+        QString withNumbers;   // with $1, $2 ...; empty when the statement cannot wait
+        bool onServer = false; // prepared on the connection
+    };
+    struct Held {
+        Prepared* statement;
+        QVariantList values;
+        std::optional<CheckedWrite> widths;
+    };
+    Prepared* prepared(const QString& statement);
+    QString sendOneByOne(QSqlDatabase& db, const QList<Held>& held, const QString& tail);
+
+    QHash<QString, std::shared_ptr<Prepared>> m_prepared;
+    QList<Held> m_held;
+    int m_named = 0;
+};
+
+} // namespace Platform
