@@ -18,7 +18,8 @@ bool isClientProgram();
 // The copy's number, from 0.
 int clientNumber();
 
-// In a copy: connects, says it is ready, waits for the start, then does `work` KV_BENCH_COUNT times; 1
+// In a copy: connects, does `work` once (its session warmed up), says it is ready, waits for the start,
+// then does `work` KV_BENCH_COUNT times; 1
 // (with a warning) when a request fails or work throws Platform::DataError.
 int runClientProgram(const std::function<void(Platform::TSocketConnection&)>& work);
 
