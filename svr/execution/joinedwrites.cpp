@@ -16,6 +16,9 @@
 namespace Platform {
 namespace {
 
+// On lines of their own: a statement may end in a comment that runs to the end of its line.
+const QString kBetweenStatements = QStringLiteral("\n;\n");
+
 // A session that keeps sending new texts holds back no more of them than this.
 constexpr qsizetype kPreparedTexts = 256;
 
@@ -113,8 +116,8 @@ QString JoinedWrites::send(QSqlDatabase& db, const SqlDialect& dialect, const QS
         statements << tail;
     if (statements.isEmpty())
         return tail.isEmpty() ? QString() : sendOneByOne(db, {}, tail);
-    const QString joined = statements.join(QStringLiteral("; "));
-    const std::optional<QList<StatementOutcome>> outcomes = dialect.runInOneCall(db, joined);
+    const std::optional<QList<StatementOutcome>> outcomes =
+        dialect.runInOneCall(db, statements.join(kBetweenStatements));
     if (!outcomes)
         return sendOneByOne(db, held, tail);
     const auto messageOf = [&](const StatementOutcome& outcome) {

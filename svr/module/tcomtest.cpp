@@ -515,8 +515,10 @@ void Tcomtest::commit(bool askClient) {
         const auto ends = qScopeGuard([this] { m_inTransaction = false; });
         ensureOpen();
     }
-    if (!TransactionGuard::transactionEnds(m_db))
+    if (!TransactionGuard::transactionEnds(m_db)) {
+        m_joined.drop();
         return; // nothing was asked of the database
+    }
     if (askClient && m_clientLeft && m_clientLeft()) {
         m_joined.drop();
         QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
@@ -537,6 +539,7 @@ void Tcomtest::commit(bool askClient) {
 }
 
 void Tcomtest::rollback() {
+    m_joined.drop();
     if (!m_inTransaction)
         return;
     m_inTransaction = false;

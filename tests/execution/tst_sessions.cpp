@@ -755,12 +755,15 @@ private slots:
             QCOMPARE(answer.error.section(u'\n', -1), alone.section(u'\n', -1));
             QCOMPARE(units(), QStringList{QStringLiteral("个")});
         }
-        const Wire::Response stored =
-            raw.batch({transactionStep(Wire::Op::Begin), insertUnit(QStringLiteral("箱")), read,
-                       insertUnit(QStringLiteral("袋")), transactionStep(Wire::Op::Commit)});
+        const Wire::Response stored = raw.batch(
+            {transactionStep(Wire::Op::Begin), insertUnit(QStringLiteral("箱")), read,
+             insertUnit(QStringLiteral("袋")),
+             statement(QStringLiteral("insert into dianwei (名称) values ('盒') -- 一盒; 不是两盒")),
+             transactionStep(Wire::Op::Commit)});
         QVERIFY2(stored.ok, qPrintable(stored.error));
         QCOMPARE(stored.reads, (QList<QVariantList>{{qint64(2)}}));
-        QCOMPARE(units(), QStringList({QStringLiteral("个"), QStringLiteral("箱"), QStringLiteral("袋")}));
+        QCOMPARE(units(), QStringList({QStringLiteral("个"), QStringLiteral("盒"), QStringLiteral("箱"),
+                                       QStringLiteral("袋")}));
     }
 
     // A read in a batch keeps its first row for the requests after it, in its batch and in the later
