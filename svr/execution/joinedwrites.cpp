@@ -1,6 +1,7 @@
 #include "svr/execution/joinedwrites.h"
 
 #include "platform/dataset/dataerror.h"
+#include "platform/remote/wiremessage.h"
 #include "svr/execution/sqldialect.h"
 #include "svr/execution/sqlerror.h"
 #include "svr/execution/sqltext.h"
@@ -9,6 +10,7 @@
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <algorithm>
 #include <utility>
@@ -58,6 +60,23 @@ void checkReturnedTexts(const QList<QVariantList>& rows, const CheckedWrite& wid
     }
 }
 
+// A read's first row in the form a fetch's answer gives it: each field's value from its column, by the
+// field's type, as the wire carries it.
+QVariantList wireRow(const QVariantList& columns, const ResultFields& fields) {
+    Wire::RowEncoder encoder;
+    encoder.startRow(fields.fields.size());
+    for (qsizetype f = 0; f < fields.fields.size(); ++f)
+        encoder.add(toWireValue(columns.value(fields.positions.at(f)), fields.fields.at(f).type));
+    return Wire::firstEncodedRow(encoder.finish());
+}
+
+bool readableFromTexts(const ResultFields& fields) {
+    return std::all_of(fields.fields.cbegin(), fields.fields.cend(), [](const FieldDef& f) {
+        return f.type == FieldType::Text || f.type == FieldType::Int || f.type == FieldType::Float ||
+               f.type == FieldType::Money || f.type == FieldType::Bool;
+    });
+}
+
 } // namespace
 
 JoinedWrites::Prepared* JoinedWrites::prepared(const QString& statement) {
@@ -76,8 +95,24 @@ bool JoinedWrites::hold(const QString& statement, QVariantList values, const Che
     Prepared* kept = prepared(statement);
     if (!kept || kept->withNumbers.isEmpty())
         return false;
-    m_held.append({kept, std::move(values), widths ? std::optional<CheckedWrite>(*widths) : std::nullopt});
+    m_held.append({kept, std::move(values), widths ? std::optional<CheckedWrite>(*widths) : std::nullopt,
+                   std::nullopt});
     return true;
+}
+
+bool JoinedWrites::holdRead(const QString& statement, QVariantList values, const ResultFields& fields,
+                            qsizetype slot, const QString& missing) {
+    if (!readableFromTexts(fields))
+        return false;
+    Prepared* kept = prepared(statement);
+    if (!kept || kept->withNumbers.isEmpty())
+        return false;
+    m_held.append({kept, std::move(values), std::nullopt, Read{fields, slot, missing}});
+    return true;
+}
+
+bool JoinedWrites::holdsReads() const {
+    return std::any_of(m_held.cbegin(), m_held.cend(), [](const Held& h) { return h.read.has_value(); });
 }
 
 void JoinedWrites::forget() {
@@ -85,11 +120,11 @@ void JoinedWrites::forget() {
     m_prepared.clear();
 }
 
-QString JoinedWrites::send(QSqlDatabase& db, const SqlDialect& dialect, const QString& tail) {
+JoinedWrites::Sent JoinedWrites::send(QSqlDatabase& db, const SqlDialect& dialect, const QString& tail) {
     const QList<Held> held = std::exchange(m_held, {});
     const QSqlDriver& driver = *db.driver();
     QStringList statements;
-    // What each statement of the call is: a statement prepared, or the held write that runs; the tail
+    // What each statement of the call is: a statement prepared, or the held one that runs; the tail
     // comes after them.
     QList<std::pair<Prepared*, const Held*>> parts;
     for (const Held& write : held) {
@@ -108,14 +143,15 @@ QString JoinedWrites::send(QSqlDatabase& db, const SqlDialect& dialect, const QS
                                               .arg(statement->name, values.join(QStringLiteral(", "))));
         parts.append({statement, &write});
     }
-    // The texts a write returns are checked once it has run: a commit in the same call would come first.
-    const bool checksTexts =
-        std::any_of(held.cbegin(), held.cend(), [](const Held& write) { return write.widths.has_value(); });
-    const bool tailJoins = !tail.isEmpty() && !checksTexts;
+    // What is checked once it has run (a written text, a read that must find a row) does not go with a
+    // commit: the commit would come first.
+    const bool checked = std::any_of(
+        held.cbegin(), held.cend(), [](const Held& h) { return h.widths.has_value() || h.read.has_value(); });
+    const bool tailJoins = !tail.isEmpty() && !checked;
     if (tailJoins)
         statements << tail;
     if (statements.isEmpty())
-        return tail.isEmpty() ? QString() : sendOneByOne(db, {}, tail);
+        return sendOneByOne(db, {}, tail);
     const std::optional<QList<StatementOutcome>> outcomes =
         dialect.runInOneCall(db, statements.join(kBetweenStatements));
     if (!outcomes)
@@ -123,10 +159,14 @@ QString JoinedWrites::send(QSqlDatabase& db, const SqlDialect& dialect, const QS
     const auto messageOf = [&](const StatementOutcome& outcome) {
         return databaseMessage(driver.dbmsType(), outcome.errorCode, outcome.errorText);
     };
+    Sent sent;
     for (qsizetype i = 0; i < outcomes->size(); ++i) {
         const StatementOutcome& outcome = outcomes->at(i);
-        if (i == parts.size() && tailJoins)
-            return outcome.failed() ? messageOf(outcome) : QString();
+        if (i == parts.size() && tailJoins) {
+            if (outcome.failed())
+                sent.tailRefused = messageOf(outcome);
+            return sent;
+        }
         if (outcome.failed())
             throw DataError(messageOf(outcome));
         const auto& [statement, write] = parts.at(i);
@@ -134,15 +174,23 @@ QString JoinedWrites::send(QSqlDatabase& db, const SqlDialect& dialect, const QS
             statement->onServer = true;
         else if (write->widths)
             checkReturnedTexts(outcome.rows, *write->widths);
+        else if (write->read)
+            sent.reads.append({write->read->slot, write->read->missing,
+                               outcome.rows.isEmpty()
+                                   ? QVariantList()
+                                   : wireRow(outcome.rows.constFirst(), write->read->fields)});
     }
-    if (outcomes->size() == parts.size() && !tailJoins)
-        return tail.isEmpty() ? QString() : sendOneByOne(db, {}, tail);
-    // The call ended early without saying why.
-    throw DataError(QStringLiteral("数据库没有执行完全部语句"));
+    if (outcomes->size() != parts.size() || tailJoins) // the call ended early without saying why
+        throw DataError(QStringLiteral("数据库没有执行完全部语句"));
+    if (!tail.isEmpty())
+        sent.tailRefused = sendOneByOne(db, {}, tail).tailRefused;
+    return sent;
 }
 
 // Where the connection cannot take the call now, each statement runs as any other does.
-QString JoinedWrites::sendOneByOne(QSqlDatabase& db, const QList<Held>& held, const QString& tail) {
+JoinedWrites::Sent JoinedWrites::sendOneByOne(QSqlDatabase& db, const QList<Held>& held,
+                                              const QString& tail) {
+    Sent sent;
     for (const Held& write : held) {
         QSqlQuery query(db);
         if (!query.prepare(write.statement->text))
@@ -153,11 +201,21 @@ QString JoinedWrites::sendOneByOne(QSqlDatabase& db, const QList<Held>& held, co
             throw DataError(databaseMessage(query));
         if (write.widths)
             checkWrittenRows(query, *write.widths);
+        if (!write.read)
+            continue;
+        QVariantList columns;
+        if (query.next())
+            for (int c = 0; c < query.record().count(); ++c)
+                columns << query.value(c);
+        sent.reads.append({write.read->slot, write.read->missing,
+                           columns.isEmpty() ? QVariantList() : wireRow(columns, write.read->fields)});
     }
-    if (tail.isEmpty())
-        return QString();
-    QSqlQuery query(db);
-    return query.exec(tail) ? QString() : databaseMessage(query);
+    if (!tail.isEmpty()) {
+        QSqlQuery query(db);
+        if (!query.exec(tail))
+            sent.tailRefused = databaseMessage(query);
+    }
+    return sent;
 }
 
 } // namespace Platform

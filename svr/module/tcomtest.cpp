@@ -371,9 +371,35 @@ QList<QVariantList> Tcomtest::batch(const QList<Wire::Request>& requests) {
     return reads;
 }
 
+void Tcomtest::sendHeld() {
+    if (!m_joined.holding())
+        return;
+    for (const Platform::JoinedWrites::ReadRow& read : m_joined.send(m_db, m_dialect).reads) {
+        if (!read.missing.isEmpty() && read.row.value(0).isNull())
+            throw DataError(read.missing);
+        m_reads[read.slot] = read.row;
+    }
+}
+
+bool Tcomtest::holdRead(const Wire::Request& request) {
+    if (!m_dialect.runsSeveralStatementsInOneCall() || !m_joined.holding())
+        return false;
+    const QString text = takeCommandText(provider(request.provider), request.sql);
+    if (provider(request.provider).isProcedure() && isProcedureName(text))
+        return false;
+    const Platform::SqlText sql = m_checked.fetch(text);
+    const Platform::KeptStatement& statement = m_statements.statement(m_db, sql.text());
+    if (statement.fields.columns < 0 ||
+        !m_joined.holdRead(sql.text(), Platform::boundValues(sql, request.params), statement.fields.described,
+                           m_reads.size(), request.missing))
+        return false;
+    m_reads.append(QVariantList());
+    return true;
+}
+
 QList<QVariantList> Tcomtest::runBatch(const QList<Wire::Request>& requests,
                                        const std::function<bool()>& clientLeft, bool commitFollows) {
-    QList<QVariantList> reads;
+    const qsizetype first = m_reads.size();
     TransactionGuard guard(m_db, m_dialect, true);
     m_inBatch = true;
     bool ran = false;
@@ -388,11 +414,17 @@ QList<QVariantList> Tcomtest::runBatch(const QList<Wire::Request>& requests,
         const bool refers = Platform::holdsEarlierValues(request.params, request.changes);
         Wire::Request resolved;
         if (refers) {
+            // A value of a read held back is there once it was sent.
+            if (m_joined.holdsReads())
+                sendHeld();
             resolved = request;
             Platform::resolveEarlierValues(resolved.params, m_reads);
             Platform::resolveEarlierValues(resolved.changes, m_reads);
         }
-        const Wire::Response answer = serve(refers ? resolved : request);
+        const Wire::Request& asked = refers ? resolved : request;
+        if (asked.op == Wire::Op::Fetch && holdRead(asked))
+            continue;
+        const Wire::Response answer = serve(asked);
         if (!answer.failed.isEmpty())
             throw DataError(answer.failed.constFirst().message);
         if (request.op != Wire::Op::Fetch)
@@ -401,16 +433,16 @@ QList<QVariantList> Tcomtest::runBatch(const QList<Wire::Request>& requests,
                                                         : Wire::firstEncodedRow(answer.encodedRows);
         if (!request.missing.isEmpty() && row.value(0).isNull())
             throw DataError(request.missing);
-        m_reads.append(row);
-        reads.append(std::move(row));
+        m_reads.append(std::move(row));
     }
-    if (!commitFollows)
+    // The batch's answer carries its reads' rows.
+    if (!commitFollows || m_joined.holdsReads())
         sendHeld();
     if (clientLeft && clientLeft())
         throw DataError(kClientLeftMessage);
     guard.commit();
     ran = true;
-    return reads;
+    return m_reads.mid(first);
 }
 
 bool Tcomtest::joinsGroup(const QList<Wire::Request>& requests) const {
@@ -527,7 +559,7 @@ void Tcomtest::commit(bool askClient) {
     QString refused;
     try {
         // The writes a batch held back go in the commit's call; one that fails leaves the commit unrun.
-        refused = m_joined.send(m_db, m_dialect, QStringLiteral("COMMIT"));
+        refused = m_joined.send(m_db, m_dialect, QStringLiteral("COMMIT")).tailRefused;
     } catch (const DataError&) {
         QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
         throw;

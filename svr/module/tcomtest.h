@@ -82,11 +82,12 @@ private:
     // askClient: whether a client that left has the transaction undone (a group asks each save's own).
     void commit(bool askClient = true);
     void rollback();
-    // The writes a batch held back run before anything else reaches the database.
-    void sendHeld() {
-        if (m_joined.holding())
-            m_joined.send(m_db, m_dialect);
-    }
+    // What a batch held back runs before anything else reaches the database; the rows of its reads take
+    // their places among the transaction's reads.
+    void sendHeld();
+    // Holds back a read of a batch, its row kept in the transaction's reads once sent; false when it is
+    // to run now (nothing held to go with, a procedure, a statement whose fields this session has not read).
+    bool holdRead(const Platform::Wire::Request& request);
 
     // Runs one statement; inside the session's transaction it gets a savepoint of its own, so that a
     // failure undoes only itself and the transaction stays usable.

@@ -154,6 +154,16 @@ Wire::Request readInBatch(const QString& text, const QString& missing = QString(
     return r;
 }
 
+// A unit written, a read of the unit `looked` for (none: "没有这个单位") and a unit named after it.
+Wire::Response saveUnitReadBack(RawSession& raw, const QString& written, const QString& looked) {
+    Wire::Request read =
+        readInBatch(QStringLiteral("select max(名称) || '袋', count(*) from dianwei where 名称 = ?"),
+                    QStringLiteral("没有这个单位"));
+    read.params = {Param{QString(), FieldType::Text, looked}};
+    return raw.batch({transactionStep(Wire::Op::Begin), insertUnit(written), read,
+                      insertUnitNamed(earlierValue(0, 0)), transactionStep(Wire::Op::Commit)});
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Platform::Wire::Request)
@@ -764,6 +774,24 @@ private slots:
         QCOMPARE(stored.reads, (QList<QVariantList>{{qint64(2)}}));
         QCOMPARE(units(), QStringList({QStringLiteral("个"), QStringLiteral("盒"), QStringLiteral("箱"),
                                        QStringLiteral("袋")}));
+    }
+
+    // A read between writes, which only a later request of its batch needs, may wait and go with them
+    // (PostgreSQL, once the session knows the read's fields): it reads what they wrote, its row comes back
+    // as a read run at once gives it, and one that finds no row refuses the batch with its message.
+    void aReadWaitingWithTheWritesGivesItsRow() {
+        setUnits({});
+        RawSession raw(m_server->port());
+        for (const QString& name : {QStringLiteral("箱"), QStringLiteral("盒")}) {
+            const Wire::Response answer = saveUnitReadBack(raw, name, name);
+            QVERIFY2(answer.ok, qPrintable(answer.error));
+            QCOMPARE(answer.reads, (QList<QVariantList>{{name + QStringLiteral("袋"), qint64(1)}}));
+            QCOMPARE(answer.reads.value(0).value(1).typeId(), QMetaType::LongLong);
+        }
+        const Wire::Response refused = saveUnitReadBack(raw, QStringLiteral("个"), QStringLiteral("件"));
+        QCOMPARE(refused.error, QStringLiteral("没有这个单位"));
+        QCOMPARE(units(), QStringList({QStringLiteral("盒"), QStringLiteral("盒袋"), QStringLiteral("箱"),
+                                       QStringLiteral("箱袋")}));
     }
 
     // A read in a batch keeps its first row for the requests after it, in its batch and in the later
