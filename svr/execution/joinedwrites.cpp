@@ -21,8 +21,10 @@ namespace {
 // On lines of their own: a statement may end in a comment that runs to the end of its line.
 const QString kBetweenStatements = QStringLiteral("\n;\n");
 
-// A session that keeps sending new texts holds back no more of them than this.
-constexpr qsizetype kPreparedTexts = 256;
+// A session prepares no more texts than this on its connection, as many as its statement cache keeps: each
+// holds its plan in the database server's process for the session (a bill's history rows have a text for
+// each number of rows up to a statement's). Further texts run as before, one statement a call.
+constexpr qsizetype kPreparedTexts = 64;
 
 // The statement with PostgreSQL's numbered placeholders; empty unless it is one statement with '?' ones.
 QString withNumberedPlaceholders(const QString& statement) {

@@ -794,6 +794,21 @@ private slots:
                                        QStringLiteral("箱袋")}));
     }
 
+    // A session that sends more different texts than it prepares for joining runs the others as before.
+    void aSessionOfManyTextsStoresEveryOne() {
+        setUnits({});
+        RawSession raw(m_server->port());
+        QStringList expected;
+        for (int i = 0; i < 70; ++i) {
+            const QString name = QStringLiteral("U%1").arg(i, 2, 10, QLatin1Char('0'));
+            const Wire::Response answer = raw.batch(
+                {transactionStep(Wire::Op::Begin), insertUnit(name), transactionStep(Wire::Op::Commit)});
+            QVERIFY2(answer.ok, qPrintable(answer.error));
+            expected << name;
+        }
+        QCOMPARE(units(), expected);
+    }
+
     // A read in a batch keeps its first row for the requests after it, in its batch and in the later
     // batches of the transaction, and comes back with the answer.
     void aBatchReadsForTheRequestsAfterIt() {
