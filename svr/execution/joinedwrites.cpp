@@ -6,7 +6,6 @@
 #include "svr/execution/sqlerror.h"
 #include "svr/execution/sqltext.h"
 
-#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -82,20 +81,22 @@ bool readableFromTexts(const ResultFields& fields) {
 } // namespace
 
 JoinedWrites::Prepared* JoinedWrites::prepared(const QString& statement) {
-    if (const auto found = m_prepared.constFind(statement); found != m_prepared.cend())
-        return found->get();
-    if (m_prepared.size() >= kPreparedTexts)
-        return nullptr;
-    auto kept = std::make_shared<Prepared>();
-    kept->text = statement;
-    kept->withNumbers = withNumberedPlaceholders(statement);
-    kept->name = QStringLiteral("kv_joined%1").arg(++m_named);
-    return m_prepared.insert(statement, kept)->get();
+    auto found = m_prepared.constFind(statement);
+    if (found == m_prepared.cend()) {
+        if (m_prepared.size() >= kPreparedTexts)
+            return nullptr;
+        auto kept = std::make_shared<Prepared>();
+        kept->text = statement;
+        kept->withNumbers = withNumberedPlaceholders(statement);
+        kept->name = QStringLiteral("kv_joined%1").arg(++m_named);
+        found = m_prepared.insert(statement, kept);
+    }
+    return found->get()->withNumbers.isEmpty() ? nullptr : found->get();
 }
 
 bool JoinedWrites::hold(const QString& statement, QVariantList values, const CheckedWrite* widths) {
     Prepared* kept = prepared(statement);
-    if (!kept || kept->withNumbers.isEmpty())
+    if (!kept)
         return false;
     m_held.append({kept, std::move(values), widths ? std::optional<CheckedWrite>(*widths) : std::nullopt,
                    std::nullopt});
@@ -107,7 +108,7 @@ bool JoinedWrites::holdRead(const QString& statement, QVariantList values, const
     if (!readableFromTexts(fields))
         return false;
     Prepared* kept = prepared(statement);
-    if (!kept || kept->withNumbers.isEmpty())
+    if (!kept)
         return false;
     m_held.append({kept, std::move(values), std::nullopt, Read{fields, slot, missing}});
     return true;

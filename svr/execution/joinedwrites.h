@@ -73,6 +73,8 @@ private:
         std::optional<CheckedWrite> widths;
         std::optional<Read> read;
     };
+    // The statement prepared (or to be) for joining; nothing when it cannot wait or the session keeps no
+    // more texts.
     Prepared* prepared(const QString& statement);
     Sent sendOneByOne(QSqlDatabase& db, const QList<Held>& held, const QString& tail);
 

@@ -281,7 +281,7 @@ Platform::ExecuteResult Tcomtest::execute(const Wire::Request& request) {
     const std::optional<Platform::CheckedWrite>& widths = checked.widths;
     // Inside a batch nothing waits for a write's answer: where the database takes several statements in
     // one call, it goes with the next statement that is answered.
-    if (m_inBatch && m_dialect.runsSeveralStatementsInOneCall() &&
+    if (joinsStatements() &&
         m_joined.hold(widths ? widths->sql : text, Platform::boundValues(sql, request.params),
                       widths ? &*widths : nullptr))
         return result;
@@ -316,7 +316,7 @@ QList<Platform::ApplyFailure> Tcomtest::apply(const Wire::Request& request) {
     // A batch's new rows go with its next statement that is answered, as its other writes do, unless
     // something runs on the table after them.
     Platform::HoldWrite hold;
-    if (m_inBatch && m_dialect.runsSeveralStatementsInOneCall() && hook == m_afterApply.cend())
+    if (joinsStatements() && hook == m_afterApply.cend())
         hold = [this](const QString& sql, const QVariantList& binds) {
             return m_joined.hold(sql, binds, nullptr);
         };
@@ -382,10 +382,11 @@ void Tcomtest::sendHeld() {
 }
 
 bool Tcomtest::holdRead(const Wire::Request& request) {
-    if (!m_dialect.runsSeveralStatementsInOneCall() || !m_joined.holding())
+    if (!joinsStatements() || !m_joined.holding())
         return false;
-    const QString text = takeCommandText(provider(request.provider), request.sql);
-    if (provider(request.provider).isProcedure() && isProcedureName(text))
+    const ProviderDef& p = provider(request.provider);
+    const QString text = takeCommandText(p, request.sql);
+    if (p.isProcedure() && isProcedureName(text))
         return false;
     const Platform::SqlText sql = m_checked.fetch(text);
     const Platform::KeptStatement& statement = m_statements.statement(m_db, sql.text());

@@ -82,6 +82,9 @@ private:
     // askClient: whether a client that left has the transaction undone (a group asks each save's own).
     void commit(bool askClient = true);
     void rollback();
+    // Inside a batch, on a database that takes several statements in one call, what needs no answer at once
+    // waits to go with what does (JoinedWrites).
+    bool joinsStatements() const { return m_inBatch && m_dialect.runsSeveralStatementsInOneCall(); }
     // What a batch held back runs before anything else reaches the database; the rows of its reads take
     // their places among the transaction's reads.
     void sendHeld();
