@@ -41,12 +41,21 @@ private:
     int m_column = 0;
 };
 
+// The bill's dates as its rows store them, written out once for all its lines.
+struct BillDates {
+    explicit BillDates(const BillHeader& header)
+        : billed(billDateText(header.billDate)), collected(billDateText(header.collectionDate)) {}
+    QString billed;
+    QString collected;
+};
+
 // The columns that history rows and order lines share, in the order the bill window writes them.
-void putLine(RowBuilder& row, const BillLine& line, const BillHeader& header, const StoredAs& stored) {
+void putLine(RowBuilder& row, const BillLine& line, const BillHeader& header, const BillDates& dates,
+             const StoredAs& stored) {
     row.put("单据号", FieldType::Text, stored.billNumber);
     row.put("单号", FieldType::Int, stored.partnerNumber);
-    row.put("日期", FieldType::Text, billDateText(header.billDate));
-    row.put("收款日期", FieldType::Text, billDateText(header.collectionDate));
+    row.put("日期", FieldType::Text, dates.billed);
+    row.put("收款日期", FieldType::Text, dates.collected);
     row.put("编号", FieldType::Text, line.code);
     row.put("名称", FieldType::Text, line.name);
     row.put("单位", FieldType::Text, line.unit);
@@ -121,12 +130,13 @@ RowsToAppend historyRows(const BillDocument& bill, const PostingRule& rule, cons
     RowsToAppend out;
     out.table = QStringLiteral("shanchaxin");
     RowBuilder row(out);
+    const BillDates dates(bill.header);
     const QList<int> named = namedLines(bill);
     for (const int i : named) {
         const BillLine& line = bill.lines.at(i);
         const bool last = i == named.last();
         row.startRow();
-        putLine(row, line, bill.header, stored);
+        putLine(row, line, bill.header, dates, stored);
         row.put("仓库1", FieldType::Text, bill.header.targetWarehouse);
         row.put("卡号", FieldType::Text,
                 line.cardNumber.isEmpty() ? bill.header.cardNumber : line.cardNumber);
@@ -152,10 +162,11 @@ RowsToAppend orderRows(const BillDocument& bill, const StoredAs& stored) {
     RowsToAppend out;
     out.table = QStringLiteral("shanding");
     RowBuilder row(out);
+    const BillDates dates(bill.header);
     const QList<int> named = namedLines(bill);
     for (const int i : named) {
         row.startRow();
-        putLine(row, bill.lines.at(i), bill.header, stored);
+        putLine(row, bill.lines.at(i), bill.header, dates, stored);
         row.put("行号", FieldType::Int, qint64(i + 1));
         putTotals(row, bill.header, i == named.last());
         row.put("状态", FieldType::Text, QStringLiteral("未处理"));

@@ -55,12 +55,12 @@ bool RequestServer::serveArrived() {
     m_reader->append(m_device->readAll());
     while (const auto body = m_reader->next()) {
         Wire::Op op = Wire::Op::Hello;
-        if (!Wire::isCborMap(*body)) {
+        const std::optional<Wire::Response> response = answer(*body, op);
+        if (!response) {
             emit protocolError(QStringLiteral("收到的消息不是有效的 CBOR 映射"));
             return false;
         }
-        const Wire::Response response = answer(*body, op);
-        m_device->write(Wire::encodeFrame(Wire::encodeResponse(response, op)));
+        m_device->write(Wire::encodeFrame(Wire::encodeResponse(*response, op)));
     }
     // The answers go out now rather than on the event loop's next round, which the client would wait for.
     if (auto* tcp = qobject_cast<QAbstractSocket*>(m_device))
@@ -75,11 +75,23 @@ bool RequestServer::serveArrived() {
 }
 
 // A map that is no valid request is refused with its id where it could be read; the session goes on.
-Wire::Response RequestServer::answer(const QByteArray& body, Wire::Op& op) {
+// Bytes that are no whole CBOR map get no answer (nullopt). A request read whole is such a map, so the
+// bytes are looked over again only when the request could not be read.
+std::optional<Wire::Response> RequestServer::answer(const QByteArray& body, Wire::Op& op) {
     qint64 id = 0;
+    Wire::Request request;
+    std::optional<QString> unread;
     try {
-        const Wire::Request request = Wire::decodeRequest(body, &id);
-        op = request.op;
+        request = Wire::decodeRequest(body, &id);
+    } catch (const DataError& e) {
+        unread = e.message();
+    } catch (const std::exception& e) {
+        unread = QString::fromLocal8Bit(e.what());
+    }
+    if (unread)
+        return Wire::isCborMap(body) ? std::optional(Wire::Response::failure(id, *unread)) : std::nullopt;
+    op = request.op;
+    try {
         Wire::Response response = m_handler->handle(request);
         response.id = id;
         return response;

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <memory>
+#include <optional>
 
 class QIODevice;
 
@@ -41,7 +42,7 @@ signals:
 private:
     // False once the peer broke the protocol.
     bool serveArrived();
-    Wire::Response answer(const QByteArray& body, Wire::Op& op);
+    std::optional<Wire::Response> answer(const QByteArray& body, Wire::Op& op);
 
     QIODevice* m_device;
     Wire::RequestHandler* m_handler;

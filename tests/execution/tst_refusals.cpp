@@ -211,6 +211,25 @@ private slots:
         QCOMPARE(changes[0].oldValues, oldValues);
         QCOMPARE(changes[0].newValues, newValues);
     }
+
+    // Bytes that are no whole CBOR map are no request at all: the connection is cut, nothing handled,
+    // also where a request could be read from their start.
+    void noMapCutsTheConnection_data() {
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray begin = cbor(QCborMap{{k("op"), k("begin")}, {k("id"), 7}});
+        QTest::newRow("array") << QCborValue(QCborArray{k("op"), k("begin")}).toCbor();
+        QTest::newRow("text") << QCborValue(k("begin")).toCbor();
+        QTest::newRow("map cut short") << begin.chopped(1);
+        QTest::newRow("bytes after the map") << begin + QCborValue(1).toCbor();
+        QTest::newRow("bad request cut short")
+            << cbor(apply(QCborMap{{k("kind"), k("merge")}}, 8)).chopped(2);
+    }
+    void noMapCutsTheConnection() {
+        QFETCH(QByteArray, body);
+        KeepingHandler handler;
+        QVERIFY(serve({body, cbor(QCborMap{{k("op"), k("commit")}, {k("id"), 9}})}, handler).isEmpty());
+        QVERIFY(handler.handled.isEmpty());
+    }
 };
 
 KV_TEST_CORE(TestRefusals)
