@@ -463,6 +463,10 @@ private:
         const QByteArrayView name = utf8(chunks);
         if (!isAscii(name))
             return fieldTypeFromName(QString::fromUtf8(name));
+        // Written as this system writes them, a name is found by its bytes; any other case after that.
+        for (size_t t = 0; t < typeNames().size(); ++t)
+            if (name == typeNames()[t])
+                return FieldType(t);
         for (size_t t = 0; t < typeNames().size(); ++t)
             if (name.compare(typeNames()[t], Qt::CaseInsensitive) == 0)
                 return FieldType(t);
