@@ -482,6 +482,11 @@ private slots:
     }
 
     void stockFollowsTheGoodsRowAndExtraUnitsCountInTheirUnit() {
+        // The stock rows the list shows, where no bill saved before has made them.
+        for (const QString& name : {u"可乐"_s, u"雪碧"_s})
+            fx.sql(u"insert into fact_kuchun (名称, 单位, 库存数量) select ?, '瓶', 30 where not exists "
+                   u"(select 1 from fact_kuchun where 名称 = ?)"_s,
+                   {name, name});
         TForm9* bill = open(1);
         bill->Edit3->setText(QString());
         ClientDataSet& goods = *bill->ClientDataSet2;
