@@ -25,7 +25,9 @@ public:
     explicit RowBuilder(RowsToAppend& out) : m_out(out) {}
 
     void startRow() {
+        // A later row takes as many columns as the first: room for them at once.
         m_out.rows.append(QVariantList());
+        m_out.rows.last().reserve(m_out.fields.size());
         m_column = 0;
     }
     void put(const char* column, FieldType type, const QVariant& value) {

@@ -10,13 +10,15 @@ namespace Rules {
 
 using Platform::FieldType;
 using Platform::Param;
+using namespace Qt::StringLiterals;
 
 namespace {
-Param text(const char* name, const QString& value) {
-    return Param{QString::fromLatin1(name), FieldType::Text, Platform::TrimBlanks(value)};
+// The names are literals: a parameter takes its name without a copy of it, twenty lines a bill.
+Param text(const QString& name, const QString& value) {
+    return Param{name, FieldType::Text, Platform::TrimBlanks(value)};
 }
-Param number(const char* name, double value) {
-    return Param{QString::fromLatin1(name), FieldType::Float, value};
+Param number(const QString& name, double value) {
+    return Param{name, FieldType::Float, value};
 }
 
 // The lines of the goods whose first line is named[first], that line first.
@@ -50,22 +52,22 @@ QList<Param> stockParams(const BillLine& line, const BillHeader& header, const P
     const bool adjustment = rule.billType == QStringLiteral("调价单");
     QList<Param> params{
         Param{QStringLiteral("@RETURN_VALUE"), FieldType::Int, 0, Platform::ParamDirection::ReturnValue},
-        text("@pianhao", line.code),
-        text("@minchen", line.name),
-        text("@dianwei", line.unit),
-        number("@dianjie", adjustment   ? line.price
-                           : perPackage ? postedPrice(line, rule) / line.factor
-                                        : postedPrice(line, rule)),
-        number("@xiaojie1", adjustment ? line.salesPrice1 : line.factor),
-        number("@xiaojie2", adjustment ? line.salesPrice2 : line.bookQuantity),
-        number("@xiaojie3", adjustment ? line.salesPrice3 : 0),
-        number("@xiaojie4", adjustment ? line.salesPrice4 : 0),
-        number("@huiyuanjie", adjustment ? line.memberPrice : 0),
-        number("@shanxian", perPackage ? line.cost / line.factor : line.cost),
-        text("@chanku", header.warehouse),
-        number("@shulian", line.baseQuantity()),
-        text("@dianliexin", rule.stockMode),
-        text("@chandi", header.targetWarehouse),
+        text(u"@pianhao"_s, line.code),
+        text(u"@minchen"_s, line.name),
+        text(u"@dianwei"_s, line.unit),
+        number(u"@dianjie"_s, adjustment   ? line.price
+                              : perPackage ? postedPrice(line, rule) / line.factor
+                                           : postedPrice(line, rule)),
+        number(u"@xiaojie1"_s, adjustment ? line.salesPrice1 : line.factor),
+        number(u"@xiaojie2"_s, adjustment ? line.salesPrice2 : line.bookQuantity),
+        number(u"@xiaojie3"_s, adjustment ? line.salesPrice3 : 0),
+        number(u"@xiaojie4"_s, adjustment ? line.salesPrice4 : 0),
+        number(u"@huiyuanjie"_s, adjustment ? line.memberPrice : 0),
+        number(u"@shanxian"_s, perPackage ? line.cost / line.factor : line.cost),
+        text(u"@chanku"_s, header.warehouse),
+        number(u"@shulian"_s, line.baseQuantity()),
+        text(u"@dianliexin"_s, rule.stockMode),
+        text(u"@chandi"_s, header.targetWarehouse),
     };
     if (line.size)
         params.append(Param{QStringLiteral("@mashu"), FieldType::Int, qint64(*line.size)});
