@@ -1,7 +1,9 @@
 #include "platform/remote/cboroutput.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace Platform::Wire {
 
@@ -67,19 +69,24 @@ char* putUtf8(char* out, QStringView s) {
     return out;
 }
 
-// Appends bytes by growing the array and copying into it: QByteArray::append takes its general insert,
-// which weighs more than the few bytes of an item.
-void put(QByteArray& out, const char* data, qsizetype size) {
-    const qsizetype at = out.size();
-    out.resize(at + size);
-    std::memcpy(out.data() + at, data, size_t(size));
-}
-
 } // namespace
 
+QByteArray CborOutput::take() {
+    m_bytes.truncate(m_at - m_begin);
+    m_begin = m_at = m_end = nullptr;
+    return std::exchange(m_bytes, QByteArray());
+}
+
+void CborOutput::grow(qsizetype size) {
+    const qsizetype used = m_at - m_begin;
+    m_bytes.resize(std::max({used + size, m_bytes.size() * 3 / 2, qsizetype(256)}));
+    m_begin = m_bytes.data();
+    m_at = m_begin + used;
+    m_end = m_begin + m_bytes.size();
+}
+
 void CborOutput::head(quint8 major, quint64 value) {
-    char buffer[9];
-    put(m_out, buffer, writeHead(buffer, major, value));
+    m_at += writeHead(room(9), major, value);
 }
 
 void CborOutput::integer(qint64 v) {
@@ -90,48 +97,46 @@ void CborOutput::integer(qint64 v) {
 }
 
 void CborOutput::number(double v) {
-    char buffer[9];
-    buffer[0] = char(0xfb);
+    char* const at = room(9);
+    at[0] = char(0xfb);
     quint64 bits;
     std::memcpy(&bits, &v, sizeof bits);
-    qToBigEndian<quint64>(bits, buffer + 1);
-    put(m_out, buffer, 9);
+    qToBigEndian<quint64>(bits, at + 1);
+    m_at += 9;
 }
 
 void CborOutput::text(QStringView s) {
     // The UTF-8 length is known only after converting, between one and three bytes a UTF-16 unit. When
     // both ends take a head of one length, the text goes right behind it; otherwise it goes behind room
     // for the longest head, and the gap the actual head leaves is closed.
-    const qsizetype start = m_out.size();
     char head[9];
     const int shortest = writeHead(head, 3, quint64(s.size()));
-    const int room = shortest == writeHead(head, 3, quint64(3 * s.size())) ? shortest : 9;
-    m_out.resize(start + room + 3 * s.size());
-    char* const base = m_out.data() + start;
-    const qsizetype length = putUtf8(base + room, s) - (base + room);
+    const int gap = shortest == writeHead(head, 3, quint64(3 * s.size())) ? shortest : 9;
+    char* const base = room(gap + 3 * s.size());
+    const qsizetype length = putUtf8(base + gap, s) - (base + gap);
     const int headLength = writeHead(head, 3, quint64(length));
     std::memcpy(base, head, size_t(headLength));
-    if (headLength != room)
-        std::memmove(base + headLength, base + room, size_t(length));
-    m_out.resize(start + headLength + length);
+    if (headLength != gap)
+        std::memmove(base + headLength, base + gap, size_t(length));
+    m_at = base + headLength + length;
 }
 
 void CborOutput::utf8(const char* data, qsizetype size) {
     // A short text goes out with its head in one append.
     if (size < 24) {
-        char item[24];
-        item[0] = char(0x60 | size);
-        std::memcpy(item + 1, data, size_t(size));
-        put(m_out, item, size + 1);
+        char* const at = room(size + 1);
+        at[0] = char(0x60 | size);
+        std::memcpy(at + 1, data, size_t(size));
+        m_at += size + 1;
         return;
     }
     head(3, quint64(size));
-    put(m_out, data, size);
+    put(data, size);
 }
 
 void CborOutput::bytes(const char* data, qsizetype size) {
     head(2, quint64(size));
-    put(m_out, data, size);
+    put(data, size);
 }
 
 } // namespace Platform::Wire

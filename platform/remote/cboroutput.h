@@ -1,6 +1,8 @@
 #pragma once
-// Writes CBOR items (RFC 8949) straight into a byte array. Answers carry thousands of values, and
-// QCborStreamWriter goes through a QIODevice call for every item; this writes them in place.
+// Writes CBOR items (RFC 8949) straight into bytes of its own. Answers carry thousands of values, and
+// QCborStreamWriter goes through a QIODevice call for every item; this writes them in place. The bytes
+// grow by half again at least whenever an item does not fit, so that writing an item of a few bytes is a
+// comparison and a copy: a request of a 20-line bill holds some 5,000 items.
 
 #include <QByteArray>
 #include <QStringView>
@@ -10,10 +12,15 @@ namespace Platform::Wire {
 
 class CborOutput {
 public:
-    explicit CborOutput(QByteArray& out) : m_out(out) {}
+    CborOutput() = default;
+    CborOutput(const CborOutput&) = delete;
+    CborOutput& operator=(const CborOutput&) = delete;
 
-    void null() { m_out.append(char(0xf6)); }
-    void boolean(bool b) { m_out.append(char(b ? 0xf5 : 0xf4)); }
+    // The bytes written so far; the writer starts again empty.
+    QByteArray take();
+
+    void null() { putByte(char(0xf6)); }
+    void boolean(bool b) { putByte(char(b ? 0xf5 : 0xf4)); }
     void integer(qint64 v);
     void number(double v); // always the 8-byte form, as QCborStreamWriter writes a double
     void text(QStringView s);
@@ -22,26 +29,47 @@ public:
     void latin1(const char* s) { utf8(s, qsizetype(std::strlen(s))); }
     void bytes(const char* data, qsizetype size);
     void startArray(quint64 count) { head(4, count); }
-    void startArray() { m_out.append(char(0x9f)); } // of unknown length, closed by end()
+    void startArray() { putByte(char(0x9f)); } // of unknown length, closed by end()
     void startMap(quint64 count) { head(5, count); }
     // A map of fewer than 24 entries, whose number setEntries gives once they are written; returns where
     // its head stands.
     qsizetype startMapOfFewEntries() {
-        m_out.append(char(0xa0));
-        return m_out.size() - 1;
+        putByte(char(0xa0));
+        return m_at - m_begin - 1;
     }
     void setEntries(qsizetype head, int count) {
-        Q_ASSERT(count < 24);
-        m_out[head] = char(0xa0 | count);
+        Q_ASSERT(count < 24 && head < m_at - m_begin);
+        m_begin[head] = char(0xa0 | count);
     }
-    void end() { m_out.append(char(0xff)); }
+    void end() { putByte(char(0xff)); }
     void tag(quint64 number) { head(6, number); }
-    // Bytes that are one or more whole items already.
-    void raw(const QByteArray& items) { m_out.append(items); }
+    // Bytes that are one or more whole items already, or the start of one.
+    void raw(const QByteArray& items) { put(items.constData(), items.size()); }
 
 private:
+    // Room for `size` more bytes at m_at.
+    char* room(qsizetype size) {
+        if (m_end - m_at < size)
+            grow(size);
+        return m_at;
+    }
+    void put(const char* data, qsizetype size) {
+        if (size == 0)
+            return;
+        std::memcpy(room(size), data, size_t(size));
+        m_at += size;
+    }
+    void putByte(char c) {
+        *room(1) = c;
+        ++m_at;
+    }
+    void grow(qsizetype size);
     void head(quint8 major, quint64 value);
-    QByteArray& m_out;
+
+    QByteArray m_bytes; // sized to what may be written; the bytes written end at m_at
+    char* m_begin = nullptr;
+    char* m_at = nullptr;
+    char* m_end = nullptr;
 };
 
 } // namespace Platform::Wire

@@ -679,7 +679,7 @@ private:
 };
 } // namespace
 
-RowEncoder::RowEncoder() : m_writer(m_bytes) {
+RowEncoder::RowEncoder() {
     m_writer.startArray(); // of unknown length: the query is read once, forward
 }
 
@@ -689,7 +689,7 @@ void RowEncoder::add(const QVariant& value) {
 
 QByteArray RowEncoder::finish() {
     m_writer.end();
-    return m_bytes;
+    return m_writer.take();
 }
 
 QVariantList firstEncodedRow(const QByteArray& encodedRows) {
@@ -708,10 +708,9 @@ QVariantList firstEncodedRow(const QByteArray& encodedRows) {
 }
 
 QByteArray encodeRequestBody(const Request& request) {
-    QByteArray body;
-    CborOutput out(body);
+    CborOutput out;
     writeRequest(out, request, true);
-    return body;
+    return out.take();
 }
 
 QCborMap encodeRequest(const Request& request) {
@@ -739,8 +738,7 @@ bool isCborMap(QByteArrayView body) {
 }
 
 QByteArray encodeResponse(const Response& r, Op op) {
-    QByteArray out;
-    CborOutput w(out);
+    CborOutput w;
     const bool fetch = r.ok && op == Op::Fetch;
     const bool keysOfTwo = r.ok && (op == Op::Hello || op == Op::Execute || fetch);
     const int fieldKeys = fetch ? (r.fieldsId != 0 ? 1 : 0) - (r.fieldsLeftOut ? 1 : 0) : 0;
@@ -754,7 +752,7 @@ QByteArray encodeResponse(const Response& r, Op op) {
     if (!r.ok) {
         w.latin1("error");
         w.text(r.error);
-        return out;
+        return w.take();
     }
     switch (op) {
     case Op::Hello:
@@ -822,7 +820,7 @@ QByteArray encodeResponse(const Response& r, Op op) {
     case Op::Rollback:
         break;
     }
-    return out;
+    return w.take();
 }
 
 Response decodeResponse(const QByteArray& body) {

@@ -102,7 +102,6 @@ public:
     CborOutput& out() { return m_writer; }
     QByteArray finish(); // the CBOR array of all rows
 private:
-    QByteArray m_bytes;
     CborOutput m_writer;
 };
 

@@ -21,10 +21,9 @@ namespace {
 const QString kBroken = QStringLiteral("格式错误");
 
 QByteArray written(const std::function<void(CborOutput&)>& write) {
-    QByteArray bytes;
-    CborOutput out(bytes);
+    CborOutput out;
     write(out);
-    return bytes;
+    return out.take();
 }
 
 } // namespace
@@ -61,6 +60,26 @@ private slots:
                    w.latin1("a");
                    w.end();
                });
+        // Items of every kind one after the other, across many growths of the bytes, and a map whose
+        // number of entries is set after them.
+        QCborArray many;
+        for (int i = 0; i < 3000; ++i)
+            many << i << QStringLiteral("商品%1").arg(i) << i / 4.0;
+        many << QCborMap{{QStringLiteral("a"), 1}, {QStringLiteral("b"), 2}};
+        QTest::newRow("many items") << QCborValue(many) << written([](CborOutput& w) {
+            w.startArray(3000 * 3 + 1);
+            for (int i = 0; i < 3000; ++i) {
+                w.integer(i);
+                w.text(QStringLiteral("商品%1").arg(i));
+                w.number(i / 4.0);
+            }
+            const qsizetype head = w.startMapOfFewEntries();
+            w.latin1("a");
+            w.integer(1);
+            w.latin1("b");
+            w.integer(2);
+            w.setEntries(head, 2);
+        });
         QTest::newRow("map") << QCborValue(QCborMap{{QStringLiteral("id"), 7}}) << written([](CborOutput& w) {
             w.startMap(1);
             w.latin1("id");

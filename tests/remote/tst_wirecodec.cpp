@@ -56,8 +56,7 @@ const QVariantList kRow{
 // A batch of executes, one a name, each a parameter of that name and value; the names written whole or
 // in two chunks, and their type as typeName.
 QByteArray batchOfNames(const QStringList& names, const QString& typeName, bool inChunks) {
-    QByteArray body;
-    CborOutput w(body);
+    CborOutput w;
     w.startMap(3);
     w.latin1("op");
     w.latin1("batch");
@@ -76,7 +75,7 @@ QByteArray batchOfNames(const QStringList& names, const QString& typeName, bool 
         w.startMap(3);
         w.latin1("name");
         if (inChunks) {
-            body.append(char(0x7f));
+            w.raw(QByteArray(1, char(0x7f))); // a text in chunks
             w.text(name.left(1));
             w.text(name.mid(1));
             w.end();
@@ -88,7 +87,7 @@ QByteArray batchOfNames(const QStringList& names, const QString& typeName, bool 
         w.latin1("value");
         w.text(name);
     }
-    return body;
+    return w.take();
 }
 
 QList<FieldDef> sampleFields() {
