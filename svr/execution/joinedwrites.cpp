@@ -50,17 +50,6 @@ QString literal(const QSqlDriver& driver, const QVariant& value) {
     return driver.formatValue(field);
 }
 
-void checkReturnedTexts(const QList<QVariantList>& rows, const CheckedWrite& widths) {
-    for (const QVariantList& row : rows) {
-        const qsizetype first = row.size() - widths.columns.size();
-        for (qsizetype c = 0; c < widths.columns.size(); ++c) {
-            const QVariant& value = row.value(first + c);
-            if (!value.isNull())
-                fitDeclaredWidth(value.toString(), widths.columns.at(c), widths.columns.at(c).name);
-        }
-    }
-}
-
 // A read's first row in the form a fetch's answer gives it: each field's value from its column, by the
 // field's type, as the wire carries it.
 QVariantList wireRow(const QVariantList& columns, const ResultFields& fields) {
@@ -176,7 +165,9 @@ JoinedWrites::Sent JoinedWrites::send(QSqlDatabase& db, const SqlDialect& dialec
         if (!write)
             statement->onServer = true;
         else if (write->widths)
-            checkReturnedTexts(outcome.rows, *write->widths);
+            for (const QVariantList& row : outcome.rows)
+                checkReturnedRow(
+                    row.size(), [&](qsizetype place) { return row.value(place); }, *write->widths);
         else if (write->read)
             sent.reads.append({write->read->slot, write->read->missing,
                                outcome.rows.isEmpty()

@@ -276,17 +276,14 @@ std::optional<CheckedWrite> checkedWrite(const SqlText& statement, const QSqlDat
 }
 
 qint64 checkWrittenRows(QSqlQuery& query, const CheckedWrite& write) {
-    const int first = query.record().count() - int(write.columns.size());
+    const int size = query.record().count();
     qint64 rows = 0;
     // A statement left in progress would keep the savepoint that undoes it from being rolled back.
     const auto finished = qScopeGuard([&] { query.finish(); });
     while (query.next()) {
         ++rows;
-        for (int c = 0; c < write.columns.size(); ++c) {
-            const QVariant value = query.value(first + c);
-            if (!value.isNull())
-                fitDeclaredWidth(value.toString(), write.columns.at(c), write.columns.at(c).name);
-        }
+        checkReturnedRow(
+            size, [&](qsizetype place) { return query.value(int(place)); }, write);
     }
     if (query.lastError().isValid())
         throw DataError(databaseMessage(query));

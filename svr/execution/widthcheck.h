@@ -28,6 +28,18 @@ struct CheckedWrite {
 std::optional<CheckedWrite> checkedWrite(const SqlText& statement, const QSqlDatabase& db,
                                          const SqlDialect& dialect, const ColumnLookup& lookup);
 
+// Checks the written texts in one row the statement returned, its last columns; `valueAt(place)` gives the
+// row's value at a place below `size`. Throws DataError for a text over its width.
+template <typename ValueAt>
+void checkReturnedRow(qsizetype size, const ValueAt& valueAt, const CheckedWrite& write) {
+    const qsizetype first = size - write.columns.size();
+    for (qsizetype c = 0; c < write.columns.size(); ++c) {
+        const QVariant value = valueAt(first + c);
+        if (!value.isNull())
+            fitDeclaredWidth(value.toString(), write.columns.at(c), write.columns.at(c).name);
+    }
+}
+
 // Reads the rows that the executed statement returned and checks every written text; then the statement
 // is finished. Returns the number of rows written.
 qint64 checkWrittenRows(QSqlQuery& query, const CheckedWrite& write);

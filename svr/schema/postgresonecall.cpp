@@ -9,10 +9,6 @@ namespace Sedran {
 
 namespace {
 
-QString errorText(const PGresult* result) {
-    return QString::fromUtf8(PQresultErrorMessage(result));
-}
-
 Platform::StatementOutcome outcomeOf(const PGresult* result) {
     Platform::StatementOutcome outcome;
     switch (PQresultStatus(result)) {
@@ -33,7 +29,7 @@ Platform::StatementOutcome outcomeOf(const PGresult* result) {
         break;
     default:
         outcome.errorCode = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
-        outcome.errorText = errorText(result);
+        outcome.errorText = QString::fromUtf8(PQresultErrorMessage(result));
         if (outcome.errorText.isEmpty())
             outcome.errorText = QString::fromLatin1(PQresStatus(PQresultStatus(result)));
         // As Qt's driver words the error of a statement it runs.
