@@ -34,8 +34,6 @@ Turns& turns() {
     return t;
 }
 
-thread_local bool holdsTurn = false;
-
 } // namespace
 
 bool WriterTurn::take(int waitMs) {
@@ -45,7 +43,6 @@ bool WriterTurn::take(int waitMs) {
     if (!t.held) {
         t.held = true;
         t.holder = me;
-        holdsTurn = true;
         return true;
     }
     Waiter waiter;
@@ -58,12 +55,10 @@ bool WriterTurn::take(int waitMs) {
             return false;
         }
     }
-    holdsTurn = true;
     return true;
 }
 
 void WriterTurn::give() {
-    holdsTurn = false;
     Turns& t = turns();
     const QMutexLocker lock(&t.mutex);
     if (t.waiting.empty()) {
@@ -80,10 +75,6 @@ int WriterTurn::waiting() {
     Turns& t = turns();
     const QMutexLocker lock(&t.mutex);
     return int(t.waiting.size());
-}
-
-bool WriterTurn::heldHere() {
-    return holdsTurn;
 }
 
 bool WriterTurnHold::take(int waitMs) {

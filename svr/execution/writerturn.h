@@ -17,8 +17,6 @@ public:
     static void give();
     // The sessions waiting for the turn now.
     static int waiting();
-    // Whether the calling thread holds the turn.
-    static bool heldHere();
 };
 
 // The turn held from take() until it goes out of scope or is given back.

@@ -538,11 +538,7 @@ void Tcomtest::begin() {
 void Tcomtest::commit(bool askClient) {
     if (!m_inTransaction)
         throw DataError(QStringLiteral("没有未结束的事务可以提交"));
-    const auto giveTurn = qScopeGuard([this] {
-        m_turn.release();
-        if (m_connected)
-            m_dialect.afterWriterTurn(m_db);
-    });
+    const auto giveTurn = qScopeGuard([this] { m_turn.release(); });
     {
         // A commit ends the transaction whatever comes of it, also one that the connection lost.
         const auto ends = qScopeGuard([this] { m_inTransaction = false; });

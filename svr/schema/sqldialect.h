@@ -48,8 +48,6 @@ public:
     // Whether one transaction writes at a time (SQLite's write lock, taken at begin): a row then needs no
     // holding before the statements that read and write it.
     virtual bool writersTakeTurns() const = 0;
-    // What a connection leaves for after its session gave the turn to write back (WriterTurn).
-    virtual void afterWriterTurn(QSqlDatabase&) const {}
 
     // Statements that prepare an empty database before the first table.
     virtual QStringList prepareDatabase() const = 0;

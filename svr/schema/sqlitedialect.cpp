@@ -1,6 +1,6 @@
 #include "svr/schema/sqlitedialect.h"
 
-#include "svr/execution/writerturn.h"
+#include "svr/schema/sqlitecheckpointer.h"
 #include "svr/schema/textorder.h"
 
 #include <QFileInfo>
@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <sqlite3.h>
-#include <utility>
 
 namespace Sedran {
 
@@ -109,21 +108,12 @@ int retryForWriter(void*, int tries) {
     return 1;
 }
 
-// The log's frames after which a commit copies them into the database, as SQLite's automatic checkpoint.
+// The log's frames after which it is copied into the database, as SQLite's automatic checkpoint.
 constexpr int kCheckpointFrames = 1000;
-thread_local bool checkpointDue = false;
 
-// SQLite's automatic checkpoint runs in the commit that filled the log: in a session holding the server's
-// turn to write, every other saving session would wait through it, though it needs no write lock. Such a
-// commit leaves it for when the turn is given back; any other commit checkpoints as SQLite does, without
-// blocking readers or writers.
-int checkpointOutsideTheTurn(void*, sqlite3* db, const char* name, int frames) {
-    if (frames < kCheckpointFrames)
-        return SQLITE_OK;
-    if (Platform::WriterTurn::heldHere())
-        checkpointDue = true;
-    else
-        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+int checkpointElsewhere(void*, sqlite3* db, const char* name, int frames) {
+    if (frames >= kCheckpointFrames)
+        checkpointSoon(QByteArray(sqlite3_db_filename(db, name)));
     return SQLITE_OK;
 }
 
@@ -134,13 +124,6 @@ sqlite3* sqliteHandle(const QSqlDatabase& db) {
     return *static_cast<sqlite3* const*>(handle.constData());
 }
 } // namespace
-
-void SqliteDialect::afterWriterTurn(QSqlDatabase& db) const {
-    if (!std::exchange(checkpointDue, false))
-        return;
-    if (sqlite3* sqlite = sqliteHandle(db))
-        sqlite3_wal_checkpoint_v2(sqlite, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-}
 
 void SqliteDialect::configure(QSqlDatabase& db, const DbSettings& settings) const {
     configureSqliteOnce();
@@ -153,7 +136,7 @@ bool SqliteDialect::prepareConnection(QSqlDatabase& db) const {
     if (!sqlite || sqlite3_create_collation(sqlite, TextOrder::collationName, SQLITE_UTF8, nullptr,
                                             collate) != SQLITE_OK)
         return false;
-    sqlite3_wal_hook(sqlite, checkpointOutsideTheTurn, nullptr);
+    sqlite3_wal_hook(sqlite, checkpointElsewhere, nullptr);
     // WAL lets readers go on while one session writes; the busy handler queues writers instead of failing.
     // The statement journals of the clean-up triggers stay in memory: as temporary files they cost
     // milliseconds a row.

@@ -21,8 +21,6 @@ public:
     QString missingDatabase(const DbSettings& settings) const override;
     void configure(QSqlDatabase& db, const DbSettings& settings) const override;
     bool prepareConnection(QSqlDatabase& db) const override;
-    // The checkpoint of the log that a commit filled while its session held the turn.
-    void afterWriterTurn(QSqlDatabase& db) const override;
 
     QStringList prepareDatabase() const override { return {}; }
     QString insertionOrder() const override { return QStringLiteral("rowid"); }

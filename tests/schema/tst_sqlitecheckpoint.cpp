@@ -1,10 +1,9 @@
-// SQLite's log is copied into the database once it fills: by the commit that filled it, or, when that
-// commit's session holds the server's turn to write, once the turn is given back, so that the sessions
-// waiting for the turn do not wait through the copy.
+// SQLite's log is copied into the database once it fills, on a thread of its own: the commit that filled
+// it answers at once, whether or not its session holds the server's turn to write.
 
 #include "svr/execution/writerturn.h"
 #include "svr/schema/database.h"
-#include "svr/schema/sqlitedialect.h"
+#include "svr/schema/sqlitecheckpointer.h"
 #include "tests/runner/testentry.h"
 
 #include <QFileInfo>
@@ -17,7 +16,8 @@ using namespace Sedran;
 
 namespace {
 constexpr qint64 kBlob = 5'000'000; // some 1,200 pages of the log
-}
+constexpr int kCopyMs = 30'000;     // a busy machine's disk
+} // namespace
 
 class TestSqliteCheckpoint : public QObject {
     Q_OBJECT
@@ -42,26 +42,41 @@ class TestSqliteCheckpoint : public QObject {
                q.exec(QStringLiteral("COMMIT"));
     }
     qint64 stored() const { return QFileInfo(file()).size(); }
-
-private slots:
-    void aCommitOutsideTheTurnCopiesAtOnce() {
-        QSqlDatabase db = open();
-        QVERIFY(writeBlob(db));
-        QVERIFY2(stored() >= kBlob, qPrintable(QString::number(stored())));
+    // The frames in the log now, as a passive checkpoint reports them (-1 when it cannot tell).
+    static int logFrames(QSqlDatabase& db) {
+        QSqlQuery q(db);
+        return q.exec(QStringLiteral("pragma wal_checkpoint(passive)")) && q.next() ? q.value(1).toInt() : -1;
     }
 
-    void aCommitHoldingTheTurnLeavesTheCopyForAfter() {
+private slots:
+    void aFullLogIsCopiedAfterTheCommit_data() {
+        QTest::addColumn<bool>("holdingTheTurn");
+        QTest::newRow("outside the turn") << false;
+        QTest::newRow("holding the turn") << true;
+    }
+    void aFullLogIsCopiedAfterTheCommit() {
+        QFETCH(bool, holdingTheTurn);
         QSqlDatabase db = open();
         Platform::WriterTurnHold turn;
-        QVERIFY(turn.take(1000));
+        QVERIFY(!holdingTheTurn || turn.take(1000));
         QVERIFY(writeBlob(db));
-        QVERIFY2(stored() < kBlob, qPrintable(QString::number(stored())));
-        turn.release();
-        SqliteDialect().afterWriterTurn(db);
+        QVERIFY(checkpointsDone(kCopyMs));
         QVERIFY2(stored() >= kBlob, qPrintable(QString::number(stored())));
-        // Nothing is left to copy for the next one.
-        SqliteDialect().afterWriterTurn(db);
-        QVERIFY(writeBlob(db) && stored() >= 2 * kBlob);
+        // The log starts again with the next commit: it does not grow with every save.
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("insert into big values (x'00')")));
+        const int frames = logFrames(db);
+        QVERIFY2(frames >= 0 && frames < 100, qPrintable(QString::number(frames)));
+        QVERIFY(writeBlob(db) && checkpointsDone(kCopyMs) && stored() >= 2 * kBlob);
+    }
+
+    // A commit that leaves the log short of full asks for no copy.
+    void aShortLogStaysInTheLog() {
+        QSqlDatabase db = open();
+        QVERIFY(checkpointsDone(kCopyMs));
+        const qint64 before = stored();
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("insert into big values (zeroblob(100000))")));
+        QVERIFY(checkpointsDone(kCopyMs));
+        QCOMPARE(stored(), before);
     }
 };
 
