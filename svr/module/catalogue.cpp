@@ -89,9 +89,19 @@ const ProviderDef* findProvider(const QString& name) {
         }
         return std::pair{spellings, names};
     }();
-    if (const ProviderDef* spelt = bySpelling.value(name))
-        return spelt;
-    return byName.value(name.toCaseFolded());
+    // A save names one provider for many requests in a row: the last one found is compared first.
+    thread_local QString lastName;
+    thread_local const ProviderDef* last = nullptr;
+    if (last && name == lastName)
+        return last;
+    const ProviderDef* found = bySpelling.value(name);
+    if (!found)
+        found = byName.value(name.toCaseFolded());
+    if (found) {
+        lastName = name;
+        last = found;
+    }
+    return found;
 }
 
 } // namespace Sedran

@@ -161,13 +161,13 @@ const ProviderDef& Tcomtest::provider(const QString& name) const {
 }
 
 QString Tcomtest::commandText(const ProviderDef& provider) const {
-    return m_commandTexts.value(provider.name, provider.isProcedure() ? provider.procedure : provider.sql);
+    return m_commandTexts.value(&provider, provider.isProcedure() ? provider.procedure : provider.sql);
 }
 
 QString Tcomtest::takeCommandText(const ProviderDef& provider, const std::optional<QString>& sql) {
     if (!sql || sql->trimmed().isEmpty())
         return commandText(provider);
-    m_commandTexts.insert(provider.name, *sql);
+    m_commandTexts.insert(&provider, *sql);
     return *sql;
 }
 
@@ -491,7 +491,7 @@ void Tcomtest::runGroup(const Platform::GroupCommit::NextSave& next) {
             rollback();
     });
     // The saves name their texts; the provider texts this session ran last stay its own.
-    const QHash<QString, QString> texts = m_commandTexts;
+    const auto texts = m_commandTexts;
     const auto textsBack = qScopeGuard([&] { m_commandTexts = texts; });
     while (Platform::GroupCommit::Save* save = next()) {
         saves.append(save);

@@ -123,7 +123,7 @@ private:
     Platform::StatementCache m_statements;
     Platform::JoinedWrites m_joined; // a batch's writes held back (PostgreSQL)
     CheckedTexts m_checked{m_dialect};
-    QHash<QString, QString> m_commandTexts; // by provider name as the catalogue writes it
+    QHash<const ProviderDef*, QString> m_commandTexts; // by the catalogue's provider
     // The database's tables as last listed: reading the catalogue for every packet cost a round trip and a
     // millisecond inside each save; a name not in the list has it read again.
     QStringList m_tables;

@@ -1,13 +1,14 @@
 #include "svr/procedures/stockrule.h"
 
-#include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Sedran {
 
 std::optional<StockRule> stockRuleFor(const QString& billType) {
-    static const QHash<QString, StockRule> rules = {
+    // Few enough to compare in turn: most differ in length, and a text's hash costs more than the lot.
+    static const std::pair<QString, StockRule> rules[] = {
         {QStringLiteral("进货单"), {StockMovement::In, true, false}},
         {QStringLiteral("进货待定价单"), {StockMovement::In, true, false, false, true}},
         {QStringLiteral("销售退货单"), {StockMovement::In, false, false}},
@@ -23,11 +24,12 @@ std::optional<StockRule> stockRuleFor(const QString& billType) {
         {QStringLiteral("调价单"), {StockMovement::PriceAdjustment, false, false}},
     };
     // The bill windows and the till send the types as written here; every line of a bill asks.
-    if (const auto exact = rules.constFind(billType); exact != rules.cend())
-        return exact.value();
-    for (auto it = rules.cbegin(); it != rules.cend(); ++it)
-        if (it.key().compare(billType, Qt::CaseInsensitive) == 0)
-            return it.value();
+    for (const auto& [type, rule] : rules)
+        if (type == billType)
+            return rule;
+    for (const auto& [type, rule] : rules)
+        if (type.compare(billType, Qt::CaseInsensitive) == 0)
+            return rule;
     return std::nullopt;
 }
 
