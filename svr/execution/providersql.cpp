@@ -25,6 +25,24 @@ void run(QSqlQuery& q, const QVariantList& values) {
         throw DataError(databaseMessage(q));
 }
 
+// The result's definitions from the driver's description of its columns, kept in `fields` for the next run.
+const ResultFields& describedByDriver(const QSqlQuery& q, const SqlText& sql, const ColumnLookup& lookup,
+                                      KeptFields& fields) {
+    const QSqlRecord record = q.record();
+    QList<FieldType> types;
+    types.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i)
+        types.append(fieldTypeOf(record.field(i).metaType()));
+    return fields.of(int(record.count()), 0, types, [&] {
+        QList<ResultColumn> columns;
+        for (int i = 0; i < record.count(); ++i) {
+            const QSqlField field = record.field(i);
+            columns.append({field.name(), field.tableName(), types.at(i)});
+        }
+        return describeResult(columns, sql, lookup);
+    });
+}
+
 } // namespace
 
 // A kept statement still holds the values of its last run: a request must bring every value anew.
@@ -50,19 +68,11 @@ FetchResult fetchRows(QSqlQuery& q, const SqlText& sql, const QList<Param>& para
     if (!q.isSelect())
         throw DataError(QStringLiteral("该语句不返回记录"));
     // A prepared statement's columns stay as they are: the database refuses to run it once they would not.
-    const QSqlRecord record = q.record();
-    QList<FieldType> types;
-    types.reserve(record.count());
-    for (int i = 0; i < record.count(); ++i)
-        types.append(fieldTypeOf(record.field(i).metaType()));
-    const ResultFields& described = fields.of(int(record.count()), 0, types, [&] {
-        QList<ResultColumn> columns;
-        for (int i = 0; i < record.count(); ++i) {
-            const QSqlField field = record.field(i);
-            columns.append({field.name(), field.tableName(), types.at(i)});
-        }
-        return describeResult(columns, sql, lookup);
-    });
+    // Definitions kept from their declarations then hold without the driver's description, which costs
+    // more than reading a row (a till's scan reads one).
+    const ResultFields& described = fields.columns >= 0 && fields.described.declared
+                                        ? fields.described
+                                        : describedByDriver(q, sql, lookup, fields);
     FetchResult result;
     result.fields = described.fields;
     Wire::RowEncoder rows;
