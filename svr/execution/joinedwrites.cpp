@@ -199,7 +199,7 @@ JoinedWrites::Sent JoinedWrites::sendOneByOne(QSqlDatabase& db, const QList<Held
             continue;
         QVariantList columns;
         if (query.next())
-            for (int c = 0; c < query.record().count(); ++c)
+            for (int c = 0, count = query.record().count(); c < count; ++c)
                 columns << query.value(c);
         sent.reads.append({write.read->slot, write.read->missing,
                            columns.isEmpty() ? QVariantList() : wireRow(columns, write.read->fields)});
