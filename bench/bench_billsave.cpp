@@ -135,9 +135,9 @@ public:
             run(QStringLiteral("update kuchun set kushulian = coalesce(kushulian, 0) - 2, 最近销价 = 3.5 "
                                "where 名称 = ?"),
                 {goodsName(i)});
-            run(QStringLiteral(
-                    "update fact_kuchun set 库存数量 = coalesce(库存数量, 0) - 2 where 名称 = ? and "
-                    "(仓库 is null or 仓库 = '主仓')"),
+            run(QStringLiteral("update fact_kuchun set 库存数量 = coalesce(库存数量, 0) - 2, 最近销价 = 3.5 "
+                               "where 名称 = ? and "
+                               "(仓库 is null or 仓库 = '主仓')"),
                 {goodsName(i)});
         }
         run(QStringLiteral("update neibuzenyuan set F1 = F1 + 140, F3 = F3 + 140, F4 = F5 where 姓名 = ?"),
