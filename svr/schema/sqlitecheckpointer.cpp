@@ -4,6 +4,7 @@
 #include <mutex>
 #include <set>
 #include <sqlite3.h>
+#include <system_error>
 #include <thread>
 
 namespace Sedran {
@@ -25,15 +26,23 @@ public:
             m_thread.join();
     }
 
-    void request(const QByteArray& file) {
+    bool request(const QByteArray& file) {
         {
             const std::lock_guard lock(m_mutex);
-            if (m_stopping || !m_pending.insert(file).second)
-                return;
-            if (!m_thread.joinable())
-                m_thread = std::thread([this] { run(); });
+            if (m_stopping)
+                return false;
+            if (!m_thread.joinable()) {
+                try {
+                    m_thread = std::thread([this] { run(); });
+                } catch (const std::system_error&) {
+                    return false;
+                }
+            }
+            if (!m_pending.insert(file).second)
+                return true;
         }
         m_changed.notify_all();
+        return true;
     }
 
     bool waitUntilDone(int ms) {
@@ -86,8 +95,8 @@ Checkpointer& checkpointer() {
 
 } // namespace
 
-void checkpointSoon(const QByteArray& databaseFile) {
-    checkpointer().request(databaseFile);
+bool checkpointSoon(const QByteArray& databaseFile) {
+    return checkpointer().request(databaseFile);
 }
 
 bool checkpointsDone(int ms) {

@@ -8,9 +8,10 @@
 
 namespace Sedran {
 
-// Asks for the log of the database file to be copied into it on the checkpoint thread; returns at once.
-// Asks for one file once until its copy has run.
-void checkpointSoon(const QByteArray& databaseFile);
+// Asks for the log of the database file to be copied into it on the checkpoint thread and returns at once
+// (a file asked for again before its copy ran is copied once); false when there is no such thread (the
+// process ends, or it could not start one): the caller copies it itself.
+bool checkpointSoon(const QByteArray& databaseFile);
 
 // Waits until every copy asked for has run; false when some still had not after `ms`.
 bool checkpointsDone(int ms);

@@ -112,8 +112,8 @@ int retryForWriter(void*, int tries) {
 constexpr int kCheckpointFrames = 1000;
 
 int checkpointElsewhere(void*, sqlite3* db, const char* name, int frames) {
-    if (frames >= kCheckpointFrames)
-        checkpointSoon(QByteArray(sqlite3_db_filename(db, name)));
+    if (frames >= kCheckpointFrames && !checkpointSoon(QByteArray(sqlite3_db_filename(db, name))))
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return SQLITE_OK;
 }
 
