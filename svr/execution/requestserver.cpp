@@ -17,6 +17,18 @@ namespace Platform {
 namespace {
 // The sessions looking for their next request at this moment.
 std::atomic<int> looking{0};
+
+// What `call` threw, in the words a refusal carries; nothing when it returned.
+template <typename Call> std::optional<QString> failureOf(const Call& call) {
+    try {
+        call();
+    } catch (const DataError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+    return std::nullopt;
+}
 } // namespace
 
 RequestServer::RequestServer(QIODevice* device, Wire::RequestHandler* handler, QObject* parent)
@@ -80,26 +92,14 @@ bool RequestServer::serveArrived() {
 std::optional<Wire::Response> RequestServer::answer(const QByteArray& body, Wire::Op& op) {
     qint64 id = 0;
     Wire::Request request;
-    std::optional<QString> unread;
-    try {
-        request = Wire::decodeRequest(body, &id);
-    } catch (const DataError& e) {
-        unread = e.message();
-    } catch (const std::exception& e) {
-        unread = QString::fromLocal8Bit(e.what());
-    }
-    if (unread)
+    if (const std::optional<QString> unread = failureOf([&] { request = Wire::decodeRequest(body, &id); }))
         return Wire::isCborMap(body) ? std::optional(Wire::Response::failure(id, *unread)) : std::nullopt;
     op = request.op;
-    try {
-        Wire::Response response = m_handler->handle(request);
-        response.id = id;
-        return response;
-    } catch (const DataError& e) {
-        return Wire::Response::failure(id, e.message());
-    } catch (const std::exception& e) {
-        return Wire::Response::failure(id, QString::fromLocal8Bit(e.what()));
-    }
+    Wire::Response response;
+    if (const std::optional<QString> failed = failureOf([&] { response = m_handler->handle(request); }))
+        return Wire::Response::failure(id, *failed);
+    response.id = id;
+    return response;
 }
 
 } // namespace Platform
