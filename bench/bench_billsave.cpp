@@ -258,11 +258,13 @@ private slots:
             DirectWrites writes(db);
             int bill = 0;
             int saved = 0;
+            // The bill is the save's input, as the bare writes' rows are theirs: made before the clock.
+            const BillDocument filled = makeBill();
             // The save and its bare writes take turns, so that both meet the machine alike.
             std::tie(saves, direct) = Bench::timeInTurns(
                 kBills, kWarmUp, 10,
                 [&] {
-                    BillDocument b = makeBill();
+                    BillDocument b = filled;
                     counting.roundTrips = 0;
                     const SaveOutcome outcome = saveBill(counting, b, true);
                     if (outcome.status != SaveStatus::Saved)

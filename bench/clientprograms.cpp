@@ -4,15 +4,27 @@
 #include "platform/remote/socketconnection.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 #include <QTextStream>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
 namespace Bench {
+
+namespace {
+
+// The machine's steady clock, the same in every process: the copies say when they finished on it.
+qint64 steadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
 
 bool isClientProgram() {
     return qEnvironmentVariableIsSet("KV_BENCH_PORT");
@@ -34,6 +46,7 @@ int runClientProgram(const std::function<void(Platform::TSocketConnection&)>& wo
         QTextStream(stdin).readLine();
         for (int i = 0, n = qEnvironmentVariableIntValue("KV_BENCH_COUNT"); i < n; ++i)
             work(c);
+        QTextStream(stdout) << "done " << steadyNanoseconds() << Qt::endl;
     } catch (const Platform::DataError& e) {
         qWarning("client program %d: %s", clientNumber(), qPrintable(e.message()));
         return 1;
@@ -42,6 +55,9 @@ int runClientProgram(const std::function<void(Platform::TSocketConnection&)>& wo
 }
 
 double worksPerSecond(quint16 port, int clients, int each) {
+    // The copies start one after the other, each once the one before is ready: a copy's first work is
+    // its alone, so that its session prepares its own statements, as a till's first sale of the day does
+    // (saves that come together are stored by one session, on its connection).
     std::vector<std::unique_ptr<QProcess>> programs;
     for (int i = 0; i < clients; ++i) {
         auto p = std::make_unique<QProcess>();
@@ -52,20 +68,27 @@ double worksPerSecond(quint16 port, int clients, int each) {
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(QCoreApplication::applicationFilePath(), {});
-        programs.push_back(std::move(p));
-    }
-    for (auto& p : programs)
         if (!QTest::qWaitFor([&] { return p->canReadLine(); }, 30000))
             qFatal("a client program did not start");
-    QElapsedTimer t;
-    t.start();
+        p->readLine();
+        programs.push_back(std::move(p));
+    }
+    // From the start to the last copy's last work, as the copies tell it: their ends and the polling for
+    // them are not the work.
+    const qint64 start = steadyNanoseconds();
     for (auto& p : programs)
         p->write("go\n");
-    for (auto& p : programs)
+    qint64 end = start;
+    for (auto& p : programs) {
         if (!QTest::qWaitFor([&] { return p->state() == QProcess::NotRunning; }, 600000) ||
             p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0)
             qFatal("a client program failed");
-    return clients * each / (t.nsecsElapsed() / 1e9);
+        const QByteArray said = p->readAllStandardOutput().trimmed();
+        if (!said.startsWith("done "))
+            qFatal("a client program did not say when it finished");
+        end = std::max(end, said.mid(5).toLongLong());
+    }
+    return clients * each / ((end - start) / 1e9);
 }
 
 } // namespace Bench

@@ -19,13 +19,14 @@ bool isClientProgram();
 int clientNumber();
 
 // In a copy: connects, does `work` once (its session warmed up), says it is ready, waits for the start,
-// then does `work` KV_BENCH_COUNT times; 1
+// then does `work` KV_BENCH_COUNT times and says when it finished, on the machine's steady clock; 1
 // (with a warning) when a request fails or work throws Platform::DataError.
 int runClientProgram(const std::function<void(Platform::TSocketConnection&)>& work);
 
-// Starts `clients` copies against the port (the dispatcher, or a server in this process), each doing its
-// work `each` times, all at once; how many works per second they did together. Serves events meanwhile
-// (a server in this process goes on accepting); fatal when a copy does not start or fails.
+// Starts `clients` copies against the port (the dispatcher, or a server in this process), one after the
+// other, then lets them do their work `each` times, all at once; how many works per second they did
+// together, from the start to the last copy's last work. Serves events meanwhile (a server in this
+// process goes on accepting); fatal when a copy does not start or fails.
 double worksPerSecond(quint16 port, int clients, int each);
 
 } // namespace Bench
