@@ -84,9 +84,11 @@ double worksPerSecond(quint16 port, int clients, int each) {
             p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0)
             qFatal("a client program failed");
         const QByteArray said = p->readAllStandardOutput().trimmed();
-        if (!said.startsWith("done "))
-            qFatal("a client program did not say when it finished");
-        end = std::max(end, said.mid(5).toLongLong());
+        bool told = false;
+        const qint64 finished = said.startsWith("done ") ? said.mid(5).toLongLong(&told) : 0;
+        if (!told || finished < start)
+            qFatal("a client program did not say when it finished: %s", said.constData());
+        end = std::max(end, finished);
     }
     return clients * each / ((end - start) / 1e9);
 }
