@@ -1,5 +1,6 @@
 #pragma once
-// The published class object: a local server on which every connection is one new server object.
+// The published class object: a local server on which every connection is one new server object. A
+// connection from a process of another user is closed unanswered.
 
 #include <QLocalServer>
 

@@ -1,6 +1,7 @@
 #include "svr/handoverserver.h"
 
 #include "platform/comreg/connectionhandover.h"
+#include "platform/comreg/localowner.h"
 
 #include <QSocketNotifier>
 #include <QTimer>

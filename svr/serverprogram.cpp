@@ -1,8 +1,6 @@
 #include "svr/serverprogram.h"
 
-#include "platform/comreg/classobject.h"
 #include "platform/comreg/classregistry.h"
-#include "platform/comreg/connectionhandover.h"
 #include "platform/ui/messagebox.h"
 #include "svr/comtestclass.h"
 #include "svr/consolepresenter.h"
@@ -35,7 +33,7 @@ ServerProgram::~ServerProgram() {
     }
 }
 
-bool ServerProgram::start(const QString& classObjectName, QString* error) {
+bool ServerProgram::start(const Platform::LocalSockets& sockets, QString* error) {
     m_form = std::make_unique<TForm1>();
     m_form->liveClients = [this] { return m_clients; };
     m_form->outOfSightWithoutTray = m_mode == StartMode::Automation;
@@ -47,23 +45,22 @@ bool ServerProgram::start(const QString& classObjectName, QString* error) {
     connect(m_host.get(), &SessionHost::sessionCountChanged, this, &ServerProgram::onSessionCount);
     connect(&m_classObject, &ClassObjectServer::objectRequested, m_host.get(),
             [this](quintptr descriptor) { m_host->startLocalSession(descriptor); });
-    if (!m_classObject.publish(classObjectName)) {
+    if (!m_classObject.publish(sockets.classObject)) {
         *error = QStringLiteral("数据服务器无法发布类对象 %1: %2")
-                     .arg(classObjectName, m_classObject.errorString());
+                     .arg(sockets.classObject, m_classObject.errorString());
         return false;
     }
-    publishHandover(classObjectName);
+    publishHandover(sockets.handover);
     m_form->show();
     return true;
 }
 
 // Without the handover socket the dispatcher relays its clients' bytes: slower, but served all the same.
-void ServerProgram::publishHandover(const QString& classObjectName) {
+void ServerProgram::publishHandover(const QString& path) {
     connect(&m_handover, &HandoverServer::connectionHandedOver, m_host.get(),
             [this](qintptr connection, const QByteArray& alreadyRead, qintptr lifeline) {
                 m_host->startHandedSession(connection, alreadyRead, lifeline);
             });
-    const QString path = Platform::handoverSocketPath(classObjectName);
     if (path.isEmpty())
         return;
     if (!m_handover.publish(path))
@@ -125,8 +122,8 @@ int runServer() {
                                                Platform::ClassRegistry::defaultPath()))
         return *exitCode;
 
-    const QString name = Platform::classObjectName(kComtestClsid);
-    SingleInstance instance(name);
+    const Platform::LocalSockets sockets = Platform::localSockets(kComtestClsid);
+    SingleInstance instance(sockets.classObject);
     // Started for a client, the lock may still be held by a server that has just withdrawn its class
     // object and is ending: that one is waited for.
     if (!instance.acquire(mode == StartMode::Automation ? kDepartingServerWaitMs : 0)) {
@@ -136,7 +133,7 @@ int runServer() {
 
     ServerProgram program(mode, ServerSettings::load());
     QString error;
-    if (!program.start(name, &error)) {
+    if (!program.start(sockets, &error)) {
         Platform::errorBox(error);
         return 1;
     }

@@ -4,6 +4,7 @@
 // dispatcher passes its clients' connections on, picture transfer, and the lifetime rule of a server
 // started by the dispatcher (it ends with its last client).
 
+#include "platform/comreg/classobject.h"
 #include "svr/classobjectserver.h"
 #include "svr/handoverserver.h"
 #include "svr/server.h"
@@ -23,16 +24,16 @@ public:
     ServerProgram(StartMode mode, const ServerSettings& settings, QObject* parent = nullptr);
     ~ServerProgram() override;
 
-    // Creates the window, attaches the database, publishes the class object on name. On failure returns
-    // false with the reason.
-    bool start(const QString& classObjectName, QString* error);
+    // Creates the window, attaches the database, publishes the class object and, where the sockets name
+    // one, the handover socket. On failure returns false with the reason.
+    bool start(const Platform::LocalSockets& sockets, QString* error);
 
     TForm1& window() { return *m_form; }
     int clientCount() const { return m_clients; }
 
 private:
     void attachDatabase();
-    void publishHandover(const QString& classObjectName);
+    void publishHandover(const QString& path);
     void onSessionCount(int count);
 
     StartMode m_mode;

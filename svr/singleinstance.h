@@ -1,5 +1,6 @@
 #pragma once
-// One server per user and installation: a lock file next to the class object's socket. A lock left by a
+// One server per user and installation: a lock file next to the class object's socket (in the user's own
+// folder, or in the temporary folder beside a bare name), readable by its user alone. A lock left by a
 // process that died is taken over.
 
 #include <QLockFile>
@@ -10,6 +11,8 @@ namespace Sedran {
 class SingleInstance {
 public:
     explicit SingleInstance(const QString& name);
+    // The lock file of the class object name.
+    static QString lockFile(const QString& name);
     // False when another server holds the lock for longer than waitMs.
     bool acquire(int waitMs = 0);
 

@@ -1,5 +1,7 @@
 #include "platform/comreg/classobject.h"
 
+#include "platform/comreg/localowner.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QRegularExpression>
@@ -32,14 +34,35 @@ QString shopFolderMark() {
         QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
 }
 
-} // namespace
-
-QString classObjectName(const QString& clsid) {
+QString bareName(const QString& clsid) {
     QString id = clsid.toLower();
     id.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
     QString name = QStringLiteral("kv-%1-%2").arg(safePart(id), safePart(userName()));
     const QString suffix = qEnvironmentVariable("KV_LOCAL_NAME_SUFFIX");
     return name + QLatin1Char('-') + (suffix.isEmpty() ? shopFolderMark() : safePart(suffix));
+}
+
+} // namespace
+
+LocalSockets localSockets(const QString& clsid) {
+    LocalSockets sockets;
+    sockets.classObject = bareName(clsid);
+    const QString folder = privateSocketFolder(&sockets.problem);
+    if (folder.isEmpty())
+        return sockets;
+    const QString classObject = folder + QLatin1Char('/') + sockets.classObject;
+    const QString handover = classObject + QStringLiteral(".handover");
+    if (!fitsLocalSocket(handover)) {
+        sockets.problem = QStringLiteral("本地套接字的路径 %1 过长").arg(handover);
+        return sockets;
+    }
+    sockets.classObject = classObject;
+    sockets.handover = handover;
+    return sockets;
+}
+
+QString classObjectName(const QString& clsid) {
+    return localSockets(clsid).classObject;
 }
 
 } // namespace Platform

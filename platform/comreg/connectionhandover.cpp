@@ -1,14 +1,9 @@
 #include "platform/comreg/connectionhandover.h"
 
-#include <QDir>
-#include <QFile>
-
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -24,40 +19,6 @@ constexpr int kReceiveFlags = MSG_DONTWAIT | MSG_CMSG_CLOEXEC;
 constexpr int kReceiveFlags = MSG_DONTWAIT;
 #endif
 } // namespace
-
-QString privateSocketFolder() {
-    const QByteArray path = QFile::encodeName(QDir::tempPath() + QStringLiteral("/kv-%1").arg(::getuid()));
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        return QString();
-    // A folder someone else made, or opened to others, could hold a socket of theirs under our name.
-    struct stat st = {};
-    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
-        (st.st_mode & 077) != 0)
-        return QString();
-    return QFile::decodeName(path);
-}
-
-QString handoverSocketPath(const QString& classObjectName) {
-    const QString folder = privateSocketFolder();
-    if (folder.isEmpty())
-        return QString();
-    const QString path = folder + QLatin1Char('/') + classObjectName;
-    if (QFile::encodeName(path).size() >= qsizetype(sizeof(sockaddr_un::sun_path)))
-        return QString();
-    return path;
-}
-
-bool peerIsSameUser(qintptr socket) {
-#ifdef SO_PEERCRED
-    ucred peer = {};
-    socklen_t size = sizeof(peer);
-    return ::getsockopt(int(socket), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
-#else
-    uid_t uid = 0;
-    gid_t gid = 0;
-    return ::getpeereid(int(socket), &uid, &gid) == 0 && uid == ::getuid();
-#endif
-}
 
 qint64 sendWithDescriptor(qintptr socket, qintptr descriptor, QByteArrayView bytes) {
     if (bytes.isEmpty())
@@ -125,18 +86,6 @@ void closeDescriptor(qintptr descriptor) {
 }
 
 #else
-
-QString privateSocketFolder() {
-    return QString();
-}
-
-QString handoverSocketPath(const QString&) {
-    return QString();
-}
-
-bool peerIsSameUser(qintptr) {
-    return false;
-}
 
 qint64 sendWithDescriptor(qintptr, qintptr, QByteArrayView) {
     return -1;

@@ -1,10 +1,11 @@
 #pragma once
 // How the dispatcher hands a client's connection to the data server that serves it, so that the client's
 // requests and answers no longer pass through the dispatcher: the data server listens on a local socket in a
-// folder only its user can enter, the dispatcher connects to it after the client's hello and sends the
-// connection's descriptor (SCM_RIGHTS) with the bytes of it that it had read already. That local connection
-// then stays open as the client's lifeline: it closes when the session ends, and the session ends when it
-// closes (the dispatcher counts its clients by it). Unix only; elsewhere the dispatcher relays the bytes.
+// folder only its user can enter (classobject.h), the dispatcher connects to it after the client's hello and
+// sends the connection's descriptor (SCM_RIGHTS) with the bytes of it that it had read already. That local
+// connection then stays open as the client's lifeline: it closes when the session ends, and the session ends
+// when it closes (the dispatcher counts its clients by it). Unix only; elsewhere the dispatcher relays the
+// bytes.
 //
 // The dispatcher sends one message: a 4-byte big-endian length and that many bytes read from the client,
 // the descriptor riding with its first byte. The server answers kHandoverTaken once the session is counted
@@ -12,7 +13,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QString>
 
 namespace Platform {
 
@@ -20,16 +20,6 @@ constexpr char kHandoverTaken = '\x01';
 // More than the dispatcher ever holds of a client (its hello and its relay window); a larger length is no
 // dispatcher's.
 constexpr qsizetype kMaxHandedBytes = 2 * 1024 * 1024;
-
-// The folder of this user's handover sockets, created 0700 when missing; empty when descriptors cannot be
-// passed here, or the folder is not this user's alone (then the dispatcher relays).
-QString privateSocketFolder();
-// The handover socket beside the class object named classObjectName; empty as privateSocketFolder() is, or
-// when the path is too long for a local socket.
-QString handoverSocketPath(const QString& classObjectName);
-
-// Whether the process at the other end of a local socket runs as this process's user.
-bool peerIsSameUser(qintptr socket);
 
 // Sends bytes (not empty) on a local socket with descriptor riding along; returns the bytes sent (the rest
 // is the caller's to send), or -1 when nothing was (descriptor included).

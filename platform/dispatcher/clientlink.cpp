@@ -3,11 +3,13 @@
 #include "platform/comreg/classobject.h"
 #include "platform/comreg/classregistry.h"
 #include "platform/comreg/connectionhandover.h"
+#include "platform/comreg/localowner.h"
 #include "platform/dataset/dataerror.h"
 #include "platform/dispatcher/hellocheck.h"
 #include "platform/remote/wiremessage.h"
 
 #include <QLocalSocket>
+#include <QSet>
 #include <QTcpSocket>
 #include <QtEndian>
 
@@ -20,6 +22,16 @@ void pass(QIODevice& from, QIODevice& to) {
     const qint64 room = ClientLink::kRelayWindow - to.bytesToWrite();
     if (room > 0 && from.bytesAvailable() > 0)
         to.write(from.read(room));
+}
+
+// Why clients' connections are not handed over (the user's socket folder cannot be used), said in the log
+// once: it holds for every client after.
+void noteWhyRelayed(const QString& problem) {
+    static QSet<QString> said;
+    if (problem.isEmpty() || said.contains(problem))
+        return;
+    said.insert(problem);
+    qWarning("sockserver: %s. 客户端的数据改为经由套接字服务器转发", qPrintable(problem));
 }
 
 } // namespace
@@ -172,8 +184,9 @@ void ClientLink::answerHello() {
     answer.writersTakeTurns = m_serverWritersTakeTurns;
     m_client->write(Wire::encodeFrame(Wire::encodeResponse(answer, Wire::Op::Hello)));
     m_client->flush();
-    const QString path = handoverSocketPath(classObjectName(m_class.clsid));
-    if (path.isEmpty() || m_client->bytesToWrite() > 0) {
+    const LocalSockets sockets = localSockets(m_class.clsid);
+    noteWhyRelayed(sockets.problem);
+    if (sockets.handover.isEmpty() || m_client->bytesToWrite() > 0) {
         startRelay();
         return;
     }
@@ -183,7 +196,7 @@ void ClientLink::answerHello() {
     connect(m_lifeline, &QLocalSocket::errorOccurred, this, &ClientLink::onHandoverFailed);
     connect(m_lifeline, &QLocalSocket::readyRead, this, &ClientLink::onHandoverAnswer);
     connect(m_lifeline, &QLocalSocket::disconnected, this, &ClientLink::onOneClosed);
-    m_lifeline->connectToServer(path);
+    m_lifeline->connectToServer(sockets.handover);
     m_timer.start(m_settings.activationTimeoutMs);
 }
 

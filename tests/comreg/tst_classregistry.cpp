@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -235,7 +236,7 @@ void TestServerClass::classObjectNameKeepsInstallationsApart() {
     const QString one = classObjectName(QStringLiteral("{840AC7B9-A2D7-4755-BEB9-B11C9B046763}"));
     qputenv("KV_LOCAL_NAME_SUFFIX", "run/two");
     QVERIFY(one != classObjectName(QStringLiteral("{840AC7B9-A2D7-4755-BEB9-B11C9B046763}")));
-    QVERIFY(!one.contains(QLatin1Char('/')));
+    QCOMPARE(QFileInfo(one).path(), QFileInfo(plain).path()); // the suffix names no other folder
     qunsetenv("KV_LOCAL_NAME_SUFFIX");
 }
 

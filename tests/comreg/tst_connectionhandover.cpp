@@ -1,12 +1,17 @@
-// The pieces of a connection's handover: the private folder that only this user may enter (a folder
-// opened to others, or a link in its place, gives no handover socket), and a TCP connection's descriptor
-// passed over a local socket with bytes, after which the receiver's copy talks to the client.
+// Where the local sockets lie and the pieces of a connection's handover: the folder that only this user may
+// enter holds the class object and the handover socket (a folder another user made or opened, or a link in
+// its place, is not used: the class object goes to the temporary folder, there is no handover socket, and
+// why is said), and a TCP connection's descriptor passed over a local socket with bytes, after which the
+// receiver's copy talks to the client.
 
+#include "platform/comreg/classobject.h"
 #include "platform/comreg/connectionhandover.h"
+#include "platform/comreg/localowner.h"
 #include "tests/runner/testentry.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -18,9 +23,14 @@
 
 using namespace Platform;
 
+namespace {
+const QString kClsid = QStringLiteral("{840AC7B9-A2D7-4755-BEB9-B11C9B046763}");
+} // namespace
+
 class TestConnectionHandover : public QObject {
     Q_OBJECT
-    QTemporaryDir m_temp;
+    // A short path: the sockets' paths must fit a local socket's address.
+    QTemporaryDir m_temp{QDir::tempPath() + QStringLiteral("/kvXXXXXX")};
     QByteArray m_oldTemp;
 
     QString folderPath() const { return m_temp.filePath(QStringLiteral("kv-%1").arg(::getuid())); }
@@ -29,39 +39,72 @@ private slots:
     void init() {
         m_oldTemp = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
+        qputenv("KV_LOCAL_NAME_SUFFIX", "tst-handover");
     }
     void cleanup() {
         qputenv("TMPDIR", m_oldTemp);
-        QDir(folderPath()).removeRecursively();
+        qunsetenv("KV_LOCAL_NAME_SUFFIX");
         QFile::remove(folderPath());
+        QDir(folderPath()).removeRecursively();
     }
 
-    void theFolderIsMadeForThisUserAlone() {
+    void theSocketsLieInAFolderForThisUserAlone() {
         QCOMPARE(privateSocketFolder(), folderPath());
         struct stat st = {};
         QCOMPARE(::lstat(QFile::encodeName(folderPath()).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 0777), 0700);
-        QCOMPARE(handoverSocketPath(QStringLiteral("kv-x")), folderPath() + QStringLiteral("/kv-x"));
-        QCOMPARE(handoverSocketPath(QString(200, QLatin1Char('x'))), QString()); // too long for a socket
+        const LocalSockets sockets = localSockets(kClsid);
+        QCOMPARE(QFileInfo(sockets.classObject).path(), folderPath());
+        QCOMPARE(classObjectName(kClsid), sockets.classObject);
+        QCOMPARE(sockets.handover, sockets.classObject + QStringLiteral(".handover"));
+        QCOMPARE(sockets.problem, QString());
     }
 
-    void aFolderOthersCanReachGivesNoSocket_data() {
-        QTest::addColumn<int>("mode");
-        QTest::newRow("readable by the group") << 0750;
-        QTest::newRow("open to all") << 0777;
+    void anUnusableFolderLeavesTheTemporaryFolderAndSaysWhy_data() {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("readable by the group") << QStringLiteral("0750") << QStringLiteral("权限 750");
+        QTest::newRow("open to all") << QStringLiteral("0777") << QStringLiteral("权限 777");
+        QTest::newRow("a link") << QStringLiteral("link") << QStringLiteral("链接");
+        QTest::newRow("a file") << QStringLiteral("file") << QStringLiteral("不是文件夹");
+        QTest::newRow("another user's")
+            << QStringLiteral("foreign") << QStringLiteral("其他用户 (uid 65534)");
     }
-    void aFolderOthersCanReachGivesNoSocket() {
-        QFETCH(int, mode);
-        QVERIFY(QDir().mkpath(folderPath()));
-        QCOMPARE(::chmod(QFile::encodeName(folderPath()).constData(), mode_t(mode)), 0);
-        QCOMPARE(privateSocketFolder(), QString());
-        QCOMPARE(handoverSocketPath(QStringLiteral("kv-x")), QString());
-    }
-
-    void aLinkInPlaceOfTheFolderGivesNoSocket() {
+    void anUnusableFolderLeavesTheTemporaryFolderAndSaysWhy() {
+        QFETCH(QString, made);
+        QFETCH(QString, reason);
+        const QByteArray folder = QFile::encodeName(folderPath());
         QTemporaryDir elsewhere;
-        QVERIFY(QFile::link(elsewhere.path(), folderPath()));
-        QCOMPARE(privateSocketFolder(), QString());
+        if (made == u"link") {
+            QVERIFY(QFile::link(elsewhere.path(), folderPath()));
+        } else if (made == u"file") {
+            QFile file(folderPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (made == u"foreign") {
+            if (::geteuid() != 0)
+                QSKIP("a folder of another user needs root to be made");
+            QVERIFY(QDir().mkpath(folderPath()));
+            QCOMPARE(::chown(folder.constData(), 65534, 65534), 0);
+        } else {
+            QVERIFY(QDir().mkpath(folderPath()));
+            QCOMPARE(::chmod(folder.constData(), mode_t(made.toInt(nullptr, 8))), 0);
+        }
+        QString problem;
+        QCOMPARE(privateSocketFolder(&problem), QString());
+        QVERIFY2(problem.contains(folderPath()) && problem.contains(reason), qPrintable(problem));
+        const LocalSockets sockets = localSockets(kClsid);
+        QVERIFY(
+            !sockets.classObject.contains(QLatin1Char('/'))); // QLocalServer puts it in the temporary folder
+        QCOMPARE(sockets.handover, QString());
+        QCOMPARE(sockets.problem, problem);
+    }
+
+    void pathsTooLongForASocketAreNotUsed() {
+        qputenv("KV_LOCAL_NAME_SUFFIX", QByteArray(100, 'x'));
+        const LocalSockets sockets = localSockets(kClsid);
+        QVERIFY(!sockets.classObject.contains(QLatin1Char('/')));
+        QCOMPARE(sockets.handover, QString());
+        QVERIFY2(sockets.problem.contains(QStringLiteral("过长")), qPrintable(sockets.problem));
     }
 
     void aConnectionTravelsWithItsBytes() {

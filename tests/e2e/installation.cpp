@@ -157,8 +157,9 @@ QString Installation::dispatcherLog() {
 }
 
 qint64 Installation::runningServer() const {
-    const QString lockPath = QDir::tempPath() + QLatin1Char('/') +
-                             Platform::classObjectName(Sedran::kComtestClsid) + QStringLiteral(".lock");
+    // Beside the class object's socket; a bare name lies in the temporary folder.
+    const QString lockPath =
+        QDir::temp().filePath(Platform::classObjectName(Sedran::kComtestClsid) + QStringLiteral(".lock"));
     QLockFile lock(lockPath);
     qint64 pid = 0;
     QString host, application;

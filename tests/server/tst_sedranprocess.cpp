@@ -6,6 +6,7 @@
 #include "platform/remote/socketconnection.h"
 #include "rules/providers/catalogue.h"
 #include "svr/comtestclass.h"
+#include "svr/singleinstance.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/ports.h"
 #include "tests/support/processguard.h"
@@ -64,9 +65,7 @@ private:
     int runSedran(const QStringList& arguments, QString* errors = nullptr);
     bool startByHand(QProcess& process, const QStringList& arguments = {});
     bool published() const;
-    QString lockFile() const {
-        return QDir::tempPath() + QLatin1Char('/') + m_name + QStringLiteral(".lock");
-    }
+    QString lockFile() const { return SingleInstance::lockFile(m_name); }
     QString registryFile() const { return m_dir->filePath(QStringLiteral("classes.json")); }
 
     std::unique_ptr<TestSupport::TempDatabase> m_db;
@@ -133,7 +132,7 @@ int TestSedranProcess::runSedran(const QStringList& arguments, QString* errors) 
 }
 
 bool TestSedranProcess::published() const {
-    return QFile::exists(QDir::tempPath() + QLatin1Char('/') + m_name);
+    return QFile::exists(QDir::temp().filePath(m_name));
 }
 
 bool TestSedranProcess::startByHand(QProcess& process, const QStringList& arguments) {

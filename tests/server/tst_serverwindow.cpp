@@ -8,6 +8,7 @@
 #include "tests/runner/testentry.h"
 #include "tests/support/tempdatabase.h"
 
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -52,7 +53,9 @@ void TestServerWindow::startProgram(StartMode mode) {
         QStringLiteral("kv-tst-serverwindow-%1-%2").arg(QCoreApplication::applicationPid()).arg(++m_round);
     m_program = std::make_unique<ServerProgram>(mode, settings);
     QString error;
-    QVERIFY2(m_program->start(m_name, &error), qPrintable(error));
+    Platform::LocalSockets sockets; // no handover socket: a test's local clients only
+    sockets.classObject = m_name;
+    QVERIFY2(m_program->start(sockets, &error), qPrintable(error));
 }
 
 void TestServerWindow::cleanup() {
@@ -178,6 +181,7 @@ class TestSingleInstance : public QObject {
     Q_OBJECT
 private slots:
     void secondHolderIsRefusedUntilTheFirstEnds();
+    void theLockIsItsUsersAlone();
 };
 
 void TestSingleInstance::secondHolderIsRefusedUntilTheFirstEnds() {
@@ -188,6 +192,19 @@ void TestSingleInstance::secondHolderIsRefusedUntilTheFirstEnds() {
     QVERIFY(!second.acquire());
     first.reset();
     QVERIFY(second.acquire());
+}
+
+// The lock names the class object and the server's process: no business of other users.
+void TestSingleInstance::theLockIsItsUsersAlone() {
+    const QString name = QStringLiteral("kv-tst-single-mode-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance instance(name);
+    QVERIFY(instance.acquire());
+    const QFileInfo lock(SingleInstance::lockFile(name));
+    QVERIFY(lock.exists());
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(lock.permissions() & others, QFileDevice::Permissions());
 }
 
 static int serverwindowMain(int argc, char** argv) {
