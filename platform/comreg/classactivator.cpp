@@ -1,6 +1,7 @@
 #include "platform/comreg/classactivator.h"
 
 #include "platform/comreg/classobject.h"
+#include "platform/comreg/localowner.h"
 
 #include <QDir>
 #include <QPointer>
@@ -23,7 +24,12 @@ struct ClassActivator::Attempt {
     QElapsedTimer elapsed;
 };
 
-ClassActivator::ClassActivator(int timeoutMs, QObject* parent) : QObject(parent), m_timeoutMs(timeoutMs) {}
+ClassActivator::ClassActivator(int timeoutMs, QObject* parent)
+    : QObject(parent), m_timeoutMs(timeoutMs), m_listenerUser(currentUserId()) {}
+
+void ClassActivator::acceptListenersOf(qint64 user) {
+    m_listenerUser = user;
+}
 
 void ClassActivator::activate(const RegisteredClass& cls, QObject* context, Done done) {
     auto attempt = std::make_shared<Attempt>();
@@ -41,6 +47,14 @@ void ClassActivator::tryConnect(std::shared_ptr<Attempt> attempt) {
     connect(socket, &QLocalSocket::connected, this, [this, attempt, socket] {
         QObject::disconnect(socket, nullptr, nullptr, nullptr);
         m_started.remove(attempt->cls.clsid);
+        if (const QString refusal = foreignListener(*socket, attempt->cls); !refusal.isEmpty()) {
+            socket->abort();
+            socket->deleteLater();
+            qWarning("sockserver: %s", qPrintable(refusal));
+            if (attempt->context)
+                attempt->done(nullptr, refusal);
+            return;
+        }
         if (attempt->context)
             attempt->done(socket, QString());
         else
@@ -75,6 +89,23 @@ void ClassActivator::retryOrFail(std::shared_ptr<Attempt> attempt, const QString
         m_started[attempt->cls.clsid].start();
     }
     QTimer::singleShot(retryMs, this, [this, attempt] { tryConnect(attempt); });
+}
+
+// A listener of another user at the class object's name would read every request of the clients relayed
+// to it, and answer them as it liked.
+QString ClassActivator::foreignListener(QLocalSocket& socket, const RegisteredClass& cls) const {
+#ifdef Q_OS_UNIX
+    const qint64 user = peerUserId(socket.socketDescriptor());
+    if (user < 0 || user != m_listenerUser)
+        return QStringLiteral("拒绝了数据服务器 %1 的类对象 %2: 监听它的进程 (uid %3) 不属于本用户, "
+                              "不是本用户的数据服务器")
+            .arg(cls.progId, socket.fullServerName())
+            .arg(user);
+#else
+    Q_UNUSED(socket);
+    Q_UNUSED(cls);
+#endif
+    return QString();
 }
 
 QString ClassActivator::startServer(const RegisteredClass& cls) {

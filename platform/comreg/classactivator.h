@@ -1,7 +1,8 @@
 #pragma once
 // Activation of a registered class: connects to its class object and, when no server publishes it, starts
 // the class's LocalServer32 command in the current folder and waits (bounded) until it answers. Requests
-// for a class whose server is already starting wait for that start instead of starting another copy.
+// for a class whose server is already starting wait for that start instead of starting another copy. A
+// class object that a process of another user listens on is refused, and said so in the log.
 
 #include "platform/comreg/serverclass.h"
 
@@ -24,13 +25,18 @@ public:
     using Done = std::function<void(QLocalSocket* socket, const QString& error)>;
     void activate(const RegisteredClass& cls, QObject* context, Done done);
 
+    // The user whose listeners are taken for class objects: this process's own, unless a test names another.
+    void acceptListenersOf(qint64 user);
+
 private:
     struct Attempt;
     void tryConnect(std::shared_ptr<Attempt> attempt);
     void retryOrFail(std::shared_ptr<Attempt> attempt, const QString& connectError);
+    QString foreignListener(QLocalSocket& socket, const RegisteredClass& cls) const;
     QString startServer(const RegisteredClass& cls);
 
     int m_timeoutMs;
+    qint64 m_listenerUser;
     QHash<QString, QElapsedTimer> m_started; // by class identifier
 };
 

@@ -1,5 +1,6 @@
 #include "platform/comreg/classactivator.h"
 #include "platform/comreg/classobject.h"
+#include "platform/comreg/localowner.h"
 #include "tests/runner/testentry.h"
 
 #include <QFile>
@@ -30,6 +31,7 @@ private slots:
     void serverThatNeverAnswersFailsInBoundedTime();
     void missingProgramFails();
     void departedCallerIsNotCalled();
+    void aListenerOfAnotherUserIsRefused();
 
 private:
     RegisteredClass fakeClass(const QString& command) const;
@@ -142,6 +144,33 @@ void TestClassActivator::departedCallerIsNotCalled() {
     delete caller;
     QTest::qWait(1200);
     QVERIFY(!called);
+}
+
+// The listener here runs as this test's user; the activator is told to take only another user's, so that
+// the one it finds is a stranger's to it (tests/dispatcher runs a real one of another user as root).
+void TestClassActivator::aListenerOfAnotherUserIsRefused() {
+#ifndef Q_OS_UNIX
+    QSKIP("the user at the other end of a named pipe is not asked");
+#endif
+    QLocalServer stranger;
+    QVERIFY(stranger.listen(classObjectName(m_clsid)));
+    ClassActivator activator(2000);
+    activator.acceptListenersOf(currentUserId() + 1);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Fake.object .*不属于本用户")));
+    Outcome outcome;
+    activator.activate(fakeClass(QStringLiteral("\"%1\" %2").arg(FAKE_SERVER, m_clsid)), this,
+                       [&](QLocalSocket* s, const QString& e) {
+                           outcome = {s, e, true};
+                       });
+    waitFor({&outcome});
+    QVERIFY(!outcome.socket);
+    QVERIFY2(outcome.error.contains(QStringLiteral("(uid %1) 不属于本用户").arg(currentUserId())),
+             qPrintable(outcome.error));
+    QCOMPARE(starts(), 0);
+    QVERIFY(stranger.waitForNewConnection(2000)); // it was asked for the user at its end, no more
+    QLocalSocket* asked = stranger.nextPendingConnection();
+    QTRY_COMPARE(asked->state(), QLocalSocket::UnconnectedState);
+    QCOMPARE(asked->readAll(), QByteArray());
 }
 
 KV_TEST_CORE(TestClassActivator)

@@ -1,13 +1,16 @@
 // The dispatcher program on a free loopback port, serving a stand-in class server that echoes bytes.
 
+#include "platform/comreg/classobject.h"
 #include "platform/comreg/classregistry.h"
 #include "platform/comreg/serverclass.h"
 #include "platform/remote/wiremessage.h"
 #include "tests/dispatcher/malformedhellos.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/foreignlistener.h"
 #include "tests/support/ports.h"
 #include "tests/support/processguard.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -17,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace Platform;
 
@@ -120,15 +125,22 @@ private slots:
     void writesToItsOwnLogWhenAsked();
     void busyPortEndsWithAPlainMessage();
     void privilegedPortEndsWithAPlainMessage();
+    void aListenerOfAnotherUserIsNeverRelayedTo();
+    void anUnusableSocketFolderIsSaidOnceAndClientsAreRelayed_data();
+    void anUnusableSocketFolderIsSaidOnceAndClientsAreRelayed();
 
 private:
     bool startDispatcher(const QMap<QString, QVariant>& socketSettings = {},
                          const QStringList& arguments = {});
     bool echoes(Client& client, const QByteArray& bytes);
+    bool admitted(Client& client);
     QProcessEnvironment environment() const;
     QString fakeLog() const;
+    QString classObjectPath() const;
+    QByteArray logged(const QString& log);
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_temp; // the programs' temporary folder, when not the test's
     QProcess m_dispatcher;
     quint16 m_port = 0;
     int m_round = 0;
@@ -138,6 +150,7 @@ private:
 void TestSockServer::init() {
     TestSupport::guardStartedPrograms();
     m_drop = 0;
+    m_temp.clear();
     m_dir = std::make_unique<QTemporaryDir>();
     ++m_round;
     ClassRegistry registry(m_dir->filePath(QStringLiteral("classes.json")));
@@ -172,7 +185,23 @@ QProcessEnvironment TestSockServer::environment() const {
     env.insert(QStringLiteral("KV_PORT"), QString::number(m_port));
     env.remove(QStringLiteral("KV_SOCKET_SECRET"));
     env.insert(QStringLiteral("FAKE_SERVER_DROP"), QString::number(m_drop));
+    if (!m_temp.isEmpty())
+        env.insert(QStringLiteral("TMPDIR"), m_temp);
     return env;
+}
+
+// Where the dispatcher looks for the stand-in's class object.
+QString TestSockServer::classObjectPath() const {
+    const QByteArray suffix = environment().value(QStringLiteral("KV_LOCAL_NAME_SUFFIX")).toUtf8();
+    qputenv("KV_LOCAL_NAME_SUFFIX", suffix);
+    const QString name = classObjectName(kSockClsid);
+    qunsetenv("KV_LOCAL_NAME_SUFFIX");
+    return QDir::temp().filePath(name);
+}
+
+QByteArray TestSockServer::logged(const QString& log) {
+    QFile file(log);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString TestSockServer::fakeLog() const {
@@ -267,17 +296,24 @@ bool TestSockServer::echoes(Client& client, const QByteArray& bytes) {
     return client.readBytes(bytes.size()) == bytes;
 }
 
+// Connects and is welcomed by the stand-in's class; a refusal's words go to the test's output.
+bool TestSockServer::admitted(Client& client) {
+    if (!client.connectTo(m_port))
+        return false;
+    client.socket.write(helloFrame(kSockClsid));
+    const auto answer = client.nextMessage();
+    if (answer && !isOk(*answer))
+        qWarning("refused: %s", qPrintable(text(*answer, "error")));
+    return answer && isOk(*answer);
+}
+
 // A server that is ending closes the object it was asked for without a word: the client still gets its
 // session, from an object asked for again.
 void TestSockServer::anObjectClosingUnansweredIsAskedForAgain() {
     m_drop = 2;
     QVERIFY(startDispatcher());
     Client client;
-    QVERIFY(client.connectTo(m_port));
-    client.socket.write(helloFrame(kSockClsid));
-    const auto answer = client.nextMessage();
-    QVERIFY(answer);
-    QVERIFY2(isOk(*answer), qPrintable(text(*answer, "error")));
+    QVERIFY(admitted(client));
     QVERIFY(echoes(client, "first request"));
     QFile log(fakeLog());
     QVERIFY(log.open(QIODevice::ReadOnly));
@@ -291,10 +327,7 @@ void TestSockServer::malformedFirstFramesEndOnlyTheirConnection() {
     Client first;
     Client second;
     for (Client* client : {&first, &second}) {
-        QVERIFY(client->connectTo(m_port));
-        client->socket.write(helloFrame(kSockClsid));
-        const auto answer = client->nextMessage();
-        QVERIFY(answer && isOk(*answer));
+        QVERIFY(admitted(*client));
     }
     MalformedHellos::Cases cases = MalformedHellos::frameClasses(kSockClsid);
     const QByteArray whole = MalformedHellos::helloBody(kSockClsid);
@@ -384,10 +417,7 @@ void TestSockServer::endsWithItsLastClientOnlyWhenStartedSo() {
     QVERIFY(startDispatcher({}, arguments));
     for (int round = 0; round < 2; ++round) { // a client that comes back within the grace keeps it
         Client client;
-        QVERIFY(client.connectTo(m_port));
-        client.socket.write(helloFrame(kSockClsid));
-        const auto answer = client.nextMessage();
-        QVERIFY(answer && isOk(*answer));
+        QVERIFY(admitted(client));
         client.socket.disconnectFromHost();
         QTest::qWait(300);
         QCOMPARE(m_dispatcher.state(), QProcess::Running);
@@ -450,6 +480,69 @@ void TestSockServer::privilegedPortEndsWithAPlainMessage() {
     const QString message = QString::fromLocal8Bit(m_dispatcher.readAllStandardError());
     QVERIFY2(message.contains(QStringLiteral("1024")) && message.contains(QStringLiteral("211")),
              qPrintable(message));
+}
+
+// Another user's process listening where the dispatcher looks for the class object (as one could in the
+// shared temporary folder) would read every request relayed to it and answer as it liked: the dispatcher
+// refuses it, says so in its log, and the client is told.
+void TestSockServer::aListenerOfAnotherUserIsNeverRelayedTo() {
+    if (!TestSupport::ForeignListener::possible())
+        QSKIP("a listener of another user needs root to be made");
+    TestSupport::ForeignListener foreign;
+    QString error;
+    QVERIFY2(foreign.start(classObjectPath(), &error), qPrintable(error));
+    const QString log = m_dir->filePath(QStringLiteral("sockserver.log"));
+    QVERIFY(startDispatcher({{QStringLiteral("activation_timeout"), 3}}, {QStringLiteral("--log"), log}));
+    Client client;
+    QVERIFY(client.connectTo(m_port));
+    client.socket.write(helloFrame(kSockClsid) + "a request for the data server");
+    const auto answer = client.nextMessage();
+    QCOMPARE(foreign.received(), QByteArray());
+    QVERIFY(answer);
+    QVERIFY(!isOk(*answer));
+    QVERIFY2(text(*answer, "error").contains(QStringLiteral("不属于本用户")),
+             qPrintable(text(*answer, "error")));
+    QVERIFY(client.waitClosed());
+    QVERIFY2(logged(log).contains(QStringLiteral("(uid %1) 不属于本用户").arg(foreign.user()).toUtf8()),
+             logged(log).constData());
+    QVERIFY(!QFile::exists(fakeLog())); // nor was the data server started beside it
+}
+
+// A socket folder that another user made, or a link in its place, may hold that user's sockets: it is not
+// used, the dispatcher says why once, and its clients are served over the relay.
+void TestSockServer::anUnusableSocketFolderIsSaidOnceAndClientsAreRelayed_data() {
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a link") << QStringLiteral("link") << QStringLiteral("链接");
+    QTest::newRow("another user's folder") << QStringLiteral("foreign") << QStringLiteral("其他用户");
+}
+
+void TestSockServer::anUnusableSocketFolderIsSaidOnceAndClientsAreRelayed() {
+    QFETCH(QString, made);
+    QFETCH(QString, reason);
+    // A short temporary folder of the test's own: the one all tests share stays usable.
+    QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/kvXXXXXX"));
+    QVERIFY(temp.isValid());
+    m_temp = temp.path();
+    const QString folder = temp.filePath(QStringLiteral("kv-%1").arg(::getuid()));
+    if (made == u"link") {
+        QVERIFY(QFile::link(m_dir->path(), folder));
+    } else {
+        if (!TestSupport::ForeignListener::possible())
+            QSKIP("a folder of another user needs root to be made");
+        QVERIFY(QDir().mkdir(folder));
+        QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+    }
+    const QString log = m_dir->filePath(QStringLiteral("sockserver.log"));
+    QVERIFY(startDispatcher({}, {QStringLiteral("--log"), log}));
+    for (int round = 0; round < 2; ++round) {
+        Client client;
+        QVERIFY(admitted(client));
+        QVERIFY(echoes(client, "served " + QByteArray::number(round)));
+    }
+    const QString said = QString::fromUtf8(logged(log));
+    QCOMPARE(said.count(folder), 1);
+    QVERIFY2(said.contains(reason), qPrintable(said));
 }
 
 KV_TEST_CORE(TestSockServer)
