@@ -19,7 +19,8 @@ ServerSettings ServerSettings::load(const QString& iniPath) {
         settings.db.pgUser = settings.user;
     const QString root =
         ini.value(QStringLiteral("pictures"), QStringLiteral("root"), QStringLiteral("pictures"));
-    settings.pictureRoot = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+    // A relative folder lies beside the file (the server runs in the file's folder; sedran-setup need not).
+    settings.pictureRoot = QDir::cleanPath(QFileInfo(iniPath).absoluteDir().absoluteFilePath(root));
     return settings;
 }
 

@@ -1,6 +1,7 @@
 #include "svr/setup/backupdatabase.h"
 
 #include "svr/setup/ownconnection.h"
+#include "svr/setup/picturecopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,29 +86,71 @@ QString backupPostgres(const DbSettings& s, const QString& part) {
     return runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), part}, s);
 }
 
+// The copy holds the operators' password hashes: it is its user's alone from its first byte (SQLite writes
+// into an empty file, pg_dump into the file it is given, and both keep its permissions).
+QString makeOwnFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return file.errorString();
+    return {};
+}
+
+// What a backup that failed half-way left under a temporary name; a link there is removed, not followed.
+void removeLeftover(const QString& path) {
+    const QFileInfo leftover(path);
+    if (leftover.isDir() && !leftover.isSymLink())
+        QDir(path).removeRecursively();
+    else
+        QFile::remove(path);
+}
+
+QString picturesCopy(const QString& target) {
+    return target + QStringLiteral(".pictures");
+}
+
 } // namespace
 
-BackupOutcome backupDatabase(const DbSettings& settings, const QString& file) {
+BackupOutcome backupDatabase(const DbSettings& settings, const QString& pictureRoot, const QString& file) {
     const QString target = QFileInfo(file).absoluteFilePath();
-    if (QFileInfo::exists(target))
-        return {false, QStringLiteral("备份文件“%1”已存在，不会覆盖它 / the backup file exists and is not "
-                                      "overwritten")
-                           .arg(target)};
+    const QString pictures = picturesCopy(target);
+    for (const QString& existing : {target, pictures})
+        if (QFileInfo::exists(existing))
+            return {false,
+                    QStringLiteral("备份文件“%1”已存在，不会覆盖它 / the backup file exists and is not "
+                                   "overwritten")
+                        .arg(existing)};
     if (!QFileInfo(target).absoluteDir().exists())
         return {false, QStringLiteral("文件夹“%1”不存在 / the folder does not exist")
                            .arg(QFileInfo(target).absolutePath())};
     if (const QString missing = missingDatabase(settings); !missing.isEmpty())
         return {false, missing};
     const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    const QString fault = settings.kind == DbSettings::Kind::Sqlite ? backupSqlite(settings, part)
-                                                                    : backupPostgres(settings, part);
-    if (!fault.isEmpty() || !QFile::rename(part, target)) {
-        QFile::remove(part);
-        return {false, QStringLiteral("备份失败，没有留下备份文件 / the backup failed, no file was left: %1")
-                           .arg(fault.isEmpty() ? QStringLiteral("rename") : fault)};
+    const QString picturesPart = pictures + QStringLiteral(".part");
+    removeLeftover(part);
+    removeLeftover(picturesPart);
+    QString fault = makeOwnFile(part);
+    if (fault.isEmpty())
+        fault = settings.kind == DbSettings::Kind::Sqlite ? backupSqlite(settings, part)
+                                                          : backupPostgres(settings, part);
+    if (fault.isEmpty())
+        fault = copyPictures(pictureRoot, picturesPart);
+    // The database's copy gets its name last: a backup file that exists is a whole backup.
+    if (fault.isEmpty() && !QFile::rename(picturesPart, pictures))
+        fault = QStringLiteral("rename");
+    if (fault.isEmpty() && !QFile::rename(part, target)) {
+        removeLeftover(pictures);
+        fault = QStringLiteral("rename");
     }
-    return {true, QStringLiteral("数据库已备份到 / database backed up to: %1").arg(target)};
+    if (!fault.isEmpty()) {
+        removeLeftover(part);
+        removeLeftover(picturesPart);
+        return {false, QStringLiteral("备份失败，没有留下备份文件 / the backup failed, no file was left: %1")
+                           .arg(fault)};
+    }
+    return {true, QStringLiteral("数据库已备份到 / database backed up to: %1\n"
+                                 "商品图片已备份到 / goods pictures backed up to: %2")
+                      .arg(target, pictures)};
 }
 
 } // namespace Sedran::Setup

@@ -1,6 +1,8 @@
 #pragma once
 // sedran-setup --backup: a copy of the shop's database, taken while the programs run, checked before it is
-// given its name. Nothing in the database is changed and an existing file is never overwritten.
+// given its name, and its goods pictures beside it. Nothing in the database is changed and an existing file
+// is never overwritten. Both copies are readable by their user alone: the database holds the operators'
+// password hashes.
 
 #include "svr/schema/database.h"
 
@@ -13,7 +15,9 @@ struct BackupOutcome {
 
 // SQLite: the database as one consistent file (SQLite's VACUUM INTO), which replaces vkrjxc06.db to restore.
 // PostgreSQL: a pg_dump archive in its custom format, restored with pg_restore into an empty database.
-// The copy is written beside `file` under a temporary name and renamed only once it has been read back.
-BackupOutcome backupDatabase(const DbSettings& settings, const QString& file);
+// The pictures under pictureRoot go to the folder `file`.pictures (restored by copying it back as the picture
+// folder). Both are written beside `file` under temporary names and renamed only once the database's copy
+// has been read back and the pictures are copied; `file` gets its name last.
+BackupOutcome backupDatabase(const DbSettings& settings, const QString& pictureRoot, const QString& file);
 
 } // namespace Sedran::Setup

@@ -30,7 +30,8 @@ int main(int argc, char* argv[]) {
         return outcome.code;
     }
     if (!options.backupFile.isEmpty()) {
-        const BackupOutcome outcome = backupDatabase(options.database, options.backupFile);
+        const BackupOutcome outcome =
+            backupDatabase(options.database, options.pictureRoot, options.backupFile);
         (outcome.done ? out : err) << outcome.message << '\n';
         return outcome.done ? 0 : 1;
     }

@@ -1,5 +1,7 @@
 #include "svr/setup/setupoptions.h"
 
+#include "svr/serversettings.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -32,9 +34,11 @@ void describe(QCommandLineParser& parser) {
              "named in the INI file's [database] is ready (exit 0; 3: not made yet)"),
          QStringLiteral("INI")},
         {QStringLiteral("backup"),
-         QStringLiteral("把 INI 文件 [database] 所指的数据库备份到 --to 的文件，程序运行时也可以 / back the "
-                        "database named in the INI file's [database] up into the --to file, also while the "
-                        "programs run"),
+         QStringLiteral("把 INI 文件 [database] 所指的数据库备份到 --to 的文件，商品图片 ([pictures] root) "
+                        "备份到它旁边的 "
+                        "FILE.pictures 文件夹，程序运行时也可以 / back the database named in the INI file's "
+                        "[database] up into the --to file and the goods pictures ([pictures] root) into the "
+                        "folder FILE.pictures beside it, also while the programs run"),
          QStringLiteral("INI")},
         {QStringLiteral("to"),
          QStringLiteral("备份文件 (不会覆盖已有文件) / the backup file (never overwritten)"),
@@ -93,6 +97,8 @@ Options parseOptions(const QStringList& arguments) {
         const QString ini = parser.value(QLatin1String(o.check ? "check" : "backup"));
         o.database = DbSettings::fromIni(ini);
         o.database.sqliteFile = QFileInfo(ini).absoluteDir().absoluteFilePath(o.database.sqliteFile);
+        if (backup)
+            o.pictureRoot = ServerSettings::load(ini).pictureRoot;
         return o;
     }
     if (sqlite) {

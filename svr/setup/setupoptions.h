@@ -9,9 +9,10 @@
 namespace Sedran::Setup {
 
 struct Options {
-    bool help = false;  // --help: print the usage, do nothing else
-    bool check = false; // --check INI: only tell whether the database that the file names is ready
-    QString backupFile; // --backup INI --to FILE: copy the database that the file names into FILE
+    bool help = false;   // --help: print the usage, do nothing else
+    bool check = false;  // --check INI: only tell whether the database that the file names is ready
+    QString backupFile;  // --backup INI --to FILE: copy the database that the file names into FILE
+    QString pictureRoot; // with --backup: the file's [pictures] root, copied beside FILE
     DbSettings database;
     QString sqliteFolder;  // for --sqlite
     QString adminPassword; // from KV_ADMIN_PASSWORD or --admin-password; empty: ask or make one

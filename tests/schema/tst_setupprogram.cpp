@@ -4,9 +4,12 @@
 #include "svr/schema/database.h"
 #include "testdatabases.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/testfiles.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -60,6 +63,11 @@ QString storedAdminPassword(const Sedran::DbSettings& settings) {
 QStringList warehouses(const Sedran::DbSettings& settings) {
     return firstColumn(settings, QStringLiteral("select 仓库编号 || ' ' || 仓库名称 from chancu"));
 }
+
+// Permissions that let others in.
+constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                             QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                             QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 QByteArray fileHash(const QString& path) {
     QFile f(path);
@@ -287,6 +295,11 @@ void TestSetupProgram::backupCopiesWhatIsStored() {
     file.write(ini.toUtf8());
     file.close();
 
+    // The goods pictures, in the server's default folder beside Server.ini; a link there is left out.
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("pictures/饮料")));
+    TestSupport::writeFile(dir.filePath(QStringLiteral("pictures/饮料/矿泉水.jpg")), "picture bytes");
+    QVERIFY(QFile::link(file.fileName(), dir.filePath(QStringLiteral("pictures/settings.jpg"))));
+
     const QString backup = dir.filePath(QStringLiteral("备份 1.db"));
     {
         QSqlDatabase db = Sedran::openConnection(settings, QStringLiteral("setup-writer"));
@@ -303,6 +316,13 @@ void TestSetupProgram::backupCopiesWhatIsStored() {
         QVERIFY2(run.out.contains(backup), qPrintable(run.out));
     }
     QVERIFY(!QFile::exists(backup + QStringLiteral(".part")));
+    // The copy holds the operators' password hashes: its user's alone, as are the pictures beside it.
+    const QString pictures = backup + QStringLiteral(".pictures");
+    for (const QString& path : {backup, pictures})
+        QVERIFY2((QFileInfo(path).permissions() & kOthers) == QFileDevice::Permissions(), qPrintable(path));
+    QCOMPARE(TestSupport::readFile(pictures + QStringLiteral("/饮料/矿泉水.jpg")),
+             QByteArray("picture bytes"));
+    QVERIFY(!QFileInfo::exists(pictures + QStringLiteral("/settings.jpg")));
 
     Sedran::DbSettings copy = settings;
     if (sqlite) {
