@@ -138,7 +138,6 @@ TForm9::TForm9(TForm1& mainWindow)
     DBGrid1->OnKeyDown = [this](QKeyEvent& key) { return DBGrid1KeyDown(key); };
     connect(DBGrid2, &QAbstractItemView::doubleClicked, this, &TForm9::DBGrid2DblClick);
     connect(Edit3, &QLineEdit::textChanged, this, &TForm9::Edit3Change);
-    connect(Edit9, &QLineEdit::textChanged, this, &TForm9::Edit9Change);
     connect(Edit6, &QLineEdit::textChanged, this, &TForm9::Edit6Change);
     connect(Button6, &QPushButton::clicked, this, &TForm9::Button6Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm9::SpeedButton1Click);
@@ -147,13 +146,13 @@ TForm9::TForm9(TForm1& mainWindow)
     connect(Button14, &QPushButton::clicked, this, &TForm9::Button14Click);
     for (QLineEdit* watched : {Edit1, Edit8, Edit4, Edit3, Edit9, Edit10, Edit13, Edit7})
         watched->installEventFilter(this);
-    // Edit9Exit runs when the focus has gone to another control of this window, not when another window (a
-    // message box, a dialog, a drop-down list) takes it or the window closes. It runs once the box has lost
-    // the focus, so that a card refused puts it back with the number selected: run while the box was losing
-    // it, the box's own leaving came after and cleared the selection and hid the cursor.
+    // The card is taken when the focus has gone to another control of this window, not when another window
+    // (a message box, a dialog, a drop-down list) takes it or the window closes. It is taken once the box has
+    // lost the focus, so that a card refused puts it back with the number selected: taken while the box was
+    // losing it, the box's own leaving came after and cleared the selection and hid the cursor.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (old == Edit9 && now && isAncestorOf(now))
-            Platform::runGuarded([this] { Edit9Exit(); });
+            Platform::runGuarded([this] { TakeCard(); });
     });
 
     SaleLineContext context;
@@ -580,10 +579,16 @@ bool TForm9::FormKeyDown(QKeyEvent& key) {
 }
 
 bool TForm9::FormKeyPress(QKeyEvent& key) {
-    // After a save, Enter anywhere starts the next sale; the focused control then has the key as well.
+    // After a save, Enter anywhere starts the next sale; the focused control then has the key as well. A card
+    // number ended by it is the next sale's: the card box keeps it for its own Enter, which takes it.
     if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && !SpeedButton1->isEnabled()) {
+        const bool cardEnded = Edit9->hasFocus();
+        const QString card = Edit9->text();
         SpeedButton5Click();
-        Edit10->setFocus();
+        if (cardEnded) {
+            Edit9->setText(card);
+            Edit9->setFocus();
+        }
     }
     return false;
 }
@@ -612,6 +617,9 @@ void TForm9::ShowGifts() {
 }
 
 void TForm9::ShowRegistration() {
+    // A number typed and not yet entered names the card F5 asks about: it is looked up first.
+    if (!CardLoaded(*ClientDataSet18, Edit9->text()))
+        Edit9Change();
     if (TillRegistrationModeOf(*ClientDataSet18, Edit9->text()) == TillRegistrationMode::None)
         return;
     TForm36 registration(*this);
@@ -641,12 +649,14 @@ void TForm9::SpeedButton5Click() {
         return;
     Edit2->clear();
     Edit2->setText(kRetailCustomer);
-    // A card held by the last sale: emptying the box loads the system card, which clears the customer.
-    // The system card's customer, the retail customer, is bound at once, so that the goods scanned next
-    // (the Enter that started this sale looks them up) are taken.
+    // A card held by the last sale goes: the system card is loaded in its place, and its customer, the
+    // retail customer, is bound at once, so that the goods scanned next (the Enter that started this sale
+    // looks them up) are taken.
     Edit9->clear();
-    if (Edit2->text().isEmpty())
-        Edit9Exit();
+    TakeCard();
+    // The cursor waits for the next scan in the code box, as after a save: left in the tender box, a
+    // scanned code was taken as the amount the customer handed over.
+    Edit10->setFocus();
 }
 
 void TForm9::Edit3Change() {
@@ -813,14 +823,14 @@ void TForm9::Button6Click() {
     m_lineEntry->WriteTrackedPrice();
 }
 
-// A card found starts the sale afresh. Typed over goods rung up and not yet saved, it asks first (no is the
-// default: a card read with its Enter loses no goods unasked); no puts the sale's own card back.
+// A card found starts the sale afresh. Typed over goods rung up and not yet saved, it asks first: only a key
+// pressed while the question stands answers it (the keys a reader or the cashier typed behind the number
+// answer nothing), and no, the default, puts the sale's own card back.
 void TForm9::Edit9Change() {
     if (!LookUpCard(*ClientDataSet18, *ClientDataSet19, Edit9->text()))
         return;
     if (Edit9->isModified() && HoldsUnsavedGoods(*ClientDataSet1, !SpeedButton1->isEnabled()) &&
-        !Platform::questionBox(kCardClearsSaleQuestion, Platform::kInfoTitle, this)) {
-        const QSignalBlocker kept(Edit9);
+        !Platform::questionAfterEntry(kCardClearsSaleQuestion, Platform::kInfoTitle, this)) {
         Edit9->setText(m_saleCard);
         LookUpCard(*ClientDataSet18, *ClientDataSet19, m_saleCard);
         return;
@@ -829,12 +839,28 @@ void TForm9::Edit9Change() {
     Edit2->setText(QString());
 }
 
-// Only digits and Backspace reach the card box. Enter checks the card there and then; once it is taken the
+// A card number is complete when it is entered (Enter, or a card reader's Enter) or the box is left: only
+// then is it looked up, when it is not the card loaded already, and checked. Looked up on every digit, a
+// card over goods rung up was asked about on its last digit, and the reader's Enter answered no.
+bool TForm9::TakeCard() {
+    if (!CardLoaded(*ClientDataSet18, Edit9->text()))
+        Edit9Change();
+    return Edit9Exit();
+}
+
+// A number typed into the card box and not entered is taken before the sale is stored or parked, as its
+// Enter would take it: the sale is stored under the card it was priced for.
+void TForm9::SettleCardBox() {
+    if (!CardLoaded(*ClientDataSet18, Edit9->text()))
+        TakeCard();
+}
+
+// Only digits and Backspace reach the card box. Enter takes the card there and then; once it is bound the
 // cursor goes to the code box, where the goods scanned next belong: left in the card box, the next scan ran
 // on behind the card's number, which was refused and the member dropped.
 bool TForm9::Edit9KeyPress(QKeyEvent& key) {
     if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
-        if (Edit9Exit())
+        if (TakeCard())
             Edit10->setFocus();
         return false;
     }

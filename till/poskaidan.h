@@ -128,7 +128,7 @@ public slots:
     void SpeedButton5Click(); // 新单: the retail customer, no card; over an unsaved sale, after asking
     void Edit3Change();       // the goods search
     void DBGrid2DblClick();   // the goods list's current row into the sale
-    void Edit9Change();       // card lookup
+    void Edit9Change();       // card lookup: the card box's number loaded, the sale started afresh
     bool Edit9Exit();         // card check: binds the card's customer (true)
     void Edit6Change();       // gift hint
     void Button6Click();      // WriteTrackedPrice
@@ -166,6 +166,8 @@ private:
     bool Edit3KeyDown(QKeyEvent& key);
     bool Edit3KeyPress(QKeyEvent& key);
     bool Edit9KeyPress(QKeyEvent& key);
+    bool TakeCard();      // the number complete (Enter, the box left): looked up unless loaded, then checked
+    void SettleCardBox(); // a number not yet entered taken before the sale is stored or parked
     bool Edit10KeyDown(QKeyEvent& key);
     bool Edit10KeyPress(QKeyEvent& key);
     bool GoodsListIsStrip() const;

@@ -28,7 +28,7 @@ using Rules::SaveStatus;
 
 bool TForm9::Edit13KeyPress(QKeyEvent& key) {
     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
-        return !IsAmountKey(key.key(), key.text());
+        return !IsAmountKey(key.key(), key.text(), key.modifiers());
     const Tender tender = ComputeTender(Edit6->text(), Edit13->text());
     Edit14->setText(tender.change);
     Edit13->setText(tender.tendered);
@@ -47,7 +47,7 @@ void TForm9::FocusTender() {
 }
 
 bool TForm9::Edit7KeyPress(QKeyEvent& key) {
-    return !IsAmountKey(key.key(), key.text());
+    return !IsAmountKey(key.key(), key.text(), key.modifiers());
 }
 
 // A sale's tender against the amount due; a shortfall needs the right 允许欠款 (read now) from 1.00 on,
@@ -158,6 +158,7 @@ Rules::BillDocument TForm9::SaleDocument() const {
 }
 
 void TForm9::SpeedButton1Click() {
+    SettleCardBox();
     if (Edit2->text().trimmed().isEmpty() || ClientDataSet1->IsEmpty() || !SpeedButton1->isEnabled())
         return;
     ClientDataSet1->Post(); // also a cell still being typed: 保存 and F11 take no focus from it

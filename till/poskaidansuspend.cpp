@@ -15,11 +15,10 @@
 #include "till/pos.h"
 #include "till/poskaidan.h"
 
-#include <QSignalBlocker>
-
 namespace Tolvin {
 
 void TForm9::Button12Click() {
+    SettleCardBox();
     // A stored sale parked would come back from 取单 as a customer's waiting goods and be booked again.
     if (Edit2->text().trimmed().isEmpty() || ClientDataSet1->IsEmpty() || !SpeedButton1->isEnabled())
         return;
@@ -52,20 +51,19 @@ void TForm9::RecallSuspendedSale(qint64 number) {
         return;
     // Remembered after the customer box started the sale afresh, which forgets the last one.
     m_recalled = ParkedSaleOf(rows);
-    // The card comes back without its lookup, which would start the sale afresh.
+    // The card comes back without the card box's lookup, which would start the sale afresh.
     const QString card = stored(QStringLiteral("卡号"));
-    {
-        const QSignalBlocker quiet(Edit9);
-        Edit9->setText(card);
-    }
+    Edit9->setText(card);
+    m_saleCard = card;
     LookUpCard(*ClientDataSet18, *ClientDataSet19, card);
     const QString billType = stored(QStringLiteral("单据类型"));
     if (billType == kSaleCaption || billType == kReturnCaption) {
         m_return = billType == kReturnCaption;
         ShowMode();
     }
-    Edit8->setText(stored(QStringLiteral("客户单号")));
-    Edit1->setText(stored(QStringLiteral("单据号")));
+    // The numbers it will be stored under, as the counters stand now: those it was parked with may have
+    // gone to another sale meanwhile.
+    MakeBillNumber();
     // Goods gone since are named in the hint line: a box would take the next scan.
     m_notice = GoodsLeftOutMessage(m_lineEntry->RecallLines(rows));
     ShowHint();

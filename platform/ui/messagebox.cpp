@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLoggingCategory>
 #include <QMdiArea>
@@ -42,11 +43,23 @@ class TitledBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
 
+    // Keys for the box and its buttons in its first kTypedAheadMs are dropped.
+    void IgnoreTypedAhead() { qApp->installEventFilter(this); }
+
 protected:
     void showEvent(QShowEvent* event) override {
         roomForTitle();
         QMessageBox::showEvent(event); // sizes the box to its layout
         CentreOver(*this, parentWidget());
+        m_shown.start();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::KeyPress && type != QEvent::Shortcut) || !watched->isWidgetType() ||
+            (watched != this && !isAncestorOf(static_cast<QWidget*>(watched))))
+            return false;
+        return !m_shown.isValid() || m_shown.elapsed() < kTypedAheadMs;
     }
 
     // A line round the box: without a window manager (a till's kiosk display) it has no frame of its own,
@@ -73,6 +86,7 @@ private:
     }
 
     QSpacerItem* m_titleRoom = nullptr; // owned by the layout
+    QElapsedTimer m_shown;
 };
 
 class WidgetPresenter : public MessagePresenter {
@@ -81,6 +95,8 @@ public:
         qCInfo(lcShown, "box \"%s\": %s", qUtf8Printable(request.title), qUtf8Printable(request.text));
         TitledBox box(qtIcon(request.icon()), request.title, request.text, QMessageBox::NoButton,
                       request.parent);
+        if (request.typedAheadIgnored)
+            box.IgnoreTypedAhead();
         switch (request.buttons()) {
         case MbYesNo:
             box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
@@ -225,9 +241,11 @@ private:
     FocusPlace m_place;
 };
 
-int show(MessageKind kind, const QString& title, const QString& text, int flags, QWidget* parent) {
+int show(MessageKind kind, const QString& title, const QString& text, int flags, QWidget* parent,
+         bool typedAheadIgnored = false) {
     FocusReturn focus;
-    return g_presenter->showMessage(MessageRequest{kind, title, text, flags, parentOrActive(parent)});
+    return g_presenter->showMessage(
+        MessageRequest{kind, title, text, flags, parentOrActive(parent), typedAheadIgnored});
 }
 
 } // namespace
@@ -266,6 +284,10 @@ void warningBox(const QString& text, const QString& title, QWidget* parent) {
 
 bool questionBox(const QString& text, const QString& title, QWidget* parent) {
     return show(MessageKind::Box, title, text, MbIconQuestion | MbYesNo, parent) == IdYes;
+}
+
+bool questionAfterEntry(const QString& text, const QString& title, QWidget* parent) {
+    return show(MessageKind::Box, title, text, MbIconQuestion | MbYesNo, parent, true) == IdYes;
 }
 
 void plainBox(const QString& text, QWidget* parent) {

@@ -41,6 +41,9 @@ struct MessageRequest {
     QString text;
     int flags = MbOk;
     QWidget* parent = nullptr;
+    // Keys that reach the box in its first moments were on their way before it stood (typed ahead by a
+    // scanner or card reader, or by a cashier not looking) and answer nothing.
+    bool typedAheadIgnored = false;
 
     int icon() const { return flags & MbIconMask; }
     int buttons() const { return flags & MbButtonMask; }
@@ -64,6 +67,13 @@ void informationBox(const QString& text, const QString& title = kInfoTitle, QWid
 void warningBox(const QString& text, const QString& title = kInfoTitle, QWidget* parent = nullptr);
 // A yes/no question (36); true when answered yes.
 bool questionBox(const QString& text, const QString& title = kInfoTitle, QWidget* parent = nullptr);
+// A yes/no question about what a scanner or card reader has just entered, answered only by a key pressed
+// while it stands: the keys that came right behind the entry (the reader's Enter, the next scan) reach it
+// as it appears, and answered it unread with its default.
+bool questionAfterEntry(const QString& text, const QString& title = kInfoTitle, QWidget* parent = nullptr);
+// How long a box asked that way takes no key: shorter than anyone reads and answers it, longer than the
+// keys typed ahead take to arrive.
+inline constexpr int kTypedAheadMs = 500;
 // The plain box: the program's title and only an OK button.
 void plainBox(const QString& text, QWidget* parent = nullptr);
 // The error box for an error that no handler caught: the program's title, the error icon, the text.

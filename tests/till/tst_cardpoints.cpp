@@ -81,7 +81,7 @@ private slots:
         QTest::newRow("till return, card voided since") << u"Pos退货"_s << u"作废 "_s << voided << 100;
         QTest::newRow("till sale, expired card") << u"Pos销售"_s << u"过期"_s << expired << 100;
         QTest::newRow("till sale, card not opened")
-            << u"Pos销售"_s << u"未开通"_s << u"该卡未开通，请在后台会员登记开通。"_s << 100;
+            << u"Pos销售"_s << u"未开通"_s << u"该卡未开通，请按F5会员登记开通。"_s << 100;
         QTest::newRow("sales bill, open card") << u"销售单"_s << u"已开通"_s << QString() << 150;
         QTest::newRow("sales bill, void card") << u"销售单"_s << u"作废"_s << voided << 100;
         QTest::newRow("sales return, expired card") << u"销售退货单"_s << u"过期"_s << expired << 100;

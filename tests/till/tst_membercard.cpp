@@ -67,7 +67,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("opened binds") << true << u"已开通"_s << int(CardVerdict::Bind) << QString();
         QTest::newRow("not opened") << true << u"未开通"_s << int(CardVerdict::NotOpened)
-                                    << u"该卡未开通，请在后台会员登记开通。"_s;
+                                    << u"该卡未开通，请按F5会员登记开通。"_s;
         QTest::newRow("void") << true << u"作废"_s << int(CardVerdict::Void) << u"该卡已作废，不能使用。"_s;
         QTest::newRow("expired") << true << u"过期"_s << int(CardVerdict::Expired)
                                  << u"该卡已过期，不能使用。"_s;

@@ -14,8 +14,12 @@
 #include "till/zhanson.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
+#include <QMessageBox>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 
 using namespace Tolvin;
 using namespace Platform;
@@ -79,7 +83,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("customer");
         QTest::newRow("opened: its customer") << u"8001"_qs << QString() << u"王五"_qs;
-        QTest::newRow("not opened") << u"8003"_qs << u"该卡未开通，请在后台会员登记开通。"_qs << QString();
+        QTest::newRow("not opened") << u"8003"_qs << u"该卡未开通，请按F5会员登记开通。"_qs << QString();
         QTest::newRow("void") << u"8004"_qs << u"该卡已作废，不能使用。"_qs << QString();
         QTest::newRow("expired") << u"8005"_qs << u"该卡已过期，不能使用。"_qs << QString();
         QTest::newRow("another state: loaded, never bound") << u"8006"_qs << QString() << QString();
@@ -93,7 +97,9 @@ private slots:
         MessageCapture capture;
         window->Edit9->setFocus();
         QTest::keyClicks(window->Edit9, card);
-        QCOMPARE(window->Edit2->text(), QString()); // a card found starts the sale afresh
+        // A number is looked up once it is complete, not on a digit: here as the box is left.
+        QCOMPARE(window->Edit2->text(), u"零售客户"_qs);
+        QVERIFY(capture.shown.isEmpty());
         window->Edit10->setFocus();
         QCOMPARE(capture.texts(), message.isEmpty() ? QStringList() : QStringList{message});
         if (!message.isEmpty()) {
@@ -128,7 +134,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("unknown, Enter") << u"8099"_qs << true << u"卡号不存在。"_qs;
         QTest::newRow("unknown, left") << u"8099"_qs << false << u"卡号不存在。"_qs;
-        QTest::newRow("not opened, Enter") << u"8003"_qs << true << u"该卡未开通，请在后台会员登记开通。"_qs;
+        QTest::newRow("not opened, Enter") << u"8003"_qs << true << u"该卡未开通，请按F5会员登记开通。"_qs;
         QTest::newRow("void, left") << u"8004"_qs << false << u"该卡已作废，不能使用。"_qs;
         QTest::newRow("expired, Enter") << u"8005"_qs << true << u"该卡已过期，不能使用。"_qs;
     }
@@ -151,7 +157,8 @@ private slots:
         QCOMPARE(capture.shown.size(), 1);
     }
 
-    // Goods rung up, then the member's card typed: the cashier is asked before the goods go.
+    // Goods rung up, then the member's card typed: the cashier is asked before the goods go, once the
+    // number is complete.
     void aCardTypedOverGoodsAsksFirst() {
         auto window = openWindow();
         ring(*window, u"1001"_qs);
@@ -159,18 +166,68 @@ private slots:
         capture.answers << IdNo;
         window->Edit9->setFocus();
         QTest::keyClicks(window->Edit9, u"8001"_qs);
-        QCOMPARE(capture.texts(), QStringList{kCardClearsSaleQuestion});
-        QCOMPARE(window->Edit9->text(), QString()); // the sale's own card again
+        QVERIFY(capture.shown.isEmpty()); // no digit asks
         QTest::keyClick(window->Edit9, Qt::Key_Return);
+        QCOMPARE(capture.texts(), QStringList{kCardClearsSaleQuestion});
+        QVERIFY(capture.last().typedAheadIgnored);
+        QCOMPARE(window->Edit9->text(), QString()); // the sale's own card again
         QCOMPARE(window->Edit2->text(), u"零售客户"_qs);
         QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
+        QCOMPARE(QApplication::focusWidget(), window->Edit10);
 
         capture.answers << IdYes;
+        window->Edit9->setFocus();
         QTest::keyClicks(window->Edit9, u"8001"_qs);
         QTest::keyClick(window->Edit9, Qt::Key_Return);
         QCOMPARE(window->Edit2->text(), u"王五"_qs);
         QVERIFY(window->ClientDataSet1->IsEmpty());
         QCOMPARE(capture.shown.size(), 2);
+    }
+
+    // The question as it stands on the screen, over goods rung up, when a card reader ends the number with
+    // its Enter and a key comes right behind it (the next scan's end, a second Enter): the key typed ahead
+    // answers nothing, and the cashier's own key, pressed while the question stands, answers it. Looked up
+    // on every digit, the question came on the last one and the reader's Enter answered it no.
+    void aCardOverGoodsIsAnsweredOnlyByAKeyPressedWhileAsked() {
+        auto window = openWindow();
+        ring(*window, u"1001"_qs);
+        MessagePresenter* const captured = setMessagePresenter(nullptr); // real boxes
+        const auto back = qScopeGuard([captured] { setMessagePresenter(captured); });
+        bool numberEnded = false;
+        QStringList asked; // each question, and whether it stood before the number was ended
+        // The cashier reads what stands and answers yes with its key, after a pause no key typed ahead
+        // outlasts.
+        QTimer reads;
+        reads.setInterval(kTypedAheadMs * 3);
+        connect(&reads, &QTimer::timeout, window.get(), [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            asked << (numberEnded ? QString() : u"on a digit: "_s) + box->text();
+            QVERIFY(box->grab().save(QDir(m_session->startDir()).filePath(u"till_card_question.png"_s)));
+            QTest::keyClick(box, Qt::Key_Y);
+        });
+        reads.start();
+        // The key behind the reader's Enter reaches whatever stands when it arrives: the question.
+        QTimer typedAhead;
+        typedAhead.setInterval(1);
+        connect(&typedAhead, &QTimer::timeout, window.get(), [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                typedAhead.stop();
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+            }
+        });
+        window->Edit9->setFocus();
+        QTest::keyClicks(window->Edit9, u"8001"_qs);
+        numberEnded = true;
+        typedAhead.start();
+        QTest::keyClick(window->Edit9, Qt::Key_Return);
+        typedAhead.stop();
+        reads.stop();
+        QCOMPARE(asked, QStringList{kCardClearsSaleQuestion});
+        QCOMPARE(window->Edit2->text(), u"王五"_qs);
+        QVERIFY(window->ClientDataSet1->IsEmpty());
+        QCOMPARE(QApplication::focusWidget(), window->Edit10);
     }
 
     void anotherCardRestartsTheSale() {
@@ -230,11 +287,12 @@ private slots:
 
     void levelGoesWithTheCard() {
         auto window = openWindow();
-        window->Edit9->setFocus();
         QVERIFY(window->ClientDataSet19->IsEmpty()); // the system card has no level
-        window->Edit9->setText(u"8001"_qs);
+        TillTest::useCard(*window, u"8001"_qs);
         QCOMPARE(window->ClientDataSet19->FieldByName(u"等级名称"_qs)->AsString(), u"金卡"_qs);
-        window->Edit9->setText(u"8099"_qs); // no card: the level stays
+        MessageCapture capture;
+        TillTest::useCard(*window, u"8099"_qs); // no card: the level stays
+        QCOMPARE(capture.texts(), QStringList{u"卡号不存在。"_qs});
         QVERIFY(window->ClientDataSet18->IsEmpty());
         QCOMPARE(window->ClientDataSet19->RecordCount(), 1);
     }

@@ -19,6 +19,7 @@
 #include "till/core/tillreceipt.h"
 #include "till/core/tillrights.h"
 #include "till/core/unpricedgoods.h"
+#include "till/core/unsavedsale.h"
 #include "till/mima.h"
 #include "till/poskaidan.h"
 #include "till/zhanson.h"
@@ -864,6 +865,52 @@ private slots:
         QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
         QCOMPARE(window->ClientDataSet1->FieldByName(u"名称"_qs)->AsString(), u"可乐"_qs);
         QCOMPARE(window->Edit10->text(), QString());
+    }
+
+    // 新单 by the mouse where the cashier's cursor stood in the tender box (a sale given up, or one stored):
+    // the cursor then stands in the code box, and the next scan is rung up, not taken as the tender.
+    void firstScanAfterNewSale_data() {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("a sale given up") << false;
+        QTest::newRow("a sale stored") << true;
+    }
+    void firstScanAfterNewSale() {
+        QFETCH(bool, stored);
+        auto window = tenDue(u"10"_qs);
+        MessageCapture capture;
+        capture.answers << IdYes; // the sale given up goes
+        if (stored) {
+            key(*window, Qt::Key_F11);
+            window->Edit9->setFocus(); // F3, as for the next member's card
+        }
+        QTest::mouseClick(window->SpeedButton5, Qt::LeftButton);
+        QCOMPARE(capture.texts(), stored ? QStringList() : QStringList{kDropUnsavedSaleQuestion});
+        QCOMPARE(QApplication::focusWidget(), window->Edit10);
+        QTest::keyClicks(QApplication::focusWidget(), u"6901234567890"_qs);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(capture.shown.size(), stored ? 0 : 1);
+        QCOMPARE(window->Edit13->text(), u"0"_qs);
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
+        QCOMPARE(window->ClientDataSet1->FieldByName(u"名称"_qs)->AsString(), u"可乐"_qs);
+    }
+
+    // After a sale stored, the next member's card read into the card box with its Enter: the Enter starts
+    // the next sale, and the card read is that sale's.
+    void aCardReadAfterASaleIsTheNextSales() {
+        auto window = tenDue(u"10"_qs);
+        MessageCapture capture;
+        key(*window, Qt::Key_F11);
+        QVERIFY(!window->SpeedButton1->isEnabled());
+        key(*window, Qt::Key_F3);
+        QTest::keyClicks(window->Edit9, u"8001"_qs);
+        QTest::keyClick(window->Edit9, Qt::Key_Return);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QVERIFY(window->SpeedButton1->isEnabled());
+        QCOMPARE(window->Edit9->text(), u"8001"_qs);
+        QCOMPARE(window->Edit2->text(), u"王五"_qs);
+        QCOMPARE(QApplication::focusWidget(), window->Edit10);
+        ring(*window, u"12345"_qs);
+        QCOMPARE(window->ClientDataSet1->FieldByName(u"卡号"_qs)->AsString(), u"8001"_qs);
     }
 };
 

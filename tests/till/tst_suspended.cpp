@@ -123,6 +123,33 @@ private slots:
         QVERIFY(capture.shown.isEmpty());
     }
 
+    // A recalled sale shows the number it will be stored under, as the counters stand at the recall: the
+    // number it showed when it was parked went to the sale stored in the meantime.
+    void aRecalledSaleShowsTheNumberItWillBeStoredUnder() {
+        auto window = m_session->openSaleWindow();
+        ring(*window, u"1003"_qs);
+        const QString parkedWith = window->Edit1->text();
+        key(*window, Qt::Key_PageUp);
+        ring(*window, u"1001"_qs);
+        window->Edit13->setText(u"100"_qs);
+        window->SpeedButton1Click();
+        QCOMPARE(window->Edit1->text(), parkedWith); // the sale stored meanwhile took that number
+        window->SpeedButton5Click();
+        const QString next = window->Edit1->text();
+        QVERIFY(next != parkedWith);
+
+        MessageCapture capture;
+        inList(*window, capture, 1, &TForm5::DBGrid2DblClick);
+        QCOMPARE(lineNames(*window), QStringList{u"芬达"_qs});
+        QCOMPARE(window->Edit1->text(), next);
+        window->Edit13->setText(u"100"_qs);
+        window->SpeedButton1Click();
+        QVERIFY(!window->SpeedButton1->isEnabled());
+        QCOMPARE(window->Edit1->text(), next);
+        QCOMPARE(count(u"select count(*) from shanchaxin where 单据号 = ? and 名称 = '芬达'"_qs, {next}), 1);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+    }
+
     // A recalled sale parked again replaces its parked rows: it is listed once, and recalled once.
     void parkingARecalledSaleAgain() {
         MessageCapture capture;

@@ -41,6 +41,16 @@ Platform::BoundQuery CardQuery(const QString& cardBox) {
     return {u"select * from vipcard where "_s + condition.sql, condition.values};
 }
 
+bool CardLoaded(const ClientDataSet& cards, const QString& cardBox) {
+    if (!cards.Active() || cards.IsEmpty())
+        return false;
+    const QString number = cardBox.trimmed();
+    if (number.isEmpty())
+        return cards.FieldByName(u"备注"_s)->AsString().trimmed() == kSystemMark;
+    // Compared as the server compares the number: blanks at its end and the case of letters do not count.
+    return cards.FieldByName(u"卡号"_s)->AsString().trimmed().compare(number, Qt::CaseInsensitive) == 0;
+}
+
 bool LookUpCard(ClientDataSet& cards, ClientDataSet& levels, const QString& cardBox) {
     Platform::OpenQuery(cards, CardQuery(cardBox));
     if (cards.IsEmpty())
@@ -68,7 +78,7 @@ CardVerdict CardVerdictOf(bool found, const QString& state) {
 QString CardMessage(CardVerdict verdict) {
     switch (verdict) {
     case CardVerdict::NotOpened:
-        return u"该卡未开通，请在后台会员登记开通。"_s;
+        return u"该卡未开通，请按F5会员登记开通。"_s;
     case CardVerdict::Void:
         return u"该卡已作废，不能使用。"_s;
     case CardVerdict::Expired:

@@ -27,8 +27,12 @@ Platform::BoundQuery CardQuery(const QString& cardBox);
 // The condition on vipcard that finds that card.
 Platform::BoundQuery CardCondition(const QString& cardBox);
 
-// Card lookup, on every change of the card box: loads the card and its level. True when a card was found;
-// the sale then starts afresh with an empty customer. Without a card the level stays as it was.
+// Whether the card dataset holds the card the card box names (the system card for an empty box): a number
+// typed over it has not been looked up yet.
+bool CardLoaded(const Platform::ClientDataSet& cards, const QString& cardBox);
+
+// Card lookup, once the card box's number is complete: loads the card and its level. True when a card was
+// found; the sale then starts afresh with an empty customer. Without a card the level stays as it was.
 bool LookUpCard(Platform::ClientDataSet& cards, Platform::ClientDataSet& levels, const QString& cardBox);
 
 enum class CardVerdict {
