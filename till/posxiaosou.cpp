@@ -24,10 +24,6 @@ namespace {
 
 const QString kHandoverRule = QString(32, u'-');
 
-QString handoverNow() {
-    return Rules::billDateText(QDateTime::currentDateTime());
-}
-
 } // namespace
 
 TForm2::TForm2(TForm1& mainWindow) : QDialog(&mainWindow), m_main(mainWindow) {
@@ -100,9 +96,9 @@ void TForm2::showEvent(QShowEvent* event) {
 void TForm2::FormActivate() {
     const QString cashier = m_main.CurrentOperator();
     Label1->setText(QStringLiteral("收银员:") + cashier);
-    Label2->setText(QStringLiteral("打印日期:") + handoverNow());
-    const ShiftFigures f = ReadShiftFigures(*ClientDataSet1, cashier, QDateTime::currentDateTime());
-    ShowFigures(f);
+    const QDateTime now = QDateTime::currentDateTime();
+    const ShiftFigures f = ReadShiftFigures(*ClientDataSet1, cashier, now);
+    ShowFigures(f, now);
     Edit1->setText(f.due);
     // The amount the cashier counted replaces the amount due shown: typed after it, his digits were
     // appended to it ("128.10" and 120 gave "128.10120").
@@ -110,9 +106,10 @@ void TForm2::FormActivate() {
     Edit1->selectAll();
 }
 
-void TForm2::ShowFigures(const ShiftFigures& f) {
+void TForm2::ShowFigures(const ShiftFigures& f, const QDateTime& now) {
+    Label2->setText(QStringLiteral("打印日期:") + Rules::billDateText(now));
     Label3->setText(QStringLiteral("当班日期从:") + f.start);
-    Label5->setText(QStringLiteral("至:") + handoverNow());
+    Label5->setText(QStringLiteral("至:") + Rules::billDateText(now));
     Label6->setText(QStringLiteral("开单张数:") + f.bills);
     Label4->setText(QStringLiteral("当班时钱箱金额:") + f.drawer);
     Label7->setText(QStringLiteral("Pos销售金额:") + f.sales);
@@ -124,12 +121,13 @@ void TForm2::ShowFigures(const ShiftFigures& f) {
 }
 
 void TForm2::SpeedButton1Click() {
-    if (!Platform::questionBox(QStringLiteral("确实要交班吗?"), Platform::kInfoTitle, this))
+    if (!Platform::questionBox(HandoverQuestion(Edit2->text(), Edit1->text()), Platform::kInfoTitle, this))
         return;
-    // The slip shows what was handed over: a sale stored on the cashier's other till since the window
-    // opened is in it, as in 班别查询.
-    ShowFigures(HandOverShift(*ClientDataSet1, m_main.CurrentOperator(), QDateTime::currentDateTime(),
-                              Edit2->text(), Edit1->text()));
+    // The slip shows what was handed over, and when: a sale stored on the cashier's other till since the
+    // window opened is in it, as in 班别查询, and 打印日期 is the moment of the hand-over, as 至 is.
+    const QDateTime now = QDateTime::currentDateTime();
+    ShowFigures(HandOverShift(*ClientDataSet1, m_main.CurrentOperator(), now, Edit2->text(), Edit1->text()),
+                now);
     SpeedButton2Click();
     m_main.Tag = HandoverDone;
     accept();
@@ -164,7 +162,7 @@ bool TForm2::FormKeyDown(QKeyEvent& key) {
 bool TForm2::Edit1KeyPress(QKeyEvent& key) {
     if (QApplication::focusWidget() != Edit1 || key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
         return false;
-    return !IsAmountKey(key.key(), key.text());
+    return !IsAmountKey(key.key(), key.text(), key.modifiers());
 }
 
 } // namespace Tolvin

@@ -4,6 +4,7 @@
 // receipt printer and writes HandoverDone into the main window's Tag, after which the main window asks
 // the next cashier to log in. 取消 or Escape closes it with the shift still open.
 
+#include <QDateTime>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,8 +59,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Lines 4 to 13 and the hidden amount due from the figures; the amount handed in stays as typed.
-    void ShowFigures(const ShiftFigures& figures);
+    // Lines 3 to 13 and the hidden amount due from the figures read at `now`, which 打印日期 and 至 both
+    // show; the amount handed in stays as typed.
+    void ShowFigures(const ShiftFigures& figures, const QDateTime& now);
     bool FormKeyDown(QKeyEvent& key);
     bool Edit1KeyPress(QKeyEvent& key);
 

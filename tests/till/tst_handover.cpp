@@ -14,6 +14,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTest>
 
@@ -91,14 +93,29 @@ private slots:
             QCOMPARE(handover->Edit1->selectedText(), u"130.00"_qs);
             QTest::keyClicks(handover->Edit1, u"12x0"_qs); // letters do not reach the box
             QCOMPARE(handover->Edit1->text(), u"120"_qs);
+            // The editing keys reach it, with the texts an X server gives them: Ctrl+A selects what it
+            // holds, Delete takes it away.
+            QTest::sendKeyEvent(QTest::Click, handover->Edit1, Qt::Key_A, u"\x01"_qs, Qt::ControlModifier);
+            QCOMPARE(handover->Edit1->selectedText(), u"120"_qs);
+            QTest::sendKeyEvent(QTest::Click, handover->Edit1, Qt::Key_Delete, u"\x7f"_qs, Qt::NoModifier);
+            QCOMPARE(handover->Edit1->text(), QString());
+            QTest::keyClicks(handover->Edit1, u"120"_qs);
+            QTest::keyClick(handover->Edit1, Qt::Key_Home);
+            QTest::sendKeyEvent(QTest::Click, handover->Edit1, Qt::Key_Delete, u"\x7f"_qs, Qt::NoModifier);
+            QCOMPARE(handover->Edit1->text(), u"20"_qs);
+            QTest::keyClicks(handover->Edit1, u"1"_qs);
+            QCOMPARE(handover->Edit1->text(), u"120"_qs);
             QVERIFY(handover->grab().save(QDir(m_session->startDir()).filePath(u"till_handover.png"_qs)));
+            // The slip's moments are the hand-over's, however long the window stood open.
+            QTest::qWait(1100);
             handover->SpeedButton1->click();
         };
         main.Image3Click();
         QCOMPARE(shown, (QStringList{u"开单张数:12"_qs, u"当班时钱箱金额:50"_qs, u"Pos销售金额:300"_qs,
                                      u"实收金额:100"_qs, u"Pos退货金额:20"_qs, u"实付金额:20"_qs,
                                      u"应交金额:130.00"_qs}));
-        QCOMPARE(capture.texts(), QStringList{u"确实要交班吗?"_qs});
+        // The question names both amounts, so that a slip of the finger is seen before it is stored.
+        QCOMPARE(capture.texts(), QStringList{u"应交金额:130.00\n实交金额：120\n\n确实要交班吗?"_qs});
         QCOMPARE(capture.dialogs, (QStringList{u"Form2"_qs, u"Form15"_qs}));
         QCOMPARE(main.Tag, int(HandoverDone));
         QCOMPARE(
@@ -110,6 +127,11 @@ private slots:
         QStringEncoder gbk("GBK");
         QVERIFY(printed.contains(QByteArray(gbk.encode(u"应交金额:130.00\r\n实交金额：120\r\n"_qs))));
         QCOMPARE(printed.count("\x1b\x40"), 1);
+        const QString slip = QStringDecoder("GBK").decode(printed);
+        const QRegularExpressionMatch printedAt = QRegularExpression(u"打印日期:(.*)\r\n"_qs).match(slip);
+        const QRegularExpressionMatch until = QRegularExpression(u"至:(.*)\r\n"_qs).match(slip);
+        QVERIFY2(printedAt.hasMatch() && until.hasMatch(), qPrintable(slip));
+        QCOMPARE(printedAt.captured(1), until.captured(1));
         // The shift is closed: the next login opens a new one.
         Platform::ClientDataSet shifts;
         shifts.SetRemoteServer(main.SocketConnection1);
@@ -143,8 +165,8 @@ private slots:
                 handover->SpeedButton1->click();
         };
         main.Image3Click();
-        QCOMPARE(capture.texts(),
-                 (QStringList{u"确实要交班吗?"_qs, u"交班单打印失败：打印机未连接（%1）"_qs.arg(device)}));
+        QCOMPARE(capture.texts(), (QStringList{u"应交金额:130.00\n实交金额：130.00\n\n确实要交班吗?"_qs,
+                                               u"交班单打印失败：打印机未连接（%1）"_qs.arg(device)}));
         QCOMPARE(capture.last().title, u"提示信息"_qs);
         QCOMPARE(capture.dialogs, (QStringList{u"Form2"_qs, u"Form15"_qs}));
         QCOMPARE(count(u"select count(*) from banbei"_qs), 1);

@@ -132,7 +132,9 @@ class TestShiftDay : public QObject {
             handover->SpeedButton1->click();
         };
         till().Image3Click();
-        QCOMPARE(capture.texts(), QStringList{u"确实要交班吗?"_qs});
+        QCOMPARE(capture.shown.size(), 1);
+        QVERIFY2(capture.last().text.endsWith(u"\n实交金额：%1\n\n确实要交班吗?"_qs.arg(counted)),
+                 qPrintable(capture.last().text));
     }
 
     // 前台当班信息: each front-desk operator with an open shift, as the back office lists him.

@@ -99,22 +99,32 @@ private slots:
     void amountKeys_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("passes");
-        QTest::newRow("digit") << int(Qt::Key_7) << "7" << true;
-        QTest::newRow("point") << int(Qt::Key_Period) << "." << true;
-        QTest::newRow("minus") << int(Qt::Key_Minus) << "-" << true;
-        QTest::newRow("backspace") << int(Qt::Key_Backspace) << "\b" << true;
-        QTest::newRow("letter") << int(Qt::Key_A) << "a" << false;
-        QTest::newRow("plus") << int(Qt::Key_Plus) << "+" << false;
-        QTest::newRow("comma") << int(Qt::Key_Comma) << "," << false;
-        QTest::newRow("full-width digit") << 0 << "７" << false;
-        QTest::newRow("blank") << int(Qt::Key_Space) << " " << false;
+        const int none = Qt::NoModifier;
+        const int control = Qt::ControlModifier;
+        QTest::newRow("digit") << int(Qt::Key_7) << "7" << none << true;
+        QTest::newRow("point") << int(Qt::Key_Period) << "." << none << true;
+        QTest::newRow("minus") << int(Qt::Key_Minus) << "-" << none << true;
+        QTest::newRow("backspace") << int(Qt::Key_Backspace) << "\b" << none << true;
+        // The editing keys type nothing: as an X server gives them, and as Qt Test does.
+        QTest::newRow("delete") << int(Qt::Key_Delete) << "\x7f" << none << true;
+        QTest::newRow("ctrl+a") << int(Qt::Key_A) << "\x01" << control << true;
+        QTest::newRow("ctrl+a, its letter") << int(Qt::Key_A) << "a" << control << true;
+        QTest::newRow("ctrl+c") << int(Qt::Key_C) << "\x03" << control << true;
+        QTest::newRow("letter") << int(Qt::Key_A) << "a" << none << false;
+        QTest::newRow("capital letter") << int(Qt::Key_A) << "A" << int(Qt::ShiftModifier) << false;
+        QTest::newRow("plus") << int(Qt::Key_Plus) << "+" << none << false;
+        QTest::newRow("comma") << int(Qt::Key_Comma) << "," << none << false;
+        QTest::newRow("full-width digit") << 0 << "７" << none << false;
+        QTest::newRow("blank") << int(Qt::Key_Space) << " " << none << false;
     }
     void amountKeys() {
         QFETCH(int, key);
         QFETCH(QString, text);
+        QFETCH(int, modifiers);
         QFETCH(bool, passes);
-        QCOMPARE(IsAmountKey(key, text), passes);
+        QCOMPARE(IsAmountKey(key, text, Qt::KeyboardModifiers(modifiers)), passes);
     }
 };
 

@@ -90,6 +90,10 @@ ShiftFigures HandOverShift(Platform::ClientDataSet& procedure, const QString& ca
     return figuresOf(procedure);
 }
 
+QString HandoverQuestion(const QString& due, const QString& handedIn) {
+    return QStringLiteral("应交金额:%1\n实交金额：%2\n\n确实要交班吗?").arg(due, handedIn);
+}
+
 QByteArray HandoverPrintout(const QString& title, const QStringList& shiftLines,
                             const QStringList& figureLines, const QString& handedIn,
                             const QString& codePage) {

@@ -40,6 +40,10 @@ ShiftFigures ReadShiftFigures(Platform::ClientDataSet& procedure, const QString&
 ShiftFigures HandOverShift(Platform::ClientDataSet& procedure, const QString& cashier, const QDateTime& now,
                            const QString& due, const QString& handedIn);
 
+// The question before the hand-over, with the amount due and the amount handed in (as typed) above it:
+// a typing slip (16162 for 162) is seen before it is stored.
+QString HandoverQuestion(const QString& due, const QString& handedIn);
+
 // The printout: the heading, the window's lines 2 to 5 and 7 to 13 as shown, the amount handed in and the
 // signature line, in the code page; LF line ends for a text session.
 QByteArray HandoverPrintout(const QString& title, const QStringList& shiftLines,

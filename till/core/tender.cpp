@@ -7,6 +7,8 @@
 
 #include <Qt>
 
+#include <algorithm>
+
 namespace Tolvin {
 
 namespace {
@@ -38,11 +40,15 @@ ShortfallVerdict JudgeShortfall(const Tender& tender, bool maySellOnCredit) {
     return !maySellOnCredit && tender.difference <= -1.0 ? ShortfallVerdict::Refused : ShortfallVerdict::Ask;
 }
 
-bool IsAmountKey(int key, const QString& text) {
-    if (key == Qt::Key_Backspace)
+bool IsAmountKey(int key, const QString& text, Qt::KeyboardModifiers modifiers) {
+    // Delete comes with the text "\x7f" and Ctrl+A with "\x01" (or "a"), and neither types it.
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete ||
+        (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return true;
-    return text.size() == 1 && (text[0].isDigit() || text[0] == u'-' || text[0] == u'.') &&
-           text[0].unicode() < 128;
+    const auto amountCharacter = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || !c.isPrint();
+    };
+    return std::all_of(text.cbegin(), text.cend(), amountCharacter);
 }
 
 } // namespace Tolvin

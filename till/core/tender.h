@@ -4,6 +4,7 @@
 // taken to the cent.
 
 #include <QString>
+#include <Qt>
 
 namespace Tolvin {
 
@@ -34,7 +35,9 @@ enum class ShortfallVerdict {
 
 ShortfallVerdict JudgeShortfall(const Tender& tender, bool maySellOnCredit);
 
-// Keys that reach the amount boxes (tender, amount paid out): digits, "-", "." and Backspace.
-bool IsAmountKey(int key, const QString& text);
+// Whether a key reaches an amount box (tender, amount paid out, amount handed in): of the keys that type a
+// character only digits, "-" and "." do; the editing keys and shortcuts, which type none, all reach it
+// (Backspace, Delete, Ctrl+A to select what the box holds).
+bool IsAmountKey(int key, const QString& text, Qt::KeyboardModifiers modifiers);
 
 } // namespace Tolvin
