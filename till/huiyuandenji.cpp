@@ -7,6 +7,8 @@
 #include "platform/ui/formats.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/namedcontrols.h"
+#include "platform/ui/owncaption.h"
+#include "platform/ui/placement.h"
 #include "rules/membership/cardrecord.h"
 #include "till/core/tillregistration.h"
 #include "till/poskaidan.h"
@@ -18,8 +20,6 @@
 namespace Tolvin {
 
 using namespace Qt::StringLiterals;
-
-namespace {} // namespace
 
 TForm36::TForm36(TForm9& sale) : QDialog(&sale), m_sale(sale) {
     setObjectName(u"Form36"_s);
@@ -58,6 +58,9 @@ TForm36::TForm36(TForm9& sale) : QDialog(&sale), m_sale(sale) {
         Forms::LayOutRegistration(this, cardGroup, holder.group, Rules::kChangeCaption, u"退出"_s);
     SpeedButton2 = buttons.action;
     SpeedButton3 = buttons.close;
+    // Over the sale window, above its hint line, which stays in view.
+    Platform::ShowOwnCaption(*this);
+    Platform::CentreAbove(*this, *sale.Label12);
 
     connect(Edit11, &QLineEdit::textChanged, this, &TForm36::Edit11Change);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm36::SpeedButton2Click);

@@ -4,6 +4,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/namedcontrols.h"
+#include "platform/ui/owncaption.h"
 #include "platform/ui/placement.h"
 #include "till/core/suspendedsales.h"
 #include "till/pos.h"
@@ -80,11 +81,14 @@ TForm5::TForm5(TForm9& sale) : QDialog(&sale), m_sale(sale) {
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm5::SpeedButton2Click);
 
     DBGrid2->setFocus();
-    // As wide as the listed columns, within the screen, centred over the sale window.
+    Platform::ShowOwnCaption(*this);
+    // As wide as the listed columns, within the screen, centred over the sale window above its hint line,
+    // which stays in view.
     const QSize wanted(DBGrid2->widthForAllColumns() + layout->contentsMargins().left() +
                            layout->contentsMargins().right(),
                        420);
     Platform::FitOnScreen(*this, wanted);
+    Platform::CentreAbove(*this, *m_sale.Label12);
 }
 
 qint64 TForm5::SelectedNumber() const {

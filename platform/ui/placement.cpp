@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace Platform {
 
 namespace placement {
@@ -68,6 +70,23 @@ void CentreOver(QWidget& window, const QWidget* over) {
     window.move(
         FitToScreen(ScreenFitting::Centred, window.size(), area, placement::frameExtra(window), target)
             .position);
+}
+
+void CentreAbove(QWidget& window, const QWidget& keptInView) {
+    const QWidget* over = keptInView.window();
+    const QRect area = placement::availableArea(window);
+    if (area.isEmpty() || !over->isVisible()) {
+        CentreOver(window, over);
+        return;
+    }
+    QRect above = over->frameGeometry();
+    above.setBottom(keptInView.mapToGlobal(QPoint(0, 0)).y() - 1);
+    const QSize frame = placement::frameExtra(window);
+    QPoint position = FitToScreen(ScreenFitting::Centred, window.size(), area, frame, above).position;
+    // Too tall to stand above the control: as high as it may, so that as little as can be is covered.
+    if (window.height() + frame.height() > above.height())
+        position.setY(std::max(area.top(), above.top()));
+    window.move(position);
 }
 
 void CentreWhenShown(QWidget& window) {

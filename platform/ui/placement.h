@@ -17,6 +17,11 @@ void CentreOnScreen(QWidget& window);
 // available area.
 void CentreOver(QWidget& window, const QWidget* over);
 
+// Centres the window over the part of another window above one of its controls (a hint line the person
+// reads while the window stands), so that the control stays in view; where the window is too tall for that
+// part, it stands as high as the screen lets it. Call once the window has its size.
+void CentreAbove(QWidget& window, const QWidget& keptInView);
+
 // Each time the window is shown it is centred over its parent's window, or on the screen without one.
 void CentreWhenShown(QWidget& window);
 

@@ -341,11 +341,32 @@ private slots:
         });
     }
 
+    // A dialog over the sale window that shows its own caption (no window manager draws one) and leaves
+    // the sale window's hint line in view where the screen has room for both.
+    void verifyCaptionAndHintLine(QDialog& dialog, const TForm9& sale) {
+        auto* caption = dialog.findChild<QLabel*>(u"Caption"_s);
+        QVERIFY2(caption && caption->isVisible(), qPrintable(dialog.objectName()));
+        QCOMPARE(caption->text(), dialog.windowTitle());
+        QVERIFY(caption->mapTo(&dialog, QPoint(0, 0)).y() < 10);
+        if (screen().availableGeometry().height() < 768)
+            return; // 800 × 600: the dialogs are taller than the room above the hint line
+        const QRect hint(sale.Label12->mapToGlobal(QPoint(0, 0)), sale.Label12->size());
+        QVERIFY2(!dialog.frameGeometry().intersects(hint),
+                 qPrintable(u"%1 at %2,%3 %4x%5 covers the hint line at y %6"_s.arg(dialog.objectName())
+                                .arg(dialog.x())
+                                .arg(dialog.y())
+                                .arg(dialog.width())
+                                .arg(dialog.height())
+                                .arg(hint.y())));
+    }
+
     void dialogsOfTheSaleWindow() {
         MessageCapture capture;
+        TForm9* saleWindow = nullptr;
         inSaleWindow(
             capture,
             [&](TForm9& sale) {
+                saleWindow = &sale;
                 TillTest::useCard(sale, u"8001"_s);
                 TillTest::ring(sale, u"1001"_s);
                 TillTest::ring(sale, u"1001"_s);
@@ -358,6 +379,7 @@ private slots:
             [&](QDialog& dialog) {
                 if (auto* list = qobject_cast<TForm5*>(&dialog)) {
                     verifyOnScreen(*list, u"08 取单"_s);
+                    verifyCaptionAndHintLine(*list, *saleWindow);
                     if (screen().availableGeometry().width() >= 1024) {
                         QVERIFY(list->width() >= list->DBGrid2->widthForAllColumns());
                         QVERIFY2(!list->DBGrid2->horizontalScrollBar()->isVisible(),
@@ -370,6 +392,7 @@ private slots:
                     verifyOnScreen(dialog, u"09 输入密码"_s);
                 } else if (qobject_cast<TForm36*>(&dialog)) {
                     verifyOnScreen(dialog, u"10 会员登记"_s);
+                    verifyCaptionAndHintLine(dialog, *saleWindow);
                 } else if (qobject_cast<TForm4*>(&dialog)) {
                     verifyOnScreen(dialog, u"11 赠送礼品"_s);
                 }
@@ -395,14 +418,24 @@ private slots:
     // Real boxes, as the cashier sees them over the main window: at their size, as wide as their whole
     // title, painted.
     void messageBox_data() {
-        QTest::addColumn<bool>("plain");
+        QTest::addColumn<int>("kind"); // 0 information, 1 plain, 2 question, 3 warning
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("picture");
-        QTest::newRow("information") << false << u"客户来款不足"_s << u"14 提示信息"_s;
-        QTest::newRow("plain") << true << u"开钱箱失败"_s << u"15 开钱箱失败"_s;
+        QTest::newRow("information") << 0 << u"客户来款不足"_s << u"14 提示信息"_s;
+        QTest::newRow("plain") << 1 << u"开钱箱失败"_s << u"15 开钱箱失败"_s;
+        QTest::newRow("the hand-over's question")
+            << 2 << u"应交金额:162.00\n实交金额：16162\n\n确实要交班吗?"_s << u"16 确实要交班吗"_s;
+        QTest::newRow("a start without the database")
+            << 3
+            << u"连接数据库失败!\n\n无法连接数据库: PostgreSQL "
+               u"拒绝了用户“kvshop”的登录（所用的密码取自环境变量 "
+               "KV_PG_PASSWORD，因为 Server.ini [database] 没有写 password）：请改正 KV_PG_PASSWORD 或 "
+               "Server.ini "
+               "[database] 的 user，或在 Server.ini [database] 的 password 写上它的密码"_s
+            << u"17 连接数据库失败"_s;
     }
     void messageBox() {
-        QFETCH(bool, plain);
+        QFETCH(int, kind);
         QFETCH(QString, text);
         QFETCH(QString, picture);
         bool checked = false;
@@ -416,10 +449,19 @@ private slots:
                      qPrintable(u"%1 < %2"_s.arg(box->width()).arg(LeastWidthForTitle(box->windowTitle()))));
             checked = true;
         });
-        if (plain)
-            plainBox(text, &m_session->main());
-        else
+        switch (kind) {
+        case 0:
             informationBox(text, kInfoTitle, &m_session->main());
+            break;
+        case 1:
+            plainBox(text, &m_session->main());
+            break;
+        case 2:
+            questionBox(text, kInfoTitle, &m_session->main());
+            break;
+        default:
+            warningBox(text, kInfoTitle, &m_session->main());
+        }
         QVERIFY(checked);
     }
 };
