@@ -24,8 +24,9 @@ class TForm1;
 
 // What the login says when no front-desk operator is there to log in: where the back office makes one.
 inline const QString kNoCashierHint =
-    QStringLiteral("还没有前台操作员。请在后台 系统维护 → 权限设置 中点 新增 → 前台操作员，\n"
-                   "从职员中选定收银员，再点 修改密码 设定其密码，然后在这里登录。");
+    QStringLiteral("还没有前台操作员。请先在后台 基本资料 → 内部职员 中新增收银员，\n"
+                   "再在 系统维护 → 权限设置 中点 新增 → 前台操作员，从内部职员中选定他，\n"
+                   "勾选其前台权限后保存，再点 修改密码 设定其密码，然后在这里登录。");
 
 class TForm15 : public QDialog {
     Q_OBJECT

@@ -1,5 +1,5 @@
-// tolvin: the till. Connects to the dispatcher that runs on this machine, logs the cashier in and opens
-// his shift, then runs the main window with its picture menu.
+// tolvin: the till. Connects to the dispatcher of this machine (starting it when none runs yet), logs the
+// cashier in and opens his shift, then runs the main window with its picture menu.
 
 #include "platform/remote/heaptuning.h"
 #include "platform/ui/application.h"

@@ -36,6 +36,9 @@ TillConnectionSettings TillConnectionSettings::fromSocketSettings() {
 
 TForm1::TForm1(const TillConnectionSettings& settings, QWidget* parent)
     : QMainWindow(parent), m_settings(settings) {
+    // The dispatcher is looked for, and started, where the connection goes.
+    m_settings.dispatcher.host = settings.host;
+    m_settings.dispatcher.port = settings.port;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Venkor进销存管理系统(前台)"));
     // FormCanResize: every change of size is refused, by dragging or by maximising.
@@ -94,7 +97,7 @@ TForm1::TForm1(const TillConnectionSettings& settings, QWidget* parent)
     // The dispatcher ends with the data server when it was started to end with its last client: the next
     // request after a break starts it again, which starts the data server, so that the sale on screen can
     // be saved.
-    SocketConnection1->BeforeReopen = [start = settings.dispatcher] {
+    SocketConnection1->BeforeReopen = [start = m_settings.dispatcher] {
         if (!start.program.isEmpty())
             Platform::EnsureDispatcher(start);
     };
@@ -134,11 +137,15 @@ bool TForm1::FormCreate() {
 }
 
 bool TForm1::ConnectToServer() {
-    // The till expects the dispatcher to run here: it starts nothing and tries no other address.
-    if (Platform::ConnectAndTest(*SocketConnection1, *ClientDataSet2, m_settings.host))
+    // A till started before the back office starts the dispatcher as the back office does: one that ends
+    // with its last client, so that it serves the back office too while either is connected. The till
+    // tries no other address.
+    const QString unstarted = Platform::EnsureDispatcher(m_settings.dispatcher);
+    QString reason;
+    if (Platform::ConnectAndTest(*SocketConnection1, *ClientDataSet2, m_settings.host, &reason))
         return true;
-    Platform::messageBox(QStringLiteral("连接数据库失败!"), Platform::kInfoTitle,
-                         Platform::MbOk | Platform::MbIconWarning, this);
+    Platform::messageBox(Platform::ConnectionFailedText(unstarted.isEmpty() ? reason : unstarted),
+                         Platform::kInfoTitle, Platform::MbOk | Platform::MbIconWarning, this);
     return false;
 }
 

@@ -26,8 +26,9 @@ struct TillConnectionSettings {
     QString host = QStringLiteral("127.0.0.1");
     int port = 211;
     QString secret;
-    // Started again before the till reaches the data server again after the connection broke: the
-    // dispatcher beside the program; none in tests.
+    // Started at the till's start when nothing listens, and again before the till reaches the data server
+    // again after the connection broke: the dispatcher beside the program; none in tests. Its host and
+    // port are the connection's.
     Platform::DispatcherStart dispatcher;
 
     static TillConnectionSettings fromSocketSettings();
@@ -62,8 +63,8 @@ public:
     // Start-up, before the window is shown: the connection test, then the login. False when the program
     // must end ("连接数据库失败!" was shown, or nobody logged in).
     bool FormCreate();
-    // The connection test alone: connects to the dispatcher and opens ClientDataSet2; on any failure
-    // shows "连接数据库失败!" and answers false.
+    // The connection test alone: starts the dispatcher when nothing listens, connects to it and opens
+    // ClientDataSet2; on any failure shows "连接数据库失败!" with why, and answers false.
     bool ConnectToServer();
     // Shows the login dialog; true when a cashier logged in.
     bool RunLogin();

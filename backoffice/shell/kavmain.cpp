@@ -107,12 +107,21 @@ void TForm1::SetStatusNotePanel(const QString& text) {
 }
 
 bool TForm1::FormCreate() {
-    EnsureDispatcher(m_settings);
-    bool connected = ConnectAndTest(*SocketConnection1, *ClientDataSet2, m_settings.host);
-    if (!connected && !m_settings.fallbackHost.isEmpty())
-        connected = ConnectAndTest(*SocketConnection1, *ClientDataSet2, m_settings.fallbackHost);
+    const QString unstarted = EnsureDispatcher(m_settings);
+    QString reason;
+    bool connected = ConnectAndTest(*SocketConnection1, *ClientDataSet2, m_settings.host, &reason);
+    // Why the local address failed is what the shop can change; nothing listening there is said as the
+    // dispatcher's start found it.
+    if (!unstarted.isEmpty())
+        reason = unstarted;
+    if (!connected && !m_settings.fallbackHost.isEmpty()) {
+        QString fallbackReason;
+        connected =
+            ConnectAndTest(*SocketConnection1, *ClientDataSet2, m_settings.fallbackHost, &fallbackReason);
+        reason += QStringLiteral("\n（备用地址 %1：%2）").arg(m_settings.fallbackHost, fallbackReason);
+    }
     if (!connected) {
-        Platform::messageBox(QStringLiteral("连接数据库失败!"), Platform::kInfoTitle,
+        Platform::messageBox(Platform::ConnectionFailedText(reason), Platform::kInfoTitle,
                              Platform::MbOk | Platform::MbIconWarning, this);
         return false;
     }

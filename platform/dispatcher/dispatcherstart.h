@@ -23,9 +23,12 @@ struct DispatcherStart {
 bool IsListening(const QString& host, int port, int timeoutMs);
 
 // Starts the dispatcher when nothing listens on the port and waits until it listens or the wait ends.
-// A dispatcher started here ends with its last client, so it does not outlive the programs, and writes to
-// its own log rather than to the program's console. One that cannot be started is not reported: the
-// connection that follows fails with its own words.
-void EnsureDispatcher(const DispatcherStart& start);
+// A dispatcher started here ends with its last client, so it serves every program connected to it (a
+// back office started after the till that started it, or before) and does not outlive them; it writes to
+// its own log rather than to the program's console. Returns why nothing listens once the wait is over, in
+// words for the box that ends the program's start (no program to start, or what the dispatcher said as
+// it gave up, such as a port another program holds, and the setting that names the port); empty once
+// something listens.
+QString EnsureDispatcher(const DispatcherStart& start);
 
 } // namespace Platform

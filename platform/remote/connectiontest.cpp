@@ -1,11 +1,13 @@
 #include "platform/remote/connectiontest.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/dataerror.h"
 #include "platform/remote/socketconnection.h"
 
 namespace Platform {
 
-bool ConnectAndTest(TSocketConnection& connection, ClientDataSet& testDataSet, const QString& host) {
+bool ConnectAndTest(TSocketConnection& connection, ClientDataSet& testDataSet, const QString& host,
+                    QString* reason) {
     try {
         connection.Close();
         connection.Host = host;
@@ -13,9 +15,19 @@ bool ConnectAndTest(TSocketConnection& connection, ClientDataSet& testDataSet, c
         connection.Open();
         testDataSet.Open();
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const DataError& e) {
+        if (reason)
+            *reason = e.message();
+    } catch (const std::exception& e) {
+        if (reason)
+            *reason = QString::fromUtf8(e.what());
     }
+    return false;
+}
+
+QString ConnectionFailedText(const QString& reason) {
+    const QString failed = QStringLiteral("连接数据库失败!");
+    return reason.isEmpty() ? failed : failed + QStringLiteral("\n\n") + reason;
 }
 
 } // namespace Platform

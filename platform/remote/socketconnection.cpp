@@ -89,6 +89,20 @@ private:
     QElapsedTimer m_since;
     qint64 m_allowedMs;
 };
+// Why a connection could not be made, in the program's words where the reason is a usual one.
+QString socketFault(const QTcpSocket& socket) {
+    switch (socket.error()) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return QStringLiteral("没有程序在该端口上监听");
+    case QAbstractSocket::HostNotFoundError:
+        return QStringLiteral("找不到该主机");
+    case QAbstractSocket::NetworkError:
+        return QStringLiteral("网络不通");
+    default:
+        return socket.errorString();
+    }
+}
+
 } // namespace
 
 TSocketConnection::TSocketConnection(QObject* parent) : QObject(parent) {}
@@ -139,7 +153,7 @@ void TSocketConnection::Open() {
         timedOut = wait.timedOut;
     }
     if (m_socket->state() != QAbstractSocket::ConnectedState) {
-        const QString reason = timedOut ? QStringLiteral("连接超时") : m_socket->errorString();
+        const QString reason = timedOut ? QStringLiteral("连接超时") : socketFault(*m_socket);
         dropSocket();
         throw DataError(QStringLiteral("无法连接数据服务器 %1:%2 (%3)").arg(Host).arg(Port).arg(reason));
     }

@@ -33,6 +33,8 @@ class TestStartup : public QObject {
 private slots:
     void initTestCase() { qunsetenv("KV_PORT"); }
 
+    // One box, which says why below "连接数据库失败!": nothing listens at the port, at the local address
+    // or at the fallback address.
     void unreachableServerShowsOneMessageAndNoLogin() {
         StartupSettings settings;
         settings.port = TestSupport::deadPort();
@@ -41,7 +43,13 @@ private slots:
         MessageCapture capture;
         QVERIFY(!form.FormCreate());
         QCOMPARE(capture.shown.size(), 1);
-        QCOMPARE(capture.last().text, u"连接数据库失败!"_qs);
+        const QString where = u"127.0.0.1:%1"_qs.arg(settings.port);
+        QCOMPARE(
+            capture.last().text,
+            u"连接数据库失败!\n\n%1 上没有套接字服务器 sockserver 应答：请先启动它（后台启动时会启动它）；"
+            "端口由 Server.ini [socket] 的 port（或环境变量 KV_PORT）设定\n（备用地址 "
+            "127.0.0.1：无法连接数据服务器 "
+            "%1 (没有程序在该端口上监听)）"_qs.arg(where));
         QCOMPARE(capture.last().title, u"提示信息"_qs);
         QCOMPARE(capture.last().icon(), int(MbIconWarning));
         QCOMPARE(capture.last().buttons(), int(MbOk));

@@ -13,6 +13,7 @@
 #include "till/pos.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,13 +45,48 @@ private slots:
     void initTestCase() { m_server = std::make_unique<TillTest::TillServer>(); }
     void cleanupTestCase() { m_server.reset(); }
 
-    void noDispatcherShowsOneMessageAndNoLogin() {
+    // No dispatcher listens, and the till cannot start one: one box that says why and what to do, and no
+    // login.
+    void noDispatcherShowsWhyAndNoLogin_data() {
+        QTest::addColumn<QString>("program"); // the dispatcher the till would start
+        QTest::addColumn<QString>("said");
+        QTest::newRow("none to start")
+            << QString()
+            << u" 上没有套接字服务器 sockserver 应答：请先启动它（后台启动时会启动它）；"
+               "端口由 Server.ini [socket] 的 port（或环境变量 KV_PORT）设定"_qs;
+        QTest::newRow("its program missing") << u"/nonexistent/sockserver"_qs
+                                             << u" 上没有套接字服务器应答，本程序的文件夹中也没有套接字服务器"
+                                                u"程序 /nonexistent/sockserver：请把 "
+                                                "sockserver 与本程序放在一起，或先启动它"_qs;
+        // A stand-in that says in its log why it cannot listen, as sockserver does, and ends.
+        QTest::newRow("it cannot listen")
+            << u"#!/bin/sh\necho '套接字服务器无法监听 127.0.0.1: 该端口已被占用.' >> \"$3\"\n"_qs
+            << u"：套接字服务器无法监听 127.0.0.1: 该端口已被占用；端口由 Server.ini [socket] 的 "
+               u"port（或环境变量 "
+               "KV_PORT）设定"_qs;
+    }
+    void noDispatcherShowsWhyAndNoLogin() {
+        QFETCH(QString, program);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
         TillConnectionSettings settings;
         settings.port = TestSupport::deadPort();
+        if (program.startsWith(u"#!"_qs)) {
+            const QString script = dir.filePath(u"sockserver"_qs);
+            TestSupport::writeFile(script, program.toUtf8());
+            QFile(script).setPermissions(QFile::permissions(script) | QFileDevice::ExeOwner);
+            settings.dispatcher = DispatcherStart::besideProgram(dir.path(), dir.path(), settings.port);
+            settings.dispatcher.waitMs = 1000; // it never listens: the whole wait passes
+        } else {
+            settings.dispatcher.program = program;
+        }
         TForm1 form(settings);
         MessageCapture capture;
         QVERIFY(!form.FormCreate());
-        QCOMPARE(capture.texts(), QStringList{u"连接数据库失败!"_qs});
+        QCOMPARE(capture.shown.size(), 1);
+        QVERIFY2(capture.last().text.startsWith(u"连接数据库失败!\n\n"_qs) &&
+                     capture.last().text.contains(said),
+                 qPrintable(capture.last().text));
         QCOMPARE(capture.last().title, u"提示信息"_qs);
         QCOMPARE(capture.last().icon(), int(MbIconWarning));
         QVERIFY(capture.dialogs.isEmpty());
