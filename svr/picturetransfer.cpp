@@ -2,6 +2,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "svr/module/sessionhost.h"
+#include "svr/schema/connectionfault.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -58,6 +59,10 @@ void installPictureTransfer(SessionHost& host, const PictureStore& store) {
         try {
             createSessionTransferRow(db);
         } catch (const DataError& e) {
+            // A database made but never set up has no tupian: the session's first request is answered
+            // with what to do, not with the database's words about a missing table.
+            if (const QString unset = unsetDatabaseAdvice(db); !unset.isEmpty())
+                throw DataError(QStringLiteral("无法使用数据库: %1").arg(unset));
             // Without its own row the session shares the table, as a server without this safeguard does.
             qWarning("sedran: no transfer row of its own for a session: %s", qPrintable(e.message()));
         }

@@ -74,11 +74,13 @@ void ServerProgram::attachDatabase() {
     // Said in the log (the dispatcher's sockserver.log) as what to change, with the driver's own words.
     QString problem = missingDatabase(m_settings.db);
     if (problem.isEmpty()) {
-        const QSqlDatabase db = openConnection(m_settings.db, kStartupConnection);
+        QSqlDatabase db = openConnection(m_settings.db, kStartupConnection);
         if (!db.isOpen())
             problem = QStringLiteral("%1 (%2)").arg(
                 connectionAdvice(diagnoseConnection(m_settings.db), m_settings.db),
                 db.lastError().text().trimmed());
+        else if (const QString unset = unsetDatabaseAdvice(db); !unset.isEmpty())
+            qWarning("sedran: 无法使用数据库: %s", qPrintable(unset));
     }
     if (!problem.isEmpty())
         qWarning("sedran: 无法连接数据库: %s", qPrintable(problem));

@@ -1,7 +1,7 @@
 #pragma once
-// Why the database that the settings name could not be reached, found out after a failed connection, and
-// what a shop changes about it. The driver's own words (often English, sometimes localised) tell a person
-// little; the programs log them beside these.
+// Why the database that the settings name could not be reached, or cannot serve once reached, found out
+// after the fact, and what a shop changes about it. The driver's own words (often English, sometimes
+// localised) tell a person little; the programs log them beside these.
 
 #include "svr/schema/database.h"
 
@@ -23,9 +23,23 @@ ConnectionFault diagnoseConnection(const DbSettings& settings);
 // options and environment of sedran-setup.
 enum class SettingsPlace { ServerIni, SetupCommandLine };
 
-// What to change for that fault, in one sentence.
+// What to change for that fault, in one sentence: the setting by its name, and for a refused login where
+// the password came from (Server.ini, KV_PG_PASSWORD or nowhere), never the password itself.
 QString connectionAdvice(ConnectionFault fault, const DbSettings& settings,
                          SettingsPlace place = SettingsPlace::ServerIni);
+
+// The command that sets the database up (`setupProgram` as the reader runs it), and where its password
+// goes.
+QString setupCommand(const DbSettings& settings, const QString& setupProgram);
+
+// Why an open database cannot serve the programs, with what to do: it holds none of the system's tables
+// (made, never set up: sedran-setup sets it up), or, on PostgreSQL, it was made in an encoding other than
+// UTF8, in which the system's Chinese text cannot be kept. Empty for a database that is set up.
+QString unsetDatabaseAdvice(QSqlDatabase& db, const QString& setupProgram = QStringLiteral("sedran-setup"));
+
+// On PostgreSQL, a database whose encoding is not UTF8: what its administrator does (make it anew in
+// UTF8); empty otherwise.
+QString encodingAdvice(QSqlDatabase& db);
 
 // The answer to a request when the database went away under the session.
 QString connectionLostMessage();

@@ -18,7 +18,11 @@ DbSettings DbSettings::fromIni(const QString& iniPath) {
     s.pgPort = ini.value(section, QStringLiteral("port"), QString::number(s.pgPort)).toInt();
     s.pgDatabase = ini.value(section, QStringLiteral("name"), s.pgDatabase);
     s.pgUser = ini.value(section, QStringLiteral("user"), s.pgUser);
-    s.pgPassword = ini.value(section, QStringLiteral("password"), qEnvironmentVariable("KV_PG_PASSWORD"));
+    s.pgPassword = ini.value(section, QStringLiteral("password"));
+    if (s.pgPassword.isEmpty()) {
+        s.pgPassword = qEnvironmentVariable("KV_PG_PASSWORD");
+        s.pgPasswordFrom = s.pgPassword.isEmpty() ? PasswordFrom::None : PasswordFrom::Environment;
+    }
     return s;
 }
 

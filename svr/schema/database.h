@@ -15,6 +15,9 @@ struct DbSettings {
     QString pgDatabase = QStringLiteral("vkrjxc06");
     QString pgUser;
     QString pgPassword; // from the settings or KV_PG_PASSWORD, never from code
+    // Where pgPassword came from, said when PostgreSQL refuses the login (never the password itself).
+    enum class PasswordFrom { Settings, Environment, None };
+    PasswordFrom pgPasswordFrom = PasswordFrom::Settings;
 
     // [database] of an INI file (driver=sqlite|postgres, file, host, port, name, user, password);
     // missing keys keep the defaults above; KV_PG_PASSWORD overrides an empty password.

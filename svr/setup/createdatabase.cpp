@@ -95,6 +95,10 @@ void createPostgres(const DbSettings& settings, const QString& adminPassword) {
             throw DataError(QStringLiteral("数据库 %1 中已有数据表，未作任何改动 / the database %1 already "
                                            "has tables and was left untouched")
                                 .arg(settings.pgDatabase));
+        // An administrator's "create database ... owner ..." on a cluster made under the C locale gives
+        // SQL_ASCII, in which the system's text order (ICU) cannot be made.
+        if (const QString encoding = encodingAdvice(db); !encoding.isEmpty())
+            throw DataError(encoding);
         installDatabase(db, adminPassword);
     };
     // The database itself is tried first: a shop's user may own an empty database made for it, and be let

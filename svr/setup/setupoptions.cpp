@@ -120,6 +120,8 @@ Options parseOptions(const QStringList& arguments) {
                                                                      : o.database.pgDatabase;
         o.database.pgUser = option(parser, QStringLiteral("user"), "KV_PG_USER", o.database.pgUser);
         o.database.pgPassword = qEnvironmentVariable("KV_PG_PASSWORD");
+        o.database.pgPasswordFrom = o.database.pgPassword.isEmpty() ? DbSettings::PasswordFrom::None
+                                                                    : DbSettings::PasswordFrom::Environment;
     }
     o.adminPassword = option(parser, QStringLiteral("admin-password"), "KV_ADMIN_PASSWORD", QString());
     return o;

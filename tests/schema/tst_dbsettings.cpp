@@ -2,6 +2,7 @@
 // does not run on.
 
 #include "platform/dataset/dataerror.h"
+#include "svr/schema/connectionfault.h"
 #include "svr/schema/database.h"
 #include "svr/schema/sqldialect.h"
 #include "tests/runner/testentry.h"
@@ -19,6 +20,8 @@ private slots:
     void postgresSection();
     void passwordFromEnvironmentOnlyWhenIniHasNone_data();
     void passwordFromEnvironmentOnlyWhenIniHasNone();
+    void refusedLoginSaysWhichPasswordWasUsed_data();
+    void refusedLoginSaysWhichPasswordWasUsed();
     void unreachablePostgresGivesClosedConnection();
     void aDriverOfNoSupportedDatabaseIsNamed();
 };
@@ -57,25 +60,78 @@ void TestDbSettings::postgresSection() {
 }
 
 void TestDbSettings::passwordFromEnvironmentOnlyWhenIniHasNone_data() {
+    using From = Sedran::DbSettings::PasswordFrom;
     QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QByteArray>("environment");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("none in file") << QByteArray("[database]\ndriver=postgres\n")
-                                  << QStringLiteral("from-env");
+    QTest::addColumn<int>("from");
+    QTest::newRow("none in file") << QByteArray("[database]\ndriver=postgres\n") << QByteArray("from-env")
+                                  << QStringLiteral("from-env") << int(From::Environment);
     QTest::newRow("empty in file") << QByteArray("[database]\ndriver=postgres\npassword=\n")
-                                   << QStringLiteral("from-env");
+                                   << QByteArray("from-env") << QStringLiteral("from-env")
+                                   << int(From::Environment);
     QTest::newRow("set in file") << QByteArray("[database]\ndriver=postgres\npassword=file\n")
-                                 << QStringLiteral("file");
+                                 << QByteArray("from-env") << QStringLiteral("file") << int(From::Settings);
+    QTest::newRow("nowhere") << QByteArray("[database]\ndriver=postgres\n") << QByteArray() << QString()
+                             << int(From::None);
 }
 
 void TestDbSettings::passwordFromEnvironmentOnlyWhenIniHasNone() {
     QFETCH(QByteArray, ini);
+    QFETCH(QByteArray, environment);
     QFETCH(QString, expected);
+    QFETCH(int, from);
     QTemporaryDir dir;
     const QByteArray saved = qgetenv("KV_PG_PASSWORD");
-    qputenv("KV_PG_PASSWORD", "from-env");
+    qputenv("KV_PG_PASSWORD", environment);
     const Sedran::DbSettings s = Sedran::DbSettings::fromIni(writeIni(dir, ini));
     qputenv("KV_PG_PASSWORD", saved);
     QCOMPARE(s.pgPassword, expected);
+    QCOMPARE(int(s.pgPasswordFrom), from);
+}
+
+// A refused login names where the password came from, so that a stale KV_PG_PASSWORD or a password left
+// in Server.ini is found; never the password itself.
+void TestDbSettings::refusedLoginSaysWhichPasswordWasUsed_data() {
+    using From = Sedran::DbSettings::PasswordFrom;
+    using Place = Sedran::SettingsPlace;
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("Server.ini's")
+        << int(From::Settings) << int(Place::ServerIni)
+        << u"（所用的密码取自 Server.ini [database] 的 password；写了它，环境变量 "
+           "KV_PG_PASSWORD 就不用）：请改正 Server.ini [database] 的 user、password"_qs;
+    QTest::newRow("KV_PG_PASSWORD, Server.ini naming none")
+        << int(From::Environment) << int(Place::ServerIni)
+        << u"（所用的密码取自环境变量 KV_PG_PASSWORD，因为 Server.ini [database] 没有写 password）：请改正 "
+           "KV_PG_PASSWORD 或 Server.ini [database] 的 user，或在 Server.ini [database] 的 password 写上它的密码"_qs;
+    QTest::newRow("none given")
+        << int(From::None) << int(Place::ServerIni)
+        << u"（没有给出密码：Server.ini [database] 没有写 password，环境变量 KV_PG_PASSWORD "
+           "也没有设置）"_qs;
+    QTest::newRow("sedran-setup, KV_PG_PASSWORD")
+        << int(From::Environment) << int(Place::SetupCommandLine)
+        << u"（所用的密码取自环境变量 KV_PG_PASSWORD）：请改正 --user（或 KV_PG_USER）、环境变量 KV_PG_PASSWORD"_qs;
+    QTest::newRow("sedran-setup, none given")
+        << int(From::None) << int(Place::SetupCommandLine)
+        << u"（没有给出密码：环境变量 KV_PG_PASSWORD 没有设置）：请在环境变量 KV_PG_PASSWORD 中给出它的密码"_qs;
+}
+
+void TestDbSettings::refusedLoginSaysWhichPasswordWasUsed() {
+    QFETCH(int, from);
+    QFETCH(int, place);
+    QFETCH(QString, said);
+    Sedran::DbSettings s;
+    s.kind = Sedran::DbSettings::Kind::Postgres;
+    s.pgUser = u"kvshop"_qs;
+    s.pgPassword = u"Secret-7"_qs;
+    s.pgPasswordFrom = Sedran::DbSettings::PasswordFrom(from);
+    const QString advice =
+        Sedran::connectionAdvice(Sedran::ConnectionFault::LoginRefused, s, Sedran::SettingsPlace(place));
+    QVERIFY2(advice.startsWith(u"PostgreSQL 拒绝了用户“kvshop”的登录"_qs) && advice.contains(said),
+             qPrintable(advice));
+    QVERIFY(!advice.contains(s.pgPassword));
 }
 
 void TestDbSettings::unreachablePostgresGivesClosedConnection() {

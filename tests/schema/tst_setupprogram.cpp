@@ -4,6 +4,7 @@
 #include "svr/schema/database.h"
 #include "testdatabases.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/tempdatabase.h"
 #include "tests/support/testfiles.h"
 
 #include <QCryptographicHash>
@@ -91,6 +92,7 @@ private slots:
     void checkSaysWhetherTheDatabaseIsReady_data();
     void checkSaysWhetherTheDatabaseIsReady();
     void postgresDatabaseIsCreatedOnceAndNeverTouchedAgain();
+    void postgresDatabaseOfAnotherEncodingIsRefused();
     void backupCopiesWhatIsStored_data();
     void backupCopiesWhatIsStored();
 };
@@ -159,35 +161,58 @@ void TestSetupProgram::helpIsShownAndEndsWell() {
     QVERIFY(run.err.isEmpty());
 }
 
-// --check reads Server.ini as the data server does: 0 when the database is there and made, 3 (with the
-// command that makes it) when it is not made yet.
+// --check reads Server.ini as the data server does: 0 when the database is there and made, 3 (with what
+// to do, and the command that makes it) when it is not made yet: no database of that name (its name may be
+// mistyped), a database made by its administrator but never set up, or one made in another encoding than
+// UTF8.
 void TestSetupProgram::checkSaysWhetherTheDatabaseIsReady_data() {
     QTest::addColumn<QString>("database");
-    QTest::addColumn<bool>("made");
+    QTest::addColumn<QString>("state"); // made, none, bare (no tables), or the options of a bare database
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("said");
-    QTest::newRow("sqlite, made") << QStringLiteral("sqlite") << true << 0 << QString();
-    QTest::newRow("sqlite, no file") << QStringLiteral("sqlite") << false << 3
-                                     << QStringLiteral("sedran-setup");
-    QTest::newRow("postgres, made") << QStringLiteral("postgres") << true << 0 << QString();
+    QTest::addColumn<QStringList>("said"); // each piece in what it says
+    const QString command = QStringLiteral("sedran-setup --postgres --host");
+    QTest::newRow("sqlite, made") << QStringLiteral("sqlite") << QStringLiteral("made") << 0 << QStringList();
+    QTest::newRow("sqlite, no file") << QStringLiteral("sqlite") << QStringLiteral("none") << 3
+                                     << QStringList{QStringLiteral("sedran-setup")};
+    QTest::newRow("postgres, made") << QStringLiteral("postgres") << QStringLiteral("made") << 0
+                                    << QStringList();
     QTest::newRow("postgres, no database")
-        << QStringLiteral("postgres") << false << 3 << QStringLiteral("sedran-setup --postgres --host");
+        << QStringLiteral("postgres") << QStringLiteral("none") << 3
+        << QStringList{QStringLiteral(
+                           "：请检查 Server.ini [database] 的 name 是否写对；还没有建立它时，请用下面的命令"
+                           "建立 / check the name in Server.ini, or make the database:\n  "),
+                       command};
+    QTest::newRow("postgres, made but never set up")
+        << QStringLiteral("postgres") << QStringLiteral("bare") << 3
+        << QStringList{QStringLiteral("中还没有本系统的数据表：请用 sedran-setup 建立：\n  "), command};
+    QTest::newRow("postgres, SQL_ASCII")
+        << QStringLiteral("postgres")
+        << QStringLiteral("encoding 'SQL_ASCII' lc_collate 'C' lc_ctype 'C' template template0") << 3
+        << QStringList{
+               QStringLiteral("的编码是 SQL_ASCII，本系统需要 UTF8 编码的数据库：请数据库管理员删除它")};
 }
 
 void TestSetupProgram::checkSaysWhetherTheDatabaseIsReady() {
     QFETCH(QString, database);
-    QFETCH(bool, made);
+    QFETCH(QString, state);
     QFETCH(int, exitCode);
-    QFETCH(QString, said);
+    QFETCH(QStringList, said);
     QTemporaryDir dir;
     QString ini = QStringLiteral("[database]\ndriver=sqlite\n");
     if (database == QLatin1String("postgres") && !TestSupport::postgresAvailable())
         QSKIP("KV_PG_PORT is not set");
-    const QString name = randomDatabaseName();
+    const bool made = state == QLatin1String("made");
+    QString name = randomDatabaseName();
     const auto drop = qScopeGuard([&] {
         if (made && database == QLatin1String("postgres"))
             dropPostgresDatabase(name);
     });
+    std::unique_ptr<TestSupport::BarePostgresDatabase> bare;
+    if (state != QLatin1String("made") && state != QLatin1String("none")) {
+        bare = std::make_unique<TestSupport::BarePostgresDatabase>(state == QLatin1String("bare") ? QString()
+                                                                                                  : state);
+        name = bare->name();
+    }
     if (database == QLatin1String("postgres")) {
         const Sedran::DbSettings s = TestSupport::postgresSettings(name);
         ini = QStringLiteral("[database]\ndriver=postgres\nhost=%1\nport=%2\nuser=%3\nname=%4\n")
@@ -208,8 +233,32 @@ void TestSetupProgram::checkSaysWhetherTheDatabaseIsReady() {
     file.close();
     const Run run = runSetup({QStringLiteral("--check"), file.fileName()}, QString());
     QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
-    QVERIFY2(run.err.contains(said), qPrintable(run.err));
+    for (const QString& piece : said)
+        QVERIFY2(run.err.contains(piece), qPrintable(run.err));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("vkrjxc06.db"))) || made);
+}
+
+// sedran-setup on a database made for it in another encoding than UTF8 (a cluster made under the C locale
+// gives SQL_ASCII to "create database ... owner ..."): refused in Chinese with what its administrator does,
+// nothing made in it.
+void TestSetupProgram::postgresDatabaseOfAnotherEncodingIsRefused() {
+    if (!TestSupport::postgresAvailable())
+        QSKIP("KV_PG_PORT is not set");
+    const TestSupport::BarePostgresDatabase ascii(
+        QStringLiteral("encoding 'SQL_ASCII' lc_collate 'C' lc_ctype 'C' template template0"));
+    const Run run = runSetup({QStringLiteral("--postgres"), QStringLiteral("--name"), ascii.name()},
+                             QStringLiteral("Pg-1"));
+    QCOMPARE(run.exitCode, 1);
+    const QString said =
+        QStringLiteral(
+            "数据库“%1”的编码是 SQL_ASCII，本系统需要 UTF8 编码的数据库：请数据库管理员删除它（drop "
+            "database %1），再以 UTF8 建立（create database %1 owner %2 encoding 'UTF8' template "
+            "template0），然后再运行 sedran-setup")
+            .arg(ascii.name(), ascii.settings().pgUser);
+    QVERIFY2(run.err.contains(said), qPrintable(run.err));
+    QVERIFY(firstColumn(ascii.settings(), QStringLiteral("select tablename from pg_tables where schemaname = "
+                                                         "'public'"))
+                .isEmpty());
 }
 
 void TestSetupProgram::postgresDatabaseIsCreatedOnceAndNeverTouchedAgain() {

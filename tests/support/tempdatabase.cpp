@@ -80,6 +80,21 @@ TempDatabase::~TempDatabase() {
     }
 }
 
+BarePostgresDatabase::BarePostgresDatabase(const QString& options)
+    : m_name(QStringLiteral("kvbare_%1_%2")
+                 .arg(QCoreApplication::applicationPid())
+                 .arg(counter.fetchAndAddRelaxed(1))) {
+    onCluster(QStringLiteral("CREATE DATABASE %1 %2").arg(m_name, options));
+}
+
+BarePostgresDatabase::~BarePostgresDatabase() {
+    try {
+        onCluster(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+    } catch (const Platform::DataError& e) {
+        qWarning("could not drop the test database: %s", qPrintable(e.message()));
+    }
+}
+
 QSqlDatabase TempDatabase::connect(const QString& connectionName) const {
     return Sedran::openConnection(m_settings, connectionName);
 }

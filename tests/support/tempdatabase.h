@@ -35,6 +35,24 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
+// A database of the PostgreSQL test cluster made as a shop's administrator makes one ("create database
+// NAME " + `options`, such as an encoding), without the system's tables; dropped with the object, also
+// while a data server is connected to it.
+class BarePostgresDatabase {
+public:
+    // Throws Platform::DataError when it cannot be made.
+    explicit BarePostgresDatabase(const QString& options = QString());
+    ~BarePostgresDatabase();
+    BarePostgresDatabase(const BarePostgresDatabase&) = delete;
+    BarePostgresDatabase& operator=(const BarePostgresDatabase&) = delete;
+
+    const QString& name() const { return m_name; }
+    Sedran::DbSettings settings() const { return postgresSettings(m_name); }
+
+private:
+    QString m_name;
+};
+
 // The databases of a test class that runs on each kind: one is made when a test of its kind first asks,
 // and serves the class's later tests of that kind.
 class DatabasePerKind {
