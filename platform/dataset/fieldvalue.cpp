@@ -1,6 +1,7 @@
 #include "platform/dataset/fieldvalue.h"
 
 #include "platform/dataset/dataerror.h"
+#include "platform/dataset/decimalround.h"
 #include "platform/dataset/numbertext.h"
 
 #include <QCollator>
@@ -59,10 +60,6 @@ QString typeLabel(FieldType type) {
         break;
     }
     return QStringLiteral("文本");
-}
-
-double roundMoney(double v) {
-    return std::round(v * 10000.0) / 10000.0;
 }
 
 // Reads 1 to maxDigits digits at s[pos]; -1 when there is none.

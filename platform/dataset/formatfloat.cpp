@@ -1,5 +1,7 @@
 #include "platform/dataset/formatfloat.h"
 
+#include "platform/dataset/decimalround.h"
+
 #include <QStringList>
 #include <cmath>
 
@@ -23,48 +25,6 @@ QStringList splitSections(const QString& format) {
         sections.last().append(c);
     }
     return sections;
-}
-
-// |value| rounded half away from zero to `decimals` places, on its first 15 significant digits.
-void roundedDigits(double value, int decimals, QString* intPart, QString* fracPart) {
-    const QString e = QString::number(std::fabs(value), 'e', 14);
-    const QString digits = e.left(1) + e.mid(2, 14);
-    const int point = e.mid(e.indexOf(u'e') + 1).toInt() + 1;
-    QString ip;
-    QString fp;
-    if (point <= 0) {
-        ip = QStringLiteral("0");
-        fp = QString(-point, u'0') + digits;
-    } else if (point >= digits.size()) {
-        ip = digits + QString(point - digits.size(), u'0');
-    } else {
-        ip = digits.left(point);
-        fp = digits.mid(point);
-    }
-    bool roundUp = false;
-    if (fp.size() > decimals) {
-        roundUp = fp[decimals] >= u'5';
-        fp.truncate(decimals);
-    }
-    fp = fp.leftJustified(decimals, u'0');
-    if (roundUp) {
-        QString all = ip + fp;
-        qsizetype i = all.size() - 1;
-        for (; i >= 0; --i) {
-            if (all[i] == u'9') {
-                all[i] = u'0';
-            } else {
-                all[i] = QChar(all[i].unicode() + 1);
-                break;
-            }
-        }
-        if (i < 0)
-            all.prepend(u'1');
-        ip = all.left(all.size() - decimals);
-        fp = all.right(decimals);
-    }
-    *intPart = ip;
-    *fracPart = fp;
 }
 
 bool isPlaceholder(QChar c) {
@@ -112,8 +72,9 @@ QString formatFloat(const QString& format, double value) {
     const int minDec = int(fracPattern.lastIndexOf(u'0') + 1);
     const int maxDec = int(fracPattern.size());
 
-    QString ip, fp;
-    roundedDigits(value, maxDec, &ip, &fp);
+    const RoundedDigits rounded = roundedDigits(value, maxDec);
+    QString ip = rounded.whole;
+    QString fp = rounded.fraction;
     while (fp.size() > minDec && fp.endsWith(u'0'))
         fp.chop(1);
     while (ip.size() > 1 && ip.startsWith(u'0'))

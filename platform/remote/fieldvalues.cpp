@@ -1,6 +1,7 @@
 #include "platform/remote/fieldvalues.h"
 
 #include "platform/dataset/dataerror.h"
+#include "platform/dataset/decimalround.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -72,7 +73,7 @@ QVariant toWireValue(const QVariant& value, FieldType type) {
     case FieldType::Float:
         return value.toDouble();
     case FieldType::Money:
-        return std::round(value.toDouble() * 10000.0) / 10000.0;
+        return roundMoney(value.toDouble());
     case FieldType::Bool:
         return boolOf(value);
     case FieldType::DateTime:
@@ -98,7 +99,7 @@ QVariant toBindValue(const QVariant& value, FieldType type, const QString& field
     case FieldType::Float:
         return numberOf(value, fieldName);
     case FieldType::Money:
-        return std::round(numberOf(value, fieldName) * 10000.0) / 10000.0;
+        return roundMoney(numberOf(value, fieldName));
     case FieldType::Bool:
         return bitValue(boolOf(value));
     case FieldType::DateTime: {

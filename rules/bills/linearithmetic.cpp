@@ -46,7 +46,10 @@ std::optional<double> GrossProfit(ProfitKind kind, const LineCostInput& line) {
     if (k > 0)
         cost /= k;
     const double margin = kind == ProfitKind::Sale ? unitPrice * f - cost : cost - unitPrice * f;
-    return margin * BaseQuantity(line.quantity, k);
+    // To four decimals, as the history keeps it: the subtraction leaves the binary error of its operands
+    // behind (1.005 - 1 is 0.00499999999999989), which would show the line's 0.005 as 0.00 while the
+    // history and the summaries count 0.01.
+    return roundPrice(margin * BaseQuantity(line.quantity, k));
 }
 
 double BaseQuantity(double quantity, double factor) {

@@ -30,7 +30,8 @@ struct LineCostInput {
     double factor = 0;      // 附加数量: base units in one unit of the line; 0 for the base unit
 };
 
-// 毛利: none for bill types that take none. In an extra unit the margin is taken per base unit.
+// 毛利: none for bill types that take none. In an extra unit the margin is taken per base unit. To four
+// decimals, as the history stores it.
 std::optional<double> GrossProfit(ProfitKind kind, const LineCostInput& line);
 // shulian: the quantity in base units.
 double BaseQuantity(double quantity, double factor);

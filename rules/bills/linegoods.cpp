@@ -2,8 +2,7 @@
 
 #include "platform/dataset/blanks.h"
 #include "platform/dataset/clientdataset.h"
-
-#include <cmath>
+#include "rules/bills/postingvalues.h"
 
 namespace Rules {
 
@@ -35,7 +34,7 @@ bool LineHasNoPrice(const Platform::ClientDataSet& lines, int row) {
     if (!LineHoldsGoods(lines, row) || valueAt(lines, row, u"赠品"_s).toBool())
         return false;
     // What the line shows and the save stores: the price to two decimals.
-    return std::llround(valueAt(lines, row, u"单价"_s).toDouble() * 100) == 0;
+    return roundCents(valueAt(lines, row, u"单价"_s).toDouble()) == 0;
 }
 
 GoodsOfLines FindGoodsOfLines(const Platform::ClientDataSet& lines,

@@ -1,7 +1,5 @@
 #include "rules/bills/postingvalues.h"
 
-#include <cmath>
-
 namespace Rules {
 
 QString billDateText(const QDateTime& value) {
@@ -12,22 +10,6 @@ QString billDateText(const QDateTime& value) {
 
 QString billDayText(const QDateTime& value) {
     return value.date().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-namespace {
-// A value that lies on a half only through its binary form (1.005 is 1.00499999...) rounds as written.
-double roundTo(double value, double scale) {
-    const double scaled = value * scale;
-    return std::round(scaled + std::copysign(1e-7, scaled)) / scale;
-}
-} // namespace
-
-double roundCents(double value) {
-    return roundTo(value, 100.0);
-}
-
-double roundPrice(double value) {
-    return roundTo(value, 10000.0);
 }
 
 } // namespace Rules

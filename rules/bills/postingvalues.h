@@ -1,6 +1,8 @@
 #pragma once
 // How the save writes dates and amounts.
 
+#include "platform/dataset/decimalround.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -11,9 +13,11 @@ QString billDateText(const QDateTime& value);
 // The date part "yyyy-MM-dd" (the key of the day sums).
 QString billDayText(const QDateTime& value);
 
-// An amount as it is shown and stored, "0.00".
-double roundCents(double value);
-// A price as the history keeps it, to four decimals.
-double roundPrice(double value);
+// An amount as it is shown and stored, "0.00"; a price as the history keeps it, to four decimals. The one
+// rounding of the programs and the server (decimalround.h).
+using Platform::roundCents;
+inline double roundPrice(double value) {
+    return Platform::roundMoney(value);
+}
 
 } // namespace Rules

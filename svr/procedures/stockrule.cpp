@@ -59,12 +59,4 @@ qint64 wholePairs(double change) {
     return std::llround(change);
 }
 
-double roundMoney(double value) {
-    return std::round(value * 10000.0) / 10000.0;
-}
-
-double roundCents(double value) {
-    return std::round(value * 100.0) / 100.0;
-}
-
 } // namespace Sedran

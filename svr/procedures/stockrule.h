@@ -1,6 +1,8 @@
 #pragma once
 // How a bill line moves the stock of its goods: the arithmetic of each bill type, free of any database.
 
+#include "platform/dataset/decimalround.h"
+
 #include <QString>
 #include <optional>
 
@@ -37,9 +39,8 @@ double weightedAveragePrice(double stock, double average, double quantity, doubl
 // The change of a size column (码34 .. 码44), which counts whole pairs.
 qint64 wholePairs(double change);
 
-// Rounded to the four decimals of a money column.
-double roundMoney(double value);
-// Rounded to cents.
-double roundCents(double value);
+// Rounded to the four decimals of a money column, and to cents, as the windows and the till round.
+using Platform::roundCents;
+using Platform::roundMoney;
 
 } // namespace Sedran

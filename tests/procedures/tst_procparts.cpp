@@ -137,6 +137,25 @@ private slots:
         QCOMPARE(roundMoney(2.66666), 2.6667);
         QCOMPARE(roundCents(2.675000001), 2.68);
     }
+
+    // The procedures round as the windows and the till do: half away from zero on the decimal value, so a
+    // half cent held just below it in binary (1.005, 2.675) is not lost on the server alone.
+    void roundingOnTheDecimalValue_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("cents");
+        QTest::addColumn<double>("money"); // four decimals
+        QTest::newRow("1.005") << 1.005 << 1.01 << 1.005;
+        QTest::newRow("2.675") << 2.675 << 2.68 << 2.675;
+        QTest::newRow("-2.675") << -2.675 << -2.68 << -2.675;
+        QTest::newRow("0.285 × 3") << 0.285 * 3 << 0.86 << 0.855;
+        QTest::newRow("1.00005") << 1.00005 << 1.0 << 1.0001;
+        QTest::newRow("just below a half") << 1.00499 << 1.0 << 1.005;
+    }
+    void roundingOnTheDecimalValue() {
+        QFETCH(double, value);
+        QTEST(roundCents(value), "cents");
+        QTEST(roundMoney(value), "money");
+    }
 };
 
 KV_TEST_CORE(TestProcParts)

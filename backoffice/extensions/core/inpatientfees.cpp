@@ -2,8 +2,8 @@
 
 #include "backoffice/masterdata/core/searchquery.h"
 #include "platform/dataset/dataerror.h"
-
-#include <cmath>
+#include "platform/dataset/decimalround.h"
+#include "rules/bills/linearithmetic.h"
 
 namespace Kavrel {
 
@@ -14,11 +14,6 @@ namespace {
 const QString kFeeItemTable = u"kuchun"_s;
 const QString kNoCategoryRows = u"子路径 is null"_s;
 constexpr int kFeeItemLimit = 200;
-
-double roundedTo(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
-    return std::round(value * scale) / scale;
-}
 
 } // namespace
 
@@ -48,15 +43,14 @@ double FeeLinePrice(const FeeItemPrice& item, const std::optional<FeeRule>& rule
     const std::optional<double> base = item.column ? item.column(rule->basis) : std::nullopt;
     if (!base)
         throw Platform::DataError(u"自动调价的调价类型“%1”不是商品的价格列。"_s.arg(rule->basis));
-    return roundedTo(*base + *base * rule->markup * 0.01, 4);
+    return Platform::roundMoney(*base + *base * rule->markup * 0.01);
 }
 
 FeeLineAmounts FeeLineAmountsOf(double quantity, double price, double discount, double unitsFactor,
                                 double selfPayRatio) {
     FeeLineAmounts line;
-    const double factor = discount != 0 ? discount * 0.01 : 1.0;
-    line.amount = roundedTo(quantity * factor * price, 2);
-    line.selfPaid = roundedTo(line.amount * selfPayRatio * 0.01, 4);
+    line.amount = Rules::LineAmount(quantity, price, discount);
+    line.selfPaid = Platform::roundMoney(line.amount * selfPayRatio * 0.01);
     line.stockQuantity = unitsFactor > 0 ? unitsFactor * quantity : quantity;
     return line;
 }
@@ -83,7 +77,7 @@ FeeTotals SumFees(const QList<FeeLine>& lines) {
 }
 
 QString FeeTotalText(double value) {
-    return QString::number(roundedTo(value, 1) + 0.0, 'f', 1); // + 0.0: never "-0.0"
+    return QString::number(Platform::roundDecimal(value, 1), 'f', 1);
 }
 
 std::optional<QString> FeePriceFormat(const QString& decimals) {

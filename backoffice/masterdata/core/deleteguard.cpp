@@ -2,12 +2,12 @@
 
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/decimalround.h"
 #include "platform/dataset/formatfloat.h"
 #include "rules/membership/retailcustomer.h"
 #include "rules/providers/catalogue.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace Kavrel {
 
@@ -17,7 +17,7 @@ namespace {
 
 // Stored figures carry more decimals than are shown: what rounds to 0.00 is nothing to lose.
 bool isNothing(double value) {
-    return std::round(value * 100) == 0;
+    return Platform::roundCents(value) == 0;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "backoffice/membership/core/carddelete.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/decimalround.h"
 #include "platform/dataset/formatfloat.h"
 
 #include <cmath>
@@ -14,7 +15,7 @@ DeleteStep CardDeleteStep(const QString& number, double balance, double points) 
     // points below 0 (returns took back more than the card held) are owed by the member, not to him.
     QStringList held;
     QStringList what;
-    if (std::round(balance * 100) > 0) {
+    if (Platform::roundCents(balance) > 0) {
         held << u"余额 %1 元"_s.arg(Platform::formatFloat(u"0.00"_s, balance));
         what << u"余额"_s;
     }
