@@ -1,11 +1,11 @@
 #include "svr/execution/sqliterows.h"
 
 #include "platform/dataset/dataerror.h"
+#include "platform/dataset/decimalround.h"
 #include "platform/remote/wiremessage.h"
 #include "svr/execution/resultcolumns.h"
 #include "svr/execution/sqlitestatement.h"
 
-#include <cmath>
 #include <sqlite3.h>
 
 namespace Platform {
@@ -112,7 +112,7 @@ void writeColumn(Wire::RowEncoder& rows, sqlite3_stmt* statement, int column, Fi
             return;
         }
         if (type == FieldType::Money) {
-            out.number(std::round(sqlite3_column_double(statement, column) * 10000.0) / 10000.0);
+            out.number(Platform::roundMoney(sqlite3_column_double(statement, column)));
             return;
         }
         break;
