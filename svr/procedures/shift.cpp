@@ -1,4 +1,5 @@
 #include "platform/dataset/dataerror.h"
+#include "rules/bills/shiftfigures.h"
 #include "rules/bills/shiftrows.h"
 #include "svr/procedures/datetext.h"
 #include "svr/procedures/pilianluri.h"
@@ -96,7 +97,7 @@ ProcedureResult handOver(const SqlRunner& sql, const ProcParams& params) {
         return result;
     // The amount due is that of the figures handed over. The window's (@jinhe) was summed when it opened:
     // a sale stored since on the cashier's other till was counted in 实收金额 and left out of what he owed.
-    const double due = roundCents(shift.received - shift.paidOut + shift.drawer);
+    const double due = Rules::ShiftAmountDue(shift.received, shift.paidOut, shift.drawer);
     const double handedIn = roundCents(params.number(QStringLiteral("@jiange"), 0));
 
     // 钱箱金额 keeps the cash in the drawer at the start, which the shift inquiry shows beside the figures.
@@ -104,7 +105,7 @@ ProcedureResult handOver(const SqlRunner& sql, const ProcParams& params) {
                 "INSERT INTO banbei (操作员, 结束时间, Pos销售, 实收金额, Pos退货, 实付金额, 应交金额, "
                 "实交金额, 欠交金额, 钱箱金额) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {cashier, dateTimeText(QDateTime::currentDateTime()), shift.sales, shift.received, shift.returns,
-             shift.paidOut, due, handedIn, roundCents(due - handedIn), shift.drawer});
+             shift.paidOut, due, handedIn, Rules::ShiftShortfall(due, handedIn), shift.drawer});
     result.rowsAffected =
         sql.runCount(QStringLiteral("UPDATE vipminxi SET 交班 = ? WHERE ") + shiftRowsWhere(),
                      {Platform::bitValue(true), cashier, Platform::bitValue(false)});

@@ -3,6 +3,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/formatfloat.h"
 #include "rules/bills/postingvalues.h"
+#include "rules/bills/shiftfigures.h"
 #include "rules/providers/catalogue.h"
 
 #include <QStringEncoder>
@@ -72,7 +73,7 @@ ShiftFigures figuresOf(Platform::ClientDataSet& procedure) {
     f.drawer = column(8)->AsString();
     f.due = Platform::formatFloat(
         QStringLiteral("0.00"),
-        Rules::roundCents(column(2)->AsFloat() - column(4)->AsFloat() + column(8)->AsFloat()));
+        Rules::ShiftAmountDue(column(2)->AsFloat(), column(4)->AsFloat(), column(8)->AsFloat()));
     return f;
 }
 

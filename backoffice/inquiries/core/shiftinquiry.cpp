@@ -2,6 +2,7 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/formatfloat.h"
+#include "rules/bills/shiftfigures.h"
 
 namespace Kavrel {
 
@@ -111,8 +112,8 @@ std::optional<OpenShiftRow> OpenShift(const QString& operatorName, const ShiftFi
     row.start = figures.start;
     row.end = shiftinquiry::momentText(now);
     row.drawer = figures.drawer;
-    row.due =
-        Platform::formatFloat(shiftinquiry::kMoney, figures.received - figures.paidOut + figures.drawer);
+    row.due = Platform::formatFloat(shiftinquiry::kMoney,
+                                    Rules::ShiftAmountDue(figures.received, figures.paidOut, figures.drawer));
     return row;
 }
 
