@@ -188,7 +188,7 @@ private:
     bool Edit7KeyPress(QKeyEvent& key);  // amount paid out (returns): amount keys
     bool TenderRule();                   // false: the save stops, nothing stored
     bool ConfirmUnpricedGoods();         // false: the save stops, the first unpriced line's price at hand
-    bool ConfirmQuantities();       // false: the save stops, the first unsellable line's quantity at hand
+    bool ConfirmQuantities();       // false: the save stops, the first line the sign rule refuses at hand
     bool ConfirmRecalledSaleGone(); // false: the cashier keeps a recalled sale another till may have stored
     // Before a save after one whose connection went: false when that attempt was stored (the sale now
     // shown saved under its number) or the server cannot say (said); true to save as usual.

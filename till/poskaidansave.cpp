@@ -11,9 +11,11 @@
 #include "platform/ui/messagebox.h"
 #include "rules/bills/billlines.h"
 #include "rules/bills/linegoods.h"
+#include "rules/bills/linesigns.h"
 #include "till/core/lineentry.h"
 #include "till/core/saleline.h"
 #include "till/core/tender.h"
+#include "till/core/tillmodes.h"
 #include "till/core/tillrights.h"
 #include "till/core/tillsave.h"
 #include "till/core/unpricedgoods.h"
@@ -87,16 +89,18 @@ bool TForm9::ConfirmUnpricedGoods() {
     return false;
 }
 
-// A sale's line at a quantity of 0.00 or below would pay out or store a bill without goods: the save stops
-// with the goods named and the first such line's quantity cell at hand. A return takes its lines as typed.
+// A sale's line at a quantity of 0.00 or below, or a price below 0, would pay out or store a bill without
+// goods (the bills' sign rule): the save stops with the goods named and the first such line's cell at hand.
+// A return takes its lines as typed.
 bool TForm9::ConfirmQuantities() {
-    const UnsellableQuantities unsellable = FindUnsellableQuantities(*ClientDataSet1);
-    if (m_return || unsellable.none())
+    const std::optional<Rules::LineSignRefusal> refusal =
+        Rules::FindLineSignRefusal(m_return ? kReturnCaption : kSaleCaption, *ClientDataSet1);
+    if (!refusal)
         return true;
-    Platform::informationBox(UnsellableQuantityMessage(unsellable.names), Platform::kInfoTitle, this);
-    ClientDataSet1->SetRecNo(unsellable.firstLine + 1);
+    Platform::informationBox(refusal->message, Platform::kInfoTitle, this);
+    ClientDataSet1->SetRecNo(refusal->line + 1);
     DBGrid1->setFocus();
-    DBGrid1->setSelectedField(QStringLiteral("领取数量"));
+    DBGrid1->setSelectedField(refusal->field);
     return false;
 }
 

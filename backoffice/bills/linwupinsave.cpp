@@ -131,6 +131,11 @@ void TForm9::SpeedButton1Click() {
          : outcome.focus == Rules::SaveFocus::Lines           ? static_cast<QWidget*>(DBGrid1)
                                                               : Edit2)
             ->setFocus();
+        // The line refused, with the cell to correct at hand.
+        if (outcome.focus == Rules::SaveFocus::Lines && outcome.line >= 0) {
+            ClientDataSet1->SetRecNo(outcome.line + 1);
+            DBGrid1->setSelectedField(outcome.field);
+        }
         break;
     case Rules::SaveStatus::Failed:
         // Where the connection went with the commit, the server may have stored the bill: the next save

@@ -5,6 +5,7 @@
 #include "platform/remote/clienttransaction.h"
 #include "rules/bills/billtypes.h"
 #include "rules/bills/linearithmetic.h"
+#include "rules/bills/linesigns.h"
 #include "rules/bills/memberpoints.h"
 #include "rules/bills/partnerbalance.h"
 #include "rules/bills/postingdaysums.h"
@@ -43,15 +44,30 @@ std::optional<SaveOutcome> checkDiscount(const BillDocument& bill) {
     return SaveOutcome{SaveStatus::Refused, kDiscountAboveAmountMessage, SaveFocus::Discount, {}};
 }
 
+SaveOutcome refusedLine(const QString& message, int line, const QString& field) {
+    SaveOutcome outcome{SaveStatus::Refused, message, SaveFocus::Lines, {}};
+    outcome.line = line;
+    outcome.field = field;
+    return outcome;
+}
+
 // A line beyond what a shop types; the message names its goods.
 std::optional<SaveOutcome> checkLineSizes(const BillDocument& bill) {
-    for (const BillLine& line : bill.lines)
+    for (int row = 0; row < bill.lines.size(); ++row) {
+        const BillLine& line = bill.lines[row];
         if (const std::optional<QString> value = OversizedLineValue(line.quantity, line.price, line.amount))
-            return SaveOutcome{SaveStatus::Refused,
-                               OversizedLineMessage(Platform::TrimBlanks(line.name), *value),
-                               SaveFocus::Lines,
-                               {}};
+            return refusedLine(OversizedLineMessage(Platform::TrimBlanks(line.name), *value), row,
+                               *value == QLatin1String("数量") ? QStringLiteral("领取数量") : *value);
+    }
     return std::nullopt;
+}
+
+// A line of a sale, a purchase or an order at a quantity of 0 or below, or a price below 0.
+std::optional<SaveOutcome> checkLineSigns(const BillDocument& bill) {
+    const std::optional<LineSignRefusal> refusal = FindLineSignRefusal(bill.header.billType, bill.lines);
+    if (!refusal)
+        return std::nullopt;
+    return refusedLine(refusal->message, refusal->line, refusal->field);
 }
 
 // A transfer into the warehouse it leaves moves nothing and would only write history. The target box keeps
@@ -194,6 +210,8 @@ SaveOutcome saveBill(Platform::AppServer& server, BillDocument& bill, bool saveE
         if (std::optional<SaveOutcome> refused = checkDiscount(bill))
             return *refused;
         if (std::optional<SaveOutcome> refused = checkLineSizes(bill))
+            return *refused;
+        if (std::optional<SaveOutcome> refused = checkLineSigns(bill))
             return *refused;
         if (beforePosting && !beforePosting(bill))
             return {};

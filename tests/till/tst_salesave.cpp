@@ -578,37 +578,49 @@ private slots:
     }
 
     // A line at no quantity or below it, typed into its cell, stored a bill without goods or paid the
-    // customer out and took the goods back into stock outside the return's mode: the save stops with the
-    // goods named and that line's quantity at hand; mended, the sale is stored.
+    // customer out and took the goods back into stock outside the return's mode; so did a price below 0.
+    // The bills' sign rule stops the save with the goods named and that line's cell at hand; mended, the
+    // sale is stored.
     void unsellableQuantityStopsTheSave_data() {
         QTest::addColumn<int>("command");
-        QTest::addColumn<QString>("quantity");
-        QTest::newRow("保存, 0") << int(Qt::Key_F11) << u"0"_qs;
-        QTest::newRow("保存, -2") << int(Qt::Key_F11) << u"-2"_qs;
-        QTest::newRow("保存, 0.001 shows as 0.00") << int(Qt::Key_F11) << u"0.001"_qs;
-        QTest::newRow("打印, -2") << int(Qt::Key_Home) << u"-2"_qs;
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("mended");
+        QTest::addColumn<QString>("message");
+        const QString quantity = u"商品“芬达”的数量必须大于 0，不能过帐。退货请在退货中录入。"_qs;
+        const QString price = u"商品“芬达”的单价不能小于 0，不能过帐。"_qs;
+        QTest::newRow("保存, 0") << int(Qt::Key_F11) << u"领取数量"_qs << u"0"_qs << u"1"_qs << quantity;
+        QTest::newRow("保存, -2") << int(Qt::Key_F11) << u"领取数量"_qs << u"-2"_qs << u"1"_qs << quantity;
+        QTest::newRow("保存, 0.001 shows as 0.00")
+            << int(Qt::Key_F11) << u"领取数量"_qs << u"0.001"_qs << u"1"_qs << quantity;
+        QTest::newRow("打印, -2") << int(Qt::Key_Home) << u"领取数量"_qs << u"-2"_qs << u"1"_qs << quantity;
+        QTest::newRow("保存, price -4") << int(Qt::Key_F11) << u"单价"_qs << u"-4"_qs << u"4"_qs << price;
     }
     void unsellableQuantityStopsTheSave() {
         QFETCH(int, command);
-        QFETCH(QString, quantity);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, mended);
+        QFETCH(QString, message);
+        QVERIFY(server().exec(u"update chaozhuoyuan set A1 = ? where 姓名 = '收银员'"_qs, {true}));
         const qint64 before = counter("i14");
         auto window = tenDue(u"20"_qs);
         window->ClientDataSet1->SetRecNo(1); // 芬达
-        QVERIFY(typeInCell(*window, u"领取数量"_qs, quantity));
+        QVERIFY(typeInCell(*window, field, value));
         window->ClientDataSet1->SetRecNo(2);
         MessageCapture capture;
         key(*window, Qt::Key(command));
-        QCOMPARE(capture.texts(), QStringList{UnsellableQuantityMessage({u"芬达"_qs})});
+        QCOMPARE(capture.texts(), QStringList{message});
         QCOMPARE(counter("i14"), before);
         QVERIFY(portBytes().isEmpty());
         QVERIFY(window->SpeedButton1->isEnabled());
         QCOMPARE(window->ClientDataSet1->RecNo(), 1);
-        QCOMPARE(window->DBGrid1->selectedField()->FieldName(), u"领取数量"_qs);
+        QCOMPARE(window->DBGrid1->selectedField()->FieldName(), field);
         QVERIFY(window->DBGrid1->isAncestorOf(QApplication::focusWidget()));
 
-        QVERIFY(typeInCell(*window, u"领取数量"_qs, u"1"_qs));
+        QVERIFY(typeInCell(*window, field, mended));
         key(*window, Qt::Key(command));
-        QCOMPARE(capture.texts(), QStringList{UnsellableQuantityMessage({u"芬达"_qs})}); // said once
+        QCOMPARE(capture.texts(), QStringList{message}); // said once
         QCOMPARE(counter("i14"), before + 1);
         QCOMPARE(count(u"select count(*) from shanchaxin where 单据号 = ?"_qs, {window->Edit1->text()}), 2);
     }

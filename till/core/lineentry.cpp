@@ -11,8 +11,6 @@
 #include "till/core/saledatasets.h"
 #include "till/core/tillrights.h"
 
-#include <cmath>
-
 namespace Tolvin {
 
 using Platform::ClientDataSet;
@@ -36,18 +34,6 @@ bool blank(const ClientDataSet& lines, const QString& name) {
 }
 
 } // namespace
-
-UnsellableQuantities FindUnsellableQuantities(const ClientDataSet& lines) {
-    // What the line shows and the save stores: the quantity to two decimals.
-    return Rules::FindGoodsOfLines(lines, [&](int row) {
-        return Rules::LineHoldsGoods(lines, row) &&
-               std::llround(lines.ValueAt(row, field(lines, u"领取数量"_s).Index()).toDouble() * 100) <= 0;
-    });
-}
-
-QString UnsellableQuantityMessage(const QStringList& names) {
-    return u"商品%1的数量必须大于 0，不能过帐。退货请在退货中录入。"_s.arg(Rules::QuotedGoodsNames(names));
-}
 
 SaleLineEntry::SaleLineEntry(const SaleLineDataSets& data, SaleLineContext context)
     : m_data(data), m_context(std::move(context)) {

@@ -60,15 +60,6 @@ struct SaleLineContext {
 // goods back into stock outside the return's mode, or store a bill without goods.
 inline constexpr double kLeastSaleQuantity = 1;
 
-// A sale's lines whose goods stand at a quantity of 0.00 or below (typed into the quantity cell): such a
-// sale is not stored. A blank line holds no goods and does not count.
-using UnsellableQuantities = Rules::GoodsOfLines;
-
-// The lines of a sale at a quantity that sells nothing; the current line stays.
-UnsellableQuantities FindUnsellableQuantities(const Platform::ClientDataSet& lines);
-// Said when a sale with such lines is to be stored.
-QString UnsellableQuantityMessage(const QStringList& names);
-
 class SaleLineEntry {
 public:
     // Installs the handlers of the line fields 单位, 单价 and 追踪.
