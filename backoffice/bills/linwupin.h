@@ -278,6 +278,10 @@ private:
     void FillUnitList();
     void CancelExtraUnit();
     bool UpdateBillTotals();
+    bool FocusOnNoInput() const; // a button of the window was clicked: a typed 实收金额 is held
+    // False, with the new total proposed and the clerk told, when the total moved under a typed amount
+    // since `typed` was read.
+    bool PaidAmountStands(bool typed);
 
     std::unique_ptr<Rules::BillLines> m_lines;
     std::unique_ptr<Rules::BillLinePricing> m_pricing;

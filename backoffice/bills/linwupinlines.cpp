@@ -7,6 +7,8 @@
 #include "platform/ui/messagebox.h"
 #include "rules/bills/linearithmetic.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
 
 namespace Kavrel {
@@ -117,9 +119,8 @@ bool TForm9::DBGrid1KeyDown(QKeyEvent& key) {
     return true;
 }
 
-// Leaving the grid posts the line being edited; an empty grid gets one empty line. A typed 实收金额 stands
-// through that post: the grid is left for 保存 as often as for anything else, and the total would take the
-// place of the 0 of a sale on credit between the click and the save, unseen.
+// Leaving the grid posts the line being edited; an empty grid gets one empty line. A total it changes is
+// proposed as 实收金额, unless the grid was left by a click on a button (PaidAmount).
 void TForm9::DBGrid1Exit() {
     if (!ClientDataSet1->Active() || DBGrid1->isReadOnly())
         return;
@@ -129,8 +130,14 @@ void TForm9::DBGrid1Exit() {
         else
             ClientDataSet1->Edit();
     }
-    const Rules::FlagScope hold(m_paid.held, true);
+    const Rules::FlagScope hold(m_paid.held, FocusOnNoInput());
     ClientDataSet1->Post();
+}
+
+// A click on a button of the window (保存, 打印), which takes no focus, or on its frame.
+bool TForm9::FocusOnNoInput() const {
+    const QWidget* now = QApplication::focusWidget();
+    return now && (now == parentWidget() || now == this || qobject_cast<const QAbstractButton*>(now));
 }
 
 void TForm9::SpeedButton10Click() {

@@ -30,10 +30,11 @@ void TForm9::ConnectPricing() {
     m_lines->hooks.unitChanged = [this] { ClientDataSet1CDSDesigner4Change(); };
     m_lines->hooks.sizeRefused = [this] { ClientDataSet1CDSDesigner29Change(); };
     // A line priced or counted anew shows in the totals at once, not only once it is posted: a cell left
-    // for another of the same line, or for 保存, keeps the line in edit. A typed 实收金额 stands until the
-    // line is posted (PaidAmount).
+    // for another of the same line, or for 保存, keeps the line in edit. A total it changes is proposed as
+    // 实收金额 at once, over an amount typed for the old one, unless a click on a button wrote the cell
+    // (PaidAmount).
     m_lines->hooks.figuresChanged = [this] {
-        const Rules::FlagScope hold(m_paid.held, true);
+        const Rules::FlagScope hold(m_paid.held, FocusOnNoInput());
         UpdateBillTotals();
     };
     ClientDataSet2->OnCalcFields = [this](Platform::ClientDataSet&) { ClientDataSet2CalcFields(); };

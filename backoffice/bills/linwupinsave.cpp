@@ -86,16 +86,19 @@ void TForm9::SpeedButton1Click() {
         return;
     if (SpeedButton1->isEnabled() && !SettleLostSave())
         return;
-    // An amount typed into 实收金额 is what the bill records, whatever posting the line being edited does
-    // to the total.
-    const Rules::FlagScope hold(m_paid.held, true);
+    // The click took the focus from a cell still being typed into, or the save writes it with its line: a
+    // total that changes so, over an amount typed for the old one, is proposed in its place, and the clerk
+    // sees it before anything is stored.
+    const bool paidTyped = m_paid.IsTyped();
     if (!UpdateBillTotals()) {
         Platform::informationBox(DiscountRefusal().value_or(QString()));
         Edit12->setFocus();
         return;
     }
+    if (!PaidAmountStands(paidTyped))
+        return;
     if (!Type()->paidLabel.isEmpty() && SpeedButton1->isEnabled()) {
-        const PaidAmountReading paid = ReadPaidAmount(Type()->paidLabel, Edit7->text());
+        const PaidAmountReading paid = ReadPaidAmount(Type()->paidLabel, Edit7->text(), !m_paid.IsTyped());
         if (!paid.amount) {
             Platform::informationBox(paid.refusal);
             Edit7->setFocus();
@@ -104,13 +107,17 @@ void TForm9::SpeedButton1Click() {
     }
     Rules::BillDocument bill = Document();
     const Rules::SaveOutcome outcome = Rules::saveBill(
-        *ServerFor(this), bill, SpeedButton1->isEnabled(), [this](Rules::BillDocument& posted) {
+        *ServerFor(this), bill, SpeedButton1->isEnabled(), [this, paidTyped](Rules::BillDocument& posted) {
             if (!MaySaveUnpricedLines())
                 return false;
             SpeedButton1->setEnabled(false);
             if (ClientDataSet1->State() != Platform::DataSetState::Browse)
                 ClientDataSet1->Post();
             UpdateBillTotals();
+            if (!PaidAmountStands(paidTyped)) {
+                SpeedButton1->setEnabled(true);
+                return false;
+            }
             posted = Document();
             return true;
         });
@@ -146,6 +153,14 @@ void TForm9::SpeedButton1Click() {
         Platform::RefreshQuietly([this] { MakeBillNumber(); });
         break;
     }
+}
+
+bool TForm9::PaidAmountStands(bool typed) {
+    if (!typed || m_paid.IsTyped())
+        return true;
+    Platform::informationBox(PaidAmountGaveWayMessage(Type()->paidLabel, Edit6->text()));
+    Edit7->setFocus();
+    return false;
 }
 
 // A save whose connection went at the commit may have been stored: the server is asked before the bill is

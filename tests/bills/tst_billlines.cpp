@@ -413,15 +413,16 @@ private slots:
             << QStringList{u"total 0.00>53.00"_s, u"typed"_s, u"total 53.00>53.00"_s, u"total 53.00>63.60"_s,
                            u"total 63.60>63.60"_s}
             << QStringList{u"53.00"_s, u"-"_s, u"63.60"_s, u"63.60"_s};
-        QTest::newRow("held by the save: a typed amount stands whatever the total")
+        QTest::newRow("held by a click: a typed amount stands whatever the total")
             << QStringList{u"typed"_s, u"held"_s, u"total 53.00>63.60"_s} << QStringList{u"-"_s};
-        QTest::newRow("held by the save: an untyped amount follows the total")
+        QTest::newRow("held by a click: an untyped amount follows the total")
             << QStringList{u"held"_s, u"total 53.00>63.60"_s} << QStringList{u"63.60"_s};
-        // A line being edited holds a typed amount; its post, with the total unchanged since, lets it go.
-        QTest::newRow("held by a line in edit, then posted")
+        // The total that moved while held is proposed at the next recomputation, unchanged as it may be (the
+        // save's, which then shows it to the clerk).
+        QTest::newRow("held, then recomputed")
             << QStringList{u"typed"_s, u"held"_s, u"total 53.00>63.60"_s, u"free"_s, u"total 63.60>63.60"_s}
             << QStringList{u"-"_s, u"63.60"_s};
-        QTest::newRow("held by a line in edit, typed again before its post")
+        QTest::newRow("held, typed again before the next recomputation")
             << QStringList{u"typed"_s, u"held"_s,  u"total 53.00>63.60"_s,
                            u"free"_s,  u"typed"_s, u"total 63.60>63.60"_s}
             << QStringList{u"-"_s, u"-"_s};
@@ -450,28 +451,36 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("amount"); // -1: refused
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("credit") << u"实收金额"_s << u"0"_s << 0.0 << QString();
-        QTest::newRow("blank reads 0") << u"实收金额"_s << u"  "_s << 0.0 << QString();
-        QTest::newRow("part") << u"实付金额"_s << u" 60.5 "_s << 60.5 << QString();
-        QTest::newRow("more than the total") << u"实收金额"_s << u"100"_s << 100.0 << QString();
-        QTest::newRow("negative") << u"实收金额"_s << u"-5"_s << -1.0 << u"实收金额不能为负数，请重输。"_s;
-        QTest::newRow("a lone minus") << u"实付金额"_s << u"-"_s << -1.0 << u"实付金额输入不正确，请重输。"_s;
+        QTest::addColumn<bool>("proposed"); // the text is the total the window proposed, not typed
+        QTest::newRow("credit") << u"实收金额"_s << u"0"_s << 0.0 << QString() << false;
+        QTest::newRow("blank reads 0") << u"实收金额"_s << u"  "_s << 0.0 << QString() << false;
+        QTest::newRow("part") << u"实付金额"_s << u" 60.5 "_s << 60.5 << QString() << false;
+        QTest::newRow("more than the total") << u"实收金额"_s << u"100"_s << 100.0 << QString() << false;
+        QTest::newRow("negative") << u"实收金额"_s << u"-5"_s << -1.0 << u"实收金额不能为负数，请重输。"_s
+                                  << false;
+        QTest::newRow("a lone minus")
+            << u"实付金额"_s << u"-"_s << -1.0 << u"实付金额输入不正确，请重输。"_s << false;
         QTest::newRow("two points") << u"实收金额"_s << u"1.2.3"_s << -1.0
-                                    << u"实收金额输入不正确，请重输。"_s;
+                                    << u"实收金额输入不正确，请重输。"_s << false;
         QTest::newRow("minus inside")
-            << u"实收金额"_s << u"1-2"_s << -1.0 << u"实收金额输入不正确，请重输。"_s;
+            << u"实收金额"_s << u"1-2"_s << -1.0 << u"实收金额输入不正确，请重输。"_s << false;
         QTest::newRow("typed behind the proposed total")
-            << u"实付金额"_s << u"295.00100"_s << -1.0 << u"实付金额输入不正确，请重输。"_s;
+            << u"实付金额"_s << u"295.00100"_s << -1.0 << u"实付金额输入不正确，请重输。"_s << false;
         QTest::newRow("a part of a cent")
-            << u"实收金额"_s << u"0.005"_s << -1.0 << u"实收金额输入不正确，请重输。"_s;
-        QTest::newRow("zeros after the cents") << u"实收金额"_s << u"12.3000"_s << 12.3 << QString();
-        QTest::newRow("a point without cents") << u"实付金额"_s << u"7."_s << 7.0 << QString();
+            << u"实收金额"_s << u"0.005"_s << -1.0 << u"实收金额输入不正确，请重输。"_s << false;
+        QTest::newRow("a negative total proposed: a return of less than nothing")
+            << u"实付金额"_s << u"-12.00"_s << -12.0 << QString() << true;
+        QTest::newRow("no number is refused however it came")
+            << u"实付金额"_s << u"1.2.3"_s << -1.0 << u"实付金额输入不正确，请重输。"_s << true;
+        QTest::newRow("zeros after the cents") << u"实收金额"_s << u"12.3000"_s << 12.3 << QString() << false;
+        QTest::newRow("a point without cents") << u"实付金额"_s << u"7."_s << 7.0 << QString() << false;
     }
     void paidAmountAsTheSaveReadsIt() {
         QFETCH(QString, label);
         QFETCH(QString, text);
         QFETCH(double, amount);
-        const PaidAmountReading read = ReadPaidAmount(label, text);
+        QFETCH(bool, proposed);
+        const PaidAmountReading read = ReadPaidAmount(label, text, proposed);
         QCOMPARE(read.amount.value_or(-1), amount);
         QTEST(read.refusal, "refusal");
     }

@@ -181,18 +181,16 @@ private slots:
     }
 
     // After the amount was typed the lines changed: the new total is proposed and stored, nothing owed, also
-    // while the changed line is still being edited, whose figures the totals follow before it is posted.
-    // A typed amount gives way to a total that a posted line changed; it stands through 保存 over a line
-    // still being edited, as it stands when typed after the change; an amount nobody typed follows the line
-    // into the total.
+    // while the changed line is still being edited, whose figures the totals follow before it is posted. An
+    // amount typed after the change stands through 保存; an amount nobody typed follows the line into the
+    // total.
     void changedLinesProposeTheTotalAgain_data() {
         QTest::addColumn<QString>("paid"); // typed before the line's change, after it, or not at all
         QTest::addColumn<bool>("postedBeforeSave");
         QTest::addColumn<QString>("shownAtSave");
         QTest::addColumn<double>("owed");
         QTest::newRow("typed, then the lines changed") << u"before"_s << true << u"63.60"_s << 0.0;
-        // The click on 保存 ends the cell: the 0 of a sale on credit stands, as the box showed it.
-        QTest::newRow("typed, then a line still edited at 保存") << u"before"_s << false << u"0"_s << 63.6;
+        QTest::newRow("typed, then a line still edited at 保存") << u"before"_s << false << u"63.60"_s << 0.0;
         QTest::newRow("typed after a line still edited at 保存") << u"after"_s << false << u"0"_s << 63.6;
         QTest::newRow("not typed, a line still edited at 保存") << QString() << false << u"63.60"_s << 0.0;
     }
@@ -219,13 +217,13 @@ private slots:
     }
 
     // The click on 保存 leaves the line grid, which posts the line being edited: the 0 typed for a sale on
-    // credit still stands and is stored.
+    // credit after the line's change still stands and is stored.
     void leavingTheGridForSaveKeepsTheTypedAmount() {
         MessageCapture capture;
         TForm9* sale = bill(u"N2"_s, u"王五"_s, u"可乐"_s, 5);
         QVERIFY(sale);
-        typePaid(*sale, u"0"_s);
         setQuantity(*sale, 6, false);
+        typePaid(*sale, u"0"_s);
         emit sale->DBGrid1->exited();
         QCOMPARE(sale->ClientDataSet1->State(), Platform::DataSetState::Browse);
         QCOMPARE(sale->Edit6->text(), u"63.60"_s);

@@ -15,6 +15,10 @@ std::optional<QString> PaidAmount::Recomputed(const QString& oldTotal, const QSt
     return newTotal;
 }
 
+QString PaidAmountGaveWayMessage(const QString& label, const QString& total) {
+    return QStringLiteral("合计金额已变为 %1，%2已随之改为 %1，请核对后再保存。").arg(total, label);
+}
+
 namespace {
 // Digits after the point beyond the cents, trailing zeros aside: "295.00100", the proposed total with a
 // typed 100 behind it, would otherwise be read as 295.001 and store a part payment as the whole.
@@ -30,11 +34,11 @@ bool beyondTheCents(const QString& text) {
 }
 } // namespace
 
-PaidAmountReading ReadPaidAmount(const QString& label, const QString& text) {
+PaidAmountReading ReadPaidAmount(const QString& label, const QString& text, bool proposed) {
     const Platform::NumberText number = Platform::ReadNumberText(text);
     if (number.isInvalid() || (number.isNumber() && beyondTheCents(text)))
         return {std::nullopt, label + QStringLiteral("输入不正确，请重输。")};
-    if (number.value < 0)
+    if (number.value < 0 && !proposed)
         return {std::nullopt, label + QStringLiteral("不能为负数，请重输。")};
     return {number.value, QString()};
 }
