@@ -265,7 +265,7 @@ private slots:
             auto* owner = box.findChild<QLineEdit*>(u"Edit10"_s);
             auto* seats = box.findChild<QLineEdit*>(u"Edit6"_s);
             seats->clear();
-            QTest::keyClicks(seats, u"1a2-"_s);
+            QTest::keyClicks(seats, u"1a2-"_s); // each key dropped is said
             QCOMPARE(seats->text(), u"12"_s);
             auto* count = box.findChild<QLineEdit*>(u"Edit23"_s);
             count->setFocus();
@@ -281,7 +281,7 @@ private slots:
             QTest::keyClick(owner, Qt::Key_F6);
             QVERIFY(plate->text().isEmpty()); // stored: the box starts again
         });
-        QCOMPARE(said, QStringList{});
+        QCOMPARE(said, (QStringList{u"座位数只能输入数字和小数点。"_s, u"座位数不能为负数。"_s}));
         QCOMPARE(fx.value(u"select 座位数 from car where 车牌号码 = '湘E2'"_s).toInt(), 12);
     }
 

@@ -543,6 +543,7 @@ private slots:
         QCOMPARE(fx.value(u"select 单价 from kuchun where 名称 = '芬达'"_s).toDouble(), 4.0);
     }
 
+    // The copy keeps the source's name and code until both are changed: each is refused unchanged.
     void copyAddStartsWithoutUnitsAndRefusesTheUnchangedName() {
         QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"可乐"_s));
         TForm8 box({list, list->ClientDataSet1, BoxMode::CopyAdd});
@@ -553,9 +554,69 @@ private slots:
         QCOMPARE(capture.last().text, u"名称已存在!，请重输!"_s);
         QCOMPARE(capture.last().title, u"提示信息!"_s);
         box.SetInputText(u"名称"_s, u"可乐 零度"_s);
+        QVERIFY(!box.BitBtn4Click());
+        QCOMPARE(capture.last().text, u"编号已存在!，请重输!"_s);
+        box.SetInputText(u"编号"_s, box.InputText(u"编号"_s) + u"0"_s);
         QVERIFY(box.BitBtn4Click());
         QCOMPARE(box.InputText(u"名称"_s), u"可乐 零度"_s);
         QCOMPARE(fx.value(u"select count(*) from kuchun where 名称 = '可乐 零度'"_s).toInt(), 1);
+    }
+
+    // A new goods item whose 编号 another goods item has is refused as a taken name is: a bill's search
+    // would list both and take the first. A category's code is no goods item's.
+    void goodsCodeTakenIsRefused() {
+        TForm8 box({list, list->ClientDataSet1, BoxMode::Add});
+        box.SetInputText(u"编号"_s, u" 102 "_s);
+        box.SetInputText(u"名称"_s, u"芬达"_s);
+        box.SetInputText(u"单位"_s, u"瓶"_s);
+        MessageCapture capture;
+        QVERIFY(!box.BitBtn4Click());
+        QCOMPARE(capture.texts(), QStringList{u"编号已存在!，请重输!"_s});
+        QCOMPARE(capture.last().title, u"提示信息!"_s);
+        QCOMPARE(fx.value(u"select count(*) from kuchun where 名称 = '芬达'"_s).toInt(), 0);
+        box.SetInputText(u"编号"_s, u"100"_s);
+        QVERIFY(box.BitBtn4Click());
+        QCOMPARE(fx.value(u"select 编号 from kuchun where 名称 = '芬达'"_s).toString(), u"100"_s);
+    }
+
+    // A goods item edited keeps its code, which its own unit rows carry too; another goods item's code is
+    // refused.
+    void editedGoodsKeepsItsCodeButTakesNoOther() {
+        QVERIFY(list->ClientDataSet1->Locate(u"名称"_s, u"可乐"_s));
+        TForm8 box({list, list->ClientDataSet1, BoxMode::Edit});
+        box.SetInputText(u"单价"_s, u"3.8"_s);
+        MessageCapture capture;
+        QVERIFY(box.BitBtn4Click());
+        QCOMPARE(fx.value(u"select 单价 from kuchun where 名称 = '可乐' and fujia is null"_s).toDouble(),
+                 3.8);
+        box.Button4->click(); // 下一记录: 雪碧
+        QCOMPARE(box.InputText(u"名称"_s), u"雪碧"_s);
+        box.SetInputText(u"编号"_s, u"101"_s);
+        QVERIFY(!box.BitBtn4Click());
+        QCOMPARE(capture.texts(), QStringList{u"编号已存在!，请重输!"_s});
+        QCOMPARE(fx.value(u"select count(*) from kuchun where 编号 = '101'"_s).toInt(), 2);
+    }
+
+    // A price box takes digits and the point; a minus sign or a letter typed into it is dropped, and the box
+    // says why rather than storing 5 for "-5" or "5a" without a word.
+    void priceBoxSaysWhyItDropsAKey_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("a minus sign") << u"-5"_s << QStringList{u"零售价不能为负数。"_s};
+        QTest::newRow("a letter") << u"5a"_s << QStringList{u"零售价只能输入数字和小数点。"_s};
+        QTest::newRow("digits and the point") << u"5.5"_s << QStringList();
+    }
+    void priceBoxSaysWhyItDropsAKey() {
+        QFETCH(QString, typed);
+        TForm8 box({list, list->ClientDataSet1, BoxMode::Add});
+        box.show();
+        auto* price = qobject_cast<QLineEdit*>(box.Input(u"单价"_s));
+        QVERIFY(price);
+        price->setFocus();
+        MessageCapture capture;
+        QTest::keyClicks(price, typed);
+        QTEST(capture.texts(), "said");
+        QCOMPARE(price->text(), typed == u"5.5"_s ? typed : u"5"_s);
     }
 
     void unitRowWithTheGoodsOwnUnitIsDropped() {

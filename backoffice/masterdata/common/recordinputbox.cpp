@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 
 namespace Kavrel {
 
@@ -47,6 +48,26 @@ public:
     }
 };
 
+// A number box takes the digits and the point; a key or a paste it drops is said, so that a price typed
+// as "-5" or "5元" does not go in as 5 without a word.
+class NumberEdit : public QLineEdit {
+public:
+    NumberEdit(const QString& label, QWidget* parent) : QLineEdit(parent) {
+        setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this));
+        connect(this, &QLineEdit::inputRejected, this,
+                [this, label] { informationBox(NumberKeyRefusal(label, m_typed), kTitle, this); });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QScopedValueRollback<QString> typed(m_typed, event->text());
+        QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    QString m_typed; // the key being handled; empty for a paste
+};
+
 QWidget* makeInput(const BoxInput& input, QWidget* parent) {
     switch (input.kind) {
     case InputKind::Choice: {
@@ -59,12 +80,8 @@ QWidget* makeInput(const BoxInput& input, QWidget* parent) {
     }
     case InputKind::Date:
         return new DateBox(parent);
-    case InputKind::Number: {
-        auto* edit = new QLineEdit(parent);
-        edit->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edit));
-        return edit;
-    }
+    case InputKind::Number:
+        return new NumberEdit(input.label, parent);
     case InputKind::Text:
         break;
     }

@@ -3,6 +3,7 @@
 #include "backoffice/masterdata/core/refusedrows.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/remote/clienttransaction.h"
+#include "rules/providers/catalogue.h"
 
 namespace Kavrel {
 
@@ -111,8 +112,16 @@ const RecordRules& GoodsRecordRules() {
             {u"自负比例"_s, u"自负比例"_s}};
         for (const auto& [field, label] : numbers)
             r.numbers.append({field, label, true, false});
+        // A code is typed at the till and in the bills to find one goods item: a second item of the same
+        // code would be listed beside it and the first taken. Its own unit rows carry its code.
         r.duplicates = {{u"名称"_s, std::make_shared<ProcedureDuplicateCheck>(u"spedit"_s, 56),
-                         u"名称已存在!，请重输!"_s}};
+                         u"名称已存在!，请重输!"_s},
+                        {u"编号"_s,
+                         std::make_shared<QueryDuplicateCheck>(
+                             Rules::Providers::kGoods,
+                             u"select 编号 from kuchun where 编号 = ? and (fujia is null or fujia <> '1') "
+                             "and (子路径 is null or 子路径 = '') limit 1"_s),
+                         u"编号已存在!，请重输!"_s}};
         // A goods item without a unit cannot be rung up at the till nor take stock by unit; a new shop's
         // unit list is empty, so the box would otherwise store one without a word.
         r.required = {{u"编号"_s, u"编号不能为空!"_s},

@@ -10,6 +10,12 @@ namespace Kavrel {
 
 using namespace Platform;
 
+QString NumberKeyRefusal(const QString& label, const QString& typed) {
+    if (typed.contains(u'-') || typed.contains(u'－'))
+        return QStringLiteral("%1不能为负数。").arg(label);
+    return QStringLiteral("%1只能输入数字和小数点。").arg(label);
+}
+
 std::optional<CheckStop> CheckRecord(const RecordRules& rules, RecordTexts& texts,
                                      const CheckContext& context) {
     for (const NumberRule& rule : rules.numbers) {
@@ -33,6 +39,9 @@ std::optional<CheckStop> CheckRecord(const RecordRules& rules, RecordTexts& text
     }
     for (const DuplicateRule& rule : rules.duplicates) {
         const QString text = texts.value(rule.field);
+        // Nothing typed takes nobody's value: a required field left empty is named as such below.
+        if (text.trimmed().isEmpty())
+            continue;
         // A stored value that begins with blanks is still the row's own: comparing it untrimmed would
         // find the row itself and refuse every edit of it.
         if (context.editing && text.trimmed() == context.list->FieldByName(rule.field)->AsString().trimmed())

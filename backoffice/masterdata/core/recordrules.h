@@ -54,6 +54,10 @@ struct CheckStop {
     QString field;   // the input to return to
 };
 
+// Why a number box dropped what was typed or pasted into it (it takes the digits and the point only): a
+// minus sign "零售价不能为负数。", anything else "零售价只能输入数字和小数点。".
+QString NumberKeyRefusal(const QString& label, const QString& typed);
+
 // Runs the rules in order: numbers, declared widths of the list's columns, kept values (in edit mode, a
 // current row that holds one keeps it beyond blanks around it), duplicates, required. A number
 // field left empty that reads as "0" gets "0" in texts. In edit mode a unique field whose text equals the
