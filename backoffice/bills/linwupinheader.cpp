@@ -7,6 +7,7 @@
 #include "backoffice/masterdata/common/pickmode.h"
 #include "backoffice/masterdata/core/searchquery.h"
 #include "backoffice/shell/kavmain.h"
+#include "backoffice/shell/serverdataset.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/formatfloat.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagebox.h"
 #include "rules/bills/linearithmetic.h"
+#include "rules/bills/partnerbalance.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -193,8 +195,16 @@ PrintPartnerRow TForm9::PartnerRow() {
                       {Edit2->text().trimmed()}});
     if (list->IsEmpty())
         return {};
-    return {list->FieldByName(u"F4"_s)->Value(),
-            list->FieldByName(customer ? u"电话"_s : u"电话号码"_s)->AsString()};
+    PrintPartnerRow row{list->FieldByName(u"F4"_s)->Value(),
+                        list->FieldByName(customer ? u"电话"_s : u"电话号码"_s)->AsString(), QVariant()};
+    // A stored bill (saved, or recalled to look at) prints the balances of its own posting: a receipt or a
+    // bill since has moved the partner's.
+    if (!SpeedButton1->isEnabled())
+        if (const auto stored = Rules::BillLedgerBalances(*ServerFor(this), windowTitle(), Edit1->text())) {
+            row.previousBalance = stored->before;
+            row.balance = stored->after;
+        }
+    return row;
 }
 
 // The list shows only with someone to pick: a name that matches nobody opens no empty list.

@@ -43,6 +43,22 @@ std::optional<LedgerTable> ledgerTableFor(PartnerLedger ledger) {
     return std::nullopt;
 }
 
+std::optional<LedgerBalances> BillLedgerBalances(Platform::AppServer& server, const QString& billType,
+                                                 const QString& billNumber) {
+    const PostingRule* rule = postingRuleFor(billType);
+    const std::optional<LedgerTable> t = rule ? ledgerTableFor(rule->ledger) : std::nullopt;
+    if (!t)
+        return std::nullopt;
+    PostingSql sql(server);
+    const QVariantList row = sql.firstRow(
+        rule->ledger == PartnerLedger::Customer ? Providers::kCustomerLedger : Providers::kSupplierLedger,
+        QStringLiteral("select F4, F5 from %1 where 单据编号 = ? and 单据类型 = ? limit 1").arg(t->table),
+        {Platform::TrimBlanks(billNumber), billType});
+    if (row.isEmpty())
+        return std::nullopt;
+    return LedgerBalances{row.value(0).toDouble(), row.value(1).toDouble()};
+}
+
 QString noSuchPartnerMessage(const PartnerTable& table) {
     return table.table == QLatin1String("neibuzenyuan") ? QStringLiteral("客户名不存在，请重输。")
                                                         : QStringLiteral("供应商名不存在，请重输。");

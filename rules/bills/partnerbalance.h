@@ -36,6 +36,16 @@ struct LedgerTable {
 };
 std::optional<LedgerTable> ledgerTableFor(PartnerLedger ledger);
 
+// The partner's balance before a posted bill and after it, as the bill's ledger row recorded them (its F4
+// and F5): a reprint tells the balance of the bill's day, not today's. None for a bill type without a
+// ledger, or a bill that wrote no ledger row.
+struct LedgerBalances {
+    double before = 0; // 上结欠
+    double after = 0;  // 累计结欠
+};
+std::optional<LedgerBalances> BillLedgerBalances(Platform::AppServer& server, const QString& billType,
+                                                 const QString& billNumber);
+
 // "客户名不存在，请重输。" or "供应商名不存在，请重输。": the partner named on the bill has no row.
 QString noSuchPartnerMessage(const PartnerTable& table);
 

@@ -5,6 +5,7 @@
 // paid amount that is no number or is negative is refused with a message and nothing is stored. The _pg
 // run does the same on PostgreSQL.
 
+#include "backoffice/bills/billprint.h"
 #include "backoffice/bills/linwupin.h"
 #include "backoffice/masterdata/partners/yuangong.h"
 #include "backoffice/settlement/qiankuanzui.h"
@@ -13,6 +14,7 @@
 #include "backoffice/shell/menu/menuitems.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/report/report.h"
 #include "platform/ui/messagecapture.h"
 #include "tests/masterdata/masterfixture.h"
 #include "tests/runner/windowtest.h"
@@ -61,6 +63,15 @@ class TestCreditSale : public QObject {
         window.Edit7->selectAll();
         QTest::keyClick(window.Edit7, Qt::Key_Backspace);
         QTest::keyClicks(window.Edit7, amount);
+    }
+    // One line of 货款 of that amount on the receipt, stored.
+    static void receive(TForm24& receipt, double amount) {
+        Platform::ClientDataSet& lines = *receipt.ClientDataSet1;
+        lines.Append();
+        lines.FieldByName(u"收款项目"_s)->SetValue(u"货款"_s);
+        lines.FieldByName(u"金额"_s)->SetValue(amount);
+        lines.Post();
+        receipt.SpeedButton1Click();
     }
     double customer(const QString& column, const QString& name = u"王五"_s) const {
         return fx.value(u"select %1 from neibuzenyuan where 姓名 = ?"_s.arg(column), {name}).toDouble();
@@ -130,12 +141,7 @@ private slots:
         Form5()->DBGrid1DblClick();
         QCOMPARE(receipt->Edit1->text(), u"王五"_s);
         QCOMPARE(receipt->Edit6->text(), u"53.00"_s);
-        Platform::ClientDataSet& lines = *receipt->ClientDataSet1;
-        lines.Append();
-        lines.FieldByName(u"收款项目"_s)->SetValue(u"货款"_s);
-        lines.FieldByName(u"金额"_s)->SetValue(20.0);
-        lines.Post();
-        receipt->SpeedButton1Click();
+        receive(*receipt, 20);
         QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
         QCOMPARE(customer(u"F5"_s), 33.0);
         QCOMPARE(receipt->Edit6->text(), u"33.00"_s);
@@ -247,6 +253,49 @@ private slots:
         sale->SpeedButton1->click();
         QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
         QCOMPARE(customer(u"F5"_s), 53.0);
+    }
+
+    // A sale reprinted after a later receipt prints the customer's balance before that bill and after it, as
+    // the bill's ledger row recorded them. It printed the customer's balance before his latest posting, the
+    // receipt's: "上次结欠：53.00" beside "累计结欠：53.00" for a customer who owed nothing before the sale.
+    // The print right after the save is as it was.
+    void reprintTellsTheBalanceOfItsDay() {
+        MessageCapture capture;
+        TForm9* sale = bill(u"N2"_s, u"王五"_s, u"可乐"_s, 5);
+        QVERIFY(sale);
+        sale->Print().SetReportDirectory(qEnvironmentVariable("KV_SOURCE_DIR"));
+        typePaid(*sale, u"0"_s);
+        sale->SpeedButton1->click();
+        QVERIFY(!sale->SpeedButton1->isEnabled());
+        const QString number = sale->Edit1->text();
+        const auto printed = [&] {
+            if (!sale->Print().Load() || !sale->Print().Report().PrepareReport())
+                return QString();
+            return sale->Print().Report().Prepared().pageText(0);
+        };
+        for (const QString& expected : {u"上次结欠：0.00"_s, u"实收金额：0.00"_s, u"累计结欠：53.00"_s})
+            QVERIFY2(printed().contains(expected),
+                     qPrintable(expected + u" missing after the save: "_s + printed()));
+
+        auto* receipt = open<TForm24>(u"N28"_s);
+        QVERIFY(receipt);
+        receipt->Edit1->setText(u"王五"_s);
+        receive(*receipt, 53);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QCOMPARE(customer(u"F4"_s), 53.0);
+        QCOMPARE(customer(u"F5"_s), 0.0);
+
+        // The bill looked up again, as the bill inquiry shows it.
+        fx.form->FormModeTag = 1;
+        sale->FormCreate();
+        sale->Edit1->setText(number);
+        sale->LoadStoredBill(u"引入查看单据"_s, u"销售单"_s);
+        QCOMPARE(sale->Edit2->text(), u"王五"_s);
+        const QString page = printed();
+        for (const QString& expected : {u"上次结欠：0.00"_s, u"实收金额：0.00"_s, u"累计结欠：53.00"_s})
+            QVERIFY2(page.contains(expected), qPrintable(expected + u" missing in the reprint: "_s + page));
+        QCOMPARE(sale->ClientDataSet28->FieldByName(u"上结欠"_s)->AsFloat(), 0.0);
+        QCOMPARE(sale->ClientDataSet28->FieldByName(u"累计结欠"_s)->AsFloat(), 53.0);
     }
 
     // A paid amount that is no number or is negative: the message in the box's words, the cursor back in

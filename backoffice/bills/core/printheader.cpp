@@ -65,7 +65,7 @@ void FillPrintHeader(Platform::ClientDataSet& header, const Rules::BillHeader& b
     setAmount(header, QStringLiteral("合计数量"), bill.totalQuantity);
     setAmount(header, QStringLiteral("合计金额"), bill.total);
     setAmount(header, QStringLiteral("本次收款"), bill.received);
-    setAmount(header, QStringLiteral("累计结欠"), bill.balance);
+    setAmount(header, QStringLiteral("累计结欠"), partner.balance.isValid() ? partner.balance : bill.balance);
     setText(header, QStringLiteral("业务员"), bill.salesman);
     setText(header, QStringLiteral("送货人"), bill.deliverer);
     setText(header, QStringLiteral("操作员"), bill.operatorName);

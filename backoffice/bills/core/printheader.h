@@ -18,10 +18,12 @@ namespace Kavrel {
 // the directory alone, which loads as an empty report.
 QString ReportTemplatePath(const QString& directory, const QString& templateFile);
 
-// What the header takes from the partner row the window holds (customers and suppliers only).
+// What the header takes from the partner (customers and suppliers only): his row as it stands, or, for a
+// stored bill, the balances its ledger row recorded.
 struct PrintPartnerRow {
-    QVariant previousBalance; // F4: 上结欠
+    QVariant previousBalance; // 上结欠: F4
     QString phone;            // 客户电话 of a customer, 供应商电话 of a supplier
+    QVariant balance{};       // 累计结欠 after the bill; none: the bill's balance box
 };
 
 // Refetches the header dataset (its provider's "select * from baobiaotemp"), puts its first row into
