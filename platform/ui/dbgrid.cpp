@@ -13,7 +13,9 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <utility>
 
 namespace Platform {
@@ -32,6 +34,8 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
+    // Rows scrolled into view widen the columns their values need.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &DBGrid::widenForShownRows);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (Field* field = columnField(column))
             emit titleClicked(column, field->Label());
@@ -65,6 +69,12 @@ void DBGrid::setDataSet(ClientDataSet* dataSet) {
             applyColumnWidths();
             followDataSet(m_model->currentRow());
         });
+        // A value that grows (an amount recomputed, a row added) widens its column while it is shown.
+        connect(
+            m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) { widenForRows(from.row(), to.row()); });
+        connect(m_model, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex&, int first, int last) { widenForRows(first, last); });
     }
     setModel(m_model);
     delete old;
@@ -455,45 +465,83 @@ void DBGrid::writeCell(const QModelIndex& index, const QString& text) {
 
 namespace {
 
-// Rows enough for a list's figures, few enough that a grid of many rows opens at once.
-constexpr int kNumberRowsMeasured = 200;
-
-bool showsNumbers(const Field& field) {
-    switch (field.DataType()) {
-    case FieldType::Int:
-    case FieldType::Float:
-    case FieldType::Money:
-        return true;
-    default:
-        return false;
-    }
-}
+// Rows enough for any screen, few enough that a grid of many rows opens at once.
+constexpr int kMostRowsMeasured = 200;
+// Room beside a cell's text: the cell's margins and its grid line.
+constexpr int kCellMargin = 8;
 
 } // namespace
 
+// Every column is at least as wide as its title and as the widest value among the rows shown: a figure cut
+// short is read as another one ("1234567.89" as "123456..."), and a title cut to its first character names
+// nothing. The field's display width is the least a column takes, unless the columns fit their contents.
 void DBGrid::applyColumnWidths() {
     if (!m_model)
         return;
-    const QFontMetrics data(font());
-    const QFontMetrics title(horizontalHeader()->font());
-    const int digit = data.horizontalAdvance(QLatin1Char('0'));
+    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const bool titled = !horizontalHeader()->isHidden();
     for (int column = 0; column < m_model->columnCount(); ++column) {
-        const Field* field = m_model->fieldAt(column);
-        int width = 0;
-        if (m_columnsFitContents) {
-            for (int row = 0; row < m_model->rowCount(); ++row)
-                width = qMax(width, data.horizontalAdvance(m_model->index(row, column).data().toString()));
-        } else {
-            width = qMax(field->DisplayChars() * digit, title.horizontalAdvance(field->Label()));
-            // A number cut short is read as another one ("1234567.89" as "123456..."): a column of numbers
-            // is at least as wide as the widest of the first rows it shows.
-            if (showsNumbers(*field))
-                for (int row = 0, rows = qMin(m_model->rowCount(), kNumberRowsMeasured); row < rows; ++row)
-                    width =
-                        qMax(width, data.horizontalAdvance(m_model->index(row, column).data().toString()));
-        }
-        horizontalHeader()->resizeSection(column, width + 8);
+        int width = m_columnsFitContents ? 0 : m_model->fieldAt(column)->DisplayChars() * digit + kCellMargin;
+        if (titled)
+            width = qMax(width, titleWidth(column));
+        horizontalHeader()->resizeSection(column, width);
     }
+    widenForRows(0, m_model->rowCount() - 1);
+}
+
+// The section the header draws the column's title in, margins (and a sort indicator) included.
+int DBGrid::titleWidth(int column) const {
+    const QHeaderView* header = horizontalHeader();
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.orientation = Qt::Horizontal;
+    option.section = column;
+    option.text = m_model->headerData(column, Qt::Horizontal).toString();
+    if (header->isSortIndicatorShown())
+        option.sortIndicator = QStyleOptionHeader::SortDown;
+    return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+}
+
+std::pair<int, int> DBGrid::shownRows() const {
+    const int rows = m_model ? m_model->rowCount() : 0;
+    if (rows == 0)
+        return {0, -1};
+    const int first = qMax(rowAt(0), 0);
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = rows - 1;
+    return {first, qMin(last, first + kMostRowsMeasured - 1)};
+}
+
+void DBGrid::widenForRows(int first, int last) {
+    if (!m_model)
+        return;
+    const auto [firstShown, lastShown] = shownRows();
+    first = qMax(first, firstShown);
+    last = qMin(last, lastShown);
+    if (first > last)
+        return;
+    const QFontMetrics data(font());
+    const int margins =
+        qMax(kCellMargin, 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2);
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        int width = horizontalHeader()->sectionSize(column);
+        for (int row = first; row <= last; ++row)
+            width =
+                qMax(width, data.horizontalAdvance(m_model->index(row, column).data().toString()) + margins);
+        if (width > horizontalHeader()->sectionSize(column))
+            horizontalHeader()->resizeSection(column, width);
+    }
+}
+
+void DBGrid::widenForShownRows() {
+    const auto [first, last] = shownRows();
+    widenForRows(first, last);
+}
+
+void DBGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    widenForShownRows();
 }
 
 void DBGrid::onFocusChanged(QWidget* old, QWidget* now) {

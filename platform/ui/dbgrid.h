@@ -1,9 +1,10 @@
 #pragma once
 // DBGrid: the data-aware grid over a client dataset. One column per visible field, titled with the
-// field's label and as wide as its display width in characters. The grid's current row is the dataset's
-// current row, both ways. A typed cell is written into the field when the cell is left or Enter is
-// pressed, with the dataset put into edit state first, so the field's change event runs; a value the
-// field refuses shows the error box. An open cell is also written when the dataset posts or checks its
+// field's label, as wide as its display width in characters and never narrower than its title or the
+// widest value among the rows shown (rows scrolled into view, a value grown, widen it). The grid's current
+// row is the dataset's current row, both ways. A typed cell is written into the field when the cell is left
+// or Enter is pressed, with the dataset put into edit state first, so the field's change event runs; a value
+// the field refuses shows the error box. An open cell is also written when the dataset posts or checks its
 // mode (a 保存 that took no focus from the cell); Escape drops it. Posting is left to the dataset's own moves
 // (leaving a row posts it) and to the window. Down on the last row appends a row; leaving the grid drops it
 // while nobody wrote into it. A grid set to start its first row does so on a click or a typed key while it
@@ -120,6 +121,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override; // rows that come into view widen their columns
 
 protected slots:
     void reset() override;
@@ -139,6 +141,10 @@ private:
     void writeCell(const QModelIndex& index, const QString& text);
     void followDataSet(int row);
     void applyColumnWidths();
+    int titleWidth(int column) const;
+    std::pair<int, int> shownRows() const;  // first and last row the viewport shows; last < first: none
+    void widenForRows(int first, int last); // the columns as wide as the values of those rows shown need
+    void widenForShownRows();
     void fitFont();
     void onFocusChanged(QWidget* old, QWidget* now);
 

@@ -572,8 +572,8 @@ private slots:
                 metrics.horizontalAdvance(QString(10, QLatin1Char('0'))));
     }
 
-    // A figure wider than its column widens it: "1234567.89" cut to "123456..." reads as another number.
-    // A text keeps the width it was given.
+    // A value wider than its column widens it: "1234567.89" cut to "123456..." reads as another number, and
+    // a text cut short ("1箱=6瓶,共5...") says only half of what it holds.
     void numbersStandWhole() {
         GridFixture f;
         QVERIFY(f.shown());
@@ -586,7 +586,52 @@ private slots:
             f.data.FieldByName(QString::fromUtf8(name))->DisplayWidth = 6;
         f.grid->refreshColumns();
         QVERIFY(TestSupport::cellShownWhole(*f.grid, 0, f.column("领取数量")));
-        QVERIFY(!TestSupport::cellShownWhole(*f.grid, 0, f.column("备注")));
+        QVERIFY(TestSupport::cellShownWhole(*f.grid, 0, f.column("备注")));
+    }
+
+    // A column given fewer characters than its title (column settings of one character) still shows the
+    // whole title: "金" alone names no column.
+    void titleStandsWhole() {
+        GridFixture f;
+        QVERIFY(f.shown());
+        Field* quantity = f.data.FieldByName(QStringLiteral("领取数量"));
+        quantity->DisplayWidth = 1;
+        quantity->DisplayLabel = QStringLiteral("销售金额合计");
+        f.grid->refreshColumns();
+        const int column = f.column("领取数量");
+        const int margins = 2 * f.grid->style()->pixelMetric(QStyle::PM_HeaderMargin);
+        QVERIFY(f.grid->horizontalHeader()->sectionSize(column) >=
+                f.grid->horizontalHeader()->fontMetrics().horizontalAdvance(quantity->DisplayLabel) +
+                    margins);
+    }
+
+    // Values are measured among the rows shown: a row scrolled into view widens its column, and so does a
+    // value that grows while it is shown (an amount recomputed).
+    void rowsComingIntoViewAndValuesGrowingWidenTheirColumns() {
+        GridFixture f(300);
+        QVERIFY(f.shown());
+        const QString note = QStringLiteral("1箱=6瓶,共5箱4瓶");
+        f.data.FieldByName(QStringLiteral("备注"))->DisplayWidth = 6;
+        f.data.FieldByName(QStringLiteral("领取数量"))->DisplayWidth = 6;
+        const int remark = f.column("备注");
+        f.data.Last();
+        f.data.Edit();
+        f.data.FieldByName(QStringLiteral("备注"))->SetAsString(note);
+        f.data.Post();
+        f.data.First();
+        f.grid->scrollToTop();
+        f.grid->refreshColumns(); // measured afresh on the first rows: the last one is not shown
+        QVERIFY(!TestSupport::cellShownWhole(*f.grid, 299, remark));
+        f.grid->scrollToBottom();
+        QVERIFY(TestSupport::cellShownWhole(*f.grid, 299, remark));
+
+        f.grid->scrollToTop();
+        f.data.First();
+        f.data.Edit();
+        f.data.FieldByName(QStringLiteral("领取数量"))->SetAsFloat(98765432.25);
+        QVERIFY(TestSupport::cellShownWhole(*f.grid, 0, f.column("领取数量")));
+        f.data.Post();
+        QVERIFY(TestSupport::cellShownWhole(*f.grid, 0, f.column("领取数量")));
     }
 
     void rowsAndColumnsFollowTheGridsFont() {
