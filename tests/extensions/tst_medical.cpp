@@ -11,6 +11,7 @@
 #include "platform/report/report.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
+#include "tests/figures/roundingtable.h"
 #include "tests/masterdata/masterfixture.h"
 #include "tests/runner/windowtest.h"
 #include "tests/support/gridtexts.h"
@@ -57,6 +58,8 @@ class TestMedical : public QObject {
 
 private slots:
     void initTestCase() {
+        if (masterDataKind() == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
+            QSKIP("no PostgreSQL cluster");
         QVERIFY(fx.start(u"medical"_s));
         fx.form->SetCurrentOperator(u"管理员"_s);
         fx.form->show(); // the list reads its departments each time it becomes the active window
@@ -226,6 +229,29 @@ private slots:
         QTest::keyClick(list->Edit3, Qt::Key_Return);
         QCOMPARE(list->ClientDataSet1->RecordCount(), 1);
         QCOMPARE(list->ClientDataSet1->FieldByName(u"名称"_s)->AsString(), item);
+    }
+
+    // The table of lines every path reckons alike (tests/figures): a fee line's amount to the cent as
+    // written, the same as the bill window's and the till's (0.5 × 2.01 came to 1.00 here, 1.01 there), and
+    // stored so.
+    void feeLinesRoundAsEveryPathDoes_data() { Figures::addRoundingRows(false); }
+    void feeLinesRoundAsEveryPathDoes() {
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(double, discount);
+        QFETCH(QString, amount);
+        list->Edit2->setText(u"赵六"_s);
+        add(u"诊查费"_s);
+        Platform::ClientDataSet& lines = *list->ClientDataSet1;
+        lines.Edit();
+        lines.FieldByName(u"单价"_s)->SetAsFloat(price);
+        lines.FieldByName(u"折扣"_s)->SetAsFloat(discount);
+        lines.FieldByName(u"领取数量"_s)->SetAsFloat(quantity);
+        lines.Post();
+        QCOMPARE(lines.FieldByName(u"金额"_s)->DisplayText(), amount);
+        list->SpeedButton1Click();
+        QVERIFY(!list->SpeedButton1->isEnabled());
+        QCOMPARE(fx.value(u"select 金额 from shanchaxin"_s).toDouble(), amount.toDouble());
     }
 
     void saveStoresTheListAndLocksIt() {

@@ -9,6 +9,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
 #include "rules/operators/logincheck.h"
+#include "tests/figures/roundingtable.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/testfiles.h"
 #include "tests/till/salesession.h"
@@ -477,6 +478,36 @@ private slots:
         QVERIFY2(receipt.contains(QByteArray(gbk.encode(u"金额:4.00\r\n实付:3.00\r\n"_qs))),
                  receipt.constData());
         QVERIFY(!receipt.contains(QByteArray(gbk.encode(u"来款:"_qs))));
+    }
+
+    // The table of lines every path reckons alike (tests/figures), rung up at the till: the price and the
+    // quantity typed, the line's amount and the sale's total to the cent as written, and stored so. (A
+    // return's lines are the return mode's.)
+    void linesRoundAsEveryPathDoes_data() { Figures::addRoundingRows(false); }
+    void linesRoundAsEveryPathDoes() {
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(double, discount);
+        QFETCH(QString, amount);
+        QVERIFY(server().exec(u"update chaozhuoyuan set A1 = ? where 姓名 = '收银员'"_qs, {true}));
+        auto window = openWindow();
+        ring(*window, u"1003"_qs);
+        if (discount != 0) { // a member level's discount: no cell of the till's
+            window->ClientDataSet1->Edit();
+            window->ClientDataSet1->FieldByName(u"折扣"_qs)->SetAsFloat(discount);
+            window->ClientDataSet1->Post();
+        }
+        const QLocale c = QLocale::c();
+        QVERIFY(typeInCell(*window, u"单价"_qs, c.toString(price, 'g', 15)));
+        QVERIFY(typeInCell(*window, u"领取数量"_qs, c.toString(quantity, 'g', 15)));
+        typeInto(window->Edit13, u"100"_qs);
+        QCOMPARE(window->ClientDataSet1->FieldByName(u"金额"_qs)->DisplayText(), amount);
+        QCOMPARE(window->Edit6->text(), amount);
+        MessageCapture capture;
+        key(*window, Qt::Key_F11);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QCOMPARE(number(u"select 金额 from shanchaxin where 单据号 = ?"_qs, {window->Edit1->text()}),
+                 amount.toDouble());
     }
 
     void typedPriceNeedsTheRightStill() {
