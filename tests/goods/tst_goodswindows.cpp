@@ -617,6 +617,9 @@ private slots:
         QTest::keyClicks(price, typed);
         QTEST(capture.texts(), "said");
         QCOMPARE(price->text(), typed == u"5.5"_s ? typed : u"5"_s);
+        // A value the box is given, a stored one, is no key of the clerk's: nothing is said.
+        box.SetInputText(u"单价"_s, u"-5"_s);
+        QTEST(capture.texts(), "said");
     }
 
     void unitRowWithTheGoodsOwnUnitIsDropped() {

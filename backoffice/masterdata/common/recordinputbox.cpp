@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
+#include <optional>
 
 namespace Kavrel {
 
@@ -48,24 +49,29 @@ public:
     }
 };
 
-// A number box takes the digits and the point; a key or a paste it drops is said, so that a price typed
-// as "-5" or "5元" does not go in as 5 without a word.
+// A number box takes the digits and the point, the full-width ones of a Chinese input method too (the
+// number reader takes them as plain ones); a key it drops (a paste with Ctrl+V too) is said, so that a
+// price typed as "-5" or "5a" does not go in as 5 without a word. A stored value the box is given is not
+// the clerk's typing, and the save's checks judge it.
 class NumberEdit : public QLineEdit {
 public:
     NumberEdit(const QString& label, QWidget* parent) : QLineEdit(parent) {
-        setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this));
-        connect(this, &QLineEdit::inputRejected, this,
-                [this, label] { informationBox(NumberKeyRefusal(label, m_typed), kTitle, this); });
+        setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.０-９．]*")), this));
+        connect(this, &QLineEdit::inputRejected, this, [this, label] {
+            if (m_typed)
+                informationBox(NumberKeyRefusal(label, *m_typed), kTitle, this);
+        });
     }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        const QScopedValueRollback<QString> typed(m_typed, event->text());
+        const QScopedValueRollback<std::optional<QString>> typed(m_typed, event->text());
         QLineEdit::keyPressEvent(event);
     }
 
 private:
-    QString m_typed; // the key being handled; empty for a paste
+    std::optional<QString> m_typed; // the text of the key being handled, none outside a key
 };
 
 QWidget* makeInput(const BoxInput& input, QWidget* parent) {
