@@ -29,6 +29,7 @@ TillConnectionSettings TillConnectionSettings::fromSocketSettings() {
     TillConnectionSettings settings;
     settings.port = socket.port;
     settings.secret = socket.secret;
+    settings.answerTimeoutMs = socket.answerTimeoutMs;
     settings.dispatcher = Platform::DispatcherStart::besideProgram(QCoreApplication::applicationDirPath(),
                                                                    QDir::currentPath(), socket.port);
     return settings;
@@ -94,6 +95,7 @@ TForm1::TForm1(const TillConnectionSettings& settings, QWidget* parent)
     SocketConnection1 = Platform::makeNamed<Platform::TSocketConnection>(this, "SocketConnection1");
     SocketConnection1->Port = settings.port;
     SocketConnection1->Secret = settings.secret;
+    SocketConnection1->Timeout = settings.answerTimeoutMs;
     // The dispatcher ends with the data server when it was started to end with its last client: the next
     // request after a break starts it again, which starts the data server, so that the sale on screen can
     // be saved.

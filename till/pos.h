@@ -5,6 +5,7 @@
 // hand-over, the password change, and ends the program. Every other till window is modal over it.
 
 #include "platform/dispatcher/dispatcherstart.h"
+#include "platform/remote/socketconnection.h"
 #include "till/core/tillmodes.h"
 
 #include <QLabel>
@@ -13,7 +14,6 @@
 
 namespace Platform {
 class ClientDataSet;
-class TSocketConnection;
 } // namespace Platform
 
 namespace Tolvin {
@@ -21,11 +21,13 @@ namespace Tolvin {
 class TImage;
 
 // Where the dispatcher listens: always the local address, at the port and with the secret of the
-// socket settings that the dispatcher reads too ("Server.ini" [socket], KV_PORT).
+// socket settings that the dispatcher reads too ("Server.ini" [socket], KV_PORT), and how long a request
+// waits while the data server says nothing.
 struct TillConnectionSettings {
     QString host = QStringLiteral("127.0.0.1");
     int port = 211;
     QString secret;
+    int answerTimeoutMs = Platform::TSocketConnection::kDefaultTimeout; // [socket] answer_timeout
     // Started at the till's start when nothing listens, and again before the till reaches the data server
     // again after the connection broke: the dispatcher beside the program; none in tests. Its host and
     // port are the connection's.

@@ -63,6 +63,7 @@ TForm1::TForm1(const StartupSettings& settings, QWidget* parent) : QMainWindow(p
     SocketConnection1 = Platform::makeNamed<Platform::TSocketConnection>(this, "SocketConnection1");
     SocketConnection1->Port = settings.port;
     SocketConnection1->Secret = settings.secret;
+    SocketConnection1->Timeout = settings.answerTimeoutMs;
     m_viewOnly = new Platform::ViewOnlyServer(*SocketConnection1, SocketConnection1);
     // The next request after a break starts the dispatcher again (it ended with the data server), which
     // starts the data server.

@@ -13,6 +13,7 @@ StartupSettings StartupSettings::fromIni(const QString& iniPath, const QString& 
     static_cast<Platform::DispatcherStart&>(settings) =
         Platform::DispatcherStart::besideProgram(programDir, QFileInfo(iniPath).absolutePath(), socket.port);
     settings.secret = socket.secret;
+    settings.answerTimeoutMs = socket.answerTimeoutMs;
     Platform::IniFile ini(iniPath);
     ini.load();
     settings.fallbackHost = ini.value(QStringLiteral("socket"), QStringLiteral("fallback_host"));

@@ -4,6 +4,7 @@
 
 #include "platform/dispatcher/dispatcherstart.h"
 #include "platform/remote/connectiontest.h"
+#include "platform/remote/socketconnection.h"
 
 #include <QString>
 
@@ -14,9 +15,10 @@ namespace Kavrel {
 struct StartupSettings : Platform::DispatcherStart {
     QString secret;       // sent to a dispatcher that listens beyond loopback
     QString fallbackHost; // tried once when the local address fails; empty: none
+    int answerTimeoutMs = Platform::TSocketConnection::kDefaultTimeout; // [socket] answer_timeout
 
-    // The dispatcher next to the program, its log beside the settings file; the port and secret that
-    // the dispatcher reads too, and the fallback address ([socket] fallback_host) of the same file.
+    // The dispatcher next to the program, its log beside the settings file; the port, secret and answer
+    // time-out of the socket settings, and the fallback address ([socket] fallback_host) of the same file.
     static StartupSettings fromIni(const QString& iniPath, const QString& programDir);
 };
 

@@ -27,6 +27,9 @@ DispatcherSettings DispatcherSettings::load(const QString& iniPath) {
     const int timeout = ini.value(section, QStringLiteral("activation_timeout")).toInt();
     if (timeout > 0)
         settings.activationTimeoutMs = timeout * 1000;
+    const int answerTimeout = ini.value(section, QStringLiteral("answer_timeout")).toInt();
+    if (answerTimeout > 0)
+        settings.answerTimeoutMs = answerTimeout * 1000;
 
     if (qEnvironmentVariableIsSet("KV_PORT"))
         settings.port = portFrom(qEnvironmentVariable("KV_PORT"), settings.port);

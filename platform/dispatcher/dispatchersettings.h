@@ -8,6 +8,10 @@
 //     address=127.0.0.1     ; the dispatcher's bind address; anything but loopback needs a secret
 //     secret=...            ; the shared secret that clients send in hello beyond loopback
 //     activation_timeout=15 ; seconds the dispatcher waits for a server it started
+//     answer_timeout=30     ; seconds a client waits while the data server says nothing, then gives the
+//                           ; request up as one whose answer was lost (socketconnection.h, Timeout)
+
+#include "platform/remote/socketconnection.h"
 
 #include <QHostAddress>
 #include <QString>
@@ -21,6 +25,7 @@ struct DispatcherSettings {
     QHostAddress address = QHostAddress(QHostAddress::LocalHost);
     QString secret;
     int activationTimeoutMs = 15000;
+    int answerTimeoutMs = TSocketConnection::kDefaultTimeout; // the clients'
 
     static QString defaultFile() { return QStringLiteral("Server.ini"); }
     static DispatcherSettings load(const QString& iniPath = defaultFile());

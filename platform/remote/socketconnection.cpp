@@ -30,15 +30,17 @@ SlowAnswerHook g_slowAnswerHook;
 // The thread that set the hook: the only one whose waits it is told (a program's other threads may call).
 std::atomic<QThread*> g_slowAnswerThread = nullptr;
 
-// A local event loop that also ends when the time allowed, counted from `since`, runs out; timedOut tells
-// the two apart. Its one timer also tells the slow-answer hook of a long wait, each second: a quick answer
+// A local event loop that also ends when the server has said nothing for the time allowed, counted from
+// `heard` (which the connection starts again with each word that comes); timedOut tells the two apart. Its
+// one timer also tells the slow-answer hook of a long wait, counted from `since`, each second: a quick answer
 // costs no more than the time-out did.
 class TimedLoop {
 public:
     QEventLoop loop;
     bool timedOut = false;
 
-    TimedLoop(const QElapsedTimer& since, qint64 allowedMs) : m_since(since), m_allowedMs(allowedMs) {
+    TimedLoop(const QElapsedTimer& since, const QElapsedTimer& heard, qint64 allowedMs)
+        : m_since(since), m_heard(heard), m_allowedMs(allowedMs) {
         m_timer.setSingleShot(true);
         QObject::connect(&m_timer, &QTimer::timeout, &loop, [this] { tick(); });
         m_timer.start(untilNextTick());
@@ -61,23 +63,24 @@ private:
                (!s_shown || s_shown == this);
     }
     int untilNextTick() const {
-        const qint64 waited = m_since.elapsed();
-        qint64 next = m_allowedMs;
-        if (shows()) // the next whole second, the first once it has waited SlowAnswerMs
-            next = std::min(
-                next, std::max<qint64>(TSocketConnection::SlowAnswerMs, wholeSeconds(waited) * 1000 + 1000));
-        return int(std::max<qint64>(0, next - waited));
+        qint64 next = m_allowedMs - m_heard.elapsed();
+        if (shows()) { // the next whole second, the first once it has waited SlowAnswerMs
+            const qint64 waited = m_since.elapsed();
+            const qint64 second =
+                std::max<qint64>(TSocketConnection::SlowAnswerMs, wholeSeconds(waited) * 1000 + 1000);
+            next = std::min(next, second - waited);
+        }
+        return int(std::max<qint64>(0, next));
     }
     void tick() {
-        const qint64 waited = m_since.elapsed();
-        if (waited >= m_allowedMs) {
+        if (m_heard.elapsed() >= m_allowedMs) {
             timedOut = true;
             loop.quit();
             return;
         }
         if (shows()) {
             s_shown = this;
-            g_slowAnswerHook.waiting(int(wholeSeconds(waited)));
+            g_slowAnswerHook.waiting(int(wholeSeconds(m_since.elapsed())));
         }
         m_timer.start(untilNextTick());
     }
@@ -87,6 +90,7 @@ private:
     static inline thread_local const TimedLoop* s_shown = nullptr;
     QTimer m_timer;
     QElapsedTimer m_since;
+    const QElapsedTimer& m_heard;
     qint64 m_allowedMs;
 };
 // Why a connection could not be made, in the program's words where the reason is a usual one.
@@ -144,7 +148,7 @@ void TSocketConnection::Open() {
     {
         QElapsedTimer since;
         since.start();
-        TimedLoop wait(since, qMin(Timeout, 15000));
+        TimedLoop wait(since, since, qMin(Timeout, 15000));
         connect(m_socket, &QTcpSocket::connected, &wait.loop, &QEventLoop::quit);
         connect(m_socket, &QTcpSocket::errorOccurred, &wait.loop, &QEventLoop::quit);
         m_socket->connectToHost(Host, quint16(Port));
@@ -228,7 +232,10 @@ void TSocketConnection::onLost(const QString& message) {
 void TSocketConnection::onReadyRead() {
     if (!m_socket)
         return;
-    m_reader->append(m_socket->readAll());
+    const QByteArray bytes = m_socket->readAll();
+    if (!bytes.isEmpty())
+        m_heard.restart(); // the server is there: a long answer that keeps coming is waited for
+    m_reader->append(bytes);
     while (const auto body = m_reader->next()) {
         Wire::Response response;
         try {
@@ -264,6 +271,7 @@ QList<Wire::Response> TSocketConnection::roundTrips(QList<Wire::Request> request
     });
     m_socket->write(frames);
     m_socket->flush();
+    m_heard.start();
 
     const auto answered = [&] {
         return std::all_of(pending.cbegin(), pending.cend(),
@@ -283,7 +291,7 @@ QList<Wire::Response> TSocketConnection::roundTrips(QList<Wire::Request> request
             break;
     bool timedOut = false;
     {
-        TimedLoop wait(since, Timeout);
+        TimedLoop wait(since, m_heard, Timeout);
         for (Pending& p : pending)
             p.loop = &wait.loop;
         // However soon the answer came, the event loop runs once inside the call, as it always has: what

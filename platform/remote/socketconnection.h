@@ -3,11 +3,13 @@
 // the dispatcher, which hands it over (or relays it) to the server's remote data module for this client.
 // Every call waits for its answer a few milliseconds on the socket alone, then in a local event loop
 // that ignores user input, so windows repaint during a long request but the user cannot start another;
-// a wait that goes on is told to the program's slow-answer hook, so that it shows that it waits.
+// a wait that goes on is told to the program's slow-answer hook, so that it shows that it waits, and a wait
+// that hears nothing from the server for `Timeout` ends as a lost connection.
 
 #include "platform/dataset/appserver.h"
 #include "platform/remote/wiremessage.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -43,8 +45,14 @@ public:
     int Port = 211;
     QString ServerName = QStringLiteral("Sedran.comtest");
     QString ServerGUID = QStringLiteral("{840AC7B9-A2D7-4755-BEB9-B11C9B046763}");
-    QString Secret;       // sent in hello when set (dispatcher listening beyond loopback)
-    int Timeout = 120000; // ms a request may take before the connection is given up
+    QString Secret; // sent in hello when set (dispatcher listening beyond loopback)
+    // How long a call waits while the server says nothing (ms): then the connection is given up, closed, and
+    // the call fails as one whose answer was lost (a save asks before it is sent again whether it was
+    // stored). It counts the silence, not the whole call: every part of an answer that comes starts it
+    // again, so a long answer that keeps coming is not cut. A stopped or hung server says nothing at all.
+    // The programs take it from their settings ("Server.ini" [socket] answer_timeout).
+    int Timeout = kDefaultTimeout;
+    static constexpr int kDefaultTimeout = 30000;
     // Run before a connection that broke is opened again (the programs start their dispatcher again,
     // which ended with the data server); none: the connection is simply opened.
     std::function<void()> BeforeReopen;
@@ -120,6 +128,7 @@ private:
     QHash<qint64, Pending*> m_pending;
     QHash<QString, KnownFields> m_knownFields; // of this session
     qint64 m_nextId = 1;
+    QElapsedTimer m_heard; // since the last request went or the last bytes of an answer came
     bool m_open = false;
     bool m_inTransaction = false; // begun and not yet committed or rolled back
     // The transaction's requests not sent yet (its begin first until that is sent): they go ahead of the

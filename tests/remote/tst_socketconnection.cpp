@@ -181,6 +181,44 @@ private slots:
         QCOMPARE(losses.first(), (QVariantList{message, false}));
     }
 
+    // The time-out counts the server's silence, not the whole call: a long answer (a big report's rows) that
+    // keeps coming, in pieces each well within the time-out, is read whole however long it takes in all.
+    void aLongAnswerThatKeepsComingIsWaitedFor() {
+        QCborArray rows;
+        for (int i = 0; i < 2000; ++i)
+            rows.append(QCborArray{QStringLiteral("第 %1 行").arg(i)});
+        constexpr int pieces = 8;
+        constexpr int gapMs = 200;
+        ScriptedServer server([&](const QCborMap& r, QTcpSocket* socket) {
+            if (isHello(r))
+                return ok(r);
+            QCborMap m = ok(r);
+            m.insert(QStringLiteral("fields"),
+                     QCborArray{QCborMap{{QStringLiteral("name"), QStringLiteral("n")},
+                                         {QStringLiteral("type"), QStringLiteral("text")},
+                                         {QStringLiteral("size"), 20}}});
+            m.insert(QStringLiteral("rows"), rows);
+            const QByteArray frame = Wire::encodeFrame(m);
+            const qsizetype piece = frame.size() / pieces + 1;
+            for (int i = 0; i < pieces; ++i)
+                QTimer::singleShot((i + 1) * gapMs, socket,
+                                   [socket, bytes = frame.mid(i * piece, piece)] { socket->write(bytes); });
+            return QCborMap();
+        });
+        TSocketConnection c;
+        c.Port = server.serverPort();
+        c.Timeout = 5 * gapMs; // a fifth of the whole answer's time
+        c.Open();
+        QElapsedTimer t;
+        t.start();
+        DataPacket packet;
+        QCOMPARE(messageOf([&] { packet = c.fetch(Rules::Providers::kGoods, std::nullopt, {}); }), QString());
+        QVERIFY(t.elapsed() >= pieces * gapMs - 50);
+        QCOMPARE(packet.rows.size(), rows.size());
+        QCOMPARE(packet.rows.constLast().value(0).toString(), QStringLiteral("第 1999 行"));
+        QVERIFY(c.Connected());
+    }
+
     // Nobody waits when the server goes: the connection says so itself, once. The next request opens a new
     // session, after BeforeReopen (the programs start their dispatcher again there); while nothing answers
     // it fails with the same words, and the one after tries again, until the server is back.

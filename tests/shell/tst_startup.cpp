@@ -99,12 +99,14 @@ private slots:
         const QString ini = dir.filePath(QStringLiteral("Server.ini"));
         QFile file(ini);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[socket]\nport=4211\nfallback_host=192.168.1.20\n");
+        file.write("[socket]\nport=4211\nfallback_host=192.168.1.20\nanswer_timeout=45\n");
         file.close();
         const StartupSettings settings = StartupSettings::fromIni(ini, QStringLiteral("/opt/kv/bin"));
         QCOMPARE(settings.host, u"127.0.0.1"_qs);
         QCOMPARE(settings.port, 4211);
         QCOMPARE(settings.fallbackHost, u"192.168.1.20"_qs);
+        QCOMPARE(settings.answerTimeoutMs, 45000);
+        QCOMPARE(TForm1(settings).SocketConnection1->Timeout, 45000); // the program's connection waits so
         QVERIFY(settings.program.startsWith(u"/opt/kv/bin/sockserver"_qs));
         QCOMPARE(settings.log, dir.filePath(QStringLiteral("sockserver.log")));
 
@@ -112,6 +114,9 @@ private slots:
             StartupSettings::fromIni(dir.filePath(QStringLiteral("none.ini")), dir.path());
         QCOMPARE(defaults.port, 211);
         QVERIFY(defaults.fallbackHost.isEmpty());
+        // A server silent for half a minute is taken for stopped: the request ends as one whose answer was
+        // lost, not a wait without end.
+        QCOMPARE(defaults.answerTimeoutMs, 30000);
     }
 };
 

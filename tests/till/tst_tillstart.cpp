@@ -98,17 +98,23 @@ private slots:
         const QString start = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
         TestSupport::writeFile(dir.filePath(u"Server.ini"_qs),
-                               "[socket]\nport=23456\naddress=10.0.0.5\nsecret=s3\n[config]\nscr=1\n");
+                               "[socket]\nport=23456\naddress=10.0.0.5\nsecret=s3\nanswer_timeout=12\n"
+                               "[config]\nscr=1\n");
         qunsetenv("KV_PORT");
         const TillConnectionSettings fromFile = TillConnectionSettings::fromSocketSettings();
         qputenv("KV_PORT", "24680");
         const TillConnectionSettings fromEnvironment = TillConnectionSettings::fromSocketSettings();
         qunsetenv("KV_PORT");
+        QFile::remove(dir.filePath(u"Server.ini"_qs));
+        const TillConnectionSettings defaults = TillConnectionSettings::fromSocketSettings();
         QVERIFY(QDir::setCurrent(start));
         QCOMPARE(fromFile.port, 23456);
         QCOMPARE(fromFile.secret, u"s3"_qs);
         QCOMPARE(fromFile.host, u"127.0.0.1"_qs); // always the local address, whatever the dispatcher binds
         QCOMPARE(fromEnvironment.port, 24680);
+        QCOMPARE(fromFile.answerTimeoutMs, 12000);
+        QCOMPARE(TForm1(fromFile).SocketConnection1->Timeout, 12000); // the till's connection waits so
+        QCOMPARE(defaults.answerTimeoutMs, 30000); // a server silent for half a minute is taken for stopped
     }
 
     void startLogsTheCashierIn() {
