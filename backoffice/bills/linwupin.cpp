@@ -19,8 +19,6 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QScreen>
 #include <algorithm>
 #include <utility>
@@ -134,19 +132,7 @@ void TForm9::ReopenLines() {
     ClientDataSet1->Open();
 }
 
-void TForm9::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!sub)
-        return;
-    connect(sub, &QMdiSubWindow::aboutToActivate, this, &TForm9::FormActivate, Qt::UniqueConnection);
-    // A window shown as the active one was activated before it could hear of it.
-    if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub && !m_activated)
-        FormActivate();
-}
-
 void TForm9::FormActivate() {
-    m_activated = true;
     Button12Click();
     if (std::exchange(m_panelWidthPending, false)) {
         m_panelWidth = DefaultPanelWidth();
@@ -246,6 +232,7 @@ bool TForm9::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm9::ConnectHandlers() {
+    Platform::OnMdiActivate(this, [this] { FormActivate(); });
     new Platform::KeyPreview(this, [this](QKeyEvent& key) { return FormKeyDown(key); });
     connect(Splitter2, &QSplitter::splitterMoved, this, [this](int position) { m_panelWidth = position; });
     connect(ComboBox4, &QComboBox::currentTextChanged, this, &TForm9::ComboBox4Change);

@@ -207,7 +207,6 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -297,7 +296,6 @@ private:
     std::optional<Rules::LostSave> m_lostSave;
     bool m_closed = false;
     QString m_addedSearch;       // the search whose goods Enter in the search box added last, while it stands
-    bool m_activated = false;    // activated at least once
     bool m_partnerTyped = false; // the partner box's change under way is the clerk's typing
 };
 

@@ -14,6 +14,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/keypreview.h"
+#include "platform/ui/mdiactivation.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/searchkeys.h"
 #include "rules/bills/billlines.h"
@@ -61,6 +62,7 @@ TForm61::TForm61(QWidget* parent) : QWidget(parent) {
 TForm61::~TForm61() = default;
 
 void TForm61::ConnectHandlers() {
+    Platform::OnMdiActivate(this, [this] { FormActivate(); });
     m_tracking = {ClientDataSet14, [this] { return Edit2->text(); },
                   [this] { return DateTimePicker1->date(); }};
     TrackFeePrices(*ClientDataSet1, m_tracking);
@@ -172,8 +174,6 @@ void TForm61::N7Click() {
 
 void TForm61::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        connect(sub, &QMdiSubWindow::aboutToActivate, this, &TForm61::FormActivate, Qt::UniqueConnection);
     FormActivate();
 }
 

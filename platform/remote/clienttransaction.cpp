@@ -10,7 +10,11 @@ ClientTransaction::ClientTransaction(AppServer& server) : m_server(server) {
 }
 
 ClientTransaction::~ClientTransaction() {
-    rollback();
+    try {
+        rollback();
+    } catch (...) {
+        // rollback() is quiet about the connection; nothing else may leave a destructor either
+    }
 }
 
 void ClientTransaction::commit() {

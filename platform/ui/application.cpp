@@ -1,6 +1,5 @@
 #include "platform/ui/application.h"
 
-#include "platform/dataset/dataerror.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/programicon.h"
@@ -24,13 +23,8 @@ bool runGuarded(const std::function<void()>& action) {
     try {
         action();
         return true;
-    } catch (const DataError& error) {
-        errorBox(error.message());
-    } catch (const std::exception& error) {
-        errorBox(QString::fromUtf8(error.what()));
     } catch (...) {
-        // Not an error of ours: shown like one, without a text to give.
-        errorBox(QString());
+        errorBox(errorBoxText(std::current_exception()));
     }
     return false;
 }

@@ -1,11 +1,14 @@
 #include "platform/ui/mdiactivation.h"
 
+#include "platform/ui/messagebox.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <memory>
+#include <utility>
 
 namespace Platform {
 
@@ -36,15 +39,25 @@ protected:
     }
 
 private:
+    // An activation that cannot read what it shows (the server or its database gone) leaves the window as it
+    // is and says why once the frame has done, once: each box that goes activates the child again, and
+    // the frame, in the middle of changing its active child, must not be left half-way by an error.
     void run() {
         m_ran = true;
-        m_activate();
+        try {
+            m_activate();
+            m_failing = false;
+        } catch (...) {
+            if (!std::exchange(m_failing, true))
+                errorBoxLater(errorBoxText(std::current_exception()));
+        }
     }
 
     QWidget* m_window;
     std::function<void()> m_activate;
     bool m_connected = false;
     bool m_ran = false;
+    bool m_failing = false; // the last activation failed and said so
 };
 
 // The box focused as the child hides, put back as it shows again: the hiding has passed the focus on to

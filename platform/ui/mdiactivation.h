@@ -11,7 +11,9 @@ class QWidget;
 
 namespace Platform {
 
-// Runs `activate` on each activation of the MDI child `window`; nothing while it is no MDI child.
+// Runs `activate` on each activation of the MDI child `window`; nothing while it is no MDI child. An error
+// it throws does not leave it: the window stays as `activate` left it, and the error box says the error
+// after the activation, once until an activation succeeds again.
 void OnMdiActivate(QWidget* window, std::function<void()> activate);
 
 // Focuses `box` once the MDI frame has finished activating the child `window` (the frame hands the focus

@@ -1,5 +1,6 @@
 #include "platform/ui/messagebox.h"
 
+#include "platform/dataset/dataerror.h"
 #include "platform/ui/placement.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
+#include <QSet>
 #include <QWindow>
 
 namespace Platform {
@@ -130,13 +132,15 @@ QWidget* parentOrActive(QWidget* parent) {
 }
 
 // Where the focus was before a box or dialog: the focused control, then its parents up to its window, and
-// the MDI child that held it.
+// the MDI child that held it; and what the box said.
 struct FocusPlace {
     QList<QPointer<QWidget>> chain;
     QPointer<QMdiSubWindow> sub;
+    QString said;
 
-    static FocusPlace current() {
+    static FocusPlace current(QString said) {
         FocusPlace place;
+        place.said = std::move(said);
         for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
             place.chain.append(widget);
             if (auto* sub = qobject_cast<QMdiSubWindow*>(widget); sub && !place.sub)
@@ -150,7 +154,22 @@ struct FocusPlace {
     // The MDI child active again and the focus in the control, or in the nearest of its parents that takes
     // it when the control went away meanwhile (a grid's cell editor that an error closed); that one, or
     // nullptr when none is left.
+    // Giving the focus back runs the windows' own code (a child's activation, a control's leaving) in the
+    // middle of the toolkit's own changes, and in a destructor: an error there goes no further. It is said
+    // once the event loop is back, unless it is what the box has just said.
     QWidget* restore() const {
+        try {
+            return restoreNow();
+        } catch (...) {
+            const QString text = errorBoxText(std::current_exception());
+            if (text != said)
+                errorBoxLater(text);
+            return nullptr;
+        }
+    }
+
+private:
+    QWidget* restoreNow() const {
         if (sub && sub->mdiArea() && sub->isVisible() && sub->mdiArea()->activeSubWindow() != sub)
             sub->mdiArea()->setActiveSubWindow(sub);
         for (const QPointer<QWidget>& widget : chain) {
@@ -221,7 +240,8 @@ private:
 // first when the focused control went away meanwhile.
 class FocusReturn {
 public:
-    FocusReturn() : m_place(FocusPlace::current()) {}
+    // `said`: the box's text, if any.
+    explicit FocusReturn(QString said = {}) : m_place(FocusPlace::current(std::move(said))) {}
     ~FocusReturn() {
         QWidget* control = m_place.restore();
         if (!control)
@@ -243,7 +263,7 @@ private:
 
 int show(MessageKind kind, const QString& title, const QString& text, int flags, QWidget* parent,
          bool typedAheadIgnored = false) {
-    FocusReturn focus;
+    FocusReturn focus(text);
     return g_presenter->showMessage(
         MessageRequest{kind, title, text, flags, parentOrActive(parent), typedAheadIgnored});
 }
@@ -296,6 +316,32 @@ void plainBox(const QString& text, QWidget* parent) {
 
 void errorBox(const QString& text, QWidget* parent) {
     show(MessageKind::Error, programTitle(), text, MbIconError, parent);
+}
+
+void errorBoxLater(const QString& text) {
+    static QSet<QString> waiting;
+    if (!qApp || waiting.contains(text))
+        return;
+    waiting.insert(text);
+    QMetaObject::invokeMethod(
+        qApp,
+        [text] {
+            waiting.remove(text);
+            errorBox(text);
+        },
+        Qt::QueuedConnection);
+}
+
+QString errorBoxText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const DataError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QString(); // not an error of ours: no text to give
+    }
 }
 
 int execDialog(QDialog& dialog) {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <exception>
+
 class QDialog;
 class QWidget;
 
@@ -78,6 +80,13 @@ inline constexpr int kTypedAheadMs = 500;
 void plainBox(const QString& text, QWidget* parent = nullptr);
 // The error box for an error that no handler caught: the program's title, the error icon, the text.
 void errorBox(const QString& text, QWidget* parent = nullptr);
+// The error box once the event loop is back, for an error caught where no box may come at once: in a
+// destructor, or in a handler that the toolkit calls while it changes its own state (an MDI child's
+// activation). Words that wait to be said already are not said twice.
+void errorBoxLater(const QString& text);
+// What the error box says for a caught error: a DataError's message, a std::exception's text, nothing for
+// any other.
+QString errorBoxText(const std::exception_ptr& error);
 
 // The title of the plain box and the error box: the program's name as its people know it
 // ("Venkor进销存管理系统"), by default the application's display name.

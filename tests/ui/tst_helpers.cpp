@@ -1,7 +1,10 @@
+#include "platform/dataset/dataerror.h"
 #include "platform/ui/closewindow.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/formats.h"
 #include "platform/ui/keypreview.h"
+#include "platform/ui/mdiactivation.h"
+#include "platform/ui/messagecapture.h"
 #include "platform/ui/pairgrid.h"
 #include "platform/ui/picklist.h"
 #include "platform/ui/programicon.h"
@@ -130,6 +133,50 @@ private slots:
         alone.show();
         closeWindow(alone);
         QVERIFY(!alone.isVisible());
+    }
+
+    // An MDI child whose activation fails (it reads from a server that has gone) stays as the active child,
+    // and the error box says why once the activation is done, once while its activations go on failing;
+    // after one that succeeds, the next failure is said again.
+    void failedActivationIsSaidOnce() {
+        MessageCapture capture;
+        QMdiArea area;
+        auto* navigation = new QWidget;
+        QMdiSubWindow* first = area.addSubWindow(navigation);
+        auto* bill = new QWidget;
+        bool failing = true;
+        int activations = 0;
+        OnMdiActivate(bill, [&] {
+            ++activations;
+            if (failing)
+                throw DataError(QStringLiteral("与数据服务器的连接已断开"));
+        });
+        QMdiSubWindow* second = area.addSubWindow(bill);
+        area.resize(800, 600);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        const auto visit = [&](QMdiSubWindow* child) {
+            area.setActiveSubWindow(child);
+            return area.activeSubWindow() == child;
+        };
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(visit(first));
+            QVERIFY(visit(second));
+        }
+        QTRY_COMPARE(capture.shown.size(), 1);
+        QCOMPARE(capture.last().kind, MessageKind::Error);
+        QCOMPARE(capture.last().text, QStringLiteral("与数据服务器的连接已断开"));
+        QVERIFY(activations >= 3);
+        QTest::qWait(100);
+        QCOMPARE(capture.shown.size(), 1);
+
+        failing = false;
+        QVERIFY(visit(first));
+        QVERIFY(visit(second));
+        failing = true;
+        QVERIFY(visit(first));
+        QVERIFY(visit(second));
+        QTRY_COMPARE(capture.shown.size(), 2);
     }
 
     void datesAndTimesUseTheProgramsFormats() {

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 
@@ -24,7 +25,9 @@ static int deleteIfConfirmed(int& lines) {
 class ActivationThief : public MessagePresenter {
 public:
     std::function<void()> steal;
-    int showMessage(const MessageRequest&) override {
+    QStringList texts; // of the boxes shown
+    int showMessage(const MessageRequest& request) override {
+        texts << request.text;
         steal();
         return IdOk;
     }
@@ -262,6 +265,45 @@ private slots:
 
         QCOMPARE(area.activeSubWindow(), second);
         QCOMPARE(QApplication::focusWidget(), controlGone ? grid : static_cast<QWidget*>(editor.data()));
+    }
+
+    // The child that had the focus throws as it is activated again after the box (its activation reads from
+    // a server that has gone): the error goes no further than the focus given back, which runs in a
+    // destructor; it is said after the box, once, and not at all when the box said the same words.
+    void errorWhileTheFocusGoesBackIsSaidAfterTheBox_data() {
+        QTest::addColumn<QString>("error");
+        QTest::newRow("other words") << QStringLiteral("与数据服务器的连接已断开");
+        QTest::newRow("the box's words") << QStringLiteral("保存失败");
+    }
+    void errorWhileTheFocusGoesBackIsSaidAfterTheBox() {
+        QFETCH(QString, error);
+        QMdiArea area;
+        auto* navigation = new QPushButton(QStringLiteral("图形导航"));
+        QMdiSubWindow* first = area.addSubWindow(navigation);
+        auto* bill = new QLineEdit;
+        QMdiSubWindow* second = area.addSubWindow(bill);
+        area.resize(800, 600);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        area.setActiveSubWindow(second);
+        bill->setFocus();
+        connect(second, &QMdiSubWindow::aboutToActivate, [&] { throw DataError(error); });
+
+        ActivationThief thief;
+        thief.steal = [&] { area.setActiveSubWindow(first); };
+        MessagePresenter* previous = setMessagePresenter(&thief);
+        const auto restore = qScopeGuard([&] { setMessagePresenter(previous); });
+        errorBox(QStringLiteral("保存失败"));
+        QCOMPARE(thief.texts, QStringList{QStringLiteral("保存失败")});
+        const QStringList said{QStringLiteral("保存失败"), error};
+        if (error == said.first()) {
+            QTest::qWait(100);
+            QCOMPARE(thief.texts, QStringList{error});
+        } else {
+            QTRY_COMPARE(thief.texts, said);
+            QTest::qWait(100); // each box activates the child again, which fails with the words just said
+            QCOMPARE(thief.texts, said);
+        }
     }
 
     void uncaughtErrorInASlotShowsTheErrorBox_data() {
