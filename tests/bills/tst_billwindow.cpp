@@ -290,18 +290,29 @@ private slots:
         QCOMPARE(fx.value(u"select count(*) from shanchaxin where 单据号 = ?"_s, {shown}).toInt(), 1);
     }
 
-    // The connection breaks at the commit of a 销售单: before the server has it, or with its answer lost.
+    // The connection breaks at the commit of a 销售单: before the server has it, or with its answer lost; or
+    // the server stops there, and the wait for its answer ends with the time-out, the connection closed.
     // The next 保存 asks first: a bill stored already is shown saved under its number and not stored again;
     // one not stored is stored, once.
     void saveWhoseConnectionWentIsStoredOnce_data() {
         QTest::addColumn<int>("cut");
-        QTest::newRow("stored, its answer lost") << int(TestSupport::Cut::AnswerLost);
-        QTest::newRow("not stored") << int(TestSupport::Cut::BeforeCommit);
+        QTest::addColumn<QString>("words"); // the failed save's
+        const QString lost = u"与数据服务器的连接已断开"_s;
+        const QString silent = u"数据服务器在 4 秒内没有响应, 连接已断开"_s;
+        QTest::newRow("stored, its answer lost") << int(TestSupport::Cut::AnswerLost) << lost;
+        QTest::newRow("not stored") << int(TestSupport::Cut::BeforeCommit) << lost;
+        QTest::newRow("stored, the server silent") << int(TestSupport::Cut::AnswerHeld) << silent;
+        QTest::newRow("not stored, the server silent") << int(TestSupport::Cut::CommitHeld) << silent;
     }
     void saveWhoseConnectionWentIsStoredOnce() {
         QFETCH(int, cut);
-        const bool answerLost = TestSupport::Cut(cut) == TestSupport::Cut::AnswerLost;
-        TestSupport::CommitBreakerRoute route(*fx.form->SocketConnection1, TestSupport::Cut(cut));
+        QFETCH(QString, words);
+        const bool answerLost = TestSupport::committed(TestSupport::Cut(cut));
+        Platform::TSocketConnection& connection = *fx.form->SocketConnection1;
+        const auto timeout =
+            qScopeGuard([&connection, kept = connection.Timeout] { connection.Timeout = kept; });
+        connection.Timeout = 4000; // the wait for a silent server, shortened from the shop's 30 s
+        TestSupport::CommitBreakerRoute route(connection, TestSupport::Cut(cut));
         QVERIFY(route.isListening());
         const auto running = [this] {
             return fx.value(u"select 客户单号 from neibuzenyuan where 姓名 = '张三'"_s).toInt();
@@ -312,9 +323,10 @@ private slots:
 
         MessageCapture capture;
         bill->SpeedButton1Click();
-        QCOMPARE(capture.shown.size(), 1);
+        QCOMPARE(capture.texts(), QStringList{words});
         QCOMPARE(capture.last().kind, Platform::MessageKind::Error);
         QVERIFY(bill->SpeedButton1->isEnabled());
+        QCOMPARE(lines().RecordCount(), 1);
         QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), answerLost ? 1 : 0);
 
         capture.clear();

@@ -1,11 +1,14 @@
 // A data server frozen under a client's commit (stopped, swapped out): the client gives up after its
 // time-out and says the save failed; when the server goes on, what that client sent is undone, not
-// committed behind its back, so that the client's retry stores it once.
+// committed behind its back, so that the client's retry stores it once. A bill's save so given up is
+// one whose answer was lost: asked about before it is sent again, it is found not stored, and stored once.
 
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/socketconnection.h"
+#include "rules/bills/lostsave.h"
 #include "rules/providers/catalogue.h"
 #include "tests/e2e/installation.h"
+#include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/databasekind.h"
 #include "tests/support/tempdatabase.h"
@@ -29,7 +32,8 @@ void addToCounter(TSocketConnection& client, int by) {
     client.commitTransaction();
 }
 
-// Whether every thread of the process has stopped: SIGSTOP takes each of them on its own way.
+// Stops the process and waits until every thread has stopped: SIGSTOP takes each of them on its own way.
+bool stop(qint64 pid);
 bool allThreadsStopped(qint64 pid) {
     const QDir tasks(u"/proc/%1/task"_s.arg(pid));
     const QStringList ids = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -43,6 +47,27 @@ bool allThreadsStopped(qint64 pid) {
     }
     return !ids.isEmpty();
 }
+
+bool stop(qint64 pid) {
+    ::kill(pid_t(pid), SIGSTOP);
+    return QTest::qWaitFor([pid] { return allThreadsStopped(pid); });
+}
+
+// Stops the data server just before a save's commit goes: the postings are in, the commit waits unread.
+class StopBeforeCommit : public TestSupport::ForwardingServer {
+public:
+    StopBeforeCommit(Platform::AppServer& target, qint64 server)
+        : ForwardingServer(target), m_server(server) {}
+    void commitTransaction() override {
+        m_stopped = stop(m_server);
+        ForwardingServer::commitTransaction();
+    }
+    bool stopped() const { return m_stopped; }
+
+private:
+    qint64 m_server;
+    bool m_stopped = false;
+};
 
 } // namespace
 
@@ -69,8 +94,7 @@ private slots:
 
         const qint64 server = installation.runningServer();
         QVERIFY(server != 0);
-        ::kill(pid_t(server), SIGSTOP);
-        QTRY_VERIFY(allThreadsStopped(server));
+        QVERIFY(stop(server));
         bool failed = false;
         try {
             addToCounter(client, 1);
@@ -89,6 +113,49 @@ private slots:
         addToCounter(retry, 1);
         const QVariant after = retry.fetch(Rules::Providers::kCounters, kCounter, {}).rows.value(0).value(0);
         QCOMPARE(after.toInt(), before.toInt() + 1);
+    }
+
+    // The data server stops under a 销售单's commit: the wait ends with the time-out, the connection closed,
+    // the bill kept as a save whose answer was lost. Asked about once the server goes on, it is found not
+    // stored (the server undid what the client had given up on), and is stored once.
+    void aSaveGivenUpOnIsAskedAboutAndStoredOnce_data() { TestSupport::addDatabaseRows(); }
+
+    void aSaveGivenUpOnIsAskedAboutAndStoredOnce() {
+        QFETCH(Sedran::DbSettings::Kind, kind);
+        PostingTest::LiveDatabase live;
+        live.prepare(kind);
+        live.addGoods(u"雪碧"_s, u"瓶"_s, 100, u"主仓"_s, 100);
+        live.addCustomer(u"李四"_s, 0, 0);
+        E2e::Installation installation;
+        installation.useDatabase(live.settings());
+        QVERIFY(installation.registerServer());
+        QVERIFY(installation.startDispatcher());
+        TSocketConnection client;
+        client.Port = installation.port();
+        client.Open();
+        client.Timeout = 2000; // the shop's half minute, shortened; the server's start is behind us
+        Rules::BillDocument bill =
+            PostingTest::bill(u"销售单"_s, u"客户"_s, u"李四"_s, {PostingTest::goodsLine(u"雪碧"_s, 2, 3)});
+
+        const qint64 server = installation.runningServer();
+        QVERIFY(server != 0);
+        StopBeforeCommit stopping(client, server);
+        const Rules::SaveOutcome given = Rules::saveBill(stopping, bill, true);
+        ::kill(pid_t(server), SIGCONT);
+        QVERIFY(stopping.stopped());
+        QCOMPARE(given.status, Rules::SaveStatus::Failed);
+        QCOMPARE(given.message, u"数据服务器在 2 秒内没有响应, 连接已断开"_s);
+        QVERIFY(!client.Connected());
+        const std::optional<Rules::LostSave> lost = Rules::LostSaveOf(given, bill, !client.Connected());
+        QVERIFY(lost);
+
+        QCOMPARE(Rules::FindLostSave(client, *lost), std::nullopt);
+        const Rules::SaveOutcome again = Rules::saveBill(client, bill, true);
+        QVERIFY2(again.status == Rules::SaveStatus::Saved, qPrintable(again.message));
+        QCOMPARE(live.count(u"shanchaxin"_s), 1);
+        QCOMPARE(live.count(u"kehumin"_s), 1);
+        QCOMPARE(live.goodsStock(u"雪碧"_s), 98.0);
+        live.tearDown();
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // CommitBreaker: a relay that cuts the connection at a save's commit, before the server has it or after it
-// answered, for the tests of a save whose outcome went with the connection.
+// answered, or from there on passes nothing to the client, as a server stopped there: for the tests of a
+// save whose outcome went with the connection.
 
 #include "platform/remote/socketconnection.h"
 #include "platform/remote/wireframe.h"
@@ -16,10 +17,23 @@ namespace TestSupport {
 enum class Cut {
     BeforeCommit, // the server never has the commit: nothing is stored
     AnswerLost,   // the server commits and answers, the answer never reaches the client
+    CommitHeld,   // the server never has the commit, and the client hears nothing more
+    AnswerHeld,   // the server commits and answers, and the client hears nothing more
 };
 
-// Between a client and the data server: relays the frames both ways, and breaks both connections at the
-// next request that commits (alone or ending a batch), as a data server that ends there does.
+// Whether the cut leaves the connection open and silent (a server stopped, not gone): the client's wait
+// ends only with its time-out.
+inline bool silent(Cut cut) {
+    return cut == Cut::CommitHeld || cut == Cut::AnswerHeld;
+}
+// Whether the server stores the save before the cut.
+inline bool committed(Cut cut) {
+    return cut == Cut::AnswerLost || cut == Cut::AnswerHeld;
+}
+
+// Between a client and the data server: relays the frames both ways, and at the next request that commits
+// (alone or ending a batch) breaks both connections, as a data server that ends there does, or holds
+// everything from there on, as one that stops there does, until the client gives up and closes.
 class CommitBreaker : public QTcpServer {
 public:
     CommitBreaker(quint16 serverPort, Cut cut) : m_serverPort(serverPort), m_cut(cut) {
@@ -43,14 +57,24 @@ protected:
         auto fromClient = std::make_shared<Platform::Wire::FrameReader>();
         auto fromServer = std::make_shared<Platform::Wire::FrameReader>();
         auto commitId = std::make_shared<QCborValue>();
+        auto held = std::make_shared<bool>(false); // nothing passes any more
+        const Cut how = m_cut;
+        const auto cutOrHold = [=] {
+            if (silent(how))
+                *held = true;
+            else
+                cut();
+        };
         connect(client, &QTcpSocket::readyRead, this, [=, this] {
             fromClient->append(client->readAll());
             while (const auto body = fromClient->next()) {
+                if (*held)
+                    return;
                 const QCborMap request = Platform::Wire::parseMap(*body).value_or(QCborMap());
                 if (m_armed && commits(request)) {
                     m_armed = false;
-                    if (m_cut == Cut::BeforeCommit)
-                        return cut();
+                    if (!committed(how))
+                        return cutOrHold();
                     *commitId = request.value(QStringLiteral("id"));
                 }
                 server->write(Platform::Wire::encodeFrame(*body));
@@ -59,10 +83,12 @@ protected:
         connect(server, &QTcpSocket::readyRead, this, [=] {
             fromServer->append(server->readAll());
             while (const auto body = fromServer->next()) {
+                if (*held)
+                    return;
                 if (!commitId->isUndefined() &&
                     Platform::Wire::parseMap(*body).value_or(QCborMap()).value(QStringLiteral("id")) ==
                         *commitId)
-                    return cut();
+                    return cutOrHold();
                 client->write(Platform::Wire::encodeFrame(*body));
             }
         });

@@ -30,6 +30,18 @@ class TestTillLostConnection : public QObject {
     Q_OBJECT
     const Sedran::DbSettings::Kind m_kind;
 
+    // The sale window with two goods rung up (7.00) and `tendered` in the tender box, the receipt printer a
+    // file.
+    static std::unique_ptr<Tolvin::TForm9> saleOfTwoGoods(TillTest::SaleSession& session,
+                                                          const QString& tendered) {
+        TestSupport::writeFile(u"Pos.ini"_s, "[printer]\nLPT1=lpt1.bin\n");
+        auto window = session.openSaleWindow();
+        TillTest::ring(*window, u"1001"_s);
+        TillTest::ring(*window, u"6901234567890"_s);
+        window->Edit13->setText(tendered);
+        return window;
+    }
+
 public:
     explicit TestTillLostConnection(Sedran::DbSettings::Kind kind) : m_kind(kind) {}
 
@@ -37,11 +49,7 @@ private slots:
     void saysSoAndStoresNothing() {
         TillTest::SaleSession session(&TillTest::seedShopForSale, m_kind);
         QVERIFY(session.ready());
-        TestSupport::writeFile(u"Pos.ini"_s, "[printer]\nLPT1=lpt1.bin\n");
-        auto window = session.openSaleWindow();
-        TillTest::ring(*window, u"1001"_s);
-        TillTest::ring(*window, u"6901234567890"_s);
-        window->Edit13->setText(u"10"_s);
+        auto window = saleOfTwoGoods(session, u"10"_s);
         const QVariant counter = session.server().scalar(u"select i14 from baobiao"_s);
 
         MessageCapture capture;
@@ -79,46 +87,55 @@ private slots:
         QCOMPARE(session.server().scalar(u"select count(distinct 单据号) from shanchaxin"_s).toInt(), 1);
     }
 
-    // The connection breaks at the commit, and the server is gone at the next 保存 too: asked first whether
+    // The connection breaks at the commit, or the server stops there and the wait for its answer ends with
+    // the time-out, the sale staying on screen; the server is gone at the next 保存 too: asked first whether
     // the sale was stored, with the server back, the sale is stored once, under the number shown.
     void savedOnceWhateverTheCommitBecame_data() {
         QTest::addColumn<Cut>("cut");
         QTest::addColumn<bool>("lineAdded"); // the cashier rings one more goods item before saving again
         QTest::addColumn<QString>("note");   // the hint line's note about the earlier attempt
+        QTest::addColumn<QString>("words");  // the failed save's
 
-        QTest::newRow("stored, its answer lost") << Cut::AnswerLost << false << Rules::kLostSaveStoredNote;
-        QTest::newRow("stored, a line added since") << Cut::AnswerLost << true << Rules::kLostSaveChangedNote;
-        QTest::newRow("not stored") << Cut::BeforeCommit << false << QString();
-        QTest::newRow("not stored, a line added since") << Cut::BeforeCommit << true << QString();
+        const QString lost = u"与数据服务器的连接已断开"_s;
+        const QString silent = u"数据服务器在 4 秒内没有响应, 连接已断开"_s;
+        QTest::newRow("stored, its answer lost")
+            << Cut::AnswerLost << false << Rules::kLostSaveStoredNote << lost;
+        QTest::newRow("stored, a line added since")
+            << Cut::AnswerLost << true << Rules::kLostSaveChangedNote << lost;
+        QTest::newRow("not stored") << Cut::BeforeCommit << false << QString() << lost;
+        QTest::newRow("not stored, a line added since") << Cut::BeforeCommit << true << QString() << lost;
+        QTest::newRow("stored, the server silent")
+            << Cut::AnswerHeld << false << Rules::kLostSaveStoredNote << silent;
+        QTest::newRow("not stored, the server silent") << Cut::CommitHeld << false << QString() << silent;
     }
     void savedOnceWhateverTheCommitBecame() {
         QFETCH(Cut, cut);
         QFETCH(bool, lineAdded);
         QFETCH(QString, note);
+        QFETCH(QString, words);
         TillTest::SaleSession session(&TillTest::seedShopForSale, m_kind);
         QVERIFY(session.ready());
-        TestSupport::writeFile(u"Pos.ini"_s, "[printer]\nLPT1=lpt1.bin\n");
         TSocketConnection& connection = *session.main().SocketConnection1;
+        connection.Timeout = 4000; // the wait for a silent server, shortened from the shop's 30 s
         CommitBreaker breaker(quint16(connection.Port), cut);
         QVERIFY(breaker.isListening());
         connection.Close();
         connection.Port = breaker.serverPort();
         connection.Open();
-        auto window = session.openSaleWindow();
-        TillTest::ring(*window, u"1001"_s);
-        TillTest::ring(*window, u"6901234567890"_s);
-        window->Edit13->setText(u"20"_s);
+        auto window = saleOfTwoGoods(session, u"20"_s);
         const auto stored = [&](const char* sql) { return session.server().scalar(QString::fromUtf8(sql)); };
 
         MessageCapture capture;
         QTest::keyClick(window->Edit10, Qt::Key_F11);
-        QCOMPARE(capture.texts(), QStringList{u"与数据服务器的连接已断开"_s});
+        QCOMPARE(capture.texts(), QStringList{words});
         QVERIFY(window->SpeedButton1->isEnabled());
-        QCOMPARE(stored("select count(*) from shanchaxin").toInt(), cut == Cut::AnswerLost ? 2 : 0);
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 2); // the sale stays on screen
+        QCOMPARE(window->Edit6->text(), u"7.00"_s);
+        QCOMPARE(stored("select count(*) from shanchaxin").toInt(), TestSupport::committed(cut) ? 2 : 0);
         if (lineAdded)
             TillTest::ring(*window, u"1002"_s);
         // A stored attempt holds the lines of the first 保存; a sale not stored is stored as it is now.
-        const int rows = cut == Cut::AnswerLost ? 2 : window->ClientDataSet1->RecordCount();
+        const int rows = TestSupport::committed(cut) ? 2 : window->ClientDataSet1->RecordCount();
 
         // The server cannot say whether the sale was stored: nothing is stored again, the sale stays unsaved.
         session.server().stopServing();
@@ -128,7 +145,7 @@ private slots:
         QVERIFY2(capture.texts().contains(u"与数据服务器的连接已断开"_s),
                  qPrintable(capture.texts().join(u'|')));
         QVERIFY(window->SpeedButton1->isEnabled());
-        QCOMPARE(stored("select count(*) from shanchaxin").toInt(), cut == Cut::AnswerLost ? 2 : 0);
+        QCOMPARE(stored("select count(*) from shanchaxin").toInt(), TestSupport::committed(cut) ? 2 : 0);
 
         QVERIFY(session.server().serveAgain());
         capture.clear();
