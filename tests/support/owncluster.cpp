@@ -52,6 +52,26 @@ void OwnCluster::exportToEnvironment() const {
         qputenv(it.key().toUtf8().constData(), it.value().toUtf8());
 }
 
+OwnCluster::Named::Named(const OwnCluster& cluster) {
+    for (auto it = cluster.m_variables.cbegin(); it != cluster.m_variables.cend(); ++it) {
+        const QByteArray name = it.key().toUtf8();
+        m_before.insert(it.key(), qEnvironmentVariableIsSet(name.constData())
+                                      ? std::optional<QByteArray>(qgetenv(name.constData()))
+                                      : std::nullopt);
+    }
+    cluster.exportToEnvironment();
+}
+
+OwnCluster::Named::~Named() {
+    for (auto it = m_before.cbegin(); it != m_before.cend(); ++it) {
+        const QByteArray name = it.key().toUtf8();
+        if (it.value())
+            qputenv(name.constData(), *it.value());
+        else
+            qunsetenv(name.constData());
+    }
+}
+
 bool OwnCluster::down() {
     return script(QStringLiteral("down"));
 }

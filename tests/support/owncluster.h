@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 namespace TestSupport {
 
@@ -29,6 +30,18 @@ public:
     // Names this cluster in this process's environment (KV_PG_*), and so to the programs it starts and to
     // the fixtures that read the shared cluster's variables.
     void exportToEnvironment() const;
+    // The same while the guard lives: the names that stood before come back with its end, so that the
+    // test's other cases make their databases on the shared cluster again.
+    class Named {
+    public:
+        explicit Named(const OwnCluster& cluster);
+        ~Named();
+        Named(const Named&) = delete;
+        Named& operator=(const Named&) = delete;
+
+    private:
+        QHash<QString, std::optional<QByteArray>> m_before;
+    };
 
     bool down(); // a fast shutdown: the open sessions are ended
     bool up();   // again on the same port

@@ -64,6 +64,12 @@ bool TillServer::exec(const QString& sql, const QVariantList& values) {
     return false;
 }
 
+bool TillServer::reconnect() {
+    QSqlDatabase own = db();
+    own.close();
+    return own.open();
+}
+
 QVariant TillServer::scalar(const QString& sql, const QVariantList& values) {
     QSqlQuery query(db());
     query.prepare(sql);

@@ -23,6 +23,8 @@ public:
     // A statement on the test's own connection with bound values; false (and a warning) when it fails.
     bool exec(const QString& sql, const QVariantList& values = {});
     QVariant scalar(const QString& sql, const QVariantList& values = {});
+    // The test's own connection made again, after the database server it went with is back.
+    bool reconnect();
 
     // The data server goes away, as when its process ends: every client's connection breaks. The database
     // stays for reading.

@@ -8,8 +8,11 @@
 #include "platform/ui/application.h"
 #include "platform/ui/messagecapture.h"
 #include "rules/bills/lostsave.h"
+#include "svr/schema/connectionfault.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/commitbreaker.h"
+#include "tests/support/owncluster.h"
+#include "tests/support/personclick.h"
 #include "tests/support/testfiles.h"
 #include "tests/till/salesession.h"
 #include "tests/till/tillshop.h"
@@ -17,6 +20,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <optional>
 
 using namespace Tolvin;
 using namespace Platform;
@@ -167,6 +171,74 @@ private slots:
             QVERIFY2(window->Label12->text().contains(note.arg(number)), qPrintable(window->Label12->text()));
         if (cut == Cut::AnswerLost && !lineAdded)
             window->grab().save(session.startDir() + u"/till-lostsave-recovered.png"_s);
+    }
+
+    // An outage while a sale is on screen (the data server gone, or PostgreSQL stopped under it): the
+    // cashier clicks another program, the till again, and saves. The failure is said once in the system's
+    // words, the till goes on with the sale on screen, unsaved, and stores it once when the outage is over.
+    void windowsSwitchedDuringAnOutage_data() {
+        QTest::addColumn<bool>("databaseStopped");
+        QTest::newRow("data server gone") << false;
+        if (m_kind == Sedran::DbSettings::Kind::Postgres)
+            QTest::newRow("PostgreSQL stopped") << true;
+    }
+    void windowsSwitchedDuringAnOutage() {
+        QFETCH(bool, databaseStopped);
+        // The PostgreSQL stopped is one of the test's own, named to the session for this case only.
+        std::unique_ptr<TestSupport::OwnCluster> cluster;
+        std::optional<TestSupport::OwnCluster::Named> named;
+        if (databaseStopped) {
+            KV_START_OWN_CLUSTER(cluster);
+            named.emplace(*cluster);
+        }
+        TillTest::SaleSession session(&TillTest::seedShopForSale, m_kind);
+        QVERIFY(session.ready());
+        auto window = saleOfTwoGoods(session, u"10"_s);
+
+        MessageCapture capture;
+        capture.takesFocus = true; // each box takes the activation from the till, as a real one
+        if (databaseStopped)
+            QVERIFY(cluster->down());
+        else
+            session.server().stopServing();
+        const QString words =
+            databaseStopped ? Sedran::connectionLostMessage() : u"与数据服务器的连接已断开"_s;
+        // A server gone is said at once, while nobody asks anything.
+        const qsizetype told = databaseStopped ? 0 : 1;
+        QTRY_COMPARE(capture.shown.size(), told);
+
+        // Another program, the till again, and 保存.
+        QWidget elsewhere;
+        elsewhere.resize(200, 100);
+        elsewhere.show();
+        QVERIFY(TestSupport::personClick(&elsewhere));
+        QVERIFY(TestSupport::personClick(window->Edit10));
+        QTest::qWait(300); // time for a box that would come
+        QCOMPARE(capture.shown.size(), told);
+        QTest::keyClick(window->Edit10, Qt::Key_F11);
+        QTRY_COMPARE(capture.shown.size(), told + 1);
+        QTest::qWait(300); // time for a box that would come again
+        QVERIFY2(capture.texts().mid(told) == QStringList{words}, qPrintable(capture.texts().join(u'|')));
+        QVERIFY(window->isVisible());
+        QTRY_VERIFY(window->isActiveWindow());
+        QVERIFY(window->SpeedButton1->isEnabled());
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 2);
+        QCOMPARE(window->Edit6->text(), u"7.00"_s);
+
+        // The outage is over: nothing of the sale was stored, and it is stored now, once.
+        if (databaseStopped) {
+            QVERIFY(cluster->up());
+            QVERIFY(session.server().reconnect());
+        } else {
+            QVERIFY(session.server().serveAgain());
+        }
+        QCOMPARE(session.server().scalar(u"select count(*) from shanchaxin"_s).toInt(), 0);
+        capture.clear();
+        QTest::keyClick(window->Edit10, Qt::Key_F11);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QVERIFY(!window->SpeedButton1->isEnabled());
+        QCOMPARE(session.server().scalar(u"select count(*) from shanchaxin"_s).toInt(), 2);
+        QCOMPARE(session.server().scalar(u"select count(distinct 单据号) from shanchaxin"_s).toInt(), 1);
     }
 };
 
