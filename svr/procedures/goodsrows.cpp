@@ -146,10 +146,12 @@ QString addedChange(const StockForm& form, const QString& column, const char* ty
     return QStringLiteral("%1 = CASE%2 ELSE %1 END").arg(column, cases);
 }
 
-// What adding the moves to their stock rows sets (the SET list), and which rows they are (a condition).
+// What adding the moves to their stock rows sets (the SET list), which rows they are (a condition), and
+// which move a row takes (the bit 1 << i of the i-th move, 0 for a row of none).
 struct StockTexts {
     QString set;
     QString moved;
+    QString moveBit;
 };
 
 StockTexts stockTexts(const StockForm& form) {
@@ -158,9 +160,13 @@ StockTexts stockTexts(const StockForm& form) {
         sets << addedChange(form, form.sizeColumn, "integer");
     sets += form.everyRow;
     QStringList rows;
-    for (const bool warehouse : form.warehouses)
-        rows << warehouseWhere(warehouse);
-    return {sets.join(QStringLiteral(", ")), rows.join(QStringLiteral(" OR "))};
+    QString bits;
+    for (qsizetype i = 0; i < form.warehouses.size(); ++i) {
+        rows << warehouseWhere(form.warehouses.at(i));
+        bits += QStringLiteral(" WHEN %1 THEN %2").arg(rows.constLast()).arg(1 << i);
+    }
+    return {sets.join(QStringLiteral(", ")), rows.join(QStringLiteral(" OR ")),
+            QStringLiteral("CASE%1 ELSE 0 END").arg(bits)};
 }
 
 // The values of stockTexts' SET list, and of its condition.
@@ -253,7 +259,8 @@ qint64 addToExistingRows(const SqlRunner& sql, const QString& name, const QList<
 }
 
 // Some row was missing: the rows that were there have their change, the new ones get theirs (and the
-// values every row takes, from the goods row they copy).
+// values every row takes, from the goods row they copy). Only where the statement that moved the others
+// began after the goods row was held: it saw every row there was.
 void addToMissingRows(const SqlRunner& sql, const QString& name, const QList<StockMove>& moves,
                       const QString& sizeColumn) {
     QList<StockMove> made;
@@ -276,17 +283,34 @@ size_t qHash(const MoveForm& form, size_t seed = 0) {
     return qHashMulti(seed, form.stock, form.goodsSet, form.goodsWhere);
 }
 
+// The stock rows the statement changed say which moves they took, a bit each (stockTexts' moveBit).
 QString withGoodsUpdate(const MoveForm& form) {
     const StockTexts t = stockTexts(form.stock);
     const bool everyRow = !form.stock.everyRow.isEmpty();
     return QStringLiteral(
                "WITH goods AS (UPDATE kuchun SET %1 WHERE %2 RETURNING 1), stock AS (UPDATE fact_kuchun "
-               "SET %3 WHERE %4%5 AND EXISTS (SELECT 1 FROM goods) RETURNING %6) SELECT (SELECT count(*) "
-               "FROM goods), (SELECT coalesce(sum(moved), 0) FROM stock)")
+               "SET %3 WHERE %4%5 AND EXISTS (SELECT 1 FROM goods) RETURNING %6 AS moved) SELECT (SELECT "
+               "count(*) FROM goods), (SELECT coalesce(bit_or(moved), 0) FROM stock)")
         .arg(form.goodsSet, form.goodsWhere, t.set, factRowsWhere(),
-             everyRow ? QString() : QStringLiteral(" AND (%1)").arg(t.moved),
-             everyRow ? QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END AS moved").arg(t.moved)
-                      : QStringLiteral("1 AS moved"));
+             everyRow ? QString() : QStringLiteral(" AND (%1)").arg(t.moved), t.moveBit);
+}
+
+// The moves whose stock rows the statement that held the goods row did not change (a bit of `movedBits`
+// clear): rows that were missing, and rows another session made while it held the goods row. The
+// statement's snapshot was taken before it waited for that hold, so it passed over those rows; a statement
+// after it sees them, and no session makes one meanwhile (making one takes the hold). Each row is made
+// where still missing and moved once.
+void addToRowsNotMoved(const SqlRunner& sql, const QString& name, const QList<StockMove>& moves,
+                       qint64 movedBits, const QString& sizeColumn, const StockRowValues& everyRow) {
+    QList<StockMove> notMoved;
+    for (qsizetype i = 0; i < moves.size(); ++i)
+        if ((movedBits & (qint64(1) << i)) == 0)
+            notMoved.append(moves.at(i));
+    if (notMoved.isEmpty())
+        return;
+    for (const StockMove& m : std::as_const(notMoved))
+        ensureStockRow(sql, name, m.warehouse);
+    addToExistingRows(sql, name, notMoved, sizeColumn, everyRow);
 }
 } // namespace
 
@@ -307,12 +331,15 @@ std::optional<qint64> moveWithGoodsRows(const SqlRunner& sql, const GoodsRowsUpd
     const StockValues v = stockValues(moves, sizeColumn, everyRow);
     thread_local FormTexts<MoveForm> together;
     const KeptSql& text = together.of(form, withGoodsUpdate);
-    QSqlQuery& q = sql.run(text, inOrder({goods.values, v.set, {name}, v.moved}));
+    // The moved rows' condition comes twice where it also picks the rows (no values for every row).
+    QSqlQuery& q = sql.run(
+        text,
+        inOrder({goods.values, v.set, {name}, v.moved, everyRow.sets.isEmpty() ? v.moved : QVariantList()}));
     const qint64 goodsRows = q.next() ? q.value(0).toLongLong() : 0;
-    const qint64 stockRows = q.value(1).toLongLong();
+    const qint64 movedBits = q.value(1).toLongLong();
     q.finish();
-    if (goodsRows > 0 && stockRows < moves.size())
-        addToMissingRows(sql, name, moves, sizeColumn);
+    if (goodsRows > 0)
+        addToRowsNotMoved(sql, name, moves, movedBits, sizeColumn, everyRow);
     return goodsRows;
 }
 

@@ -44,7 +44,7 @@ QString goodsRowHeldFirst(const SqlRunner& sql);
 
 // Creates the stock row of the goods in the warehouse (no value: the all-warehouse row) from the goods
 // row when it is missing; true when it made one. The caller holds the goods row (holdGoodsRow), so that
-// two sessions never both make the row.
+// two sessions never both make the row, and a row made by a session that held it before is seen.
 bool ensureStockRow(const SqlRunner& sql, const QString& name, const std::optional<QString>& warehouse);
 
 // A change of stock in one warehouse (no value: the all-warehouse row).

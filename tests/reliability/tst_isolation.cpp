@@ -293,6 +293,49 @@ private slots:
             12.0);
     }
 
+    // The first units of goods sold from a warehouse that holds no stock row of it yet, by two saves that
+    // meet at the goods: the first makes the stock rows, and the second, held back until the first ends,
+    // moves the rows the first made instead of passing over them. The goods had no stock row at all (the
+    // all-warehouse row is then made at 0), or only the all-warehouse row and another warehouse's.
+    void firstStockRows_data() {
+        Reliability::addScheduleColumns();
+        QTest::addColumn<bool>("otherRows");
+        const QString waited =
+            QStringLiteral("s1 begin: ok|s1 sell new: ok|s2 sell new: waiting|s1 commit: ok|"
+                           "s2 sell new: 20240507XS00001");
+        const QString order = QStringLiteral("s1 begin|s1 sell new|s2 sell new|s1 commit");
+        QTest::newRow("no stock row at all") << order << waited << waited << false;
+        QTest::newRow("no row in that warehouse") << order << waited << waited << true;
+    }
+    void firstStockRows() {
+        QFETCH(QString, order);
+        QFETCH(bool, otherRows);
+        const QString warehouse = QStringLiteral("二仓");
+        live.addGoods(kSprite, QStringLiteral("瓶"), 10, QStringLiteral("主仓"), 10);
+        if (!otherRows)
+            live.exec(QStringLiteral("delete from fact_kuchun where 名称 = ?"), {kSprite});
+        const auto saleThere = [warehouse](double quantity) {
+            BillDocument b = sale(quantity, kSprite);
+            b.header.warehouse = warehouse;
+            return b;
+        };
+        auto s = schedule();
+        s->addStep(QStringLiteral("s1"), QStringLiteral("sell new"),
+                   [saleThere](IsolationClient& c) { return postStock(c, saleThere(1)); });
+        s->addStep(QStringLiteral("s2"), QStringLiteral("sell new"),
+                   [saleThere](IsolationClient& c) { return save(c, saleThere(2)); });
+        QCOMPARE(s->run(order.split(QLatin1Char('|'))), expectedLog());
+        QCOMPARE(live.goodsStock(kSprite), 7.0);
+        QCOMPARE(live.warehouseStock(kSprite, warehouse), -3.0);
+        QCOMPARE(
+            live.value(QStringLiteral("select 库存数量 from fact_kuchun where 名称 = ? and 仓库 is null"),
+                       {kSprite})
+                .toDouble(),
+            otherRows ? 7.0 : -3.0);
+        QCOMPARE(live.count(QStringLiteral("fact_kuchun"), QStringLiteral("名称 = ?"), {kSprite}),
+                 otherRows ? 3 : 2);
+    }
+
     // Two purchases at new prices: the second weighs its average on the stock and average the first
     // left, not on what it read before the first committed. From 10 at 10: 10 more at 20 gives 15, then
     // 10 more at 40 gives (20 × 15 + 10 × 40) / 30 = 23.3333

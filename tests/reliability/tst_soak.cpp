@@ -96,6 +96,62 @@ private slots:
     }
     void cleanupTestCase() { live.tearDown(); }
 
+    // Clients selling the first units of new goods from a warehouse, every client each goods in turn in a
+    // bill of its own: the saves meet at goods that no stock row carries yet, and every sale is on the
+    // goods row, on its warehouse's row and on the all-warehouse row, one row of each.
+    void firstUnitsOfNewGoods_data() {
+        QTest::addColumn<int>("clients");
+        QTest::newRow("two clients") << 2;
+        QTest::newRow("sixteen clients") << 16;
+    }
+    void firstUnitsOfNewGoods() {
+        QFETCH(int, clients);
+        constexpr int kNewGoods = 40;
+        const QString warehouse = QStringLiteral("二仓");
+        QStringList goods;
+        for (int g = 0; g < kNewGoods; ++g) {
+            goods << QStringLiteral("新品%1").arg(g + 1, 2, 10, QLatin1Char('0'));
+            live.exec(QStringLiteral(
+                          "insert into kuchun (编号, 名称, 单位, kushulian, 单价) values (?, ?, '瓶', 0, 3)"),
+                      {QStringLiteral("N-%1").arg(g + 1), goods.constLast()});
+        }
+        QStringList errors;
+        QVERIFY(live.runClients(
+            clients,
+            [&](Platform::TSocketConnection& client, int) {
+                for (const QString& name : std::as_const(goods)) {
+                    BillDocument b = bill(QStringLiteral("销售单"), QStringLiteral("客户"), kSoakCustomer,
+                                          {goodsLine(name, 1, 3)});
+                    b.header.warehouse = warehouse;
+                    const SaveOutcome outcome = saveBill(client, b, true);
+                    if (outcome.status != SaveStatus::Saved)
+                        throw Platform::DataError(name + QStringLiteral(": ") + outcome.message);
+                }
+            },
+            120000, errors));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+        // Per goods: the goods row, the all-warehouse row, the warehouse's row, how many stock rows.
+        const auto books = [&](const QString& name) {
+            return QStringLiteral("%1 | %2 | %3 | %4")
+                .arg(live.goodsStock(name))
+                .arg(
+                    number(QStringLiteral("select 库存数量 from fact_kuchun where 名称 = ? and 仓库 is null"),
+                           {name}))
+                .arg(live.warehouseStock(name, warehouse))
+                .arg(live.count(QStringLiteral("fact_kuchun"), QStringLiteral("名称 = ?"), {name}));
+        };
+        const QString expected = QStringLiteral("%1 | %1 | %1 | 2").arg(-clients);
+        QStringList wrong;
+        for (const QString& name : std::as_const(goods))
+            if (const QString found = books(name); found != expected)
+                wrong << name + QStringLiteral(": ") + found;
+        QVERIFY2(
+            wrong.isEmpty(),
+            qPrintable(
+                QStringLiteral("%1 of %2 goods not at %3:\n").arg(wrong.size()).arg(kNewGoods).arg(expected) +
+                wrong.join(QLatin1Char('\n'))));
+    }
+
     void booksAgreeAfterEightClients() {
         constexpr int kClients = 8;
         QList<QStringList> numbers(kClients);
