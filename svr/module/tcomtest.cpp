@@ -58,6 +58,18 @@ bool isProcedureName(const QString& text) {
 
 const QString kClientLeftMessage = QStringLiteral("客户端已断开连接, 修改已撤销");
 
+// The requests that end the client's transaction, and those that begin one.
+bool endsTransaction(const Wire::Request& request) {
+    return request.op == Wire::Op::Commit || request.op == Wire::Op::Rollback ||
+           (request.op == Wire::Op::Batch && !request.requests.isEmpty() &&
+            request.requests.constLast().op == Wire::Op::Commit);
+}
+
+bool beginsTransaction(const Wire::Request& request) {
+    return request.op == Wire::Op::Begin || (request.op == Wire::Op::Batch && !request.requests.isEmpty() &&
+                                             request.requests.constFirst().op == Wire::Op::Begin);
+}
+
 } // namespace
 
 Tcomtest::Tcomtest(const DbSettings& settings, const QString& connectionName, DbHook initHook,
@@ -172,6 +184,41 @@ QString Tcomtest::takeCommandText(const ProviderDef& provider, const std::option
 }
 
 Wire::Response Tcomtest::handle(const Wire::Request& request) {
+    if (m_failure && request.op != Wire::Op::Hello)
+        return answerFailedTransaction(request);
+    try {
+        return serveConnected(request);
+    } catch (const DataError& e) {
+        // A transaction whose begin failed, or whose connection went, cannot be stored whole: the rest of
+        // it must not run on its own, in a transaction of its own or on a new connection.
+        if (!endsTransaction(request) && (m_inTransaction ? !m_connected : beginsTransaction(request)))
+            failTransaction(e.message());
+        throw;
+    }
+}
+
+void Tcomtest::failTransaction(const QString& why) {
+    m_failure = why;
+    try {
+        rollback();
+    } catch (const DataError&) {
+        // A rollback refused leaves the connection's state unknown: closing it undoes the transaction.
+        releaseConnection();
+    }
+}
+
+Wire::Response Tcomtest::answerFailedTransaction(const Wire::Request& request) {
+    const QString why = *m_failure;
+    if (endsTransaction(request))
+        m_failure.reset();
+    if (request.op != Wire::Op::Rollback)
+        throw DataError(why);
+    Wire::Response response;
+    response.id = request.id;
+    return response;
+}
+
+Wire::Response Tcomtest::serveConnected(const Wire::Request& request) {
     try {
         return serve(request);
     } catch (const DataError&) {

@@ -9,6 +9,10 @@
 // on it, a write is answered in the system's words and left for the client to send again (what the
 // broken connection had begun, the database undid). Inside a client's transaction nothing is run on a
 // new connection until the client has ended the transaction that the old one lost.
+//
+// A client's transaction that can no longer be stored whole fails: one whose begin failed, one whose
+// connection to the database went. Nothing of a failed transaction runs: each of its requests is refused
+// with what made it fail until the client ends it (its rollback, or its commit, refused).
 
 #include "svr/execution/groupcommit.h"
 #include "svr/execution/joinedwrites.h"
@@ -23,6 +27,7 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <functional>
+#include <optional>
 
 namespace Sedran {
 
@@ -56,6 +61,13 @@ private:
     void connectAnew();
     void dropLostConnection();
     void releaseConnection();
+    // The request served, on a connection made anew where the database server had ended the old one.
+    Platform::Wire::Response serveConnected(const Platform::Wire::Request& request);
+    // The client's transaction fails: what the database holds of it is undone, and its later requests
+    // are refused with `why`.
+    void failTransaction(const QString& why);
+    // A request while the client's transaction has failed.
+    Platform::Wire::Response answerFailedTransaction(const Platform::Wire::Request& request);
     Platform::Wire::Response serve(const Platform::Wire::Request& request);
     const ProviderDef& provider(const QString& name) const;
     // The table of the database that a name refers to, as the database spells it (PostgreSQL lists the
@@ -128,6 +140,8 @@ private:
     // millisecond inside each save; a name not in the list has it read again.
     QStringList m_tables;
     bool m_inTransaction = false;
+    // Why the client's transaction failed, while the client has not ended it.
+    std::optional<QString> m_failure;
     // Where writers take turns, the client's transaction holds the server's turn from begin to its end.
     Platform::WriterTurnHold m_turn;
     bool m_inBatch = false;      // serving the requests of a batch, inside the batch's savepoint

@@ -1,8 +1,11 @@
 // PostgreSQL stopped and started again under the running programs (sockserver, sedran) and an open client
 // session, on a cluster of the test's own: while it is down a read and a save are answered in the
-// system's words, the first request after it is back is served, and a save that met the outage, even
-// half-way, is stored once and whole when it is sent again.
+// system's words, the first request after it is back is served, a save that met the outage, even
+// half-way, is stored once and whole when it is sent again, and nothing of a transaction whose begin met
+// the outage is stored, however the database comes back under it.
 
+#include "backoffice/membership/core/recharge.h"
+#include "platform/remote/clienttransaction.h"
 #include "rules/bills/billsave.h"
 #include "rules/providers/catalogue.h"
 #include "svr/schema/connectionfault.h"
@@ -11,10 +14,12 @@
 #include "tests/runner/testentry.h"
 #include "tests/support/owncluster.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QThread>
 #include <QUuid>
 
+#include <atomic>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -77,6 +82,20 @@ class TestDatabaseOutage : public QObject {
     QVariantList stored() {
         return stored({u"select i1 from baobiao"_s, u"select kushulian from kuchun where 名称 = '雪碧'"_s,
                        u"select count(*) from kehumin"_s, u"select count(*) from shanchaxin"_s});
+    }
+    // A write of one step: the settings row's A4 takes the text.
+    void mark(const QString& text) {
+        client->execute(Rules::Providers::kAnySql, u"update baobiao set A4 = ?"_s,
+                        {Platform::Param{QString(), Platform::FieldType::Text, text}});
+    }
+    // What a call threw, or an empty text.
+    template <typename Call> static QString failureOf(const Call& call) {
+        try {
+            call();
+        } catch (const Platform::DataError& e) {
+            return e.message();
+        }
+        return QString();
     }
 
 private slots:
@@ -158,10 +177,6 @@ private slots:
     }
     void aTransactionOverARestart() {
         QFETCH(bool, stepBefore);
-        const auto mark = [&](const QString& text) {
-            client->execute(Rules::Providers::kAnySql, u"update baobiao set A4 = ?"_s,
-                            {Platform::Param{QString(), Platform::FieldType::Text, text}});
-        };
         mark(u"before"_s);
         client->beginTransaction();
         if (stepBefore)
@@ -180,6 +195,111 @@ private slots:
         QCOMPARE(stored({u"select A4 from baobiao"_s}),
                  QVariantList{stepBefore ? u"before"_s : u"second step"_s});
         QCOMPARE(readFailure(), QString());
+    }
+
+    // A transaction whose begin met the database down: its later steps are refused until the client ends
+    // it, also those that come once the database is back, so that none of them is stored on its own (a
+    // client sends a step right behind its begin, without waiting for the begin's answer).
+    void aTransactionWhoseBeginFailedStoresNothing() {
+        mark(u"before"_s);
+        {
+            Platform::ClientTransaction transaction(*client);
+            QVERIFY2(cluster->down(), qPrintable(cluster->error()));
+            QCOMPARE(failureOf([&] { mark(u"first step"_s); }), Sedran::connectionLostMessage());
+            QVERIFY2(cluster->up(), qPrintable(cluster->error()));
+            QCOMPARE(failureOf([&] { mark(u"second step"_s); }), Sedran::connectionLostMessage());
+            QCOMPARE(failureOf([&] { transaction.commit(); }), Sedran::connectionLostMessage());
+        }
+        QCOMPARE(stored({u"select A4 from baobiao"_s}), QVariantList{u"before"_s});
+        // Its end ended it: the next transaction is served.
+        Platform::ClientTransaction next(*client);
+        mark(u"next"_s);
+        next.commit();
+        QCOMPARE(stored({u"select A4 from baobiao"_s}), QVariantList{u"next"_s});
+    }
+
+    // Clients recharging cards and saving sales while the database stops and starts again, as a shop's
+    // server is restarted in the middle of the day. Whatever each attempt was told, the books agree: each
+    // card's balance is its opening balance and its journal's recharges, the stock left is the opening
+    // stock less what the stored sales sold, and each stored sale has its one ledger row.
+    void rechargesAndSalesAcrossRestarts() {
+        constexpr int kClients = 4;
+        constexpr int kRestarts = 3;
+        constexpr double kOpening = 100;
+        const QString goods = u"芬达"_s;
+        // The fixture's connection went with the restarts before: it connects again.
+        live.db().close();
+        live.addGoods(goods, u"瓶"_s, 1000, u"主仓"_s, 1000);
+        live.addLevel(u"储值卡"_s, 0, 0);
+        for (int c = 0; c < kClients; ++c) {
+            live.addCard(u"95%1"_s.arg(c), u"储值卡"_s, 0, u"李四"_s);
+            live.exec(u"update vipcard set 卡状态 = ?, 是否储值 = 1, 当前余额 = ? where 卡号 = ?"_s,
+                      {u"已开通"_s, kOpening, u"95%1"_s.arg(c)});
+        }
+        const QVariantList ledgerBefore = stored({u"select count(*) from kehumin"_s});
+        std::atomic<bool> stop = false;
+        std::atomic<int> kept = 0;
+        std::atomic<int> turnedDown = 0;
+        QList<QThread*> clients;
+        for (int c = 0; c < kClients; ++c) {
+            clients << QThread::create([&, c] {
+                Platform::TSocketConnection connection;
+                connection.Port = installation->port();
+                for (int n = 0; !stop; ++n) {
+                    bool done = false;
+                    try {
+                        if (n % 2 == 0) {
+                            done =
+                                Kavrel::StoreRecharge(connection, {u"95%1"_s.arg(c), u"1.00"_s, QString(),
+                                                                   u"管理员"_s, QDateTime::currentDateTime()})
+                                    .stored;
+                        } else {
+                            BillDocument b =
+                                bill(u"销售单"_s, u"客户"_s, kOutageCustomer, {goodsLine(goods, 1, 3)});
+                            done = saveBill(connection, b, true).status == SaveStatus::Saved;
+                        }
+                    } catch (const Platform::DataError&) {
+                    }
+                    ++(done ? kept : turnedDown);
+                    if (!done)
+                        QThread::msleep(20); // the clerk presses 保存 again
+                }
+            });
+            clients.last()->start();
+        }
+        const auto joined = qScopeGuard([&] {
+            stop = true;
+            for (QThread* t : std::as_const(clients))
+                t->wait();
+            qDeleteAll(clients);
+        });
+        for (int r = 0; r < kRestarts; ++r) {
+            QTest::qWait(500);
+            QVERIFY2(cluster->down(), qPrintable(cluster->error()));
+            QTest::qWait(200);
+            QVERIFY2(cluster->up(), qPrintable(cluster->error()));
+        }
+        QTest::qWait(500);
+        stop = true;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return std::all_of(clients.cbegin(), clients.cend(),
+                                   [](QThread* t) { return t->isFinished(); });
+            },
+            120000));
+        qInfo("%d saves stored, %d refused", int(kept), int(turnedDown));
+        QVERIFY(kept > 0 && turnedDown > 0);
+        const QVariantList books = stored(
+            {u"select count(*) from vipcard v where 卡号 like '95%' and 当前余额 <> %1 + (select "
+             "coalesce(sum(充值金额), 0) from vipminxi m where m.卡号 = v.卡号 and 单据类型 = '充值')"_s.arg(
+                 kOpening),
+             u"select 1000 - kushulian - (select coalesce(sum(数量), 0) from shanchaxin where 名称 = '芬达') "
+             "from kuchun where 名称 = '芬达'"_s,
+             u"select count(*) - (select count(distinct 单据号) from shanchaxin where 名称 = '芬达') "
+             "from kehumin"_s});
+        QCOMPARE(books.value(0).toInt(), 0);
+        QCOMPARE(books.value(1).toDouble(), 0.0);
+        QCOMPARE(books.value(2).toInt(), ledgerBefore.value(0).toInt());
     }
 
     // A save sent while the database is down, and one under which it stops after part of the postings
