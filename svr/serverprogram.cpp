@@ -41,6 +41,7 @@ bool ServerProgram::start(const Platform::LocalSockets& sockets, QString* error)
     attachDatabase();
 
     m_host = std::make_unique<SessionHost>(m_settings.db);
+    m_host->setIdleTransactionLimit(m_settings.idleTransactionLimitMs);
     installPictureTransfer(*m_host, PictureStore(m_settings.pictureRoot));
     connect(m_host.get(), &SessionHost::sessionCountChanged, this, &ServerProgram::onSessionCount);
     connect(&m_classObject, &ClassObjectServer::objectRequested, m_host.get(),

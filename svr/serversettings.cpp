@@ -17,6 +17,9 @@ ServerSettings ServerSettings::load(const QString& iniPath) {
     // With an address set, [server] user names the database user unless [database] names one itself.
     if (settings.db.pgUser.isEmpty() && !settings.ip.isEmpty())
         settings.db.pgUser = settings.user;
+    const int idle = ini.value(QStringLiteral("server"), QStringLiteral("idle_transaction_timeout")).toInt();
+    if (idle >= 1 && idle <= 3600)
+        settings.idleTransactionLimitMs = idle * 1000;
     const QString root =
         ini.value(QStringLiteral("pictures"), QStringLiteral("root"), QStringLiteral("pictures"));
     // A relative folder lies beside the file (the server runs in the file's folder; sedran-setup need not).

@@ -1,7 +1,8 @@
 #pragma once
-// Sedran's "Server.ini" in the working directory: [server] ip and user, [database] (see DbSettings), and
-// [pictures] root, the folder that picture transfers are confined to.
+// Sedran's "Server.ini" in the working directory: [server] ip, user and idle_transaction_timeout,
+// [database] (see DbSettings), and [pictures] root, the folder that picture transfers are confined to.
 
+#include "svr/module/sessionhost.h"
 #include "svr/schema/database.h"
 
 #include <QString>
@@ -13,6 +14,9 @@ struct ServerSettings {
     QString user;
     DbSettings db;
     QString pictureRoot; // absolute
+    // [server] idle_transaction_timeout, in whole seconds from 1 to 3600: how long a client's transaction
+    // may wait for the client's next request before the server rolls it back.
+    int idleTransactionLimitMs = kIdleTransactionLimitMs;
 
     static QString defaultFile() { return QStringLiteral("Server.ini"); }
     static ServerSettings load(const QString& iniPath = defaultFile());

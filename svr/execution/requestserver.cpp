@@ -9,6 +9,7 @@
 #include <QLocalSocket>
 #include <QScopeGuard>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 
@@ -32,8 +33,11 @@ template <typename Call> std::optional<QString> failureOf(const Call& call) {
 } // namespace
 
 RequestServer::RequestServer(QIODevice* device, Wire::RequestHandler* handler, QObject* parent)
-    : QObject(parent), m_device(device), m_handler(handler), m_reader(std::make_unique<Wire::FrameReader>()) {
+    : QObject(parent), m_device(device), m_handler(handler), m_reader(std::make_unique<Wire::FrameReader>()),
+      m_silence(new QTimer(this)) {
     connect(device, &QIODevice::readyRead, this, &RequestServer::serve);
+    m_silence->setSingleShot(true);
+    connect(m_silence, &QTimer::timeout, this, &RequestServer::silenceEnded);
 }
 
 RequestServer::~RequestServer() = default;
@@ -48,7 +52,11 @@ void RequestServer::serve() {
     if (m_serving)
         return;
     m_serving = true;
-    const auto done = qScopeGuard([this] { m_serving = false; });
+    m_silence->stop();
+    const auto done = qScopeGuard([this] {
+        m_serving = false;
+        watchSilence();
+    });
     // A client's next request often follows its answer within a fraction of a millisecond (the requests
     // of a window opening, a save's batch after its check): it is looked for a moment before this thread
     // sleeps (quicklook.h). Only a few sessions look at once, so that those looking never keep the
@@ -84,6 +92,20 @@ bool RequestServer::serveArrived() {
         return false;
     }
     return true;
+}
+
+void RequestServer::watchSilence() {
+    if (m_silenceLimitMs > 0 && m_handler->holdsForClient())
+        m_silence->start(m_silenceLimitMs);
+}
+
+// Bytes that came meanwhile are served first (a request whose readyRead is still to be delivered, or the
+// start of one): the client is not silent, and the limit starts again after them.
+void RequestServer::silenceEnded() {
+    if (m_device->bytesAvailable() > 0)
+        serve();
+    else
+        m_handler->clientSilent(m_silenceLimitMs);
 }
 
 // A map that is no valid request is refused with its id where it could be read; the session goes on.

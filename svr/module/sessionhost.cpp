@@ -22,6 +22,7 @@ QString nextConnectionName() {
 
 struct SessionHost::Private {
     DbSettings settings;
+    int idleTransactionLimitMs = kIdleTransactionLimitMs;
     QList<SessionThread*> sessions;
     Tcomtest::DbHook initHook;
     QHash<QString, Tcomtest::DbHook> afterApply;
@@ -61,6 +62,7 @@ void SessionHost::startHandedSession(qintptr connection, const QByteArray& alrea
 }
 
 void SessionHost::start(SessionThread* session) {
+    session->setIdleTransactionLimit(d->idleTransactionLimitMs);
     d->sessions.append(session);
     connect(session, &QThread::finished, this, [this, session] {
         d->sessions.removeOne(session);
@@ -74,6 +76,10 @@ void SessionHost::start(SessionThread* session) {
 
 int SessionHost::sessionCount() const {
     return int(d->sessions.size());
+}
+
+void SessionHost::setIdleTransactionLimit(int ms) {
+    d->idleTransactionLimitMs = ms;
 }
 
 void SessionHost::setSessionInitHook(std::function<void(QSqlDatabase&)> hook) {

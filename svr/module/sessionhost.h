@@ -11,6 +11,10 @@
 
 namespace Sedran {
 
+// How long a client's transaction may wait for the client's next request before the server rolls it back,
+// unless the settings say otherwise: a stalled or unplugged PC holds no till longer.
+inline constexpr int kIdleTransactionLimitMs = 10000;
+
 class SessionHost : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +28,9 @@ public:
     // dispatcher; the session takes both descriptors over.
     void startHandedSession(qintptr connection, const QByteArray& alreadyRead, qintptr lifeline);
     int sessionCount() const;
+
+    // For the sessions started from now on (kIdleTransactionLimitMs until set).
+    void setIdleTransactionLimit(int ms);
 
     // Runs on the session's thread right after its connection opened (e.g. creating per-session temp tables).
     void setSessionInitHook(std::function<void(QSqlDatabase&)> hook);

@@ -59,6 +59,7 @@ void SessionThread::run() {
                                              : static_cast<QTcpSocket*>(socket)->socketDescriptor());
     });
     Platform::RequestServer server(device.get(), &module);
+    server.setSilenceLimit(m_idleTransactionLimitMs);
     connect(&server, &Platform::RequestServer::protocolError, &server, [this] { quit(); });
     if (lifeline) {
         lifeline->write(&Platform::kHandoverTaken, 1);

@@ -1,6 +1,7 @@
 #pragma once
 // One client session on a thread of its own: takes over the accepted socket, builds its Tcomtest and
-// serves requests until the peer closes or the host stops it; then rolls back what is left open.
+// serves requests until the peer closes or the host stops it; then rolls back what is left open. A client
+// transaction that waits longer than the limit for the client's next request is rolled back meanwhile.
 // A connection the dispatcher handed over comes with what the dispatcher had read of it and a lifeline to
 // the dispatcher: the session tells the dispatcher over it that it serves, ends when it closes, and closes
 // it as it ends.
@@ -22,6 +23,8 @@ public:
 
     // For a handed-over connection (Transport::Handed): the bytes read before and the lifeline's descriptor.
     void setHandover(const QByteArray& alreadyRead, qintptr lifeline);
+    // How long the client's transaction waits for its next request before it is rolled back.
+    void setIdleTransactionLimit(int ms) { m_idleTransactionLimitMs = ms; }
 
 protected:
     void run() override;
@@ -35,6 +38,7 @@ private:
     QHash<QString, Tcomtest::DbHook> m_afterApply;
     QByteArray m_alreadyRead;
     qintptr m_lifeline = -1;
+    int m_idleTransactionLimitMs = 0;
 };
 
 } // namespace Sedran

@@ -218,6 +218,20 @@ Wire::Response Tcomtest::answerFailedTransaction(const Wire::Request& request) {
     return response;
 }
 
+void Tcomtest::clientSilent(int silenceMs) {
+    if (!m_inTransaction)
+        return;
+    const int seconds = (silenceMs + 999) / 1000;
+    qWarning("sedran: %s: 客户端的事务 %d 秒没有继续, 已撤销", qPrintable(m_connectionName), seconds);
+    // A transaction the database has lost meanwhile failed with the connection.
+    failTransaction(
+        m_connected && !m_dialect.connectionLost(m_db)
+            ? QStringLiteral("本次保存超过 %1 秒没有继续，数据服务器已将其全部撤销，没有保存任何内容，"
+                             "请重新保存。")
+                  .arg(seconds)
+            : connectionLostMessage());
+}
+
 Wire::Response Tcomtest::serveConnected(const Wire::Request& request) {
     try {
         return serve(request);

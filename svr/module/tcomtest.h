@@ -11,8 +11,9 @@
 // new connection until the client has ended the transaction that the old one lost.
 //
 // A client's transaction that can no longer be stored whole fails: one whose begin failed, one whose
-// connection to the database went. Nothing of a failed transaction runs: each of its requests is refused
-// with what made it fail until the client ends it (its rollback, or its commit, refused).
+// connection to the database went, one whose client fell silent past the limit (the server rolls it back,
+// freeing the rows and the turn it held). Nothing of a failed transaction runs: each of its requests is
+// refused with what made it fail until the client ends it (its rollback, or its commit, refused).
 
 #include "svr/execution/groupcommit.h"
 #include "svr/execution/joinedwrites.h"
@@ -48,6 +49,10 @@ public:
     ~Tcomtest() override; // rolls back an open transaction and closes the connection
 
     Platform::Wire::Response handle(const Platform::Wire::Request& request) override;
+    // A client's transaction waits for the client's next request; one that stays silent past the limit
+    // is rolled back and fails.
+    bool holdsForClient() const override { return m_inTransaction; }
+    void clientSilent(int silenceMs) override;
 
     bool inTransaction() const { return m_inTransaction; }
     // Asked just before a commit: a client that has gone was told its request failed, so what it sent is

@@ -1,21 +1,29 @@
 // A save meeting a fault, on each database: the data server killed half-way, the client gone half-way,
-// the database gone read-only. Nothing of the broken save is stored, and the next save or read is served.
+// the client stopped half-way, the database gone read-only. Nothing of the broken save is stored, and the
+// next save or read is served.
 
+#include "backoffice/settlement/core/settlementsave.h"
+#include "backoffice/settlement/core/settlementtypes.h"
 #include "platform/dataset/dataerror.h"
+#include "platform/settings/inifile.h"
 #include "rules/bills/billsave.h"
 #include "rules/providers/catalogue.h"
 #include "tests/e2e/installation.h"
 #include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QThread>
 
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <linux/fs.h>
+#include <mutex>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -30,6 +38,21 @@ const QString kFaultCustomer = u"张三"_s;
 const QString kFaultCola = u"可乐"_s;
 
 enum class Break { ServerKilled, ClientClosed };
+
+// A client that stops just before its commit, the rest of its save sent, as a PC that hangs in the middle
+// of a save: `stop` returns when it goes on.
+class StopBeforeCommit : public TestSupport::ForwardingServer {
+public:
+    StopBeforeCommit(Platform::AppServer& target, std::function<void()> stop)
+        : ForwardingServer(target), m_stop(std::move(stop)) {}
+    void commitTransaction() override {
+        m_stop();
+        ForwardingServer::commitTransaction();
+    }
+
+private:
+    std::function<void()> m_stop;
+};
 
 // Sets or clears the file's immutable flag, which holds also against root; false where the file system
 // has no such flag.
@@ -84,10 +107,15 @@ class TestFaults : public QObject {
         QCOMPARE(live.count(u"shanchaxin"_s), 2);
         QCOMPARE(live.count(u"kehumin"_s), 1);
     }
-    // A running installation of the programs on the test's database.
-    std::unique_ptr<E2e::Installation> install() {
+    // A running installation of the programs on the test's database, with the data server's limit of a
+    // client transaction's silence when one is given (Server.ini [server] idle_transaction_timeout).
+    std::unique_ptr<E2e::Installation> install(int idleSeconds = 0) {
         auto installation = std::make_unique<E2e::Installation>();
         installation->useDatabase(live.settings());
+        if (idleSeconds > 0 &&
+            !Platform::IniFile::storeValue(installation->filePath(u"Server.ini"_s), u"server"_s,
+                                           u"idle_transaction_timeout"_s, QString::number(idleSeconds)))
+            return {};
         if (!installation->registerServer() || !installation->startDispatcher())
             return {};
         return installation;
@@ -141,6 +169,99 @@ private slots:
         next.Port = installation->port();
         next.Open();
         verifyWholeSale(next);
+    }
+
+    // A back-office PC stopped in the middle of a 收款单 (hung, or without power or cable) while its
+    // transaction holds what every other save needs: the bill numbers' row, and on SQLite the one turn to
+    // write. Once it has been silent for the limit (1 s here) the data server rolls it back: the other
+    // clients store their sales while it is still stopped, and when it goes on, its save is refused whole
+    // in words that say so. Saved again, it is stored.
+    void stoppedMidSave() {
+        constexpr int kOthers = 3;
+        constexpr int kSalesEach = 2;
+        constexpr int kMostStopMs = 20000; // the others' waits for a row or the turn end after 30 s
+        const auto installation = install(1);
+        QVERIFY(installation);
+        live.exec(u"delete from shoukuan"_s);
+        Kavrel::SettlementBill receipt;
+        receipt.type = Kavrel::settlementTypeByCaption(u"收款单"_s);
+        receipt.partnerKind = u"客户"_s;
+        receipt.partner = kFaultCustomer;
+        receipt.billDate = QDateTime(QDate(2024, 5, 7), QTime(10, 0));
+        receipt.lines.append({u"货款"_s, 50.0, QString()});
+
+        std::atomic<bool> stopped = false;
+        std::atomic<int> othersDone = 0;
+        bool othersStoredWhileStopped = false;
+        Kavrel::SettlementOutcome stoppedOutcome;
+        QStringList failures;
+        std::mutex failing;
+        // Each client on a thread of its own, on a connection of its own.
+        const auto client = [&](const std::function<void(Platform::AppServer&)>& work) {
+            return QThread::create([&, work] {
+                try {
+                    Platform::TSocketConnection connection;
+                    connection.Port = installation->port();
+                    connection.Open();
+                    work(connection);
+                } catch (const Platform::DataError& e) {
+                    std::lock_guard lock(failing);
+                    failures << e.message();
+                }
+            });
+        };
+        QList<QThread*> threads{client([&](Platform::AppServer& server) {
+            StopBeforeCommit stopping(server, [&] {
+                stopped = true;
+                const QDeadlineTimer deadline(kMostStopMs);
+                while (othersDone < kOthers && !deadline.hasExpired())
+                    QThread::msleep(20);
+                othersStoredWhileStopped = othersDone == kOthers;
+            });
+            stoppedOutcome = Kavrel::saveSettlement(stopping, receipt, true);
+        })};
+        const auto joined = qScopeGuard([&] {
+            for (QThread* t : std::as_const(threads))
+                t->wait();
+            qDeleteAll(threads);
+        });
+        threads.constFirst()->start();
+        QVERIFY(QTest::qWaitFor([&] { return stopped.load(); }, 60000));
+        for (int c = 0; c < kOthers; ++c) {
+            threads << client([&](Platform::AppServer& server) {
+                for (int n = 0; n < kSalesEach; ++n) {
+                    BillDocument b = sale();
+                    const SaveOutcome outcome = saveBill(server, b, true);
+                    if (outcome.status != SaveStatus::Saved)
+                        throw Platform::DataError(outcome.message);
+                }
+                ++othersDone;
+            });
+            threads.constLast()->start();
+        }
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return std::all_of(threads.cbegin(), threads.cend(),
+                                   [](QThread* t) { return t->isFinished(); });
+            },
+            120000));
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+        QVERIFY(othersStoredWhileStopped);
+        QVERIFY2(stoppedOutcome.status == Kavrel::SettlementStatus::Failed,
+                 qPrintable(stoppedOutcome.message));
+        QCOMPARE(stoppedOutcome.message,
+                 u"本次保存超过 1 秒没有继续，数据服务器已将其全部撤销，没有保存任何内容，请重新保存。"_s);
+        QCOMPARE(live.count(u"shoukuan"_s), 0);
+        QCOMPARE(live.value(u"select i10 from baobiao"_s).toInt(), 0);
+        QCOMPARE(live.count(u"kehumin"_s), kOthers * kSalesEach);
+
+        Platform::TSocketConnection again;
+        again.Port = installation->port();
+        again.Open();
+        const Kavrel::SettlementOutcome outcome = Kavrel::saveSettlement(again, receipt, true);
+        QVERIFY2(outcome.status == Kavrel::SettlementStatus::Saved, qPrintable(outcome.message));
+        QCOMPARE(live.count(u"shoukuan"_s), 1);
+        QCOMPARE(live.value(u"select i10 from baobiao"_s).toInt(), 1);
     }
 
     // The database made read-only under a running server: a save is refused in words a person reads,

@@ -52,6 +52,8 @@ private slots:
     void defaultsWithoutFile();
     void serverSectionAndPictureRoot();
     void handWrittenGbkFile();
+    void idleTransactionTimeout_data();
+    void idleTransactionTimeout();
 };
 
 void TestServerSettings::defaultsWithoutFile() {
@@ -65,6 +67,7 @@ void TestServerSettings::defaultsWithoutFile() {
     QCOMPARE(settings.db.kind, DbSettings::Kind::Sqlite);
     QCOMPARE(settings.db.sqliteFile, QStringLiteral("vkrjxc06.db"));
     QCOMPARE(settings.pictureRoot, QDir(dir.path()).canonicalPath() + QStringLiteral("/pictures"));
+    QCOMPARE(settings.idleTransactionLimitMs, 10000);
 }
 
 void TestServerSettings::serverSectionAndPictureRoot() {
@@ -99,6 +102,27 @@ void TestServerSettings::handWrittenGbkFile() {
     QCOMPARE(settings.ip, QStringLiteral("192.168.1.5"));
     QCOMPARE(settings.pictureRoot, dir.filePath(QStringLiteral("商品图片")));
     QCOMPARE(settings.db.sqliteFile, QStringLiteral("门店数据.db"));
+}
+
+// [server] idle_transaction_timeout in whole seconds; what is no such number leaves the 10 s.
+void TestServerSettings::idleTransactionTimeout_data() {
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<int>("limitMs");
+    QTest::newRow("three seconds") << QStringLiteral("3") << 3000;
+    QTest::newRow("an hour") << QStringLiteral("3600") << 3600000;
+    QTest::newRow("zero") << QStringLiteral("0") << 10000;
+    QTest::newRow("negative") << QStringLiteral("-5") << 10000;
+    QTest::newRow("beyond an hour") << QStringLiteral("86400") << 10000;
+    QTest::newRow("not a number") << QStringLiteral("十秒") << 10000;
+}
+
+void TestServerSettings::idleTransactionTimeout() {
+    QFETCH(QString, written);
+    QFETCH(int, limitMs);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Server.ini"));
+    writeFile(path, QStringLiteral("[server]\nidle_transaction_timeout=%1\n").arg(written).toUtf8());
+    QCOMPARE(ServerSettings::load(path).idleTransactionLimitMs, limitMs);
 }
 
 static int startmodeMain(int argc, char** argv) {
