@@ -1,6 +1,7 @@
 #include "platform/remote/socketconnection.h"
 
 #include "platform/dataset/dataerror.h"
+#include "platform/remote/keepalive.h"
 #include "platform/remote/quicklook.h"
 #include "platform/remote/wireframe.h"
 
@@ -162,6 +163,7 @@ void TSocketConnection::Open() {
         throw DataError(QStringLiteral("无法连接数据服务器 %1:%2 (%3)").arg(Host).arg(Port).arg(reason));
     }
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    keepAlive(*m_socket);
     connect(m_socket, &QTcpSocket::readyRead, this, &TSocketConnection::onReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, [this] { onLost(kLost); });
     // A time-out is only the quick wait's (roundTrips), which leaves the connection as it was.

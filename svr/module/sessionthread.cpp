@@ -1,6 +1,7 @@
 #include "svr/module/sessionthread.h"
 
 #include "platform/comreg/connectionhandover.h"
+#include "platform/remote/keepalive.h"
 #include "svr/execution/clientpresence.h"
 
 #include <QLocalSocket>
@@ -46,6 +47,7 @@ void SessionThread::run() {
         device.reset(socket);
         connected = socket->setSocketDescriptor(m_descriptor);
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        Platform::keepAlive(*socket);
         connect(socket, &QTcpSocket::disconnected, socket, [this] { quit(); });
     }
     if (!connected) {
