@@ -12,7 +12,9 @@ message_prefix=bench
 cmake --build build -j "$(nproc)" --target benchmarks || fail "building the benchmarks failed (see above)"
 pgdir=$(mktemp -d /tmp/kv-pg.XXXXXX) || fail "cannot make a temporary folder for PostgreSQL"
 trap '"$root/scripts/pgcluster.sh" stop "$pgdir"' EXIT
-if pgenv=$(scripts/pgcluster.sh start "$pgdir"); then
+# The figures are a shop's: its PostgreSQL writes each commit to the disk before answering (the tests' cluster
+# does not), as SQLite does.
+if pgenv=$(scripts/pgcluster.sh start "$pgdir" --durable); then
     set -a
     eval "$pgenv"
     set +a

@@ -2,8 +2,11 @@
 # A throw-away PostgreSQL cluster on a free loopback port, set up as a shop's server is: the programs log in
 # over TCP with a password, as an ordinary role that may create databases. The superuser only makes that
 # role and is reached through the cluster's own socket folder alone.
-#   start DIR   makes and starts the cluster; prints the environment lines the tests and programs read
-#               (KV_PG_HOST, KV_PG_PORT, KV_PG_USER, KV_PG_PASSWORD)
+#   start DIR [--durable]
+#               makes and starts the cluster; prints the environment lines the tests and programs read
+#               (KV_PG_HOST, KV_PG_PORT, KV_PG_USER, KV_PG_PASSWORD). The tests' cluster writes without
+#               fsync, for speed; --durable keeps PostgreSQL's own durability (fsync and synchronous_commit
+#               on), as a shop's server runs: the benchmarks take their figures so.
 #   down DIR    stops the server (a fast shutdown: open sessions are ended), keeping its data
 #   up DIR      starts it again on the same port
 #   stop DIR    stops the server and removes DIR
@@ -12,9 +15,13 @@ set -euo pipefail
 here=$(dirname "$0")
 source "$here/messages.sh"
 message_prefix=pgcluster
-usage="usage: pgcluster.sh start|down|up|stop DIR"
-cmd=${1:-} dir=${2:-}
+usage="usage: pgcluster.sh start DIR [--durable] | down|up|stop DIR"
+cmd=${1:-} dir=${2:-} durability=${3:-}
 [ -n "$cmd" ] && [ -n "$dir" ] || fail "$usage"
+case "$cmd $durability" in
+"start --durable"|"start "|"down "|"up "|"stop ") ;;
+*) fail "$usage" ;;
+esac
 bins=(/usr/lib/postgresql/*/bin)
 [ -x "${bins[-1]}/initdb" ] || fail "PostgreSQL is not installed; scripts/deps.sh installs it"
 bin=$(printf '%s\n' "${bins[@]}" | sort -V | tail -n 1)
@@ -43,8 +50,9 @@ start)
     # Over TCP everyone gives a password; on the socket, which lies in DIR, only the superuser is let in.
     printf '%s\n' "local all postgres trust" "host all all 127.0.0.1/32 scram-sha-256" \
         "host all all ::1/128 scram-sha-256" >"$dir/data/pg_hba.conf"
-    printf '%s\n' "listen_addresses = '127.0.0.1'" "unix_socket_directories = '$dir'" "fsync = off" \
+    printf '%s\n' "listen_addresses = '127.0.0.1'" "unix_socket_directories = '$dir'" \
         "max_connections = 200" >>"$dir/data/postgresql.conf"
+    [ "$durability" = --durable ] || echo "fsync = off" >>"$dir/data/postgresql.conf"
     # A port found free can be taken before the server binds it: try a few.
     started=
     for _ in 1 2 3 4 5; do

@@ -138,11 +138,12 @@ bool SqliteDialect::prepareConnection(QSqlDatabase& db) const {
         return false;
     sqlite3_wal_hook(sqlite, checkpointElsewhere, nullptr);
     // WAL lets readers go on while one session writes; the busy handler queues writers instead of failing.
-    // The statement journals of the clean-up triggers stay in memory: as temporary files they cost
-    // milliseconds a row.
+    // Every commit reaches the disk before it is answered (synchronous = full): a sale the till confirmed
+    // is there after a power cut. The statement journals of the clean-up triggers stay in memory: as
+    // temporary files they cost milliseconds a row.
     return sqlite3_busy_handler(sqlite, retryForWriter, nullptr) == SQLITE_OK &&
            run(db, QStringLiteral("pragma journal_mode = wal")) &&
-           run(db, QStringLiteral("pragma synchronous = normal")) &&
+           run(db, QStringLiteral("pragma synchronous = full")) &&
            run(db, QStringLiteral("pragma temp_store = memory"));
 }
 

@@ -1,5 +1,6 @@
 // SQLite's log is copied into the database once it fills, on a thread of its own: the commit that filled
-// it answers at once, whether or not its session holds the server's turn to write.
+// it answers at once, whether or not its session holds the server's turn to write. Each commit is on the
+// disk before it returns.
 
 #include "svr/execution/writerturn.h"
 #include "svr/schema/database.h"
@@ -77,6 +78,15 @@ private slots:
         QVERIFY(QSqlQuery(db).exec(QStringLiteral("insert into big values (zeroblob(100000))")));
         QVERIFY(checkpointsDone(kCopyMs));
         QCOMPARE(stored(), before);
+    }
+
+    // The log is written to the disk at every commit, before the commit returns (synchronous = full, 2):
+    // a save the server confirmed is not lost with the power.
+    void aCommitIsOnTheDiskWhenItReturns() {
+        QSqlDatabase db = open();
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("pragma synchronous")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 2);
     }
 };
 
