@@ -1,6 +1,7 @@
 #include "platform/ui/messagebox.h"
 
 #include "platform/dataset/dataerror.h"
+#include "platform/ui/owncaption.h"
 #include "platform/ui/placement.h"
 
 #include <QApplication>
@@ -346,6 +347,7 @@ QString errorBoxText(const std::exception_ptr& error) {
 
 int execDialog(QDialog& dialog) {
     FocusReturn focus;
+    ShowOwnCaption(dialog);
     SizeBeforeShown(dialog);
     return g_presenter->execDialog(dialog);
 }

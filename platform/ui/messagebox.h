@@ -97,7 +97,8 @@ QString programTitle();
 int LeastWidthForTitle(const QString& title);
 
 // Runs a window's own modal dialog (QDialog::exec through the presenter); returns QDialog::DialogCode.
-// The dialog has its size before it is shown (SizeBeforeShown, placement.h).
+// The dialog has its caption where no window manager draws one (ShowOwnCaption, owncaption.h) and its
+// size before it is shown (SizeBeforeShown, placement.h).
 // After it, as after every box, the focus is back in the control that had it (or, when that is gone,
 // the nearest of its parents that takes the focus) and in the MDI child that held it.
 int execDialog(QDialog& dialog);

@@ -6,9 +6,10 @@ class QDialog;
 
 namespace Platform {
 
-// Adds the caption strip (the dialog's title, objectName "Caption") at the top of the dialog's box layout
-// when the window it stands over has no frame drawn round it; a dialog of a fixed size grows by the strip.
-// Call once the dialog has its title, its layout and its parent.
+// Adds the caption strip (the dialog's title, objectName "Caption") above the dialog's layout when the
+// window it stands over has no frame drawn round it; a dialog of a fixed size grows by the strip. Call once
+// the dialog has its title, its layout and its parent; execDialog calls it for every dialog, a second call
+// does nothing.
 void ShowOwnCaption(QDialog& dialog);
 
 } // namespace Platform

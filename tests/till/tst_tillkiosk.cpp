@@ -343,11 +343,15 @@ private slots:
 
     // A dialog over the sale window that shows its own caption (no window manager draws one) and leaves
     // the sale window's hint line in view where the screen has room for both.
+    static void verifyCaption(QDialog& dialog) {
+        const auto captions = dialog.findChildren<QLabel*>(u"Caption"_s);
+        QVERIFY2(captions.size() == 1 && captions[0]->isVisible(), qPrintable(dialog.objectName()));
+        QCOMPARE(captions[0]->text(), dialog.windowTitle());
+        QVERIFY(captions[0]->mapTo(&dialog, QPoint(0, 0)).y() < 10);
+    }
+
     void verifyCaptionAndHintLine(QDialog& dialog, const TForm9& sale) {
-        auto* caption = dialog.findChild<QLabel*>(u"Caption"_s);
-        QVERIFY2(caption && caption->isVisible(), qPrintable(dialog.objectName()));
-        QCOMPARE(caption->text(), dialog.windowTitle());
-        QVERIFY(caption->mapTo(&dialog, QPoint(0, 0)).y() < 10);
+        verifyCaption(dialog);
         if (screen().availableGeometry().height() < 768)
             return; // 800 × 600: the dialogs are taller than the room above the hint line
         const QRect hint(sale.Label12->mapToGlobal(QPoint(0, 0)), sale.Label12->size());
@@ -390,11 +394,13 @@ private slots:
                     }
                 } else if (qobject_cast<TForm6*>(&dialog)) {
                     verifyOnScreen(dialog, u"09 输入密码"_s);
+                    verifyCaption(dialog);
                 } else if (qobject_cast<TForm36*>(&dialog)) {
                     verifyOnScreen(dialog, u"10 会员登记"_s);
                     verifyCaptionAndHintLine(dialog, *saleWindow);
                 } else if (qobject_cast<TForm4*>(&dialog)) {
                     verifyOnScreen(dialog, u"11 赠送礼品"_s);
+                    verifyCaption(dialog);
                 }
             });
         QCOMPARE(capture.dialogs, (QStringList{u"Form9"_s, u"Form4"_s, u"Form36"_s, u"Form6"_s, u"Form5"_s}));
@@ -405,10 +411,14 @@ private slots:
         QStringList seen;
         capture.onDialog = [&](QDialog& dialog) {
             seen << dialog.objectName();
-            if (qobject_cast<TForm2*>(&dialog))
-                verifyOnScreen(dialog, u"12 交班"_s, QSize(277, 421));
-            else if (qobject_cast<Forms::TForm19*>(&dialog))
+            if (qobject_cast<TForm2*>(&dialog)) {
+                // The slip keeps its room below the caption.
+                const int caption = dialog.findChild<QLabel*>(u"Caption"_s)->height();
+                verifyOnScreen(dialog, u"12 交班"_s, QSize(277, 421 + caption));
+            } else if (qobject_cast<Forms::TForm19*>(&dialog)) {
                 verifyOnScreen(dialog, u"13 修改密码"_s);
+            }
+            verifyCaption(dialog);
         };
         m_session->main().Image3Click();
         m_session->main().Image10Click();
