@@ -5,6 +5,7 @@
 #include "backoffice/masterdata/lists/shouzhileixin.h"
 #include "backoffice/masterdata/partners/linchu.h"
 #include "backoffice/masterdata/partners/yuangong.h"
+#include "backoffice/settlement/core/settlementsave.h"
 #include "backoffice/settlement/shoukuan.h"
 #include "backoffice/settlement/shouri.h"
 #include "backoffice/shell/menu/menuitems.h"

@@ -1,5 +1,6 @@
 #include "tests/shell/shellserver.h"
 
+#include "platform/security/passwordhash.h"
 #include "tests/support/bindvalues.h"
 
 #include <QSqlError>
@@ -43,6 +44,10 @@ QSqlDatabase ShellServer::db() {
 void ShellServer::addOperator(const OperatorRow& row) {
     exec(db(), QStringLiteral("insert into chaozhuoyuan (编号, 姓名, Pass, 属性) values (?, ?, ?, ?)"),
          {row.name.left(4), row.name, row.pass, row.kind});
+}
+
+bool ShellServer::holdsPassword(const QString& name, const QString& password) {
+    return Platform::verifyPassword(password, storedPass(name).toString());
 }
 
 QVariant ShellServer::storedPass(const QString& name) {

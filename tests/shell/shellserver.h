@@ -22,6 +22,8 @@ public:
 
     void addOperator(const OperatorRow& row);
     QVariant storedPass(const QString& name);
+    // Whether the operator's stored password is this one (hashed or, from an older database, plain).
+    bool holdsPassword(const QString& name, const QString& password);
     void setStoredPass(const QString& name, const QVariant& pass);
     void removeOperator(const QString& name);
 

@@ -24,6 +24,7 @@
 using namespace Tolvin;
 using namespace Platform;
 using TillTest::ring;
+using namespace Qt::StringLiterals;
 
 class TestSaleCard : public QObject {
     Q_OBJECT

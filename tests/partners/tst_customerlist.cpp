@@ -4,12 +4,12 @@
 
 #include "backoffice/masterdata/partners/leiburenyuanshuri.h"
 #include "backoffice/masterdata/partners/yuangong.h"
-#include "masterfixture.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/crosstab.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
-#include "salemeantime.h"
+#include "tests/masterdata/masterfixture.h"
+#include "tests/masterdata/salemeantime.h"
 #include "tests/runner/windowtest.h"
 
 #include <QApplication>

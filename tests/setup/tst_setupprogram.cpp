@@ -2,8 +2,8 @@
 
 #include "platform/security/passwordhash.h"
 #include "svr/schema/database.h"
-#include "testdatabases.h"
 #include "tests/runner/testentry.h"
+#include "tests/schema/testdatabases.h"
 #include "tests/support/tempdatabase.h"
 #include "tests/support/testfiles.h"
 

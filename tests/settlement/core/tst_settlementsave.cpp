@@ -7,7 +7,7 @@
 #include "rules/providers/catalogue.h"
 #include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
-#include "tests/settlement/settlementstatustype.h"
+#include "tests/settlement/core/settlementstatustype.h"
 #include "tests/support/forwardingserver.h"
 
 using namespace Kavrel;

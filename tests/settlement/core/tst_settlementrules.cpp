@@ -4,7 +4,7 @@
 #include "backoffice/settlement/core/settlementsave.h"
 #include "backoffice/settlement/core/settlementtemplate.h"
 #include "tests/runner/testentry.h"
-#include "tests/settlement/settlementstatustype.h"
+#include "tests/settlement/core/settlementstatustype.h"
 
 #include <QTest>
 
