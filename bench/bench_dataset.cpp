@@ -1,7 +1,7 @@
 // Times the dataset's hot paths on a packet of 10,000 rows by 50 fields: open and walk, locate,
 // filter and index. Run by hand: build/bench/bench_dataset
 #include "platform/dataset/clientdataset.h"
-#include "platform/dataset/datasetmodel.h"
+#include "platform/ui/datasetmodel.h"
 
 #include <QElapsedTimer>
 #include <QTest>

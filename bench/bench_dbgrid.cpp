@@ -2,7 +2,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/dbgrid.h"
-#include "platform/ui/testmain.h"
+#include "tests/runner/testmain.h"
 
 #include <QScrollBar>
 

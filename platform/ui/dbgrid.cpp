@@ -1,7 +1,7 @@
 #include "platform/ui/dbgrid.h"
 
 #include "platform/dataset/clientdataset.h"
-#include "platform/dataset/datasetmodel.h"
+#include "platform/ui/datasetmodel.h"
 #include "platform/ui/dbgriddelegate.h"
 #include "platform/ui/indicatorheader.h"
 #include "platform/ui/messagebox.h"

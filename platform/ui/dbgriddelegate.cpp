@@ -1,8 +1,8 @@
 #include "platform/ui/dbgriddelegate.h"
 
 #include "platform/dataset/clientdataset.h"
-#include "platform/dataset/datasetmodel.h"
 #include "platform/dataset/fieldvalue.h"
+#include "platform/ui/datasetmodel.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "platform/remote/socketconnection.h"
 #include "platform/security/passwordhash.h"
 #include "platform/ui/messagecapture.h"
-#include "platform/ui/testmain.h"
 #include "tests/runner/testentry.h"
+#include "tests/runner/testmain.h"
 #include "tests/shell/shellserver.h"
 
 #include <QDir>

@@ -4,9 +4,9 @@
 // and a screenshot of a sale with lines.
 
 #include "platform/dataset/clientdataset.h"
-#include "platform/dataset/datasetmodel.h"
 #include "platform/dataset/formatfloat.h"
 #include "platform/ui/application.h"
+#include "platform/ui/datasetmodel.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
 #include "tests/runner/testentry.h"

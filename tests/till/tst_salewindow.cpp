@@ -4,8 +4,8 @@
 // on a till's screen of 800 × 600.
 
 #include "platform/dataset/clientdataset.h"
-#include "platform/dataset/datasetmodel.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/datasetmodel.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
 #include "platform/ui/textfit.h"

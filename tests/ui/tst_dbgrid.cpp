@@ -1,6 +1,6 @@
 #include "platform/dataset/clientdataset.h"
-#include "platform/dataset/datasetmodel.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/datasetmodel.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/mdiactivation.h"
 #include "platform/ui/messagecapture.h"

@@ -1,5 +1,5 @@
-#include "datasetfixture.h"
-#include "platform/dataset/datasetmodel.h"
+#include "platform/ui/datasetmodel.h"
+#include "tests/dataset/datasetfixture.h"
 #include "tests/runner/testentry.h"
 
 #include <QColor>

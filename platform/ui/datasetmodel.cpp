@@ -1,4 +1,4 @@
-#include "platform/dataset/datasetmodel.h"
+#include "platform/ui/datasetmodel.h"
 
 #include "platform/dataset/formatfloat.h"
 
