@@ -5,7 +5,8 @@ source "$(dirname "$0")/messages.sh"
 message_prefix=deps
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
           libqt6sql6-psql libsqlite3-dev libpq-dev ccache postgresql poppler-utils fonts-wqy-zenhei clang-format
-          xvfb x11-utils libxcb1-dev libxcb-xtest0-dev iproute2 clang libclang-rt-dev lld qt6-translations-l10n)
+          xvfb x11-utils libxcb1-dev libxcb-xtest0-dev iproute2 clang libclang-rt-dev lld qt6-translations-l10n
+          python3)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
