@@ -9,8 +9,8 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
+#include "tests/bills/billwindowfixture.h"
 #include "tests/figures/roundingtable.h"
-#include "tests/masterdata/masterfixture.h"
 #include "tests/runner/windowtest.h"
 #include "tests/support/gridtexts.h"
 
@@ -27,19 +27,8 @@ using Platform::ClientDataSet;
 using Platform::IdYes;
 using Platform::MessageCapture;
 
-class TestBillEdits : public QObject {
+class TestBillEdits : public QObject, private BillWindowFixture {
     Q_OBJECT
-    MasterFixture fx;
-    QTemporaryDir workDir;
-    QString startDir;
-    QPointer<TForm9> window;
-
-    TForm9* open(int code) {
-        fx.form->FormModeTag = code;
-        window = qobject_cast<TForm9*>(CreateChild(*fx.form, u"TForm9"_s));
-        return window;
-    }
-    ClientDataSet& lines() { return *window->ClientDataSet1; }
     void addLine(const QString& name, const QString& unit = u"瓶"_s) {
         window->Edit3->setText(name);
         QVERIFY(window->ClientDataSet2->Locate(u"名称;单位"_s, QVariantList{name, unit}));
@@ -81,23 +70,12 @@ private slots:
     void initTestCase() {
         if (masterDataKind() == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
             QSKIP("no PostgreSQL cluster");
-        startDir = QDir::currentPath();
-        QDir::setCurrent(workDir.path()); // the settings file the window keeps is written here
-        QVERIFY(fx.start(u"billedits"_s));
-        fx.form->SetCurrentOperator(u"管理员"_s);
-        fx.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
-        fx.sql(
-            u"insert into gonyinshan (供应商编号, 供应商名称, 拼音码, 供应商单号) values ('G1', '可口公司', "
-            "'kk', 0)"_s);
+        QVERIFY(startBillWindows(u"billedits"_s));
     }
-    void cleanupTestCase() {
-        fx.stop();
-        QDir::setCurrent(startDir);
-    }
+    void cleanupTestCase() { stopBillWindows(); }
     // The goods as each case starts: a save keeps the prices it sold and bought at.
     void init() {
-        fx.sql(u"delete from kuchun"_s);
+        clearTrade();
         for (const auto& [code, name, unit, price, factor] :
              {std::tuple{u"101"_s, u"可乐"_s, u"瓶"_s, 3.5, QVariant()},
               std::tuple{u"101"_s, u"可乐"_s, u"箱"_s, 40.0, QVariant(12.0)},
@@ -107,21 +85,10 @@ private slots:
                    "库存数量, fujia) values (?, ?, ?, ?, ?, 2, 2, ?, 100, ?, ?)"_s,
                    {code, name, unit, code, price, price, factor,
                     factor.isNull() ? QVariant(QMetaType(QMetaType::Bool)) : QVariant(true)});
-        fx.sql(u"delete from jiege"_s);
-        fx.sql(u"delete from neibuzenyuan"_s);
         fx.sql(u"insert into neibuzenyuan (编号, 姓名, 拼音码, 客户单号, F1, F2, F3, F4, F5) values "
                "('K1', '张三', 'zs', 0, 0, 0, 0, 0, 0)"_s);
-        for (const char* table : {"shanchaxin", "shanding", "kehumin", "gonyinshanmin", "kehuchaxin"})
-            fx.sql(u"delete from "_s + QString::fromUtf8(table));
     }
-    void cleanup() {
-        if (window) {
-            lines().CancelUpdates();
-            window->FormClose();
-            delete window->parentWidget();
-        }
-        fx.form->FormModeTag = 0;
-    }
+    void cleanup() { closeBillWindow(); }
 
     // 实收金额 typed, then the lines edited as a clerk edits them: the new total is proposed, as when a line
     // is added, and the save stores it; the customer owes nothing of this bill. The typed amount stood over

@@ -20,7 +20,7 @@
 #include "platform/ui/messagecapture.h"
 #include "rules/bills/billsave.h"
 #include "rules/bills/lostsave.h"
-#include "tests/masterdata/masterfixture.h"
+#include "tests/bills/billwindowfixture.h"
 #include "tests/runner/windowtest.h"
 #include "tests/support/commitbreaker.h"
 
@@ -38,12 +38,8 @@ using Platform::IdNo;
 using Platform::IdYes;
 using Platform::MessageCapture;
 
-class TestBillWindow : public QObject {
+class TestBillWindow : public QObject, private BillWindowFixture {
     Q_OBJECT
-    MasterFixture fx;
-    QTemporaryDir workDir;
-    QString startDir;
-    QPointer<TForm9> window;
 
     void addGoods(const QString& code, const QString& name, const QString& unit, const QString& barcode,
                   double lastSale, double lastPurchase, const QVariant& factor = {},
@@ -54,12 +50,6 @@ class TestBillWindow : public QObject {
             {code, name, unit, barcode, category, code, lastSale, lastPurchase, lastPurchase + 0.5, lastSale,
              30.0, factor, factor.isNull() ? QVariant(QMetaType(QMetaType::Bool)) : QVariant(true)});
     }
-    TForm9* open(int code) {
-        fx.form->FormModeTag = code;
-        window = qobject_cast<TForm9*>(CreateChild(*fx.form, u"TForm9"_s)); // as the menu opens it
-        return window;
-    }
-    ClientDataSet& lines() { return *window->ClientDataSet1; }
     QString lineText(int row, const QString& field) {
         lines().SetRecNo(row);
         return lines().FieldByName(field)->DisplayText();
@@ -125,34 +115,32 @@ class TestBillWindow : public QObject {
         typeAndReturn(u"102"_s);
         return bill;
     }
+    // 30 雪碧 in the shop: 22 in 总仓, 8 in 分仓.
+    void addSpriteStock() {
+        fx.sql(u"delete from fact_kuchun"_s);
+        fx.sql(u"insert into fact_kuchun (名称, 仓库, 库存数量) values ('雪碧', null, 30)"_s);
+        fx.sql(
+            u"insert into fact_kuchun (名称, 仓库, 库存数量) values ('雪碧', '总仓', 22), ('雪碧', '分仓', 8)"_s);
+    }
+    double warehouseStock(const QString& warehouse) {
+        return fx.value(u"select 库存数量 from fact_kuchun where 名称 = '雪碧' and 仓库 = ?"_s, {warehouse})
+            .toDouble();
+    }
 
 private slots:
     void initTestCase() {
-        startDir = QDir::currentPath();
-        QDir::setCurrent(workDir.path()); // the settings file the window keeps is written here
-        QVERIFY(fx.start(u"billwindow"_s));
-        fx.form->SetCurrentOperator(u"管理员"_s);
-        fx.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(fx.form.get()));
+        QVERIFY(startBillWindows(u"billwindow"_s));
         fx.sql(u"delete from chancu"_s);
         for (const QString& name : {u"总仓"_s, u"分仓"_s})
             fx.sql(u"insert into chancu (仓库名称) values (?)"_s, {name});
-        fx.sql(u"insert into neibuzenyuan (编号, 姓名, 拼音码, 业务员, 客户单号, F5) values ('K1', '张三', "
-               u"'zs', "
-               "'李四', 4, 0)"_s);
-        fx.sql(
-            u"insert into gonyinshan (供应商编号, 供应商名称, 拼音码, 供应商单号) values ('G1', '可口公司', "
-            "'kk', 0)"_s);
     }
-    void cleanupTestCase() {
-        fx.stop();
-        QDir::setCurrent(startDir);
-    }
+    void cleanupTestCase() { stopBillWindows(); }
+    // Each case on the same rows, whatever ran before it.
     void init() {
-        fx.sql(u"delete from kuchun"_s);
-        fx.sql(u"delete from shanchaxin"_s);
+        clearTrade();
+        fx.sql(u"insert into neibuzenyuan (编号, 姓名, 拼音码, 业务员, 客户单号, F5) values ('K1', '张三', "
+               "'zs', '李四', 4, 0)"_s);
         fx.sql(u"update baobiao set i1 = 11, i8 = 0, i9 = 0"_s);
-        fx.form->FormModeTag = 0;
         addGoods(u"101"_s, u"可乐"_s, u"瓶"_s, u"6901"_s, 3.5, 2.0);
         addGoods(u"102"_s, u"雪碧"_s, u"瓶"_s, u"6902"_s, 3.0, 2.0);
         addGoods(u"103"_s, u"芬达"_s, u"瓶"_s, u"6902"_s, 3.0, 2.0);
@@ -163,12 +151,7 @@ private slots:
     void cleanup() {
         fx.form->SetCurrentOperator(u"管理员"_s);
         MainMenu::Of(*fx.form)->ApplyMenuRights();
-        if (window) {
-            lines().CancelUpdates();
-            window->FormClose();
-            delete window->parentWidget();
-        }
-        fx.form->FormModeTag = 0;
+        closeBillWindow();
     }
 
     void setUpPerBillType_data() {
@@ -578,18 +561,6 @@ private slots:
         QCOMPARE(lineText(1, u"单价"_s), u"24.00"_s); // 12 × 2.00
         QCOMPARE(lines().FieldByName(u"附加数量"_s)->AsFloat(), 12.0);
         QCOMPARE(lines().FieldByName(u"进货均价"_s)->AsFloat(), 30.0);
-    }
-
-    // 30 雪碧 in the shop: 22 in 总仓, 8 in 分仓.
-    void addSpriteStock() {
-        fx.sql(u"delete from fact_kuchun"_s);
-        fx.sql(u"insert into fact_kuchun (名称, 仓库, 库存数量) values ('雪碧', null, 30)"_s);
-        fx.sql(
-            u"insert into fact_kuchun (名称, 仓库, 库存数量) values ('雪碧', '总仓', 22), ('雪碧', '分仓', 8)"_s);
-    }
-    double warehouseStock(const QString& warehouse) {
-        return fx.value(u"select 库存数量 from fact_kuchun where 名称 = '雪碧' and 仓库 = ?"_s, {warehouse})
-            .toDouble();
     }
 
     void stockTakingCountsTheBook() {
@@ -1820,6 +1791,11 @@ private slots:
     void screenshotOfASalesBill() {
         fx.form->resize(1280, 720);
         fx.sql(u"update neibuzenyuan set 销价类型 = '零售价', 折扣 = 95 where 姓名 = '张三'"_s);
+        // Stock in the shop and in 总仓, for the stock panel to show.
+        for (const auto& [name, stock] :
+             {std::pair{u"可乐"_s, 40}, std::pair{u"雪碧"_s, 30}, std::pair{u"芬达"_s, 12}})
+            fx.sql(u"insert into fact_kuchun (名称, 仓库, 库存数量) values (?, null, ?), (?, '总仓', ?)"_s,
+                   {name, stock, name, stock});
         TForm9* bill = open(1);
         bill->Edit2->setText(u"张三"_s);
         bill->ComboBox3->setCurrentText(u"王五"_s);
