@@ -42,6 +42,7 @@ bool ServerProgram::start(const Platform::LocalSockets& sockets, QString* error)
 
     m_host = std::make_unique<SessionHost>(m_settings.db);
     m_host->setIdleTransactionLimit(m_settings.idleTransactionLimitMs);
+    m_host->setStatementTimeLimit(m_settings.statementTimeLimitMs);
     installPictureTransfer(*m_host, PictureStore(m_settings.pictureRoot));
     connect(m_host.get(), &SessionHost::sessionCountChanged, this, &ServerProgram::onSessionCount);
     connect(&m_classObject, &ClassObjectServer::objectRequested, m_host.get(),
@@ -78,7 +79,7 @@ void ServerProgram::attachDatabase() {
         QSqlDatabase db = openConnection(m_settings.db, kStartupConnection);
         if (!db.isOpen())
             problem = QStringLiteral("%1 (%2)").arg(
-                connectionAdvice(diagnoseConnection(m_settings.db), m_settings.db),
+                connectionAdvice(diagnoseConnection(m_settings.db, db.lastError().text()), m_settings.db),
                 db.lastError().text().trimmed());
         else if (const QString unset = unsetDatabaseAdvice(db); !unset.isEmpty())
             qWarning("sedran: 无法使用数据库: %s", qPrintable(unset));

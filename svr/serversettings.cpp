@@ -20,6 +20,11 @@ ServerSettings ServerSettings::load(const QString& iniPath) {
     const int idle = ini.value(QStringLiteral("server"), QStringLiteral("idle_transaction_timeout")).toInt();
     if (idle >= 1 && idle <= 3600)
         settings.idleTransactionLimitMs = idle * 1000;
+    bool isNumber = false;
+    const int statement =
+        ini.value(QStringLiteral("server"), QStringLiteral("statement_timeout")).trimmed().toInt(&isNumber);
+    if (isNumber && statement >= 0 && statement <= kMaxStatementTimeoutSeconds)
+        settings.statementTimeLimitMs = statement * 1000;
     const QString root =
         ini.value(QStringLiteral("pictures"), QStringLiteral("root"), QStringLiteral("pictures"));
     // A relative folder lies beside the file (the server runs in the file's folder; sedran-setup need not).

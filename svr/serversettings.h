@@ -1,6 +1,7 @@
 #pragma once
-// Sedran's "Server.ini" in the working directory: [server] ip, user and idle_transaction_timeout,
-// [database] (see DbSettings), and [pictures] root, the folder that picture transfers are confined to.
+// Sedran's "Server.ini" in the working directory: [server] ip, user, idle_transaction_timeout and
+// statement_timeout, [database] (see DbSettings), and [pictures] root, the folder that picture transfers
+// are confined to.
 
 #include "svr/module/sessionhost.h"
 #include "svr/schema/database.h"
@@ -17,6 +18,10 @@ struct ServerSettings {
     // [server] idle_transaction_timeout, in whole seconds from 1 to 3600: how long a client's transaction
     // may wait for the client's next request before the server rolls it back.
     int idleTransactionLimitMs = kIdleTransactionLimitMs;
+    // [server] statement_timeout, in whole seconds from 0 (no limit) to a day: how long one request may run
+    // before the server stops it (a query that would never end gives its processor back).
+    int statementTimeLimitMs = kStatementTimeLimitMs;
+    static constexpr int kMaxStatementTimeoutSeconds = 86400;
 
     static QString defaultFile() { return QStringLiteral("Server.ini"); }
     static ServerSettings load(const QString& iniPath = defaultFile());

@@ -3,6 +3,7 @@
 #include "platform/dataset/dataerror.h"
 #include "svr/execution/providersql.h"
 #include "svr/execution/sqldialect.h"
+#include "svr/execution/sqlerror.h"
 #include "svr/execution/statementcache.h"
 #include "svr/execution/transactionguard.h"
 #include "svr/execution/widthcheck.h"
@@ -243,7 +244,8 @@ ApplyOutcome applyChanges(QSqlDatabase& db, const SqlDialect& dialect, const QSt
         } catch (const DataError& e) {
             row.rollback();
             outcome.failed.append({i, e.message()});
-            if (maxErrors >= 0 && outcome.failed.size() > maxErrors) {
+            // Another save holding the rows: the packet is undone whole, as its message says.
+            if ((maxErrors >= 0 && outcome.failed.size() > maxErrors) || e.message() == conflictMessage()) {
                 outcome.aborted = true;
                 break;
             }

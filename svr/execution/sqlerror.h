@@ -20,6 +20,10 @@ QString conflictMessage();
 // refusing this statement, or a lock that another session held past the writers' wait. Nothing more runs
 // in the statement's transaction (or savepoint); the save is undone, and goes through when run again.
 bool conflictError(const QSqlQuery& query);
+// A prepared statement that the database refuses to run because what it reads has changed its shape since
+// it was prepared (PostgreSQL: "cached plan must not change result type", a column added to a table that
+// the statement reads whole): prepared again, it runs.
+bool resultShapeChanged(const QSqlQuery& query);
 // SQLite's SQLITE_READONLY, with any of its extended codes.
 bool sqliteReadOnly(int extendedCode);
 // Runs a statement without values (transaction control); throws DataError with the database's message.

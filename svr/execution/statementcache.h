@@ -46,6 +46,8 @@ public:
     };
     const QList<WrittenColumn>& writtenColumns(const QSqlDatabase& db, const QString& table,
                                                const QList<FieldDef>& fields, const ColumnLookup& lookup);
+    // The statement of that text is prepared anew at its next use (its result's shape has changed).
+    void forget(const QString& sql) { m_statements.remove(sql); }
     // Before the connection closes or changes.
     void clear() {
         m_statements.clear();

@@ -23,6 +23,7 @@ QString nextConnectionName() {
 struct SessionHost::Private {
     DbSettings settings;
     int idleTransactionLimitMs = kIdleTransactionLimitMs;
+    int statementTimeLimitMs = kStatementTimeLimitMs;
     QList<SessionThread*> sessions;
     Tcomtest::DbHook initHook;
     QHash<QString, Tcomtest::DbHook> afterApply;
@@ -36,6 +37,7 @@ SessionHost::SessionHost(const DbSettings& db, QObject* parent)
 SessionHost::~SessionHost() {
     for (SessionThread* session : std::as_const(d->sessions)) {
         session->disconnect(this);
+        session->stopRequests(); // a query that runs on would hold the server's end
         session->quit();
     }
     for (SessionThread* session : std::as_const(d->sessions)) {
@@ -63,6 +65,7 @@ void SessionHost::startHandedSession(qintptr connection, const QByteArray& alrea
 
 void SessionHost::start(SessionThread* session) {
     session->setIdleTransactionLimit(d->idleTransactionLimitMs);
+    session->setStatementTimeLimit(d->statementTimeLimitMs);
     d->sessions.append(session);
     connect(session, &QThread::finished, this, [this, session] {
         d->sessions.removeOne(session);
@@ -80,6 +83,10 @@ int SessionHost::sessionCount() const {
 
 void SessionHost::setIdleTransactionLimit(int ms) {
     d->idleTransactionLimitMs = ms;
+}
+
+void SessionHost::setStatementTimeLimit(int ms) {
+    d->statementTimeLimitMs = ms;
 }
 
 void SessionHost::setSessionInitHook(std::function<void(QSqlDatabase&)> hook) {

@@ -14,12 +14,15 @@ namespace Sedran {
 // How long a client's transaction may wait for the client's next request before the server rolls it back,
 // unless the settings say otherwise: a stalled or unplugged PC holds no till longer.
 inline constexpr int kIdleTransactionLimitMs = 10000;
+// How long one request may run before the server stops it, unless the settings say otherwise: long enough
+// for any report of a shop's years, short enough that a runaway query gives its processor back.
+inline constexpr int kStatementTimeLimitMs = 300000;
 
 class SessionHost : public QObject {
     Q_OBJECT
 public:
     explicit SessionHost(const DbSettings& db, QObject* parent = nullptr);
-    ~SessionHost() override; // ends all sessions
+    ~SessionHost() override; // ends all sessions, stopping the requests they run
 
     void startLocalSession(
         quintptr descriptor); // a QLocalSocket descriptor accepted by QLocalServer; the session takes it over
@@ -31,6 +34,8 @@ public:
 
     // For the sessions started from now on (kIdleTransactionLimitMs until set).
     void setIdleTransactionLimit(int ms);
+    // For the sessions started from now on (kStatementTimeLimitMs until set; 0: without a limit).
+    void setStatementTimeLimit(int ms);
 
     // Runs on the session's thread right after its connection opened (e.g. creating per-session temp tables).
     void setSessionInitHook(std::function<void(QSqlDatabase&)> hook);

@@ -5,6 +5,7 @@
 #include "svr/execution/clientpresence.h"
 
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QTcpSocket>
 
 namespace Sedran {
@@ -19,6 +20,13 @@ SessionThread::SessionThread(Transport transport, qintptr descriptor, const DbSe
 void SessionThread::setHandover(const QByteArray& alreadyRead, qintptr lifeline) {
     m_alreadyRead = alreadyRead;
     m_lifeline = lifeline;
+}
+
+void SessionThread::stopRequests() {
+    std::lock_guard lock(m_watchMutex);
+    m_stopping = true;
+    if (m_watch)
+        m_watch->end();
 }
 
 void SessionThread::run() {
@@ -55,7 +63,25 @@ void SessionThread::run() {
         return;
     }
 
+    const qintptr socketDescriptor = m_transport == Transport::Local
+                                         ? static_cast<QLocalSocket*>(device.get())->socketDescriptor()
+                                         : static_cast<QTcpSocket*>(device.get())->socketDescriptor();
+    // The watch asks about the socket from its own thread: by its descriptor, which the socket keeps
+    // while the watch lives.
+    Platform::RequestWatch watch([socketDescriptor] { return Platform::clientHasLeft(socketDescriptor); });
+    watch.setTimeLimit(m_statementTimeLimitMs);
     Tcomtest module(m_settings, m_connectionName, m_initHook, m_afterApply);
+    module.setWatch(&watch);
+    {
+        std::lock_guard lock(m_watchMutex);
+        m_watch = &watch;
+        if (m_stopping)
+            watch.end();
+    }
+    const auto unwatched = qScopeGuard([this] {
+        std::lock_guard lock(m_watchMutex);
+        m_watch = nullptr;
+    });
     module.setClientLeft([socket = device.get(), local = m_transport == Transport::Local] {
         return Platform::clientHasLeft(local ? static_cast<QLocalSocket*>(socket)->socketDescriptor()
                                              : static_cast<QTcpSocket*>(socket)->socketDescriptor());

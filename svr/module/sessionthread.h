@@ -4,11 +4,14 @@
 // transaction that waits longer than the limit for the client's next request is rolled back meanwhile.
 // A connection the dispatcher handed over comes with what the dispatcher had read of it and a lifeline to
 // the dispatcher: the session tells the dispatcher over it that it serves, ends when it closes, and closes
-// it as it ends.
+// it as it ends. A request runs under the watch (requestwatch.h): stopped when its client leaves, past the
+// time limit, or when the session is to end.
 
 #include "svr/module/tcomtest.h"
 
 #include <QThread>
+
+#include <mutex>
 
 namespace Sedran {
 
@@ -25,6 +28,10 @@ public:
     void setHandover(const QByteArray& alreadyRead, qintptr lifeline);
     // How long the client's transaction waits for its next request before it is rolled back.
     void setIdleTransactionLimit(int ms) { m_idleTransactionLimitMs = ms; }
+    // How long one request may run before it is stopped (0: without a limit).
+    void setStatementTimeLimit(int ms) { m_statementTimeLimitMs = ms; }
+    // The session is to end: the request it runs is stopped, and so is any it starts (any thread).
+    void stopRequests();
 
 protected:
     void run() override;
@@ -39,6 +46,10 @@ private:
     QByteArray m_alreadyRead;
     qintptr m_lifeline = -1;
     int m_idleTransactionLimitMs = 0;
+    int m_statementTimeLimitMs = 0;
+    std::mutex m_watchMutex;
+    Platform::RequestWatch* m_watch = nullptr; // while the session serves
+    bool m_stopping = false;
 };
 
 } // namespace Sedran

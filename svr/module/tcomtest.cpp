@@ -112,6 +112,8 @@ void Tcomtest::releaseConnection() {
     // The connection goes before its kept statements: without their driver they are dropped quietly
     // instead of each being freed, in vain, on a connection that is gone.
     m_connected = false;
+    if (m_watch)
+        m_watch->setInterrupt({});
     m_db = QSqlDatabase();
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
@@ -132,7 +134,7 @@ void Tcomtest::connectAnew() {
             m_fault = m_hadConnection
                           ? connectionLostMessage()
                           : QStringLiteral("无法连接数据库: %1")
-                                .arg(connectionAdvice(diagnoseConnection(m_settings), m_settings));
+                                .arg(connectionAdvice(diagnoseConnection(m_settings, reason), m_settings));
             qWarning("sedran: %s: %s (%s)", qPrintable(m_connectionName), qPrintable(m_fault),
                      qPrintable(reason));
         }
@@ -144,6 +146,10 @@ void Tcomtest::connectAnew() {
     m_hadConnection = true;
     m_fault.clear();
     TransactionGuard::transactionEnds(m_db);
+    if (m_watch) {
+        m_dialect.limitStatementTime(m_db, m_watch->timeLimit());
+        m_watch->setInterrupt(m_dialect.interrupter(m_db));
+    }
     if (m_initHook)
         m_initHook(m_db);
 }
@@ -186,15 +192,51 @@ QString Tcomtest::takeCommandText(const ProviderDef& provider, const std::option
 Wire::Response Tcomtest::handle(const Wire::Request& request) {
     if (m_failure && request.op != Wire::Op::Hello)
         return answerFailedTransaction(request);
+    if (m_watch)
+        m_watch->started();
     try {
-        return serveConnected(request);
+        Wire::Response response = serveConnected(request);
+        if (m_watch)
+            m_watch->finished();
+        return response;
     } catch (const DataError& e) {
-        // A transaction whose begin failed, or whose connection went, cannot be stored whole: the rest of
-        // it must not run on its own, in a transaction of its own or on a new connection.
-        if (!endsTransaction(request) && (m_inTransaction ? !m_connected : beginsTransaction(request)))
-            failTransaction(e.message());
-        throw;
+        const QString message = m_watch ? stoppedMessage(m_watch->finished(), e.message()) : e.message();
+        // A transaction whose begin failed, whose connection went, or one of whose requests failed cannot
+        // be stored whole: the rest of it must not run, on its own, in a transaction of its own or on a
+        // new connection. A failed begin and a lost connection are said as they are; otherwise the later
+        // requests are told that the transaction failed, and why.
+        if (!endsTransaction(request) && (m_inTransaction || beginsTransaction(request)))
+            failTransaction(m_inTransaction && m_connected ? failedRequestMessage(message) : message);
+        if (message == e.message())
+            throw;
+        throw DataError(message);
     }
+}
+
+QString Tcomtest::stoppedMessage(Platform::RequestWatch::Stop stop, const QString& failure) const {
+    using Stop = Platform::RequestWatch::Stop;
+    const int limitMs = m_watch->timeLimit();
+    // PostgreSQL's own limit stops a statement as the watch would: a request that failed after running
+    // that long was stopped by it.
+    if (stop == Stop::TimeLimit || (stop == Stop::None && limitMs > 0 && m_watch->elapsed() >= limitMs))
+        return statementTimeLimitMessage(limitMs);
+    if (stop == Stop::ClientLeft)
+        return kClientLeftMessage;
+    if (stop == Stop::Ending)
+        return QStringLiteral("数据服务器正在关闭，本次请求已被停止，没有保存任何内容。");
+    return failure;
+}
+
+QString Tcomtest::failedRequestMessage(const QString& failure) {
+    return QStringLiteral("本事务中的一个请求已失败，数据服务器已将整个事务撤销，没有保存任何内容；在客户端"
+                          "回滚（rollback）之前，它的其他请求一律拒绝。失败的原因：%1")
+        .arg(failure);
+}
+
+QString Tcomtest::statementTimeLimitMessage(int limitMs) {
+    return QStringLiteral("本次请求运行超过了 %1 秒的限制，数据服务器已将其停止，没有保存任何内容"
+                          "（限制由 Server.ini [server] 的 statement_timeout 设定）。")
+        .arg((limitMs + 999) / 1000);
 }
 
 void Tcomtest::failTransaction(const QString& why) {
@@ -239,13 +281,13 @@ Wire::Response Tcomtest::serveConnected(const Wire::Request& request) {
         if (!m_connected || !m_dialect.connectionLost(m_db, true))
             throw;
     }
-    // The connection broke under this request; whatever it had begun, the database has undone.
+    // The connection broke under this request; whatever it had begun, the database has undone. It is not
+    // run again: what broke the connection may be the request itself (a query that an administrator
+    // ended by ending its session), and the client decides whether to ask again.
     dropLostConnection();
     if (m_inTransaction)
         throw DataError(connectionLostMessage());
     ensureOpen(); // once, before answering: the client's next request finds the session connected
-    if (request.op == Wire::Op::Fetch)
-        return serve(request);
     throw DataError(connectionLostMessage());
 }
 
@@ -312,10 +354,27 @@ void Tcomtest::fetch(const Wire::Request& request, Wire::Response& response) {
     }
     const Platform::SqlText sql = m_checked.fetch(text);
     Platform::KeptStatement* statement = nullptr;
-    Platform::FetchResult rows = insideTransaction([&] {
-        statement = &m_statements.statement(m_db, sql.text());
-        return Platform::fetchRows(statement->query, sql, request.params, declaredColumn, &statement->fields);
-    });
+    const auto run = [&] {
+        return insideTransaction([&] {
+            statement = &m_statements.statement(m_db, sql.text());
+            return Platform::fetchRows(statement->query, sql, request.params, declaredColumn,
+                                       &statement->fields);
+        });
+    };
+    Platform::FetchResult rows;
+    try {
+        rows = run();
+    } catch (const DataError&) {
+        // A statement kept from before a table changed (a column added under a running session) keeps
+        // its old result's shape, which PostgreSQL then refuses to run: it is prepared again, once, with
+        // its new field definitions. Inside a batch the failure has ended the batch's work (no savepoint
+        // of its own to undo it to), so it is left to fail.
+        if (m_inBatch || !statement || !Platform::resultShapeChanged(statement->query))
+            throw;
+        m_statements.forget(sql.text());
+        statement = nullptr;
+        rows = run();
+    }
     // A client that holds these definitions from an earlier answer is not sent them again.
     response.fieldsId = m_statements.fieldsNumber(*statement, rows.fields);
     response.fieldsLeftOut = request.knownFieldsId == response.fieldsId;
@@ -384,6 +443,16 @@ QList<Platform::ApplyFailure> Tcomtest::apply(const Wire::Request& request) {
     const Platform::ApplyOutcome outcome =
         Platform::applyChanges(m_db, m_dialect, table, request.maxErrors, request.fields, request.changes,
                                declaredColumn, &m_statements, hold);
+    // A row refused because another save holds what it writes is said to have undone the whole save:
+    // so it does, and the request fails (a client transaction with it).
+    const bool conflict =
+        std::any_of(outcome.failed.cbegin(), outcome.failed.cend(),
+                    [](const Platform::ApplyFailure& f) { return f.message == Platform::conflictMessage(); });
+    if (conflict) {
+        if (guard)
+            guard->rollback();
+        throw DataError(Platform::conflictMessage());
+    }
     if (outcome.aborted) {
         if (guard)
             guard->rollback();

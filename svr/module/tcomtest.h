@@ -11,13 +11,18 @@
 // new connection until the client has ended the transaction that the old one lost.
 //
 // A client's transaction that can no longer be stored whole fails: one whose begin failed, one whose
-// connection to the database went, one whose client fell silent past the limit (the server rolls it back,
-// freeing the rows and the turn it held). Nothing of a failed transaction runs: each of its requests is
-// refused with what made it fail until the client ends it (its rollback, or its commit, refused).
+// connection to the database went, one whose client fell silent past the limit, one of whose requests
+// failed (as PostgreSQL fails a transaction at its first error): the server rolls it back, freeing the
+// rows and the turn it held. Nothing of a failed transaction runs: each of its requests is refused with
+// what made it fail until the client ends it (its rollback, or its commit, refused).
+//
+// A request runs under the session's RequestWatch, when it has one: it is stopped when its client has
+// gone, when it runs past the server's limit, or when the server ends; its answer says which.
 
 #include "svr/execution/groupcommit.h"
 #include "svr/execution/joinedwrites.h"
 #include "svr/execution/requestserver.h"
+#include "svr/execution/requestwatch.h"
 #include "svr/execution/statementcache.h"
 #include "svr/execution/transactionguard.h"
 #include "svr/execution/writerturn.h"
@@ -58,6 +63,9 @@ public:
     // Asked just before a commit: a client that has gone was told its request failed, so what it sent is
     // undone rather than committed behind its back.
     void setClientLeft(std::function<bool()> left) { m_clientLeft = std::move(left); }
+    // The watch over the session's requests (see requestwatch.h), set before the first request; it must
+    // outlive the module. Its time limit is also set on each connection where the database keeps one.
+    void setWatch(Platform::RequestWatch* watch) { m_watch = watch; }
     // The text the provider runs when a request brings none.
     QString commandText(const ProviderDef& provider) const;
 
@@ -71,6 +79,12 @@ private:
     // The client's transaction fails: what the database holds of it is undone, and its later requests
     // are refused with `why`.
     void failTransaction(const QString& why);
+    // What a request's failure tells the client: why the watch stopped it, if it did, or `failure`.
+    QString stoppedMessage(Platform::RequestWatch::Stop stop, const QString& failure) const;
+    // What the later requests of a transaction that failed with one of its requests are refused with.
+    static QString failedRequestMessage(const QString& failure);
+    // A request stopped at the time limit (Server.ini [server] statement_timeout).
+    static QString statementTimeLimitMessage(int limitMs);
     // A request while the client's transaction has failed.
     Platform::Wire::Response answerFailedTransaction(const Platform::Wire::Request& request);
     Platform::Wire::Response serve(const Platform::Wire::Request& request);
@@ -157,6 +171,7 @@ private:
     bool m_hadConnection = false; // a later failure to connect is the database going away
     QString m_fault;              // why connecting fails, while it does (said once in the log)
     std::function<bool()> m_clientLeft;
+    Platform::RequestWatch* m_watch = nullptr;
 };
 
 } // namespace Sedran

@@ -9,7 +9,25 @@
 
 namespace Sedran {
 
-ConnectionFault diagnoseConnection(const DbSettings& settings) {
+ConnectionFault faultNamedBy(const QString& driverText) {
+    const auto says = [&](std::initializer_list<const char*> words) {
+        return std::any_of(words.begin(), words.end(), [&](const char* w) {
+            return driverText.contains(QString::fromUtf8(w), Qt::CaseInsensitive);
+        });
+    };
+    if (says({"too many clients already", "remaining connection slots are reserved", "已经有太多的客户",
+              "已保留的连接位置"}))
+        return ConnectionFault::ServerFull;
+    if (says({"too many connections for role", "由角色"}))
+        return ConnectionFault::UserFull;
+    if (says({"too many connections for database", "的连接太多了"}))
+        return ConnectionFault::DatabaseFull;
+    return ConnectionFault::Unknown;
+}
+
+ConnectionFault diagnoseConnection(const DbSettings& settings, const QString& driverText) {
+    if (const ConnectionFault named = faultNamedBy(driverText); named != ConnectionFault::Unknown)
+        return named;
     return SqlDialect::of(settings.kind).diagnose(settings);
 }
 
@@ -104,6 +122,25 @@ QString connectionAdvice(ConnectionFault fault, const DbSettings& s, SettingsPla
     case ConnectionFault::NoAccess:
         return QStringLiteral("用户“%1”无权连接数据库“%2”：请数据库管理员授予它 CONNECT 权限，或%3")
             .arg(s.pgUser, s.pgDatabase, change({QStringLiteral("user")}));
+    case ConnectionFault::ServerFull:
+        return QStringLiteral(
+                   "PostgreSQL 服务器（%1:%2）的连接已满，没有空闲的连接给用户“%3”（用户名和密码并没有"
+                   "被拒绝）：请关闭不用的程序或其他连接，或请数据库管理员调高 postgresql.conf 的 "
+                   "max_connections 并重新启动 PostgreSQL")
+            .arg(s.pgHost)
+            .arg(s.pgPort)
+            .arg(s.pgUser);
+    case ConnectionFault::UserFull:
+        return QStringLiteral(
+                   "用户“%1”的连接数已达到它的上限（CONNECTION LIMIT；用户名和密码并没有被拒绝）：请关"
+                   "闭该用户不用的连接，或请数据库管理员调高它的上限（alter role %1 connection limit "
+                   "...）")
+            .arg(s.pgUser);
+    case ConnectionFault::DatabaseFull:
+        return QStringLiteral(
+                   "数据库“%1”的连接数已达到它的上限（CONNECTION LIMIT）：请关闭不用的连接，或请数据库"
+                   "管理员调高它的上限（alter database %1 connection limit ...）")
+            .arg(s.pgDatabase);
     case ConnectionFault::Unknown:
         break;
     }

@@ -12,12 +12,21 @@ enum class ConnectionFault {
     LoginRefused, // the server refuses the user with that password
     NoDatabase,   // the login is good, but there is no database of that name
     NoAccess,     // the database is there, but the user may not connect to it
+    ServerFull,   // every connection the server takes is in use (max_connections, those kept for superusers)
+    UserFull,     // the user has as many connections as its role allows (CONNECTION LIMIT)
+    DatabaseFull, // the database has as many connections as it allows (CONNECTION LIMIT)
     Unknown,
 };
 
+// The fault that the driver's words of a failed connection name, where they name one that asking again
+// could not tell (no connection free: the login itself was never checked); Unknown otherwise. PostgreSQL
+// says it in English or, on a server that speaks it, in Chinese.
+ConnectionFault faultNamedBy(const QString& driverText);
+
 // Asks the database server again, as the failed connection did, to tell the faults apart; only for a
-// connection that has just failed (it may take a few seconds when the host does not answer).
-ConnectionFault diagnoseConnection(const DbSettings& settings);
+// connection that has just failed (it may take a few seconds when the host does not answer). The
+// failure's own words (`driverText`) are looked at first.
+ConnectionFault diagnoseConnection(const DbSettings& settings, const QString& driverText = QString());
 
 // Where the person who reads the advice sets the database: the programs' Server.ini [database], or the
 // options and environment of sedran-setup.

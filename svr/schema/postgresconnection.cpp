@@ -4,9 +4,13 @@
 #include "svr/schema/postgresdialect.h"
 
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpSocket>
 #include <QUuid>
+
+#include <algorithm>
+#include <memory>
 
 #ifdef Q_OS_WIN
 #include <winsock2.h>
@@ -66,10 +70,33 @@ ConnectionFault PostgresDialect::diagnose(const DbSettings& settings) const {
                     fault = q.next() ? ConnectionFault::NoAccess : ConnectionFault::NoDatabase;
             }
             db.close();
+        } else if (const ConnectionFault named = faultNamedBy(db.lastError().text());
+                   named != ConnectionFault::Unknown) {
+            fault = named; // no connection free: the login was never checked
         }
     }
     QSqlDatabase::removeDatabase(name);
     return fault;
+}
+
+// A cancel request goes to the server on a connection of its own, so it may be sent from any thread; its
+// details are taken while the connection is open and kept as long as the function.
+std::function<void()> PostgresDialect::interrupter(const QSqlDatabase& db) const {
+    const std::optional<PGconn*> handle = libpqConnection(db);
+    if (!handle || !*handle)
+        return {};
+    std::shared_ptr<PGcancel> cancel(PQgetCancel(*handle), PQfreeCancel);
+    if (!cancel)
+        return {};
+    return [cancel] {
+        char error[256];
+        PQcancel(cancel.get(), error, int(sizeof error));
+    };
+}
+
+void PostgresDialect::limitStatementTime(QSqlDatabase& db, int ms) const {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("set statement_timeout = %1").arg(std::max(0, ms)));
 }
 
 bool PostgresDialect::connectionLost(const QSqlDatabase& db, bool justFailed) const {

@@ -26,6 +26,8 @@ public:
 
     void configure(QSqlDatabase& db, const DbSettings& settings) const override;
     bool prepareConnection(QSqlDatabase& db) const override;
+    std::function<void()> interrupter(const QSqlDatabase& db) const override;
+    void limitStatementTime(QSqlDatabase& db, int ms) const override;
     QString beginClientTransaction() const override;
     ConnectionFault diagnose(const DbSettings& settings) const override;
     bool connectionLost(const QSqlDatabase& db, bool justFailed = false) const override;

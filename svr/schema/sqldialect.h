@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace Sedran {
 
 // How long a writer waits for its turn before its request fails: long enough for any other save to end.
@@ -37,6 +39,15 @@ public:
     virtual bool connectionLost(const QSqlDatabase&, bool justFailed = false) const {
         Q_UNUSED(justFailed);
         return false;
+    }
+    // How another thread stops the statement that this open connection runs (Platform::RequestWatch): the
+    // function may be called at any moment until the connection closes, which must not come first.
+    virtual std::function<void()> interrupter(const QSqlDatabase& db) const = 0;
+    // Has the database stop by itself any statement of the connection that runs longer than `ms`
+    // (PostgreSQL's statement_timeout): a limit kept even where the server's own watch cannot interrupt.
+    virtual void limitStatementTime(QSqlDatabase& db, int ms) const {
+        Q_UNUSED(db);
+        Q_UNUSED(ms);
     }
     // Begins the transaction that a client holds across several requests (a save sequence). On SQLite it
     // takes the one write lock, so such transactions take turns. On PostgreSQL they run side by side, and

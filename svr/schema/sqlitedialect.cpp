@@ -147,6 +147,14 @@ bool SqliteDialect::prepareConnection(QSqlDatabase& db) const {
            run(db, QStringLiteral("pragma temp_store = memory"));
 }
 
+// SQLite's interrupt may come from any thread while the connection is open.
+std::function<void()> SqliteDialect::interrupter(const QSqlDatabase& db) const {
+    sqlite3* const sqlite = sqliteHandle(db);
+    if (!sqlite)
+        return {};
+    return [sqlite] { sqlite3_interrupt(sqlite); };
+}
+
 QString SqliteDialect::asColumnText(const QString& expression) const {
     return QStringLiteral("(%1) collate %2").arg(expression, QLatin1String(TextOrder::collationName));
 }

@@ -21,6 +21,7 @@ public:
     QString missingDatabase(const DbSettings& settings) const override;
     void configure(QSqlDatabase& db, const DbSettings& settings) const override;
     bool prepareConnection(QSqlDatabase& db) const override;
+    std::function<void()> interrupter(const QSqlDatabase& db) const override;
 
     QStringList prepareDatabase() const override { return {}; }
     QString insertionOrder() const override { return QStringLiteral("rowid"); }

@@ -20,7 +20,7 @@ CheckOutcome checkDatabase(const DbSettings& settings, const QString& setupProgr
         return {settings.kind == DbSettings::Kind::Sqlite ? CheckOutcome::Unusable : CheckOutcome::NotMade,
                 unset};
     }
-    const ConnectionFault fault = diagnoseConnection(settings);
+    const ConnectionFault fault = diagnoseConnection(settings, error);
     if (fault == ConnectionFault::NoDatabase)
         return {CheckOutcome::NotMade,
                 QStringLiteral(

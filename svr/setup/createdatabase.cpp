@@ -106,7 +106,7 @@ void createPostgres(const DbSettings& settings, const QString& adminPassword) {
     const QString error = withConnection(settings, install);
     if (error.isEmpty())
         return;
-    const ConnectionFault fault = diagnoseConnection(settings);
+    const ConnectionFault fault = diagnoseConnection(settings, error);
     if (fault != ConnectionFault::NoDatabase)
         throw DataError(QStringLiteral("%1\n(%2)")
                             .arg(connectionAdvice(fault, settings, SettingsPlace::SetupCommandLine), error));

@@ -9,6 +9,7 @@
 #include "svr/execution/groupcommit.h"
 #include "svr/execution/transactionguard.h"
 #include "svr/procedures/sqlrunner.h"
+#include "svr/schema/connectionfault.h"
 #include "svr/schema/sqldialect.h"
 #include "tests/support/databasekind.h"
 #include "tests/support/liveserver.h"
@@ -19,6 +20,7 @@
 #include "tests/runner/testentry.h"
 #include "tests/support/bindvalues.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -211,6 +213,36 @@ class RemoteSessions : public QObject {
         return names;
     }
     QList<FieldDef> unitFields() const { return {{QStringLiteral("名称"), FieldType::Text, 20}}; }
+
+    // A query that never ends, on either database.
+    const QString kRunaway = QStringLiteral(
+        "with recursive r(n) as (select 1 union all select n + 1 from r) select count(*) from r");
+    // The statements that the server's sessions run on the test's database (not the test's own, nor the
+    // database's own work, such as an autovacuum) for longer than a session's set-up takes.
+    const QString kServersStatements = QStringLiteral(
+        "datname = current_database() and pid <> pg_backend_pid() and backend_type = 'client backend' and "
+        "state = 'active' and clock_timestamp() - query_start > interval '0.3 second'");
+    // Whether a statement of the server's runs on the test's database: within `withinMs` (it started), or,
+    // with 0, still after a moment (it was not stopped). SQLite shows none to another connection: its
+    // sessions' threads are what the test waits for.
+    bool runawayRuns(int withinMs = 10000) {
+        QFETCH_GLOBAL(DbSettings::Kind, kind);
+        if (kind != DbSettings::Kind::Postgres) {
+            QTest::qWait(withinMs > 0 ? 300 : 0);
+            return withinMs > 0;
+        }
+        const auto running = [&] {
+            return scalar(QStringLiteral("select count(*) from pg_stat_activity where ") + kServersStatements)
+                       .toInt() > 0;
+        };
+        if (withinMs > 0)
+            return QTest::qWaitFor(running, withinMs);
+        // Stopped: gone within a moment and not back.
+        if (!QTest::qWaitFor([&] { return !running(); }, 10000))
+            return true;
+        QTest::qWait(500);
+        return running();
+    }
 
 private slots:
     void initTestCase_data() { TestSupport::addDatabaseRows(); }
@@ -648,10 +680,6 @@ private slots:
         QVERIFY(
             a->apply(Rules::Providers::kAnySql, text, -1, unitFields(), {insertOf({QStringLiteral("袋")})})
                 .isEmpty());
-        // a failing request inside the transaction undoes only itself
-        QVERIFY(!sessionMessageOf([&] {
-                     a->fetch(Rules::Providers::kAnySql, QStringLiteral("select * from no_such_table"), {});
-                 }).isEmpty());
         QCOMPARE(a->fetch(Rules::Providers::kAnySql, text, {}).rows.size(), 2);
         QCOMPARE(b->fetch(Rules::Providers::kAnySql, text, {}).rows.size(), 0);
         a->commitTransaction();
@@ -714,27 +742,217 @@ private slots:
         QVERIFY(units().contains(QStringLiteral("个")));
     }
 
-    // A failing batch that opened the transaction leaves it open, undone to where the batch began: what
-    // the client sent behind the batch stays inside it until the rollback. Inside an open transaction, a
-    // failing batch undoes only itself.
-    void aFailingBatchLeavesItsTransactionToTheClient() {
+    // Once a request of a client transaction fails, the transaction has failed, as PostgreSQL fails it: the
+    // server undoes all of it at once and refuses every later request of it, saying so, until the client
+    // ends it (a rollback is answered, a commit refused). Nothing of it is stored: neither what came before
+    // the failure nor what the client sent behind it, also at once, before the failure's answer.
+    void aFailedRequestFailsItsTransaction_data() {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<bool>("thenCommit"); // the client ends the failed transaction with a commit
+        for (const bool commit : {true, false}) {
+            const char* end = commit ? "commit" : "rollback";
+            QTest::addRow("a batch that began it, then %s", end) << QStringLiteral("begin batch") << commit;
+            QTest::addRow("a batch inside it, then %s", end) << QStringLiteral("batch") << commit;
+            QTest::addRow("a statement inside it, then %s", end) << QStringLiteral("statement") << commit;
+            QTest::addRow("a read inside it, then %s", end) << QStringLiteral("read") << commit;
+        }
+    }
+    void aFailedRequestFailsItsTransaction() {
+        QFETCH(QString, failing);
+        QFETCH(bool, thenCommit);
         setUnits({});
         RawSession raw(m_server->port());
         const Wire::Request bad = statement(QStringLiteral("insert into no_such_table values (1)"));
-        QVERIFY(!raw.batch({transactionStep(Wire::Op::Begin), insertUnit(QStringLiteral("箱")), bad}).ok);
-        QVERIFY(raw.ask(insertUnit(QStringLiteral("袋"))).ok);
-        QVERIFY(!raw.batch({insertUnit(QStringLiteral("个")), bad}).ok);
-        QVERIFY(raw.batch({insertUnit(QStringLiteral("件"))}).ok);
+        if (failing == u"begin batch") {
+            raw.sendBatch({transactionStep(Wire::Op::Begin), insertUnit(QStringLiteral("箱")), bad});
+        } else {
+            QVERIFY(raw.ask(transactionStep(Wire::Op::Begin)).ok);
+            QVERIFY(raw.ask(insertUnit(QStringLiteral("箱"))).ok);
+            if (failing == u"batch")
+                raw.sendBatch({insertUnit(QStringLiteral("个")), bad});
+            else
+                raw.send(failing == u"statement"
+                             ? bad
+                             : readInBatch(QStringLiteral("select * from no_such_table")));
+        }
+        // Sent at once behind the failing request, as a client that holds back its writes sends them.
+        raw.send(insertUnit(QStringLiteral("袋")));
+        const Wire::Response failed = raw.receive();
+        QVERIFY(!failed.ok);
+        QVERIFY2(failed.error.contains(QStringLiteral("no_such_table")), qPrintable(failed.error));
+        const Wire::Response behind = raw.receive();
+        QVERIFY(!behind.ok);
+        QVERIFY2(behind.error.contains(QStringLiteral("回滚")) && behind.error.contains(failed.error) &&
+                     behind.error.contains(QStringLiteral("整个事务撤销")),
+                 qPrintable(behind.error));
         QCOMPARE(units(), QStringList());
-        QVERIFY(raw.ask(transactionStep(Wire::Op::Commit)).ok);
-        QCOMPARE(units(), QStringList({QStringLiteral("件"), QStringLiteral("袋")}));
-        const Wire::Response twice =
-            raw.batch({transactionStep(Wire::Op::Begin), insertUnit(QStringLiteral("箱"))});
-        QVERIFY(twice.ok);
+        if (thenCommit) {
+            QCOMPARE(raw.batch({insertUnit(QStringLiteral("件")), transactionStep(Wire::Op::Commit)}).error,
+                     behind.error);
+            QCOMPARE(raw.ask(transactionStep(Wire::Op::Commit)).error,
+                     QStringLiteral("没有未结束的事务可以提交"));
+        } else {
+            QCOMPARE(raw.ask(insertUnit(QStringLiteral("件"))).error, behind.error);
+            QVERIFY(raw.ask(transactionStep(Wire::Op::Rollback)).ok);
+        }
+        QCOMPARE(units(), QStringList());
+        // Ended, the session serves again, and another session may write.
+        QVERIFY(raw.batch({transactionStep(Wire::Op::Begin), insertUnit(QStringLiteral("只")),
+                           transactionStep(Wire::Op::Commit)})
+                    .ok);
+        QVERIFY(raw.batch({transactionStep(Wire::Op::Begin), insertUnit(QStringLiteral("双"))}).ok);
         QCOMPARE(raw.batch({transactionStep(Wire::Op::Begin)}).error,
                  QStringLiteral("已经有一个未结束的事务"));
         QVERIFY(raw.ask(transactionStep(Wire::Op::Rollback)).ok);
+        m_server->connectClient()->execute(Rules::Providers::kAnySql,
+                                           QStringLiteral("insert into dianwei (名称) values ('打')"), {});
+        QCOMPARE(units(), QStringList({QStringLiteral("只"), QStringLiteral("打")}));
+    }
+
+    // A batch outside a transaction runs in one of its own: a failing one stores nothing and leaves the
+    // session outside any transaction, its next requests served.
+    void aFailingBatchOutsideATransactionLeavesNone() {
+        setUnits({});
+        RawSession raw(m_server->port());
+        const Wire::Request bad = statement(QStringLiteral("insert into no_such_table values (1)"));
+        QVERIFY(!raw.batch({insertUnit(QStringLiteral("个")), bad}).ok);
+        QVERIFY(raw.batch({insertUnit(QStringLiteral("件"))}).ok);
+        QVERIFY(raw.ask(insertUnit(QStringLiteral("袋"))).ok);
         QCOMPARE(units(), QStringList({QStringLiteral("件"), QStringLiteral("袋")}));
+    }
+
+    // A query that never ends (an unbounded recursion) is stopped when its client leaves: its processor is
+    // given back (no statement of the database runs for it) and its session ends.
+    void aRunawayQueryStopsWhenItsClientLeaves() {
+        RawSession raw(m_server->port());
+        QVERIFY(m_server->waitForSessionCount(1));
+        raw.send(readInBatch(kRunaway));
+        QVERIFY(runawayRuns());
+        raw.leave();
+        QVERIFY2(m_server->waitForSessionCount(0, 30000), "the session's query ran on after its client left");
+        QVERIFY(!runawayRuns(0));
+    }
+
+    // A request that runs past the server's limit (Server.ini [server] statement_timeout) is stopped, its
+    // answer saying so and naming the setting; the session serves on. Inside a transaction the
+    // transaction fails with it.
+    void aRunawayQueryStopsAtTheTimeLimit() {
+        m_server->host().setStatementTimeLimit(1000);
+        setUnits({});
+        RawSession raw(m_server->port());
+        const Wire::Response stopped = raw.ask(readInBatch(kRunaway));
+        QVERIFY(!stopped.ok);
+        QVERIFY2(stopped.error.contains(QStringLiteral("超过了 1 秒的限制")) &&
+                     stopped.error.contains(QStringLiteral("Server.ini [server] 的 statement_timeout")),
+                 qPrintable(stopped.error));
+        QCOMPARE(raw.fetch(QStringLiteral("select count(*) from dianwei"), 0).packet.rows,
+                 QList<QVariantList>({{0}}));
+
+        QVERIFY(raw.ask(transactionStep(Wire::Op::Begin)).ok);
+        QVERIFY(raw.ask(insertUnit(QStringLiteral("箱"))).ok);
+        QCOMPARE(raw.ask(readInBatch(kRunaway)).error, stopped.error);
+        const Wire::Response behind = raw.ask(insertUnit(QStringLiteral("袋")));
+        QVERIFY2(behind.error.contains(stopped.error) && behind.error.contains(QStringLiteral("回滚")),
+                 qPrintable(behind.error));
+        QVERIFY(raw.ask(transactionStep(Wire::Op::Rollback)).ok);
+        QCOMPARE(units(), QStringList());
+        QVERIFY(!runawayRuns(0));
+    }
+
+    // The server ends promptly while a session runs a query that never ends: the query is stopped.
+    void theServerEndsWhileARunawayQueryRuns() {
+        RawSession raw(m_server->port());
+        raw.send(readInBatch(kRunaway));
+        QVERIFY(runawayRuns());
+        QElapsedTimer ending;
+        ending.start();
+        m_server.reset();
+        // Generous for a busy machine: without the stop it would never end.
+        QVERIFY2(ending.elapsed() < 20000, qPrintable(QString::number(ending.elapsed())));
+        QVERIFY(!runawayRuns(0));
+    }
+
+    // A statement under which the database connection breaks (an administrator ending a runaway query's
+    // session) is answered as lost and never run again on the new connection.
+    void aStatementIsNotRunAgainAfterItsConnectionBroke() {
+        QFETCH_GLOBAL(DbSettings::Kind, kind);
+        if (kind != DbSettings::Kind::Postgres)
+            QSKIP("a SQLite database is a file: its connection does not break");
+        RawSession raw(m_server->port());
+        raw.send(readInBatch(kRunaway));
+        QVERIFY(runawayRuns());
+        QCOMPARE(
+            scalar(QStringLiteral("select count(pg_terminate_backend(pid)) from pg_stat_activity where ") +
+                   kServersStatements)
+                .toInt(),
+            1);
+        const Wire::Response answer = raw.receive();
+        QVERIFY(!answer.ok);
+        QCOMPARE(answer.error, Sedran::connectionLostMessage());
+        QVERIFY2(!runawayRuns(1000), "the query was started again on a new connection");
+        // The session serves its next request on the new connection.
+        QVERIFY(raw.fetch(QStringLiteral("select count(*) from dianwei"), 0).ok);
+    }
+
+    // A table changed under a running session (a column added) is read with its new columns: the statement
+    // the session kept is prepared again and its new field definitions sent, also inside a transaction.
+    void aTableChangedUnderASessionIsReadAnew() {
+        sql(QStringLiteral("drop table if exists kv_changing"));
+        sql(QStringLiteral("create table kv_changing (名称 varchar(20))"));
+        sql(QStringLiteral("insert into kv_changing (名称) values ('箱')"));
+        const auto dropped = qScopeGuard([this] { sql(QStringLiteral("drop table if exists kv_changing")); });
+        RawSession raw(m_server->port());
+        const QString all = QStringLiteral("select * from kv_changing");
+        const Wire::Response before = raw.fetch(all, 0);
+        QVERIFY2(before.ok, qPrintable(before.error));
+        QCOMPARE(before.packet.fields.size(), 1);
+
+        sql(QStringLiteral("alter table kv_changing add column 数量 integer default 7"));
+        const Wire::Response after = raw.fetch(all, before.fieldsId);
+        QVERIFY2(after.ok, qPrintable(after.error));
+        QVERIFY(!after.fieldsLeftOut);
+        QVERIFY(after.fieldsId != before.fieldsId);
+        QCOMPARE(after.packet.fields.size(), 2);
+        QCOMPARE(after.packet.rows.value(0).value(1).toInt(), 7);
+
+        // Changed again before the transaction (where writers take turns, its begin holds the table).
+        sql(QStringLiteral("alter table kv_changing add column 单价 integer default 3"));
+        QVERIFY(raw.ask(transactionStep(Wire::Op::Begin)).ok);
+        const Wire::Response inside = raw.fetch(all, after.fieldsId);
+        QVERIFY2(inside.ok, qPrintable(inside.error));
+        QCOMPARE(inside.packet.fields.size(), 3);
+        QVERIFY(raw.ask(insertUnit(QStringLiteral("袋"))).ok);
+        QVERIFY(raw.ask(transactionStep(Wire::Op::Commit)).ok);
+        QVERIFY(units().contains(QStringLiteral("袋")));
+    }
+
+    // A refusal tells the database's message (and its detail), never the statement the server ran for it
+    // (PostgreSQL's "LINE 1: PREPARE ..." under a prepared or joined statement).
+    void aRefusalSaysTheDatabasesMessageNotTheStatement_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a read") << QStringLiteral("read");
+        QTest::newRow("a statement") << QStringLiteral("statement");
+        QTest::newRow("a write held back in a batch") << QStringLiteral("batch");
+    }
+    void aRefusalSaysTheDatabasesMessageNotTheStatement() {
+        QFETCH(QString, how);
+        setUnits({});
+        RawSession raw(m_server->port());
+        const Wire::Request bad = statement(QStringLiteral("update dianwei set\n  no_such_column = 1"));
+        const Wire::Response refused =
+            how == u"read"
+                ? raw.ask(readInBatch(QStringLiteral("select 名称,\n no_such_column from dianwei")))
+            : how == u"statement"
+                ? raw.ask(bad)
+                : raw.batch({transactionStep(Wire::Op::Begin), insertUnit(QStringLiteral("箱")), bad,
+                             readInBatch(QStringLiteral("select count(*) from dianwei")),
+                             transactionStep(Wire::Op::Commit)});
+        QVERIFY(!refused.ok);
+        QVERIFY2(refused.error.contains(QStringLiteral("no_such_column")), qPrintable(refused.error));
+        for (const char* statementText :
+             {"LINE", "PREPARE", "^", "kv_joined", "qpsqlpstmt", "update", "select"})
+            QVERIFY2(!refused.error.contains(QLatin1String(statementText)), qPrintable(refused.error));
+        QCOMPARE(units(), QStringList());
     }
 
     // Where the writes of a batch wait to go with its next answered statement or its commit, one that fails
@@ -971,14 +1189,20 @@ private slots:
                 params.append(Param{QString(), FieldType::Text, v});
             QCOMPARE(sessionMessageOf([&] { a->execute(Rules::Providers::kAnySql, statement, params); }),
                      expected);
-            // inside the session's transaction only the statement is undone
+            // inside the session's transaction the transaction fails with it: nothing more of it runs
             a->beginTransaction();
-            QCOMPARE(sessionMessageOf([&] { a->execute(Rules::Providers::kAnySql, statement, params); }),
-                     expected);
             a->execute(Rules::Providers::kAnySql, QStringLiteral("insert into dianwei (名称) values (?)"),
                        {Param{QString(), FieldType::Text, QStringLiteral("盒")}});
-            a->commitTransaction();
-            QCOMPARE(units(), QStringList({QStringLiteral("个"), QStringLiteral("盒")}));
+            QCOMPARE(sessionMessageOf([&] { a->execute(Rules::Providers::kAnySql, statement, params); }),
+                     expected);
+            const QString refused = sessionMessageOf([&] {
+                a->execute(Rules::Providers::kAnySql, QStringLiteral("insert into dianwei (名称) values (?)"),
+                           {Param{QString(), FieldType::Text, QStringLiteral("袋")}});
+            });
+            QVERIFY2(refused.contains(expected) && refused.contains(QStringLiteral("回滚")),
+                     qPrintable(refused));
+            a->rollbackTransaction();
+            QCOMPARE(units(), QStringList({QStringLiteral("个")}));
             return;
         }
         QCOMPARE(units(), QStringList{QStringLiteral("个")});

@@ -23,6 +23,8 @@ private slots:
     void refusedLoginSaysWhichPasswordWasUsed_data();
     void refusedLoginSaysWhichPasswordWasUsed();
     void unreachablePostgresGivesClosedConnection();
+    void noFreeConnectionIsNoRefusedLogin_data();
+    void noFreeConnectionIsNoRefusedLogin();
     void aDriverOfNoSupportedDatabaseIsNamed();
 };
 
@@ -146,6 +148,68 @@ void TestDbSettings::unreachablePostgresGivesClosedConnection() {
         QVERIFY(!db.lastError().text().isEmpty());
     }
     QSqlDatabase::removeDatabase(QStringLiteral("unreachable"));
+}
+
+// A server without a free connection never checked the login: its words (English, or Chinese on a
+// server that speaks it) name the fault, each with what to do of its own, and a refused login stays one.
+void TestDbSettings::noFreeConnectionIsNoRefusedLogin_data() {
+    QTest::addColumn<QString>("driverText");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("said");
+    using Sedran::ConnectionFault;
+    const QString prefix =
+        QStringLiteral("connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  ");
+    const QString serverFull = QStringLiteral("max_connections");
+    QTest::newRow("too many clients")
+        << prefix + QStringLiteral("sorry, too many clients already\nQPSQL: Unable to connect")
+        << int(ConnectionFault::ServerFull) << serverFull;
+    QTest::newRow("slots kept for superusers")
+        << prefix + QStringLiteral("remaining connection slots are reserved for non-replication superuser "
+                                   "connections")
+        << int(ConnectionFault::ServerFull) << serverFull;
+    QTest::newRow("slots kept for superusers, a newer server")
+        << prefix + QStringLiteral("remaining connection slots are reserved for roles with the SUPERUSER "
+                                   "attribute")
+        << int(ConnectionFault::ServerFull) << serverFull;
+    QTest::newRow("too many clients, in Chinese") << prefix + QStringLiteral("对不起, 已经有太多的客户")
+                                                  << int(ConnectionFault::ServerFull) << serverFull;
+    QTest::newRow("slots kept, in Chinese")
+        << prefix + QStringLiteral("已保留的连接位置为执行非复制请求的超级用户预留")
+        << int(ConnectionFault::ServerFull) << serverFull;
+    QTest::newRow("the role's limit")
+        << prefix + QStringLiteral("too many connections for role \"kvshop\"")
+        << int(ConnectionFault::UserFull) << QStringLiteral("alter role kvshop connection limit");
+    QTest::newRow("the role's limit, in Chinese")
+        << prefix + QStringLiteral("由角色\"kvshop\"发起的连接太多了") << int(ConnectionFault::UserFull)
+        << QStringLiteral("alter role kvshop connection limit");
+    QTest::newRow("the database's limit")
+        << prefix + QStringLiteral("too many connections for database \"shop\"")
+        << int(ConnectionFault::DatabaseFull) << QStringLiteral("alter database shop connection limit");
+    QTest::newRow("the database's limit, in Chinese")
+        << prefix + QStringLiteral("到数据库 \"shop\"的连接太多了") << int(ConnectionFault::DatabaseFull)
+        << QStringLiteral("alter database shop connection limit");
+    QTest::newRow("a wrong password")
+        << prefix + QStringLiteral("password authentication failed for user \"kvshop\"")
+        << int(ConnectionFault::Unknown) << QString();
+}
+
+void TestDbSettings::noFreeConnectionIsNoRefusedLogin() {
+    QFETCH(QString, driverText);
+    QFETCH(int, fault);
+    QFETCH(QString, said);
+    QCOMPARE(int(Sedran::faultNamedBy(driverText)), fault);
+    if (said.isEmpty())
+        return;
+    Sedran::DbSettings s;
+    s.kind = Sedran::DbSettings::Kind::Postgres;
+    s.pgUser = QStringLiteral("kvshop");
+    s.pgDatabase = QStringLiteral("shop");
+    // Told without asking the server again, which has no connection to give.
+    QCOMPARE(int(Sedran::diagnoseConnection(s, driverText)), fault);
+    const QString advice = Sedran::connectionAdvice(Sedran::ConnectionFault(fault), s);
+    QVERIFY2(advice.contains(said) && advice.contains(QStringLiteral("关闭")) &&
+                 !advice.contains(QStringLiteral("拒绝了")),
+             qPrintable(advice));
 }
 
 void TestDbSettings::aDriverOfNoSupportedDatabaseIsNamed() {

@@ -52,8 +52,8 @@ private slots:
     void defaultsWithoutFile();
     void serverSectionAndPictureRoot();
     void handWrittenGbkFile();
-    void idleTransactionTimeout_data();
-    void idleTransactionTimeout();
+    void timeLimits_data();
+    void timeLimits();
 };
 
 void TestServerSettings::defaultsWithoutFile() {
@@ -104,25 +104,39 @@ void TestServerSettings::handWrittenGbkFile() {
     QCOMPARE(settings.db.sqliteFile, QStringLiteral("门店数据.db"));
 }
 
-// [server] idle_transaction_timeout in whole seconds; what is no such number leaves the 10 s.
-void TestServerSettings::idleTransactionTimeout_data() {
+// [server] idle_transaction_timeout and statement_timeout in whole seconds; what is no such number, or
+// is beyond the setting's range, leaves the default (10 s, 300 s).
+void TestServerSettings::timeLimits_data() {
+    QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("written");
     QTest::addColumn<int>("limitMs");
-    QTest::newRow("three seconds") << QStringLiteral("3") << 3000;
-    QTest::newRow("an hour") << QStringLiteral("3600") << 3600000;
-    QTest::newRow("zero") << QStringLiteral("0") << 10000;
-    QTest::newRow("negative") << QStringLiteral("-5") << 10000;
-    QTest::newRow("beyond an hour") << QStringLiteral("86400") << 10000;
-    QTest::newRow("not a number") << QStringLiteral("十秒") << 10000;
+    const QString idle = QStringLiteral("idle_transaction_timeout");
+    QTest::newRow("idle: three seconds") << idle << QStringLiteral("3") << 3000;
+    QTest::newRow("idle: an hour") << idle << QStringLiteral("3600") << 3600000;
+    QTest::newRow("idle: zero") << idle << QStringLiteral("0") << 10000;
+    QTest::newRow("idle: negative") << idle << QStringLiteral("-5") << 10000;
+    QTest::newRow("idle: beyond an hour") << idle << QStringLiteral("86400") << 10000;
+    QTest::newRow("idle: not a number") << idle << QStringLiteral("十秒") << 10000;
+    const QString statement = QStringLiteral("statement_timeout");
+    QTest::newRow("statement: not written") << statement << QString() << 300000;
+    QTest::newRow("statement: a minute") << statement << QStringLiteral("60") << 60000;
+    QTest::newRow("statement: a day") << statement << QStringLiteral("86400") << 86400000;
+    QTest::newRow("statement: zero, no limit") << statement << QStringLiteral("0") << 0;
+    QTest::newRow("statement: negative") << statement << QStringLiteral("-5") << 300000;
+    QTest::newRow("statement: beyond a day") << statement << QStringLiteral("86401") << 300000;
+    QTest::newRow("statement: not a number") << statement << QStringLiteral("五分钟") << 300000;
 }
 
-void TestServerSettings::idleTransactionTimeout() {
+void TestServerSettings::timeLimits() {
+    QFETCH(QString, key);
     QFETCH(QString, written);
     QFETCH(int, limitMs);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Server.ini"));
-    writeFile(path, QStringLiteral("[server]\nidle_transaction_timeout=%1\n").arg(written).toUtf8());
-    QCOMPARE(ServerSettings::load(path).idleTransactionLimitMs, limitMs);
+    writeFile(path, QStringLiteral("[server]\n%1=%2\n").arg(key, written).toUtf8());
+    const ServerSettings settings = ServerSettings::load(path);
+    QCOMPARE(key == u"statement_timeout" ? settings.statementTimeLimitMs : settings.idleTransactionLimitMs,
+             limitMs);
 }
 
 static int startmodeMain(int argc, char** argv) {
