@@ -1,6 +1,7 @@
 #include "svr/serverprogram.h"
 
 #include "platform/comreg/classregistry.h"
+#include "platform/dataset/dataerror.h"
 #include "platform/ui/messagebox.h"
 #include "svr/comtestclass.h"
 #include "svr/consolepresenter.h"
@@ -8,6 +9,7 @@
 #include "svr/picturetransfer.h"
 #include "svr/registration.h"
 #include "svr/schema/connectionfault.h"
+#include "svr/schema/install.h"
 #include "svr/singleinstance.h"
 
 #include <QApplication>
@@ -20,6 +22,18 @@ namespace Sedran {
 namespace {
 const QString kStartupConnection = QStringLiteral("comtest");
 constexpr int kDepartingServerWaitMs = 10000;
+// A database made by an earlier version gets the tables added since before any client uses it; one the
+// server may not change is said in the log, and the saves that need such a table fail with the database's
+// words.
+void addTablesAddedSince(QSqlDatabase& db) {
+    try {
+        if (const QStringList made = addMissingTables(db); !made.isEmpty())
+            qInfo("sedran: 已在数据库中建立新的数据表: %s", qPrintable(made.join(QStringLiteral(", "))));
+    } catch (const Platform::DataError& e) {
+        qWarning("sedran: %s", qPrintable(e.message()));
+    }
+}
+
 } // namespace
 
 ServerProgram::ServerProgram(StartMode mode, const ServerSettings& settings, QObject* parent)
@@ -83,6 +97,8 @@ void ServerProgram::attachDatabase() {
                 db.lastError().text().trimmed());
         else if (const QString unset = unsetDatabaseAdvice(db); !unset.isEmpty())
             qWarning("sedran: 无法使用数据库: %s", qPrintable(unset));
+        else
+            addTablesAddedSince(db);
     }
     if (!problem.isEmpty())
         qWarning("sedran: 无法连接数据库: %s", qPrintable(problem));

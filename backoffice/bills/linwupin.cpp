@@ -128,6 +128,7 @@ void TForm9::ShowGroupA(bool shown) {
 
 void TForm9::ReopenLines() {
     m_lostSave.reset(); // an attempt whose answer was lost was of the lines that go
+    m_retryAttempt.clear();
     ClientDataSet1->Close();
     ClientDataSet1->Open();
 }

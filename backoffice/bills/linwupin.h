@@ -294,6 +294,8 @@ private:
     PaidAmount m_paid; // what 实收金额 / 实付金额 shows: the total proposed, or an amount typed
     // The save whose answer went with the connection, asked about before the next save.
     std::optional<Rules::LostSave> m_lostSave;
+    // The attempt of one found not stored: the bill's next save is the same attempt, until it is stored.
+    QString m_retryAttempt;
     bool m_closed = false;
     QString m_addedSearch;       // the search whose goods Enter in the search box added last, while it stands
     bool m_partnerTyped = false; // the partner box's change under way is the clerk's typing

@@ -106,6 +106,7 @@ void TForm9::SpeedButton1Click() {
         }
     }
     Rules::BillDocument bill = Document();
+    bill.header.attempt = m_retryAttempt;
     const Rules::SaveOutcome outcome = Rules::saveBill(
         *ServerFor(this), bill, SpeedButton1->isEnabled(), [this, paidTyped](Rules::BillDocument& posted) {
             if (!MaySaveUnpricedLines())
@@ -123,6 +124,7 @@ void TForm9::SpeedButton1Click() {
         });
     switch (outcome.status) {
     case Rules::SaveStatus::Saved:
+        m_retryAttempt.clear();
         // A stock-take moved from the stock the save found, which a sale since the line was added changed.
         if (Type()->stockTaking)
             Rules::WriteBookQuantities(*ClientDataSet1, bill.lines);
@@ -177,8 +179,10 @@ bool TForm9::SettleLostSave() {
         return false;
     }
     const Rules::LostSave lost = *std::exchange(m_lostSave, std::nullopt);
-    if (!stored)
+    if (!stored) {
+        m_retryAttempt = lost.bill.header.attempt;
         return true;
+    }
     const QString& note = Rules::ChangedSinceLostSave(lost, Document()) ? Rules::kLostSaveChangedNote
                                                                         : Rules::kLostSaveStoredNote;
     ShowSaved(*stored);

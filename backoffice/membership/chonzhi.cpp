@@ -8,6 +8,7 @@
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/namedcontrols.h"
+#include "rules/bills/saveattempt.h"
 #include "rules/membership/cardrecord.h"
 
 #include <QFocusEvent>
@@ -132,9 +133,13 @@ void TForm39::BitBtn4Click() {
         Edit1->setFocus();
         return;
     }
-    const RechargeEntry attempt{Edit1->text(), Edit7->text(), Edit9->text(),
+    const RechargeEntry attempt{Edit1->text(),
+                                Edit7->text(),
+                                Edit9->text(),
                                 Form1() ? Form1()->CurrentOperator() : QString(),
-                                QDateTime::currentDateTime()};
+                                QDateTime::currentDateTime(),
+                                m_retryAttempt.isEmpty() ? Rules::newSaveAttempt()
+                                                         : std::exchange(m_retryAttempt, QString())};
     RechargeOutcome outcome;
     try {
         outcome = StoreRecharge(*ClientDataSet1->RemoteServer(), attempt);
@@ -165,8 +170,10 @@ bool TForm39::SettleLostRecharge() {
         return false;
     }
     const RechargeEntry lost = *std::exchange(m_lostRecharge, std::nullopt);
-    if (!stored)
+    if (!stored) {
+        m_retryAttempt = lost.attempt;
         return true;
+    }
     Platform::informationBox(LostRechargeStoredNote(lost, *stored));
     ClearForNextCard();
     return false;

@@ -56,6 +56,8 @@ private:
 
     // The recharge whose connection went while it was stored, until the server has said whether it was.
     std::optional<RechargeEntry> m_lostRecharge;
+    // The attempt of one found not stored: the next 确定 is the same attempt.
+    QString m_retryAttempt;
 };
 
 // Form39: the recharge dialog while it is open, null otherwise.

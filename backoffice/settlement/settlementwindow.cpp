@@ -243,6 +243,7 @@ void SettlementWindow::Edit1Change() {
     ClientDataSet1->Close();
     ClientDataSet1->Open();
     m_lostSave.reset(); // another bill
+    m_retryAttempt.clear();
     SetEntryEnabled(true);
     Edit5->setText(QStringLiteral("0.00"));
     MakeSettlementNumber();
@@ -308,6 +309,7 @@ void SettlementWindow::SpeedButton1Click() {
     if (SpeedButton1->isEnabled() && !SettleLostSave())
         return;
     SettlementBill bill = Bill();
+    bill.attempt = std::exchange(m_retryAttempt, QString());
     const SettlementOutcome outcome =
         saveSettlement(*ClientDataSet1->RemoteServer(), bill, SpeedButton1->isEnabled());
     switch (outcome.status) {
@@ -339,14 +341,16 @@ bool SettlementWindow::SettleLostSave() {
         return true;
     std::optional<SettlementBill> stored;
     try {
-        stored = FindLostSettlement(*ClientDataSet1->RemoteServer(), *m_lostSave, m_savedNumbers);
+        stored = FindLostSettlement(*ClientDataSet1->RemoteServer(), *m_lostSave);
     } catch (const DataError& e) {
         errorBox(e.message(), this);
         return false;
     }
     const SettlementBill lost = *std::exchange(m_lostSave, std::nullopt);
-    if (!stored)
+    if (!stored) {
+        m_retryAttempt = lost.attempt;
         return true;
+    }
     const QString& note =
         ChangedSinceLostSettlement(lost, Bill()) ? Rules::kLostSaveChangedNote : Rules::kLostSaveStoredNote;
     ShowSaved(*stored);
@@ -355,7 +359,6 @@ bool SettlementWindow::SettleLostSave() {
 }
 
 void SettlementWindow::ShowSaved(const SettlementBill& bill) {
-    m_savedNumbers << bill.billNumber;
     Edit2->setText(bill.billNumber);
     Button4Click();
     // The lines show what was stored with them, for the print.

@@ -135,8 +135,11 @@ private:
     QStringList m_headerFooter; // A1 to A4 of the last print
     QList<QPointer<QWidget>> m_pickLists;
     bool m_closing = false;
-    std::optional<SettlementBill> m_lostSave; // a save whose connection went: asked about before the next
-    QStringList m_savedNumbers;               // the bills this window stored
+    std::optional<SettlementBill>
+        m_lostSave; // a save whose connection went: asked about before the next save
+    // The attempt of a save whose answer was lost and that was found not stored: the next save of the bill is
+    // the same attempt.
+    QString m_retryAttempt;
 };
 
 } // namespace Kavrel

@@ -83,6 +83,10 @@ struct BillHeader {
     // The order whose lines were imported into this bill; kNoImportedOrder or empty for none.
     QString importedOrder = kNoImportedOrder;
 
+    // The save attempt (saveattempt.h): empty for a new one, which the save makes; a window gives the
+    // attempt whose answer was lost again when it saves the same bill after it was found not stored.
+    QString attempt{};
+
     // Set by the save.
     int partnerNumber = 0; // the partner's running number of this bill (客户单号 / 供应商单号)
 };

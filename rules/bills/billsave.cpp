@@ -12,6 +12,7 @@
 #include "rules/bills/postingnumbers.h"
 #include "rules/bills/postingrows.h"
 #include "rules/bills/postingvalues.h"
+#include "rules/bills/saveattempt.h"
 #include "rules/bills/stockmovement.h"
 
 namespace Rules {
@@ -150,6 +151,7 @@ Drawn postBill(PostingSql& sql, BillDocument& bill, const PostingRule& rule, con
     postMemberPoints(sql, h, rule.points, level, n.billNumber);
     if (importsOrder(h))
         markImportedOrder(sql, Platform::TrimBlanks(h.importedOrder));
+    recordSaveAttempt(sql, h.attempt, n.billNumber, n.partnerNumber, balance);
     return drawn;
 }
 
@@ -166,6 +168,7 @@ void postOrder(PostingSql& sql, BillDocument& bill, const PostingRule& rule) {
     const QVariant partnerNumber =
         numbers.partnerNumber ? QVariant(qint64(*numbers.partnerNumber)) : QVariant();
     sql.append(Providers::kOrders, orderRows(bill, {h.billNumber, partnerNumber, roundCents(h.balance)}));
+    recordSaveAttempt(sql, h.attempt, h.billNumber, partnerNumber, roundCents(h.balance));
 }
 
 // The bill after the commit: the numbers, the balance and the books as stored.
@@ -200,6 +203,7 @@ SaveOutcome saveBill(Platform::AppServer& server, BillDocument& bill, bool saveE
         return {};
     PostingSql sql(server);
     QDateTime moment;
+    const QString attempt = bill.header.attempt.isEmpty() ? newSaveAttempt() : bill.header.attempt;
     try {
         if (std::optional<SaveOutcome> refused = checkPartner(sql, bill.header))
             return *refused;
@@ -225,6 +229,7 @@ SaveOutcome saveBill(Platform::AppServer& server, BillDocument& bill, bool saveE
         // The rows of one save carry one moment.
         BillDocument posted = bill;
         posted.header.billDate.setTime(QTime::currentTime());
+        posted.header.attempt = attempt;
         moment = posted.header.billDate;
         Platform::ClientTransaction transaction(server);
         if (rule->branch == SaveBranch::Order) {
@@ -244,9 +249,10 @@ SaveOutcome saveBill(Platform::AppServer& server, BillDocument& bill, bool saveE
         posted.header.reopenedOrder = false;
         bill.header = posted.header;
         bill.lines = posted.lines;
-        return {SaveStatus::Saved, QString(), SaveFocus::None, moment};
+        return {SaveStatus::Saved, QString(), SaveFocus::None, moment, attempt};
     } catch (const DataError& e) {
-        return {SaveStatus::Failed, e.message(), focusFor(e.message()), moment};
+        return {SaveStatus::Failed, e.message(), focusFor(e.message()), moment,
+                moment.isValid() ? attempt : QString()};
     }
 }
 

@@ -32,6 +32,9 @@ struct SaveOutcome {
     // The moment the bill's rows carry (its 录单日期), once the save got as far as posting: after a failure
     // that took the connection with it, the rows of that moment tell whether the commit was stored.
     QDateTime moment;
+    // The attempt the save's rows were stored under, once it got as far as posting: after a failure that
+    // took the connection with it, its row tells whether the commit was stored.
+    QString attempt{};
     // SaveFocus::Lines: the line (0-based, in grid order) and the field of it to correct.
     int line = -1;
     QString field{};

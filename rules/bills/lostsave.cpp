@@ -1,36 +1,28 @@
 #include "rules/bills/lostsave.h"
 
 #include "rules/bills/postingvalues.h"
-#include "rules/providers/catalogue.h"
+#include "rules/bills/saveattempt.h"
 
 namespace Rules {
 
 std::optional<LostSave> LostSaveOf(const SaveOutcome& outcome, const BillDocument& posted,
                                    bool connectionWent) {
-    if (outcome.status != SaveStatus::Failed || !outcome.moment.isValid() || !connectionWent)
+    if (outcome.status != SaveStatus::Failed || outcome.attempt.isEmpty() || !connectionWent)
         return std::nullopt;
     LostSave lost{posted};
     lost.bill.header.billDate = outcome.moment;
+    lost.bill.header.attempt = outcome.attempt;
     return lost;
 }
 
-// The rows of one save carry one moment; with the operator, the type, the partner and the total (on the
-// bill's last row) they are the attempt's, without a key of their own.
 std::optional<BillHeader> FindLostSave(Platform::AppServer& server, const LostSave& lost) {
-    const BillHeader& h = lost.bill.header;
-    PostingSql sql(server);
-    const QVariantList row = sql.firstRow(
-        Providers::kHistory,
-        QStringLiteral(
-            "select 单据号, 单号, F4 from shanchaxin where 日期 = ? and 操作员 = ? and 单据类型 = ? "
-            "and 往来单位 = ? and abs(合计金额 - ?) < 0.005 limit 1"),
-        {billDateText(h.billDate), h.operatorName, h.billType, h.partner, roundCents(h.total)});
-    if (row.isEmpty())
+    const std::optional<StoredAttempt> found = findSaveAttempt(server, lost.bill.header.attempt);
+    if (!found)
         return std::nullopt;
-    BillHeader stored = h;
-    stored.billNumber = row.value(0).toString();
-    stored.partnerNumber = row.value(1).toInt();
-    stored.balance = row.value(2).toDouble();
+    BillHeader stored = lost.bill.header;
+    stored.billNumber = found->billNumber;
+    stored.partnerNumber = found->partnerNumber.toInt();
+    stored.balance = found->balance.toDouble();
     return stored;
 }
 

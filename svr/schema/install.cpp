@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace Sedran {
 
 namespace {
@@ -24,6 +26,13 @@ void execute(QSqlDatabase& db, const QString& sql) {
                 "to %1） / %1 must own the database %2\n%3")
                 .arg(db.userName(), db.databaseName(), q.lastError().text()));
     throw Platform::DataError(QStringLiteral("建立数据库失败: %1\n%2").arg(q.lastError().text(), sql));
+}
+
+bool holdsTable(const QStringList& tables, const QString& name) {
+    // PostgreSQL names the tables of a schema other than public as "schema.table".
+    return std::any_of(tables.cbegin(), tables.cend(), [&name](const QString& table) {
+        return table.section(u'.', -1).compare(name, Qt::CaseInsensitive) == 0;
+    });
 }
 
 } // namespace
@@ -52,6 +61,33 @@ void installDatabase(QSqlDatabase& db, const QString& adminPassword) {
         db.rollback();
         throw;
     }
+}
+
+QStringList addMissingTables(QSqlDatabase& db) {
+    const QStringList present = db.tables();
+    QList<const TableDef*> missing;
+    for (const TableDef& table : Schema::tables())
+        if (!holdsTable(present, table.name))
+            missing.append(&table);
+    if (missing.isEmpty())
+        return {};
+    const SqlDialect& dialect = SqlDialect::of(db);
+    if (!db.transaction())
+        throw Platform::DataError(QStringLiteral("不能开始事务: %1").arg(db.lastError().text()));
+    QStringList made;
+    try {
+        for (const TableDef* table : missing) {
+            for (const QString& sql : dialect.createTable(*table))
+                execute(db, sql);
+            made.append(table->name);
+        }
+        if (!db.commit())
+            throw Platform::DataError(QStringLiteral("不能提交: %1").arg(db.lastError().text()));
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    return made;
 }
 
 } // namespace Sedran

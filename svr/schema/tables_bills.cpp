@@ -39,6 +39,20 @@ TableDef withOneTotalsRowPerBill(TableDef t) {
     return t;
 }
 
+// One row per stored save, under the identifier its client gave the attempt, with what it stored: a save
+// whose answer was lost is found by it afterwards, not by what the bill looks like.
+TableDef saveAttempts() {
+    TableDef t = table(u"baocun"_s, {
+                                        {u"标识"_s, F::Text, 36},
+                                        {u"单据号"_s, F::Text, 20},
+                                        {u"单号"_s, F::Int, 0},
+                                        {u"余额"_s, F::Float, 0},
+                                        {u"日期"_s, F::DateTime, 0},
+                                    });
+    t.uniqueIndexes.append({{u"标识"_s}, QString()});
+    return t;
+}
+
 QList<ColumnDef> orderLineColumns() {
     QList<ColumnDef> columns = billLineColumns();
     columns.append({{u"状态"_s, F::Text, 10}, {u"行号"_s, F::Int, 0}});
@@ -93,6 +107,7 @@ QList<TableDef> billTables() {
                   {u"产地"_s, F::Text, 50},
               },
               {u"挂单单号"_s}),
+        saveAttempts(),
         table(
             u"baobiaotemp"_s,
             {

@@ -277,19 +277,26 @@ private slots:
     // the server stops there, and the wait for its answer ends with the time-out, the connection closed.
     // The next 保存 asks first: a bill stored already is shown saved under its number and not stored again;
     // one not stored is stored, once.
+    // An equal bill of the same clerk stored in the same second (the same partner, type and total) is
+    // another attempt: taken for this one, the bill was never stored.
     void saveWhoseConnectionWentIsStoredOnce_data() {
         QTest::addColumn<int>("cut");
         QTest::addColumn<QString>("words"); // the failed save's
+        QTest::addColumn<bool>("equalStored");
         const QString lost = u"与数据服务器的连接已断开"_s;
         const QString silent = u"数据服务器在 4 秒内没有响应, 连接已断开"_s;
-        QTest::newRow("stored, its answer lost") << int(TestSupport::Cut::AnswerLost) << lost;
-        QTest::newRow("not stored") << int(TestSupport::Cut::BeforeCommit) << lost;
-        QTest::newRow("stored, the server silent") << int(TestSupport::Cut::AnswerHeld) << silent;
-        QTest::newRow("not stored, the server silent") << int(TestSupport::Cut::CommitHeld) << silent;
+        QTest::newRow("stored, its answer lost") << int(TestSupport::Cut::AnswerLost) << lost << false;
+        QTest::newRow("not stored") << int(TestSupport::Cut::BeforeCommit) << lost << false;
+        QTest::newRow("not stored, an equal bill stored in the same second")
+            << int(TestSupport::Cut::BeforeCommit) << lost << true;
+        QTest::newRow("stored, the server silent") << int(TestSupport::Cut::AnswerHeld) << silent << false;
+        QTest::newRow("not stored, the server silent")
+            << int(TestSupport::Cut::CommitHeld) << silent << false;
     }
     void saveWhoseConnectionWentIsStoredOnce() {
         QFETCH(int, cut);
         QFETCH(QString, words);
+        QFETCH(bool, equalStored);
         const bool answerLost = TestSupport::committed(TestSupport::Cut(cut));
         Platform::TSocketConnection& connection = *fx.form->SocketConnection1;
         const auto timeout =
@@ -311,9 +318,20 @@ private slots:
         QVERIFY(bill->SpeedButton1->isEnabled());
         QCOMPARE(lines().RecordCount(), 1);
         QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), answerLost ? 1 : 0);
+        if (equalStored) {
+            // Its totals row at each second the failed save may have carried.
+            const QDateTime now = QDateTime::currentDateTime();
+            for (int second = 0; second <= 5; ++second)
+                fx.sql(u"insert into shanchaxin (单据号, 日期, 操作员, 单据类型, 往来单位, 合计金额, 名称) "
+                       "values ('EQ%1', '%2', '%3', '销售单', '张三', %4, '可乐')"_s.arg(second)
+                           .arg(now.addSecs(-second).toString(u"yyyy-MM-dd HH:mm:ss"_s),
+                                fx.form->CurrentOperator(), bill->Edit6->text()));
+        }
 
         capture.clear();
         bill->SpeedButton1Click();
+        if (equalStored)
+            fx.sql(u"delete from shanchaxin where 单据号 like 'EQ%'"_s);
         QCOMPARE(fx.value(u"select count(*) from shanchaxin"_s).toInt(), 1);
         QCOMPARE(fx.value(u"select i1 from baobiao"_s).toInt(), 12);
         QCOMPARE(running(), runningBefore + 1);

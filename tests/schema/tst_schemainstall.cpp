@@ -55,6 +55,8 @@ private slots:
     void columnSettingsCoverEveryWindow();
     void secondInstallIsRefused_data() { perDatabase(); }
     void secondInstallIsRefused();
+    void earlierDatabaseGetsTheTablesAddedSince_data() { perDatabase(); }
+    void earlierDatabaseGetsTheTablesAddedSince();
     void emptyPasswordIsRefused();
 
 private:
@@ -185,6 +187,30 @@ void TestSchemaInstall::secondInstallIsRefused() {
     QVERIFY_THROWS_EXCEPTION(Platform::DataError, Sedran::installDatabase(db, QStringLiteral("other")));
     QCOMPARE(column(db, QStringLiteral("select count(*) from qian")).value(0).toInt(), 61);
     QCOMPARE(column(db, QStringLiteral("select count(*) from chaozhuoyuan")).value(0).toInt(), 1);
+}
+
+// A database made before the table of stored saves (baocun) gets it, as a new database has it, when the
+// server attaches it; nothing else is touched, and a second pass makes nothing.
+void TestSchemaInstall::earlierDatabaseGetsTheTablesAddedSince() {
+    QFETCH(QString, database);
+    SKIP_UNLESS_AVAILABLE(database);
+    QSqlDatabase db = this->database(database);
+    QSqlQuery q(db);
+    QVERIFY2(q.exec(QStringLiteral("drop table baocun")), qPrintable(q.lastError().text()));
+    if (database == QLatin1String("postgres"))
+        QVERIFY2(q.exec(QStringLiteral("drop function kv.trim_baocun()")), qPrintable(q.lastError().text()));
+    const QVariantList rights = column(db, QStringLiteral("select count(*) from qian"));
+
+    QCOMPARE(Sedran::addMissingTables(db), QStringList{QStringLiteral("baocun")});
+    QCOMPARE(Sedran::addMissingTables(db), QStringList());
+    QCOMPARE(column(db, QStringLiteral("select count(*) from qian")), rights);
+    // Made whole: one row per attempt.
+    QVERIFY2(q.exec(QStringLiteral("insert into baocun (标识, 单据号) values ('a', 'XS1')")),
+             qPrintable(q.lastError().text()));
+    QVERIFY(!q.exec(QStringLiteral("insert into baocun (标识, 单据号) values ('a', 'XS2')")));
+    QCOMPARE(texts(column(db, QStringLiteral("select 单据号 from baocun"))),
+             QStringList{QStringLiteral("XS1")});
+    QVERIFY(q.exec(QStringLiteral("delete from baocun")));
 }
 
 void TestSchemaInstall::emptyPasswordIsRefused() {

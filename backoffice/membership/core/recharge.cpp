@@ -5,6 +5,7 @@
 #include "platform/remote/clienttransaction.h"
 #include "rules/bills/postingsql.h"
 #include "rules/bills/postingvalues.h"
+#include "rules/bills/saveattempt.h"
 #include "rules/membership/cardrecord.h"
 
 namespace Kavrel {
@@ -91,20 +92,17 @@ RechargeOutcome StoreRecharge(Platform::AppServer& server, const RechargeEntry& 
     journal.rows.append({Rules::billDateText(entry.moment), card, stored.value(2), kRechargeType,
                          entry.operatorName, stored.value(3), entry.remark, paid, balance, stored.value(1)});
     sql.append(Rules::Providers::kJournal, journal);
+    Rules::recordSaveAttempt(sql, entry.attempt.isEmpty() ? Rules::newSaveAttempt() : entry.attempt,
+                             QVariant(), QVariant(), balance);
     transaction.commit();
     return {true, {}, balance};
 }
 
 std::optional<double> FindStoredRecharge(Platform::AppServer& server, const RechargeEntry& entry) {
-    const QVariantList row = Rules::PostingSql(server).firstRow(
-        Rules::Providers::kJournal,
-        QStringLiteral("select 当前余额 from vipminxi where 日期 = ? and 卡号 = ? and 单据类型 = ? "
-                       "and 操作员 = ? and abs(充值金额 - ?) < 0.005 limit 1"),
-        {Rules::billDateText(entry.moment), entry.card.trimmed(), kRechargeType, entry.operatorName,
-         paidAmount(entry.amount)});
-    if (row.isEmpty())
+    const std::optional<Rules::StoredAttempt> stored = Rules::findSaveAttempt(server, entry.attempt);
+    if (!stored)
         return std::nullopt;
-    return Rules::roundCents(row.value(0).toDouble());
+    return Rules::roundCents(stored->balance.toDouble());
 }
 
 QString LostRechargeStoredNote(const RechargeEntry& entry, double balance) {

@@ -32,6 +32,9 @@ struct RechargeEntry {
     QString remark;
     QString operatorName;
     QDateTime moment;
+    // The save attempt (rules/bills/saveattempt.h); the dialog gives the one whose answer was lost again when
+    // it stores the same recharge after it was found not stored.
+    QString attempt{};
 };
 
 struct RechargeOutcome {
@@ -40,14 +43,15 @@ struct RechargeOutcome {
     double balance = 0; // the card's balance after the recharge, as stored
 };
 
-// Adds the amount to the card's balance and appends the journal row, in one transaction on the
-// server's session. Refuses an amount that is no number or is negative, and a card that is not (or no
-// longer) an open stored-value card; a failing request rolls everything back and throws DataError.
+// Adds the amount to the card's balance and appends the journal row and the attempt's row (an entry
+// without an attempt gets a new one), in one transaction on the server's session. Refuses an amount that is
+// no number or is negative, and a card that is not (or no longer) an open stored-value card; a failing
+// request rolls everything back and throws DataError.
 RechargeOutcome StoreRecharge(Platform::AppServer& server, const RechargeEntry& entry);
 
-// A recharge whose connection went at the commit may have been stored. Its journal row tells: the moment,
-// the card, the operator and the amount the attempt carried. The balance stored with it, or nothing when
-// it was not stored; throws DataError when the server cannot be asked.
+// A recharge whose connection went at the commit may have been stored: its attempt's row tells. The
+// balance stored with it, or nothing when it was not stored; throws DataError when the server cannot be
+// asked.
 std::optional<double> FindStoredRecharge(Platform::AppServer& server, const RechargeEntry& entry);
 // What the dialog says of an attempt found stored, instead of storing it a second time.
 QString LostRechargeStoredNote(const RechargeEntry& entry, double balance);

@@ -23,6 +23,9 @@ struct SettlementBill {
     QString partner;             // the partner or the income or expense type, as the box shows it
     QDateTime billDate;          // the picker: the date chosen and the time the window opened
     QList<SettlementLine> lines; // in grid order, blank lines included
+    // The save attempt (rules/bills/saveattempt.h): made by the save when empty; the window gives the one
+    // whose answer was lost again when it saves the same bill after it was found not stored.
+    QString attempt{};
 
     // Set by the save.
     QString billNumber;

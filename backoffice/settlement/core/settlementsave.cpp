@@ -7,6 +7,7 @@
 #include "rules/bills/postingdaysums.h"
 #include "rules/bills/postingnumbers.h"
 #include "rules/bills/postingvalues.h"
+#include "rules/bills/saveattempt.h"
 
 #include <cmath>
 
@@ -129,6 +130,10 @@ std::optional<SettlementOutcome> checkSettlement(const SettlementBill& bill, boo
 SettlementOutcome saveSettlement(Platform::AppServer& server, SettlementBill& bill, bool saveEnabled) {
     if (std::optional<SettlementOutcome> stop = checkSettlement(bill, saveEnabled))
         return *stop;
+    // Kept by the bill the window holds, whatever comes of the save: a failure that took the connection
+    // with it is asked about by it.
+    if (bill.attempt.isEmpty())
+        bill.attempt = Rules::newSaveAttempt();
     SettlementBill saved = bill;
     if (saved.type->family != SettlementFamily::Partner)
         saved.partnerKind.clear();
@@ -147,6 +152,9 @@ SettlementOutcome saveSettlement(Platform::AppServer& server, SettlementBill& bi
         if (saved.type->family == SettlementFamily::Partner)
             postPartner(sql, saved, total);
         addToDay(sql, saved, total);
+        Rules::recordSaveAttempt(sql, saved.attempt, saved.billNumber,
+                                 numbers.partnerNumber ? QVariant(*numbers.partnerNumber) : QVariant(),
+                                 QVariant());
         transaction.commit();
     } catch (const Platform::DataError& e) {
         return {isNoSuchPartner(e.message()) ? SettlementStatus::Refused : SettlementStatus::Failed,

@@ -1,10 +1,11 @@
 // The recharge against a live server on SQLite and PostgreSQL: the amount lands on the card with its
 // journal row, refused cards and amounts change nothing, two recharges of one card read at the same time
 // are both counted, a journal row that cannot be written takes the balance back with it, and a recharge
-// whose answer was lost is found by its journal row.
+// whose answer was lost is found by its attempt, an equal recharge not taken for it.
 
 #include "backoffice/membership/core/recharge.h"
 #include "platform/dataset/dataerror.h"
+#include "rules/bills/saveattempt.h"
 #include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/forwardingserver.h"
@@ -131,45 +132,31 @@ private slots:
         QVERIFY(StoreRecharge(live.client(), entry(u"8001"_s, u"1"_s)).stored); // the session goes on
     }
 
-    // A recharge whose answer went with the connection is found by what its journal row carries; another
-    // moment, amount, operator or card is another recharge.
-    void findsAStoredRechargeByItsJournalRow_data() {
+    // A recharge whose answer went with the connection is found by its attempt, whose row the recharge
+    // stores with it; an equal recharge (the same card, amount, operator and moment) is another attempt.
+    void findsAStoredRechargeByItsAttempt_data() {
         QTest::addColumn<QString>("card");
         QTest::addColumn<QString>("amount");
-        QTest::addColumn<QString>("operatorName");
-        QTest::addColumn<int>("secondsLater");
-        QTest::addColumn<bool>("found");
+        QTest::addColumn<bool>("sameAttempt");
         QTest::newRow("the attempt") << "8001"
-                                     << "50.5"
-                                     << "管理员" << 0 << true;
-        QTest::newRow("the card typed with blanks") << " 8001 "
-                                                    << "50.50"
-                                                    << "管理员" << 0 << true;
-        QTest::newRow("a second later") << "8001"
-                                        << "50.5"
-                                        << "管理员" << 1 << false;
-        QTest::newRow("another amount") << "8001"
-                                        << "50"
-                                        << "管理员" << 0 << false;
-        QTest::newRow("another operator") << "8001"
-                                          << "50.5"
-                                          << "小李" << 0 << false;
-        QTest::newRow("another card") << "8002"
-                                      << "50.5"
-                                      << "管理员" << 0 << false;
+                                     << "50.5" << true;
+        QTest::newRow("the attempt, the card typed with blanks") << " 8001 "
+                                                                 << "50.50" << true;
+        QTest::newRow("an equal recharge, another attempt") << "8001"
+                                                            << "50.5" << false;
     }
-    void findsAStoredRechargeByItsJournalRow() {
+    void findsAStoredRechargeByItsAttempt() {
         QFETCH(QString, card);
         QFETCH(QString, amount);
-        QFETCH(QString, operatorName);
-        QFETCH(int, secondsLater);
-        QFETCH(bool, found);
-        QVERIFY(StoreRecharge(live.client(), entry(u"8001"_s, u"50.5"_s)).stored);
-        QVERIFY(!FindStoredRecharge(live.client(), entry(u"8003"_s, u"50.5"_s)));
-        const RechargeEntry asked{card, amount, {}, operatorName, kMoment.addSecs(secondsLater)};
+        QFETCH(bool, sameAttempt);
+        RechargeEntry first = entry(u"8001"_s, u"50.5"_s);
+        first.attempt = Rules::newSaveAttempt();
+        QVERIFY(StoreRecharge(live.client(), first).stored);
+        RechargeEntry asked = entry(card, amount);
+        asked.attempt = sameAttempt ? first.attempt : Rules::newSaveAttempt();
         const std::optional<double> stored = FindStoredRecharge(live.client(), asked);
-        QCOMPARE(stored.has_value(), found);
-        if (found) {
+        QCOMPARE(stored.has_value(), sameAttempt);
+        if (sameAttempt) {
             QCOMPARE(*stored, 150.5);
             QCOMPARE(
                 LostRechargeStoredNote(asked, *stored),

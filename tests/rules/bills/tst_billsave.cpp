@@ -4,6 +4,8 @@
 
 #include "platform/dataset/dataerror.h"
 #include "rules/bills/billsave.h"
+#include "rules/bills/lostsave.h"
+#include "rules/bills/saveattempt.h"
 #include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/roundtripserver.h"
@@ -575,6 +577,57 @@ private slots:
         QCOMPARE(sale.header.importedOrder, kNoImportedOrder);
         QCOMPARE(live.value(QStringLiteral("select 状态 from shanding")).toString(),
                  QStringLiteral("已处理"));
+    }
+
+    // A save whose answer was lost is asked about by its attempt, whose row the save stores with the bill.
+    // An equal bill of the same operator stored in the same second (rows alike in every column the check
+    // once compared) is another attempt: taken for it, the bill on screen was never stored. Saved again
+    // under the attempt found not stored, it is stored, beside the equal one.
+    void lostSaveIsFoundByItsAttempt_data() {
+        QTest::addColumn<QString>("billType");
+        QTest::addColumn<bool>("sameAttempt");
+        QTest::newRow("sale, the attempt stored") << QStringLiteral("销售单") << true;
+        QTest::newRow("sale, an equal one stored in the same second") << QStringLiteral("销售单") << false;
+        QTest::newRow("order, the attempt stored") << QStringLiteral("销售订单") << true;
+        QTest::newRow("order, an equal one stored") << QStringLiteral("销售订单") << false;
+    }
+    void lostSaveIsFoundByItsAttempt() {
+        QFETCH(QString, billType);
+        QFETCH(bool, sameAttempt);
+        const BillDocument typed = bill(billType, QStringLiteral("客户"), kCustomer,
+                                        {goodsLine(kCola, 2, 30), goodsLine(kSprite, 1, 20)});
+        BillDocument stored = typed;
+        const SaveOutcome first = save(stored);
+        verifySaved(first);
+        QVERIFY(!first.attempt.isEmpty());
+        QCOMPARE(stored.header.attempt, first.attempt);
+
+        // The lost save carries the moment the stored bill's rows carry.
+        SaveOutcome cut;
+        cut.status = SaveStatus::Failed;
+        cut.moment = first.moment;
+        cut.attempt = sameAttempt ? first.attempt : newSaveAttempt();
+        const std::optional<LostSave> lost = LostSaveOf(cut, typed, true);
+        QVERIFY(lost);
+        const std::optional<BillHeader> found = FindLostSave(live.client(), *lost);
+        if (sameAttempt) {
+            QVERIFY(found);
+            QCOMPARE(found->billNumber, stored.header.billNumber);
+            QCOMPARE(found->partnerNumber, stored.header.partnerNumber);
+            QCOMPARE(found->balance, stored.header.balance);
+            return;
+        }
+        QVERIFY2(!found, qPrintable(found ? found->billNumber : QString()));
+        BillDocument again = typed;
+        again.header.attempt = cut.attempt;
+        const SaveOutcome second = save(again);
+        verifySaved(second);
+        QCOMPARE(second.attempt, cut.attempt);
+        QVERIFY(again.header.billNumber != stored.header.billNumber);
+        QCOMPARE(live.count(QStringLiteral("baocun")), 2);
+        const std::optional<BillHeader> now = FindLostSave(live.client(), *lost);
+        QVERIFY(now);
+        QCOMPARE(now->billNumber, again.header.billNumber);
     }
 
     void pendingPurchaseMovesStock() {

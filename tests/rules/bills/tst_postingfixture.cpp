@@ -25,7 +25,7 @@ void LiveDatabase::prepare(DbSettings::Kind kind) {
     }
     for (const char* table :
          {"kuchun", "fact_kuchun", "neibuzenyuan", "gonyinshan", "kehumin", "gonyinshanmin", "kehuchaxin",
-          "shanchaxin", "shanding", "vipcard", "vipdenji", "vipminxi", "liping", "car"})
+          "shanchaxin", "shanding", "vipcard", "vipdenji", "vipminxi", "liping", "car", "baocun"})
         exec(QStringLiteral("delete from ") + QString::fromLatin1(table));
     // A test may have taken the counters' row away.
     exec(QStringLiteral("insert into baobiao (i1) select 0 where not exists (select 1 from baobiao)"));

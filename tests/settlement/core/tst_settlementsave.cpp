@@ -2,8 +2,10 @@
 // lines, the partner's balances and ledger row for each bill type and partner kind, the day rows by
 // partner and by income or expense type, and that a save stores all or nothing.
 
+#include "backoffice/settlement/core/lostsettlement.h"
 #include "backoffice/settlement/core/settlementsave.h"
 #include "platform/dataset/dataerror.h"
+#include "rules/bills/saveattempt.h"
 #include "rules/providers/catalogue.h"
 #include "tests/rules/bills/tst_postingfixture.h"
 #include "tests/runner/testentry.h"
@@ -352,6 +354,34 @@ private slots:
         QCOMPARE(
             money(live.value(QStringLiteral("select 收款 from kehuchaxin where 往来单位 = ?"), {kCustomer})),
             QStringLiteral("10.00"));
+    }
+
+    // A bill whose save answer was lost is asked about by its attempt, whose row the save stores with it: an
+    // equal bill stored (the same partner, type, moment and total) is another attempt, not taken for it.
+    void lostSaveIsFoundByItsAttempt_data() {
+        QTest::addColumn<bool>("sameAttempt");
+        QTest::newRow("the attempt stored") << true;
+        QTest::newRow("an equal bill stored") << false;
+    }
+    void lostSaveIsFoundByItsAttempt() {
+        QFETCH(bool, sameAttempt);
+        const SettlementBill typed =
+            settlement(QStringLiteral("收款单"), QStringLiteral("客户"), kCustomer, {60.0, 40.0});
+        SettlementBill stored = typed;
+        verifySaved(save(stored));
+        QVERIFY(!stored.attempt.isEmpty());
+        SettlementBill lost = typed;
+        lost.attempt = sameAttempt ? stored.attempt : Rules::newSaveAttempt();
+        const std::optional<SettlementBill> found = FindLostSettlement(live.client(), lost);
+        if (!sameAttempt) {
+            QVERIFY2(!found, qPrintable(found ? found->billNumber : QString()));
+            return;
+        }
+        QVERIFY(found);
+        QCOMPARE(found->billNumber, stored.billNumber);
+        QCOMPARE(found->partnerNumber, stored.partnerNumber);
+        QCOMPARE(money(found->previousBalance), money(stored.previousBalance));
+        QCOMPARE(money(found->balance), money(stored.balance));
     }
 
     void checksStoreNothing_data() {
