@@ -454,6 +454,10 @@ void TForm9::Edit2Change() {
     m_notice.clear();
     m_refusedScans.clear();
     m_recalled.reset();
+    // The leaving sale's lost save was settled before it went: a new sale's save never asks about it (it
+    // showed the new goods saved under the old number and opened the drawer with nothing stored).
+    m_lostSave.reset();
+    m_retryAttempt.clear();
     // A recalled sale of the other kind changed the window's mode for itself alone: a return recalled in
     // the sale window must not turn the next customer's sale into a refund.
     if (m_return != m_ownReturn) {
@@ -829,12 +833,19 @@ void TForm9::Button6Click() {
 void TForm9::Edit9Change() {
     if (!LookUpCard(*ClientDataSet18, *ClientDataSet19, Edit9->text()))
         return;
-    if (Edit9->isModified() && HoldsUnsavedGoods(*ClientDataSet1, !SpeedButton1->isEnabled()) &&
-        !Platform::questionAfterEntry(kCardClearsSaleQuestion, Platform::kInfoTitle, this)) {
+    const auto keepSale = [this] {
         Edit9->setText(m_saleCard);
         LookUpCard(*ClientDataSet18, *ClientDataSet19, m_saleCard);
-        return;
-    }
+    };
+    // A sale whose save lost its answer leaves only once the server has said what became of it.
+    const LostSaleFinding lost = Edit9->isModified() ? SettleLostSaleBeforeLeaving() : LostSaleFinding::None;
+    if (lost == LostSaleFinding::Unknown || lost == LostSaleFinding::StoredChanged)
+        return keepSale();
+    if (Edit9->isModified() && HoldsUnsavedGoods(*ClientDataSet1, !SpeedButton1->isEnabled()) &&
+        !Platform::questionAfterEntry(
+            QuestionAfterLostSave(lost == LostSaleFinding::NotStored, kCardClearsSaleQuestion),
+            Platform::kInfoTitle, this))
+        return keepSale();
     m_saleCard = Edit9->text();
     Edit2->setText(QString());
 }
@@ -900,9 +911,17 @@ void TForm9::SpeedButton4Click() {
 
 // Goods rung up and not stored go only when the cashier says so: a stray 新单 or 关闭 lost the customer's
 // whole basket. No, the default, leaves the sale as it was, the code box ready for the next scan.
+// A sale whose save lost its answer is asked about first: it may have been stored, and the question would
+// be false; the server unreachable, it stays.
 bool TForm9::MayDropSale() {
-    if (!HoldsUnsavedGoods(*ClientDataSet1, !SpeedButton1->isEnabled()) ||
-        Platform::questionBox(kDropUnsavedSaleQuestion, Platform::kInfoTitle, this))
+    const LostSaleFinding lost = SettleLostSaleBeforeLeaving();
+    if (lost == LostSaleFinding::Stored)
+        return true;
+    if (lost != LostSaleFinding::Unknown && lost != LostSaleFinding::StoredChanged &&
+        (!HoldsUnsavedGoods(*ClientDataSet1, !SpeedButton1->isEnabled()) ||
+         Platform::questionBox(
+             QuestionAfterLostSave(lost == LostSaleFinding::NotStored, kDropUnsavedSaleQuestion),
+             Platform::kInfoTitle, this)))
         return true;
     Edit10->setFocus();
     return false;

@@ -193,12 +193,22 @@ private:
     // Before a save after one whose connection went: false when that attempt was stored (the sale now
     // shown saved under its number) or the server cannot say (said); true to save as usual.
     bool SettleLostSave();
+    // Before a sale whose save lost its answer leaves the screen: the server asked by the attempt, and the
+    // cashier told what it found.
+    enum class LostSaleFinding {
+        None,          // no such save
+        Stored,        // stored as rung up: now shown saved under its number, the drawer shut
+        StoredChanged, // stored, changed since: shown saved, said to ring the changes up anew
+        NotStored,     // not stored: the sale on screen is unsaved, as it shows
+        Unknown,       // the server still cannot say: said, the sale stays
+    };
+    LostSaleFinding SettleLostSaleBeforeLeaving();
     void ShowHint(); // Label12: m_notice, m_refusedScans and the goods without a price, else m_hint
     Rules::BillDocument SaleDocument() const;
     void LockSale();
-    // The sale stored under `stored`'s number: the numbers shown, the drawer, `note` in the hint line,
-    // locked.
-    void ShowSaved(const Rules::BillHeader& stored, const QString& note);
+    // The sale stored under `stored`'s number: the numbers shown, the drawer (`openDrawer`), `note` in the
+    // hint line, locked.
+    void ShowSaved(const Rules::BillHeader& stored, const QString& note, bool openDrawer = true);
     bool Printed() const; // the printed mark: " Pos打印" black once the sale was printed
     void SetPrinted(bool printed);
     void OpenDrawerAfterPassword(); // End
@@ -228,10 +238,13 @@ private:
     // The parked sale that the sale on screen was recalled from, whose rows its save removes; a new sale
     // forgets it, so that a sale recalled and dropped stays parked.
     std::optional<ParkedSale> m_recalled;
-    // A save whose outcome went with the connection, kept until the server says whether it was stored:
-    // a change to the sale or a new sale does not forget it, so that goods rung up again after a stored
-    // attempt are not stored a second time.
+    // A save whose outcome went with the connection, kept until the server says whether it was stored: a
+    // change to the sale does not forget it, so that goods rung up again after a stored attempt are not
+    // stored a second time; the sale leaves the screen only once the server has said (a new sale never
+    // inherits it).
     std::optional<Rules::LostSave> m_lostSave;
+    // The attempt of one found not stored: the sale's next save is the same attempt, until it is stored.
+    QString m_retryAttempt;
 };
 
 } // namespace Tolvin

@@ -129,14 +129,45 @@ bool TForm9::SettleLostSave() {
         return false;
     }
     const Rules::LostSave lost = *std::exchange(m_lostSave, std::nullopt);
-    if (!stored)
+    if (!stored) {
+        m_retryAttempt = lost.bill.header.attempt;
         return true;
+    }
     const QString& note = Rules::ChangedSinceLostSave(lost, SaleDocument()) ? Rules::kLostSaveChangedNote
                                                                             : Rules::kLostSaveStoredNote;
     SpeedButton1->setEnabled(false);
     ClientDataSet1->DisableControls();
     ShowSaved(*stored, note.arg(stored->billNumber));
     return false;
+}
+
+// Said in a box, not in the hint line: the cashier is leaving the sale, and a new one would clear the line.
+// A sale found stored opens no drawer here: its money was taken when it was rung up, or is not to be taken
+// now that the cashier moves on.
+TForm9::LostSaleFinding TForm9::SettleLostSaleBeforeLeaving() {
+    if (!m_lostSave)
+        return LostSaleFinding::None;
+    std::optional<Rules::BillHeader> stored;
+    try {
+        stored = Rules::FindLostSave(*m_main.SocketConnection1, *m_lostSave);
+    } catch (const Platform::DataError& e) {
+        Platform::errorBox(Rules::kLostSaveUnknownNote.arg(e.message()), this);
+        Edit10->setFocus();
+        return LostSaleFinding::Unknown;
+    }
+    const Rules::LostSave lost = *std::exchange(m_lostSave, std::nullopt);
+    if (!stored) {
+        m_retryAttempt = lost.bill.header.attempt;
+        return LostSaleFinding::NotStored;
+    }
+    const bool changed = Rules::ChangedSinceLostSave(lost, SaleDocument());
+    SpeedButton1->setEnabled(false);
+    ClientDataSet1->DisableControls();
+    ShowSaved(*stored, QString(), false);
+    Platform::informationBox(
+        (changed ? Rules::kLostSaveChangedNote : Rules::kLostSaveStoredNote).arg(stored->billNumber),
+        Platform::kInfoTitle, this);
+    return changed ? LostSaleFinding::StoredChanged : LostSaleFinding::Stored;
 }
 
 Rules::BillDocument TForm9::SaleDocument() const {
@@ -157,6 +188,7 @@ Rules::BillDocument TForm9::SaleDocument() const {
         h.change = ReadAmount(Edit14->text(), Label14->text());
     }
     h.billNumber = Edit1->text();
+    h.attempt = m_retryAttempt;
     bill.lines = Rules::ReadBillLines(*ClientDataSet1);
     return bill;
 }
@@ -214,12 +246,16 @@ void TForm9::SpeedButton1Click() {
     }
 }
 
-void TForm9::ShowSaved(const Rules::BillHeader& stored, const QString& note) {
+void TForm9::ShowSaved(const Rules::BillHeader& stored, const QString& note, bool openDrawer) {
     Edit1->setText(stored.billNumber);
     Edit8->setText(QString::number(stored.partnerNumber));
     Edit5->setText(Platform::formatFloat(QStringLiteral("0.00"), stored.balance));
     m_recalled.reset();
-    OpenDrawerAfterSale();
+    m_retryAttempt.clear();
+    if (openDrawer)
+        OpenDrawerAfterSale();
+    else
+        m_notice.clear();
     // Said beside the drawer's failure, if any.
     if (!note.isEmpty())
         m_notice = m_notice.isEmpty() ? note : m_notice + QStringLiteral("  ") + note;

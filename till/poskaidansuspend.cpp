@@ -24,6 +24,11 @@ void TForm9::Button12Click() {
         return;
     if (ClientDataSet1->State() != Platform::DataSetState::Browse)
         ClientDataSet1->Post();
+    // A sale whose save lost its answer is parked only once the server has found it not stored: parked
+    // stored, it would come back from 取单 and be stored again.
+    if (const LostSaleFinding lost = SettleLostSaleBeforeLeaving();
+        lost != LostSaleFinding::None && lost != LostSaleFinding::NotStored)
+        return;
     SuspendSale(*m_main.SocketConnection1, *ClientDataSet1,
                 {DateTimePicker1->dateTime(), Edit2->text(), Edit8->text(), Edit1->text(), windowTitle(),
                  Edit9->text()},

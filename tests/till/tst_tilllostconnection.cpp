@@ -16,6 +16,8 @@
 #include "tests/support/testfiles.h"
 #include "tests/till/salesession.h"
 #include "tests/till/tillshop.h"
+#include "till/core/membercard.h"
+#include "till/core/unsavedsale.h"
 #include "till/poskaidan.h"
 
 #include <QApplication>
@@ -171,6 +173,183 @@ private slots:
             QVERIFY2(window->Label12->text().contains(note.arg(number)), qPrintable(window->Label12->text()));
         if (cut == Cut::AnswerLost && !lineAdded)
             window->grab().save(session.startDir() + u"/till-lostsave-recovered.png"_s);
+    }
+
+    // The sale window with a sale of two goods whose save lost its answer at the commit (stored or not); for
+    // a recall, a sale of one goods (1002) parked before. Its connection goes through `route`, armed once the
+    // sale is rung up.
+    static std::unique_ptr<Tolvin::TForm9> saleWithLostAnswer(TillTest::SaleSession& session,
+                                                              TestSupport::CommitBreakerRoute& route,
+                                                              bool parkOneFirst) {
+        TestSupport::writeFile(u"Pos.ini"_s, "[printer]\nLPT1=lpt1.bin\n");
+        auto window = session.openSaleWindow();
+        if (parkOneFirst) {
+            TillTest::ring(*window, u"1002"_s);
+            window->Button12Click();
+        }
+        TillTest::ring(*window, u"1001"_s);
+        TillTest::ring(*window, u"6901234567890"_s);
+        window->Edit13->setText(u"20"_s);
+        route.through();
+        MessageCapture capture;
+        window->Edit10->setFocus();
+        QTest::keyClick(window->Edit10, Qt::Key_F11);
+        if (capture.texts() != QStringList{u"与数据服务器的连接已断开"_s})
+            qWarning() << capture.texts();
+        return window;
+    }
+    // 新单, 关闭 or a recall of the parked sale: what leaves the sale on screen.
+    static void leaveSale(Tolvin::TForm9& window, const QString& how, TillTest::SaleSession& session) {
+        if (how == u"新单"_s)
+            window.SpeedButton5->click();
+        else if (how == u"关闭"_s)
+            window.SpeedButton4->click();
+        else
+            window.RecallSuspendedSale(
+                session.server().scalar(u"select max(挂单单号) from kuadan"_s).toLongLong());
+    }
+
+    // After a save whose answer was lost, 新单, 关闭 and a recall ask the server first and say what it found.
+    // Stored: said with its number, no question whether to give it up (it is not unsaved), no drawer; the
+    // sale goes, and a new sale is a sale of its own, stored under its own number with the drawer. Not
+    // stored: the question says so, and the sale kept is stored once.
+    void lostSaleSettledBeforeItLeaves_data() {
+        QTest::addColumn<Cut>("cut");
+        QTest::addColumn<QString>("how");
+        for (const QString& how : {u"新单"_s, u"关闭"_s, u"取单"_s}) {
+            QTest::addRow("%s, stored", qPrintable(how)) << Cut::AnswerLost << how;
+            QTest::addRow("%s, not stored", qPrintable(how)) << Cut::BeforeCommit << how;
+        }
+    }
+    void lostSaleSettledBeforeItLeaves() {
+        QFETCH(Cut, cut);
+        QFETCH(QString, how);
+        TillTest::SaleSession session(&TillTest::seedShopForSale, m_kind);
+        QVERIFY(session.ready());
+        TestSupport::CommitBreakerRoute route(*session.main().SocketConnection1, cut);
+        QVERIFY(route.isListening());
+        auto window = saleWithLostAnswer(session, route, how == u"取单"_s);
+        const auto stored = [&](const QString& sql) { return session.server().scalar(sql); };
+        QCOMPARE(stored(u"select count(*) from shanchaxin"_s).toInt(), TestSupport::committed(cut) ? 2 : 0);
+        QVERIFY(window->SpeedButton1->isEnabled());
+
+        MessageCapture capture;
+        if (TestSupport::committed(cut)) {
+            const QString number = stored(u"select 单据号 from shanchaxin limit 1"_s).toString();
+            leaveSale(*window, how, session);
+            QCOMPARE(capture.texts(), QStringList{Rules::kLostSaveStoredNote.arg(number)});
+            QVERIFY(TestSupport::readFile(u"lpt1.bin"_s).isEmpty()); // no drawer for it now
+            QCOMPARE(stored(u"select count(*) from shanchaxin"_s).toInt(), 2);
+            if (how == u"关闭"_s) {
+                QVERIFY(!window->isVisible());
+                return;
+            }
+            // The next sale is its own: unsaved, under another number, stored as rung up.
+            QVERIFY(window->SpeedButton1->isEnabled());
+            QVERIFY(window->Edit1->text() != number);
+            QCOMPARE(window->ClientDataSet1->RecordCount(), how == u"取单"_s ? 1 : 0);
+            if (how == u"新单"_s)
+                TillTest::ring(*window, u"1002"_s);
+            window->Edit13->setText(u"20"_s);
+            capture.clear();
+            window->Edit10->setFocus();
+            QTest::keyClick(window->Edit10, Qt::Key_F11);
+            QVERIFY2(capture.texts().isEmpty(), qPrintable(capture.texts().join(u'|')));
+            QVERIFY(!window->SpeedButton1->isEnabled());
+            QCOMPARE(stored(u"select count(distinct 单据号) from shanchaxin"_s).toInt(), 2);
+            QCOMPARE(
+                stored(u"select count(*) from shanchaxin where 单据号 = '%1'"_s.arg(window->Edit1->text()))
+                    .toInt(),
+                1);
+            QVERIFY(!TestSupport::readFile(u"lpt1.bin"_s).isEmpty()); // the drawer, for the sale stored now
+            return;
+        }
+        // Not stored: the question says so; kept, the sale is stored once.
+        const QString question = QuestionAfterLostSave(true, kDropUnsavedSaleQuestion);
+        capture.answers << IdNo;
+        leaveSale(*window, how, session);
+        QCOMPARE(capture.texts(), QStringList{question});
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 2);
+        QVERIFY(window->SpeedButton1->isEnabled());
+        capture.clear();
+        window->Edit10->setFocus();
+        QTest::keyClick(window->Edit10, Qt::Key_F11);
+        QVERIFY2(capture.texts().isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QCOMPARE(stored(u"select count(*) from shanchaxin"_s).toInt(), 2);
+        QCOMPARE(stored(u"select count(*) from baocun"_s).toInt(), 1);
+        // Stored now, it goes without a word.
+        leaveSale(*window, how, session);
+        QCOMPARE(capture.texts(), QStringList());
+    }
+
+    // The server still cannot say what became of the lost save: 新单, 关闭 and a recall say so and keep the
+    // sale on screen, unsaved; with the server back, the same command finds it stored and goes on.
+    void lostSaleStaysWhileTheServerCannotSay_data() {
+        QTest::addColumn<QString>("how");
+        for (const QString& how : {u"新单"_s, u"关闭"_s, u"取单"_s})
+            QTest::newRow(qPrintable(how)) << how;
+    }
+    void lostSaleStaysWhileTheServerCannotSay() {
+        QFETCH(QString, how);
+        TillTest::SaleSession session(&TillTest::seedShopForSale, m_kind);
+        QVERIFY(session.ready());
+        TestSupport::CommitBreakerRoute route(*session.main().SocketConnection1, Cut::AnswerLost);
+        QVERIFY(route.isListening());
+        auto window = saleWithLostAnswer(session, route, how == u"取单"_s);
+        const QString number = session.server().scalar(u"select 单据号 from shanchaxin limit 1"_s).toString();
+
+        MessageCapture capture;
+        session.server().stopServing();
+        QTRY_VERIFY(!capture.texts().isEmpty()); // the server gone, said at once
+        capture.clear();
+        leaveSale(*window, how, session);
+        QCOMPARE(capture.texts().size(), 1);
+        QVERIFY2(capture.last().text.startsWith(Rules::kLostSaveUnknownNote.section(u'\n', 0, 0)),
+                 qPrintable(capture.last().text));
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 2);
+        QCOMPARE(window->Edit6->text(), u"7.00"_s);
+        QVERIFY(window->SpeedButton1->isEnabled());
+
+        QVERIFY(session.server().serveAgain());
+        capture.clear();
+        leaveSale(*window, how, session);
+        QCOMPARE(capture.texts(), QStringList{Rules::kLostSaveStoredNote.arg(number)});
+        QCOMPARE(session.server().scalar(u"select count(*) from shanchaxin"_s).toInt(), 2);
+        QCOMPARE(window->isVisible(), how != u"关闭"_s);
+    }
+
+    // Two equal sales of one cashier, one after the other: the second's answer lost before the server had
+    // its commit. Asked by its attempt, the server says it was not stored (the first, alike in every column
+    // and stored a moment before, is another attempt), and 保存 stores it: both are stored.
+    void equalSalesAreBothStored() {
+        TillTest::SaleSession session(&TillTest::seedShopForSale, m_kind);
+        QVERIFY(session.ready());
+        TestSupport::CommitBreakerRoute route(*session.main().SocketConnection1, Cut::BeforeCommit);
+        QVERIFY(route.isListening());
+        TestSupport::writeFile(u"Pos.ini"_s, "[printer]\nLPT1=lpt1.bin\n");
+        auto window = session.openSaleWindow();
+        MessageCapture capture;
+        for (int sale = 0; sale < 2; ++sale) {
+            if (sale == 1) {
+                window->SpeedButton5->click();
+                route.through();
+            }
+            TillTest::ring(*window, u"1001"_s);
+            window->Edit13->setText(u"20"_s);
+            window->Edit10->setFocus();
+            QTest::keyClick(window->Edit10, Qt::Key_F11);
+        }
+        QCOMPARE(capture.texts(), QStringList{u"与数据服务器的连接已断开"_s});
+        QCOMPARE(session.server().scalar(u"select count(distinct 单据号) from shanchaxin"_s).toInt(), 1);
+        capture.clear();
+        window->Edit10->setFocus();
+        QTest::keyClick(window->Edit10, Qt::Key_F11);
+        QVERIFY2(capture.texts().isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QVERIFY(!window->SpeedButton1->isEnabled());
+        QCOMPARE(session.server().scalar(u"select count(distinct 单据号) from shanchaxin"_s).toInt(), 2);
+        QCOMPARE(session.server().scalar(u"select count(*) from shanchaxin"_s).toInt(), 2);
     }
 
     // An outage while a sale is on screen (the data server gone, or PostgreSQL stopped under it): the
