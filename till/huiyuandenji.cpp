@@ -113,7 +113,7 @@ void TForm36::SpeedButton2Click() {
     }
     Platform::informationBox(Rules::RegistrationStored(mode == TillRegistrationMode::Register),
                              Platform::kInfoTitle, this);
-    m_sale.Edit9Change();
+    m_sale.CardRegistered(mode == TillRegistrationMode::Register);
     accept();
 }
 

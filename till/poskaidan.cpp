@@ -850,6 +850,21 @@ void TForm9::Edit9Change() {
     Edit2->setText(QString());
 }
 
+void TForm9::CardRegistered(bool opened) {
+    if (!opened) {
+        // The holder's data binds no other customer and prices nothing: the sale goes on with its goods.
+        LookUpCard(*ClientDataSet18, *ClientDataSet19, Edit9->text());
+        return;
+    }
+    if (HoldsUnsavedGoods(*ClientDataSet1, !SpeedButton1->isEnabled()) &&
+        !Platform::questionBox(kCardClearsSaleQuestion, Platform::kInfoTitle, this)) {
+        LookUpCard(*ClientDataSet18, *ClientDataSet19, Edit9->text());
+        return;
+    }
+    Edit9->setModified(false); // asked already
+    Edit9Change();
+}
+
 // A card number is complete when it is entered (Enter, or a card reader's Enter) or the box is left: only
 // then is it looked up, when it is not the card loaded already, and checked. Looked up on every digit, a
 // card over goods rung up was asked about on its last digit, and the reader's Enter answered no.

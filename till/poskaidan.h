@@ -145,6 +145,10 @@ public slots:
     void RecallSuspendedSale(qint64 number);
     // The gift of the gift dataset's current row into the sale.
     GiftRedemption RedeemGift();
+    // F5 stored the card's registration (`opened`: 登记) or its holder's data: the card is read again. The
+    // goods rung up stay while the card binds the sale's customer; a card opened here starts the sale afresh,
+    // asked first over goods rung up, as a card typed does.
+    void CardRegistered(bool opened);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -226,6 +226,34 @@ private slots:
         });
     }
 
+    // 修改 over goods rung up for the card: the holder's data binds no other customer and prices nothing,
+    // so the sale goes on with its goods, unasked; they were thrown away without a word.
+    void modifyKeepsTheGoodsRungUp() {
+        auto window = m_session->openSaleWindow();
+        TillTest::useCard(*window, u"8001"_s);
+        const QString customer = window->Edit2->text();
+        QVERIFY(!customer.isEmpty());
+        TillTest::ring(*window, u"1001"_s);
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
+        const QString amount = window->Edit6->text();
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            if (auto* form = qobject_cast<TForm36*>(&dialog)) {
+                QCOMPARE(form->SpeedButton2->text(), u"修改"_s);
+                form->HolderBox(u"Edit2"_s)->setText(u"0571-7654"_s);
+                form->SpeedButton2->click();
+            }
+        };
+        QTest::keyClick(window->Edit10, Qt::Key_F5);
+        QCOMPARE(capture.dialogs, QStringList{u"Form36"_s});
+        QCOMPARE(capture.texts(), QStringList{u"会员卡修改成功。"_s});
+        QCOMPARE(column(u"8001"_s, u"电话"_s), u"0571-7654"_s);
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
+        QCOMPARE(window->Edit2->text(), customer);
+        QCOMPARE(window->Edit6->text(), amount);
+        QVERIFY(window->SpeedButton1->isEnabled());
+    }
+
     void exitClosesWithoutSaving() {
         MessageCapture capture;
         pressF5(u"8001"_s, capture, [&](TForm36& form) {
