@@ -3,15 +3,22 @@
 #include "platform/dataset/blanks.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/bills/postingrules.h"
+#include "till/core/tillmodes.h"
 
 namespace Tolvin {
 
 using Platform::ClientDataSet;
 
+namespace {
+// The till's bills are numbered by the posting rule of their type, as the save numbers them.
+const Rules::PostingRule& tillRule(bool isReturn) {
+    return *Rules::postingRuleFor(isReturn ? kReturnCaption : kSaleCaption);
+}
+} // namespace
+
 QString TillBillNumber(const QDate& date, bool isReturn, qint64 storedCounter) {
-    return date.toString(QStringLiteral("yyyyMMdd")) +
-           (isReturn ? QStringLiteral("ST") : QStringLiteral("SX")) +
-           QStringLiteral("%1").arg(storedCounter + 1, 5, 10, QLatin1Char('0'));
+    return Rules::billNumberText(date, tillRule(isReturn).prefix, storedCounter + 1);
 }
 
 QDate NewSaleDate(const QDate& shown, const QDate& putByWindow, const QDate& today) {
@@ -19,7 +26,7 @@ QDate NewSaleDate(const QDate& shown, const QDate& putByWindow, const QDate& tod
 }
 
 QString BillCounterColumn(bool isReturn) {
-    return isReturn ? QStringLiteral("i15") : QStringLiteral("i14");
+    return tillRule(isReturn).counter;
 }
 
 BillNumberPreview MakeBillNumber(ClientDataSet& settings, ClientDataSet& customers, const QDate& date,

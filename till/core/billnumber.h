@@ -1,7 +1,7 @@
 #pragma once
-// The till's bill numbers: the bill date as eight digits, "SX" for a sale (counter i14 of baobiao) or
-// "ST" for a return (i15), then the stored counter + 1, padded with zeros to five digits; six or more
-// digits are written whole. The customer's running number is his 客户单号 + 1.
+// The till's bill numbers as shown before the save: the number of the posting rule of Pos销售 or Pos退货
+// (rules/bills/postingrules.h: its prefix, its counter + 1) on the bill date. The customer's running
+// number is his 客户单号 + 1.
 
 #include <QDate>
 #include <QString>
