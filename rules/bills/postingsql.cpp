@@ -29,6 +29,11 @@ LaterRow PostingSql::readLater(const QString& provider, const Platform::BoundQue
     return LaterRow(m_server.readLater(provider, query.sql, Platform::BoundParams(query.values), missing));
 }
 
+LaterRow PostingSql::readCall(const QString& provider, const QString& procedure, const QList<Param>& params,
+                              const QString& missing) {
+    return LaterRow(m_server.readLater(provider, procedure, params, missing));
+}
+
 void PostingSql::append(const QString& provider, const RowsToAppend& rows) {
     if (rows.rows.isEmpty())
         return;

@@ -53,6 +53,9 @@ public:
     // rows it comes from are held; `missing`: the error when it finds no row or its first value is null.
     LaterRow readLater(const QString& provider, const Platform::BoundQuery& query,
                        const QString& missing = QString());
+    // A stored procedure's first row, read where it stands among the writes as readLater reads a query.
+    LaterRow readCall(const QString& provider, const QString& procedure, const QList<Platform::Param>& params,
+                      const QString& missing = QString());
     // Appends the rows in one request, sent as send() is; throws DataError with the server's reason when
     // any is refused.
     void append(const QString& provider, const RowsToAppend& rows);

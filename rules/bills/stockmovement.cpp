@@ -74,10 +74,10 @@ QList<Param> stockParams(const BillLine& line, const BillHeader& header, const P
     return params;
 }
 
-// One request per line, sent together: a long bill waits for one round trip, not one per line. A posting
-// holds its goods' rows until the save ends, so every save takes them in one order, by the name that finds
-// them: two bills of the same goods in other orders would each hold what the other waits for. Lines of
-// one goods keep their order (a purchase's average weighs them in turn).
+// One request per line, sent together: a long bill waits for one round trip, not one per line. The lines
+// of one goods go together, in their order (a purchase's average weighs them in turn; a stock-take's first
+// line of a goods carries its book). The order of the goods takes no lock: the server holds the goods rows
+// of the save's postings first, in an order of its own.
 StockTakeBooks postStockMovement(PostingSql& sql, const BillDocument& bill, const PostingRule& rule) {
     QList<std::pair<QString, int>> named;
     for (int i = 0; i < bill.lines.size(); ++i)

@@ -11,7 +11,10 @@
 #include "svr/execution/writerturn.h"
 #include "svr/module/catalogue.h"
 #include "svr/procedures/declaredcolumn.h"
+#include "svr/procedures/factku.h"
+#include "svr/procedures/goodsrows.h"
 #include "svr/procedures/procedure.h"
+#include "svr/procedures/sqlrunner.h"
 #include "svr/schema/schema.h"
 #include "svr/schema/sqldialect.h"
 
@@ -347,6 +350,8 @@ void Tcomtest::fetch(const Wire::Request& request, Wire::Response& response) {
     ensureOpen();
     const QString text = takeCommandText(p, request.sql);
     if (p.isProcedure() && isProcedureName(text)) {
+        // A procedure read among a batch's writes runs after those sent before it.
+        sendHeld();
         const ProcedureFn fn = procedureNamed(text.trimmed());
         ProcedureCall call{m_db, request.params, true};
         response.packet = asOneStep([&] { return fn(call); }).rows;
@@ -532,6 +537,7 @@ QList<QVariantList> Tcomtest::runBatch(const QList<Wire::Request>& requests,
                                        const std::function<bool()>& clientLeft, bool commitFollows) {
     const qsizetype first = m_reads.size();
     TransactionGuard guard(m_db, m_dialect, true);
+    holdGoodsFirst(requests);
     m_inBatch = true;
     bool ran = false;
     const auto batchEnds = qScopeGuard([&] {
@@ -574,6 +580,26 @@ QList<QVariantList> Tcomtest::runBatch(const QList<Wire::Request>& requests,
     guard.commit();
     ran = true;
     return m_reads.mid(first);
+}
+
+void Tcomtest::holdGoodsFirst(const QList<Wire::Request>& requests) {
+    if (m_dialect.writersTakeTurns())
+        return;
+    QStringList goods;
+    for (const Wire::Request& request : requests) {
+        if (request.op != Wire::Op::Execute && request.op != Wire::Op::Fetch)
+            continue;
+        const ProviderDef* p = findProvider(request.provider);
+        if (!p || !p->isProcedure())
+            continue;
+        const QString text =
+            request.sql && !request.sql->trimmed().isEmpty() ? *request.sql : commandText(*p);
+        if (!isProcedureName(text))
+            continue;
+        if (const std::optional<QString> name = goodsTakenBy(text.trimmed(), request.params))
+            goods.append(*name);
+    }
+    holdGoodsRowsInOrder(SqlRunner(m_db), goods);
 }
 
 bool Tcomtest::joinsGroup(const QList<Wire::Request>& requests) const {

@@ -103,6 +103,9 @@ private:
     // With `commitFollows`, the writes it holds back go with the commit.
     QList<QVariantList> runBatch(const QList<Platform::Wire::Request>& requests,
                                  const std::function<bool()>& clientLeft = {}, bool commitFollows = false);
+    // Where sessions write side by side, the goods rows the batch's stock postings take, all held first in
+    // one order (holdGoodsRowsInOrder): the lock order does not rest on the order the client sent.
+    void holdGoodsFirst(const QList<Platform::Wire::Request>& requests);
     // A save that arrives whole, on a database whose writers take turns, is committed with the others
     // that come meanwhile (GroupCommit); each of its requests carries its text, as the leading session
     // runs it.

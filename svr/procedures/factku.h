@@ -4,12 +4,18 @@
 
 #include "svr/procedures/procedure.h"
 
+#include <optional>
+
 namespace Sedran {
 
 class ProcParams;
 class SqlRunner;
 
 ProcedureResult factKu(ProcedureCall& call);
+
+// The goods whose rows a call of `procedure` takes: Fact_ku's stock postings and stock-take books name it
+// in @minchen. None for any other call (a lookup, another procedure).
+std::optional<QString> goodsTakenBy(const QString& procedure, const QList<Platform::Param>& params);
 
 using FactKuMode = ProcedureResult (*)(const SqlRunner& sql, const ProcParams& params);
 
@@ -25,6 +31,8 @@ ProcedureResult findSupplier(const SqlRunner& sql, const ProcParams& params); //
 ProcedureResult findCustomer(const SqlRunner& sql, const ProcParams& params); // "khedit"
 ProcedureResult findGoods(const SqlRunner& sql, const ProcParams& params);    // "spedit"
 ProcedureResult findCar(const SqlRunner& sql, const ProcParams& params);      // "caredit"
+// A stock-take's book as its save finds it, the goods row held first (goodslookup.cpp).
+ProcedureResult stockTakeBook(const SqlRunner& sql, const ProcParams& params); // "zhangmian"
 
 // Upkeep (goodsupkeep.cpp).
 ProcedureResult deleteGoods(const SqlRunner& sql, const ProcParams& params);    // "del"

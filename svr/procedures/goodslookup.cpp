@@ -50,4 +50,28 @@ ProcedureResult findCar(const SqlRunner& sql, const ProcParams& params) {
                   {params.text(QStringLiteral("@pianhao"))});
 }
 
+// The goods row is held before the stock is read, as the posting that follows holds it: no other posting of
+// the goods comes between the read and the posting (PostgreSQL would read the last committed stock without
+// waiting for a posting still open). One row: the stock of the warehouse @chanku (without one, the goods
+// row's own), 0 where the goods has no stock row yet, in base units and in units of @xiaojie1.
+ProcedureResult stockTakeBook(const SqlRunner& sql, const ProcParams& params) {
+    const QString name = params.text(QStringLiteral("@minchen"));
+    const QString warehouse = params.text(QStringLiteral("@chanku"));
+    const double perUnit = params.number(QStringLiteral("@xiaojie1"), 0);
+    holdGoodsRow(sql, name);
+    const QVariant stock =
+        warehouse.isEmpty()
+            ? sql.scalar(QStringLiteral("SELECT kushulian FROM kuchun WHERE %1 LIMIT 1").arg(goodsRowWhere()),
+                         {name})
+            : sql.scalar(QStringLiteral("SELECT 库存数量 FROM fact_kuchun WHERE %1 AND %2 LIMIT 1")
+                             .arg(factRowsWhere(), sameText(QStringLiteral("仓库"))),
+                         {name, warehouse});
+    const double book = stock.toDouble();
+    ProcedureResult result;
+    result.rows.fields = {{QStringLiteral("库存数量"), Platform::FieldType::Float, 0},
+                          {QStringLiteral("帐面数量"), Platform::FieldType::Float, 0}};
+    result.rows.rows = {{book, book / (perUnit > 0 ? perUnit : 1.0)}};
+    return result;
+}
+
 } // namespace Sedran

@@ -78,6 +78,30 @@ void holdGoodsRow(const SqlRunner& sql, const QString& name) {
         sql.run(text, {name});
 }
 
+void holdGoodsRowsInOrder(const SqlRunner& sql, const QStringList& named) {
+    if (named.isEmpty() || SqlDialect::of(sql.db()).writersTakeTurns())
+        return;
+    QStringList names = named;
+    names.removeDuplicates();
+    // PostgreSQL locks the rows of a SELECT ... ORDER BY ... FOR UPDATE as the sort hands them out. One
+    // comparison per name, each as the postings compare names: an IN list would not take the text
+    // comparison's index and would read every goods row.
+    thread_local FormTexts<qsizetype> texts;
+    const KeptSql& text = texts.of(names.size(), [](qsizetype count) {
+        const QStringList compared(count, sameText(QStringLiteral("名称")));
+        return KeptSql(
+            QStringLiteral(
+                "SELECT 1 FROM kuchun WHERE fujia IS NULL AND 子路径 IS NULL AND (%1) ORDER BY 名称 "
+                "FOR UPDATE")
+                .arg(compared.join(QStringLiteral(" OR "))));
+    });
+    QVariantList values;
+    values.reserve(names.size());
+    for (const QString& name : names)
+        values.append(name);
+    sql.run(text, values).finish();
+}
+
 QString goodsRowHeldFirst(const SqlRunner& sql) {
     if (SqlDialect::of(sql.db()).writersTakeTurns())
         return {};

@@ -37,6 +37,11 @@ GoodsFigures loadGoods(const SqlRunner& sql, const QString& name);
 // two orders (PostgreSQL finds them in the order their latest versions lie in, which every update
 // changes). Nothing to do where writers take turns (SQLite).
 void holdGoodsRow(const SqlRunner& sql, const QString& name);
+// Holds the goods rows of several goods in one order, the database's order of their names, whatever order
+// they are named in: the batch runner takes the goods that a batch's stock postings name this way before it
+// runs them, so that two saves of the same goods never each hold a row the other waits for, however their
+// clients ordered the lines. Nothing to do where writers take turns.
+void holdGoodsRowsInOrder(const SqlRunner& sql, const QStringList& names);
 // The same hold taken by the statement that changes the goods rows, before it changes any of them: a
 // condition to add to its WHERE (goodsRowsWhere), with the name bound once more; empty where writers take
 // turns. Saves a posting that needs no figures from before one statement a line.

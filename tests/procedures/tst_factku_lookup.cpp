@@ -1,5 +1,5 @@
 // Fact_ku lookups and goods upkeep: the unit list and unit row, the duplicate checks, deleting goods,
-// following the goods box and dropping an order's lines.
+// following the goods box, dropping an order's lines and a stock-take's book.
 
 #include "platform/dataset/dataerror.h"
 #include "tests/procedures/proccase.h"
@@ -225,6 +225,51 @@ private slots:
                                  false);
         QCOMPARE(result.rowsAffected, 2);
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM shanding")), 1);
+    }
+
+    // A stock-take's book: the stock of the warehouse named (the goods row's own without one), 0 where
+    // the goods has no such row, and in the line's unit of so many base units.
+    void stockTakeBookOfTheWarehouse_data() {
+        addDatabaseColumn();
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<double>("perUnit");
+        QTest::addColumn<double>("book");
+        QTest::addColumn<double>("inUnit");
+        addDatabaseRows("warehouse",
+                        [](QTestData& r) { r << QStringLiteral("主仓") << 0.0 << 18.0 << 18.0; });
+        addDatabaseRows("warehouse, in cases of 6",
+                        [](QTestData& r) { r << QStringLiteral("主仓") << 6.0 << 18.0 << 3.0; });
+        addDatabaseRows("no stock row there",
+                        [](QTestData& r) { r << QStringLiteral("二仓") << 6.0 << 0.0 << 0.0; });
+        addDatabaseRows("no warehouse: the goods' own",
+                        [](QTestData& r) { r << QString() << 12.0 << 30.0 << 2.5; });
+    }
+    void stockTakeBookOfTheWarehouse() {
+        QFETCH(QString, database);
+        QFETCH(QString, warehouse);
+        QFETCH(double, perUnit);
+        QFETCH(double, book);
+        QFETCH(double, inUnit);
+        PROC_DB(dbs, database);
+        addGoods(db, QStringLiteral("可乐"), QStringLiteral("瓶"), 30);
+        addStockRow(db, QStringLiteral("可乐"), QStringLiteral("主仓"), 18);
+        addStockRow(db, QStringLiteral("可乐"), QVariant(), 30);
+        addGoods(db, QStringLiteral("雪碧"), QStringLiteral("瓶"), 7);
+        addStockRow(db, QStringLiteral("雪碧"), QStringLiteral("二仓"), 7);
+        for (const bool opened : {true, false}) {
+            const auto result = call(db, QStringLiteral("Fact_ku"),
+                                     {{"@RETURN_VALUE", 0},
+                                      {"@minchen", QStringLiteral("可乐") + blanks(20)},
+                                      {"@xiaojie1", perUnit},
+                                      {"@chanku", warehouse + blanks(10)},
+                                      {"@dianliexin", QStringLiteral("zhangmian")}},
+                                     opened);
+            if (!opened)
+                continue;
+            QCOMPARE(result.rows.rows.size(), 1);
+            QCOMPARE(result.rows.rows.at(0).value(0).toDouble(), book);
+            QCOMPARE(result.rows.rows.at(0).value(1).toDouble(), inUnit);
+        }
     }
 };
 

@@ -51,6 +51,20 @@ QString postStock(IsolationClient& c, const BillDocument& b) {
     return {};
 }
 
+// Posts one unit of each goods sold, in the order given, as one batch with the read that follows: the lines
+// reach the server in that order, whatever order a save would put them in.
+QString postInOrder(IsolationClient& c, const QStringList& goods) {
+    PostingSql sql(c.server());
+    const BillDocument b = sale(1);
+    const PostingRule& rule = *postingRuleFor(b.header.billType);
+    for (const QString& name : goods)
+        sql.call(Providers::kStock, QStringLiteral("Fact_ku"),
+                 stockParams(goodsLine(name, 1, 3), b.header, rule));
+    sql.firstRow(Providers::kStock, QStringLiteral("select kushulian from kuchun where 名称 = ?"),
+                 {goods.first()});
+    return {};
+}
+
 QString drawNumber(IsolationClient& c) {
     PostingSql sql(c.server());
     const BillHeader h = sale(1).header;
@@ -291,6 +305,45 @@ private slots:
         QCOMPARE(
             live.value(QStringLiteral("select F1 from neibuzenyuan where 姓名 = ?"), {kCustomer}).toDouble(),
             12.0);
+    }
+
+    // A client that sends its stock postings in another order than the one the server takes the goods rows
+    // in does not cross a save of the same goods: s2's batch names the goods s1 holds last, and the server
+    // holds its goods rows in its own order first, so s2 waits holding none of them while s1 takes the
+    // other goods too and commits. Sent as they came, s2 would hold the other goods while waiting for s1's,
+    // and s1's next posting would wait for s2: a deadlock, one of them refused.
+    void goodsInEitherOrder_data() {
+        Reliability::addScheduleColumns();
+        const QString log = QStringLiteral("s1 begin: ok|s2 begin: ok|s1 first: ok|s2 both: waiting|"
+                                           "s1 second: ok|s1 commit: ok|s2 both: ok|s2 commit: ok");
+        QTest::newRow("the goods held first named last")
+            << QStringLiteral("s1 begin|s2 begin|s1 first|s2 both|s1 second|s1 commit|s2 commit") << log
+            << log;
+    }
+    void goodsInEitherOrder() {
+        QFETCH(QString, order);
+        live.addGoods(kSprite, QStringLiteral("瓶"), 10, QStringLiteral("主仓"), 10);
+        // The goods the database orders first.
+        const QString first =
+            live.value(QStringLiteral(
+                           "select 名称 from kuchun where 名称 in (?, ?) and fujia is null order by 名称 "
+                           "limit 1"),
+                       {kCola, kSprite})
+                .toString();
+        const QString second = first == kCola ? kSprite : kCola;
+        auto s = schedule();
+        s->addStep(QStringLiteral("s1"), QStringLiteral("first"),
+                   [first](IsolationClient& c) { return postInOrder(c, {first}); });
+        s->addStep(QStringLiteral("s1"), QStringLiteral("second"),
+                   [second](IsolationClient& c) { return postInOrder(c, {second}); });
+        s->addStep(QStringLiteral("s2"), QStringLiteral("both"), [first, second](IsolationClient& c) {
+            return postInOrder(c, {second, first});
+        });
+        QCOMPARE(s->run(order.split(QLatin1Char('|'))), expectedLog());
+        QCOMPARE(live.goodsStock(kCola), 8.0);
+        QCOMPARE(live.goodsStock(kSprite), 8.0);
+        QCOMPARE(live.warehouseStock(kCola, QStringLiteral("主仓")), 8.0);
+        QCOMPARE(live.warehouseStock(kSprite, QStringLiteral("主仓")), 8.0);
     }
 
     // The first units of goods sold from a warehouse that holds no stock row of it yet, by two saves that
