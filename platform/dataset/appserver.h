@@ -95,10 +95,6 @@ public:
         return m_earlierRows.at(read);
     }
 
-    // Whether the server's database lets one transaction write at a time: a transaction then holds what it
-    // writes from its first write on, and needs not take its shared rows as late as may be.
-    virtual bool writersTakeTurns() const { return false; }
-
     // A connection may send the begin with the transaction's first request.
     virtual void beginTransaction() = 0;
     virtual void commitTransaction() = 0;

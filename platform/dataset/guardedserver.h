@@ -29,7 +29,6 @@ public:
     qint64 readLater(const QString& provider, const QString& sql, const QList<Param>& params,
                      const QString& missing) override;
     QVariantList earlierRow(qint64 read) const override;
-    bool writersTakeTurns() const override { return m_server.writersTakeTurns(); }
     void beginTransaction() override;
     void commitTransaction() override;
     void rollbackTransaction() override;

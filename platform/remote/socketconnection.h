@@ -66,7 +66,9 @@ public:
     bool Connected() const;
     void SetConnected(bool connected) { connected ? Open() : Close(); }
     QString ServerVersion() const { return m_serverVersion; }
-    bool writersTakeTurns() const override { return m_writersTakeTurns; }
+    // What the hello's answer said of the server's database (platform/remote/README.md); the save asks it
+    // nothing: it takes one order on every database.
+    bool writersTakeTurns() const { return m_writersTakeTurns; }
 
     DataPacket fetch(const QString& provider, const std::optional<QString>& sql,
                      const QList<Param>& params) override;

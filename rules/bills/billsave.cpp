@@ -112,9 +112,10 @@ struct Drawn {
 
 // The bill's writes all go with the commit, in one order, the values they draw read among them on the
 // server: the rows that other saves share are held only while the server runs the commit's batch. They
-// are taken in one order, so that two saves never each hold what the other waits for: the goods' rows,
-// the counters' row (as late as may be: every numbered save waits for it), the partner's row, the day's
-// row, the card. The counters' row also guards the day's row before it is made.
+// are taken in one order, so that two saves never each hold what the other waits for: the goods' rows
+// (the server holds those of the batch first, in an order of its own), the counters' row (as late as may be:
+// every numbered save waits for it), the partner's row, the day's row, the card. The counters' row also
+// guards the day's row before it is made.
 Drawn postBill(PostingSql& sql, BillDocument& bill, const PostingRule& rule, const QVariantList& level) {
     BillHeader& h = bill.header;
     StockTakeBooks books;
@@ -122,11 +123,10 @@ Drawn postBill(PostingSql& sql, BillDocument& bill, const PostingRule& rule, con
         books = postStockMovement(sql, bill, rule);
     // The history rows, the longest write of a save, go in before the shared rows are taken, under a number
     // of their own, and take the bill's number once it is drawn: every numbered save waits while another
-    // holds the counters' row. Where one transaction writes at a time, nothing waits for the rows of a save
-    // while it runs: the history rows go in once the numbers are drawn, carrying them.
-    const bool numbersFirst = sql.server().writersTakeTurns();
+    // holds the counters' row. One order on every database, so that what passes where writers take turns
+    // passes where they write side by side.
     const QString interim = interimBillNumber();
-    if (rule.history && !numbersFirst)
+    if (rule.history)
         sql.append(Providers::kHistory, historyRows(bill, rule, {interim, QVariant(), QVariant()}));
     std::optional<BalanceMove> move;
     if (rule.ledger != PartnerLedger::None)
@@ -143,9 +143,7 @@ Drawn postBill(PostingSql& sql, BillDocument& bill, const PostingRule& rule, con
         appendPartnerLedger(sql, h, rule, n.billNumber, n.partnerNumberText, after);
         balance = after.f5InCents;
     }
-    if (rule.history && numbersFirst)
-        sql.append(Providers::kHistory, historyRows(bill, rule, {n.billNumber, n.partnerNumber, balance}));
-    else if (rule.history)
+    if (rule.history)
         renumberHistoryRows(sql, interim, {n.billNumber, n.partnerNumber, balance});
     postDaySums(sql, h, rule.daySums);
     postMemberPoints(sql, h, rule.points, level, n.billNumber);
@@ -220,8 +218,8 @@ SaveOutcome saveBill(Platform::AppServer& server, BillDocument& bill, bool saveE
         if (beforePosting && !beforePosting(bill))
             return {};
 
-        // Read before the transaction begins: on a database whose writers take turns, the begin takes the
-        // turn.
+        // Read before the transaction begins: the rows a save shares are held from its begin or its first
+        // write on, depending on the database.
         const QVariantList level = cardLevel(sql, bill.header, rule->points);
         if (alsoPost.read)
             alsoPost.read(sql, bill);

@@ -24,7 +24,6 @@ public:
                                     const QList<Platform::Param>& params) override {
         return m_target.execute(provider, sql, params);
     }
-    bool writersTakeTurns() const override { return m_target.writersTakeTurns(); }
     void beginTransaction() override { m_target.beginTransaction(); }
     void commitTransaction() override { m_target.commitTransaction(); }
     void rollbackTransaction() override { m_target.rollbackTransaction(); }

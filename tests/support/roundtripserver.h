@@ -58,7 +58,6 @@ public:
         return m_target.readLater(provider, sql, params, missing);
     }
     QVariantList earlierRow(qint64 read) const override { return m_target.earlierRow(read); }
-    bool writersTakeTurns() const override { return m_target.writersTakeTurns(); }
     void beginTransaction() override { m_target.beginTransaction(); } // goes with the next round trip
     void commitTransaction() override {
         through(QStringLiteral("commit"), [&] { m_target.commitTransaction(); });

@@ -23,14 +23,11 @@ const QString kSupplier = QStringLiteral("甲供应商");
 const QString kCola = QStringLiteral("可乐");
 const QString kSprite = QStringLiteral("雪碧");
 
-// Counts the requests that wait for the server's answer; says the database lets writers take turns or
-// not, as told, when told.
+// Counts the requests that wait for the server's answer.
 class RoundTrips : public TestSupport::RoundTripServer {
 public:
     using RoundTripServer::RoundTripServer;
     int count = 0;
-    std::optional<bool> turns;
-    bool writersTakeTurns() const override { return turns.value_or(RoundTripServer::writersTakeTurns()); }
 
 protected:
     void roundTrip(const QString&, const std::function<void()>& call) override {
@@ -127,21 +124,14 @@ private slots:
 
     // A sale of many lines costs two round trips whatever its length: the partner check, and the commit
     // with every write and the reads of what they drew (numbers, balances) among them. Its history rows
-    // carry the number, the partner's running number and balance drawn, whether they went in before the
-    // draw (renumbered after it) or, where writers take turns, after it.
-    void aSaleTakesTwoRoundTrips_data() {
-        QTest::addColumn<bool>("numbersFirst");
-        QTest::newRow("history rows before the numbers") << false;
-        QTest::newRow("numbers first") << true;
-    }
+    // carry the number, the partner's running number and balance drawn: they went in before the draw and
+    // were renumbered after it, on every database.
     void aSaleTakesTwoRoundTrips() {
-        QFETCH(bool, numbersFirst);
         QList<BillLine> lines;
         for (int i = 0; i < 20; ++i)
             lines << goodsLine(i % 2 ? kCola : kSprite, 1, 3);
         BillDocument b = bill(QStringLiteral("销售单"), QStringLiteral("客户"), kCustomer, lines);
         RoundTrips counted(live.client());
-        counted.turns = numbersFirst;
         verifySaved(saveBill(counted, b, true));
         QCOMPARE(counted.count, 2);
         QCOMPARE(live.goodsStock(kCola), 90.0);
