@@ -1,7 +1,7 @@
 #include "forms/memberregistration.h"
 
 #include "platform/dataset/clientdataset.h"
-#include "platform/ui/formats.h"
+#include "platform/dataset/datetext.h"
 #include "platform/ui/namedcontrols.h"
 #include "platform/ui/pairgrid.h"
 

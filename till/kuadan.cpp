@@ -1,6 +1,7 @@
 #include "till/kuadan.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datetext.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/namedcontrols.h"
@@ -65,7 +66,7 @@ TForm5::TForm5(TForm9& sale) : QDialog(&sale), m_sale(sale) {
         if (field->FieldName() == u"单价"_qs)
             field->DisplayFormat = QStringLiteral("0.00");
         if (field->FieldName() == u"日期"_qs)
-            field->DisplayFormat = QStringLiteral("yyyy-MM-dd");
+            field->DisplayFormat = Platform::kShortDateFormat;
     }
     DBGrid2->setDataSet(&rows);
 

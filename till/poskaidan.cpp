@@ -2,12 +2,12 @@
 
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datetext.h"
 #include "platform/dataset/formatfloat.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/application.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/dbgrid.h"
-#include "platform/ui/formats.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/namedcontrols.h"

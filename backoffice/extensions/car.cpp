@@ -5,6 +5,7 @@
 #include "backoffice/masterdata/goods/picturepane.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datetext.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QComboBox>
@@ -30,7 +31,7 @@ QList<ListField> carFields() {
                        column.size,
                        date ? 10 : 0,
                        true,
-                       date ? u"yyyy-MM-dd"_s : QString()});
+                       date ? Platform::kShortDateFormat : QString()});
     }
     return fields;
 }

@@ -4,6 +4,7 @@
 #include "backoffice/masterdata/goods/picturepane.h"
 #include "backoffice/masterdata/goods/picturetransfer.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datetext.h"
 #include "platform/ui/namedcontrols.h"
 
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ BoxInput carInput(const CarColumn& column) {
     if (column.type == FieldType::DateTime) {
         input.kind = InputKind::Date;
         input.inEnterChain = false;
-        input.initial = NoCarDate().toString(Qt::ISODate);
+        input.initial = Platform::dateText(NoCarDate());
     } else if (column.type == FieldType::Int) {
         input.kind = InputKind::Number;
         input.wholeNumber = true;
@@ -83,7 +84,7 @@ TForm56::~TForm56() = default;
 
 QString TForm56::ShownText(const BoxInput& input, const Field& field) const {
     if (input.kind == InputKind::Date)
-        return CarDate(field.IsNull() ? QVariant() : QVariant(field.AsDateTime())).toString(Qt::ISODate);
+        return Platform::dateText(CarDate(field.IsNull() ? QVariant() : QVariant(field.AsDateTime())));
     return RecordInputBox::ShownText(input, field);
 }
 

@@ -10,6 +10,7 @@
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datetext.h"
 #include "platform/report/report.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
@@ -115,7 +116,7 @@ void TForm61::FormCreate(AppServer* server) {
 // The printout reads the header boxes as they stand when it is made.
 void TForm61::BuildPrintout(AppServer* server) {
     m_printout = new InpatientPrintout(this, server, ClientDataSet1, [this] {
-        const auto day = [](const QDateEdit* date) { return date->date().toString(u"yyyy-MM-dd"_s); };
+        const auto day = [](const QDateEdit* date) { return Platform::dateText(date->date()); };
         return InpatientPrintTexts{{u"kehu"_s, u"姓名:"_s + Edit2->text()},
                                    {u"danjihao"_s, u"住院号码:"_s + Edit1->text()},
                                    {u"kehudanhao"_s, u"医生姓名:"_s + Edit14->text()},

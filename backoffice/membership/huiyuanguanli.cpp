@@ -7,6 +7,7 @@
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datetext.h"
 #include "platform/ui/messagebox.h"
 #include "rules/membership/cardrecord.h"
 
@@ -37,7 +38,7 @@ void formatCardList(Platform::ClientDataSet& cards) {
     for (Platform::Field* field : cards.Fields()) {
         field->Visible = kCardListShown.contains(field->FieldName());
         if (field->DataType() == Platform::FieldType::DateTime)
-            field->DisplayFormat = u"yyyy-MM-dd"_s;
+            field->DisplayFormat = Platform::kShortDateFormat;
     }
     Rules::ShowCardFlags(cards);
     cards.FieldByName(u"当前余额"_s)->DisplayFormat = u"0.00"_s;

@@ -5,6 +5,7 @@
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datetext.h"
 #include "rules/providers/catalogue.h"
 
 #include <QToolButton>
@@ -21,7 +22,7 @@ const WindowRegistration<TForm35> lipinsezhiRegistration;
 constexpr int kGiftGoodsPick = 66;
 
 QList<ListField> giftFields() {
-    const QString day = u"yyyy-MM-dd"_s;
+    const QString day = Platform::kShortDateFormat;
     return {
         {u"商品编号"_s, u"商品编号"_s, FieldType::Text, 20, 10},
         {u"商品名称"_s, u"商品名称"_s, FieldType::Text, 40, 20},

@@ -4,9 +4,9 @@
 #include "backoffice/shell/columns/columnsettings.h"
 #include "backoffice/shell/columns/zhiduanxianshi.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datetext.h"
 #include "platform/ui/closewindow.h"
 #include "platform/ui/dbgrid.h"
-#include "platform/ui/formats.h"
 #include "platform/ui/namedcontrols.h"
 
 #include <QDateTimeEdit>

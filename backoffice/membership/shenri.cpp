@@ -3,6 +3,7 @@
 #include "backoffice/membership/core/birthdays.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datetext.h"
 #include "rules/membership/cardrecord.h"
 
 #include <QDateTimeEdit>
@@ -36,7 +37,7 @@ TForm43::TForm43(QWidget* parent)
     Rules::DeclareCardRecordShowing(*ClientDataSet1, kShenriShown);
     Platform::ClientDataSet& cards = *ClientDataSet1;
     Rules::ShowCardFlags(cards);
-    cards.FieldByName(u"生日"_s)->DisplayFormat = u"yyyy-MM-dd"_s;
+    cards.FieldByName(u"生日"_s)->DisplayFormat = Platform::kShortDateFormat;
     cards.FieldByName(u"持有人"_s)->DisplayLabel = u"持卡人"_s;
     DateTimePicker2->setDate(QDate::currentDate().addDays(3));
     Start();

@@ -3,6 +3,7 @@
 #include "backoffice/settlement/core/overduebalances.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datetext.h"
 #include "platform/ui/namedcontrols.h"
 #include "rules/providers/catalogue.h"
 
@@ -30,7 +31,7 @@ QList<ListField> overdueFields() {
     };
     return {
         {QStringLiteral("huankuanriqi"), QStringLiteral("收款期限"), FieldType::DateTime, 0, 15, true,
-         QStringLiteral("yyyy-MM-dd")},
+         Platform::kShortDateFormat},
         text("编号", "编号", 20, 12),
         text("姓名", "客户名称", 20, 12),
         amount("F1", "销售金额"),

@@ -311,7 +311,7 @@ QVariant ClientDataSet::Private::value(int fieldIndex) const {
 QVariant ClientDataSet::Private::typed(int fieldIndex, const QVariant& raw) const {
     if (raw.typeId() != QMetaType::QString || q->m_fields[fieldIndex]->DataType() != FieldType::DateTime)
         return raw;
-    const QDateTime dt = parseDateTimeText(raw.toString());
+    const QDateTime dt = parseDateTimeText(raw.toString(), DateTextForms::Lenient);
     return dt.isValid() ? QVariant(dt) : raw;
 }
 

@@ -62,18 +62,6 @@ QString typeLabel(FieldType type) {
     return QStringLiteral("文本");
 }
 
-// Reads 1 to maxDigits digits at s[pos]; -1 when there is none.
-int readNumber(const QString& s, qsizetype& pos, int maxDigits) {
-    int value = 0;
-    int digits = 0;
-    while (pos < s.size() && digits < maxDigits && s[pos].isDigit()) {
-        value = value * 10 + s[pos].digitValue();
-        ++pos;
-        ++digits;
-    }
-    return digits ? value : -1;
-}
-
 bool textToBool(const QString& text, bool* result) {
     const QString t = text.trimmed().toLower();
     static const QStringList yes{"1", "true", "t", "yes", "y", QStringLiteral("是")};
@@ -131,51 +119,6 @@ bool convertNumber(FieldType type, const QVariant& value, QVariant* out) {
 
 } // namespace
 
-QDateTime parseDateTimeText(const QString& input) {
-    const QString s = input.trimmed();
-    qsizetype pos = 0;
-    const int year = readNumber(s, pos, 4);
-    if (year < 0 || pos >= s.size() || (s[pos] != u'-' && s[pos] != u'/'))
-        return {};
-    const QChar sep = s[pos++];
-    const int month = readNumber(s, pos, 2);
-    if (month < 0 || pos >= s.size() || s[pos] != sep)
-        return {};
-    ++pos;
-    const int day = readNumber(s, pos, 2);
-    const QDate date(year, month, day);
-    if (day < 0 || !date.isValid())
-        return {};
-    if (pos == s.size())
-        return QDateTime(date, QTime(0, 0));
-    if (s[pos] != u' ' && s[pos] != u'T')
-        return {};
-    while (pos < s.size() && (s[pos] == u' ' || s[pos] == u'T'))
-        ++pos;
-    const int hour = readNumber(s, pos, 2);
-    if (hour < 0 || pos >= s.size() || s[pos] != u':')
-        return {};
-    ++pos;
-    const int minute = readNumber(s, pos, 2);
-    int second = 0;
-    int msec = 0;
-    if (pos < s.size() && s[pos] == u':') {
-        ++pos;
-        second = readNumber(s, pos, 2);
-        if (pos < s.size() && s[pos] == u'.') {
-            ++pos;
-            const qsizetype start = pos;
-            msec = readNumber(s, pos, 3);
-            for (qsizetype n = pos - start; n < 3 && msec >= 0; ++n)
-                msec *= 10;
-        }
-    }
-    const QTime time(hour, minute, second, msec);
-    if (minute < 0 || second < 0 || msec < 0 || pos != s.size() || !time.isValid())
-        return {};
-    return QDateTime(date, time);
-}
-
 bool hasStorageType(FieldType type, const QVariant& value) {
     return value.typeId() == storageTypeId(type) || isNullValue(value);
 }
@@ -224,7 +167,7 @@ bool tryConvertFieldValue(FieldType type, const QVariant& value, QVariant* out) 
             *out = QVariant();
             return true;
         }
-        const QDateTime dt = parseDateTimeText(value.toString());
+        const QDateTime dt = parseDateTimeText(value.toString(), DateTextForms::Lenient);
         if (!dt.isValid())
             return false;
         *out = dt;
@@ -263,11 +206,10 @@ QString valueToText(const QVariant& value) {
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
-        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
-                                        : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return dt.time() == QTime(0, 0) ? dateText(dt.date()) : dateTimeText(dt);
     }
     case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        return dateText(value.toDate());
     case QMetaType::QByteArray:
         return QString::fromUtf8(value.toByteArray());
     default:
@@ -312,16 +254,7 @@ bool valueToBool(const QVariant& value) {
 }
 
 QDateTime valueToDateTime(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::QDateTime:
-        return value.toDateTime();
-    case QMetaType::QDate:
-        return QDateTime(value.toDate(), QTime(0, 0));
-    case QMetaType::QString:
-        return parseDateTimeText(value.toString());
-    default:
-        return {};
-    }
+    return momentOf(value, DateTextForms::Lenient);
 }
 
 namespace {

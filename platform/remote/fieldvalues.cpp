@@ -1,6 +1,7 @@
 #include "platform/remote/fieldvalues.h"
 
 #include "platform/dataset/dataerror.h"
+#include "platform/dataset/datetext.h"
 #include "platform/dataset/decimalround.h"
 
 #include <QDateTime>
@@ -10,21 +11,11 @@ namespace Platform {
 
 namespace {
 
-const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-QString dateTimeText(const QVariant& value) {
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().toString(kDateTimeFormat);
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate().startOfDay().toString(kDateTimeFormat);
-    const QString text = value.toString().trimmed();
-    for (const QString& format : {kDateTimeFormat, QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
-                                  QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd")}) {
-        const QDateTime dt = QDateTime::fromString(text, format);
-        if (dt.isValid())
-            return dt.toString(kDateTimeFormat);
-    }
-    return text;
+// The wire's form of a moment; a text it cannot read stays as it is, for the check of its field to refuse.
+// A stored text may be in another form that an older program wrote (SQLite keeps what it is given).
+QString wireMomentText(const QVariant& value) {
+    const QDateTime moment = momentOf(value, DateTextForms::Lenient);
+    return moment.isValid() ? Platform::dateTimeText(moment) : value.toString().trimmed();
 }
 
 bool boolOf(const QVariant& value) {
@@ -62,7 +53,7 @@ QVariant toWireValue(const QVariant& value, FieldType type) {
     switch (type) {
     case FieldType::Text:
         if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)
-            return dateTimeText(value);
+            return wireMomentText(value);
         // An empty text read off the wire is a null QString, which the drivers bind as NULL: a row holding ''
         // would then never be found, and '' would be written back as NULL.
         return value.toString().isNull() ? QStringLiteral("") : value.toString();
@@ -77,7 +68,7 @@ QVariant toWireValue(const QVariant& value, FieldType type) {
     case FieldType::Bool:
         return boolOf(value);
     case FieldType::DateTime:
-        return dateTimeText(value);
+        return wireMomentText(value);
     case FieldType::Blob:
         return value.toByteArray();
     }
@@ -103,8 +94,8 @@ QVariant toBindValue(const QVariant& value, FieldType type, const QString& field
     case FieldType::Bool:
         return bitValue(boolOf(value));
     case FieldType::DateTime: {
-        const QString text = dateTimeText(value);
-        if (!QDateTime::fromString(text, kDateTimeFormat).isValid())
+        const QString text = wireMomentText(value);
+        if (!parseDateTimeText(text).isValid())
             notA(QStringLiteral("日期时间"), value, fieldName);
         return text;
     }

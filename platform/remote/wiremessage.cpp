@@ -1,6 +1,7 @@
 #include "platform/remote/wiremessage.h"
 
 #include "platform/dataset/dataerror.h"
+#include "platform/dataset/datetext.h"
 #include "platform/dataset/earliervalue.h"
 #include "platform/remote/cborinput.h"
 
@@ -92,8 +93,8 @@ QCborValue encodeValue(const QVariant& value) {
         return QCborValue(value.toByteArray());
     case FieldType::DateTime:
         if (value.typeId() == QMetaType::QDate)
-            return QCborValue(value.toDate().toString(QStringLiteral("yyyy-MM-dd")));
-        return QCborValue(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            return QCborValue(Platform::dateText(value.toDate()));
+        return QCborValue(Platform::dateTimeText(value.toDateTime()));
     default:
         return QCborValue(value.toString());
     }

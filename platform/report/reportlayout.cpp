@@ -1,5 +1,6 @@
 #include "platform/report/reportlayout.h"
 
+#include "platform/dataset/datetext.h"
 #include "platform/report/crosstab.h"
 #include "platform/report/expression.h"
 #include "platform/report/reportfonts.h"
@@ -365,9 +366,9 @@ QString LayoutRun::evaluate(const QString& expression, const QString& format) {
     if (name == QLatin1String("line") || name == QLatin1String("line#"))
         return QString::number(m_line);
     if (name == QLatin1String("date"))
-        return m_today.toString(QStringLiteral("yyyy-MM-dd"));
+        return Platform::dateText(m_today.date());
     if (name == QLatin1String("time"))
-        return m_today.toString(QStringLiteral("HH:mm:ss"));
+        return Platform::timeText(m_today.time());
     if (const auto sum = parseSum(expression)) {
         const ReportDataSource* source = dataSet(sum->dataSet);
         const int field = source ? source->fieldIndex(sum->field) : -1;

@@ -1,5 +1,6 @@
 #include "platform/report/valueformat.h"
 
+#include "platform/dataset/datetext.h"
 #include "platform/dataset/fieldvalue.h"
 #include "platform/dataset/formatfloat.h"
 
@@ -15,15 +16,7 @@ bool isNumeric(const QVariant& value) {
 }
 
 QDateTime asMoment(const QVariant& value) {
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime();
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate().startOfDay();
-    const QString text = value.toString().trimmed();
-    QDateTime moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!moment.isValid())
-        moment = QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).startOfDay();
-    return moment;
+    return Platform::momentOf(value);
 }
 
 } // namespace

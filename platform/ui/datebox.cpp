@@ -1,6 +1,6 @@
 #include "platform/ui/datebox.h"
 
-#include "platform/ui/formats.h"
+#include "platform/dataset/datetext.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>

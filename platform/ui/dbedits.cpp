@@ -1,8 +1,8 @@
 #include "platform/ui/dbedits.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datetext.h"
 #include "platform/ui/fieldlink.h"
-#include "platform/ui/formats.h"
 
 #include <QCalendarWidget>
 #include <QSignalBlocker>

@@ -2,7 +2,7 @@
 // Controls made with their documented names: tests and the windows' own code find a control, an action, a
 // dataset or a report by its objectName, so every window makes them through these.
 
-#include "platform/ui/formats.h"
+#include "platform/dataset/datetext.h"
 
 #include <QAnyStringView>
 #include <QDateTimeEdit>

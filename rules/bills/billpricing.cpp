@@ -3,6 +3,7 @@
 #include "platform/dataset/blanks.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datetext.h"
 #include "platform/dataset/declarefields.h"
 #include "platform/remote/clienttransaction.h"
 #include "rules/bills/billgoods.h"
@@ -57,7 +58,7 @@ void StoreTrackedPrice(ClientDataSet& tracked, const TrackedPriceKey& key, doubl
         tracked.FieldByName(u"客户名称"_s)->SetAsString(Platform::TrimBlanks(key.partner));
         tracked.FieldByName(u"单位"_s)->SetAsString(
             Platform::TrimBlanks(key.unit.value_or(QString()))); // part of the key
-        tracked.FieldByName(u"日期"_s)->SetAsString(day.toString(u"yyyy-MM-dd"_s));
+        tracked.FieldByName(u"日期"_s)->SetAsString(Platform::dateText(day));
     }
     tracked.FieldByName(u"单价"_s)->SetAsFloat(price);
     tracked.FieldByName(u"zhui"_s)->SetAsBoolean(true);

@@ -1,21 +1,23 @@
 #include "rules/bills/dayrange.h"
 
+#include "platform/dataset/datetext.h"
+
 namespace Rules {
 
 QString DayText(const QDate& day) {
-    return day.toString(QStringLiteral("yyyy-MM-dd"));
+    return Platform::dateText(day);
 }
 
 QString DayStart(const QDate& day) {
-    return DayText(day) + QStringLiteral(" 00:00:00");
+    return Platform::dayStartText(day);
 }
 
 QString DayEnd(const QDate& day) {
-    return DayText(day) + QStringLiteral(" 23:59:59");
+    return Platform::dayEndText(day);
 }
 
 QString MomentText(const QDateTime& moment) {
-    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return Platform::dateTimeText(moment);
 }
 
 } // namespace Rules

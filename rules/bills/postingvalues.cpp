@@ -1,15 +1,17 @@
 #include "rules/bills/postingvalues.h"
 
+#include "platform/dataset/datetext.h"
+
 namespace Rules {
 
 QString billDateText(const QDateTime& value) {
     if (value.time() == QTime(0, 0))
         return billDayText(value);
-    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return Platform::dateTimeText(value);
 }
 
 QString billDayText(const QDateTime& value) {
-    return value.date().toString(QStringLiteral("yyyy-MM-dd"));
+    return Platform::dateText(value.date());
 }
 
 } // namespace Rules

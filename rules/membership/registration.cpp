@@ -44,7 +44,7 @@ void writeHolderEntry(Field& field, const QString& text) {
         return;
     }
     case FieldType::DateTime: {
-        const QDateTime moment = Platform::parseDateTimeText(trimmed);
+        const QDateTime moment = Platform::parseDateTimeText(trimmed, Platform::DateTextForms::Lenient);
         if (trimmed.isEmpty())
             field.Clear();
         else if (moment.isValid())

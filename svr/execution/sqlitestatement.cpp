@@ -2,6 +2,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "platform/dataset/datapacket.h"
+#include "platform/dataset/datetext.h"
 #include "svr/execution/sqlerror.h"
 
 #include <QDateTime>
@@ -22,7 +23,7 @@ std::optional<QString> storedMoment(const QVariant& value) {
     const QDateTime moment = value.toDateTime();
     if (moment.timeSpec() != Qt::LocalTime && moment.timeSpec() != Qt::UTC)
         return std::nullopt;
-    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return Platform::dateTimeText(moment);
 }
 
 void check(sqlite3_stmt* statement, int rc) {

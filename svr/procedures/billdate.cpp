@@ -1,5 +1,6 @@
 #include "svr/procedures/billdate.h"
 
+#include "platform/dataset/datetext.h"
 #include "rules/bills/partnerbalance.h"
 #include "rules/bills/postingdaysums.h"
 #include "rules/bills/postingvalues.h"
@@ -18,6 +19,12 @@ struct PostedRow {
     double due = 0;
     double taken = 0;
 };
+
+// A stored 日期: text on SQLite, a timestamp on PostgreSQL; none where it reads as no date.
+std::optional<QDateTime> storedMoment(const QVariant& value) {
+    const QDateTime moment = Platform::momentOf(value);
+    return moment.isValid() ? std::optional(moment) : std::nullopt;
+}
 
 void addToDay(const SqlRunner& sql, const Rules::DayRow& row,
               const QList<std::pair<QString, double>>& amounts) {
@@ -49,13 +56,13 @@ void moveBillPostings(const SqlRunner& sql, const QString& billNumber, const QSt
                                   .arg(ledger->partnerColumn, ledger->takenColumn, ledger->table, sameBill),
                               {billNumber});
     while (rows.next())
-        posted.append({parseDateText(rows.value(0).toString()), rows.value(1).toString(),
-                       rows.value(2).toDouble(), rows.value(3).toDouble()});
+        posted.append({storedMoment(rows.value(0)), rows.value(1).toString(), rows.value(2).toDouble(),
+                       rows.value(3).toDouble()});
     rows.finish();
     sql.runCount(QStringLiteral("update %1 set 日期 = ? where %2").arg(ledger->table, sameBill),
                  {date, billNumber});
 
-    const QString day = Rules::billDayText(*parseDateText(date));
+    const QString day = Rules::billDayText(*parseDateParam(date));
     for (const PostedRow& row : posted) {
         // A ledger date that reads as no date names no day whose sums could be moved.
         if (!row.date || Rules::billDayText(*row.date) == day)

@@ -10,7 +10,7 @@ namespace Sedran {
 
 class SqlRunner;
 
-// `date` as the history rows take it (a date read by parseDateText). Nothing for a bill without a ledger
+// `date` as the history rows take it (a date read by parseDateParam). Nothing for a bill without a ledger
 // row, such as a stock-only bill.
 void moveBillPostings(const SqlRunner& sql, const QString& billNumber, const QString& date);
 

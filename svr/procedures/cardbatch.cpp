@@ -1,5 +1,6 @@
 #include "platform/dataset/blanks.h"
 #include "platform/dataset/dataerror.h"
+#include "platform/dataset/datetext.h"
 #include "svr/procedures/cardnumbers.h"
 #include "svr/procedures/datetext.h"
 #include "svr/procedures/pilianluri.h"
@@ -19,10 +20,10 @@ QVariant momentParam(const ProcParams& params, const QString& name) {
     const QString text = params.text(name);
     if (text.isEmpty())
         return QVariant(QMetaType::fromType<QString>());
-    const auto moment = parseDateText(text);
+    const auto moment = parseDateParam(text);
     if (!moment)
         throw Platform::DataError(QStringLiteral("参数 %1 的日期“%2”无效").arg(name, text));
-    return dateTimeText(*moment);
+    return Platform::dateTimeText(*moment);
 }
 
 QVariant flagParam(const ProcParams& params, const QString& name) {
@@ -72,7 +73,7 @@ ProcedureResult makeCards(const SqlRunner& sql, const ProcParams& params) {
     levelRow.finish();
     QVariant made = momentParam(params, QStringLiteral("@lurishijian"));
     if (made.isNull())
-        made = dateTimeText(QDateTime::currentDateTime());
+        made = Platform::dateTimeText(QDateTime::currentDateTime());
     const QVariantList common{params.text(QStringLiteral("@minchen")),
                               made,
                               momentParam(params, QStringLiteral("@kairiqi")),

@@ -1,6 +1,7 @@
 #pragma once
-// Dates and times as the clients send them: "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss" and, in one caller,
-// "yyyy-MM-ddHH:mm:ss" without the blank.
+// The date parameters of the procedures, read as their callers have always sent them
+// (platform/dataset/datetext.h, DateTextForms::Lenient: among others "yyyy-MM-ddHH:mm:ss" without the blank,
+// as the statement window sends its last day).
 
 #include <QDateTime>
 #include <QString>
@@ -9,10 +10,7 @@
 namespace Sedran {
 
 // No value for an empty or unreadable text.
-std::optional<QDateTime> parseDateText(const QString& text);
-
-// "yyyy-MM-dd HH:mm:ss"
-QString dateTimeText(const QDateTime& moment);
+std::optional<QDateTime> parseDateParam(const QString& text);
 
 // A range bound as "yyyy-MM-dd HH:mm:ss"; a bare date becomes the start or the end of its day. Throws
 // DataError naming the parameter on an unreadable text.

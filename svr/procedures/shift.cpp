@@ -1,7 +1,7 @@
 #include "platform/dataset/dataerror.h"
+#include "platform/dataset/datetext.h"
 #include "rules/bills/shiftfigures.h"
 #include "rules/bills/shiftrows.h"
-#include "svr/procedures/datetext.h"
 #include "svr/procedures/pilianluri.h"
 #include "svr/procedures/procparams.h"
 #include "svr/procedures/sqlrunner.h"
@@ -71,7 +71,7 @@ Platform::DataPacket figuresPacket(const Shift& shift) {
     packet.rows.append({shift.sales, shift.received, shift.returns, shift.paidOut,
                         shift.open ? shift.bills + 1 : qint64(0),
                         shift.start.isNull() ? QString() : shift.start,
-                        dateTimeText(QDateTime::currentDateTime()), shift.drawer});
+                        Platform::dateTimeText(QDateTime::currentDateTime()), shift.drawer});
     return packet;
 }
 
@@ -104,8 +104,9 @@ ProcedureResult handOver(const SqlRunner& sql, const ProcParams& params) {
     sql.run(QStringLiteral(
                 "INSERT INTO banbei (操作员, 结束时间, Pos销售, 实收金额, Pos退货, 实付金额, 应交金额, "
                 "实交金额, 欠交金额, 钱箱金额) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {cashier, dateTimeText(QDateTime::currentDateTime()), shift.sales, shift.received, shift.returns,
-             shift.paidOut, due, handedIn, Rules::ShiftShortfall(due, handedIn), shift.drawer});
+            {cashier, Platform::dateTimeText(QDateTime::currentDateTime()), shift.sales, shift.received,
+             shift.returns, shift.paidOut, due, handedIn, Rules::ShiftShortfall(due, handedIn),
+             shift.drawer});
     result.rowsAffected =
         sql.runCount(QStringLiteral("UPDATE vipminxi SET 交班 = ? WHERE ") + shiftRowsWhere(),
                      {Platform::bitValue(true), cashier, Platform::bitValue(false)});

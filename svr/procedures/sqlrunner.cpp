@@ -1,6 +1,7 @@
 #include "svr/procedures/sqlrunner.h"
 
 #include "platform/dataset/dataerror.h"
+#include "platform/dataset/datetext.h"
 #include "svr/execution/sqlerror.h"
 #include "svr/execution/sqlitestatement.h"
 #include "svr/execution/widthcheck.h"
@@ -172,9 +173,9 @@ QVariant packetValue(const QVariant& value, Platform::FieldType type) {
         return value.toBool();
     case Platform::FieldType::DateTime:
         if (value.typeId() == QMetaType::QDateTime)
-            return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            return Platform::dateTimeText(value.toDateTime());
         if (value.typeId() == QMetaType::QDate)
-            return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+            return Platform::dateText(value.toDate());
         return value.toString();
     case Platform::FieldType::Blob:
         return value.toByteArray();

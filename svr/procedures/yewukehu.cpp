@@ -47,7 +47,7 @@ ProcedureResult rewriteBillHeader(const SqlRunner& sql, const ProcParams& params
     if (bill.isEmpty())
         throw Platform::DataError(QStringLiteral("yewukehu: 缺少单据号"));
     const QString date = params.text(QStringLiteral("@riqi1")).trimmed();
-    if (!parseDateText(date))
+    if (!parseDateParam(date))
         throw Platform::DataError(QStringLiteral("yewukehu: 单据日期“%1”无效").arg(date));
     QStringList sets{QStringLiteral("日期 = ?")};
     QVariantList values{date};

@@ -1,6 +1,6 @@
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datetext.h"
 #include "platform/ui/dbedits.h"
-#include "platform/ui/formats.h"
 #include "platform/ui/messagecapture.h"
 #include "tests/runner/windowtest.h"
 

@@ -1,7 +1,7 @@
 #include "platform/dataset/dataerror.h"
+#include "platform/dataset/datetext.h"
 #include "platform/ui/closewindow.h"
 #include "platform/ui/fonts.h"
-#include "platform/ui/formats.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/mdiactivation.h"
 #include "platform/ui/messagecapture.h"

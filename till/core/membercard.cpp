@@ -1,6 +1,7 @@
 #include "till/core/membercard.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datetext.h"
 #include "platform/dataset/declarefields.h"
 #include "platform/dataset/formatfloat.h"
 #include "platform/remote/clienttransaction.h"
@@ -184,24 +185,25 @@ void DeclareGiftOffer(Platform::ClientDataSet& gifts) {
     using T = Platform::FieldType;
     // The name as wide as the back office's gift list shows it: at its stored width (60) it pushed the
     // points a gift costs out of the dialog.
-    Platform::DeclareFields(gifts, {
-                                       {u"商品编号", T::Text, 20, 10},
-                                       {u"商品名称", T::Text, 60, 20},
-                                       {u"数量", T::Float, 0, 6},
-                                       {u"开始积分", T::Int, 0, 8},
-                                       {u"结束积分", T::Int, 0, 8},
-                                       {u"每次赠送量", T::Int, 0, 10, u"每次赠送数量"},
-                                       {u"增减积分", T::Int, 0, 8},
-                                       {u"码数", T::Int, 0, 0},
-                                       {u"参与积分", T::Int, 0, 0},
-                                       {u"增加积分", T::Int, 0, 0},
-                                       {u"减少积分", T::Int, 0, 0},
-                                       {u"开始日期", T::DateTime, 0, 11, nullptr, u"yyyy-MM-dd"},
-                                       {u"结束日期", T::DateTime, 0, 11, nullptr, u"yyyy-MM-dd"},
-                                       {u"操作员", T::Text, 20, 8},
-                                       {u"操作日期", T::DateTime, 0, 18},
-                                       {u"备注", T::Text, 50, 20},
-                                   });
+    Platform::DeclareFields(gifts,
+                            {
+                                {u"商品编号", T::Text, 20, 10},
+                                {u"商品名称", T::Text, 60, 20},
+                                {u"数量", T::Float, 0, 6},
+                                {u"开始积分", T::Int, 0, 8},
+                                {u"结束积分", T::Int, 0, 8},
+                                {u"每次赠送量", T::Int, 0, 10, u"每次赠送数量"},
+                                {u"增减积分", T::Int, 0, 8},
+                                {u"码数", T::Int, 0, 0},
+                                {u"参与积分", T::Int, 0, 0},
+                                {u"增加积分", T::Int, 0, 0},
+                                {u"减少积分", T::Int, 0, 0},
+                                {u"开始日期", T::DateTime, 0, 11, nullptr, Platform::kShortDateFormatChars},
+                                {u"结束日期", T::DateTime, 0, 11, nullptr, Platform::kShortDateFormatChars},
+                                {u"操作员", T::Text, 20, 8},
+                                {u"操作日期", T::DateTime, 0, 18},
+                                {u"备注", T::Text, 50, 20},
+                            });
 }
 
 int GiftPointsChange(const Platform::ClientDataSet& gifts) {

@@ -1,5 +1,6 @@
 #include "till/core/tillreceipt.h"
 
+#include "platform/dataset/datetext.h"
 #include "platform/dataset/formatfloat.h"
 
 #include <QStringEncoder>
@@ -42,9 +43,8 @@ QString receiptMoney(double value) {
 }
 
 QString printedAtText(const QDateTime& moment) {
-    const QString date = moment.date().toString(QStringLiteral("yyyy-MM-dd"));
-    return moment.time() == QTime(0, 0) ? date
-                                        : date + u' ' + moment.time().toString(QStringLiteral("HH:mm:ss"));
+    const QString date = Platform::dateText(moment.date());
+    return moment.time() == QTime(0, 0) ? date : date + u' ' + Platform::timeText(moment.time());
 }
 
 // The columns of a 58 mm roll.

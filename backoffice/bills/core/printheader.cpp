@@ -2,6 +2,7 @@
 
 #include "backoffice/bills/core/amountinwords.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datetext.h"
 #include "platform/remote/fieldvalues.h"
 
 #include <QDir>
@@ -58,7 +59,7 @@ void FillPrintHeader(Platform::ClientDataSet& header, const Rules::BillHeader& b
     setText(header, QStringLiteral("单据号"), bill.billNumber);
     setText(header, QStringLiteral("客户单号"),
             bill.partnerNumber > 0 ? QString::number(bill.partnerNumber) : QString());
-    setText(header, QStringLiteral("日期"), bill.billDate.date().toString(QStringLiteral("yyyy-MM-dd")));
+    setText(header, QStringLiteral("日期"), Platform::dateText(bill.billDate.date()));
     setText(header, QStringLiteral("卡号"), bill.cardNumber);
     setText(header, QStringLiteral("仓库"), bill.warehouse);
     setText(header, QStringLiteral("人民币大写"), AmountInWords(bill.total));

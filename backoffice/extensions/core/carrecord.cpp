@@ -1,5 +1,7 @@
 #include "backoffice/extensions/core/carrecord.h"
 
+#include "platform/dataset/datetext.h"
+
 #include <QDateTime>
 
 namespace Kavrel {
@@ -71,7 +73,7 @@ QDate NoCarDate() {
 }
 
 QDate CarDate(const QVariant& stored) {
-    const QDate day = stored.toDateTime().date();
+    const QDate day = Platform::momentOf(stored).date();
     return day.isValid() ? day : NoCarDate();
 }
 

@@ -3,6 +3,7 @@
 #include "backoffice/bills/core/printheader.h"
 #include "backoffice/inquiries/core/tradedetail.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datetext.h"
 #include "platform/dataset/declarefields.h"
 #include "platform/dataset/formatfloat.h"
 #include "rules/bills/discountshare.h"
@@ -16,7 +17,7 @@ using namespace Qt::StringLiterals;
 Platform::BoundQuery GoodsRankingLinesQuery(const QDate& from, const QDate& to) {
     return {u"Select 名称, 编号, 单据类型, 数量, 单价, 折扣, 毛利, 优惠分摊 from "_s +
                 Rules::historyWithDiscountShares(u"s"_s) + u" order by 名称"_s,
-            {from.toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s, to.toString(u"yyyy-MM-dd"_s) + u" 23:59:59"_s}};
+            {Platform::dayStartText(from), Platform::dayEndText(to)}};
 }
 
 QList<RankingLine> RankingLines(Platform::ClientDataSet& lines) {

@@ -1,6 +1,7 @@
 #include "backoffice/inquiries/core/inquiryquery.h"
 
 #include "backoffice/masterdata/core/searchquery.h"
+#include "platform/dataset/datetext.h"
 
 namespace Kavrel {
 
@@ -53,7 +54,7 @@ std::optional<GoodsKind> goodsKindFor(const QString& item) {
 
 DayRange wholeDays(const QDate& first, const QDate& last) {
     // A bill stored at midnight carries its date alone, which sorts before "yyyy-MM-dd 00:00:00".
-    return {first.toString(u"yyyy-MM-dd"_s), last.toString(u"yyyy-MM-dd"_s) + u" 23:59:59"_s};
+    return {Platform::dateText(first), Platform::dayEndText(last)};
 }
 
 Platform::BoundQuery inquiryQuery(const QString& table, const InquiryFilter& filter) {

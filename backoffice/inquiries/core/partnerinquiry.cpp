@@ -1,6 +1,7 @@
 #include "backoffice/inquiries/core/partnerinquiry.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datetext.h"
 #include "platform/dataset/declarefields.h"
 #include "platform/dataset/formatfloat.h"
 
@@ -9,9 +10,8 @@ namespace Kavrel {
 using namespace Qt::StringLiterals;
 
 Platform::BoundQuery PartnerInquiryQuery(const QDate& from, const QDate& to, const QString& partner) {
-    Platform::BoundQuery query{
-        u"Select * from kehuchaxin where 日期 >= ? and 日期 <= ?"_s,
-        {from.toString(u"yyyy-MM-dd"_s), to.toString(u"yyyy-MM-dd"_s) + u" 23:59:59"_s}};
+    Platform::BoundQuery query{u"Select * from kehuchaxin where 日期 >= ? and 日期 <= ?"_s,
+                               {Platform::dateText(from), Platform::dayEndText(to)}};
     if (!partner.trimmed().isEmpty()) {
         query.sql += u" and 往来单位 = ?"_s;
         query.values << partner;

@@ -1,6 +1,7 @@
 #include "backoffice/inquiries/core/periodsummary.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datetext.h"
 #include "rules/providers/catalogue.h"
 
 namespace Kavrel {
@@ -63,11 +64,11 @@ const PeriodSummaryMode& periodSummaryMode(int code) {
 }
 
 QString rangeStartText(const QDate& day) {
-    return day.toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s;
+    return Platform::dayStartText(day);
 }
 
 QString rangeEndText(const QDate& day) {
-    return day.toString(u"yyyy-MM-dd"_s) + u" 23:59:59"_s;
+    return Platform::dayEndText(day);
 }
 
 void DeclareProcedureParams(ClientDataSet& call, const QStringList& inputs) {

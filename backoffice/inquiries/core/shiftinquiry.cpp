@@ -1,6 +1,7 @@
 #include "backoffice/inquiries/core/shiftinquiry.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datetext.h"
 #include "platform/dataset/formatfloat.h"
 #include "rules/bills/shiftfigures.h"
 
@@ -18,8 +19,7 @@ const QString kMoney = u"0.00"_s;
 // The range of whole days and, when one is typed, the cashier.
 BoundQuery shiftCondition(const ShiftSearch& search) {
     BoundQuery where{u" where 结束时间 >= ? and 结束时间 <= ?"_s,
-                     {search.from.toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s,
-                      search.to.toString(u"yyyy-MM-dd"_s) + u" 23:59:59"_s}};
+                     {Platform::dayStartText(search.from), Platform::dayEndText(search.to)}};
     if (search.filterColumn == u"操作员"_s && !search.cashier.isEmpty()) {
         where.sql += u" and 操作员 = ?"_s;
         where.values << search.cashier;
@@ -28,7 +28,7 @@ BoundQuery shiftCondition(const ShiftSearch& search) {
 }
 
 QString momentText(const QDateTime& moment) {
-    return moment.toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    return Platform::dateTimeText(moment);
 }
 
 Param shiftText(const char* name, const QString& value) {

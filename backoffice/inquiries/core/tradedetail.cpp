@@ -1,6 +1,7 @@
 #include "backoffice/inquiries/core/tradedetail.h"
 
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datetext.h"
 #include "rules/bills/linearithmetic.h"
 
 namespace Kavrel {
@@ -50,8 +51,7 @@ QStringList tradeDetailKeys(const TradeDetailConfig& config) {
 
 BoundQuery tradeDetailQuery(const TradeDetailConfig& config, const TradeDetailSearch& search) {
     BoundQuery query{u"Select * from shanchaxin where 单据类型 = ? and 日期 >= ? and 日期 <= ?"_s,
-                     {config.billType, search.from.toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s,
-                      search.to.toString(u"yyyy-MM-dd"_s) + u" 23:59:59"_s}};
+                     {config.billType, Platform::dayStartText(search.from), Platform::dayEndText(search.to)}};
     if (search.text.trimmed().isEmpty())
         return query;
     for (const tradedetail::KeyCondition& key : tradedetail::keyConditions(config)) {

@@ -2,9 +2,9 @@
 
 #include "backoffice/shell/serverdataset.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datetext.h"
 #include "platform/ui/closewindow.h"
 #include "platform/ui/dbgrid.h"
-#include "platform/ui/formats.h"
 #include "platform/ui/namedcontrols.h"
 
 #include <QDateTimeEdit>

@@ -5,6 +5,7 @@
 #include "backoffice/shell/pinyin.h"
 #include "platform/dataset/blanks.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datetext.h"
 #include "platform/dataset/numbertext.h"
 #include "platform/dataset/viewonly.h"
 #include "platform/remote/declaredwidth.h"
@@ -218,7 +219,7 @@ QString RecordInputBox::InputText(const QString& field) const {
     if (auto* box = qobject_cast<QComboBox*>(widget))
         return box->currentText();
     if (auto* date = qobject_cast<DateBox*>(widget))
-        return date->value().toString(Qt::ISODate);
+        return Platform::dateText(date->value());
     return QString();
 }
 
@@ -229,7 +230,7 @@ void RecordInputBox::SetInputText(const QString& field, const QString& text) {
     else if (auto* box = qobject_cast<QComboBox*>(widget))
         box->setEditText(text);
     else if (auto* date = qobject_cast<DateBox*>(widget))
-        date->setValue(QDate::fromString(text.left(10), Qt::ISODate));
+        date->setValue(Platform::parseDateTimeText(text).date());
 }
 
 QString RecordInputBox::EnteredText(const QString& field) const {
@@ -253,7 +254,7 @@ QVariant RecordInputBox::StoredValue(const BoxInput& input, const QString& text)
         return ReadNumberText(text).value;
     case InputKind::Date: {
         // A repayment date is a day: no time of day travels with it. An empty box stores none.
-        const QDate date = QDate::fromString(text, Qt::ISODate);
+        const QDate date = Platform::parseDateTimeText(text).date();
         return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant();
     }
     case InputKind::Text:
@@ -265,7 +266,7 @@ QVariant RecordInputBox::StoredValue(const BoxInput& input, const QString& text)
 
 QString RecordInputBox::ShownText(const BoxInput& input, const Field& field) const {
     if (input.kind == InputKind::Date)
-        return field.IsNull() ? QString() : field.AsDateTime().date().toString(Qt::ISODate);
+        return field.IsNull() ? QString() : Platform::dateText(field.AsDateTime().date());
     if (input.kind == InputKind::Number) {
         if (field.IsNull())
             return input.emptyIsNothing ? QString() : QStringLiteral("0");

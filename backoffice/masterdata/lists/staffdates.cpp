@@ -1,6 +1,6 @@
 #include "backoffice/masterdata/lists/staffdates.h"
 
-#include "platform/ui/formats.h"
+#include "platform/dataset/datetext.h"
 
 namespace Kavrel {
 
@@ -15,17 +15,9 @@ QString StaffDateText(const QDateTime& value, bool touched) {
 std::optional<QDateTime> ReadStaffDate(const QVariant& stored) {
     if (stored.isNull())
         return std::nullopt;
-    if (stored.metaType().id() == QMetaType::QDateTime) {
-        const QDateTime value = stored.toDateTime();
-        return value.isValid() ? std::optional(value) : std::nullopt;
-    }
-    const QString text = stored.toString().trimmed();
-    for (const QString& format : {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd")}) {
-        const QDateTime value = QDateTime::fromString(text, format);
-        if (value.isValid())
-            return value;
-    }
-    return std::nullopt;
+    const bool moment = stored.typeId() == QMetaType::QDateTime || stored.typeId() == QMetaType::QDate;
+    const QDateTime value = Platform::momentOf(moment ? stored : QVariant(stored.toString()));
+    return value.isValid() ? std::optional(value) : std::nullopt;
 }
 
 } // namespace Kavrel

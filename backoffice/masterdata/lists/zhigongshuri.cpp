@@ -2,6 +2,7 @@
 
 #include "backoffice/masterdata/lists/staffdates.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datetext.h"
 #include "rules/providers/catalogue.h"
 
 #include <QDateEdit>
@@ -96,7 +97,8 @@ QVariant TForm27::StoredValue(const BoxInput& input, const QString& text) const 
     // An untouched picker keeps what the row holds: nothing for a new row.
     if (!m_touchedDates.contains(input.field))
         return List().FieldByName(input.field)->Value();
-    const QString stored = StaffDateText(QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0)), true);
+    const QString stored =
+        StaffDateText(QDateTime(Platform::parseDateTimeText(text).date(), QTime(0, 0)), true);
     return stored.isEmpty() ? QVariant() : QVariant(stored);
 }
 
@@ -104,7 +106,7 @@ QString TForm27::ShownText(const BoxInput& input, const Platform::Field& field) 
     if (!IsDate(input))
         return RecordInputBox::ShownText(input, field);
     const std::optional<QDateTime> date = ReadStaffDate(field.Value());
-    return date ? date->date().toString(Qt::ISODate) : QString();
+    return date ? Platform::dateText(date->date()) : QString();
 }
 
 } // namespace Kavrel

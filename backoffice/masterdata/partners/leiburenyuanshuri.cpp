@@ -4,6 +4,7 @@
 #include "backoffice/masterdata/core/priceclass.h"
 #include "backoffice/masterdata/partners/partnerinputs.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datetext.h"
 #include "rules/membership/retailcustomer.h"
 #include "rules/providers/catalogue.h"
 
@@ -42,13 +43,9 @@ RecordBoxConfig CustomerBoxConfig(std::function<QStringList()> salesmen) {
     BoxInput credit{u"信用额度"_s, u"信用额度"_s, InputKind::Number, {}, u"0"_s, true};
     // A new customer is due today unless the clerk gives a date: the overdue list then names him once he
     // owes. A customer stored without a date shows none.
-    BoxInput deadline{u"收款期限"_s,
-                      u"huankuanriqi"_s,
-                      InputKind::Date,
-                      {},
-                      QDate::currentDate().toString(Qt::ISODate),
-                      true,
-                      false};
+    BoxInput deadline{
+        u"收款期限"_s, u"huankuanriqi"_s, InputKind::Date, {}, Platform::dateText(QDate::currentDate()), true,
+        false};
     config.inputs = PartnerInputs(u"编号"_s, u"姓名"_s, u"电话"_s);
     config.inputs.insert(kAfterBankInput, salesman);
     config.inputs << priceClass << discount << credit << deadline;

@@ -1,6 +1,7 @@
 #include "backoffice/settlement/core/accountledger.h"
 
 #include "platform/dataset/dataerror.h"
+#include "platform/dataset/datetext.h"
 #include "rules/bills/dayrange.h"
 #include "rules/providers/catalogue.h"
 
@@ -66,13 +67,8 @@ BoundQuery LedgerNameQuery(const AccountLedger& ledger, const QString& name) {
 }
 
 std::optional<QDate> LedgerDay(const QString& dateText) {
-    const QString text = dateText.trimmed();
-    for (const QString& format : {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd")}) {
-        const QDateTime moment = QDateTime::fromString(text, format);
-        if (moment.isValid())
-            return moment.date();
-    }
-    return std::nullopt;
+    const QDateTime moment = Platform::parseDateTimeText(dateText);
+    return moment.isValid() ? std::optional(moment.date()) : std::nullopt;
 }
 
 std::optional<LedgerDays> LedgerSpan(const QStringList& dateTexts) {

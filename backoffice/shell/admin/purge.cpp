@@ -2,6 +2,7 @@
 
 #include "platform/dataset/appserver.h"
 #include "platform/dataset/dataerror.h"
+#include "platform/dataset/datetext.h"
 #include "platform/remote/clienttransaction.h"
 #include "rules/providers/catalogue.h"
 
@@ -26,8 +27,8 @@ qint64 PurgeRows(Platform::AppServer& server, const QStringList& tables, const Q
             throw Platform::DataError(u"不能删除表 %1 的数据"_s.arg(table));
     }
     const QList<Platform::Param> range{
-        {QString(), Platform::FieldType::Text, from.toString(u"yyyy-MM-dd"_s)},
-        {QString(), Platform::FieldType::Text, to.toString(u"yyyy-MM-dd"_s) + u" 23:59:59"_s},
+        {QString(), Platform::FieldType::Text, Platform::dateText(from)},
+        {QString(), Platform::FieldType::Text, Platform::dayEndText(to)},
     };
     qint64 deleted = 0;
     Platform::ClientTransaction transaction(server);
