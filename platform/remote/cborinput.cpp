@@ -2,6 +2,7 @@
 
 #include "platform/dataset/dataerror.h"
 
+#include <QVarLengthArray>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
@@ -228,20 +229,26 @@ void CborInput::skip() {
         return;
     }
     case Kind::Array:
-        array([&] { skip(); });
-        return;
     case Kind::Map:
-        container(5, [&] {
-            skip();
-            skip();
-        });
-        return;
     case Kind::Tag:
-        if (++m_depth > kMaxDepth)
-            fail();
-        readHead();
-        skip();
-        --m_depth;
+        if (m_depth >= kMaxDepth) {
+            m_nestedTooDeep = true;
+            skipDeep();
+            return;
+        }
+        if (kind() == Kind::Array) {
+            array([&] { skip(); });
+        } else if (kind() == Kind::Map) {
+            container(5, [&] {
+                skip();
+                skip();
+            });
+        } else {
+            ++m_depth;
+            readHead();
+            skip();
+            --m_depth;
+        }
         return;
     case Kind::Break:
         fail();
@@ -250,6 +257,91 @@ void CborInput::skip() {
         return;
     default:
         readHead();
+    }
+}
+
+// One item passed over without recursion, in memory that does not grow with its depth as such: open
+// containers of definite length that follow one another are one run of the items still to come in them
+// (they are passed over in order whatever container holds them), and indefinite ones one run of how many
+// are open. Only a change between the two kinds adds a run, and each run stands for bytes still to come,
+// so the runs are bounded by the item's size; a bound of their own keeps even that small.
+void CborInput::skipDeep() {
+    struct Run {
+        quint64 count;
+        bool indefinite;
+    };
+    constexpr qsizetype kMaxRuns = 1 << 16;
+    QVarLengthArray<Run, 64> runs;
+    runs.append(Run{1, false});
+    const auto more = [&](quint64 items) {
+        if (items == 0)
+            return;
+        // Each item takes at least a byte of what is left.
+        const quint64 pending = !runs.isEmpty() && !runs.last().indefinite ? runs.last().count : 0;
+        if (items > quint64(m_end - m_p) || pending + items > quint64(m_end - m_p))
+            fail();
+        if (pending > 0)
+            runs.last().count += items;
+        else if (runs.size() < kMaxRuns)
+            runs.append(Run{items, false});
+        else
+            fail();
+    };
+    while (!runs.isEmpty()) {
+        Run& run = runs.last();
+        if (run.indefinite) {
+            if (kind() == Kind::Break) {
+                ++m_p;
+                if (--run.count == 0)
+                    runs.removeLast();
+                continue;
+            }
+        } else if (--run.count == 0) {
+            runs.removeLast();
+        }
+        const Head h = readHead();
+        switch (h.major) {
+        case 2:
+        case 3:
+            if (!h.indefinite) {
+                if (h.value > quint64(m_end - m_p))
+                    fail();
+                m_p += h.value;
+                break;
+            }
+            while (kind() != Kind::Break) {
+                const Head chunk = readHead();
+                if (chunk.major != h.major || chunk.indefinite || chunk.value > quint64(m_end - m_p))
+                    fail();
+                m_p += chunk.value;
+            }
+            ++m_p;
+            break;
+        case 4:
+        case 5:
+            if (h.indefinite) {
+                if (!runs.isEmpty() && runs.last().indefinite)
+                    ++runs.last().count;
+                else if (runs.size() < kMaxRuns)
+                    runs.append(Run{1, true});
+                else
+                    fail();
+            } else {
+                if (h.value > quint64(m_end - m_p))
+                    fail();
+                more(h.major == 5 ? h.value * 2 : h.value);
+            }
+            break;
+        case 6:
+            more(1); // the tagged item
+            break;
+        case 7:
+            if (h.indefinite)
+                fail(); // a break where an item belongs
+            break;
+        default:
+            break;
+        }
     }
 }
 

@@ -59,7 +59,13 @@ public:
     quint64 tag(); // the number of a tag; the tagged item follows
     // A null, bool, integer, float, text or bytes as a QVariant (undefined and other simple values: null).
     QVariant value();
-    void skip(); // one whole item, containers with all they hold
+    // One whole item, containers with all they hold, however deep: what lies deeper than kMaxDepth is
+    // passed over without being read, and marks the input nestedTooDeep() instead of failing, so that a
+    // request nested too deep is refused with its id rather than cut off.
+    void skip();
+    // Whether an item passed over lay deeper than kMaxDepth levels.
+    bool nestedTooDeep() const { return m_nestedTooDeep; }
+    static constexpr int kMaxDepth = 64;
 
     // Calls item() for each element of an array, or entry(key) for each key of a map with text keys;
     // item and entry read (or skip) exactly one item each.
@@ -143,11 +149,12 @@ private:
         --m_depth;
     }
 
-    static constexpr int kMaxDepth = 64;
+    void skipDeep();
     const char* m_p;
     const char* m_end;
     QString m_failure;
     int m_depth = 0;
+    bool m_nestedTooDeep = false;
 };
 
 } // namespace Platform::Wire

@@ -18,6 +18,7 @@ public:
 
     // The bytes written so far; the writer starts again empty.
     QByteArray take();
+    qsizetype size() const { return m_at - m_begin; }
 
     void null() { putByte(char(0xf6)); }
     void boolean(bool b) { putByte(char(b ? 0xf5 : 0xf4)); }

@@ -370,12 +370,18 @@ private:
 // The parts of an answer that are lists of values, field definitions or parameters.
 class Reader : public CborInput {
 public:
-    Reader(QByteArrayView bytes, const QString& failure) : CborInput(bytes, failure) {}
+    // valueLimit: how many values, parameters, fields, changes and requests the message may hold in all
+    // (-1: no limit); one more fails the read of its key.
+    Reader(QByteArrayView bytes, const QString& failure, qint64 valueLimit = -1)
+        : CborInput(bytes, failure), m_valueLimit(valueLimit) {}
 
     QVariantList values() {
         QVariantList list;
         reserveFor(list);
-        array([&] { list.append(element()); });
+        array([&] {
+            counted();
+            list.append(element());
+        });
         return list;
     }
     // A plain value, or inside a batch's requests an EarlierValue.
@@ -399,6 +405,7 @@ public:
         QList<FieldDef> list;
         reserveFor(list);
         array([&] {
+            counted();
             FieldDef& f = list.emplace_back();
             map([&](QByteArrayView key) {
                 if (isKey(key, "name"))
@@ -417,6 +424,7 @@ public:
         QList<Param> list;
         reserveFor(list);
         array([&] {
+            counted();
             Param& p = list.emplace_back();
             if (kind() == Kind::Map) {
                 map([&](QByteArrayView key) {
@@ -441,9 +449,22 @@ protected:
     // Room for the elements of the array that starts here, as many as its head says and its bytes can hold:
     // only for lists that take every element, so that a list grows no larger than its elements make it.
     template <typename T> void reserveFor(QList<T>& list) {
-        if (const qint64 length = containerLength(); length > 0)
+        qint64 length = containerLength();
+        if (m_valueLimit >= 0)
+            length = std::min(length, m_valueLimit - m_values);
+        if (length > 0)
             list.reserve(length);
     }
+
+    // One more value read: past the limit, the read fails (and the key's value is passed over).
+    void counted() {
+        if (m_valueLimit >= 0 && ++m_values > m_valueLimit) {
+            m_tooManyValues = true;
+            fail();
+        }
+    }
+    bool tooManyValues() const { return m_tooManyValues; }
+    qint64 valueLimit() const { return m_valueLimit; }
 
     // A text that recurs in a message, as a parameter's or field's name does in each request of a batch:
     // equal bytes share one QString while the message is read.
@@ -475,6 +496,9 @@ private:
     }
 
     SharedTexts m_texts;
+    qint64 m_valueLimit = -1;
+    qint64 m_values = 0;
+    bool m_tooManyValues = false;
 };
 
 // A request as another program may send it: keys in any order, unknown keys passed over, null standing
@@ -484,12 +508,18 @@ private:
 class RequestReader : public Reader {
 public:
     explicit RequestReader(QByteArrayView body)
-        : Reader(body, QStringLiteral("请求格式错误: 不是完整的 CBOR 映射")) {}
+        : Reader(body, QStringLiteral("请求格式错误: 不是完整的 CBOR 映射"), kMaxRequestValues) {}
 
     Request read(qint64* id) {
         Request r = request(id);
         if (!atEnd())
             fail();
+        // The depth is the real cause of whatever else went wrong in the part nested too deep.
+        if (nestedTooDeep())
+            malformed(QStringLiteral("嵌套超过 %1 层").arg(kMaxDepth));
+        if (tooManyValues())
+            malformed(QStringLiteral("一个请求最多含 %1 个值 (参数、字段、修改、值), 这个请求超出了上限")
+                          .arg(valueLimit()));
         if (!m_problem.isEmpty())
             malformed(m_problem);
         return r;
@@ -593,6 +623,7 @@ private:
                 skip();
                 return;
             }
+            counted();
             list.append(request(nullptr));
         });
         return list;
@@ -637,6 +668,7 @@ private:
                 skip();
                 return;
             }
+            counted();
             Change c;
             std::optional<ChangeKind> changeKind;
             bool named = false;
@@ -686,6 +718,16 @@ RowEncoder::RowEncoder() {
 
 void RowEncoder::add(const QVariant& value) {
     writeValue(m_writer, value);
+}
+
+void RowEncoder::tooLarge() {
+    throw DataError(answerTooLargeMessage());
+}
+
+QString answerTooLargeMessage() {
+    return QStringLiteral("查询结果超过 %1 MiB (客户端能接收的一条消息的上限), 没有发送: 请加条件或 LIMIT "
+                          "缩小查询的范围")
+        .arg(kMaxFrameSize / (1024 * 1024));
 }
 
 QByteArray RowEncoder::finish() {
@@ -871,7 +913,7 @@ Response decodeResponse(const QByteArray& body) {
         else
             in.skip();
     });
-    if (!in.atEnd())
+    if (!in.atEnd() || in.nestedTooDeep())
         in.fail();
     r.fieldsLeftOut = r.fieldsId != 0 && !fields;
     if (!r.ok && r.error.isEmpty())

@@ -4,6 +4,7 @@
 
 #include "platform/dataset/datapacket.h"
 #include "platform/remote/cboroutput.h"
+#include "platform/remote/wireframe.h"
 
 #include <QByteArrayView>
 #include <QCborMap>
@@ -11,6 +12,11 @@
 #include <optional>
 
 namespace Platform::Wire {
+
+// How many values (placeholder values, parameters, field definitions, changes and their values, a batch's
+// requests) one request may hold in all: as the frame's size bounds its bytes, this bounds what its bytes
+// expand to in memory (a byte of CBOR null is a value of tens of bytes). A request beyond it is refused.
+constexpr qint64 kMaxRequestValues = 1000000;
 
 // The CBOR tag of an EarlierValue, over [read, column]: only in the requests of a batch.
 constexpr quint64 kEarlierValueTag = 40100;
@@ -96,14 +102,23 @@ bool isCborMap(QByteArrayView body);
 class RowEncoder {
 public:
     RowEncoder();
-    void startRow(qsizetype columns) { m_writer.startArray(quint64(columns)); }
+    // Throws DataError (answerTooLargeMessage) once the rows fill a frame: no client would take them.
+    void startRow(qsizetype columns) {
+        if (m_writer.size() > kMaxFrameSize)
+            tooLarge();
+        m_writer.startArray(quint64(columns));
+    }
     void add(const QVariant& value);
     // Values already in their wire form, for readers that take them from the database directly.
     CborOutput& out() { return m_writer; }
     QByteArray finish(); // the CBOR array of all rows
 private:
+    [[noreturn]] static void tooLarge();
     CborOutput m_writer;
 };
+
+// The refusal of an answer larger than a frame may be (the clients refuse such frames): it names the limit.
+QString answerTooLargeMessage();
 
 // The first row of the CBOR array of rows that RowEncoder wrote, empty when there is none.
 QVariantList firstEncodedRow(const QByteArray& encodedRows);

@@ -11,6 +11,7 @@
 #include <QCborStreamWriter>
 #include <QCborValue>
 #include <QTest>
+#include <functional>
 #include <limits>
 
 using namespace Platform;
@@ -159,7 +160,9 @@ private slots:
         QTest::newRow("unclosed array") << QByteArray::fromHex("9f01");
         QTest::newRow("chunk of the wrong kind") << QByteArray::fromHex("7f4161ff");
         QTest::newRow("integer beyond 64-bit signed") << QByteArray::fromHex("3bffffffffffffffff");
-        QTest::newRow("nested too deep") << QByteArray(100, char(0x81)) + QByteArray::fromHex("00");
+        QTest::newRow("nested deep, cut short") << QByteArray(100, char(0x81));
+        QTest::newRow("nested deep, a break in place of an item")
+            << QByteArray(100, char(0x81)) + QByteArray::fromHex("ff");
     }
     void brokenInputIsRefused() {
         QFETCH(QByteArray, bytes);
@@ -174,6 +177,58 @@ private slots:
             QFAIL("read without complaint");
         } catch (const DataError& e) {
             QCOMPARE(e.message(), kBroken);
+        }
+    }
+
+    // Deeper than kMaxDepth, an item is not read (its reader fails), but passed over whole, however it
+    // nests, with the input marked: what follows it is still read.
+    void deepItemsArePassedOverAndMarked_data() {
+        QTest::addColumn<QByteArray>("item");
+        QTest::addColumn<bool>("deep");
+        const int deep = CborInput::kMaxDepth + 1;
+        const auto repeated = [](const char* hex, int times) {
+            return QByteArray::fromHex(hex).repeated(times);
+        };
+        QTest::newRow("arrays at the limit")
+            << repeated("81", CborInput::kMaxDepth - 1) + QByteArray(1, 0) << false;
+        QTest::newRow("arrays") << repeated("81", deep) + QByteArray(1, 0) << true;
+        QTest::newRow("a million arrays") << repeated("81", 1000000) + QByteArray(1, 0) << true;
+        QTest::newRow("indefinite arrays") << repeated("9f", deep) + repeated("ff", deep) << true;
+        QTest::newRow("maps") << repeated("a16178", deep) + QByteArray(1, 0) << true;
+        QTest::newRow("tags") << repeated("c1", deep) + QByteArray(1, 0) << true;
+        // Each array holds the next and a text after it, each indefinite one the next and a break.
+        QTest::newRow("alternating kinds")
+            << repeated("829f", deep) + QByteArray(1, 0) + repeated("ff6178", deep) << true;
+        QTest::newRow("texts in chunks deep down")
+            << repeated("81", deep) + QByteArray::fromHex("7f6161ff") << true;
+    }
+    void deepItemsArePassedOverAndMarked() {
+        QFETCH(QByteArray, item);
+        QFETCH(bool, deep);
+        const QByteArray bytes = QByteArray::fromHex("82") + item + QByteArray::fromHex("182a");
+        CborInput skipped(bytes, kBroken);
+        qint64 after = 0;
+        int at = 0;
+        skipped.array([&] { at++ == 0 ? skipped.skip() : void(after = skipped.integer()); });
+        QVERIFY(skipped.atEnd());
+        QCOMPARE(after, 42);
+        QCOMPARE(skipped.nestedTooDeep(), deep);
+        // A reader that takes the containers a level at a time fails below the limit.
+        const int major = quint8(item[0]) >> 5;
+        if (deep && (major == 4 || major == 5)) {
+            CborInput read(item, kBroken);
+            std::function<void()> level = [&] {
+                if (read.kind() == CborInput::Kind::Array)
+                    read.array(level);
+                else if (read.kind() == CborInput::Kind::Map)
+                    read.entries([&] {
+                        read.skip();
+                        level();
+                    });
+                else
+                    read.skip();
+            };
+            QVERIFY_THROWS_EXCEPTION(DataError, level());
         }
     }
 };

@@ -3,6 +3,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "platform/dataset/earliervalue.h"
+#include "platform/remote/cborinput.h"
 #include "platform/remote/cboroutput.h"
 #include "platform/remote/wireframe.h"
 #include "platform/remote/wiremessage.h"
@@ -503,6 +504,84 @@ private slots:
             QCOMPARE(e.message(), error);
         }
         QCOMPARE(id, 31);
+    }
+
+    // A request nested deeper than the reader reads is refused with its id, wherever the nesting and the
+    // id stand: under a key of the protocol or one it does not know, before or after the id.
+    void deepNestingIsRefusedWithItsId_data() {
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray deep = QByteArray(CborInput::kMaxDepth + 1, char(0x81)) + QByteArray(1, 0);
+        const auto key = [](const char* name) { return QCborValue(QString::fromLatin1(name)).toCbor(); };
+        const QByteArray op = key("op") + key("fetch") + key("provider") + key("DataSetProvider5");
+        const QByteArray id = key("id") + QCborValue(77).toCbor();
+        QTest::newRow("unknown key, id after") << QByteArray("\xa4") + op + key("x") + deep + id;
+        QTest::newRow("unknown key, id before") << QByteArray("\xa4") + id + key("x") + deep + op;
+        QTest::newRow("in params") << QByteArray("\xa4") + op + key("params") + deep + id;
+        QTest::newRow("indefinite, in a batch")
+            << QByteArray("\xa3") + key("op") + key("batch") + key("requests") + QByteArray("\x81\xa1") +
+                   key("y") + QByteArray(200, char(0x9f)) + QByteArray(200, char(0xff)) + id;
+    }
+    void deepNestingIsRefusedWithItsId() {
+        QFETCH(QByteArray, body);
+        QVERIFY(isCborMap(body));
+        qint64 id = 0;
+        try {
+            decodeRequest(body, &id);
+            QFAIL("the request was accepted");
+        } catch (const DataError& e) {
+            QCOMPARE(e.message(), QStringLiteral("请求格式错误: 嵌套超过 64 层"));
+        }
+        QCOMPARE(id, 77);
+    }
+
+    // What a request's bytes expand to is bounded as its bytes are: a request of more values than
+    // kMaxRequestValues, in one list or in all, is refused with its id; one of as many is read.
+    void valuesPerRequestAreBounded_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("accepted");
+        const auto key = [](const char* name) { return QCborValue(QString::fromLatin1(name)).toCbor(); };
+        const auto nulls = [](qint64 count) {
+            CborOutput w;
+            w.startArray(quint64(count));
+            return w.take() + QByteArray(count, char(0xf6));
+        };
+        const QByteArray execute = key("op") + key("execute") + key("provider") + key("DataSetProvider5");
+        const QByteArray id = key("id") + QCborValue(78).toCbor();
+        QTest::newRow("as many as allowed")
+            << QByteArray("\xa4") + execute + key("params") + nulls(kMaxRequestValues) + id << true;
+        QTest::newRow("one more") << QByteArray("\xa4") + id + execute + key("params") +
+                                         nulls(kMaxRequestValues + 1)
+                                  << false;
+        QTest::newRow("thirty million nulls")
+            << QByteArray("\xa4") + execute + key("params") + nulls(30000000) + id << false;
+        // Half in a change's old values, half and one in its new ones.
+        CborOutput change;
+        change.startArray(1);
+        change.startMap(3);
+        change.latin1("kind");
+        change.latin1("modify");
+        const qint64 half = kMaxRequestValues / 2;
+        change.latin1("old");
+        QByteArray changes = change.take() + nulls(half) + key("new") + nulls(half + 1);
+        QTest::newRow("in all") << QByteArray("\xa4") + key("op") + key("apply") + key("provider") +
+                                       key("DataSetProvider5") + id + key("changes") + changes
+                                << false;
+    }
+    void valuesPerRequestAreBounded() {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, accepted);
+        qint64 id = 0;
+        try {
+            const Request r = decodeRequest(body, &id);
+            QVERIFY(accepted);
+            QCOMPARE(r.params.size(), kMaxRequestValues);
+        } catch (const DataError& e) {
+            QVERIFY2(!accepted, qPrintable(e.message()));
+            QCOMPARE(e.message(),
+                     QStringLiteral("请求格式错误: 一个请求最多含 1000000 个值 (参数、字段、修改、值), "
+                                    "这个请求超出了上限"));
+        }
+        QCOMPARE(id, 78);
     }
 };
 
