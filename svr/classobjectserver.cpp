@@ -6,9 +6,7 @@
 namespace Sedran {
 
 bool ClassObjectServer::publish(const QString& name) {
-    QLocalServer::removeServer(name);
-    setSocketOptions(QLocalServer::UserAccessOption);
-    return listen(name);
+    return listen(name); // its user's alone, replacing what a dead server left
 }
 
 void ClassObjectServer::incomingConnection(quintptr descriptor) {

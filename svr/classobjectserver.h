@@ -2,14 +2,14 @@
 // The published class object: a local server on which every connection is one new server object. A
 // connection from a process of another user is closed unanswered.
 
-#include <QLocalServer>
+#include "svr/locallistener.h"
 
 namespace Sedran {
 
-class ClassObjectServer : public QLocalServer {
+class ClassObjectServer : public LocalListener {
     Q_OBJECT
 public:
-    using QLocalServer::QLocalServer;
+    using LocalListener::LocalListener;
 
     // Listens on name, clearing a socket file that a dead server left behind. Call only while holding the
     // single-instance lock.

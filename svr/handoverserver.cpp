@@ -74,9 +74,7 @@ private:
 } // namespace
 
 bool HandoverServer::publish(const QString& path) {
-    QLocalServer::removeServer(path);
-    setSocketOptions(QLocalServer::UserAccessOption);
-    return listen(path);
+    return listen(path); // its user's alone, replacing what a dead server left
 }
 
 void HandoverServer::incomingConnection(quintptr descriptor) {

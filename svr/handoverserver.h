@@ -3,14 +3,14 @@
 // client's hello is answered (platform/comreg/connectionhandover.h), so that the client talks to its session
 // straight. A peer of another user is closed unread, as is a message that is no dispatcher's.
 
-#include <QLocalServer>
+#include "svr/locallistener.h"
 
 namespace Sedran {
 
-class HandoverServer : public QLocalServer {
+class HandoverServer : public LocalListener {
     Q_OBJECT
 public:
-    using QLocalServer::QLocalServer;
+    using LocalListener::LocalListener;
 
     // Listens on path (in the user's private folder), clearing a socket file that a dead server left
     // behind. Call only while holding the single-instance lock.

@@ -25,6 +25,9 @@ ServerSettings ServerSettings::load(const QString& iniPath) {
         ini.value(QStringLiteral("server"), QStringLiteral("statement_timeout")).trimmed().toInt(&isNumber);
     if (isNumber && statement >= 0 && statement <= kMaxStatementTimeoutSeconds)
         settings.statementTimeLimitMs = statement * 1000;
+    const int sessions = ini.value(QStringLiteral("server"), QStringLiteral("max_sessions")).toInt();
+    if (sessions >= 1)
+        settings.maxSessions = sessions;
     const QString root =
         ini.value(QStringLiteral("pictures"), QStringLiteral("root"), QStringLiteral("pictures"));
     // A relative folder lies beside the file (the server runs in the file's folder; sedran-setup need not).

@@ -1,7 +1,7 @@
 #pragma once
-// Sedran's "Server.ini" in the working directory: [server] ip, user, idle_transaction_timeout and
-// statement_timeout, [database] (see DbSettings), and [pictures] root, the folder that picture transfers
-// are confined to.
+// Sedran's "Server.ini" in the working directory: [server] ip, user, idle_transaction_timeout,
+// statement_timeout and max_sessions, [database] (see DbSettings), and [pictures] root, the folder that
+// picture transfers are confined to.
 
 #include "svr/module/sessionhost.h"
 #include "svr/schema/database.h"
@@ -22,6 +22,9 @@ struct ServerSettings {
     // before the server stops it (a query that would never end gives its processor back).
     int statementTimeLimitMs = kStatementTimeLimitMs;
     static constexpr int kMaxStatementTimeoutSeconds = 86400;
+    // [server] max_sessions: how many client connections the server serves at once (0: as many as its
+    // limit of open files leaves room for, sessionlimit.h).
+    int maxSessions = 0;
 
     static QString defaultFile() { return QStringLiteral("Server.ini"); }
     static ServerSettings load(const QString& iniPath = defaultFile());

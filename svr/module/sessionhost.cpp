@@ -1,5 +1,6 @@
 #include "svr/module/sessionhost.h"
 
+#include "svr/module/sessionrefusal.h"
 #include "svr/module/sessionthread.h"
 
 #include <QHash>
@@ -24,6 +25,7 @@ struct SessionHost::Private {
     DbSettings settings;
     int idleTransactionLimitMs = kIdleTransactionLimitMs;
     int statementTimeLimitMs = kStatementTimeLimitMs;
+    SessionLimit limit;
     QList<SessionThread*> sessions;
     Tcomtest::DbHook initHook;
     QHash<QString, Tcomtest::DbHook> afterApply;
@@ -47,11 +49,19 @@ SessionHost::~SessionHost() {
 }
 
 void SessionHost::startLocalSession(quintptr descriptor) {
+    if (full()) {
+        refuseSession(RefusedTransport::Local, qintptr(descriptor), d->limit.refusal, this);
+        return;
+    }
     start(new SessionThread(SessionThread::Transport::Local, qintptr(descriptor), d->settings,
                             nextConnectionName(), d->initHook, d->afterApply, nullptr));
 }
 
 void SessionHost::startTcpSession(qintptr descriptor) {
+    if (full()) {
+        refuseSession(RefusedTransport::Tcp, descriptor, d->limit.refusal, this);
+        return;
+    }
     start(new SessionThread(SessionThread::Transport::Tcp, descriptor, d->settings, nextConnectionName(),
                             d->initHook, d->afterApply, nullptr));
 }
@@ -87,6 +97,14 @@ void SessionHost::setIdleTransactionLimit(int ms) {
 
 void SessionHost::setStatementTimeLimit(int ms) {
     d->statementTimeLimitMs = ms;
+}
+
+void SessionHost::setSessionLimit(const SessionLimit& limit) {
+    d->limit = limit;
+}
+
+bool SessionHost::full() const {
+    return d->limit.maxSessions > 0 && sessionCount() >= d->limit.maxSessions;
 }
 
 void SessionHost::setSessionInitHook(std::function<void(QSqlDatabase&)> hook) {

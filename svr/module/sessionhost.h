@@ -2,6 +2,7 @@
 // Runs the client sessions of the data server: each accepted connection gets its own thread, its own
 // Tcomtest instance and its own database connection, and is served in arrival order until it closes.
 
+#include "svr/module/sessionlimit.h"
 #include "svr/schema/database.h"
 
 #include <QObject>
@@ -36,6 +37,10 @@ public:
     void setIdleTransactionLimit(int ms);
     // For the sessions started from now on (kStatementTimeLimitMs until set; 0: without a limit).
     void setStatementTimeLimit(int ms);
+    // A local or TCP connection beyond limit.maxSessions sessions is refused with limit.refusal
+    // (sessionrefusal.h); a connection the dispatcher hands over is the client that an admitted local
+    // session was started for, and is always served. No limit until set.
+    void setSessionLimit(const SessionLimit& limit);
 
     // Runs on the session's thread right after its connection opened (e.g. creating per-session temp tables).
     void setSessionInitHook(std::function<void(QSqlDatabase&)> hook);
@@ -50,6 +55,7 @@ private:
     struct Private;
     std::unique_ptr<Private> d;
     void start(class SessionThread* session);
+    bool full() const;
 };
 
 } // namespace Sedran

@@ -10,6 +10,7 @@
 #include "svr/execution/widthcheck.h"
 #include "svr/execution/writerturn.h"
 #include "svr/module/catalogue.h"
+#include "svr/module/sessionlimit.h"
 #include "svr/procedures/declaredcolumn.h"
 #include "svr/procedures/factku.h"
 #include "svr/procedures/goodsrows.h"
@@ -133,6 +134,12 @@ void Tcomtest::connectAnew() {
     m_db = openConnection(m_settings, m_connectionName);
     if (!m_db.isOpen()) {
         const QString reason = m_db.lastError().text().trimmed();
+        // Out of descriptors, the settings are not at fault: said as what it is.
+        if (descriptorsRunOut()) {
+            qWarning("sedran: %s: %s (%s)", qPrintable(m_connectionName),
+                     qPrintable(descriptorsRunOutMessage()), qPrintable(reason));
+            throw DataError(descriptorsRunOutMessage());
+        }
         if (m_fault.isEmpty()) {
             m_fault = m_hadConnection
                           ? connectionLostMessage()
