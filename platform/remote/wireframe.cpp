@@ -34,8 +34,16 @@ std::optional<QByteArray> FrameReader::next() {
         m_error = QStringLiteral("消息长度 %1 字节超出上限").arg(length);
         return std::nullopt;
     }
-    if (m_buffer.size() - m_pos - 4 < qsizetype(length))
+    if (m_buffer.size() - m_pos - 4 < qsizetype(length)) {
+        // Room for the whole frame at once, rather than growing by half again as it comes (up to half as
+        // much again as the frame); it is only touched as the frame arrives.
+        if (m_buffer.capacity() - m_pos < 4 + qsizetype(length)) {
+            m_buffer.remove(0, m_pos);
+            m_pos = 0;
+            m_buffer.reserve(4 + qsizetype(length));
+        }
         return std::nullopt;
+    }
     QByteArray body = m_buffer.mid(m_pos + 4, length);
     m_pos += 4 + length;
     if (m_pos > 1024 * 1024 && m_pos * 2 > m_buffer.size()) {

@@ -21,6 +21,8 @@ public:
     // The next complete body, or nothing while it is incomplete or the stream is broken.
     std::optional<QByteArray> next();
     bool broken() const { return !m_error.isEmpty(); }
+    // The bytes held that no complete frame took yet: the start of a frame still coming.
+    qsizetype pending() const { return m_buffer.size() - m_pos; }
     const QString& error() const { return m_error; }
 
 private:

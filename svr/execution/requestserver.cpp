@@ -18,6 +18,7 @@ namespace Platform {
 namespace {
 // The sessions looking for their next request at this moment.
 std::atomic<int> looking{0};
+std::atomic<qint64> unfinished{0};
 
 // What `call` threw, in the words a refusal carries; nothing when it returned.
 template <typename Call> std::optional<QString> failureOf(const Call& call) {
@@ -32,15 +33,51 @@ template <typename Call> std::optional<QString> failureOf(const Call& call) {
 }
 } // namespace
 
+QString unfinishedFramesMessage() {
+    return QStringLiteral(
+               "数据服务器同时接收中的消息已达上限 %1 MiB, 这个连接发来的消息太大, 未能接收, 连接已断开: "
+               "请稍后再试")
+        .arg(kUnfinishedFramesBudget / (1024 * 1024));
+}
+
+qint64 unfinishedFrameBytes() {
+    return unfinished.load();
+}
+
 RequestServer::RequestServer(QIODevice* device, Wire::RequestHandler* handler, QObject* parent)
     : QObject(parent), m_device(device), m_handler(handler), m_reader(std::make_unique<Wire::FrameReader>()),
       m_silence(new QTimer(this)) {
     connect(device, &QIODevice::readyRead, this, &RequestServer::serve);
+    // Once the client has read enough of what it was sent, its requests are served again.
+    connect(device, &QIODevice::bytesWritten, this, [this] {
+        if (!clientBehind() && (m_reader->pending() > 0 || m_device->bytesAvailable() > 0))
+            serve();
+    });
+    if (auto* tcp = qobject_cast<QAbstractSocket*>(device))
+        tcp->setReadBufferSize(kSocketReadBuffer);
+    else if (auto* local = qobject_cast<QLocalSocket*>(device))
+        local->setReadBufferSize(kSocketReadBuffer);
     m_silence->setSingleShot(true);
     connect(m_silence, &QTimer::timeout, this, &RequestServer::silenceEnded);
 }
 
-RequestServer::~RequestServer() = default;
+RequestServer::~RequestServer() {
+    unfinished -= m_unfinishedHeld;
+}
+
+bool RequestServer::clientBehind() const {
+    return m_device->bytesToWrite() > kUnsentAnswersBudget;
+}
+
+bool RequestServer::holdUnfinished() {
+    const qint64 held = m_reader->pending();
+    const qint64 more = held - m_unfinishedHeld;
+    if (more > 0 && held > kSmallFrameBytes && unfinished.load() + more > kUnfinishedFramesBudget)
+        return false;
+    unfinished += more;
+    m_unfinishedHeld = held;
+    return true;
+}
 
 void RequestServer::serveFrom(const QByteArray& readBefore) {
     m_reader->append(readBefore);
@@ -49,7 +86,7 @@ void RequestServer::serveFrom(const QByteArray& readBefore) {
 
 void RequestServer::serve() {
     // Looking for the next request below reads the socket, which signals it again: the loop serves that.
-    if (m_serving)
+    if (m_serving || clientBehind())
         return;
     m_serving = true;
     m_silence->stop();
@@ -66,7 +103,7 @@ void RequestServer::serve() {
         if (looking.fetch_add(1) < lookingAtOnce)
             lookWithoutSleeping(*m_device, [this] { return m_device->bytesAvailable() > 0; });
         looking.fetch_sub(1);
-        if (m_device->bytesAvailable() == 0)
+        if (m_device->bytesAvailable() == 0 || clientBehind())
             return;
     }
 }
@@ -80,18 +117,36 @@ bool RequestServer::serveArrived() {
             emit protocolError(QStringLiteral("收到的消息不是有效的 CBOR 映射"));
             return false;
         }
-        m_device->write(Wire::encodeFrame(Wire::encodeResponse(*response, op)));
+        QByteArray encoded = Wire::encodeResponse(*response, op);
+        if (encoded.size() > Wire::kMaxFrameSize)
+            encoded = Wire::encodeResponse(
+                Wire::Response::failure(response->id, Wire::answerTooLargeMessage()), op);
+        m_device->write(Wire::encodeFrame(encoded));
+        // The rest waits, in this reader and in the socket, until the client reads.
+        if (clientBehind())
+            break;
     }
-    // The answers go out now rather than on the event loop's next round, which the client would wait for.
-    if (auto* tcp = qobject_cast<QAbstractSocket*>(m_device))
-        tcp->flush();
-    else if (auto* local = qobject_cast<QLocalSocket*>(m_device))
-        local->flush();
+    if (!holdUnfinished()) {
+        m_device->write(Wire::encodeFrame(
+            Wire::encodeResponse(Wire::Response::failure(0, unfinishedFramesMessage()), Wire::Op::Hello)));
+        flushDevice();
+        emit protocolError(unfinishedFramesMessage());
+        return false;
+    }
+    flushDevice();
     if (m_reader->broken()) {
         emit protocolError(m_reader->error());
         return false;
     }
     return true;
+}
+
+// The answers go out now rather than on the event loop's next round, which the client would wait for.
+void RequestServer::flushDevice() {
+    if (auto* tcp = qobject_cast<QAbstractSocket*>(m_device))
+        tcp->flush();
+    else if (auto* local = qobject_cast<QLocalSocket*>(m_device))
+        local->flush();
 }
 
 void RequestServer::watchSilence() {

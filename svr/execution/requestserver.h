@@ -28,6 +28,20 @@ public:
 };
 } // namespace Wire
 
+// A client that does not read its answers is not read from while more than this of them waits to be sent:
+// its requests wait in its socket, and the answers it left unread stop growing in the server.
+inline constexpr qint64 kUnsentAnswersBudget = 8 * 1024 * 1024;
+// What a socket holds for the server before the server reads it: beyond, the sender waits (TCP).
+inline constexpr qint64 kSocketReadBuffer = 1024 * 1024;
+// The bytes of frames still coming that all connections of the process may hold together (each may
+// hold a frame of up to kSmallFrameBytes whatever the others hold): a connection whose frame would take
+// more is refused with unfinishedFramesMessage and closed.
+inline constexpr qint64 kUnfinishedFramesBudget = 256 * 1024 * 1024;
+inline constexpr qint64 kSmallFrameBytes = 1024 * 1024;
+// The bytes of unfinished frames all connections hold now.
+qint64 unfinishedFrameBytes();
+QString unfinishedFramesMessage();
+
 class RequestServer : public QObject {
     Q_OBJECT
 public:
@@ -47,8 +61,13 @@ signals:
     void protocolError(const QString& message);
 
 private:
-    // False once the peer broke the protocol.
+    // False once the peer broke the protocol or sent more than it may.
     bool serveArrived();
+    // Whether the answers the client has not read yet exceed the budget.
+    bool clientBehind() const;
+    // Counts the start of a frame now held in the process's total; false when it does not fit.
+    bool holdUnfinished();
+    void flushDevice();
     std::optional<Wire::Response> answer(const QByteArray& body, Wire::Op& op);
     // After serving: the silence limit starts while the handler holds something for the client.
     void watchSilence();
@@ -60,6 +79,7 @@ private:
     bool m_serving = false;
     int m_silenceLimitMs = 0;
     QTimer* m_silence;
+    qint64 m_unfinishedHeld = 0; // this connection's part of unfinishedFrameBytes()
 };
 
 } // namespace Platform

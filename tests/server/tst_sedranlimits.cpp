@@ -1,0 +1,449 @@
+// The data server under a crowd and a hostile client, as a process with a limit of open files lowered for
+// it: sessions beyond what its descriptors allow refused with the cause and the request's id while the
+// others are served, and served again once some have left; a request of too many values, answers left
+// unread, unfinished frames and an answer larger than a client takes, each bounded in the resident memory
+// of the process; a request nested too deep refused with its id, the session kept.
+
+#include "platform/comreg/classobject.h"
+#include "platform/remote/cboroutput.h"
+#include "platform/remote/wireframe.h"
+#include "platform/remote/wiremessage.h"
+#include "rules/providers/catalogue.h"
+#include "svr/comtestclass.h"
+#include "svr/execution/requestserver.h"
+#include "svr/module/sessionlimit.h"
+#include "svr/singleinstance.h"
+#include "tests/runner/testentry.h"
+#include "tests/support/databasekind.h"
+#include "tests/support/processguard.h"
+#include "tests/support/tempdatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace Sedran;
+using namespace Platform;
+
+namespace {
+
+// The limit of open files the server runs under: room for sessionsAllowedBy(it) sessions.
+constexpr int kDescriptors = 256;
+
+// The resident memory of a process, in MiB: now, or the most it has held (what passed between two looks
+// included).
+qint64 residentMiB(qint64 pid, const char* which = "VmRSS:") {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(which))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
+    return -1;
+}
+qint64 peakResidentMiB(qint64 pid) {
+    return residentMiB(pid, "VmHWM:");
+}
+
+qint64 openDescriptors(qint64 pid) {
+    return QDir(QStringLiteral("/proc/%1/fd").arg(pid))
+        .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
+        .size();
+}
+
+Wire::Request fetchOf(qint64 id, const QString& sql) {
+    Wire::Request r;
+    r.id = id;
+    r.op = Wire::Op::Fetch;
+    r.provider = Rules::Providers::kAnySql;
+    r.sql = sql;
+    return r;
+}
+
+// Rows of about a hundred bytes each, as many as asked, on either database.
+QString rowsOf(int count) {
+    return QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                          "select i, '%2' from n")
+        .arg(count)
+        .arg(QString(96, u'x'));
+}
+
+// A session spoken to as another program speaks the protocol: frames in, answers read as they come.
+class RawClient {
+public:
+    bool connectTo(const QString& name) {
+        m_socket.connectToServer(name);
+        return m_socket.waitForConnected(10000);
+    }
+    void send(const QByteArray& body) {
+        m_socket.write(Wire::encodeFrame(body));
+        m_socket.flush();
+    }
+    void send(const Wire::Request& request) { send(Wire::encodeRequestBody(request)); }
+    // The next answer, or nothing when none came within the wait (or the connection closed first).
+    std::optional<Wire::Response> answer(int waitMs = 30000) {
+        QElapsedTimer since;
+        since.start();
+        for (;;) {
+            pump();
+            if (const auto body = m_reader.next())
+                return Wire::decodeResponse(*body);
+            if (since.elapsed() > waitMs || m_socket.state() != QLocalSocket::ConnectedState)
+                return std::nullopt;
+            m_socket.waitForReadyRead(200);
+        }
+    }
+    bool closedByServer(int waitMs = 10000) {
+        return QTest::qWaitFor(
+            [&] {
+                m_socket.waitForReadyRead(50);
+                m_socket.readAll();
+                return m_socket.state() == QLocalSocket::UnconnectedState;
+            },
+            waitMs);
+    }
+    bool hello(qint64 id) {
+        Wire::Request r;
+        r.id = id;
+        r.op = Wire::Op::Hello;
+        r.server = QStringLiteral("Sedran.comtest");
+        r.guid = kComtestClsid;
+        send(r);
+        const auto a = answer();
+        return a && a->ok && a->id == id;
+    }
+    QLocalSocket& socket() { return m_socket; }
+    // What arrived, kept for answer(): the socket drops it as it closes.
+    void pump() {
+        if (m_socket.state() == QLocalSocket::ConnectedState)
+            m_reader.append(m_socket.readAll());
+    }
+
+private:
+    QLocalSocket m_socket;
+    Wire::FrameReader m_reader;
+};
+
+} // namespace
+
+class TestSedranLimits : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase_data() { TestSupport::addDatabaseRows(); }
+    void init();
+    void cleanup();
+
+    void sessionsBeyondTheLimitAreRefusedWithTheCause();
+    void aRequestOfTooManyValuesIsRefused();
+    void unreadAnswersStopTheClientsRequests();
+    void unfinishedFramesAreBoundedInAll();
+    void anAnswerLargerThanAClientTakesIsRefused();
+    void deepNestingIsRefusedAndTheSessionKept();
+
+private:
+    bool startServer(int descriptors = kDescriptors);
+    QString classObject() const { return m_name; }
+    std::unique_ptr<RawClient> client(qint64 helloId);
+
+    std::unique_ptr<TestSupport::TempDatabase> m_db;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QProcess> m_server;
+    QString m_suffix;
+    QString m_name;
+    int m_round = 0;
+};
+
+void TestSedranLimits::init() {
+    QFETCH_GLOBAL(DbSettings::Kind, kind);
+    TestSupport::guardStartedPrograms();
+    m_db = TestSupport::TempDatabase::create(kind);
+    m_dir = std::make_unique<QTemporaryDir>();
+    {
+        const DbSettings& s = m_db->settings();
+        QSettings ini(m_dir->filePath(QStringLiteral("Server.ini")), QSettings::IniFormat);
+        if (kind == DbSettings::Kind::Sqlite) {
+            ini.setValue(QStringLiteral("database/file"), s.sqliteFile);
+        } else {
+            ini.setValue(QStringLiteral("database/driver"), QStringLiteral("postgres"));
+            ini.setValue(QStringLiteral("database/host"), s.pgHost);
+            ini.setValue(QStringLiteral("database/port"), s.pgPort);
+            ini.setValue(QStringLiteral("database/name"), s.pgDatabase);
+            ini.setValue(QStringLiteral("database/user"), s.pgUser);
+            ini.setValue(QStringLiteral("database/password"), s.pgPassword);
+        }
+    }
+    m_suffix = QStringLiteral("tst-limits-%1-%2").arg(QCoreApplication::applicationPid()).arg(++m_round);
+    qputenv("KV_LOCAL_NAME_SUFFIX", m_suffix.toUtf8());
+    m_name = Platform::classObjectName(kComtestClsid);
+}
+
+void TestSedranLimits::cleanup() {
+    if (m_server && m_server->state() != QProcess::NotRunning) {
+        m_server->kill();
+        m_server->waitForFinished(5000);
+    }
+    m_server.reset();
+    qunsetenv("KV_LOCAL_NAME_SUFFIX");
+    m_db.reset();
+}
+
+// Started by hand, its limit of open files set in the child before the program runs; a server raises its
+// soft limit to the hard one, so both are set.
+bool TestSedranLimits::startServer(int descriptors) {
+    m_server = std::make_unique<QProcess>();
+    m_server->setWorkingDirectory(m_dir->path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KV_LOCAL_NAME_SUFFIX"), m_suffix);
+    env.insert(QStringLiteral("KV_CLASS_REGISTRY"), m_dir->filePath(QStringLiteral("classes.json")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    m_server->setProcessEnvironment(env);
+    m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_server->setChildProcessModifier([descriptors] {
+        const rlimit limit{rlim_t(descriptors), rlim_t(descriptors)};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    });
+    m_server->start(QStringLiteral(SEDRAN), {});
+    const auto published = [&] {
+        return QFile::exists(QDir::isAbsolutePath(m_name) ? m_name : QDir::temp().filePath(m_name));
+    };
+    return m_server->waitForStarted(5000) &&
+           QTest::qWaitFor([&] { return published() || m_server->state() == QProcess::NotRunning; }, 15000) &&
+           published();
+}
+
+std::unique_ptr<RawClient> TestSedranLimits::client(qint64 helloId) {
+    auto c = std::make_unique<RawClient>();
+    if (!c->connectTo(m_name) || !c->hello(helloId))
+        return nullptr;
+    return c;
+}
+
+// Each client fetches, so that each session holds its database connection too.
+void TestSedranLimits::sessionsBeyondTheLimitAreRefusedWithTheCause() {
+    QVERIFY(startServer());
+    const int allowed = sessionsAllowedBy(kDescriptors);
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < allowed; ++i) {
+        auto c = client(100 + i);
+        QVERIFY2(c, qPrintable(QStringLiteral("client %1").arg(i)));
+        c->send(fetchOf(1, QStringLiteral("select 1")));
+        const auto a = c->answer();
+        QVERIFY(a && a->ok);
+        clients.push_back(std::move(c));
+    }
+    // A crowd beyond them: each refused, under its hello's id, with the cause and what to do.
+    for (int i = 0; i < 3 * allowed; ++i) {
+        RawClient refused;
+        QVERIFY(refused.connectTo(m_name));
+        Wire::Request hello;
+        hello.id = 9000 + i;
+        hello.op = Wire::Op::Hello;
+        refused.send(hello);
+        const auto a = refused.answer();
+        QVERIFY(a);
+        QVERIFY(!a->ok);
+        QCOMPARE(a->id, 9000 + i);
+        QVERIFY2(a->error.contains(QStringLiteral("上限 %1 个").arg(allowed)), qPrintable(a->error));
+        QVERIFY2(a->error.contains(QStringLiteral("打开文件数")) &&
+                     a->error.contains(QStringLiteral("max_sessions")),
+                 qPrintable(a->error));
+        QVERIFY(refused.closedByServer());
+    }
+    QVERIFY2(openDescriptors(m_server->processId()) < kDescriptors,
+             qPrintable(QString::number(openDescriptors(m_server->processId()))));
+    // The sessions it serves go on.
+    for (auto& c : clients) {
+        c->send(fetchOf(2, QStringLiteral("select 2")));
+        const auto a = c->answer();
+        QVERIFY(a && a->ok && a->id == 2);
+    }
+    // Some leave: as many new ones are served, once their sessions have ended.
+    clients.resize(clients.size() - 3);
+    for (int i = 0; i < 3; ++i) {
+        std::unique_ptr<RawClient> next;
+        QVERIFY(QTest::qWaitFor([&] { return (next = client(500 + i)) != nullptr; }, 15000));
+        next->send(fetchOf(3, QStringLiteral("select 3")));
+        const auto a = next->answer();
+        QVERIFY(a && a->ok);
+        clients.push_back(std::move(next));
+    }
+    QCOMPARE(m_server->state(), QProcess::Running);
+}
+
+// 30 MiB of nulls as one request's parameters: refused with its id before they fill the memory (they
+// took 2.3 GB once); the session goes on.
+void TestSedranLimits::aRequestOfTooManyValuesIsRefused() {
+    QVERIFY(startServer());
+    auto c = client(1);
+    QVERIFY(c);
+    const qint64 before = peakResidentMiB(m_server->processId());
+    const qint64 nulls = 32000000;
+    Wire::CborOutput w;
+    w.startMap(5);
+    w.latin1("op");
+    w.latin1("execute");
+    w.latin1("provider");
+    w.text(Rules::Providers::kAnySql);
+    w.latin1("sql");
+    w.latin1("select ?");
+    w.latin1("id");
+    w.integer(77);
+    w.latin1("params");
+    w.startArray(quint64(nulls));
+    c->send(w.take() + QByteArray(nulls, char(0xf6)));
+    const auto refused = c->answer(60000);
+    const qint64 after = peakResidentMiB(m_server->processId());
+    qInfo("peak resident memory before and after the request: %lld MiB, %lld MiB", before, after);
+    QVERIFY(refused);
+    QVERIFY(!refused->ok);
+    QCOMPARE(refused->id, 77);
+    QVERIFY2(refused->error.contains(QString::number(Wire::kMaxRequestValues)), qPrintable(refused->error));
+    QVERIFY2(after - before < 400, qPrintable(QStringLiteral("%1 -> %2 MiB").arg(before).arg(after)));
+    c->send(fetchOf(78, QStringLiteral("select 1")));
+    const auto next = c->answer();
+    QVERIFY(next && next->ok && next->id == 78);
+}
+
+// Sixty answers of some 10 MiB each asked for and not read: the server stops reading the client's
+// requests while what it has not sent exceeds its budget (they grew it by 630 MB once); all come once
+// the client reads.
+void TestSedranLimits::unreadAnswersStopTheClientsRequests() {
+    QVERIFY(startServer());
+    auto c = client(1);
+    QVERIFY(c);
+    const qint64 before = residentMiB(m_server->processId());
+    for (int i = 0; i < 60; ++i)
+        c->send(fetchOf(10 + i, rowsOf(100000)));
+    // Time for the server to answer what it would.
+    QTest::qWait(4000);
+    const qint64 unread = residentMiB(m_server->processId());
+    qInfo("resident memory before and with 60 answers unread: %lld MiB, %lld MiB (peak %lld MiB)", before,
+          unread, peakResidentMiB(m_server->processId()));
+    QVERIFY2(unread - before < 250, qPrintable(QStringLiteral("%1 -> %2 MiB").arg(before).arg(unread)));
+    for (int i = 0; i < 60; ++i) {
+        const auto a = c->answer(60000);
+        QVERIFY(a);
+        QVERIFY2(a->ok, qPrintable(a->error));
+        QCOMPARE(a->id, 10 + i);
+        QCOMPARE(a->packet.rows.size(), 100000);
+    }
+}
+
+// Connections that each send most of a 120 MiB frame and stop: together they hold no more than the
+// server's budget of unfinished frames (each added 155 MB once); those beyond it are refused and closed.
+// Their sender may not read why: its own writes fail first.
+void TestSedranLimits::unfinishedFramesAreBoundedInAll() {
+    QFETCH_GLOBAL(DbSettings::Kind, kind);
+    if (kind != DbSettings::Kind::Sqlite)
+        QSKIP("frames are read before any database is asked");
+    QVERIFY(startServer());
+    const qint64 before = residentMiB(m_server->processId());
+    const int connections = 5;
+    const qint64 frame = 120 * 1024 * 1024;
+    const qint64 sent = 100 * 1024 * 1024;
+    std::vector<std::unique_ptr<RawClient>> clients;
+    std::vector<qint64> written(connections, 0);
+    for (int i = 0; i < connections; ++i) {
+        auto c = std::make_unique<RawClient>();
+        QVERIFY(c->connectTo(m_name));
+        QByteArray start(4, '\0');
+        qToBigEndian(quint32(frame), start.data());
+        c->socket().write(start);
+        clients.push_back(std::move(c));
+    }
+    // A MiB at a time to each while the server takes it, until each sent its part or was closed.
+    const QByteArray chunk(1024 * 1024, char(0xf6));
+    QElapsedTimer since;
+    since.start();
+    for (bool sending = true; sending && since.elapsed() < 60000;) {
+        sending = false;
+        for (int i = 0; i < connections; ++i) {
+            QLocalSocket& socket = clients[size_t(i)]->socket();
+            if (socket.state() != QLocalSocket::ConnectedState || written[size_t(i)] >= sent)
+                continue;
+            sending = true;
+            if (socket.bytesToWrite() < 4 * chunk.size()) {
+                socket.write(chunk);
+                written[size_t(i)] += chunk.size();
+            }
+            socket.waitForBytesWritten(5);
+            clients[size_t(i)]->pump();
+        }
+    }
+    for (auto& c : clients) {
+        if (c->socket().state() == QLocalSocket::ConnectedState)
+            c->socket().waitForBytesWritten(1000);
+        c->pump();
+    }
+    QTest::qWait(500);
+    const qint64 holding = residentMiB(m_server->processId());
+    qInfo("resident memory before and with %d unfinished frames: %lld MiB, %lld MiB", connections, before,
+          holding);
+    QVERIFY2(holding - before < kUnfinishedFramesBudget / (1024 * 1024) + 200,
+             qPrintable(QStringLiteral("%1 -> %2 MiB").arg(before).arg(holding)));
+    // Those beyond the budget are closed: told why when they read it before their own writes failed.
+    int closed = 0;
+    for (auto& c : clients) {
+        if (const auto a = c->answer(1000)) {
+            QVERIFY(!a->ok);
+            QVERIFY2(a->error.contains(QStringLiteral("256 MiB")), qPrintable(a->error));
+        }
+        if (c->socket().state() != QLocalSocket::ConnectedState)
+            ++closed;
+    }
+    QVERIFY2(closed >= connections - int(kUnfinishedFramesBudget / sent),
+             qPrintable(QString::number(closed)));
+    // New clients are served meanwhile.
+    auto next = client(5);
+    QVERIFY(next);
+}
+
+// Rows beyond what a frame may hold (the clients refuse larger frames) are refused naming the limit,
+// not sent; the session goes on.
+void TestSedranLimits::anAnswerLargerThanAClientTakesIsRefused() {
+    QVERIFY(startServer());
+    auto c = client(1);
+    QVERIFY(c);
+    c->send(fetchOf(41, rowsOf(1500000)));
+    const auto a = c->answer(120000);
+    QVERIFY(a);
+    QVERIFY(!a->ok);
+    QCOMPARE(a->id, 41);
+    QVERIFY2(a->error.contains(QStringLiteral("128 MiB")), qPrintable(a->error));
+    c->send(fetchOf(42, rowsOf(10)));
+    const auto next = c->answer();
+    QVERIFY(next && next->ok && next->id == 42);
+    QCOMPARE(next->packet.rows.size(), 10);
+}
+
+// Nested 100 levels deep under a key nobody knows, with the id after it: refused with the id, and the
+// session answers its next request.
+void TestSedranLimits::deepNestingIsRefusedAndTheSessionKept() {
+    QVERIFY(startServer());
+    auto c = client(1);
+    QVERIFY(c);
+    const auto key = [](const char* name) { return QCborValue(QString::fromLatin1(name)).toCbor(); };
+    c->send(QByteArray("\xa4") + key("op") + key("fetch") + key("provider") +
+            QCborValue(Rules::Providers::kAnySql).toCbor() + key("x") + QByteArray(100, char(0x81)) +
+            QByteArray(1, 0) + key("id") + QCborValue(61).toCbor());
+    const auto refused = c->answer();
+    QVERIFY(refused);
+    QVERIFY(!refused->ok);
+    QCOMPARE(refused->id, 61);
+    QVERIFY2(refused->error.contains(QStringLiteral("嵌套")), qPrintable(refused->error));
+    c->send(fetchOf(62, QStringLiteral("select 1")));
+    const auto next = c->answer();
+    QVERIFY(next && next->ok && next->id == 62);
+}
+
+KV_TEST_CORE(TestSedranLimits)
+#include "tst_sedranlimits.moc"
