@@ -4,11 +4,23 @@
 
 #include <QTcpSocket>
 
+#include <algorithm>
+
 namespace Platform {
 
 SocketDispatcher::SocketDispatcher(const DispatcherSettings& settings, QObject* parent)
     : QObject(parent), m_settings(settings), m_activator(settings.activationTimeoutMs) {
     connect(&m_server, &QTcpServer::newConnection, this, &SocketDispatcher::onNewConnection);
+    // Out of descriptors (or memory), QTcpServer stops accepting for good: the connections wait queued
+    // while it backs off, and are taken once clients have left.
+    m_resume.setSingleShot(true);
+    connect(&m_resume, &QTimer::timeout, &m_server, &QTcpServer::resumeAccepting);
+    connect(&m_server, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
+        if (m_backoffMs == 0)
+            qWarning("sockserver: 无法接受客户端的连接 (%s), 稍后重试", qPrintable(m_server.errorString()));
+        m_backoffMs = m_backoffMs == 0 ? kFirstBackoffMs : std::min(2 * m_backoffMs, kLastBackoffMs);
+        m_resume.start(m_backoffMs);
+    });
 }
 
 QString settingsProblem(const DispatcherSettings& settings) {
@@ -45,6 +57,7 @@ bool SocketDispatcher::start(QString* error) {
 }
 
 void SocketDispatcher::onNewConnection() {
+    m_backoffMs = 0;
     while (QTcpSocket* client = m_server.nextPendingConnection()) {
         auto* link = new ClientLink(client, m_settings, m_activator, this);
         ++m_clients;

@@ -6,6 +6,7 @@
 #include "platform/dispatcher/dispatchersettings.h"
 
 #include <QTcpServer>
+#include <QTimer>
 
 namespace Platform {
 
@@ -28,8 +29,14 @@ signals:
 private:
     void onNewConnection();
 
+    // The first wait after a failed accept; each failure in a row doubles it up to the last.
+    static constexpr int kFirstBackoffMs = 20;
+    static constexpr int kLastBackoffMs = 1000;
+
     DispatcherSettings m_settings;
     QTcpServer m_server;
+    QTimer m_resume; // accepting again after a failed accept
+    int m_backoffMs = 0;
     ClassActivator m_activator;
     int m_clients = 0;
 };
