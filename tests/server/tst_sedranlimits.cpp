@@ -5,7 +5,9 @@
 // of the process; a request nested too deep refused with its id, the session kept.
 
 #include "platform/comreg/classobject.h"
+#include "platform/dataset/dataerror.h"
 #include "platform/remote/cboroutput.h"
+#include "platform/remote/socketconnection.h"
 #include "platform/remote/wireframe.h"
 #include "platform/remote/wiremessage.h"
 #include "rules/providers/catalogue.h"
@@ -15,6 +17,7 @@
 #include "svr/singleinstance.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/databasekind.h"
+#include "tests/support/ports.h"
 #include "tests/support/processguard.h"
 #include "tests/support/tempdatabase.h"
 
@@ -143,6 +146,7 @@ private slots:
     void cleanup();
 
     void sessionsBeyondTheLimitAreRefusedWithTheCause();
+    void aClientBeyondTheLimitIsToldThroughTheDispatcher();
     void aRequestOfTooManyValuesIsRefused();
     void unreadAnswersStopTheClientsRequests();
     void unfinishedFramesAreBoundedInAll();
@@ -276,6 +280,53 @@ void TestSedranLimits::sessionsBeyondTheLimitAreRefusedWithTheCause() {
         QVERIFY(a && a->ok);
         clients.push_back(std::move(next));
     }
+    QCOMPARE(m_server->state(), QProcess::Running);
+}
+
+// The system's own clients through the dispatcher: the one beyond the limit fails to connect with the
+// server's words, as the answer to its hello.
+void TestSedranLimits::aClientBeyondTheLimitIsToldThroughTheDispatcher() {
+    QVERIFY(startServer());
+    const quint16 port = TestSupport::listenPort();
+    QProcess dispatcher;
+    dispatcher.setWorkingDirectory(m_dir->path());
+    QProcessEnvironment env = m_server->processEnvironment();
+    env.insert(QStringLiteral("KV_PORT"), QString::number(port));
+    dispatcher.setProcessEnvironment(env);
+    dispatcher.start(QStringLiteral(SOCKSERVER), {});
+    QVERIFY(dispatcher.waitForReadyRead(5000));
+    const auto stop = qScopeGuard([&] {
+        dispatcher.kill();
+        dispatcher.waitForFinished(3000);
+    });
+    const auto open = [&](QString* refusal) {
+        auto c = std::make_unique<TSocketConnection>();
+        c->Port = port;
+        try {
+            c->Open();
+            c->fetch(Rules::Providers::kAnySql, QStringLiteral("select 1"), {});
+        } catch (const DataError& e) {
+            *refusal = e.message();
+            return std::unique_ptr<TSocketConnection>();
+        }
+        return c;
+    };
+    // A client being handed over holds two sessions for a moment: one refused meanwhile connects again.
+    const int allowed = sessionsAllowedBy(kDescriptors);
+    std::vector<std::unique_ptr<TSocketConnection>> clients;
+    QString refusal;
+    for (int i = 0; i < allowed; ++i) {
+        std::unique_ptr<TSocketConnection> c;
+        QVERIFY2(QTest::qWaitFor([&] { return (c = open(&refusal)) != nullptr; }, 10000),
+                 qPrintable(refusal));
+        clients.push_back(std::move(c));
+    }
+    QTest::qWait(1000);
+    QVERIFY(!open(&refusal));
+    QVERIFY2(refusal.contains(QStringLiteral("上限 %1 个").arg(allowed)), qPrintable(refusal));
+    clients.pop_back();
+    std::unique_ptr<TSocketConnection> next;
+    QVERIFY2(QTest::qWaitFor([&] { return (next = open(&refusal)) != nullptr; }, 10000), qPrintable(refusal));
     QCOMPARE(m_server->state(), QProcess::Running);
 }
 
