@@ -3,6 +3,8 @@
 #include <QCborValue>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace Platform::Wire {
 
 QByteArray encodeFrame(const QByteArray& body) {
@@ -36,11 +38,15 @@ std::optional<QByteArray> FrameReader::next() {
     }
     if (m_buffer.size() - m_pos - 4 < qsizetype(length)) {
         // Room for the whole frame at once, rather than growing by half again as it comes (up to half as
-        // much again as the frame); it is only touched as the frame arrives.
-        if (m_buffer.capacity() - m_pos < 4 + qsizetype(length)) {
+        // much again as the frame, and the smaller rooms left behind): once a MiB of a large frame has
+        // come, so that a length alone, which costs a sender nothing, reserves nothing. The room is only
+        // touched as the frame arrives.
+        const qsizetype whole = 4 + qsizetype(length);
+        const qsizetype arrived = m_buffer.size() - m_pos;
+        if (m_buffer.capacity() - m_pos < whole && arrived >= std::min<qsizetype>(whole / 4, 1024 * 1024)) {
             m_buffer.remove(0, m_pos);
             m_pos = 0;
-            m_buffer.reserve(4 + qsizetype(length));
+            m_buffer.reserve(whole);
         }
         return std::nullopt;
     }

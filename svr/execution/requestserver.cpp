@@ -18,6 +18,7 @@ namespace Platform {
 namespace {
 // The sessions looking for their next request at this moment.
 std::atomic<int> looking{0};
+// The bytes of unfinished frames that all connections hold.
 std::atomic<qint64> unfinished{0};
 
 // What `call` threw, in the words a refusal carries; nothing when it returned.
@@ -38,10 +39,6 @@ QString unfinishedFramesMessage() {
                "数据服务器同时接收中的消息已达上限 %1 MiB, 这个连接发来的消息太大, 未能接收, 连接已断开: "
                "请稍后再试")
         .arg(kUnfinishedFramesBudget / (1024 * 1024));
-}
-
-qint64 unfinishedFrameBytes() {
-    return unfinished.load();
 }
 
 RequestServer::RequestServer(QIODevice* device, Wire::RequestHandler* handler, QObject* parent)

@@ -38,8 +38,6 @@ inline constexpr qint64 kSocketReadBuffer = 1024 * 1024;
 // more is refused with unfinishedFramesMessage and closed.
 inline constexpr qint64 kUnfinishedFramesBudget = 256 * 1024 * 1024;
 inline constexpr qint64 kSmallFrameBytes = 1024 * 1024;
-// The bytes of unfinished frames all connections hold now.
-qint64 unfinishedFrameBytes();
 QString unfinishedFramesMessage();
 
 class RequestServer : public QObject {
@@ -79,7 +77,7 @@ private:
     bool m_serving = false;
     int m_silenceLimitMs = 0;
     QTimer* m_silence;
-    qint64 m_unfinishedHeld = 0; // this connection's part of unfinishedFrameBytes()
+    qint64 m_unfinishedHeld = 0; // this connection's part of the process's unfinished frames
 };
 
 } // namespace Platform

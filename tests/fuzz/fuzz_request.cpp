@@ -19,11 +19,12 @@ using namespace Platform;
 
 namespace {
 
-// The id of a map with one "id" key holding an integer, as a general CBOR reader sees it.
+// The id of a body that is one map with one "id" key holding an integer, as a general CBOR reader sees it
+// (which reads the first item and says nothing of bytes after it).
 std::optional<qint64> heldId(const QByteArray& body) {
     QCborParserError error;
     const QCborValue value = QCborValue::fromCbor(body, &error);
-    if (error.error != QCborError::NoError || !value.isMap())
+    if (error.error != QCborError::NoError || error.offset != body.size() || !value.isMap())
         return std::nullopt;
     int keys = 0;
     std::optional<qint64> id;
