@@ -4,14 +4,13 @@
 
 #include "platform/dispatcher/socketdispatcher.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/descriptorsusedup.h"
 
 #include <QTcpSocket>
 #include <QtTest>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -31,21 +30,9 @@ private slots:
         const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         QVERIFY(client >= 0);
 
-        rlimit before{};
-        QVERIFY(::getrlimit(RLIMIT_NOFILE, &before) == 0);
-        rlimit lowered = before;
-        lowered.rlim_cur = std::min<rlim_t>(before.rlim_cur, 1024);
-        QVERIFY(::setrlimit(RLIMIT_NOFILE, &lowered) == 0);
-        QList<int> fillers;
-        const auto restore = qScopeGuard([&] {
-            for (int fd : std::as_const(fillers))
-                ::close(fd);
-            ::close(client);
-            ::setrlimit(RLIMIT_NOFILE, &before);
-        });
-        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
-            fillers.append(fd);
-        QCOMPARE(errno, EMFILE);
+        const auto closeClient = qScopeGuard([client] { ::close(client); });
+        DescriptorsUsedUp descriptors;
+        QVERIFY(descriptors.usedUp());
 
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -56,9 +43,7 @@ private slots:
         QCOMPARE(arrived, 0);
 
         // A client link needs a few descriptors of its own (its timer's, the registry's file).
-        for (int fd : std::as_const(fillers))
-            ::close(fd);
-        fillers.clear();
+        descriptors.giveAll();
         QVERIFY(QTest::qWaitFor([&] { return arrived == 1; }, 5000));
         QTcpSocket next;
         next.connectToHost(QHostAddress::LocalHost, dispatcher.port());

@@ -4,13 +4,12 @@
 
 #include "svr/locallistener.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/descriptorsusedup.h"
 
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -54,34 +53,19 @@ private slots:
         const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         QVERIFY(client >= 0);
 
-        rlimit before{};
-        QVERIFY(::getrlimit(RLIMIT_NOFILE, &before) == 0);
-        rlimit lowered = before;
-        lowered.rlim_cur = std::min<rlim_t>(before.rlim_cur, 1024);
-        QVERIFY(::setrlimit(RLIMIT_NOFILE, &lowered) == 0);
-        QList<int> fillers;
-        const auto restore = qScopeGuard([&] {
-            for (int fd : std::as_const(fillers))
-                ::close(fd);
-            ::close(client);
-            ::setrlimit(RLIMIT_NOFILE, &before);
-        });
-        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
-            fillers.append(fd);
-        QCOMPARE(errno, EMFILE);
+        const auto closeClient = qScopeGuard([client] { ::close(client); });
+        DescriptorsUsedUp descriptors;
+        QVERIFY(descriptors.usedUp());
 
         QVERIFY(connectTo(client, path));
         QTest::qWait(300); // the listener tries, fails and tries again meanwhile
         QVERIFY(listener.accepted.isEmpty());
         QVERIFY(listener.isListening());
 
-        for (int i = 0; i < 4; ++i)
-            ::close(fillers.takeLast());
+        descriptors.give(4);
         QVERIFY(QTest::qWaitFor([&] { return listener.accepted.size() == 1; }, 5000));
         // And it goes on accepting.
-        for (int fd : std::as_const(fillers))
-            ::close(fd);
-        fillers.clear();
+        descriptors.giveAll();
         QLocalSocket next;
         next.connectToServer(path);
         QVERIFY(next.waitForConnected(5000));
