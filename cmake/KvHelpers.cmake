@@ -65,7 +65,7 @@ endfunction()
 
 # kv_test_postgres_rerun(<test>... [ONLY <function> AS <name>])
 # Each <test>, a kv_test of the same folder that works on SQLite, runs once more as the test <test>_pg,
-# labelled postgres, with KV_MASTERDATA_KIND=postgres so that it works on the PostgreSQL test cluster
+# labelled postgres, with KV_TEST_DATABASE=postgres so that it works on the PostgreSQL test cluster
 # (tests/masterdata/masterfixture.h): one build serves both runs. With ONLY, the rerun is the test
 # <name> and runs that one test function of <test>.
 function(kv_test_postgres_rerun)
@@ -83,7 +83,7 @@ function(kv_test_postgres_rerun)
                 set_tests_properties(${rerun} PROPERTIES ${property} "${value}")
             endif()
         endforeach()
-        set_property(TEST ${rerun} APPEND PROPERTY ENVIRONMENT KV_MASTERDATA_KIND=postgres)
+        set_property(TEST ${rerun} APPEND PROPERTY ENVIRONMENT KV_TEST_DATABASE=postgres)
         set_property(TEST ${rerun} APPEND PROPERTY LABELS postgres)
     endforeach()
 endfunction()

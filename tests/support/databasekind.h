@@ -11,9 +11,9 @@ Q_DECLARE_METATYPE(Sedran::DbSettings::Kind)
 namespace TestSupport {
 
 // The database of this run of a test that CTest runs on each database (kv_test_postgres_rerun): its _pg
-// run sets KV_MASTERDATA_KIND=postgres and works on the PostgreSQL cluster, the other on SQLite.
+// run sets KV_TEST_DATABASE=postgres and works on the PostgreSQL cluster, the other on SQLite.
 inline Sedran::DbSettings::Kind rerunKind() {
-    return qEnvironmentVariable("KV_MASTERDATA_KIND") == QLatin1String("postgres")
+    return qEnvironmentVariable("KV_TEST_DATABASE") == QLatin1String("postgres")
                ? Sedran::DbSettings::Kind::Postgres
                : Sedran::DbSettings::Kind::Sqlite;
 }
