@@ -2,7 +2,7 @@
 
 #include "backoffice/bills/billprint.h"
 #include "backoffice/bills/core/linepanel.h"
-#include "backoffice/masterdata/common/titleclicksort.h"
+#include "backoffice/listwindows/titleclicksort.h"
 #include "backoffice/shell/columns/columnsettings.h"
 #include "backoffice/shell/iniconfig.h"
 #include "backoffice/shell/kavmain.h"

@@ -4,7 +4,7 @@
 
 #include "backoffice/bills/dangcuancha.h"
 #include "backoffice/bills/linwupin.h"
-#include "backoffice/masterdata/common/titleclicksort.h"
+#include "backoffice/listwindows/titleclicksort.h"
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"

@@ -4,7 +4,7 @@
 
 #include "backoffice/bills/core/partnerbalanceshown.h"
 #include "backoffice/bills/linwupin.h"
-#include "backoffice/masterdata/common/pickmode.h"
+#include "backoffice/listwindows/pickmode.h"
 #include "backoffice/masterdata/core/searchquery.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/serverdataset.h"

@@ -4,7 +4,7 @@
 // the vehicle's picture beside the grid, and a double-click edits the vehicle unless FormModeTag holds
 // 120 (CarPick: the owner and plate go into the bill window).
 
-#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/listwindows/masterlistwindow.h"
 
 class QLabel;
 class QSplitter;

@@ -4,7 +4,7 @@
 // plate is stored once; the thirteen dates read 1899-12-30 until someone sets them; 打开 hands a picture
 // file to the server and keeps its path.
 
-#include "backoffice/masterdata/common/recordinputbox.h"
+#include "backoffice/listwindows/recordinputbox.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "backoffice/extensions/core/feelines.h"
 #include "backoffice/extensions/core/inpatientbill.h"
 #include "backoffice/extensions/inpatientprint.h"
-#include "backoffice/masterdata/common/pickmode.h"
+#include "backoffice/listwindows/pickmode.h"
 #include "backoffice/masterdata/core/columnvalues.h"
 #include "backoffice/shell/columns/zhiduanxianshi.h"
 #include "backoffice/shell/kavmain.h"

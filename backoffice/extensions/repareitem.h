@@ -4,7 +4,7 @@
 // and keeps nothing. The search box, 刷 新 and 字段设置 are there and do nothing; the printout's cross-tab
 // stays empty; closing asks nothing and drops what the server refused.
 
-#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/listwindows/masterlistwindow.h"
 
 namespace Kavrel {
 

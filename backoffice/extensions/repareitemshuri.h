@@ -4,7 +4,7 @@
 // 取消 (or Esc, or the close button) is the way out; 确定[F6], 上一记录 and 下一记录 do nothing, and the box
 // takes no keys of its own.
 
-#include "backoffice/masterdata/common/recordinputbox.h"
+#include "backoffice/listwindows/recordinputbox.h"
 
 namespace Kavrel {
 

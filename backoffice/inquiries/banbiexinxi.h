@@ -3,7 +3,7 @@
 // days, of every cashier or of the one typed, with their seven money sums in the status bar; column
 // settings and a printout.
 
-#include "backoffice/masterdata/common/rangelistwindow.h"
+#include "backoffice/listwindows/rangelistwindow.h"
 
 class QComboBox;
 class QLabel;

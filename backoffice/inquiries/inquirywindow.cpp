@@ -1,8 +1,8 @@
 #include "backoffice/inquiries/inquirywindow.h"
 
 #include "backoffice/inquiries/core/inquiryimport.h"
-#include "backoffice/masterdata/common/gridprintout.h"
-#include "backoffice/masterdata/common/pickmode.h"
+#include "backoffice/listwindows/gridprintout.h"
+#include "backoffice/listwindows/pickmode.h"
 #include "backoffice/shell/columns/columnaliases.h"
 #include "backoffice/shell/columns/columnsettings.h"
 #include "backoffice/shell/columns/zhiduanxianshi.h"

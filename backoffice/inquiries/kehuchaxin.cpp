@@ -1,8 +1,8 @@
 #include "backoffice/inquiries/kehuchaxin.h"
 
 #include "backoffice/inquiries/core/partnerinquiry.h"
-#include "backoffice/masterdata/common/pickmode.h"
-#include "backoffice/masterdata/common/titleclicksort.h"
+#include "backoffice/listwindows/pickmode.h"
+#include "backoffice/listwindows/titleclicksort.h"
 #include "backoffice/shell/columns/columnsettings.h"
 #include "backoffice/shell/columns/zhiduanxianshi.h"
 #include "backoffice/shell/kavmain.h"

@@ -4,7 +4,7 @@
 // eleven totals of the rows listed below the grid; sorting by a column title, column settings (901) and
 // a printout.
 
-#include "backoffice/masterdata/common/rangelistwindow.h"
+#include "backoffice/listwindows/rangelistwindow.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "backoffice/inquiries/core/stockfields.h"
 #include "backoffice/inquiries/core/stockfigures.h"
-#include "backoffice/masterdata/common/titleclicksort.h"
+#include "backoffice/listwindows/titleclicksort.h"
 #include "backoffice/masterdata/pricing/shezhishanxiaxian.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"

@@ -5,7 +5,7 @@
 // windows of the class, one per caption, each act on their own mode only.
 
 #include "backoffice/inquiries/core/periodsummary.h"
-#include "backoffice/masterdata/common/rangelistwindow.h"
+#include "backoffice/listwindows/rangelistwindow.h"
 
 class QLabel;
 

@@ -4,7 +4,7 @@
 #include "backoffice/bills/linwupin.h"
 #include "backoffice/inquiries/core/inquiryfields.h"
 #include "backoffice/inquiries/core/inquirytotals.h"
-#include "backoffice/masterdata/common/sendchanges.h"
+#include "backoffice/listwindows/sendchanges.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"

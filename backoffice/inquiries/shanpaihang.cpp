@@ -1,7 +1,7 @@
 #include "backoffice/inquiries/shanpaihang.h"
 
 #include "backoffice/inquiries/core/goodsranking.h"
-#include "backoffice/masterdata/common/titleclicksort.h"
+#include "backoffice/listwindows/titleclicksort.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"

@@ -4,7 +4,7 @@
 // client in the layout of sppaihang (never stored), the grand totals in the status bar, sorting by a
 // column title and a printout.
 
-#include "backoffice/masterdata/common/rangelistwindow.h"
+#include "backoffice/listwindows/rangelistwindow.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "backoffice/inquiries/stockwindow.h"
 
-#include "backoffice/masterdata/common/gridprintout.h"
+#include "backoffice/listwindows/gridprintout.h"
 #include "backoffice/masterdata/goods/picturepane.h"
 #include "backoffice/shell/columns/columnsettings.h"
 #include "backoffice/shell/columns/zhiduanxianshi.h"

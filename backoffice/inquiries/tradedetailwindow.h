@@ -6,7 +6,7 @@
 // configured for its bill type.
 
 #include "backoffice/inquiries/core/tradedetail.h"
-#include "backoffice/masterdata/common/rangelistwindow.h"
+#include "backoffice/listwindows/rangelistwindow.h"
 
 class QComboBox;
 class QLineEdit;

@@ -5,7 +5,7 @@
 // at creation, and stays in the caption; each window acts on its own mode only.
 
 #include "backoffice/inquiries/core/goodssummary.h"
-#include "backoffice/masterdata/common/rangelistwindow.h"
+#include "backoffice/listwindows/rangelistwindow.h"
 
 class QLabel;
 class QSplitter;

@@ -5,7 +5,7 @@
 // by the bill window's card button (code 128), a double-click or Enter puts the card number into the
 // bill window's card box and closes the list.
 
-#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/listwindows/masterlistwindow.h"
 
 namespace Kavrel {
 

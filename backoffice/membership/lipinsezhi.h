@@ -3,7 +3,7 @@
 // master-list pattern edited in place. 新 增 picks goods from the goods list (code 66), which appends them
 // as gifts; the points window and the quantities are typed into the grid; 保 存 (or 刷 新) sends them.
 
-#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/listwindows/masterlistwindow.h"
 
 namespace Kavrel {
 

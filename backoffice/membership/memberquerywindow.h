@@ -4,7 +4,7 @@
 // (打印), with its column settings (字段设置) and 关闭. A window declares its fields and adds its own
 // search controls to the bar, then calls Start.
 
-#include "backoffice/masterdata/common/gridprintout.h"
+#include "backoffice/listwindows/gridprintout.h"
 #include "backoffice/shell/columns/columnaliases.h"
 
 #include <QWidget>

@@ -3,7 +3,7 @@
 // owe, with their contact data, searched by 编号 or 姓名; its columns follow the settings of
 // "客户欠款追缴表" (字段设置, code 910). It only reads: nothing done in the grid is sent.
 
-#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/listwindows/masterlistwindow.h"
 
 namespace Kavrel {
 

@@ -1,6 +1,6 @@
 #include "backoffice/settlement/shoufuminxi.h"
 
-#include "backoffice/masterdata/common/pickmode.h"
+#include "backoffice/listwindows/pickmode.h"
 #include "backoffice/settlement/core/cashdetail.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/windowregistry.h"

@@ -3,7 +3,7 @@
 // narrowed by texts that the counterpart and the item contain. Receipts and payments come together; only
 // 单据类型 tells them apart.
 
-#include "backoffice/masterdata/common/rangelistwindow.h"
+#include "backoffice/listwindows/rangelistwindow.h"
 
 class QAction;
 class QLabel;

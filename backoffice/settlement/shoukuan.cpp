@@ -1,6 +1,6 @@
 #include "backoffice/settlement/shoukuan.h"
 
-#include "backoffice/masterdata/common/pickmode.h"
+#include "backoffice/listwindows/pickmode.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/windowregistry.h"
 #include "platform/dataset/boundquery.h"

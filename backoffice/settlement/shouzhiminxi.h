@@ -3,7 +3,7 @@
 // narrowed by a text that the item contains. Income and expenses come together; only 单据类型 tells them
 // apart.
 
-#include "backoffice/masterdata/common/rangelistwindow.h"
+#include "backoffice/listwindows/rangelistwindow.h"
 
 class QLabel;
 

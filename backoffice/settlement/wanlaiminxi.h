@@ -3,7 +3,7 @@
 // for 40): the ledger rows of one bill number, or of one partner between two days, read only. Typing or
 // picking a partner's exact name lists all of that partner's rows and spans the range over them.
 
-#include "backoffice/masterdata/common/rangelistwindow.h"
+#include "backoffice/listwindows/rangelistwindow.h"
 #include "backoffice/settlement/core/accountledger.h"
 
 class QLineEdit;

@@ -3,7 +3,7 @@
 
 #include "backoffice/extensions/repareitem.h"
 #include "backoffice/extensions/repareitemshuri.h"
-#include "backoffice/masterdata/common/gridprintout.h"
+#include "backoffice/listwindows/gridprintout.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/report.h"

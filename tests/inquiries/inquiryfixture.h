@@ -3,7 +3,7 @@
 // working in a folder of its own, where the bill window keeps its settings file.
 
 #include "backoffice/inquiries/inquirywindow.h"
-#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/listwindows/masterlistwindow.h"
 #include "backoffice/masterdata/partners/linchu.h"
 #include "backoffice/masterdata/partners/yuangong.h"
 #include "backoffice/shell/windowregistry.h"

@@ -6,7 +6,7 @@
 #include "backoffice/bills/linwupin.h"
 #include "backoffice/inquiries/shanchaxin.h"
 #include "backoffice/inquiries/xiugaidanji.h"
-#include "backoffice/masterdata/common/gridprintout.h"
+#include "backoffice/listwindows/gridprintout.h"
 #include "backoffice/masterdata/partners/yuangong.h"
 #include "backoffice/shell/menu/mainmenu.h"
 #include "backoffice/shell/menu/windowdispatch.h"

@@ -3,7 +3,7 @@
 // lines.
 
 #include "backoffice/inquiries/shanpaihang.h"
-#include "backoffice/masterdata/common/gridprintout.h"
+#include "backoffice/listwindows/gridprintout.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/report.h"

@@ -2,7 +2,7 @@
 // partner typed or picked, the eleven totals of the rows listed, and the title-click sort.
 
 #include "backoffice/inquiries/kehuchaxin.h"
-#include "backoffice/masterdata/common/gridprintout.h"
+#include "backoffice/listwindows/gridprintout.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/clientdataset.h"
 #include "tests/inquiries/inquiryfixture.h"

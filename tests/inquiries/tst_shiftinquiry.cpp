@@ -4,7 +4,7 @@
 
 #include "backoffice/inquiries/banbiexinxi.h"
 #include "backoffice/inquiries/danbaixinxi.h"
-#include "backoffice/masterdata/common/gridprintout.h"
+#include "backoffice/listwindows/gridprintout.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/messagecapture.h"

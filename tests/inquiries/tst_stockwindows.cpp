@@ -5,7 +5,7 @@
 
 #include "backoffice/inquiries/kuchun.h"
 #include "backoffice/inquiries/shanxiaxian.h"
-#include "backoffice/masterdata/common/gridprintout.h"
+#include "backoffice/listwindows/gridprintout.h"
 #include "backoffice/shell/menu/menuitems.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/clientdataset.h"

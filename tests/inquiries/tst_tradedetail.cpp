@@ -7,7 +7,7 @@
 #include "backoffice/inquiries/gonchaxing.h"
 #include "backoffice/inquiries/guiminxi.h"
 #include "backoffice/inquiries/tuiminxi.h"
-#include "backoffice/masterdata/common/gridprintout.h"
+#include "backoffice/listwindows/gridprintout.h"
 #include "backoffice/shell/menu/windowdispatch.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/report/report.h"

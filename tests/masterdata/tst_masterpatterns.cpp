@@ -1,9 +1,9 @@
 // The master-data patterns without a server: search texts, title sorting, picks into an asking window,
 // the grid printout's cells and its PDF, the customer's price classes.
 
-#include "backoffice/masterdata/common/gridprintout.h"
-#include "backoffice/masterdata/common/pickmode.h"
-#include "backoffice/masterdata/common/titleclicksort.h"
+#include "backoffice/listwindows/gridprintout.h"
+#include "backoffice/listwindows/pickmode.h"
+#include "backoffice/listwindows/titleclicksort.h"
 #include "backoffice/masterdata/core/priceclass.h"
 #include "backoffice/masterdata/core/searchquery.h"
 #include "billstandin.h"

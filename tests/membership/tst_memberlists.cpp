@@ -2,7 +2,7 @@
 // opened from the main menu: the journal's filters and columns, a level renamed with its cards, a gift
 // appended by the goods pick and sent, and the birthdays of the default range and over the year's end.
 
-#include "backoffice/masterdata/common/gridprintout.h"
+#include "backoffice/listwindows/gridprintout.h"
 #include "backoffice/masterdata/goods/wupin.h"
 #include "backoffice/membership/lipinsezhi.h"
 #include "backoffice/membership/shenri.h"

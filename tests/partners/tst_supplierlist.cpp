@@ -1,7 +1,7 @@
 // The supplier list TForm3 and its box TForm4 against a live server: search modes and their limit,
 // shading, title sorting, picks into the bill window, the box's checks, saves and the list's toolbar.
 
-#include "backoffice/masterdata/common/pickmode.h"
+#include "backoffice/listwindows/pickmode.h"
 #include "backoffice/masterdata/partners/gonyinshanshuri.h"
 #include "backoffice/masterdata/partners/linchu.h"
 #include "platform/dataset/clientdataset.h"

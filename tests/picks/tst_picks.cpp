@@ -3,7 +3,7 @@
 // on the chosen row. The value lands in the asking window, the list closes, and the asking window is the
 // active one, in front, also once the events that follow the activation have run.
 
-#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/listwindows/masterlistwindow.h"
 #include "backoffice/shell/menu/mainmenu.h"
 #include "backoffice/shell/menu/menuitems.h"
 #include "backoffice/shell/menu/windowdispatch.h"

@@ -5,8 +5,8 @@
 // text changed. One server on a temporary database serves the whole table.
 
 #include "backoffice/bills/linwupin.h"
-#include "backoffice/masterdata/common/masterlistwindow.h"
-#include "backoffice/masterdata/common/recordinputbox.h"
+#include "backoffice/listwindows/masterlistwindow.h"
+#include "backoffice/listwindows/recordinputbox.h"
 #include "backoffice/shell/denlu.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/menu/menuitems.h"

@@ -1,6 +1,6 @@
 #include "backoffice/masterdata/goods/picturepane.h"
 
-#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/listwindows/masterlistwindow.h"
 #include "backoffice/masterdata/goods/picturetransfer.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/ui/dbgrid.h"

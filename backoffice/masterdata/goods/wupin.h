@@ -3,7 +3,7 @@
 // rows shaded and drilled into), extra-unit rows never; deletion goes through Fact_ku "del"; F2 makes the
 // current row an extra unit; a right click shows the goods picture beside the grid.
 
-#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/listwindows/masterlistwindow.h"
 
 class QLabel;
 class QSplitter;

@@ -4,7 +4,7 @@
 // the checks, navigation and the pinyin code come from RecordInputBox; after the checks the goods save of
 // goodssave.h stores the unit rows, the goods row and the procedure's "base" call in one transaction.
 
-#include "backoffice/masterdata/common/recordinputbox.h"
+#include "backoffice/listwindows/recordinputbox.h"
 
 class QLabel;
 class QPushButton;

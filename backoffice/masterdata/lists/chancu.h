@@ -3,7 +3,7 @@
 // window. No search, no column settings, no printout; the box posts into the list's change log and 保 存
 // sends it.
 
-#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/listwindows/masterlistwindow.h"
 
 namespace Kavrel {
 

@@ -2,7 +2,7 @@
 // Unit Chancushuri: TForm22 "仓库资料输入框", the warehouse box. Code and name must be free among the
 // list's rows, unsent ones included, and the server's; the row is only posted into the list.
 
-#include "backoffice/masterdata/common/recordinputbox.h"
+#include "backoffice/listwindows/recordinputbox.h"
 
 namespace Kavrel {
 

@@ -2,7 +2,7 @@
 // The box of a small list with a code and a name (warehouses, income and expense types): both unique
 // among the list's own rows and the server's, both required; the messages name the field.
 
-#include "backoffice/masterdata/common/recordinputbox.h"
+#include "backoffice/listwindows/recordinputbox.h"
 
 namespace Kavrel {
 

@@ -3,7 +3,7 @@
 // double-click writes the item's name into the income and expense bill (ItemTypePick); 打 印 prints the
 // banded "收支类型表".
 
-#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/listwindows/masterlistwindow.h"
 
 namespace Kavrel {
 

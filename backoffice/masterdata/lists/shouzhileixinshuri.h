@@ -2,7 +2,7 @@
 // Unit Shouzhileixinshuri: TForm31 "收支类型输入框", the income and expense type box. Code and name must be
 // free among the list's rows, unsent ones included, and the server's; every save is sent at once.
 
-#include "backoffice/masterdata/common/recordinputbox.h"
+#include "backoffice/listwindows/recordinputbox.h"
 
 namespace Kavrel {
 

@@ -2,7 +2,7 @@
 // Unit Zhigong: TForm26 "内部职员", the staff list (`yuangon`). Searches 编号 and 姓名; under PickCode 51 or
 // 52 a double-click or Enter hands the staff member to the rights editor (StaffPick) and closes.
 
-#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/listwindows/masterlistwindow.h"
 
 namespace Kavrel {
 

@@ -4,7 +4,7 @@
 // not touch keeps what the row holds (nothing for a new row), and a stored date that is empty or unreadable
 // leaves its picker as it is. 底薪 and 津贴 left empty store nothing, and nothing stored shows empty.
 
-#include "backoffice/masterdata/common/recordinputbox.h"
+#include "backoffice/listwindows/recordinputbox.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Unit Gonyinshanshuri: TForm4 "供应商资料输入框", the supplier box of the supplier list.
 
-#include "backoffice/masterdata/common/recordinputbox.h"
+#include "backoffice/listwindows/recordinputbox.h"
 
 namespace Kavrel {
 

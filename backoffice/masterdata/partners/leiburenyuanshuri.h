@@ -3,7 +3,7 @@
 // what is stored ("销价1") and stores a name typed or picked ("批发") as its column. After an edit's save
 // 确定[F6] is disabled, but F6 still saves, so a further change to the same customer can be stored.
 
-#include "backoffice/masterdata/common/recordinputbox.h"
+#include "backoffice/listwindows/recordinputbox.h"
 
 namespace Kavrel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Unit Linchu: TForm3 "供应商资料", the supplier list (table gonyinshan) and its picks.
 
-#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/listwindows/masterlistwindow.h"
 
 namespace Kavrel {
 

@@ -3,7 +3,7 @@
 // 拼音码, 地址, 店名, 邮编, QQ, Email, 开户行, 银行帐户, 税务登记号, 营业执照号, 备注. The fields behind
 // 编号, 名称 and 电话 are named differently in the two tables.
 
-#include "backoffice/masterdata/common/recordinputbox.h"
+#include "backoffice/listwindows/recordinputbox.h"
 
 namespace Kavrel {
 

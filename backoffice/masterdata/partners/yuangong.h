@@ -2,7 +2,7 @@
 // Unit Yuangong: TForm5 "客户资料", the customer list (table neibuzenyuan), its price-class column and
 // its picks.
 
-#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/listwindows/masterlistwindow.h"
 
 namespace Kavrel {
 

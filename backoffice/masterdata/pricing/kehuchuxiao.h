@@ -2,7 +2,7 @@
 // Unit Kehuchuxiao: TForm65 "客户促销配置", the customer promotion targets (`kehuchuxiao`). 新 增 appends an
 // empty row that is typed in the grid (a list edited in place); no pick, no column settings.
 
-#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/listwindows/masterlistwindow.h"
 
 namespace Kavrel {
 

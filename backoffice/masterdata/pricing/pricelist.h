@@ -3,7 +3,7 @@
 // one search box labelled 编号名称 that searches the given columns, rows unshaded and never sorted by a
 // title click.
 
-#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/listwindows/masterlistwindow.h"
 
 namespace Kavrel {
 

@@ -1,6 +1,6 @@
 #include "backoffice/masterdata/pricing/tejieshanpin.h"
 
-#include "backoffice/masterdata/common/pickmode.h"
+#include "backoffice/listwindows/pickmode.h"
 #include "backoffice/masterdata/core/pickedgoods.h"
 #include "backoffice/masterdata/pricing/pricelist.h"
 #include "backoffice/shell/kavmain.h"

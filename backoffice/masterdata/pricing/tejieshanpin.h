@@ -2,7 +2,7 @@
 // Unit Tejieshanpin: TForm44 "促销特价商品", the special prices (`teshan`). 新 增 borrows the goods list
 // under PickCode 76; the goods list's pick calls GoodsPick with its current row.
 
-#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/listwindows/masterlistwindow.h"
 
 namespace Kavrel {
 

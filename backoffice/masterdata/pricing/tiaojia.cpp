@@ -1,6 +1,6 @@
 #include "backoffice/masterdata/pricing/tiaojia.h"
 
-#include "backoffice/masterdata/common/sendchanges.h"
+#include "backoffice/listwindows/sendchanges.h"
 #include "backoffice/masterdata/pricing/pricerule.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/windowregistry.h"

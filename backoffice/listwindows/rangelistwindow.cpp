@@ -1,4 +1,4 @@
-#include "backoffice/masterdata/common/rangelistwindow.h"
+#include "backoffice/listwindows/rangelistwindow.h"
 
 #include "backoffice/shell/serverdataset.h"
 #include "platform/dataset/clientdataset.h"

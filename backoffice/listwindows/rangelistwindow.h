@@ -5,8 +5,8 @@
 // printout of the rows the last search left. The lists only read; each window builds its statement in
 // the core and opens it in SpeedButton4Click.
 
-#include "backoffice/masterdata/common/gridprintout.h"
-#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/listwindows/gridprintout.h"
+#include "backoffice/listwindows/masterlistwindow.h"
 
 #include <QWidget>
 

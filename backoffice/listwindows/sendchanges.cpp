@@ -1,4 +1,4 @@
-#include "backoffice/masterdata/common/sendchanges.h"
+#include "backoffice/listwindows/sendchanges.h"
 
 #include "backoffice/masterdata/core/refusedrows.h"
 #include "platform/dataset/clientdataset.h"

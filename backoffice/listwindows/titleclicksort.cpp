@@ -1,4 +1,4 @@
-#include "backoffice/masterdata/common/titleclicksort.h"
+#include "backoffice/listwindows/titleclicksort.h"
 
 #include "platform/dataset/clientdataset.h"
 

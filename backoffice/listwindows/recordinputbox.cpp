@@ -1,6 +1,6 @@
-#include "backoffice/masterdata/common/recordinputbox.h"
+#include "backoffice/listwindows/recordinputbox.h"
 
-#include "backoffice/masterdata/common/sendchanges.h"
+#include "backoffice/listwindows/sendchanges.h"
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/pinyin.h"
 #include "platform/dataset/blanks.h"

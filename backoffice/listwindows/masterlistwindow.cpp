@@ -1,7 +1,7 @@
-#include "backoffice/masterdata/common/masterlistwindow.h"
+#include "backoffice/listwindows/masterlistwindow.h"
 
-#include "backoffice/masterdata/common/recordinputbox.h"
-#include "backoffice/masterdata/common/sendchanges.h"
+#include "backoffice/listwindows/recordinputbox.h"
+#include "backoffice/listwindows/sendchanges.h"
 #include "backoffice/shell/columns/columnsettings.h"
 #include "backoffice/shell/columns/zhiduanxianshi.h"
 #include "backoffice/shell/kavmain.h"

@@ -1,4 +1,4 @@
-#include "backoffice/masterdata/common/gridprintout.h"
+#include "backoffice/listwindows/gridprintout.h"
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/formatfloat.h"

@@ -33,9 +33,9 @@
 // What a window adds beyond its configuration: the toolbar slots and Search are virtual, DeleteCurrent
 // deletes in another way (a procedure), PlaceBesideGrid puts a panel right of the grid.
 
-#include "backoffice/masterdata/common/gridprintout.h"
-#include "backoffice/masterdata/common/pickmode.h"
-#include "backoffice/masterdata/common/titleclicksort.h"
+#include "backoffice/listwindows/gridprintout.h"
+#include "backoffice/listwindows/pickmode.h"
+#include "backoffice/listwindows/titleclicksort.h"
 #include "backoffice/masterdata/core/deleteguard.h"
 #include "backoffice/masterdata/core/searchquery.h"
 #include "backoffice/shell/columns/columnaliases.h"

@@ -1,4 +1,4 @@
-#include "backoffice/masterdata/common/pickmode.h"
+#include "backoffice/listwindows/pickmode.h"
 
 #include "backoffice/shell/kavmain.h"
 #include "backoffice/shell/menu/windowdispatch.h"
