@@ -99,7 +99,7 @@ void BenchBillWrites::fiftyLines() {
             QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
         }
         if (applied) {
-            const Platform::ApplyOutcome outcome = Platform::applyChanges(
+            const Sedran::ApplyOutcome outcome = Sedran::applyChanges(
                 db, Sedran::SqlDialect::of(db), QStringLiteral("shanchaxin"), 0, fields, changes, lookup);
             QVERIFY2(outcome.failed.isEmpty(), qPrintable(outcome.failed.value(0).message));
         }

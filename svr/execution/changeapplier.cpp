@@ -2,7 +2,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "svr/execution/providersql.h"
-#include "svr/execution/sqldialect.h"
+#include "svr/execution/querydialect.h"
 #include "svr/execution/sqlerror.h"
 #include "svr/execution/statementcache.h"
 #include "svr/execution/transactionguard.h"
@@ -10,7 +10,7 @@
 
 #include <QSqlQuery>
 
-namespace Platform {
+namespace Sedran {
 
 namespace {
 
@@ -18,21 +18,22 @@ using Column = StatementCache::WrittenColumn;
 
 class Applier {
 public:
-    Applier(QSqlDatabase& db, const SqlDialect& dialect, const QString& table, const QList<FieldDef>& fields,
-            const ColumnLookup& lookup, StatementCache* statements, const HoldWrite& hold)
+    Applier(QSqlDatabase& db, const QueryDialect& dialect, const QString& table,
+            const QList<Platform::FieldDef>& fields, const Platform::ColumnLookup& lookup,
+            StatementCache* statements, const HoldWrite& hold)
         : m_hold(hold), m_db(db), m_statements(statements ? *statements : m_ownStatements), m_table(table),
           m_dialect(dialect), m_columns(m_statements.writtenColumns(db, table, fields, lookup)),
           m_lastBound(m_columns.size()) {}
 
-    void apply(const Change& change) {
+    void apply(const Platform::Change& change) {
         switch (change.kind) {
-        case ChangeKind::Insert:
+        case Platform::ChangeKind::Insert:
             insert(change.newValues);
             break;
-        case ChangeKind::Modify:
+        case Platform::ChangeKind::Modify:
             modify(change.oldValues, change.newValues);
             break;
-        case ChangeKind::Delete:
+        case Platform::ChangeKind::Delete:
             remove(change.oldValues);
             break;
         }
@@ -47,10 +48,10 @@ private:
     // Trailing blanks go here, so that the database's own clean-up finds nothing to rewrite; a text still
     // over its declared width fails its row instead of being cut.
     QVariant bindValue(const Column& c, const QVariant& value) const {
-        const QVariant v = toBindValue(value, c.info.type, c.name);
-        if (c.info.type != FieldType::Text || v.isNull())
+        const QVariant v = Platform::toBindValue(value, c.info.type, c.name);
+        if (c.info.type != Platform::FieldType::Text || v.isNull())
             return v;
-        return fitDeclaredWidth(v.toString(), c.info, c.name);
+        return Platform::fitDeclaredWidth(v.toString(), c.info, c.name);
     }
 
     // The rows of a packet repeat most texts of their column (a bill's number, date, partner, operator):
@@ -75,11 +76,11 @@ private:
         QStringList conditions;
         for (qsizetype i = 0; i < m_columns.size(); ++i) {
             const Column& c = m_columns.at(i);
-            if (c.info.type == FieldType::Blob || (c.info.posted && !writes.at(i)))
+            if (c.info.type == Platform::FieldType::Blob || (c.info.posted && !writes.at(i)))
                 continue;
             QVariant old = at(oldValues, c.fieldIndex);
             if (!old.isNull())
-                old = toBindValue(old, c.info.type, c.name);
+                old = Platform::toBindValue(old, c.info.type, c.name);
             conditions << m_dialect.sameValueCondition(c.name, c.info.type, old, binds);
         }
         const QString loc = m_dialect.rowLocator();
@@ -96,7 +97,7 @@ private:
             return;
         const qint64 written = runWrite(m_statements.prepared(m_db, sql), binds);
         if (mustHitOneRow && written != 1)
-            throw DataError(kRecordNotFound);
+            throw Platform::DataError(Platform::kRecordNotFound);
     }
 
 public:
@@ -162,7 +163,7 @@ private:
             binds << bindValueAt(i, newValue);
         }
         if (m_columns.isEmpty())
-            throw DataError(QStringLiteral("修改的字段都不属于表 %1").arg(m_table));
+            throw Platform::DataError(QStringLiteral("修改的字段都不属于表 %1").arg(m_table));
         if (sets.isEmpty()) // nothing changed: the row must still be there
             sets << m_columns.first().name + QStringLiteral(" = ") + m_columns.first().name;
         const QString where = locator(oldValues, writes, binds);
@@ -182,7 +183,7 @@ private:
     StatementCache m_ownStatements;
     StatementCache& m_statements;
     QString m_table;
-    const SqlDialect& m_dialect;
+    const QueryDialect& m_dialect;
     const QList<Column> m_columns; // shared with the cache
     struct LastBound {
         std::optional<QString> text;
@@ -196,9 +197,10 @@ constexpr qsizetype kBindsPerStatement = 999;
 
 } // namespace
 
-ApplyOutcome applyChanges(QSqlDatabase& db, const SqlDialect& dialect, const QString& table, int maxErrors,
-                          const QList<FieldDef>& fields, const QList<Change>& changes,
-                          const ColumnLookup& lookup, StatementCache* statements, const HoldWrite& hold) {
+ApplyOutcome applyChanges(QSqlDatabase& db, const QueryDialect& dialect, const QString& table, int maxErrors,
+                          const QList<Platform::FieldDef>& fields, const QList<Platform::Change>& changes,
+                          const Platform::ColumnLookup& lookup, StatementCache* statements,
+                          const HoldWrite& hold) {
     // Rows under savepoints of their own run at once: their failures are told row by row.
     static const HoldWrite runNow;
     Applier applier(db, dialect, table, fields, lookup, statements, maxErrors == 0 ? hold : runNow);
@@ -211,13 +213,13 @@ ApplyOutcome applyChanges(QSqlDatabase& db, const SqlDialect& dialect, const QSt
         for (int i = 0; i < changes.size();) {
             int failing = i; // the row that a failure is put down to
             try {
-                if (changes.at(i).kind != ChangeKind::Insert) {
+                if (changes.at(i).kind != Platform::ChangeKind::Insert) {
                     applier.apply(changes.at(i++));
                     continue;
                 }
                 QList<Applier::NewRow> rows{applier.newRow(changes.at(i).newValues)};
                 const qsizetype perRow = std::max<qsizetype>(1, rows.constFirst().binds.size());
-                for (++i; i < changes.size() && changes.at(i).kind == ChangeKind::Insert &&
+                for (++i; i < changes.size() && changes.at(i).kind == Platform::ChangeKind::Insert &&
                           (rows.size() + 1) * perRow <= kBindsPerStatement;
                      ++i) {
                     failing = i;
@@ -228,7 +230,7 @@ ApplyOutcome applyChanges(QSqlDatabase& db, const SqlDialect& dialect, const QSt
                 }
                 failing = i - int(rows.size());
                 applier.insert(std::move(rows));
-            } catch (const DataError& e) {
+            } catch (const Platform::DataError& e) {
                 outcome.failed.append({failing, e.message()});
                 outcome.aborted = true;
                 break;
@@ -241,7 +243,7 @@ ApplyOutcome applyChanges(QSqlDatabase& db, const SqlDialect& dialect, const QSt
         try {
             applier.apply(changes.at(i));
             row.commit();
-        } catch (const DataError& e) {
+        } catch (const Platform::DataError& e) {
             row.rollback();
             outcome.failed.append({i, e.message()});
             // Another save holding the rows: the packet is undone whole, as its message says.
@@ -254,4 +256,4 @@ ApplyOutcome applyChanges(QSqlDatabase& db, const SqlDialect& dialect, const QSt
     return outcome;
 }
 
-} // namespace Platform
+} // namespace Sedran

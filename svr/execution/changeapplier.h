@@ -12,12 +12,12 @@
 #include <QSqlDatabase>
 #include <functional>
 
-namespace Platform {
+namespace Sedran {
 
-class SqlDialect;
+class QueryDialect;
 
 struct ApplyOutcome {
-    QList<ApplyFailure> failed;
+    QList<Platform::ApplyFailure> failed;
     bool aborted = false; // more failures than the limit allowed: the caller rolls the packet back
 };
 
@@ -29,9 +29,9 @@ using HoldWrite = std::function<bool(const QString& sql, const QVariantList& bin
 // cache, so that the next packet of the same shape is not prepared again. With `hold`, a packet whose
 // first failure aborts it offers it its new rows' statements: a failure among those is the caller's to
 // report, for the whole packet.
-ApplyOutcome applyChanges(QSqlDatabase& db, const SqlDialect& dialect, const QString& table, int maxErrors,
-                          const QList<FieldDef>& fields, const QList<Change>& changes,
-                          const ColumnLookup& lookup, StatementCache* statements = nullptr,
+ApplyOutcome applyChanges(QSqlDatabase& db, const QueryDialect& dialect, const QString& table, int maxErrors,
+                          const QList<Platform::FieldDef>& fields, const QList<Platform::Change>& changes,
+                          const Platform::ColumnLookup& lookup, StatementCache* statements = nullptr,
                           const HoldWrite& hold = {});
 
-} // namespace Platform
+} // namespace Sedran

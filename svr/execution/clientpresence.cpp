@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <sys/socket.h>
 
-namespace Platform {
+namespace Sedran {
 
 bool clientHasLeft(qintptr descriptor) {
     if (descriptor < 0)
@@ -22,4 +22,4 @@ bool clientHasLeft(qintptr descriptor) {
     }
 }
 
-} // namespace Platform
+} // namespace Sedran

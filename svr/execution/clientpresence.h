@@ -5,10 +5,10 @@
 
 #include <QtGlobal>
 
-namespace Platform {
+namespace Sedran {
 
 // True when the stream socket `descriptor` has reached its end or failed; false while it is open, also
 // when the client has sent more that is not read yet. A descriptor below 0 is a socket already closed.
 bool clientHasLeft(qintptr descriptor);
 
-} // namespace Platform
+} // namespace Sedran

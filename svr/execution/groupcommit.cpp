@@ -5,7 +5,7 @@
 
 #include <deque>
 
-namespace Platform {
+namespace Sedran {
 
 namespace {
 
@@ -79,4 +79,4 @@ int GroupCommit::waiting() {
     return int(g.queue.size());
 }
 
-} // namespace Platform
+} // namespace Sedran

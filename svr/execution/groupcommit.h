@@ -14,13 +14,13 @@
 #include <functional>
 #include <optional>
 
-namespace Platform {
+namespace Sedran {
 
 class GroupCommit {
 public:
     struct Save {
-        QList<Wire::Request> requests;    // the batch without its begin and commit
-        std::function<bool()> clientLeft; // asked before the save's savepoint is released
+        QList<Platform::Wire::Request> requests; // the batch without its begin and commit
+        std::function<bool()> clientLeft;        // asked before the save's savepoint is released
         // Set by the group: the first rows the save's fetches read, or why it was not stored.
         QList<QVariantList> reads;
         std::optional<QString> error;
@@ -43,4 +43,4 @@ public:
     static constexpr int kMostSaves = 16;
 };
 
-} // namespace Platform
+} // namespace Sedran

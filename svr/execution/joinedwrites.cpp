@@ -2,7 +2,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/wiremessage.h"
-#include "svr/execution/sqldialect.h"
+#include "svr/execution/querydialect.h"
 #include "svr/execution/sqlerror.h"
 #include "svr/execution/sqltext.h"
 
@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace Platform {
+namespace Sedran {
 namespace {
 
 // On lines of their own: a statement may end in a comment that runs to the end of its line.
@@ -53,17 +53,18 @@ QString literal(const QSqlDriver& driver, const QVariant& value) {
 // A read's first row in the form a fetch's answer gives it: each field's value from its column, by the
 // field's type, as the wire carries it.
 QVariantList wireRow(const QVariantList& columns, const ResultFields& fields) {
-    Wire::RowEncoder encoder;
+    Platform::Wire::RowEncoder encoder;
     encoder.startRow(fields.fields.size());
     for (qsizetype f = 0; f < fields.fields.size(); ++f)
-        encoder.add(toWireValue(columns.value(fields.positions.at(f)), fields.fields.at(f).type));
-    return Wire::firstEncodedRow(encoder.finish());
+        encoder.add(Platform::toWireValue(columns.value(fields.positions.at(f)), fields.fields.at(f).type));
+    return Platform::Wire::firstEncodedRow(encoder.finish());
 }
 
 bool readableFromTexts(const ResultFields& fields) {
-    return std::all_of(fields.fields.cbegin(), fields.fields.cend(), [](const FieldDef& f) {
-        return f.type == FieldType::Text || f.type == FieldType::Int || f.type == FieldType::Float ||
-               f.type == FieldType::Money || f.type == FieldType::Bool;
+    return std::all_of(fields.fields.cbegin(), fields.fields.cend(), [](const Platform::FieldDef& f) {
+        return f.type == Platform::FieldType::Text || f.type == Platform::FieldType::Int ||
+               f.type == Platform::FieldType::Float || f.type == Platform::FieldType::Money ||
+               f.type == Platform::FieldType::Bool;
     });
 }
 
@@ -112,7 +113,7 @@ void JoinedWrites::forget() {
     m_prepared.clear();
 }
 
-JoinedWrites::Sent JoinedWrites::send(QSqlDatabase& db, const SqlDialect& dialect, const QString& tail) {
+JoinedWrites::Sent JoinedWrites::send(QSqlDatabase& db, const QueryDialect& dialect, const QString& tail) {
     const QList<Held> held = std::exchange(m_held, {});
     const QSqlDriver& driver = *db.driver();
     QStringList statements;
@@ -160,7 +161,7 @@ JoinedWrites::Sent JoinedWrites::send(QSqlDatabase& db, const SqlDialect& dialec
             return sent;
         }
         if (outcome.failed())
-            throw DataError(messageOf(outcome));
+            throw Platform::DataError(messageOf(outcome));
         const auto& [statement, write] = parts.at(i);
         if (!write)
             statement->onServer = true;
@@ -175,7 +176,7 @@ JoinedWrites::Sent JoinedWrites::send(QSqlDatabase& db, const SqlDialect& dialec
                                    : wireRow(outcome.rows.constFirst(), write->read->fields)});
     }
     if (outcomes->size() != parts.size() || tailJoins) // the call ended early without saying why
-        throw DataError(QStringLiteral("数据库没有执行完全部语句"));
+        throw Platform::DataError(QStringLiteral("数据库没有执行完全部语句"));
     if (!tail.isEmpty())
         sent.tailRefused = sendOneByOne(db, {}, tail).tailRefused;
     return sent;
@@ -188,11 +189,11 @@ JoinedWrites::Sent JoinedWrites::sendOneByOne(QSqlDatabase& db, const QList<Held
     for (const Held& write : held) {
         QSqlQuery query(db);
         if (!query.prepare(write.statement->text))
-            throw DataError(databaseMessage(query));
+            throw Platform::DataError(databaseMessage(query));
         for (qsizetype i = 0; i < write.values.size(); ++i)
             query.bindValue(int(i), write.values.at(i));
         if (!query.exec())
-            throw DataError(databaseMessage(query));
+            throw Platform::DataError(databaseMessage(query));
         if (write.widths)
             checkWrittenRows(query, *write.widths);
         if (!write.read)
@@ -212,4 +213,4 @@ JoinedWrites::Sent JoinedWrites::sendOneByOne(QSqlDatabase& db, const QList<Held
     return sent;
 }
 
-} // namespace Platform
+} // namespace Sedran

@@ -18,9 +18,9 @@
 #include <memory>
 #include <optional>
 
-namespace Platform {
+namespace Sedran {
 
-class SqlDialect;
+class QueryDialect;
 
 class JoinedWrites {
 public:
@@ -49,7 +49,7 @@ public:
     // the database's message of the first statement that failed (nothing after it ran). A `tail` (a
     // statement without values, such as the commit) runs last, in the same call unless something held is
     // to be checked once it has run.
-    Sent send(QSqlDatabase& db, const SqlDialect& dialect, const QString& tail = {});
+    Sent send(QSqlDatabase& db, const QueryDialect& dialect, const QString& tail = {});
     // The batch failed: what is held is not run.
     void drop() { m_held.clear(); }
     // The connection went, and the statements prepared on it with it.
@@ -83,4 +83,4 @@ private:
     int m_named = 0;
 };
 
-} // namespace Platform
+} // namespace Sedran

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <atomic>
 
-namespace Platform {
+namespace Sedran {
 
 namespace {
 // The sessions looking for their next request at this moment.
@@ -25,7 +25,7 @@ std::atomic<qint64> unfinished{0};
 template <typename Call> std::optional<QString> failureOf(const Call& call) {
     try {
         call();
-    } catch (const DataError& e) {
+    } catch (const Platform::DataError& e) {
         return e.message();
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
@@ -41,9 +41,9 @@ QString unfinishedFramesMessage() {
         .arg(kUnfinishedFramesBudget / (1024 * 1024));
 }
 
-RequestServer::RequestServer(QIODevice* device, Wire::RequestHandler* handler, QObject* parent)
-    : QObject(parent), m_device(device), m_handler(handler), m_reader(std::make_unique<Wire::FrameReader>()),
-      m_silence(new QTimer(this)) {
+RequestServer::RequestServer(QIODevice* device, Sedran::RequestHandler* handler, QObject* parent)
+    : QObject(parent), m_device(device), m_handler(handler),
+      m_reader(std::make_unique<Platform::Wire::FrameReader>()), m_silence(new QTimer(this)) {
     connect(device, &QIODevice::readyRead, this, &RequestServer::serve);
     // Once the client has read enough of what it was sent, its requests are served again.
     connect(device, &QIODevice::bytesWritten, this, [this] {
@@ -98,7 +98,7 @@ void RequestServer::serve() {
     static const int lookingAtOnce = std::max(1, QThread::idealThreadCount() / 4);
     while (serveArrived()) {
         if (looking.fetch_add(1) < lookingAtOnce)
-            lookWithoutSleeping(*m_device, [this] { return m_device->bytesAvailable() > 0; });
+            Platform::lookWithoutSleeping(*m_device, [this] { return m_device->bytesAvailable() > 0; });
         looking.fetch_sub(1);
         if (m_device->bytesAvailable() == 0 || clientBehind())
             return;
@@ -108,24 +108,24 @@ void RequestServer::serve() {
 bool RequestServer::serveArrived() {
     m_reader->append(m_device->readAll());
     while (const auto body = m_reader->next()) {
-        Wire::Op op = Wire::Op::Hello;
-        const std::optional<Wire::Response> response = answer(*body, op);
+        Platform::Wire::Op op = Platform::Wire::Op::Hello;
+        const std::optional<Platform::Wire::Response> response = answer(*body, op);
         if (!response) {
             emit protocolError(QStringLiteral("收到的消息不是有效的 CBOR 映射"));
             return false;
         }
-        QByteArray encoded = Wire::encodeResponse(*response, op);
-        if (encoded.size() > Wire::kMaxFrameSize)
-            encoded = Wire::encodeResponse(
-                Wire::Response::failure(response->id, Wire::answerTooLargeMessage()), op);
-        m_device->write(Wire::encodeFrame(encoded));
+        QByteArray encoded = Platform::Wire::encodeResponse(*response, op);
+        if (encoded.size() > Platform::Wire::kMaxFrameSize)
+            encoded = Platform::Wire::encodeResponse(
+                Platform::Wire::Response::failure(response->id, Platform::Wire::answerTooLargeMessage()), op);
+        m_device->write(Platform::Wire::encodeFrame(encoded));
         // The rest waits, in this reader and in the socket, until the client reads.
         if (clientBehind())
             break;
     }
     if (!holdUnfinished()) {
-        m_device->write(Wire::encodeFrame(
-            Wire::encodeResponse(Wire::Response::failure(0, unfinishedFramesMessage()), Wire::Op::Hello)));
+        m_device->write(Platform::Wire::encodeFrame(Platform::Wire::encodeResponse(
+            Platform::Wire::Response::failure(0, unfinishedFramesMessage()), Platform::Wire::Op::Hello)));
         flushDevice();
         emit protocolError(unfinishedFramesMessage());
         return false;
@@ -163,17 +163,20 @@ void RequestServer::silenceEnded() {
 // A map that is no valid request is refused with its id where it could be read; the session goes on.
 // Bytes that are no whole CBOR map get no answer (nullopt). A request read whole is such a map, so the
 // bytes are looked over again only when the request could not be read.
-std::optional<Wire::Response> RequestServer::answer(const QByteArray& body, Wire::Op& op) {
+std::optional<Platform::Wire::Response> RequestServer::answer(const QByteArray& body,
+                                                              Platform::Wire::Op& op) {
     qint64 id = 0;
-    Wire::Request request;
-    if (const std::optional<QString> unread = failureOf([&] { request = Wire::decodeRequest(body, &id); }))
-        return Wire::isCborMap(body) ? std::optional(Wire::Response::failure(id, *unread)) : std::nullopt;
+    Platform::Wire::Request request;
+    if (const std::optional<QString> unread =
+            failureOf([&] { request = Platform::Wire::decodeRequest(body, &id); }))
+        return Platform::Wire::isCborMap(body) ? std::optional(Platform::Wire::Response::failure(id, *unread))
+                                               : std::nullopt;
     op = request.op;
-    Wire::Response response;
+    Platform::Wire::Response response;
     if (const std::optional<QString> failed = failureOf([&] { response = m_handler->handle(request); }))
-        return Wire::Response::failure(id, *failed);
+        return Platform::Wire::Response::failure(id, *failed);
     response.id = id;
     return response;
 }
 
-} // namespace Platform
+} // namespace Sedran

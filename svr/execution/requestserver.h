@@ -11,22 +11,22 @@
 class QIODevice;
 class QTimer;
 
-namespace Platform {
-
-namespace Wire {
+namespace Platform::Wire {
 class FrameReader;
+} // namespace Platform::Wire
+
+namespace Sedran {
 
 class RequestHandler {
 public:
     virtual ~RequestHandler() = default;
     // Answers one request; a thrown DataError becomes the request's error.
-    virtual Response handle(const Request& request) = 0;
+    virtual Platform::Wire::Response handle(const Platform::Wire::Request& request) = 0;
     // Whether the handler holds something for the client until its next request (an open transaction):
     // a client that then sends nothing for the server's silence limit has clientSilent() called.
     virtual bool holdsForClient() const { return false; }
     virtual void clientSilent(int silenceMs) { Q_UNUSED(silenceMs); }
 };
-} // namespace Wire
 
 // A client that does not read its answers is not read from while more than this of them waits to be sent:
 // its requests wait in its socket, and the answers it left unread stop growing in the server.
@@ -43,7 +43,7 @@ QString unfinishedFramesMessage();
 class RequestServer : public QObject {
     Q_OBJECT
 public:
-    RequestServer(QIODevice* device, Wire::RequestHandler* handler, QObject* parent = nullptr);
+    RequestServer(QIODevice* device, Sedran::RequestHandler* handler, QObject* parent = nullptr);
     ~RequestServer() override;
 
     // Serves what already arrived (bytes read before the server was attached).
@@ -66,18 +66,18 @@ private:
     // Counts the start of a frame now held in the process's total; false when it does not fit.
     bool holdUnfinished();
     void flushDevice();
-    std::optional<Wire::Response> answer(const QByteArray& body, Wire::Op& op);
+    std::optional<Platform::Wire::Response> answer(const QByteArray& body, Platform::Wire::Op& op);
     // After serving: the silence limit starts while the handler holds something for the client.
     void watchSilence();
     void silenceEnded();
 
     QIODevice* m_device;
-    Wire::RequestHandler* m_handler;
-    std::unique_ptr<Wire::FrameReader> m_reader;
+    Sedran::RequestHandler* m_handler;
+    std::unique_ptr<Platform::Wire::FrameReader> m_reader;
     bool m_serving = false;
     int m_silenceLimitMs = 0;
     QTimer* m_silence;
     qint64 m_unfinishedHeld = 0; // this connection's part of the process's unfinished frames
 };
 
-} // namespace Platform
+} // namespace Sedran

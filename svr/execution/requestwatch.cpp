@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-namespace Platform {
+namespace Sedran {
 
 using Clock = std::chrono::steady_clock;
 
@@ -160,4 +160,4 @@ void RequestWatch::end() {
         m_state->stopWith(Stop::Ending);
 }
 
-} // namespace Platform
+} // namespace Sedran

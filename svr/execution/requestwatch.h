@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-namespace Platform {
+namespace Sedran {
 
 class RequestWatch {
 public:
@@ -51,4 +51,4 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-} // namespace Platform
+} // namespace Sedran

@@ -2,7 +2,7 @@
 
 #include <QSet>
 
-namespace Platform {
+namespace Sedran {
 
 namespace {
 
@@ -32,17 +32,17 @@ bool isUnnamedExpression(const ResultColumn& column, const QString& lowerSql) {
 } // namespace
 
 ResultFields describeResult(const QList<ResultColumn>& columns, const SqlText& sql,
-                            const ColumnLookup& lookup) {
+                            const Platform::ColumnLookup& lookup) {
     const QString selectTable = sql.tableOfSelect();
     const QString lowerSql = sql.text().toLower();
     ResultFields result;
     QSet<QString> used;
     for (int i = 0; i < columns.size(); ++i) {
         const ResultColumn& column = columns.at(i);
-        FieldDef def;
+        Platform::FieldDef def;
         def.name =
             isUnnamedExpression(column, lowerSql) ? QStringLiteral("column%1").arg(i + 1) : column.name;
-        std::optional<ColumnInfo> info;
+        std::optional<Platform::ColumnInfo> info;
         if (lookup) {
             const QString table = column.table.isEmpty() ? selectTable : column.table;
             if (!table.isEmpty())
@@ -65,4 +65,4 @@ ResultFields describeResult(const QList<ResultColumn>& columns, const SqlText& s
     return result;
 }
 
-} // namespace Platform
+} // namespace Sedran

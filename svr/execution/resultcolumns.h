@@ -7,16 +7,16 @@
 #include "platform/remote/fieldvalues.h"
 #include "svr/execution/sqltext.h"
 
-namespace Platform {
+namespace Sedran {
 
 struct ResultColumn {
     QString name;  // as the driver names it
     QString table; // the table it reads, when the driver knows one
-    FieldType driverType = FieldType::Text;
+    Platform::FieldType driverType = Platform::FieldType::Text;
 };
 
 struct ResultFields {
-    QList<FieldDef> fields;
+    QList<Platform::FieldDef> fields;
     QList<int> positions; // for each field, its column in the result
     // Every column's type came from its declaration, none from a value: the definitions hold for every run
     // of the statement.
@@ -30,12 +30,12 @@ struct KeptFields {
     ResultFields described;
     int columns = -1;
     int prepares = 0;
-    QList<FieldType> driverTypes;
+    QList<Platform::FieldType> driverTypes;
 
     // The kept definitions while they hold for a statement of this shape whose columns the driver reads
     // as `types`; otherwise those that `describe` reads, kept for the next run.
     template <typename Describe>
-    const ResultFields& of(int columnCount, int prepareCount, const QList<FieldType>& types,
+    const ResultFields& of(int columnCount, int prepareCount, const QList<Platform::FieldType>& types,
                            Describe describe) {
         if (columns != columnCount || prepares != prepareCount ||
             (!described.declared && driverTypes != types)) {
@@ -49,6 +49,6 @@ struct KeptFields {
 };
 
 ResultFields describeResult(const QList<ResultColumn>& columns, const SqlText& sql,
-                            const ColumnLookup& lookup);
+                            const Platform::ColumnLookup& lookup);
 
-} // namespace Platform
+} // namespace Sedran

@@ -7,7 +7,7 @@
 #include <QSqlError>
 #include <sqlite3.h>
 
-namespace Platform {
+namespace Sedran {
 
 namespace {
 
@@ -149,7 +149,7 @@ QString databaseMessage(const QSqlQuery& query) {
 void execStatement(QSqlDatabase& db, const QString& sql) {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw DataError(databaseMessage(q));
+        throw Platform::DataError(databaseMessage(q));
 }
 
-} // namespace Platform
+} // namespace Sedran

@@ -5,7 +5,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 
-namespace Platform {
+namespace Sedran {
 
 // The database's own message of a failed query, for the client to show; a write refused because the
 // database is read-only gets readOnlyMessage instead, and one refused because another session holds the
@@ -29,4 +29,4 @@ bool sqliteReadOnly(int extendedCode);
 // Runs a statement without values (transaction control); throws DataError with the database's message.
 void execStatement(QSqlDatabase& db, const QString& sql);
 
-} // namespace Platform
+} // namespace Sedran

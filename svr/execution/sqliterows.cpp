@@ -8,34 +8,34 @@
 
 #include <sqlite3.h>
 
-namespace Platform {
+namespace Sedran {
 
 namespace {
 
 // What Qt's driver makes of a declared type when the first row does not tell.
-FieldType typeOfDeclaration(const char* declared) {
+Platform::FieldType typeOfDeclaration(const char* declared) {
     const QString d = QString::fromUtf8(declared).toLower();
     if (d == u"integer" || d == u"int")
-        return FieldType::Int;
+        return Platform::FieldType::Int;
     if (d == u"double" || d == u"float" || d == u"real" || d.startsWith(u"numeric"))
-        return FieldType::Float;
+        return Platform::FieldType::Float;
     if (d == u"blob")
-        return FieldType::Blob;
+        return Platform::FieldType::Blob;
     if (d == u"boolean" || d == u"bool")
-        return FieldType::Bool;
-    return FieldType::Text;
+        return Platform::FieldType::Bool;
+    return Platform::FieldType::Text;
 }
 
-FieldType driverType(sqlite3_stmt* statement, int column, bool haveRow) {
+Platform::FieldType driverType(sqlite3_stmt* statement, int column, bool haveRow) {
     switch (haveRow ? sqlite3_column_type(statement, column) : SQLITE_NULL) {
     case SQLITE_INTEGER:
-        return FieldType::Int;
+        return Platform::FieldType::Int;
     case SQLITE_FLOAT:
-        return FieldType::Float;
+        return Platform::FieldType::Float;
     case SQLITE_BLOB:
-        return FieldType::Blob;
+        return Platform::FieldType::Blob;
     case SQLITE_TEXT:
-        return FieldType::Text;
+        return Platform::FieldType::Text;
     default:
         return typeOfDeclaration(sqlite3_column_decltype(statement, column));
     }
@@ -74,20 +74,21 @@ bool isWireDateTime(const unsigned char* t, int length) {
     return true;
 }
 
-void writeColumn(Wire::RowEncoder& rows, sqlite3_stmt* statement, int column, FieldType type) {
-    Wire::CborOutput& out = rows.out();
+void writeColumn(Platform::Wire::RowEncoder& rows, sqlite3_stmt* statement, int column,
+                 Platform::FieldType type) {
+    Platform::Wire::CborOutput& out = rows.out();
     const int stored = sqlite3_column_type(statement, column);
     switch (stored) {
     case SQLITE_NULL:
         out.null();
         return;
     case SQLITE_TEXT:
-        if (type == FieldType::Text) {
+        if (type == Platform::FieldType::Text) {
             out.utf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
                      sqlite3_column_bytes(statement, column));
             return;
         }
-        if (type == FieldType::DateTime) {
+        if (type == Platform::FieldType::DateTime) {
             const unsigned char* text = sqlite3_column_text(statement, column);
             const int length = sqlite3_column_bytes(statement, column);
             if (isWireDateTime(text, length)) {
@@ -97,27 +98,27 @@ void writeColumn(Wire::RowEncoder& rows, sqlite3_stmt* statement, int column, Fi
         }
         break;
     case SQLITE_INTEGER:
-        if (type == FieldType::Int) {
+        if (type == Platform::FieldType::Int) {
             out.integer(sqlite3_column_int64(statement, column));
             return;
         }
-        if (type == FieldType::Bool) {
+        if (type == Platform::FieldType::Bool) {
             out.boolean(sqlite3_column_int64(statement, column) != 0);
             return;
         }
         [[fallthrough]];
     case SQLITE_FLOAT:
-        if (type == FieldType::Float) {
+        if (type == Platform::FieldType::Float) {
             out.number(sqlite3_column_double(statement, column));
             return;
         }
-        if (type == FieldType::Money) {
+        if (type == Platform::FieldType::Money) {
             out.number(Platform::roundMoney(sqlite3_column_double(statement, column)));
             return;
         }
         break;
     case SQLITE_BLOB:
-        if (type == FieldType::Blob) {
+        if (type == Platform::FieldType::Blob) {
             out.bytes(static_cast<const char*>(sqlite3_column_blob(statement, column)),
                       sqlite3_column_bytes(statement, column));
             return;
@@ -126,7 +127,7 @@ void writeColumn(Wire::RowEncoder& rows, sqlite3_stmt* statement, int column, Fi
     default:
         break;
     }
-    rows.add(toWireValue(driverValue(statement, column), type));
+    rows.add(Platform::toWireValue(driverValue(statement, column), type));
 }
 
 // Leaves the statement reset, so that it holds no read snapshot, whatever happens.
@@ -137,8 +138,9 @@ struct ResetOnExit {
 
 } // namespace
 
-std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const SqlText& sql, const QList<Param>& params,
-                                           const ColumnLookup& lookup, KeptFields& kept) {
+std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const SqlText& sql,
+                                           const QList<Platform::Param>& params,
+                                           const Platform::ColumnLookup& lookup, KeptFields& kept) {
     sqlite3_stmt* statement = sqliteStatement(query);
     if (!statement)
         return std::nullopt;
@@ -147,23 +149,23 @@ std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const SqlText& sql,
     ResetOnExit resetOnExit{statement};
     const int placeholders = sqlite3_bind_parameter_count(statement);
     if (placeholders != params.size())
-        throw DataError(
+        throw Platform::DataError(
             QStringLiteral("SQL语句有 %1 个参数, 请求给出了 %2 个").arg(placeholders).arg(params.size()));
     QVariantList values;
     values.reserve(params.size());
-    for (const Param& p : params)
+    for (const Platform::Param& p : params)
         values.append(p.value);
     bindSqliteValues(statement, values, texts);
     if (sqlite3_column_count(statement) == 0)
-        throw DataError(QStringLiteral("该语句不返回记录"));
+        throw Platform::DataError(QStringLiteral("该语句不返回记录"));
 
     int rc = sqlite3_step(statement);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throw DataError(sqliteErrorMessage(statement));
+        throw Platform::DataError(sqliteErrorMessage(statement));
     // A schema change prepares the statement again, within its step, and may change its columns.
     const int columnCount = sqlite3_column_count(statement);
     const int prepares = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0);
-    QList<FieldType> types;
+    QList<Platform::FieldType> types;
     types.reserve(columnCount);
     for (int i = 0; i < columnCount; ++i)
         types.append(driverType(statement, i, rc == SQLITE_ROW));
@@ -177,7 +179,7 @@ std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const SqlText& sql,
 
     FetchResult result;
     result.fields = described.fields;
-    Wire::RowEncoder rows;
+    Platform::Wire::RowEncoder rows;
     for (; rc == SQLITE_ROW; rc = sqlite3_step(statement)) {
         rows.startRow(described.positions.size());
         for (qsizetype c = 0; c < described.positions.size(); ++c)
@@ -185,9 +187,9 @@ std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const SqlText& sql,
         ++result.rowCount;
     }
     if (rc != SQLITE_DONE)
-        throw DataError(sqliteErrorMessage(statement));
+        throw Platform::DataError(sqliteErrorMessage(statement));
     result.encodedRows = rows.finish();
     return result;
 }
 
-} // namespace Platform
+} // namespace Sedran

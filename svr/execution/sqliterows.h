@@ -7,11 +7,12 @@
 
 #include <optional>
 
-namespace Platform {
+namespace Sedran {
 
 // Nothing when `query` is not an SQLite statement.
 // The field definitions are read once and kept in `kept` while the statement stays as it was prepared.
-std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const SqlText& sql, const QList<Param>& params,
-                                           const ColumnLookup& lookup, KeptFields& kept);
+std::optional<FetchResult> fetchSqliteRows(QSqlQuery& query, const SqlText& sql,
+                                           const QList<Platform::Param>& params,
+                                           const Platform::ColumnLookup& lookup, KeptFields& kept);
 
-} // namespace Platform
+} // namespace Sedran

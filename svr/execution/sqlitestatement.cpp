@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace Platform {
+namespace Sedran {
 
 namespace {
 
@@ -28,19 +28,19 @@ std::optional<QString> storedMoment(const QVariant& value) {
 
 void check(sqlite3_stmt* statement, int rc) {
     if (rc != SQLITE_OK)
-        throw DataError(sqliteErrorMessage(statement));
+        throw Platform::DataError(sqliteErrorMessage(statement));
 }
 
 void bind(sqlite3_stmt* statement, int index, const QVariant& value, SqliteBoundTexts& texts) {
     if (value.isNull())
         return check(statement, sqlite3_bind_null(statement, index));
-    switch (fieldTypeOf(value.metaType())) {
-    case FieldType::Bool:
-    case FieldType::Int:
+    switch (Platform::fieldTypeOf(value.metaType())) {
+    case Platform::FieldType::Bool:
+    case Platform::FieldType::Int:
         return check(statement, sqlite3_bind_int64(statement, index, value.toLongLong()));
-    case FieldType::Float:
+    case Platform::FieldType::Float:
         return check(statement, sqlite3_bind_double(statement, index, value.toDouble()));
-    case FieldType::Blob: {
+    case Platform::FieldType::Blob: {
         const QByteArray b = value.toByteArray();
         return check(statement, sqlite3_bind_blob64(statement, index, b.constData(), sqlite3_uint64(b.size()),
                                                     SQLITE_TRANSIENT));
@@ -112,8 +112,8 @@ std::optional<qint64> runSqliteWrite(QSqlQuery& query, const QVariantList& value
     const QString failure = rc == SQLITE_DONE || rc == SQLITE_ROW ? QString() : sqliteErrorMessage(statement);
     sqlite3_reset(statement);
     if (!failure.isNull())
-        throw DataError(failure);
+        throw Platform::DataError(failure);
     return sqlite3_changes64(sqlite3_db_handle(statement));
 }
 
-} // namespace Platform
+} // namespace Sedran

@@ -12,7 +12,7 @@
 
 struct sqlite3_stmt;
 
-namespace Platform {
+namespace Sedran {
 
 // The query's SQLite statement; null when it is not an SQLite statement or no longer prepared.
 sqlite3_stmt* sqliteStatement(const QSqlQuery& query);
@@ -48,4 +48,4 @@ QString sqliteErrorMessage(sqlite3_stmt* statement);
 // statement is left reset. Throws DataError with the database's message.
 std::optional<qint64> runSqliteWrite(QSqlQuery& query, const QVariantList& values);
 
-} // namespace Platform
+} // namespace Sedran

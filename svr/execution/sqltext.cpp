@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace Platform {
+namespace Sedran {
 
 namespace {
 bool isWordChar(QChar c) {
@@ -210,4 +210,4 @@ SqlText SqlText::spliced(qsizetype at, qsizetype removed, const QString& fragmen
     return result;
 }
 
-} // namespace Platform
+} // namespace Sedran

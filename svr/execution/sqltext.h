@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-namespace Platform {
+namespace Sedran {
 
 struct SqlToken {
     enum Kind { Word, QuotedName, Literal, Number, Symbol, Parameter };
@@ -60,4 +60,4 @@ private:
     bool m_unterminated = false;
 };
 
-} // namespace Platform
+} // namespace Sedran

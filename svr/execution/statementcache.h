@@ -11,7 +11,7 @@
 #include <QSqlQuery>
 #include <memory>
 
-namespace Platform {
+namespace Sedran {
 
 // A prepared statement, the field definitions of its rows as last read, and the number that names those
 // definitions in the session (StatementCache::fieldsNumber).
@@ -19,7 +19,7 @@ struct KeptStatement {
     explicit KeptStatement(const QSqlDatabase& db) : query(db) {}
     QSqlQuery query;
     KeptFields fields;
-    QList<FieldDef> numbered;
+    QList<Platform::FieldDef> numbered;
     qint64 number = 0;
 };
 
@@ -33,7 +33,7 @@ public:
     QSqlQuery& prepared(const QSqlDatabase& db, const QString& sql) { return statement(db, sql).query; }
     // The number that names these field definitions of the statement in the session: the same while the
     // statement's definitions stay the same, and never one that named other definitions, also after clear().
-    qint64 fieldsNumber(KeptStatement& statement, const QList<FieldDef>& fields);
+    qint64 fieldsNumber(KeptStatement& statement, const QList<Platform::FieldDef>& fields);
     // The columns of the table that rows with these fields write: per field that the table has (by
     // case-folded name, the first of two names that differ only in case), its position among the fields,
     // the database's spelling and its declaration by `lookup` (one function for the cache's life), or the
@@ -42,10 +42,11 @@ public:
     struct WrittenColumn {
         int fieldIndex;
         QString name;
-        ColumnInfo info;
+        Platform::ColumnInfo info;
     };
     const QList<WrittenColumn>& writtenColumns(const QSqlDatabase& db, const QString& table,
-                                               const QList<FieldDef>& fields, const ColumnLookup& lookup);
+                                               const QList<Platform::FieldDef>& fields,
+                                               const Platform::ColumnLookup& lookup);
     // The statement of that text is prepared anew at its next use (its result's shape has changed).
     void forget(const QString& sql) { m_statements.remove(sql); }
     // Before the connection closes or changes.
@@ -61,10 +62,10 @@ private:
     // By table and fields' names and types, found by their hash.
     struct WrittenLayout {
         QString table;
-        QList<FieldDef> fields;
+        QList<Platform::FieldDef> fields;
         QList<WrittenColumn> columns;
     };
     QMultiHash<size_t, WrittenLayout> m_written;
 };
 
-} // namespace Platform
+} // namespace Sedran

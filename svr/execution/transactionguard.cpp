@@ -1,13 +1,13 @@
 #include "svr/execution/transactionguard.h"
 
-#include "svr/execution/sqldialect.h"
+#include "svr/execution/querydialect.h"
 #include "svr/execution/sqlerror.h"
 
 #include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 
-namespace Platform {
+namespace Sedran {
 
 namespace {
 thread_local int savepointCounter = 0;
@@ -23,7 +23,7 @@ struct Owed {
 thread_local QHash<QString, Owed> owed;
 } // namespace
 
-TransactionGuard::TransactionGuard(QSqlDatabase& db, const SqlDialect& dialect, bool nested)
+TransactionGuard::TransactionGuard(QSqlDatabase& db, const QueryDialect& dialect, bool nested)
     : m_db(db), m_deferRelease(dialect.runsSeveralStatementsInOneCall()) {
     if (!nested) {
         transactionEnds(m_db);
@@ -86,4 +86,4 @@ bool TransactionGuard::transactionEnds(const QSqlDatabase& db) {
     return owed.take(db.connectionName()).opening.isEmpty();
 }
 
-} // namespace Platform
+} // namespace Sedran

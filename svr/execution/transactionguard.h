@@ -5,13 +5,13 @@
 
 #include <QSqlDatabase>
 
-namespace Platform {
+namespace Sedran {
 
-class SqlDialect;
+class QueryDialect;
 
 class TransactionGuard {
 public:
-    TransactionGuard(QSqlDatabase& db, const SqlDialect& dialect, bool nested);
+    TransactionGuard(QSqlDatabase& db, const QueryDialect& dialect, bool nested);
     ~TransactionGuard();
     TransactionGuard(const TransactionGuard&) = delete;
     TransactionGuard& operator=(const TransactionGuard&) = delete;
@@ -34,4 +34,4 @@ private:
     bool m_done = false;
 };
 
-} // namespace Platform
+} // namespace Sedran

@@ -1,14 +1,14 @@
 #include "svr/execution/widthcheck.h"
 
 #include "platform/dataset/dataerror.h"
-#include "svr/execution/sqldialect.h"
+#include "svr/execution/querydialect.h"
 #include "svr/execution/sqlerror.h"
 
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlRecord>
 
-namespace Platform {
+namespace Sedran {
 
 namespace {
 
@@ -27,7 +27,8 @@ bool isName(const Tokens& t, qsizetype i) {
 }
 
 [[noreturn]] void uncheckable() {
-    throw DataError(QStringLiteral("无法检查该SQL语句写入的文本长度: 请用单独的 INSERT 或 UPDATE 语句写入"));
+    throw Platform::DataError(
+        QStringLiteral("无法检查该SQL语句写入的文本长度: 请用单独的 INSERT 或 UPDATE 语句写入"));
 }
 
 // The index just after the parenthesised group that starts at i.
@@ -205,8 +206,8 @@ Target writeTarget(const QString& sql, const Tokens& t, qsizetype verb) {
 }
 
 // The text columns with a declared width that the target writes, each once.
-QList<ColumnInfo> widthColumns(const Target& target, const Tokens& t, const QSqlDatabase& db,
-                               const ColumnLookup& lookup) {
+QList<Platform::ColumnInfo> widthColumns(const Target& target, const Tokens& t, const QSqlDatabase& db,
+                                         const Platform::ColumnLookup& lookup) {
     QStringList names;
     for (const qsizetype c : std::as_const(target.columns))
         names << t.at(c).text;
@@ -215,15 +216,15 @@ QList<ColumnInfo> widthColumns(const Target& target, const Tokens& t, const QSql
         for (int c = 0; c < record.count(); ++c)
             names << record.fieldName(c);
     }
-    QList<ColumnInfo> columns;
+    QList<Platform::ColumnInfo> columns;
     for (const QString& name : std::as_const(names)) {
-        const std::optional<ColumnInfo> info = lookup(target.table, name);
-        if (!info || info->type != FieldType::Text || info->size <= 0 || info->hidden)
+        const std::optional<Platform::ColumnInfo> info = lookup(target.table, name);
+        if (!info || info->type != Platform::FieldType::Text || info->size <= 0 || info->hidden)
             continue;
-        ColumnInfo column = *info;
+        Platform::ColumnInfo column = *info;
         if (column.name.isEmpty())
             column.name = name;
-        if (std::none_of(columns.cbegin(), columns.cend(), [&](const ColumnInfo& c) {
+        if (std::none_of(columns.cbegin(), columns.cend(), [&](const Platform::ColumnInfo& c) {
                 return c.name.compare(column.name, Qt::CaseInsensitive) == 0;
             }))
             columns << column;
@@ -234,7 +235,7 @@ QList<ColumnInfo> widthColumns(const Target& target, const Tokens& t, const QSql
 } // namespace
 
 std::optional<CheckedWrite> checkedWrite(const SqlText& statement, const QSqlDatabase& db,
-                                         const SqlDialect& dialect, const ColumnLookup& lookup) {
+                                         const QueryDialect& dialect, const Platform::ColumnLookup& lookup) {
     const QString& sql = statement.text();
     const Tokens& t = statement.tokens();
     if (t.isEmpty())
@@ -265,7 +266,7 @@ std::optional<CheckedWrite> checkedWrite(const SqlText& statement, const QSqlDat
         return std::nullopt;
     QStringList items;
     const bool qualify = !target.qualifier.isEmpty() && dialect.qualifiesReturnedColumns();
-    for (const ColumnInfo& column : std::as_const(write.columns))
+    for (const Platform::ColumnInfo& column : std::as_const(write.columns))
         items << (qualify ? target.qualifier + u'.' + column.name : column.name);
     // Comments and a closing ';' after the last token are left out.
     const bool ownReturning = topLevelWord(t, verb, u"returning") >= 0;
@@ -286,8 +287,8 @@ qint64 checkWrittenRows(QSqlQuery& query, const CheckedWrite& write) {
             size, [&](qsizetype place) { return query.value(int(place)); }, write);
     }
     if (query.lastError().isValid())
-        throw DataError(databaseMessage(query));
+        throw Platform::DataError(databaseMessage(query));
     return rows;
 }
 
-} // namespace Platform
+} // namespace Sedran

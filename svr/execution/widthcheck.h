@@ -11,14 +11,14 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-namespace Platform {
+namespace Sedran {
 
-class SqlDialect;
+class QueryDialect;
 
 // An INSERT or UPDATE (also after WITH) that writes text columns with a declared width.
 struct CheckedWrite {
-    QString sql;               // the statement with RETURNING over those columns, after any items of its own
-    QList<ColumnInfo> columns; // in RETURNING order; name is the column's name
+    QString sql; // the statement with RETURNING over those columns, after any items of its own
+    QList<Platform::ColumnInfo> columns; // in RETURNING order; name is the column's name
 };
 
 // Nothing when the statement writes no such column (or is no INSERT or UPDATE). Throws DataError for an
@@ -26,7 +26,7 @@ struct CheckedWrite {
 // could not be checked; one that writes numbers only may stand there. `db` names the columns of a table
 // that an INSERT gives no column list for.
 std::optional<CheckedWrite> checkedWrite(const SqlText& statement, const QSqlDatabase& db,
-                                         const SqlDialect& dialect, const ColumnLookup& lookup);
+                                         const QueryDialect& dialect, const Platform::ColumnLookup& lookup);
 
 // Checks the written texts in one row the statement returned, its last columns; `valueAt(place)` gives the
 // row's value at a place below `size`. Throws DataError for a text over its width.
@@ -36,7 +36,7 @@ void checkReturnedRow(qsizetype size, const ValueAt& valueAt, const CheckedWrite
     for (qsizetype c = 0; c < write.columns.size(); ++c) {
         const QVariant value = valueAt(first + c);
         if (!value.isNull())
-            fitDeclaredWidth(value.toString(), write.columns.at(c), write.columns.at(c).name);
+            Platform::fitDeclaredWidth(value.toString(), write.columns.at(c), write.columns.at(c).name);
     }
 }
 
@@ -44,4 +44,4 @@ void checkReturnedRow(qsizetype size, const ValueAt& valueAt, const CheckedWrite
 // is finished. Returns the number of rows written.
 qint64 checkWrittenRows(QSqlQuery& query, const CheckedWrite& write);
 
-} // namespace Platform
+} // namespace Sedran

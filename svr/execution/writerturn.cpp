@@ -8,7 +8,7 @@
 #include <deque>
 #include <utility>
 
-namespace Platform {
+namespace Sedran {
 
 namespace {
 
@@ -88,4 +88,4 @@ void WriterTurnHold::release() {
         WriterTurn::give();
 }
 
-} // namespace Platform
+} // namespace Sedran

@@ -7,7 +7,7 @@
 
 #include <QtGlobal>
 
-namespace Platform {
+namespace Sedran {
 
 class WriterTurn {
 public:
@@ -35,4 +35,4 @@ private:
     bool m_held = false;
 };
 
-} // namespace Platform
+} // namespace Sedran

@@ -14,11 +14,11 @@ constexpr qsizetype kKeptTexts = 256;
 // A database may return rows in no particular order, and sorts rows of equal keys in none either; a
 // table whose readers rely on the order of writing is read in that order unless the query sets its own,
 // and in it where the query's own order leaves rows tied (a bill's lines under its date and number).
-Platform::SqlText inWriteOrder(const SqlDialect& dialect, const Platform::SqlText& sql) {
+Sedran::SqlText inWriteOrder(const SqlDialect& dialect, const Sedran::SqlText& sql) {
     const TableDef* t = Schema::findTable(sql.tableOfSelect());
     if (!t || !t->keepsInsertionOrder)
         return sql;
-    const Platform::SqlText tied = sql.withTiesOrderedBy(dialect.insertionOrder());
+    const Sedran::SqlText tied = sql.withTiesOrderedBy(dialect.insertionOrder());
     return dialect.readsInWriteOrder() ? tied : tied.withDefaultOrder(dialect.insertionOrder());
 }
 
@@ -29,11 +29,11 @@ template <typename Value> void makeRoom(QHash<QString, Value>& kept) {
 
 } // namespace
 
-Platform::SqlText CheckedTexts::fetch(const QString& text) {
+Sedran::SqlText CheckedTexts::fetch(const QString& text) {
     const auto found = m_fetches.constFind(text);
     if (found != m_fetches.cend())
         return *found;
-    const Platform::SqlText client(text);
+    const Sedran::SqlText client(text);
     checkClientSql(client, SqlUse::Fetch);
     makeRoom(m_fetches);
     return *m_fetches.insert(text, inWriteOrder(m_dialect, client));
@@ -43,9 +43,9 @@ CheckedTexts::Write CheckedTexts::execute(const QString& text, const QSqlDatabas
     const auto found = m_writes.constFind(text);
     if (found != m_writes.cend())
         return *found;
-    Platform::SqlText sql(text);
+    Sedran::SqlText sql(text);
     checkClientSql(sql, SqlUse::Execute);
-    std::optional<Platform::CheckedWrite> widths = Platform::checkedWrite(sql, db, m_dialect, declaredColumn);
+    std::optional<Sedran::CheckedWrite> widths = Sedran::checkedWrite(sql, db, m_dialect, declaredColumn);
     makeRoom(m_writes);
     return *m_writes.insert(text, Write{std::move(sql), std::move(widths)});
 }

@@ -18,15 +18,15 @@ class SqlDialect;
 class CheckedTexts {
 public:
     struct Write {
-        Platform::SqlText sql;
-        std::optional<Platform::CheckedWrite> widths; // the texts it writes, when it writes declared widths
+        Sedran::SqlText sql;
+        std::optional<Sedran::CheckedWrite> widths; // the texts it writes, when it writes declared widths
     };
 
     explicit CheckedTexts(const SqlDialect& dialect) : m_dialect(dialect) {}
 
     // A query a fetch may run, in the order its table is written where the query sets none; throws
     // DataError when it is refused.
-    Platform::SqlText fetch(const QString& text);
+    Sedran::SqlText fetch(const QString& text);
     // A statement an execute may run, with its width check; throws DataError when it is refused.
     Write execute(const QString& text, const QSqlDatabase& db);
     void clear() {
@@ -36,7 +36,7 @@ public:
 
 private:
     const SqlDialect& m_dialect;
-    QHash<QString, Platform::SqlText> m_fetches;
+    QHash<QString, Sedran::SqlText> m_fetches;
     QHash<QString, Write> m_writes;
 };
 

@@ -68,7 +68,7 @@ void SessionThread::run() {
                                          : static_cast<QTcpSocket*>(device.get())->socketDescriptor();
     // The watch asks about the socket from its own thread: by its descriptor, which the socket keeps
     // while the watch lives.
-    Platform::RequestWatch watch([socketDescriptor] { return Platform::clientHasLeft(socketDescriptor); });
+    Sedran::RequestWatch watch([socketDescriptor] { return Sedran::clientHasLeft(socketDescriptor); });
     watch.setTimeLimit(m_statementTimeLimitMs);
     Tcomtest module(m_settings, m_connectionName, m_initHook, m_afterApply);
     module.setWatch(&watch);
@@ -83,12 +83,12 @@ void SessionThread::run() {
         m_watch = nullptr;
     });
     module.setClientLeft([socket = device.get(), local = m_transport == Transport::Local] {
-        return Platform::clientHasLeft(local ? static_cast<QLocalSocket*>(socket)->socketDescriptor()
-                                             : static_cast<QTcpSocket*>(socket)->socketDescriptor());
+        return Sedran::clientHasLeft(local ? static_cast<QLocalSocket*>(socket)->socketDescriptor()
+                                           : static_cast<QTcpSocket*>(socket)->socketDescriptor());
     });
-    Platform::RequestServer server(device.get(), &module);
+    Sedran::RequestServer server(device.get(), &module);
     server.setSilenceLimit(m_idleTransactionLimitMs);
-    connect(&server, &Platform::RequestServer::protocolError, &server, [this] { quit(); });
+    connect(&server, &Sedran::RequestServer::protocolError, &server, [this] { quit(); });
     if (lifeline) {
         lifeline->write(&Platform::kHandoverTaken, 1);
         lifeline->flush();

@@ -48,7 +48,7 @@ private:
     int m_idleTransactionLimitMs = 0;
     int m_statementTimeLimitMs = 0;
     std::mutex m_watchMutex;
-    Platform::RequestWatch* m_watch = nullptr; // while the session serves
+    Sedran::RequestWatch* m_watch = nullptr; // while the session serves
     bool m_stopping = false;
 };
 

@@ -9,7 +9,7 @@ namespace Sedran {
 namespace {
 
 using Platform::DataError;
-using Platform::SqlToken;
+using Sedran::SqlToken;
 
 const QSet<QString> kSchemaWords{
     QStringLiteral("create"),   QStringLiteral("alter"),  QStringLiteral("drop"),
@@ -34,7 +34,7 @@ const QSet<QString> kExecuteStarts{QStringLiteral("select"), QStringLiteral("wit
 
 } // namespace
 
-void checkClientSql(const Platform::SqlText& sql, SqlUse use) {
+void checkClientSql(const Sedran::SqlText& sql, SqlUse use) {
     if (sql.unterminated())
         throw DataError(QStringLiteral("SQL语句中的引号、方括号或注释没有结束"));
     if (sql.statementCount() == 0)

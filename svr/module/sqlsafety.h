@@ -11,6 +11,6 @@ namespace Sedran {
 enum class SqlUse { Fetch, Execute };
 
 // Throws Platform::DataError with a message for the user when the text is refused.
-void checkClientSql(const Platform::SqlText& sql, SqlUse use);
+void checkClientSql(const Sedran::SqlText& sql, SqlUse use);
 
 } // namespace Sedran

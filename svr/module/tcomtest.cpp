@@ -28,7 +28,7 @@
 namespace Sedran {
 
 using Platform::DataError;
-using Platform::TransactionGuard;
+using Sedran::TransactionGuard;
 namespace Wire = Platform::Wire;
 
 namespace {
@@ -223,8 +223,8 @@ Wire::Response Tcomtest::handle(const Wire::Request& request) {
     }
 }
 
-QString Tcomtest::stoppedMessage(Platform::RequestWatch::Stop stop, const QString& failure) const {
-    using Stop = Platform::RequestWatch::Stop;
+QString Tcomtest::stoppedMessage(Sedran::RequestWatch::Stop stop, const QString& failure) const {
+    using Stop = Sedran::RequestWatch::Stop;
     const int limitMs = m_watch->timeLimit();
     // PostgreSQL's own limit stops a statement as the watch would: a request that failed after running
     // that long was stopped by it.
@@ -364,16 +364,16 @@ void Tcomtest::fetch(const Wire::Request& request, Wire::Response& response) {
         response.packet = asOneStep([&] { return fn(call); }).rows;
         return;
     }
-    const Platform::SqlText sql = m_checked.fetch(text);
-    Platform::KeptStatement* statement = nullptr;
+    const Sedran::SqlText sql = m_checked.fetch(text);
+    Sedran::KeptStatement* statement = nullptr;
     const auto run = [&] {
         return insideTransaction([&] {
             statement = &m_statements.statement(m_db, sql.text());
-            return Platform::fetchRows(statement->query, sql, request.params, declaredColumn,
-                                       &statement->fields);
+            return Sedran::fetchRows(statement->query, sql, request.params, declaredColumn,
+                                     &statement->fields);
         });
     };
-    Platform::FetchResult rows;
+    Sedran::FetchResult rows;
     try {
         rows = run();
     } catch (const DataError&) {
@@ -381,7 +381,7 @@ void Tcomtest::fetch(const Wire::Request& request, Wire::Response& response) {
         // its old result's shape, which PostgreSQL then refuses to run: it is prepared again, once, with
         // its new field definitions. Inside a batch the failure has ended the batch's work (no savepoint
         // of its own to undo it to), so it is left to fail.
-        if (m_inBatch || !statement || !Platform::resultShapeChanged(statement->query))
+        if (m_inBatch || !statement || !Sedran::resultShapeChanged(statement->query))
             throw;
         m_statements.forget(sql.text());
         statement = nullptr;
@@ -409,23 +409,23 @@ Platform::ExecuteResult Tcomtest::execute(const Wire::Request& request) {
         return result;
     }
     const CheckedTexts::Write checked = m_checked.execute(text, m_db);
-    const Platform::SqlText& sql = checked.sql;
-    const std::optional<Platform::CheckedWrite>& widths = checked.widths;
+    const Sedran::SqlText& sql = checked.sql;
+    const std::optional<Sedran::CheckedWrite>& widths = checked.widths;
     // Inside a batch nothing waits for a write's answer: where the database takes several statements in
     // one call, it goes with the next statement that is answered.
     if (joinsStatements() &&
-        m_joined.hold(widths ? widths->sql : text, Platform::boundValues(sql, request.params),
+        m_joined.hold(widths ? widths->sql : text, Sedran::boundValues(sql, request.params),
                       widths ? &*widths : nullptr))
         return result;
     sendHeld();
     if (!widths) {
         result.rowsAffected = insideTransaction(
-            [&] { return Platform::executeSql(m_statements.prepared(m_db, text), sql, request.params); });
+            [&] { return Sedran::executeSql(m_statements.prepared(m_db, text), sql, request.params); });
         return result;
     }
     // The texts are checked after the statement ran, so it runs as a step of its own.
     result.rowsAffected = asOneStep([&] {
-        return Platform::executeSql(m_statements.prepared(m_db, widths->sql), sql, request.params, &*widths);
+        return Sedran::executeSql(m_statements.prepared(m_db, widths->sql), sql, request.params, &*widths);
     });
     return result;
 }
@@ -434,7 +434,7 @@ QList<Platform::ApplyFailure> Tcomtest::apply(const Wire::Request& request) {
     const ProviderDef& p = provider(request.provider);
     ensureOpen();
     const QString text = request.sql && !request.sql->trimmed().isEmpty() ? *request.sql : commandText(p);
-    const QString named = Platform::SqlText(text).tableOfSelect();
+    const QString named = Sedran::SqlText(text).tableOfSelect();
     const QString table = named.isEmpty() ? QString() : existingTable(named);
     if (table.isEmpty())
         throw DataError(named.isEmpty() ? QStringLiteral("无法从命令文本确定要保存的表: %1").arg(text)
@@ -447,23 +447,23 @@ QList<Platform::ApplyFailure> Tcomtest::apply(const Wire::Request& request) {
     const auto hook = m_afterApply.constFind(p.name.toLower());
     // A batch's new rows go with its next statement that is answered, as its other writes do, unless
     // something runs on the table after them.
-    Platform::HoldWrite hold;
+    Sedran::HoldWrite hold;
     if (joinsStatements() && hook == m_afterApply.cend())
         hold = [this](const QString& sql, const QVariantList& binds) {
             return m_joined.hold(sql, binds, nullptr);
         };
-    const Platform::ApplyOutcome outcome =
-        Platform::applyChanges(m_db, m_dialect, table, request.maxErrors, request.fields, request.changes,
-                               declaredColumn, &m_statements, hold);
+    const Sedran::ApplyOutcome outcome =
+        Sedran::applyChanges(m_db, m_dialect, table, request.maxErrors, request.fields, request.changes,
+                             declaredColumn, &m_statements, hold);
     // A row refused because another save holds what it writes is said to have undone the whole save:
     // so it does, and the request fails (a client transaction with it).
     const bool conflict =
         std::any_of(outcome.failed.cbegin(), outcome.failed.cend(),
-                    [](const Platform::ApplyFailure& f) { return f.message == Platform::conflictMessage(); });
+                    [](const Platform::ApplyFailure& f) { return f.message == Sedran::conflictMessage(); });
     if (conflict) {
         if (guard)
             guard->rollback();
-        throw DataError(Platform::conflictMessage());
+        throw DataError(Sedran::conflictMessage());
     }
     if (outcome.aborted) {
         if (guard)
@@ -516,7 +516,7 @@ QList<QVariantList> Tcomtest::batch(const QList<Wire::Request>& requests) {
 void Tcomtest::sendHeld() {
     if (!m_joined.holding())
         return;
-    for (const Platform::JoinedWrites::ReadRow& read : m_joined.send(m_db, m_dialect).reads) {
+    for (const Sedran::JoinedWrites::ReadRow& read : m_joined.send(m_db, m_dialect).reads) {
         if (!read.missing.isEmpty() && read.row.value(0).isNull())
             throw DataError(read.missing);
         m_reads[read.slot] = read.row;
@@ -530,10 +530,10 @@ bool Tcomtest::holdRead(const Wire::Request& request) {
     const QString text = takeCommandText(p, request.sql);
     if (p.isProcedure() && isProcedureName(text))
         return false;
-    const Platform::SqlText sql = m_checked.fetch(text);
-    const Platform::KeptStatement& statement = m_statements.statement(m_db, sql.text());
+    const Sedran::SqlText sql = m_checked.fetch(text);
+    const Sedran::KeptStatement& statement = m_statements.statement(m_db, sql.text());
     if (statement.fields.columns < 0 ||
-        !m_joined.holdRead(sql.text(), Platform::boundValues(sql, request.params), statement.fields.described,
+        !m_joined.holdRead(sql.text(), Sedran::boundValues(sql, request.params), statement.fields.described,
                            m_reads.size(), request.missing))
         return false;
     m_reads.append(QVariantList());
@@ -619,11 +619,10 @@ bool Tcomtest::joinsGroup(const QList<Wire::Request>& requests) const {
 }
 
 QList<QVariantList> Tcomtest::storeInGroup(const QList<Wire::Request>& requests) {
-    Platform::GroupCommit::Save save;
+    Sedran::GroupCommit::Save save;
     save.requests = requests.mid(1, requests.size() - 2);
     save.clientLeft = m_clientLeft;
-    Platform::GroupCommit::store(save,
-                                 [this](const Platform::GroupCommit::NextSave& next) { runGroup(next); });
+    Sedran::GroupCommit::store(save, [this](const Sedran::GroupCommit::NextSave& next) { runGroup(next); });
     if (save.error)
         throw DataError(*save.error);
     return save.reads;
@@ -632,12 +631,12 @@ QList<QVariantList> Tcomtest::storeInGroup(const QList<Wire::Request>& requests)
 // Runs on the session that leads the group, on its connection. Each save sees the ones before it as a
 // save after them would; one that fails is undone alone. A connection lost under the group, or a commit
 // refused, leaves every save of it unstored.
-void Tcomtest::runGroup(const Platform::GroupCommit::NextSave& next) {
-    QList<Platform::GroupCommit::Save*> saves;
+void Tcomtest::runGroup(const Sedran::GroupCommit::NextSave& next) {
+    QList<Sedran::GroupCommit::Save*> saves;
     const auto failAll = [&](const QString& message) {
-        while (Platform::GroupCommit::Save* save = next())
+        while (Sedran::GroupCommit::Save* save = next())
             saves.append(save);
-        for (Platform::GroupCommit::Save* save : saves) {
+        for (Sedran::GroupCommit::Save* save : saves) {
             save->error = message;
             save->reads.clear();
         }
@@ -656,7 +655,7 @@ void Tcomtest::runGroup(const Platform::GroupCommit::NextSave& next) {
     // The saves name their texts; the provider texts this session ran last stay its own.
     const auto texts = m_commandTexts;
     const auto textsBack = qScopeGuard([&] { m_commandTexts = texts; });
-    while (Platform::GroupCommit::Save* save = next()) {
+    while (Sedran::GroupCommit::Save* save = next()) {
         saves.append(save);
         m_reads.clear();
         try {
@@ -683,7 +682,7 @@ void Tcomtest::begin() {
         throw DataError(QStringLiteral("已经有一个未结束的事务"));
     TransactionGuard::transactionEnds(m_db);
     if (m_dialect.writersTakeTurns() && !m_turn.take(kWriterWaitMs))
-        throw DataError(Platform::conflictMessage());
+        throw DataError(Sedran::conflictMessage());
     // A begin that fails gives the turn back; the transaction's end gives it otherwise.
     auto giveBack = qScopeGuard([this] { m_turn.release(); });
     if (m_dialect.runsSeveralStatementsInOneCall()) {
@@ -691,7 +690,7 @@ void Tcomtest::begin() {
         // at once when its turn comes, instead of a round trip to the client later.
         TransactionGuard::openWithFirstStep(m_db, m_dialect.beginClientTransaction());
     } else {
-        Platform::execStatement(m_db, m_dialect.beginClientTransaction());
+        Sedran::execStatement(m_db, m_dialect.beginClientTransaction());
     }
     giveBack.dismiss();
     m_inTransaction = true;
@@ -738,7 +737,7 @@ void Tcomtest::rollback() {
     const auto giveTurn = qScopeGuard([this] { m_turn.release(); });
     // A transaction whose connection was lost, the database has rolled back already.
     if (TransactionGuard::transactionEnds(m_db) && m_connected && !m_dialect.connectionLost(m_db))
-        Platform::execStatement(m_db, QStringLiteral("ROLLBACK"));
+        Sedran::execStatement(m_db, QStringLiteral("ROLLBACK"));
 }
 
 } // namespace Sedran

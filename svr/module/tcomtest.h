@@ -42,7 +42,7 @@ struct ProviderDef;
 inline const QString kProgId = QStringLiteral("Sedran.comtest");
 inline const QString kClassId = QStringLiteral("{840AC7B9-A2D7-4755-BEB9-B11C9B046763}");
 
-class Tcomtest : public Platform::Wire::RequestHandler {
+class Tcomtest : public Sedran::RequestHandler {
 public:
     using DbHook = std::function<void(QSqlDatabase&)>;
 
@@ -65,7 +65,7 @@ public:
     void setClientLeft(std::function<bool()> left) { m_clientLeft = std::move(left); }
     // The watch over the session's requests (see requestwatch.h), set before the first request; it must
     // outlive the module. Its time limit is also set on each connection where the database keeps one.
-    void setWatch(Platform::RequestWatch* watch) { m_watch = watch; }
+    void setWatch(Sedran::RequestWatch* watch) { m_watch = watch; }
     // The text the provider runs when a request brings none.
     QString commandText(const ProviderDef& provider) const;
 
@@ -80,7 +80,7 @@ private:
     // are refused with `why`.
     void failTransaction(const QString& why);
     // What a request's failure tells the client: why the watch stopped it, if it did, or `failure`.
-    QString stoppedMessage(Platform::RequestWatch::Stop stop, const QString& failure) const;
+    QString stoppedMessage(Sedran::RequestWatch::Stop stop, const QString& failure) const;
     // What the later requests of a transaction that failed with one of its requests are refused with.
     static QString failedRequestMessage(const QString& failure);
     // A request stopped at the time limit (Server.ini [server] statement_timeout).
@@ -111,7 +111,7 @@ private:
     // runs it.
     bool joinsGroup(const QList<Platform::Wire::Request>& requests) const;
     QList<QVariantList> storeInGroup(const QList<Platform::Wire::Request>& requests);
-    void runGroup(const Platform::GroupCommit::NextSave& next);
+    void runGroup(const Sedran::GroupCommit::NextSave& next);
     void begin();
     // askClient: whether a client that left has the transaction undone (a group asks each save's own).
     void commit(bool askClient = true);
@@ -131,7 +131,7 @@ private:
     template <typename F> auto insideTransaction(F run) {
         if (!m_inTransaction || m_inBatch)
             return run();
-        Platform::TransactionGuard guard(m_db, m_dialect, true);
+        Sedran::TransactionGuard guard(m_db, m_dialect, true);
         auto result = run();
         guard.commit();
         return result;
@@ -142,7 +142,7 @@ private:
     template <typename F> auto asOneStep(F run) {
         if (m_inBatch)
             return run();
-        Platform::TransactionGuard guard(m_db, m_dialect, m_inTransaction);
+        Sedran::TransactionGuard guard(m_db, m_dialect, m_inTransaction);
         auto result = run();
         guard.commit();
         return result;
@@ -154,8 +154,8 @@ private:
     DbHook m_initHook;
     QHash<QString, DbHook> m_afterApply; // by lower-case provider name
     QSqlDatabase m_db;
-    Platform::StatementCache m_statements;
-    Platform::JoinedWrites m_joined; // a batch's writes held back (PostgreSQL)
+    Sedran::StatementCache m_statements;
+    Sedran::JoinedWrites m_joined; // a batch's writes held back (PostgreSQL)
     CheckedTexts m_checked{m_dialect};
     QHash<const ProviderDef*, QString> m_commandTexts; // by the catalogue's provider
     // The database's tables as last listed: reading the catalogue for every packet cost a round trip and a
@@ -165,7 +165,7 @@ private:
     // Why the client's transaction failed, while the client has not ended it.
     std::optional<QString> m_failure;
     // Where writers take turns, the client's transaction holds the server's turn from begin to its end.
-    Platform::WriterTurnHold m_turn;
+    Sedran::WriterTurnHold m_turn;
     bool m_inBatch = false;      // serving the requests of a batch, inside the batch's savepoint
     QList<QVariantList> m_reads; // the first rows the transaction's batches read, from its begin
     // Whether the session holds a connection that opened (Qt's driver calls one that the server ended
@@ -174,7 +174,7 @@ private:
     bool m_hadConnection = false; // a later failure to connect is the database going away
     QString m_fault;              // why connecting fails, while it does (said once in the log)
     std::function<bool()> m_clientLeft;
-    Platform::RequestWatch* m_watch = nullptr;
+    Sedran::RequestWatch* m_watch = nullptr;
 };
 
 } // namespace Sedran

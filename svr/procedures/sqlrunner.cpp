@@ -27,7 +27,7 @@ namespace {
 // clause that its check reads.
 struct Prepared {
     std::unique_ptr<QSqlQuery> query;
-    std::optional<Platform::CheckedWrite> widths;
+    std::optional<Sedran::CheckedWrite> widths;
     qint64 written = 0; // rows the last run of a write wrote
 };
 
@@ -52,11 +52,11 @@ PreparedStatements& preparedStatements(const QSqlDatabase& db) {
 
 Prepared prepare(const QSqlDatabase& db, const QString& sql) {
     Prepared prepared;
-    prepared.widths = Platform::checkedWrite(Platform::SqlText(sql), db, SqlDialect::of(db), declaredColumn);
+    prepared.widths = Sedran::checkedWrite(Sedran::SqlText(sql), db, SqlDialect::of(db), declaredColumn);
     prepared.query = std::make_unique<QSqlQuery>(db);
     prepared.query->setForwardOnly(true);
     if (!prepared.query->prepare(prepared.widths ? prepared.widths->sql : sql))
-        throw Platform::DataError(Platform::databaseMessage(*prepared.query));
+        throw Platform::DataError(Sedran::databaseMessage(*prepared.query));
     return prepared;
 }
 
@@ -64,7 +64,7 @@ Prepared prepare(const QSqlDatabase& db, const QString& sql) {
 // on SQLite runs straight on its statement and throws its refusal.
 bool execute(Prepared& prepared, const QVariantList& values) {
     if (!prepared.widths) {
-        if (const std::optional<qint64> written = Platform::runSqliteWrite(*prepared.query, values)) {
+        if (const std::optional<qint64> written = Sedran::runSqliteWrite(*prepared.query, values)) {
             prepared.written = *written;
             return true;
         }
@@ -73,7 +73,7 @@ bool execute(Prepared& prepared, const QVariantList& values) {
         prepared.query->bindValue(int(i), values.at(i));
     if (!prepared.query->exec())
         return false;
-    prepared.written = prepared.widths ? Platform::checkWrittenRows(*prepared.query, *prepared.widths)
+    prepared.written = prepared.widths ? Sedran::checkWrittenRows(*prepared.query, *prepared.widths)
                                        : prepared.query->numRowsAffected();
     return true;
 }
@@ -85,7 +85,7 @@ Prepared& runPrepared(const QSqlDatabase& db, std::unordered_map<Key, Prepared>&
     if (cached == queries.end()) {
         Prepared fresh = prepare(db, sql);
         if (!execute(fresh, values))
-            throw Platform::DataError(Platform::databaseMessage(*fresh.query));
+            throw Platform::DataError(Sedran::databaseMessage(*fresh.query));
         return queries.emplace(key, std::move(fresh)).first->second;
     }
     if (execute(cached->second, values))
@@ -93,8 +93,8 @@ Prepared& runPrepared(const QSqlDatabase& db, std::unordered_map<Key, Prepared>&
     // A statement prepared before the connection was opened again is gone: prepare it once more. When
     // that fails too, the first message is the one that tells why. After a conflict with another session
     // nothing more runs in the transaction, and the statement is sound.
-    const QString message = Platform::databaseMessage(*cached->second.query);
-    if (Platform::conflictError(*cached->second.query))
+    const QString message = Sedran::databaseMessage(*cached->second.query);
+    if (Sedran::conflictError(*cached->second.query))
         throw Platform::DataError(message);
     queries.erase(cached);
     Prepared fresh;

@@ -21,8 +21,8 @@ public:
     bool qualifiesReturnedColumns() const override { return true; }
     bool runsSeveralStatementsInOneCall() const override { return true; }
     bool writersTakeTurns() const override { return false; }
-    std::optional<QList<Platform::StatementOutcome>> runInOneCall(QSqlDatabase& db,
-                                                                  const QString& statements) const override;
+    std::optional<QList<Sedran::StatementOutcome>> runInOneCall(QSqlDatabase& db,
+                                                                const QString& statements) const override;
 
     void configure(QSqlDatabase& db, const DbSettings& settings) const override;
     bool prepareConnection(QSqlDatabase& db) const override;

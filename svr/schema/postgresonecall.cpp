@@ -9,8 +9,8 @@ namespace Sedran {
 
 namespace {
 
-Platform::StatementOutcome outcomeOf(const PGresult* result) {
-    Platform::StatementOutcome outcome;
+Sedran::StatementOutcome outcomeOf(const PGresult* result) {
+    Sedran::StatementOutcome outcome;
     switch (PQresultStatus(result)) {
     case PGRES_COMMAND_OK:
     case PGRES_EMPTY_QUERY:
@@ -42,7 +42,7 @@ Platform::StatementOutcome outcomeOf(const PGresult* result) {
 
 } // namespace
 
-std::optional<QList<Platform::StatementOutcome>>
+std::optional<QList<Sedran::StatementOutcome>>
 PostgresDialect::runInOneCall(QSqlDatabase& db, const QString& statements) const {
     const std::optional<PGconn*> handle = libpqConnection(db);
     if (!handle || !*handle || PQstatus(*handle) != CONNECTION_OK)
@@ -54,14 +54,14 @@ PostgresDialect::runInOneCall(QSqlDatabase& db, const QString& statements) const
         PQclear(left);
     if (!PQsendQuery(connection, statements.toUtf8().constData()))
         throw Platform::DataError(QString::fromUtf8(PQerrorMessage(connection)).trimmed());
-    QList<Platform::StatementOutcome> outcomes;
+    QList<Sedran::StatementOutcome> outcomes;
     // Every result is read, also after a failure, so that the connection is ready for the next call.
     while (PGresult* result = PQgetResult(connection)) {
         outcomes << outcomeOf(result);
         PQclear(result);
     }
     if (outcomes.isEmpty() || PQstatus(connection) != CONNECTION_OK) {
-        Platform::StatementOutcome lost;
+        Sedran::StatementOutcome lost;
         lost.errorText = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
         outcomes << lost;
     }

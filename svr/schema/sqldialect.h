@@ -1,10 +1,10 @@
 #pragma once
 // One class per database, the server's dialect: besides what the generic SQL of the providers asks
-// (Platform::SqlDialect), how a connection to such a database is opened and made ready, and what differs
+// (QueryDialect), how a connection to such a database is opened and made ready, and what differs
 // in creating the schema: column types, the objects that give text its comparison rules, the write-time
 // clean-up of values, the insertion-order column.
 
-#include "svr/execution/sqldialect.h"
+#include "svr/execution/querydialect.h"
 #include "svr/schema/connectionfault.h"
 #include "svr/schema/database.h"
 #include "svr/schema/schema.h"
@@ -18,7 +18,7 @@ namespace Sedran {
 // How long a writer waits for its turn before its request fails: long enough for any other save to end.
 inline constexpr int kWriterWaitMs = 30000;
 
-class SqlDialect : public Platform::SqlDialect {
+class SqlDialect : public QueryDialect {
 public:
     static const SqlDialect& of(DbSettings::Kind kind);
     // By the connection's driver; throws DataError for a driver of no database the server runs on.
@@ -40,7 +40,7 @@ public:
         Q_UNUSED(justFailed);
         return false;
     }
-    // How another thread stops the statement that this open connection runs (Platform::RequestWatch): the
+    // How another thread stops the statement that this open connection runs (Sedran::RequestWatch): the
     // function may be called at any moment until the connection closes, which must not come first.
     virtual std::function<void()> interrupter(const QSqlDatabase& db) const = 0;
     // Has the database stop by itself any statement of the connection that runs longer than `ms`
@@ -54,7 +54,7 @@ public:
     // what one reads to write back must hold its row first: a value moves by an increment in the database
     // (which waits for the row and reads what the other stored), and a check before an insert comes after
     // a write to the row that guards it (the counters' row, the goods row). A wait for a row is bounded
-    // (kWriterWaitMs); a deadlock refuses one of the two (see Platform::databaseMessage).
+    // (kWriterWaitMs); a deadlock refuses one of the two (see Sedran::databaseMessage).
     virtual QString beginClientTransaction() const { return beginStatement(); }
     // Whether one transaction writes at a time (SQLite's write lock, taken at begin): a row then needs no
     // holding before the statements that read and write it.

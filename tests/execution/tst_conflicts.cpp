@@ -22,7 +22,7 @@ class TestConflicts : public QObject {
         const QString name = QStringLiteral("conflicts_waiter");
         if (kind == DbSettings::Kind::Postgres) {
             QSqlDatabase db = m_databases.of(kind).connect(name);
-            Platform::execStatement(db, QStringLiteral("set lock_timeout = 200"));
+            Sedran::execStatement(db, QStringLiteral("set lock_timeout = 200"));
             return db;
         }
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -55,22 +55,22 @@ private slots:
             QSqlDatabase holder = m_databases.of(kind).connect(QStringLiteral("conflicts_holder"));
             // The counters' one row, written to itself: numbers only, so that the second session needs
             // none of the text rules that the server's own connections register.
-            Platform::execStatement(holder, QStringLiteral("delete from baobiao"));
-            Platform::execStatement(holder, QStringLiteral("insert into baobiao (i16) values (0)"));
+            Sedran::execStatement(holder, QStringLiteral("delete from baobiao"));
+            Sedran::execStatement(holder, QStringLiteral("insert into baobiao (i16) values (0)"));
             QVERIFY(holder.transaction());
             if (held)
-                Platform::execStatement(holder, QStringLiteral("update baobiao set i16 = i16"));
+                Sedran::execStatement(holder, QStringLiteral("update baobiao set i16 = i16"));
             {
                 QSqlDatabase waiter = impatientSession(kind);
                 QVERIFY(waiter.isOpen());
                 QVERIFY(waiter.transaction());
                 QSqlQuery q(waiter);
                 const bool ran = q.exec(write);
-                QCOMPARE(!ran && Platform::conflictError(q), conflict);
+                QCOMPARE(!ran && Sedran::conflictError(q), conflict);
                 if (conflict)
-                    QCOMPARE(Platform::databaseMessage(q), Platform::conflictMessage());
+                    QCOMPARE(Sedran::databaseMessage(q), Sedran::conflictMessage());
                 else if (!ran)
-                    QVERIFY(Platform::databaseMessage(q) != Platform::conflictMessage());
+                    QVERIFY(Sedran::databaseMessage(q) != Sedran::conflictMessage());
                 waiter.rollback();
             }
             holder.rollback();

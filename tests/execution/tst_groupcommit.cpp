@@ -16,6 +16,7 @@
 #include <vector>
 
 using namespace Platform;
+using namespace Sedran;
 
 namespace {
 

@@ -14,13 +14,13 @@
 #include <QSqlQuery>
 #include <QTest>
 
-using Platform::JoinedWrites;
 using Sedran::DbSettings;
+using Sedran::JoinedWrites;
 
 namespace {
 
 // A database whose connections never take several statements in one call: what is held runs one by one.
-class OneByOne : public Platform::SqlDialect {
+class OneByOne : public Sedran::QueryDialect {
 public:
     QString driverName() const override { return {}; }
     QString rowLocator() const override { return {}; }
@@ -33,8 +33,8 @@ protected:
     QString sameDateTime(const QString&) const override { return {}; }
 };
 
-Platform::ResultFields nameAndCount() {
-    Platform::ResultFields fields;
+Sedran::ResultFields nameAndCount() {
+    Sedran::ResultFields fields;
     fields.fields = {{QStringLiteral("column1"), Platform::FieldType::Text, 0},
                      {QStringLiteral("column2"), Platform::FieldType::Int, 0}};
     fields.positions = {0, 1};
@@ -48,9 +48,9 @@ class TestJoinedWrites : public QObject {
     TestSupport::DatabasePerKind m_databases;
     QSqlDatabase m_db;
 
-    const Platform::SqlDialect& dialect(bool oneByOne) const {
+    const Sedran::QueryDialect& dialect(bool oneByOne) const {
         static const OneByOne separate;
-        return oneByOne ? static_cast<const Platform::SqlDialect&>(separate) : Sedran::SqlDialect::of(m_db);
+        return oneByOne ? static_cast<const Sedran::QueryDialect&>(separate) : Sedran::SqlDialect::of(m_db);
     }
     QStringList stored() {
         QSqlQuery q(m_db);
@@ -68,7 +68,7 @@ private slots:
         QFETCH_GLOBAL(DbSettings::Kind, kind);
         m_db = m_databases.of(kind).connect(QStringLiteral("joined_test"));
         QVERIFY(m_db.isOpen());
-        Platform::execStatement(m_db, QStringLiteral("delete from dianwei"));
+        Sedran::execStatement(m_db, QStringLiteral("delete from dianwei"));
     }
     void cleanup() {
         m_db.close();
@@ -87,7 +87,7 @@ private slots:
         const QString insert = QStringLiteral("insert into dianwei (名称) values (?)");
         const QString read = QStringLiteral("select max(名称) || '袋', count(*) from dianwei where 名称 = ?");
         JoinedWrites joined;
-        Platform::execStatement(m_db, QStringLiteral("BEGIN"));
+        Sedran::execStatement(m_db, QStringLiteral("BEGIN"));
         QVERIFY(joined.hold(insert, {QStringLiteral("箱")}, nullptr));
         QVERIFY(joined.holdRead(read, {QStringLiteral("箱")}, nameAndCount(), 3, QString()));
         QVERIFY(joined.hold(insert, {QStringLiteral("盒")}, nullptr));
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(stored(), expected);
 
         // A failure stops the rest and is the database's, and the statements prepared before stay usable.
-        Platform::execStatement(m_db, QStringLiteral("BEGIN"));
+        Sedran::execStatement(m_db, QStringLiteral("BEGIN"));
         QVERIFY(joined.hold(insert, {QStringLiteral("袋")}, nullptr));
         QVERIFY(joined.hold(QStringLiteral("insert into no_such_table values (?)"), {1}, nullptr));
         QVERIFY(joined.hold(insert, {QStringLiteral("瓶")}, nullptr));
@@ -122,7 +122,7 @@ private slots:
         }
         QVERIFY2(message.contains(QStringLiteral("no_such_table")), qPrintable(message));
         QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
-        Platform::execStatement(m_db, QStringLiteral("BEGIN"));
+        Sedran::execStatement(m_db, QStringLiteral("BEGIN"));
         QVERIFY(joined.hold(insert, {QStringLiteral("瓶")}, nullptr));
         QCOMPARE(joined.send(m_db, dialect(oneByOne), QStringLiteral("COMMIT")).tailRefused, QString());
         expected << QStringLiteral("瓶");

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 using namespace Platform;
+using namespace Sedran;
 using namespace Platform::Wire;
 
 Q_DECLARE_METATYPE(Platform::ChangeKind)

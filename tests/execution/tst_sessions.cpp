@@ -33,6 +33,7 @@
 #include <atomic>
 
 using namespace Platform;
+using namespace Sedran;
 using Sedran::DbSettings;
 using TestSupport::LiveServer;
 using TestSupport::TempDatabase;

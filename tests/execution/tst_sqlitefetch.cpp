@@ -15,6 +15,7 @@
 #include <QTest>
 
 using namespace Platform;
+using namespace Sedran;
 
 Q_DECLARE_METATYPE(Platform::FieldType)
 

@@ -16,6 +16,7 @@
 #include <QTest>
 
 using namespace Platform;
+using namespace Sedran;
 
 class SqliteWrites : public QObject {
     Q_OBJECT

@@ -14,8 +14,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
-using Platform::TransactionGuard;
 using Sedran::DbSettings;
+using Sedran::TransactionGuard;
 
 class TestTransactionGuard : public QObject {
     Q_OBJECT
@@ -29,7 +29,7 @@ class TestTransactionGuard : public QObject {
     void runSteps(const QString& script, qsizetype& at) {
         while (at < script.size() && script.at(at).isLetter()) {
             TransactionGuard step(m_db, dialect(), true);
-            Platform::execStatement(
+            Sedran::execStatement(
                 m_db, QStringLiteral("insert into dianwei (名称) values ('%1')").arg(script.at(at)));
             ++at;
             while (at < script.size() && script.at(at) == u'(') {
@@ -63,7 +63,7 @@ private slots:
         QFETCH_GLOBAL(DbSettings::Kind, kind);
         m_db = m_databases.of(kind).connect(QStringLiteral("guard_test"));
         QVERIFY(m_db.isOpen());
-        Platform::execStatement(m_db, QStringLiteral("delete from dianwei"));
+        Sedran::execStatement(m_db, QStringLiteral("delete from dianwei"));
     }
     void cleanup() {
         m_db.close();
@@ -119,7 +119,7 @@ private slots:
         TransactionGuard::openWithFirstStep(m_db, dialect().beginStatement());
         runSteps(QStringLiteral("a+b-"));
         QVERIFY(TransactionGuard::transactionEnds(m_db));
-        Platform::execStatement(m_db, QStringLiteral("ROLLBACK"));
+        Sedran::execStatement(m_db, QStringLiteral("ROLLBACK"));
         QCOMPARE(storedNames(), QString());
         // without a step nothing reached the database
         TransactionGuard::openWithFirstStep(m_db, dialect().beginStatement());
@@ -139,18 +139,18 @@ private slots:
     void aTransactionEndedWithoutAGuardLeavesNoStepBehind() {
         QFETCH(QString, end);
         QFETCH(QString, kept);
-        Platform::execStatement(m_db, dialect().beginStatement());
+        Sedran::execStatement(m_db, dialect().beginStatement());
         runSteps(QStringLiteral("a+"));
         TransactionGuard::transactionEnds(m_db);
-        Platform::execStatement(m_db, end);
-        Platform::execStatement(m_db, dialect().beginStatement());
+        Sedran::execStatement(m_db, end);
+        Sedran::execStatement(m_db, dialect().beginStatement());
         try {
             runSteps(QStringLiteral("b+c-"));
         } catch (const Platform::DataError& e) {
             QFAIL(qPrintable(e.message()));
         }
         TransactionGuard::transactionEnds(m_db);
-        Platform::execStatement(m_db, QStringLiteral("COMMIT"));
+        Sedran::execStatement(m_db, QStringLiteral("COMMIT"));
         QCOMPARE(storedNames(), kept);
     }
 };

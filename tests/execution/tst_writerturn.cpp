@@ -13,6 +13,7 @@
 #include <vector>
 
 using namespace Platform;
+using namespace Sedran;
 
 class TestWriterTurn : public QObject {
     Q_OBJECT

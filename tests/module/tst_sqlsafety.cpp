@@ -14,9 +14,9 @@ Q_DECLARE_METATYPE(Sedran::SqlUse)
 namespace {
 
 // Each token as kind, text and place, to compare two readings of a text.
-QStringList described(const Platform::SqlText& sql) {
+QStringList described(const Sedran::SqlText& sql) {
     QStringList out;
-    for (const Platform::SqlToken& t : sql.tokens())
+    for (const Sedran::SqlToken& t : sql.tokens())
         out << QStringLiteral("%1 %2 %3-%4").arg(t.kind).arg(t.text).arg(t.pos).arg(t.end);
     return out;
 }
@@ -47,7 +47,7 @@ private slots:
     void accepted() {
         QFETCH(SqlUse, use);
         QFETCH(QString, sql);
-        Sedran::checkClientSql(Platform::SqlText(sql), use);
+        Sedran::checkClientSql(Sedran::SqlText(sql), use);
     }
 
     void refused_data() {
@@ -98,7 +98,7 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, message);
         try {
-            Sedran::checkClientSql(Platform::SqlText(sql), use);
+            Sedran::checkClientSql(Sedran::SqlText(sql), use);
             QFAIL("accepted");
         } catch (const Platform::DataError& e) {
             QCOMPARE(e.message(), message);
@@ -127,7 +127,7 @@ private slots:
     void tableOfSelect() {
         QFETCH(QString, sql);
         QFETCH(QString, table);
-        QCOMPARE(Platform::SqlText(sql).tableOfSelect(), table);
+        QCOMPARE(Sedran::SqlText(sql).tableOfSelect(), table);
     }
 
     void defaultOrder_data() {
@@ -154,10 +154,10 @@ private slots:
     void defaultOrder() {
         QFETCH(QString, sql);
         QFETCH(QString, ordered);
-        const Platform::SqlText result = Platform::SqlText(sql).withDefaultOrder(QStringLiteral("kv_seq"));
+        const Sedran::SqlText result = Sedran::SqlText(sql).withDefaultOrder(QStringLiteral("kv_seq"));
         QCOMPARE(result.text(), ordered);
         // The tokens the result carries are those of reading its text afresh.
-        const Platform::SqlText reread(ordered);
+        const Sedran::SqlText reread(ordered);
         QCOMPARE(described(result), described(reread));
         QCOMPARE(result.statementCount(), reread.statementCount());
         QCOMPARE(result.unterminated(), reread.unterminated());
@@ -195,9 +195,9 @@ private slots:
     void tiesOrder() {
         QFETCH(QString, sql);
         QFETCH(QString, ordered);
-        const Platform::SqlText result = Platform::SqlText(sql).withTiesOrderedBy(QStringLiteral("kv_seq"));
+        const Sedran::SqlText result = Sedran::SqlText(sql).withTiesOrderedBy(QStringLiteral("kv_seq"));
         QCOMPARE(result.text(), ordered);
-        const Platform::SqlText reread(ordered);
+        const Sedran::SqlText reread(ordered);
         QCOMPARE(described(result), described(reread));
     }
 };

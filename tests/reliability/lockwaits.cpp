@@ -72,7 +72,7 @@ class SqliteLockWaits : public LockWaits {
 public:
     SqliteLockWaits() { SleepLog::instance(); }
     int waiting(Clock::time_point since) override {
-        return Platform::WriterTurn::waiting() + SleepLog::instance().threadsSleepingTwiceSince(since);
+        return Sedran::WriterTurn::waiting() + SleepLog::instance().threadsSleepingTwiceSince(since);
     }
 };
 

@@ -58,7 +58,7 @@ private slots:
     void aFullLogIsCopiedAfterTheCommit() {
         QFETCH(bool, holdingTheTurn);
         QSqlDatabase db = open();
-        Platform::WriterTurnHold turn;
+        Sedran::WriterTurnHold turn;
         QVERIFY(!holdingTheTurn || turn.take(1000));
         QVERIFY(writeBlob(db));
         QVERIFY(checkpointsDone(kCopyMs));

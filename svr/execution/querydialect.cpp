@@ -1,23 +1,23 @@
-#include "svr/execution/sqldialect.h"
+#include "svr/execution/querydialect.h"
 
 #include <cmath>
 
-namespace Platform {
+namespace Sedran {
 
-QString SqlDialect::sameValueCondition(const QString& column, FieldType type, const QVariant& value,
-                                       QVariantList& binds) const {
+QString QueryDialect::sameValueCondition(const QString& column, Platform::FieldType type,
+                                         const QVariant& value, QVariantList& binds) const {
     if (value.isNull())
         return column + QStringLiteral(" IS NULL");
     switch (type) {
-    case FieldType::Money:
+    case Platform::FieldType::Money:
         binds << value.toDouble();
         return QStringLiteral("abs(%1 - ?) < 0.00005").arg(column);
-    case FieldType::Float: {
+    case Platform::FieldType::Float: {
         const double v = value.toDouble();
         binds << v << 1e-9 * std::max(1.0, std::abs(v));
         return QStringLiteral("abs(%1 - ?) <= ?").arg(column);
     }
-    case FieldType::DateTime:
+    case Platform::FieldType::DateTime:
         binds << value;
         return sameDateTime(column);
     default:
@@ -26,4 +26,4 @@ QString SqlDialect::sameValueCondition(const QString& column, FieldType type, co
     }
 }
 
-} // namespace Platform
+} // namespace Sedran

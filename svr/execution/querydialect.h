@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace Platform {
+namespace Sedran {
 
 // What one statement of a call that carried several came to: the rows it returned (texts, or null), or
 // the database's code and message of its failure. A call stops at the first statement that fails.
@@ -22,9 +22,9 @@ struct StatementOutcome {
     bool failed() const { return !errorCode.isEmpty() || !errorText.isEmpty(); }
 };
 
-class SqlDialect {
+class QueryDialect {
 public:
-    virtual ~SqlDialect() = default;
+    virtual ~QueryDialect() = default;
 
     // The Qt driver that opens such a database.
     virtual QString driverName() const = 0;
@@ -51,7 +51,7 @@ public:
 
     // A condition that a column holds a bound value as it was read: money within its four decimals,
     // a date and time whatever its stored form. Adds the values to bind to `binds`.
-    QString sameValueCondition(const QString& column, FieldType type, const QVariant& value,
+    QString sameValueCondition(const QString& column, Platform::FieldType type, const QVariant& value,
                                QVariantList& binds) const;
 
 protected:
@@ -59,4 +59,4 @@ protected:
     virtual QString sameDateTime(const QString& column) const = 0;
 };
 
-} // namespace Platform
+} // namespace Sedran
