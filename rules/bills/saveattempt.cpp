@@ -25,13 +25,15 @@ void recordSaveAttempt(PostingSql& sql, const QString& attempt, const QVariant& 
     row.addField(QStringLiteral("单号"), FieldType::Int);
     row.addField(QStringLiteral("余额"), FieldType::Float);
     row.addField(QStringLiteral("日期"), FieldType::Text); // a moment travels as text
-    row.rows.append({attempt, billNumber, partnerNumber, balance, billDateText(QDateTime::currentDateTime())});
+    row.rows.append(
+        {attempt, billNumber, partnerNumber, balance, billDateText(QDateTime::currentDateTime())});
     sql.append(Providers::kAnySql, row);
 }
 
 std::optional<StoredAttempt> findSaveAttempt(Platform::AppServer& server, const QString& attempt) {
     const QVariantList row = PostingSql(server).firstRow(
-        Providers::kAnySql, QStringLiteral("select 单据号, 单号, 余额 from baocun where 标识 = ?"), {attempt});
+        Providers::kAnySql, QStringLiteral("select 单据号, 单号, 余额 from baocun where 标识 = ?"),
+        {attempt});
     if (row.isEmpty())
         return std::nullopt;
     return StoredAttempt{row.value(0).toString(), row.value(1), row.value(2)};
