@@ -856,12 +856,9 @@ void TForm9::CardRegistered(bool opened) {
         LookUpCard(*ClientDataSet18, *ClientDataSet19, Edit9->text());
         return;
     }
-    if (HoldsUnsavedGoods(*ClientDataSet1, !SpeedButton1->isEnabled()) &&
-        !Platform::questionBox(kCardClearsSaleQuestion, Platform::kInfoTitle, this)) {
-        LookUpCard(*ClientDataSet18, *ClientDataSet19, Edit9->text());
-        return;
-    }
-    Edit9->setModified(false); // asked already
+    // An opened card starts the sale afresh as a card typed over it does: a lost save settled first, then
+    // the question over goods rung up.
+    Edit9->setModified(true);
     Edit9Change();
 }
 
