@@ -246,8 +246,8 @@ ApplyOutcome applyChanges(QSqlDatabase& db, const QueryDialect& dialect, const Q
         } catch (const Platform::DataError& e) {
             row.rollback();
             outcome.failed.append({i, e.message()});
-            // Another save holding the rows: the packet is undone whole, as its message says.
-            if ((maxErrors >= 0 && outcome.failed.size() > maxErrors) || e.message() == conflictMessage()) {
+            outcome.conflict = e.message() == conflictMessage();
+            if ((maxErrors >= 0 && outcome.failed.size() > maxErrors) || outcome.conflict) {
                 outcome.aborted = true;
                 break;
             }

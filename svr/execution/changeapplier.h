@@ -18,7 +18,8 @@ class QueryDialect;
 
 struct ApplyOutcome {
     QList<Platform::ApplyFailure> failed;
-    bool aborted = false; // more failures than the limit allowed: the caller rolls the packet back
+    bool aborted = false;  // more failures than the limit allowed: the caller rolls the packet back
+    bool conflict = false; // a row held by another save: the packet is undone whole, as the message says
 };
 
 // Takes a write whose outcome may come later, when the caller runs it (true), or leaves it to run now.

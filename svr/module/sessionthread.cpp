@@ -66,9 +66,9 @@ void SessionThread::run() {
     const qintptr socketDescriptor = m_transport == Transport::Local
                                          ? static_cast<QLocalSocket*>(device.get())->socketDescriptor()
                                          : static_cast<QTcpSocket*>(device.get())->socketDescriptor();
-    // The watch asks about the socket from its own thread: by its descriptor, which the socket keeps
-    // while the watch lives.
-    Sedran::RequestWatch watch([socketDescriptor] { return Sedran::clientHasLeft(socketDescriptor); });
+    // Asked from the watch's own thread too: by the descriptor, which the socket keeps while both live.
+    const auto clientLeft = [socketDescriptor] { return Sedran::clientHasLeft(socketDescriptor); };
+    Sedran::RequestWatch watch(clientLeft);
     watch.setTimeLimit(m_statementTimeLimitMs);
     Tcomtest module(m_settings, m_connectionName, m_initHook, m_afterApply);
     module.setWatch(&watch);
@@ -82,10 +82,7 @@ void SessionThread::run() {
         std::lock_guard lock(m_watchMutex);
         m_watch = nullptr;
     });
-    module.setClientLeft([socket = device.get(), local = m_transport == Transport::Local] {
-        return Sedran::clientHasLeft(local ? static_cast<QLocalSocket*>(socket)->socketDescriptor()
-                                           : static_cast<QTcpSocket*>(socket)->socketDescriptor());
-    });
+    module.setClientLeft(clientLeft);
     Sedran::RequestServer server(device.get(), &module);
     server.setSilenceLimit(m_idleTransactionLimitMs);
     connect(&server, &Sedran::RequestServer::protocolError, &server, [this] { quit(); });

@@ -457,10 +457,7 @@ QList<Platform::ApplyFailure> Tcomtest::apply(const Wire::Request& request) {
                              declaredColumn, &m_statements, hold);
     // A row refused because another save holds what it writes is said to have undone the whole save:
     // so it does, and the request fails (a client transaction with it).
-    const bool conflict =
-        std::any_of(outcome.failed.cbegin(), outcome.failed.cend(),
-                    [](const Platform::ApplyFailure& f) { return f.message == Sedran::conflictMessage(); });
-    if (conflict) {
+    if (outcome.conflict) {
         if (guard)
             guard->rollback();
         throw DataError(Sedran::conflictMessage());
