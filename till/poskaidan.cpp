@@ -456,8 +456,7 @@ void TForm9::Edit2Change() {
     m_recalled.reset();
     // The leaving sale's lost save was settled before it went: a new sale's save never asks about it (it
     // showed the new goods saved under the old number and opened the drawer with nothing stored).
-    m_lostSave.reset();
-    m_retryAttempt.clear();
+    m_attempts.dropped();
     // A recalled sale of the other kind changed the window's mode for itself alone: a return recalled in
     // the sale window must not turn the next customer's sale into a refund.
     if (m_return != m_ownReturn) {
@@ -837,15 +836,16 @@ void TForm9::Edit9Change() {
         Edit9->setText(m_saleCard);
         LookUpCard(*ClientDataSet18, *ClientDataSet19, m_saleCard);
     };
-    // A sale whose save lost its answer leaves only once the server has said what became of it.
-    const LostSaleFinding lost = Edit9->isModified() ? SettleLostSaleBeforeLeaving() : LostSaleFinding::None;
-    if (lost == LostSaleFinding::Unknown || lost == LostSaleFinding::StoredChanged)
-        return keepSale();
-    if (Edit9->isModified() && HoldsUnsavedGoods(*ClientDataSet1, !SpeedButton1->isEnabled()) &&
-        !Platform::questionAfterEntry(
-            QuestionAfterLostSave(lost == LostSaleFinding::NotStored, kCardClearsSaleQuestion),
-            Platform::kInfoTitle, this))
-        return keepSale();
+    // A sale whose save lost its answer leaves only once the server has said what became of it. The card
+    // typed is the next customer's, not a change of that sale.
+    if (Edit9->isModified()) {
+        Rules::LostSaveWindow hooks = LostSaveHooks(false);
+        hooks.ask = [this](const QString& question) {
+            return Platform::questionAfterEntry(question, Platform::kInfoTitle, this);
+        };
+        if (!m_attempts.settleBeforeLeaving(m_main.SocketConnection1, hooks, kCardClearsSaleQuestion))
+            return keepSale();
+    }
     m_saleCard = Edit9->text();
     Edit2->setText(QString());
 }
@@ -926,14 +926,8 @@ void TForm9::SpeedButton4Click() {
 // A sale whose save lost its answer is asked about first: it may have been stored, and the question would
 // be false; the server unreachable, it stays.
 bool TForm9::MayDropSale() {
-    const LostSaleFinding lost = SettleLostSaleBeforeLeaving();
-    if (lost == LostSaleFinding::Stored)
-        return true;
-    if (lost != LostSaleFinding::Unknown && lost != LostSaleFinding::StoredChanged &&
-        (!HoldsUnsavedGoods(*ClientDataSet1, !SpeedButton1->isEnabled()) ||
-         Platform::questionBox(
-             QuestionAfterLostSave(lost == LostSaleFinding::NotStored, kDropUnsavedSaleQuestion),
-             Platform::kInfoTitle, this)))
+    if (m_attempts.settleBeforeLeaving(m_main.SocketConnection1, LostSaveHooks(false),
+                                       kDropUnsavedSaleQuestion))
         return true;
     Edit10->setFocus();
     return false;

@@ -194,19 +194,11 @@ private:
     bool ConfirmUnpricedGoods();         // false: the save stops, the first unpriced line's price at hand
     bool ConfirmQuantities();       // false: the save stops, the first line the sign rule refuses at hand
     bool ConfirmRecalledSaleGone(); // false: the cashier keeps a recalled sale another till may have stored
-    // Before a save after one whose connection went: false when that attempt was stored (the sale now
-    // shown saved under its number) or the server cannot say (said); true to save as usual.
-    bool SettleLostSave();
-    // Before a sale whose save lost its answer leaves the screen: the server asked by the attempt, and the
-    // cashier told what it found.
-    enum class LostSaleFinding {
-        None,          // no such save
-        Stored,        // stored as rung up: now shown saved under its number, the drawer shut
-        StoredChanged, // stored, changed since: shown saved, said to ring the changes up anew
-        NotStored,     // not stored: the sale on screen is unsaved, as it shows
-        Unknown,       // the server still cannot say: said, the sale stays
-    };
-    LostSaleFinding SettleLostSaleBeforeLeaving();
+    // What the lost-save rule needs of the window: the sale's look (with the card it was priced for, not a
+    // card typed for the next customer), the sale shown stored, the boxes. Before a save again the sale
+    // found stored opens the drawer and says so in the hint line; before it leaves, it opens nothing and
+    // says so in a box.
+    Rules::LostSaveWindow LostSaveHooks(bool beforeSave);
     void ShowHint(); // Label12: m_notice, m_refusedScans and the goods without a price, else m_hint
     Rules::BillDocument SaleDocument() const;
     void LockSale();
@@ -242,13 +234,11 @@ private:
     // The parked sale that the sale on screen was recalled from, whose rows its save removes; a new sale
     // forgets it, so that a sale recalled and dropped stays parked.
     std::optional<ParkedSale> m_recalled;
-    // A save whose outcome went with the connection, kept until the server says whether it was stored: a
-    // change to the sale does not forget it, so that goods rung up again after a stored attempt are not
-    // stored a second time; the sale leaves the screen only once the server has said (a new sale never
-    // inherits it).
-    std::optional<Rules::LostSave> m_lostSave;
-    // The attempt of one found not stored: the sale's next save is the same attempt, until it is stored.
-    QString m_retryAttempt;
+    // The sale's save attempts. One whose outcome went with the connection is kept until the server says
+    // whether it was stored: a change to the sale does not forget it, so that goods rung up again after a
+    // stored attempt are not stored a second time; the sale leaves the screen only once the server has said
+    // (a new sale never inherits it).
+    Rules::SaveAttempts<Rules::BillHeader> m_attempts;
 };
 
 } // namespace Tolvin

@@ -19,6 +19,7 @@
 #include "till/core/tillrights.h"
 #include "till/core/tillsave.h"
 #include "till/core/unpricedgoods.h"
+#include "till/core/unsavedsale.h"
 #include "till/pos.h"
 #include "till/poskaidan.h"
 
@@ -118,56 +119,42 @@ bool TForm9::ConfirmRecalledSaleGone() {
     return false;
 }
 
-bool TForm9::SettleLostSave() {
-    if (!m_lostSave)
-        return true;
-    std::optional<Rules::BillHeader> stored;
-    try {
-        stored = Rules::FindLostSave(*m_main.SocketConnection1, *m_lostSave);
-    } catch (const Platform::DataError& e) {
-        Platform::errorBox(e.message(), this);
-        return false;
-    }
-    const Rules::LostSave lost = *std::exchange(m_lostSave, std::nullopt);
-    if (!stored) {
-        m_retryAttempt = lost.bill.header.attempt;
-        return true;
-    }
-    const QString& note = Rules::ChangedSinceLostSave(lost, SaleDocument()) ? Rules::kLostSaveChangedNote
-                                                                            : Rules::kLostSaveStoredNote;
-    SpeedButton1->setEnabled(false);
-    ClientDataSet1->DisableControls();
-    ShowSaved(*stored, note.arg(stored->billNumber));
-    return false;
-}
-
-// Said in a box, not in the hint line: the cashier is leaving the sale, and a new one would clear the line.
-// A sale found stored opens no drawer here: its money was taken when it was rung up, or is not to be taken
-// now that the cashier moves on.
-TForm9::LostSaleFinding TForm9::SettleLostSaleBeforeLeaving() {
-    if (!m_lostSave)
-        return LostSaleFinding::None;
-    std::optional<Rules::BillHeader> stored;
-    try {
-        stored = Rules::FindLostSave(*m_main.SocketConnection1, *m_lostSave);
-    } catch (const Platform::DataError& e) {
-        Platform::errorBox(Rules::kLostSaveUnknownNote.arg(e.message()), this);
+Rules::LostSaveWindow TForm9::LostSaveHooks(bool beforeSave) {
+    Rules::LostSaveWindow window;
+    window.look = [this] {
+        Rules::BillDocument sale = SaleDocument();
+        sale.header.cardNumber = m_saleCard.trimmed();
+        return Rules::billLook(sale);
+    };
+    // Found stored when 保存 is pressed again, the sale is being finished: its money goes into the drawer
+    // now, as its lost answer never opened it. Found stored as it leaves, its money was taken when it was
+    // rung up, or is not to be taken now that the cashier moves on: the drawer stays shut, and a box says so,
+    // as a new sale would clear the hint line.
+    window.showStored = [this, beforeSave](const Rules::StoredAttempt& stored) {
+        SpeedButton1->setEnabled(false);
+        ClientDataSet1->DisableControls();
+        ShowSaved(Rules::storedBillHeader(m_attempts.posted(), stored), QString(), beforeSave);
+    };
+    if (beforeSave)
+        window.inform = [this](const QString& note) {
+            m_notice = m_notice.isEmpty() ? note : m_notice + QStringLiteral("  ") + note;
+            ShowHint();
+        };
+    else
+        window.inform = [this](const QString& note) {
+            Platform::informationBox(note, Platform::kInfoTitle, this);
+        };
+    window.warn = [this](const QString& text) {
+        Platform::errorBox(text, this);
         Edit10->setFocus();
-        return LostSaleFinding::Unknown;
-    }
-    const Rules::LostSave lost = *std::exchange(m_lostSave, std::nullopt);
-    if (!stored) {
-        m_retryAttempt = lost.bill.header.attempt;
-        return LostSaleFinding::NotStored;
-    }
-    const bool changed = Rules::ChangedSinceLostSave(lost, SaleDocument());
-    SpeedButton1->setEnabled(false);
-    ClientDataSet1->DisableControls();
-    ShowSaved(*stored, QString(), false);
-    Platform::informationBox(
-        (changed ? Rules::kLostSaveChangedNote : Rules::kLostSaveStoredNote).arg(stored->billNumber),
-        Platform::kInfoTitle, this);
-    return changed ? LostSaleFinding::StoredChanged : LostSaleFinding::Stored;
+    };
+    window.ask = [this](const QString& question) {
+        return Platform::questionBox(question, Platform::kInfoTitle, this);
+    };
+    window.holdsUnsavedWork = [this] {
+        return HoldsUnsavedGoods(*ClientDataSet1, !SpeedButton1->isEnabled());
+    };
+    return window;
 }
 
 Rules::BillDocument TForm9::SaleDocument() const {
@@ -188,7 +175,6 @@ Rules::BillDocument TForm9::SaleDocument() const {
         h.change = ReadAmount(Edit14->text(), Label14->text());
     }
     h.billNumber = Edit1->text();
-    h.attempt = m_retryAttempt;
     bill.lines = Rules::ReadBillLines(*ClientDataSet1);
     return bill;
 }
@@ -198,7 +184,7 @@ void TForm9::SpeedButton1Click() {
     if (Edit2->text().trimmed().isEmpty() || ClientDataSet1->IsEmpty() || !SpeedButton1->isEnabled())
         return;
     ClientDataSet1->Post(); // also a cell still being typed: 保存 and F11 take no focus from it
-    if (!SettleLostSave())
+    if (!m_attempts.settleBeforeSave(m_main.SocketConnection1, LostSaveHooks(true)))
         return;
     if (!ConfirmQuantities() || !ConfirmUnpricedGoods() || (!m_return && !TenderRule()))
         return;
@@ -211,6 +197,7 @@ void TForm9::SpeedButton1Click() {
     if (!ConfirmRecalledSaleGone())
         return;
     Rules::BillDocument bill = SaleDocument(); // a box that holds no number stops here
+    bill.header.attempt = m_attempts.next();
     TillPoints points{Edit9->text().trimmed(), 0};
     const TillSaveOutcome outcome = SaveTillSale(
         *m_main.SocketConnection1, bill, points, SpeedButton1->isEnabled(),
@@ -236,7 +223,11 @@ void TForm9::SpeedButton1Click() {
         // Nothing was stored, or, where the connection went with the commit, the server may have stored it:
         // the next save asks first. The next number is shown again when the server can give it; the failure
         // behind it (a lost server or database) has been said once already.
-        m_lostSave = Rules::LostSaveOf(outcome, bill, !m_main.SocketConnection1->Connected());
+        m_attempts.failed(outcome.attempt, !m_main.SocketConnection1->Connected(), bill.header, [&] {
+            Rules::BillDocument posted = bill;
+            posted.header.cardNumber = m_saleCard.trimmed();
+            return Rules::billLook(posted);
+        }());
         if (ClientDataSet1->ControlsDisabled())
             ClientDataSet1->EnableControls();
         SpeedButton1->setEnabled(true);
@@ -251,7 +242,7 @@ void TForm9::ShowSaved(const Rules::BillHeader& stored, const QString& note, boo
     Edit8->setText(QString::number(stored.partnerNumber));
     Edit5->setText(Platform::formatFloat(QStringLiteral("0.00"), stored.balance));
     m_recalled.reset();
-    m_retryAttempt.clear();
+    m_attempts.saved();
     if (openDrawer)
         OpenDrawerAfterSale();
     else

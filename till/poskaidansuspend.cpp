@@ -25,9 +25,12 @@ void TForm9::Button12Click() {
     if (ClientDataSet1->State() != Platform::DataSetState::Browse)
         ClientDataSet1->Post();
     // A sale whose save lost its answer is parked only once the server has found it not stored: parked
-    // stored, it would come back from 取单 and be stored again.
-    if (const LostSaleFinding lost = SettleLostSaleBeforeLeaving();
-        lost != LostSaleFinding::None && lost != LostSaleFinding::NotStored)
+    // stored, it would come back from 取单 and be stored again (found stored, it is shown saved and locked).
+    // Parking drops nothing, so nothing is asked.
+    Rules::LostSaveWindow hooks = LostSaveHooks(false);
+    hooks.ask = [](const QString&) { return true; };
+    if (!m_attempts.settleBeforeLeaving(m_main.SocketConnection1, hooks, QString()) ||
+        !SpeedButton1->isEnabled())
         return;
     SuspendSale(*m_main.SocketConnection1, *ClientDataSet1,
                 {DateTimePicker1->dateTime(), Edit2->text(), Edit8->text(), Edit1->text(), windowTitle(),

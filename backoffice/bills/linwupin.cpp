@@ -126,9 +126,8 @@ void TForm9::ShowGroupA(bool shown) {
         w->setVisible(shown);
 }
 
+// Every way out settles a lost save first (MayLeaveBill): the lines that go here are of no save in doubt.
 void TForm9::ReopenLines() {
-    m_lostSave.reset(); // an attempt whose answer was lost was of the lines that go
-    m_retryAttempt.clear();
     ClientDataSet1->Close();
     ClientDataSet1->Open();
 }
@@ -173,12 +172,8 @@ bool TForm9::HoldsUnsavedLines() const {
            SpeedButton1->isEnabled() && Rules::HoldsGoods(*ClientDataSet1);
 }
 
-bool TForm9::MayDropUnsavedLines(const QString& question) const {
-    return !HoldsUnsavedLines() || Platform::questionBox(question);
-}
-
 bool TForm9::FormCloseQuery() {
-    return MayDropUnsavedLines(u"单据未保存退出吗?"_s);
+    return MayLeaveBill(u"单据未保存退出吗?"_s);
 }
 
 void TForm9::FormClose() {

@@ -76,6 +76,10 @@ public:
     // ("引入查看单据", "原始凭证", "新单引入单据", "订单查询"); the inquiries call it. storedType changes
     // nothing.
     void LoadStoredBill(const QString& mode, const QString& storedType);
+    // Before the bill on screen leaves the window (新单, closing, another bill shown or imported): a save
+    // whose answer was lost is settled with the server, unsaved lines go only when the clerk answers 是 to
+    // `question` (否 by default). False when the bill stays.
+    bool MayLeaveBill(const QString& question);
     // StepBillNumber: Edit1 one bill back (-1) or on (+1), within the numbers issued.
     void StepBillNumber(int step);
     // 前单 (-1) or 后单 (+1): the stored bill of the number stepped to, once unsaved lines may go.
@@ -170,7 +174,7 @@ public slots:
     void Button12Click(); // ApplyColumnSettings; the column-settings dialog calls it back
     void ComboBox4Change();
     void SpeedButton4Click();         // 关闭
-    void SpeedButton5Click();         // 新单
+    bool SpeedButton5Click();         // 新单; false when the bill on screen stays
     void SpeedButton1Click();         // 保存
     void SpeedButton10Click();        // 删除(F8)
     void SpeedButton9Click();         // the partner button
@@ -236,7 +240,8 @@ private:
     void LockBill();
     void EnableInputs(bool enabled);
     void ReopenLines();
-    bool SettleLostSave();
+    // What the lost-save rule needs of the window: its look, its bill shown stored, its boxes.
+    Rules::LostSaveWindow LostSaveHooks();
     void ShowSaved(const Rules::BillHeader& stored);
     void SearchPartners();
     void ShowPartnerBalance();
@@ -253,8 +258,6 @@ private:
     void AddSearchedGoods();
     bool HoldsUnsavedLines() const;
     int DefaultPanelWidth() const; // the line panel's width when the settings file keeps none
-    // True when no unsaved lines would go, or the clerk answers 是 to `question` (否 by default).
-    bool MayDropUnsavedLines(const QString& question) const;
     // True when the bill sells no goods at 0.00, or the clerk answers 是 to store them so (否 by default).
     bool MaySaveUnpricedLines();
     void Edit12Exit(bool tell);
@@ -292,10 +295,9 @@ private:
     bool m_panelWidthPending = false; // none kept: the default is taken on activation, columns set
     bool m_orderEdit = false;         // OrderEditFlag: a stored order keeps its number
     PaidAmount m_paid; // what 实收金额 / 实付金额 shows: the total proposed, or an amount typed
-    // The save whose answer went with the connection, asked about before the next save.
-    std::optional<Rules::LostSave> m_lostSave;
-    // The attempt of one found not stored: the bill's next save is the same attempt, until it is stored.
-    QString m_retryAttempt;
+    // The bill's save attempts: one whose answer went with the connection is asked about before the bill
+    // is saved again or leaves the window.
+    Rules::SaveAttempts<Rules::BillHeader> m_attempts;
     bool m_closed = false;
     QString m_addedSearch;       // the search whose goods Enter in the search box added last, while it stands
     bool m_partnerTyped = false; // the partner box's change under way is the clerk's typing

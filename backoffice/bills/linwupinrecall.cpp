@@ -79,7 +79,7 @@ void TForm9::StepBillNumber(int step) {
 
 // 前单 and 后单 show a stored bill in place of the lines being typed, which go only when the clerk says so.
 void TForm9::ShowSteppedBill(int step) {
-    if (!MayDropUnsavedLines(u"单据未保存查看其他单据吗?"_s))
+    if (!MayLeaveBill(u"单据未保存查看其他单据吗?"_s))
         return;
     StepBillNumber(step);
     LoadStoredBill(recallModeText(RecallMode::Original), {});

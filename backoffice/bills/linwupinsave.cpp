@@ -84,7 +84,7 @@ void TForm9::SpeedButton1Click() {
     // An untyped window has nothing to save.
     if (!Type() || !Form1())
         return;
-    if (SpeedButton1->isEnabled() && !SettleLostSave())
+    if (SpeedButton1->isEnabled() && !m_attempts.settleBeforeSave(ServerFor(this), LostSaveHooks()))
         return;
     // The click took the focus from a cell still being typed into, or the save writes it with its line: a
     // total that changes so, over an amount typed for the old one, is proposed in its place, and the clerk
@@ -106,7 +106,7 @@ void TForm9::SpeedButton1Click() {
         }
     }
     Rules::BillDocument bill = Document();
-    bill.header.attempt = m_retryAttempt;
+    bill.header.attempt = m_attempts.next();
     const Rules::SaveOutcome outcome = Rules::saveBill(
         *ServerFor(this), bill, SpeedButton1->isEnabled(), [this, paidTyped](Rules::BillDocument& posted) {
             if (!MaySaveUnpricedLines())
@@ -124,7 +124,7 @@ void TForm9::SpeedButton1Click() {
         });
     switch (outcome.status) {
     case Rules::SaveStatus::Saved:
-        m_retryAttempt.clear();
+        m_attempts.saved();
         // A stock-take moved from the stock the save found, which a sale since the line was added changed.
         if (Type()->stockTaking)
             Rules::WriteBookQuantities(*ClientDataSet1, bill.lines);
@@ -148,8 +148,9 @@ void TForm9::SpeedButton1Click() {
         break;
     case Rules::SaveStatus::Failed:
         // Where the connection went with the commit, the server may have stored the bill: the next save
-        // asks first.
-        m_lostSave = Rules::LostSaveOf(outcome, bill, !Form1()->SocketConnection1->Connected());
+        // and every way out ask first.
+        m_attempts.failed(outcome.attempt, !Form1()->SocketConnection1->Connected(), bill.header,
+                          Rules::billLook(bill));
         Platform::errorBox(outcome.message);
         SpeedButton1->setEnabled(true);
         Platform::RefreshQuietly([this] { MakeBillNumber(); });
@@ -165,29 +166,21 @@ bool TForm9::PaidAmountStands(bool typed) {
     return false;
 }
 
-// A save whose connection went at the commit may have been stored: the server is asked before the bill is
-// saved again. False when it is not to be saved now: it was stored, and is shown so, or the server could not
-// say.
-bool TForm9::SettleLostSave() {
-    if (!m_lostSave)
-        return true;
-    std::optional<Rules::BillHeader> stored;
-    try {
-        stored = Rules::FindLostSave(*ServerFor(this), *m_lostSave);
-    } catch (const Platform::DataError& e) {
-        Platform::errorBox(e.message());
-        return false;
-    }
-    const Rules::LostSave lost = *std::exchange(m_lostSave, std::nullopt);
-    if (!stored) {
-        m_retryAttempt = lost.bill.header.attempt;
-        return true;
-    }
-    const QString& note = Rules::ChangedSinceLostSave(lost, Document()) ? Rules::kLostSaveChangedNote
-                                                                        : Rules::kLostSaveStoredNote;
-    ShowSaved(*stored);
-    Platform::informationBox(note.arg(stored->billNumber));
-    return false;
+Rules::LostSaveWindow TForm9::LostSaveHooks() {
+    Rules::LostSaveWindow window;
+    window.look = [this] { return Rules::billLook(Document()); };
+    window.showStored = [this](const Rules::StoredAttempt& stored) {
+        ShowSaved(Rules::storedBillHeader(m_attempts.posted(), stored));
+    };
+    window.inform = [](const QString& text) { Platform::informationBox(text); };
+    window.warn = [](const QString& text) { Platform::errorBox(text); };
+    window.ask = [](const QString& question) { return Platform::questionBox(question); };
+    window.holdsUnsavedWork = [this] { return HoldsUnsavedLines(); };
+    return window;
+}
+
+bool TForm9::MayLeaveBill(const QString& question) {
+    return m_attempts.settleBeforeLeaving(ServerFor(this), LostSaveHooks(), question);
 }
 
 void TForm9::ShowSaved(const Rules::BillHeader& stored) {
@@ -234,9 +227,9 @@ void TForm9::FormViewOnly() {
 
 // 新单: a new bill of the window's type, without lines. Lines not stored go only when the clerk says so,
 // as when the window closes.
-void TForm9::SpeedButton5Click() {
-    if (!MayDropUnsavedLines(u"单据未保存开新单吗?"_s))
-        return;
+bool TForm9::SpeedButton5Click() {
+    if (!MayLeaveBill(u"单据未保存开新单吗?"_s))
+        return false;
     // 前单 and 后单 step from the new bill's number, as from a window just opened: once at the first or the
     // last bill, they stayed off until the window was closed.
     SpeedButton6->setEnabled(true);
@@ -253,6 +246,7 @@ void TForm9::SpeedButton5Click() {
     // The new bill starts where an activation starts one, with a code in the goods search; the inquiries
     // run 新单 from their own window, which hands over to this one afterwards.
     Platform::FocusAfterActivation(this, Edit3);
+    return true;
 }
 
 } // namespace Kavrel

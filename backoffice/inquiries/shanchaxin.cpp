@@ -93,10 +93,13 @@ void TForm25::DBGrid1DblClick() {
     const QString billType = ClientDataSet1->FieldByName(u"单据类型"_s)->AsString();
     const QString billNumber = ClientDataSet1->FieldByName(u"单据号"_s)->AsString();
     if (*mode == RecallMode::NewFromBill) {
-        bill->SpeedButton5Click();
+        if (!bill->SpeedButton5Click())
+            return;
         bill->Edit1->setText(billNumber);
         bill->LoadStoredBill(recallModeText(*mode), billType);
     } else if (*mode == RecallMode::View) {
+        if (!bill->MayLeaveBill(u"单据未保存查看其他单据吗?"_s))
+            return;
         // The bill window takes the type of the stored bill, where it has a code for it.
         if (const std::optional<int> code = viewBillTypeCode(billType); code && Form1())
             Form1()->FormModeTag = *code;

@@ -72,7 +72,8 @@ void TForm54::DBGrid1DblClick() {
     if (state == u"已处理"_s && !Platform::questionBox(u"订单已处理是否再调出?"_s))
         return;
     const QString number = ClientDataSet1->FieldByName(u"单据号"_s)->AsString();
-    bill->SpeedButton5Click();
+    if (!bill->SpeedButton5Click())
+        return;
     bill->Edit1->setText(number);
     bill->Button14->setText(number);
     bill->LoadStoredBill(recallModeText(RecallMode::Order),

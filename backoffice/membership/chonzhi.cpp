@@ -8,7 +8,7 @@
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/namedcontrols.h"
-#include "rules/bills/saveattempt.h"
+#include "rules/bills/postingvalues.h"
 #include "rules/membership/cardrecord.h"
 
 #include <QFocusEvent>
@@ -125,7 +125,7 @@ void TForm39::BitBtn4Click() {
     if (Edit1->text().trimmed().isEmpty() || Edit7->text().trimmed().isEmpty() || !ClientDataSet1->Active() ||
         ClientDataSet1->IsEmpty())
         return;
-    if (!SettleLostRecharge())
+    if (!m_attempts.settleBeforeSave(ClientDataSet1->RemoteServer(), LostSaveHooks()))
         return;
     const RechargeCheck check = CheckRechargeCard(*ClientDataSet1);
     if (check != RechargeCheck::Accept) {
@@ -138,45 +138,47 @@ void TForm39::BitBtn4Click() {
                                 Edit9->text(),
                                 Form1() ? Form1()->CurrentOperator() : QString(),
                                 QDateTime::currentDateTime(),
-                                m_retryAttempt.isEmpty() ? Rules::newSaveAttempt()
-                                                         : std::exchange(m_retryAttempt, QString())};
+                                m_attempts.next()};
     RechargeOutcome outcome;
     try {
         outcome = StoreRecharge(*ClientDataSet1->RemoteServer(), attempt);
     } catch (const Platform::DataError&) {
-        // Where the connection went with the commit, the server may have stored it: the next 确定 asks.
-        if (Form1() && !Form1()->SocketConnection1->Connected())
-            m_lostRecharge = attempt;
+        // Where the connection went with the commit, the server may have stored it: the next 确定 and the
+        // close ask.
+        m_attempts.failed(attempt.attempt, Form1() && !Form1()->SocketConnection1->Connected(), attempt);
         throw;
     }
     if (!outcome.stored) {
         Platform::informationBox(outcome.message);
         return;
     }
+    m_attempts.saved();
     Platform::informationBox(u"会员卡充值成功。"_s);
     ClearForNextCard();
 }
 
-// False when nothing is to be stored now: the attempt was stored (said, and the dialog emptied for the
-// next card), or the server could not say.
-bool TForm39::SettleLostRecharge() {
-    if (!m_lostRecharge)
-        return true;
-    std::optional<double> stored;
-    try {
-        stored = FindStoredRecharge(*ClientDataSet1->RemoteServer(), *m_lostRecharge);
-    } catch (const Platform::DataError& e) {
-        Platform::errorBox(e.message());
-        return false;
-    }
-    const RechargeEntry lost = *std::exchange(m_lostRecharge, std::nullopt);
-    if (!stored) {
-        m_retryAttempt = lost.attempt;
-        return true;
-    }
-    Platform::informationBox(LostRechargeStoredNote(lost, *stored));
-    ClearForNextCard();
-    return false;
+Rules::LostSaveWindow TForm39::LostSaveHooks() {
+    Rules::LostSaveWindow window;
+    window.showStored = [this](const Rules::StoredAttempt&) { ClearForNextCard(); };
+    window.storedNote = [this](const Rules::StoredAttempt& stored, bool) {
+        return LostRechargeStoredNote(m_attempts.posted(), Rules::roundCents(stored.balance.toDouble()));
+    };
+    window.inform = [this](const QString& text) {
+        Platform::informationBox(text, Platform::kInfoTitle, this);
+    };
+    window.warn = [this](const QString& text) { Platform::errorBox(text, this); };
+    window.ask = [this](const QString& question) {
+        return Platform::questionBox(question, Platform::kInfoTitle, this);
+    };
+    window.notStoredNote = Rules::kLostRechargeNotStoredNote;
+    window.unknownNote = Rules::kLostRechargeUnknownNote;
+    return window;
+}
+
+void TForm39::done(int result) {
+    if (!m_attempts.settleBeforeLeaving(ClientDataSet1->RemoteServer(), LostSaveHooks(), u"确实要退出吗?"_s))
+        return;
+    QDialog::done(result);
 }
 
 void TForm39::ClearForNextCard() {

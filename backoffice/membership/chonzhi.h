@@ -3,9 +3,11 @@
 // every change and checked when the box is left (an open stored-value card only); leaving the amount
 // shows the balance after the recharge; 确定 adds the amount to the card on the server with its journal
 // row, and the dialog empties itself for the next card. A recharge whose connection went at the commit is
-// asked after before the next 确定, so that one stored already is not stored again.
+// asked after before the next 确定 and before the dialog closes, so that one stored already is not stored
+// again and one not stored is not left unsaid.
 
 #include "backoffice/membership/core/recharge.h"
+#include "rules/bills/lostsave.h"
 
 #include <QDialog>
 #include <optional>
@@ -39,6 +41,10 @@ public:
     QPushButton* BitBtn3; // 取消
     Platform::ClientDataSet* ClientDataSet1;
 
+    // Closing (取消, Escape, the title bar) after a recharge whose answer was lost waits for the server to
+    // say what became of it.
+    void done(int result) override;
+
 public slots:
     void Edit1Change();
     void Edit1Exit();
@@ -51,13 +57,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool SettleLostRecharge();
+    Rules::LostSaveWindow LostSaveHooks();
     void ClearForNextCard();
 
-    // The recharge whose connection went while it was stored, until the server has said whether it was.
-    std::optional<RechargeEntry> m_lostRecharge;
-    // The attempt of one found not stored: the next 确定 is the same attempt.
-    QString m_retryAttempt;
+    // The recharges' attempts: one whose connection went while it was stored is asked about before the next
+    // 确定 and the close.
+    Rules::SaveAttempts<RechargeEntry> m_attempts;
 };
 
 // Form39: the recharge dialog while it is open, null otherwise.

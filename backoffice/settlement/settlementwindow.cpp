@@ -237,13 +237,22 @@ SettlementBill SettlementWindow::Bill() const {
     return bill;
 }
 
+// Another partner's bill drops the lines typed, unasked; one whose save lost its answer is settled first,
+// and the bill stays with its partner while it is not settled.
 void SettlementWindow::Edit1Change() {
     if (Edit1->text().isEmpty())
         return;
+    Rules::LostSaveWindow hooks = LostSaveHooks();
+    hooks.holdsUnsavedWork = nullptr;
+    if (!m_attempts.settleBeforeLeaving(ClientDataSet1->RemoteServer(), hooks,
+                                        QStringLiteral("单据未保存开新单吗?"))) {
+        const QSignalBlocker quiet(Edit1);
+        Edit1->setText(m_billPartner);
+        return;
+    }
+    m_billPartner = Edit1->text();
     ClientDataSet1->Close();
     ClientDataSet1->Open();
-    m_lostSave.reset(); // another bill
-    m_retryAttempt.clear();
     SetEntryEnabled(true);
     Edit5->setText(QStringLiteral("0.00"));
     MakeSettlementNumber();
@@ -306,14 +315,16 @@ void SettlementWindow::SpeedButton1Click() {
     Edit5->setFocus();
     ClientDataSet1->CheckBrowseMode();
     RecomputeTotal();
-    if (SpeedButton1->isEnabled() && !SettleLostSave())
+    if (SpeedButton1->isEnabled() &&
+        !m_attempts.settleBeforeSave(ClientDataSet1->RemoteServer(), LostSaveHooks()))
         return;
     SettlementBill bill = Bill();
-    bill.attempt = std::exchange(m_retryAttempt, QString());
+    bill.attempt = m_attempts.next();
     const SettlementOutcome outcome =
         saveSettlement(*ClientDataSet1->RemoteServer(), bill, SpeedButton1->isEnabled());
     switch (outcome.status) {
     case SettlementStatus::Saved:
+        m_attempts.saved();
         ShowSaved(bill);
         break;
     case SettlementStatus::Stopped:
@@ -325,37 +336,37 @@ void SettlementWindow::SpeedButton1Click() {
         break;
     case SettlementStatus::Failed:
         // Where the connection went with the commit, the server may have stored the bill: the next save
-        // asks first.
-        if (Form1() && !Form1()->SocketConnection1->Connected())
-            m_lostSave = bill;
+        // and every way out ask first.
+        m_attempts.failed(bill.attempt, Form1() && !Form1()->SocketConnection1->Connected(), bill,
+                          SettlementLook(bill));
         errorBox(outcome.message, this);
         RefreshQuietly([this] { MakeSettlementNumber(); });
         break;
     }
 }
 
-// A save whose connection went may have been stored: the server is asked before the bill is saved again.
-// False when it is not to be saved now: it was stored, and is shown so, or the server could not say.
-bool SettlementWindow::SettleLostSave() {
-    if (!m_lostSave)
-        return true;
-    std::optional<SettlementBill> stored;
-    try {
-        stored = FindLostSettlement(*ClientDataSet1->RemoteServer(), *m_lostSave);
-    } catch (const DataError& e) {
-        errorBox(e.message(), this);
-        return false;
-    }
-    const SettlementBill lost = *std::exchange(m_lostSave, std::nullopt);
-    if (!stored) {
-        m_retryAttempt = lost.attempt;
-        return true;
-    }
-    const QString& note =
-        ChangedSinceLostSettlement(lost, Bill()) ? Rules::kLostSaveChangedNote : Rules::kLostSaveStoredNote;
-    ShowSaved(*stored);
-    informationBox(note.arg(stored->billNumber), QStringLiteral("提示信息"), this);
-    return false;
+Rules::LostSaveWindow SettlementWindow::LostSaveHooks() {
+    Rules::LostSaveWindow window;
+    window.look = [this] { return SettlementLook(Bill()); };
+    window.showStored = [this](const Rules::StoredAttempt& found) {
+        // Its balances come from the ledger row it wrote; unread, the boxes keep what they show.
+        SettlementBill stored = m_attempts.posted();
+        stored.billNumber = found.billNumber;
+        stored.partnerNumber = found.partnerNumber.toInt();
+        RefreshQuietly([&] { stored = StoredSettlement(*ClientDataSet1->RemoteServer(), stored, found); });
+        ShowSaved(stored);
+    };
+    window.inform = [this](const QString& text) { informationBox(text, QStringLiteral("提示信息"), this); };
+    window.warn = [this](const QString& text) { errorBox(text, this); };
+    window.ask = [this](const QString& question) {
+        return Platform::messageBox(question, QStringLiteral("提示信息"), 36, this) == Platform::IdYes;
+    };
+    window.holdsUnsavedWork = [this] {
+        ClientDataSet1->CheckBrowseMode();
+        return SpeedButton1->isEnabled() &&
+               amountText(settlementTotal(Bill().lines)) != QLatin1String("0.00");
+    };
+    return window;
 }
 
 void SettlementWindow::ShowSaved(const SettlementBill& bill) {
@@ -460,13 +471,8 @@ void SettlementWindow::SpeedButton4Click() {
 }
 
 bool SettlementWindow::FormCloseQuery() {
-    if (m_closing || !SpeedButton1->isEnabled())
-        return true;
-    ClientDataSet1->CheckBrowseMode();
-    if (amountText(settlementTotal(Bill().lines)) == QLatin1String("0.00"))
-        return true;
-    return Platform::messageBox(QStringLiteral("单据未保存退出吗?"), QStringLiteral("提示信息"), 36) ==
-           Platform::IdYes;
+    return m_closing || m_attempts.settleBeforeLeaving(ClientDataSet1->RemoteServer(), LostSaveHooks(),
+                                                       QStringLiteral("单据未保存退出吗?"));
 }
 
 void SettlementWindow::closeEvent(QCloseEvent* event) {

@@ -9,6 +9,7 @@
 #include "backoffice/settlement/core/settlementbill.h"
 #include "backoffice/settlement/core/settlementnumber.h"
 #include "backoffice/settlement/core/settlementtemplate.h"
+#include "rules/bills/lostsave.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -125,7 +126,8 @@ private:
     void CommitLine(); // the current line posted; an empty grid gets one blank line
     void RecomputeTotal();
     bool ReadyToPrint();
-    bool SettleLostSave();
+    // What the lost-save rule needs of the window: its look, its bill shown stored, its boxes.
+    Rules::LostSaveWindow LostSaveHooks();
     void LoadReport();
 
     const SettlementType* m_type;
@@ -135,11 +137,10 @@ private:
     QStringList m_headerFooter; // A1 to A4 of the last print
     QList<QPointer<QWidget>> m_pickLists;
     bool m_closing = false;
-    std::optional<SettlementBill>
-        m_lostSave; // a save whose connection went: asked about before the next save
-    // The attempt of a save whose answer was lost and that was found not stored: the next save of the bill is
-    // the same attempt.
-    QString m_retryAttempt;
+    // The bill's save attempts: one whose answer went with the connection is asked about before the bill
+    // is saved again or another partner's bill (or the closing) takes its place.
+    Rules::SaveAttempts<SettlementBill> m_attempts;
+    QString m_billPartner; // the partner (or type) of the bill on screen
 };
 
 } // namespace Kavrel

@@ -56,13 +56,13 @@ class TestBillWindow : public QObject, private BillWindowFixture {
     }
     // A line typed for 张三 and not stored; `click` would replace it and asks `question`, answered 否: the
     // line stays.
-    void keepUnsavedLine(MessageCapture& capture, void (TForm9::*click)(), const QString& question,
+    void keepUnsavedLine(MessageCapture& capture, const std::function<void()>& click, const QString& question,
                          int quantity) {
         window->Edit2->setText(u"张三"_s);
         addLine(u"可乐"_s);
         setQuantity(quantity);
         capture.answers << IdNo;
-        (window->*click)();
+        click();
         QCOMPARE(capture.texts(), QStringList{question});
         QCOMPARE(capture.last().flags, 36);
         QCOMPARE(lines().RecordCount(), 1);
@@ -1131,7 +1131,8 @@ private slots:
         TForm9* bill = open(1);
         bill->SpeedButton5Click(); // empty
         QVERIFY(capture.shown.isEmpty());
-        keepUnsavedLine(capture, &TForm9::SpeedButton5Click, u"单据未保存开新单吗?"_s, 2);
+        keepUnsavedLine(
+            capture, [bill] { bill->SpeedButton5Click(); }, u"单据未保存开新单吗?"_s, 2);
         QCOMPARE(bill->Edit6->text(), u"7.00"_s);
         capture.answers << IdYes;
         bill->SpeedButton5Click();
@@ -1407,7 +1408,8 @@ private slots:
         TForm9* bill = open(1);
         const QString stored = saveSale(bill, 2);
         bill->SpeedButton5Click();
-        keepUnsavedLine(capture, &TForm9::SpeedButton6Click, u"单据未保存查看其他单据吗?"_s, 5);
+        keepUnsavedLine(
+            capture, [this] { window->SpeedButton6Click(); }, u"单据未保存查看其他单据吗?"_s, 5);
         QCOMPARE(lineText(1, u"领取数量"_s), u"5"_s);
         QVERIFY(bill->SpeedButton1->isEnabled());
         capture.answers << IdYes;

@@ -5,6 +5,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "platform/remote/socketconnection.h"
+#include "rules/bills/billsave.h"
 #include "rules/bills/lostsave.h"
 #include "rules/providers/catalogue.h"
 #include "tests/e2e/installation.h"
@@ -146,10 +147,11 @@ private slots:
         QCOMPARE(given.status, Rules::SaveStatus::Failed);
         QCOMPARE(given.message, u"数据服务器在 2 秒内没有响应, 连接已断开"_s);
         QVERIFY(!client.Connected());
-        const std::optional<Rules::LostSave> lost = Rules::LostSaveOf(given, bill, !client.Connected());
-        QVERIFY(lost);
+        Rules::AttemptLife attempts;
+        QVERIFY(attempts.failed(given.attempt, !client.Connected()));
 
-        QCOMPARE(Rules::FindLostSave(client, *lost), std::nullopt);
+        QCOMPARE(attempts.ask(&client, {}, nullptr, nullptr), Rules::LostSaveFinding::NotStored);
+        bill.header.attempt = attempts.next();
         const Rules::SaveOutcome again = Rules::saveBill(client, bill, true);
         QVERIFY2(again.status == Rules::SaveStatus::Saved, qPrintable(again.message));
         QCOMPARE(live.count(u"shanchaxin"_s), 1);

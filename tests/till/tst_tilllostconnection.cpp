@@ -148,7 +148,7 @@ private slots:
         capture.clear();
         window->Edit10->setFocus();
         QTest::keyClick(window->Edit10, Qt::Key_F11);
-        QVERIFY2(capture.texts().contains(u"与数据服务器的连接已断开"_s),
+        QVERIFY2(capture.texts().contains(Rules::kLostSaveUnknownNote.arg(u"与数据服务器的连接已断开"_s)),
                  qPrintable(capture.texts().join(u'|')));
         QVERIFY(window->SpeedButton1->isEnabled());
         QCOMPARE(stored("select count(*) from shanchaxin").toInt(), TestSupport::committed(cut) ? 2 : 0);
@@ -265,7 +265,7 @@ private slots:
             return;
         }
         // Not stored: the question says so; kept, the sale is stored once.
-        const QString question = QuestionAfterLostSave(true, kDropUnsavedSaleQuestion);
+        const QString question = Rules::questionAfterLostSave({}, kDropUnsavedSaleQuestion);
         capture.answers << IdNo;
         leaveSale(*window, how, session);
         QCOMPARE(capture.texts(), QStringList{question});

@@ -18,8 +18,4 @@ inline const QString kDropUnsavedSaleQuestion = QStringLiteral("当前销售单�
 // stays.
 bool HoldsUnsavedGoods(const Platform::ClientDataSet& lines, bool stored);
 
-// The question over a sale whose save lost its answer and which the server has just found not stored: what
-// it found comes first (kLostSaveNotStoredNote), so that the cashier knows the question is true.
-QString QuestionAfterLostSave(bool foundNotStored, const QString& question);
-
 } // namespace Tolvin

@@ -3,9 +3,9 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/numbertext.h"
 #include "platform/remote/clienttransaction.h"
+#include "rules/bills/lostsave.h"
 #include "rules/bills/postingsql.h"
 #include "rules/bills/postingvalues.h"
-#include "rules/bills/saveattempt.h"
 #include "rules/membership/cardrecord.h"
 
 namespace Kavrel {
@@ -98,16 +98,9 @@ RechargeOutcome StoreRecharge(Platform::AppServer& server, const RechargeEntry& 
     return {true, {}, balance};
 }
 
-std::optional<double> FindStoredRecharge(Platform::AppServer& server, const RechargeEntry& entry) {
-    const std::optional<Rules::StoredAttempt> stored = Rules::findSaveAttempt(server, entry.attempt);
-    if (!stored)
-        return std::nullopt;
-    return Rules::roundCents(stored->balance.toDouble());
-}
-
 QString LostRechargeStoredNote(const RechargeEntry& entry, double balance) {
-    return QStringLiteral("上次充值时连接断开，但会员卡 %1 已充值 %2 元（充值后金额 %3），没有再次充值。")
-        .arg(entry.card.trimmed(), moneyText(paidAmount(entry.amount)), moneyText(balance));
+    return Rules::kLostRechargeStoredNote.arg(entry.card.trimmed(), moneyText(paidAmount(entry.amount)),
+                                              moneyText(balance));
 }
 
 } // namespace Kavrel

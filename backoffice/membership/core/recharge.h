@@ -49,11 +49,7 @@ struct RechargeOutcome {
 // request rolls everything back and throws DataError.
 RechargeOutcome StoreRecharge(Platform::AppServer& server, const RechargeEntry& entry);
 
-// A recharge whose connection went at the commit may have been stored: its attempt's row tells. The
-// balance stored with it, or nothing when it was not stored; throws DataError when the server cannot be
-// asked.
-std::optional<double> FindStoredRecharge(Platform::AppServer& server, const RechargeEntry& entry);
-// What the dialog says of an attempt found stored, instead of storing it a second time.
+// What the dialog says of a recharge whose lost save was found stored, instead of storing it a second time.
 QString LostRechargeStoredNote(const RechargeEntry& entry, double balance);
 
 } // namespace Kavrel

@@ -1,21 +1,23 @@
 #pragma once
 // A settlement bill whose connection went while it was saved may have been stored or not: the window keeps
-// the bill as it was posted and, before it is saved again, asks whether its attempt was stored, so that a
-// receipt or payment whose answer was lost does not move the partner's balance a second time.
+// its attempts by the shared rule (rules/bills/lostsave.h), so that a receipt or payment whose answer was
+// lost does not move the partner's balance a second time. What the rule needs of a settlement bill: what it
+// compares, and the bill as it was stored.
 
 #include "backoffice/settlement/core/settlementbill.h"
 #include "platform/dataset/appserver.h"
+#include "rules/bills/saveattempt.h"
 
-#include <optional>
+#include <QVariantList>
 
 namespace Kavrel {
 
-// The attempt as it was stored (number, the partner's running number, his balances before and after it),
-// found by the attempt; none when it was not stored. Throws DataError when the server cannot be asked.
-std::optional<SettlementBill> FindLostSettlement(Platform::AppServer& server, const SettlementBill& posted);
+// The bill as the attempt stored it: number, the partner's running number, and his balances before and
+// after it, read from the ledger row it wrote. Throws DataError when the server cannot be asked.
+SettlementBill StoredSettlement(Platform::AppServer& server, const SettlementBill& posted,
+                                const Rules::StoredAttempt& stored);
 
-// Whether the bill on screen differs from the attempt (partner, kind, lines): changes made after a stored
-// attempt are not in it.
-bool ChangedSinceLostSettlement(const SettlementBill& posted, const SettlementBill& now);
+// What a stored attempt is compared with the screen by: partner, kind, lines.
+QVariantList SettlementLook(const SettlementBill& bill);
 
 } // namespace Kavrel

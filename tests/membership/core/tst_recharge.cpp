@@ -154,12 +154,13 @@ private slots:
         QVERIFY(StoreRecharge(live.client(), first).stored);
         RechargeEntry asked = entry(card, amount);
         asked.attempt = sameAttempt ? first.attempt : Rules::newSaveAttempt();
-        const std::optional<double> stored = FindStoredRecharge(live.client(), asked);
+        const std::optional<Rules::StoredAttempt> stored =
+            Rules::findSaveAttempt(live.client(), asked.attempt);
         QCOMPARE(stored.has_value(), sameAttempt);
         if (sameAttempt) {
-            QCOMPARE(*stored, 150.5);
+            QCOMPARE(stored->balance.toDouble(), 150.5);
             QCOMPARE(
-                LostRechargeStoredNote(asked, *stored),
+                LostRechargeStoredNote(asked, stored->balance.toDouble()),
                 u"上次充值时连接断开，但会员卡 8001 已充值 50.50 元（充值后金额 150.50），没有再次充值。"_s);
         }
     }

@@ -592,30 +592,31 @@ private slots:
         QVERIFY(!first.attempt.isEmpty());
         QCOMPARE(stored.header.attempt, first.attempt);
 
-        // The lost save carries the moment the stored bill's rows carry.
-        SaveOutcome cut;
-        cut.status = SaveStatus::Failed;
-        cut.moment = first.moment;
-        cut.attempt = sameAttempt ? first.attempt : newSaveAttempt();
-        const std::optional<LostSave> lost = LostSaveOf(cut, typed, true);
-        QVERIFY(lost);
-        const std::optional<BillHeader> found = FindLostSave(live.client(), *lost);
+        // The window keeps the attempt whose answer was lost and asks the server by it.
+        AttemptLife attempts;
+        const QString lostAttempt = sameAttempt ? first.attempt : newSaveAttempt();
+        QVERIFY(attempts.failed(lostAttempt, true, billLook(typed)));
+        std::optional<StoredAttempt> found;
+        const LostSaveFinding finding = attempts.ask(
+            &live.client(), [&] { return billLook(typed); }, &found, nullptr);
         if (sameAttempt) {
-            QVERIFY(found);
-            QCOMPARE(found->billNumber, stored.header.billNumber);
-            QCOMPARE(found->partnerNumber, stored.header.partnerNumber);
-            QCOMPARE(found->balance, stored.header.balance);
+            QCOMPARE(finding, LostSaveFinding::Stored);
+            const BillHeader header = storedBillHeader(typed.header, *found);
+            QCOMPARE(header.billNumber, stored.header.billNumber);
+            QCOMPARE(header.partnerNumber, stored.header.partnerNumber);
+            QCOMPARE(header.balance, stored.header.balance);
             return;
         }
-        QVERIFY2(!found, qPrintable(found ? found->billNumber : QString()));
+        QCOMPARE(finding, LostSaveFinding::NotStored);
         BillDocument again = typed;
-        again.header.attempt = cut.attempt;
+        again.header.attempt = attempts.next();
+        QCOMPARE(again.header.attempt, lostAttempt);
         const SaveOutcome second = save(again);
         verifySaved(second);
-        QCOMPARE(second.attempt, cut.attempt);
+        QCOMPARE(second.attempt, lostAttempt);
         QVERIFY(again.header.billNumber != stored.header.billNumber);
         QCOMPARE(live.count(QStringLiteral("baocun")), 2);
-        const std::optional<BillHeader> now = FindLostSave(live.client(), *lost);
+        const std::optional<StoredAttempt> now = findSaveAttempt(live.client(), lostAttempt);
         QVERIFY(now);
         QCOMPARE(now->billNumber, again.header.billNumber);
     }

@@ -370,14 +370,14 @@ private slots:
         SettlementBill stored = typed;
         verifySaved(save(stored));
         QVERIFY(!stored.attempt.isEmpty());
-        SettlementBill lost = typed;
-        lost.attempt = sameAttempt ? stored.attempt : Rules::newSaveAttempt();
-        const std::optional<SettlementBill> found = FindLostSettlement(live.client(), lost);
+        const std::optional<Rules::StoredAttempt> attempt =
+            Rules::findSaveAttempt(live.client(), sameAttempt ? stored.attempt : Rules::newSaveAttempt());
         if (!sameAttempt) {
-            QVERIFY2(!found, qPrintable(found ? found->billNumber : QString()));
+            QVERIFY2(!attempt, qPrintable(attempt ? attempt->billNumber : QString()));
             return;
         }
-        QVERIFY(found);
+        QVERIFY(attempt);
+        const std::optional<SettlementBill> found = StoredSettlement(live.client(), typed, *attempt);
         QCOMPARE(found->billNumber, stored.billNumber);
         QCOMPARE(found->partnerNumber, stored.partnerNumber);
         QCOMPARE(money(found->previousBalance), money(stored.previousBalance));
