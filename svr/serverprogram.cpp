@@ -8,6 +8,7 @@
 #include "svr/module/sessionhost.h"
 #include "svr/picturetransfer.h"
 #include "svr/registration.h"
+#include "svr/schema/attemptretention.h"
 #include "svr/schema/connectionfault.h"
 #include "svr/schema/install.h"
 #include "svr/singleinstance.h"
@@ -33,6 +34,17 @@ void addTablesAddedSince(QSqlDatabase& db) {
         qWarning("sedran: %s", qPrintable(e.message()));
     }
 }
+
+// The save attempts older than they are kept go as the server attaches the database and once a day after.
+void pruneAttempts(QSqlDatabase& db) {
+    try {
+        if (const int pruned = pruneSaveAttempts(db, QDateTime::currentDateTime()); pruned > 0)
+            qInfo("sedran: 已删除 %d 天前的保存记录 %d 条", kSaveAttemptDays, pruned);
+    } catch (const Platform::DataError& e) {
+        qWarning("sedran: 无法删除旧的保存记录: %s", qPrintable(e.message()));
+    }
+}
+constexpr int kPruneIntervalMs = 24 * 60 * 60 * 1000;
 
 } // namespace
 
@@ -99,11 +111,23 @@ void ServerProgram::attachDatabase() {
         else if (const QString unset = unsetDatabaseAdvice(db); !unset.isEmpty())
             qWarning("sedran: 无法使用数据库: %s", qPrintable(unset));
         else
-            addTablesAddedSince(db);
+            attached(db);
     }
     if (!problem.isEmpty())
         qWarning("sedran: 无法连接数据库: %s", qPrintable(problem));
     m_form->ConnectionCounter(+1);
+}
+
+void ServerProgram::attached(QSqlDatabase& db) {
+    addTablesAddedSince(db);
+    pruneAttempts(db);
+    m_pruning.setInterval(kPruneIntervalMs);
+    connect(&m_pruning, &QTimer::timeout, this, [] {
+        QSqlDatabase startup = QSqlDatabase::database(kStartupConnection, false);
+        if (startup.isOpen())
+            pruneAttempts(startup);
+    });
+    m_pruning.start();
 }
 
 void ServerProgram::onSessionCount(int count) {

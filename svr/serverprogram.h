@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <QTimer>
 
 namespace Sedran {
 
@@ -33,6 +34,8 @@ public:
 
 private:
     void attachDatabase();
+    // The database attached: the tables added since made, old save attempts pruned now and daily.
+    void attached(QSqlDatabase& db);
     void publishHandover(const QString& path);
     void onSessionCount(int count);
 
@@ -42,6 +45,7 @@ private:
     std::unique_ptr<SessionHost> m_host;
     ClassObjectServer m_classObject;
     HandoverServer m_handover;
+    QTimer m_pruning;
     int m_clients = 0;
 };
 

@@ -201,10 +201,11 @@ private:
     Rules::LostSaveWindow LostSaveHooks(bool beforeSave);
     void ShowHint(); // Label12: m_notice, m_refusedScans and the goods without a price, else m_hint
     Rules::BillDocument SaleDocument() const;
-    void LockSale();
-    // The sale stored under `stored`'s number: the numbers shown, the drawer (`openDrawer`), `note` in the
-    // hint line, locked.
-    void ShowSaved(const Rules::BillHeader& stored, const QString& note, bool openDrawer = true);
+    void LockSale(bool focusCodeBox);
+    // The sale stored under `stored`'s number: the numbers shown, `note` in the hint line, locked. Finished
+    // (stored now, or found stored when 保存 is pressed again): the drawer opens and the code box takes the
+    // focus; found stored as it leaves the screen, neither.
+    void ShowSaved(const Rules::BillHeader& stored, const QString& note, bool finished = true);
     bool Printed() const; // the printed mark: " Pos打印" black once the sale was printed
     void SetPrinted(bool printed);
     void OpenDrawerAfterPassword(); // End

@@ -237,26 +237,28 @@ void TForm9::SpeedButton1Click() {
     }
 }
 
-void TForm9::ShowSaved(const Rules::BillHeader& stored, const QString& note, bool openDrawer) {
+void TForm9::ShowSaved(const Rules::BillHeader& stored, const QString& note, bool finished) {
     Edit1->setText(stored.billNumber);
     Edit8->setText(QString::number(stored.partnerNumber));
     Edit5->setText(Platform::formatFloat(QStringLiteral("0.00"), stored.balance));
     m_recalled.reset();
     m_attempts.saved();
-    if (openDrawer)
+    if (finished)
         OpenDrawerAfterSale();
     else
         m_notice.clear();
     // Said beside the drawer's failure, if any.
     if (!note.isEmpty())
         m_notice = m_notice.isEmpty() ? note : m_notice + QStringLiteral("  ") + note;
-    LockSale();
+    LockSale(finished);
 }
 
 // A stored sale stays on screen until the next one: the goods list shows the goods taken into sales, and
-// only the card and code boxes, the date, the warehouse, print, 新单 and 关闭 take input. The code box has
-// the focus, so that the next customer's first scan starts the next sale and is added to it.
-void TForm9::LockSale() {
+// only the card and code boxes, the date, the warehouse, print, 新单 and 关闭 take input. The code box takes
+// the focus, so that the next customer's first scan starts the next sale and is added to it; a sale found
+// stored as it leaves the screen leaves the focus to what takes its place (a card typed for the next
+// customer, left, would be checked before it is taken).
+void TForm9::LockSale(bool focusCodeBox) {
     Platform::OpenQuery(*ClientDataSet2, {QStringLiteral("select * from kuchun where 选中 = ?"), {true}});
     ClientDataSet2->DisableControls();
     for (QWidget* input :
@@ -264,7 +266,8 @@ void TForm9::LockSale() {
           static_cast<QWidget*>(Edit3), static_cast<QWidget*>(Edit7), static_cast<QWidget*>(Edit13)})
         input->setEnabled(false);
     ShowHint(); // a stored sale asks for no price any more
-    Edit10->setFocus();
+    if (focusCodeBox)
+        Edit10->setFocus();
 }
 
 } // namespace Tolvin

@@ -347,7 +347,12 @@ void SettlementWindow::SpeedButton1Click() {
 
 Rules::LostSaveWindow SettlementWindow::LostSaveHooks() {
     Rules::LostSaveWindow window;
-    window.look = [this] { return SettlementLook(Bill()); };
+    // The bill's partner, not one just picked for the next bill.
+    window.look = [this] {
+        SettlementBill bill = Bill();
+        bill.partner = m_billPartner;
+        return SettlementLook(bill);
+    };
     window.showStored = [this](const Rules::StoredAttempt& found) {
         // Its balances come from the ledger row it wrote; unread, the boxes keep what they show.
         SettlementBill stored = m_attempts.posted();

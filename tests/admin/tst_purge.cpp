@@ -1,5 +1,5 @@
 // The purge of old history rows (TForm18 and PurgeRows) against a live server: exactly the rows of the
-// flagged tables inside the range go, in one transaction.
+// flagged tables inside the range go, with the save attempts of those days, in one transaction.
 
 #include "adminfixture.h"
 
@@ -54,6 +54,8 @@ class TestPurge : public QObject {
         for (const QString& date : kDates) {
             fixture->sql(u"insert into shanchaxin (单据号, 日期) values ('XS1', ?)"_s, {date});
             fixture->sql(u"insert into kehumin (日期) values (?)"_s, {date});
+            fixture->sql(u"insert into baocun (标识, 单据号, 日期) values (?, 'XS1', ?)"_s,
+                         {u"attempt "_s + date, date});
         }
     }
 
@@ -103,6 +105,9 @@ private slots:
         QCOMPARE(fixture->column(u"select 日期 from shanchaxin order by 日期"_s),
                  QVariantList({kDates.first(), kDates.last()}));
         QCOMPARE(count(u"kehumin"_s), kDates.size());
+        // The save attempts of those days went with them.
+        QCOMPARE(fixture->column(u"select 标识 from baocun order by 日期"_s),
+                 QVariantList({u"attempt "_s + kDates.first(), u"attempt "_s + kDates.last()}));
     }
 
     void doubleClickTwiceUnflags() {
@@ -126,6 +131,7 @@ private slots:
         const QStringList shown = purge({0, 2}, from, to, answer);
         QCOMPARE(count(u"kehumin"_s), kDates.size());
         QCOMPARE(count(u"shanchaxin"_s), kDates.size());
+        QCOMPARE(count(u"baocun"_s), kDates.size());
         // Nothing deleted is not said to be deleted.
         QVERIFY2(!shown.contains(u"已删除所选时间段的数据!"_s), qPrintable(shown.join(u'|')));
     }

@@ -42,13 +42,13 @@ struct BillWindowFixture {
             QDir::setCurrent(startDir);
     }
 
-    // Before each case: no goods, stock, bill lines, orders, ledgers, day sums, tracked prices or member
-    // cards; the bill counters as the database began; of the partners only the supplier 可口公司 (G1), owing
-    // nothing. The case's own goods and customers follow.
+    // Before each case: no goods, stock, bill lines, orders, ledgers, day sums, tracked prices, stored save
+    // attempts or member cards; the bill counters as the database began; of the partners only the supplier
+    // 可口公司 (G1), owing nothing. The case's own goods and customers follow.
     void clearTrade() {
         for (const char* table :
              {"kuchun", "fact_kuchun", "shanchaxin", "shanding", "kehumin", "gonyinshanmin", "kehuchaxin",
-              "jiege", "vipcard", "vipminxi", "neibuzenyuan", "gonyinshan"})
+              "jiege", "vipcard", "vipminxi", "neibuzenyuan", "gonyinshan", "baocun"})
             fx.sql(QStringLiteral("delete from ") + QString::fromUtf8(table));
         QStringList assignments;
         for (const QString& column : counterColumns())

@@ -347,6 +347,94 @@ private slots:
             QVERIFY(bill->grab().save(QDir(startDir).filePath(u"billwindow-lostsave.png"_s)));
     }
 
+    // A bill whose save lost its answer, then 新单, closing or 前单: the window asks the server by the
+    // attempt before the bill leaves. Stored: the bill shown saved under its number, the clerk told, and it
+    // goes; typed and saved again it is another bill, not the same one twice. Not stored: the clerk told so
+    // with the usual question; kept, it is stored once.
+    void lostSaveSettledBeforeTheBillLeaves_data() {
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<QString>("how");
+        for (const QString& how : {u"新单"_s, u"关闭"_s, u"前单"_s}) {
+            QTest::addRow("%s, stored", qPrintable(how)) << int(TestSupport::Cut::AnswerLost) << how;
+            QTest::addRow("%s, not stored", qPrintable(how)) << int(TestSupport::Cut::BeforeCommit) << how;
+        }
+    }
+    void lostSaveSettledBeforeTheBillLeaves() {
+        QFETCH(int, cut);
+        QFETCH(QString, how);
+        const bool answerLost = TestSupport::committed(TestSupport::Cut(cut));
+        const QString question = how == u"新单"_s   ? u"单据未保存开新单吗?"_s
+                                 : how == u"关闭"_s ? u"单据未保存退出吗?"_s
+                                                    : u"单据未保存查看其他单据吗?"_s;
+        const QString earlier = how == u"前单"_s ? saveSale(open(1), 1) : QString();
+        if (window)
+            window->SpeedButton5Click();
+        TestSupport::CommitBreakerRoute route(*fx.form->SocketConnection1, TestSupport::Cut(cut));
+        QVERIFY(route.isListening());
+        TForm9* bill = window ? window.data() : saleOfTwoCola();
+        if (how == u"前单"_s) {
+            bill->Edit2->setText(u"张三"_s);
+            addLine(u"可乐"_s);
+            setQuantity(2);
+        }
+        route.through();
+        MessageCapture capture;
+        bill->SpeedButton1Click();
+        QCOMPARE(capture.texts(), QStringList{u"与数据服务器的连接已断开"_s});
+        const auto bills = [this] {
+            return fx.value(u"select count(distinct 单据号) from shanchaxin"_s).toInt();
+        };
+        const int before = earlier.isEmpty() ? 0 : 1;
+        QCOMPARE(bills(), before + (answerLost ? 1 : 0));
+        const auto leave = [&] {
+            if (how == u"新单"_s)
+                bill->SpeedButton5Click();
+            else if (how == u"关闭"_s)
+                bill->SpeedButton4Click();
+            else
+                bill->SpeedButton6Click();
+        };
+
+        capture.clear();
+        if (answerLost) {
+            const QString number = fx.value(u"select max(单据号) from shanchaxin"_s).toString();
+            leave();
+            QCOMPARE(capture.texts(), QStringList{Rules::kLostSaveStoredNote.arg(number)});
+            QCOMPARE(bills(), before + 1);
+            if (how == u"关闭"_s) {
+                QTRY_VERIFY(!window);
+                return;
+            }
+            if (how == u"前单"_s) {
+                QCOMPARE(bill->Edit1->text(), earlier); // the bill before the one stored
+                return;
+            }
+            // The same goods typed again are another bill, stored under its own number.
+            QCOMPARE(lines().RecordCount(), 0);
+            bill->Edit2->setText(u"张三"_s);
+            addLine(u"可乐"_s);
+            setQuantity(2);
+            capture.clear();
+            bill->SpeedButton1Click();
+            QCOMPARE(capture.texts(), QStringList());
+            QCOMPARE(bills(), before + 2);
+            QVERIFY(bill->Edit1->text() != number);
+            return;
+        }
+        capture.answers << IdNo;
+        leave();
+        QCOMPARE(capture.texts(), QStringList{Rules::questionAfterLostSave({}, question)});
+        QVERIFY(window);
+        QCOMPARE(lines().RecordCount(), 1);
+        QVERIFY(bill->SpeedButton1->isEnabled());
+        capture.clear();
+        bill->SpeedButton1Click();
+        QCOMPARE(capture.texts(), QStringList());
+        QCOMPARE(bills(), before + 1);
+        QCOMPARE(fx.value(u"select count(*) from baocun where 单据号 = ?"_s, {bill->Edit1->text()}).toInt(),
+                 1);
+    }
+
     // A clerk with 查看 alone on 销售单 opens the bill window from the menu to look at stored bills: it
     // starts none, and a bill put into it all the same is not stored, its save saying why, the bill left on
     // screen. With 修改 the same bill is stored.

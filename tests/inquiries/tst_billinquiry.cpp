@@ -16,14 +16,17 @@
 #include "platform/report/report.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
+#include "rules/bills/lostsave.h"
 #include "tests/inquiries/inquiryfixture.h"
 #include "tests/runner/windowtest.h"
+#include "tests/support/commitbreaker.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QStatusBar>
 
 using namespace Qt::StringLiterals;
@@ -251,6 +254,82 @@ private slots:
         QVERIFY(inquiry->DBGrid1->columnOfField(u"名称"_s) >= 0);
         QCOMPARE(fx.hideThroughColumnSettings(*inquiry, u"商品查询表"_s, u"名称"_s), 900);
         QCOMPARE(inquiry->DBGrid1->columnOfField(u"名称"_s), -1);
+    }
+
+    // A bill whose save lost its answer is replaced by another from the inquiry (viewed, which retypes the
+    // bill window, or imported into a new bill): the bill window asks the server first. Stored: said with
+    // its number, and the other bill comes; not stored: said with the usual question, and kept on 否 (the
+    // inquiry stays open), stored once.
+    void lostSaveSettledBeforeTheInquiryReplacesTheBill_data() {
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("question");
+        for (const QString& mode : {u"引入查看单据"_s, u"新单引入单据"_s}) {
+            const QString question =
+                mode == u"引入查看单据"_s ? u"单据未保存查看其他单据吗?"_s : u"单据未保存开新单吗?"_s;
+            QTest::addRow("%s, stored", qPrintable(mode))
+                << int(TestSupport::Cut::AnswerLost) << mode << question;
+            QTest::addRow("%s, not stored", qPrintable(mode))
+                << int(TestSupport::Cut::BeforeCommit) << mode << question;
+        }
+    }
+    void lostSaveSettledBeforeTheInquiryReplacesTheBill() {
+        QFETCH(int, cut);
+        QFETCH(QString, mode);
+        QFETCH(QString, question);
+        fx.sql(
+            u"insert into kuchun (编号, 名称, 单位, 拼音码, 最近销价, 单价) values ('101', '可乐', '瓶', 'kl', 3.5, 3.5)"_s);
+        const QVariant counter = fx.value(u"select i1 from baobiao"_s);
+        fx.sql(u"update baobiao set i1 = 100"_s); // past the numbers the inquiry's bills were given by hand
+        const auto restore = qScopeGuard([&] {
+            fx.sql(u"delete from kuchun"_s);
+            fx.sql(u"delete from kehumin"_s);
+            fx.sql(u"delete from kehuchaxin"_s);
+            fx.sql(u"update baobiao set i1 = ?"_s, {counter});
+        });
+        TForm9* bill = openBill(1);
+        fx.form->ShowChild(bill);
+        bill->Edit2->setText(u"张三"_s);
+        bill->Edit3->setText(u"可乐"_s);
+        QVERIFY(bill->ClientDataSet2->Locate(u"名称"_s, u"可乐"_s));
+        bill->DBGrid2DblClick();
+        TestSupport::CommitBreakerRoute route(*fx.form->SocketConnection1, TestSupport::Cut(cut));
+        QVERIFY(route.isListening());
+        route.through();
+        MessageCapture capture;
+        bill->SpeedButton1Click();
+        QCOMPARE(capture.texts(), QStringList{u"与数据服务器的连接已断开"_s});
+        const auto stored = [this] {
+            return fx.value(u"select count(*) from shanchaxin where 单据号 like '%XS00101'"_s).toInt();
+        };
+        const bool answerLost = TestSupport::committed(TestSupport::Cut(cut));
+        QCOMPARE(stored(), answerLost ? 1 : 0);
+
+        capture.clear();
+        capture.answers << Platform::IdNo;
+        fx.form->OpenImportQuery(mode);
+        TForm25* inquiry = Form25();
+        QVERIFY(inquiry->ClientDataSet1->Locate(u"单据号"_s, todayDigits + u"XS00002"_s));
+        inquiry->DBGrid1DblClick();
+        if (answerLost) {
+            QCOMPARE(capture.texts(),
+                     QStringList{Rules::kLostSaveStoredNote.arg(todayDigits + u"XS00101"_s)});
+            QCOMPARE(bill->windowTitle(), mode == u"引入查看单据"_s ? u"批发销售单"_s : u"销售单"_s);
+            QCOMPARE(bill->ClientDataSet1->RecordCount(), 1); // the other bill's line
+            QCOMPARE(bill->ClientDataSet1->FieldByName(u"领取数量"_s)->AsFloat(), 10.0);
+            QTRY_VERIFY(!Form25());
+            QCOMPARE(stored(), 1);
+            return;
+        }
+        QCOMPARE(capture.texts(), QStringList{Rules::questionAfterLostSave({}, question)});
+        QCOMPARE(bill->windowTitle(), u"销售单"_s);
+        QCOMPARE(bill->ClientDataSet1->RecordCount(), 1);
+        QCOMPARE(bill->ClientDataSet1->FieldByName(u"领取数量"_s)->AsFloat(), 1.0);
+        QVERIFY(Form25());
+        capture.clear();
+        bill->SpeedButton1Click();
+        QCOMPARE(capture.texts(), QStringList());
+        QCOMPARE(stored(), 1);
     }
 
     void viewOfAWholesaleBillRetypesTheBillWindow() {

@@ -654,6 +654,50 @@ private slots:
         QVERIFY(dialog.Edit1->text().isEmpty());
     }
 
+    // The dialog closed (取消) after a recharge whose answer was lost: the server is asked first. Stored:
+    // said, and the dialog closes; not stored: said with the question, and kept on 否, the recharge stored
+    // once.
+    void lostRechargeSettledWhenTheDialogCloses_data() {
+        QTest::addColumn<int>("cut");
+        QTest::newRow("stored, its answer lost") << int(TestSupport::Cut::AnswerLost);
+        QTest::newRow("not stored") << int(TestSupport::Cut::BeforeCommit);
+    }
+    void lostRechargeSettledWhenTheDialogCloses() {
+        QFETCH(int, cut);
+        const bool answerLost = TestSupport::committed(TestSupport::Cut(cut));
+        MessageCapture capture;
+        addCard(u"8001"_s, u"已开通"_s, u"王五"_s);
+        TestSupport::CommitBreakerRoute route(*fx.form->SocketConnection1, TestSupport::Cut(cut));
+        QVERIFY(route.isListening());
+        TForm39 dialog(fx.form.get());
+        dialog.show();
+        dialog.Edit1->setText(u"8001"_s);
+        dialog.Edit1Exit();
+        dialog.Edit7->setText(u"50"_s);
+        dialog.Edit7Exit();
+        route.through();
+        QVERIFY(!Platform::runGuarded([&] { dialog.BitBtn4Click(); }));
+
+        capture.clear();
+        capture.answers << Platform::IdNo;
+        dialog.BitBtn3Click();
+        if (answerLost) {
+            QCOMPARE(
+                capture.texts(),
+                QStringList{
+                    u"上次充值时连接断开，但会员卡 8001 已充值 50.00 元（充值后金额 150.10），没有再次充值。"_s});
+            QVERIFY(!dialog.isVisible());
+        } else {
+            QCOMPARE(capture.texts(), QStringList{u"上次充值时连接断开，经查询没有充值。\n确实要退出吗?"_s});
+            QVERIFY(dialog.isVisible());
+            capture.clear();
+            dialog.BitBtn4Click();
+            QCOMPARE(capture.texts(), QStringList{u"会员卡充值成功。"_s});
+        }
+        QCOMPARE(card(u"当前余额"_s, u"8001"_s).toDouble(), 150.1);
+        QCOMPARE(fx.value(u"select count(*) from vipminxi where 单据类型 = '充值'"_s).toInt(), 1);
+    }
+
     void rechargeRefusals_data() {
         QTest::addColumn<QString>("state");
         QTest::addColumn<bool>("storedValue");

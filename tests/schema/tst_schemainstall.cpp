@@ -2,6 +2,7 @@
 
 #include "platform/dataset/dataerror.h"
 #include "platform/security/passwordhash.h"
+#include "svr/schema/attemptretention.h"
 #include "svr/schema/columnsettings.h"
 #include "svr/schema/install.h"
 #include "svr/schema/rightcaptions.h"
@@ -57,6 +58,8 @@ private slots:
     void secondInstallIsRefused();
     void earlierDatabaseGetsTheTablesAddedSince_data() { perDatabase(); }
     void earlierDatabaseGetsTheTablesAddedSince();
+    void saveAttemptsAreKeptAMonth_data() { perDatabase(); }
+    void saveAttemptsAreKeptAMonth();
     void emptyPasswordIsRefused();
 
 private:
@@ -210,6 +213,28 @@ void TestSchemaInstall::earlierDatabaseGetsTheTablesAddedSince() {
     QVERIFY(!q.exec(QStringLiteral("insert into baocun (标识, 单据号) values ('a', 'XS2')")));
     QCOMPARE(texts(column(db, QStringLiteral("select 单据号 from baocun"))),
              QStringList{QStringLiteral("XS1")});
+    QVERIFY(q.exec(QStringLiteral("delete from baocun")));
+}
+
+// A save attempt is asked about within minutes of a lost answer: the server keeps its row a month, then
+// removes it, by the moment the client wrote.
+void TestSchemaInstall::saveAttemptsAreKeptAMonth() {
+    QFETCH(QString, database);
+    SKIP_UNLESS_AVAILABLE(database);
+    QSqlDatabase db = this->database(database);
+    const QDateTime now(QDate(2026, 12, 17), QTime(9, 30));
+    QSqlQuery q(db);
+    for (const int daysAgo : {400, 32, 31, 30, 0}) {
+        q.prepare(QStringLiteral("insert into baocun (标识, 单据号, 日期) values (?, 'XS1', ?)"));
+        q.addBindValue(QString::number(daysAgo));
+        q.addBindValue(
+            now.addDays(-daysAgo).addSecs(daysAgo == 31 ? 60 : 0).toString(u"yyyy-MM-dd HH:mm:ss"));
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    }
+    QCOMPARE(Sedran::pruneSaveAttempts(db, now), 2);
+    QCOMPARE(texts(column(db, QStringLiteral("select 标识 from baocun order by 日期"))),
+             (QStringList{QStringLiteral("31"), QStringLiteral("30"), QStringLiteral("0")}));
+    QCOMPARE(Sedran::pruneSaveAttempts(db, now), 0);
     QVERIFY(q.exec(QStringLiteral("delete from baocun")));
 }
 

@@ -453,6 +453,78 @@ private slots:
         QVERIFY(!bill->SpeedButton1->isEnabled());
     }
 
+    // A 收款单 whose save lost its answer, then another customer picked or the window closed: the server is
+    // asked first. Stored: said with its number, and the other customer's bill comes (or the window goes);
+    // not stored: said with the usual question and, kept on 否 with its customer, stored once. The
+    // customer's balance moves once either way.
+    void lostSaveSettledBeforeAnotherBill_data() {
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<bool>("closing");
+        for (const bool closing : {false, true}) {
+            const char* how = closing ? "closing" : "another customer";
+            QTest::addRow("%s, stored", how) << int(TestSupport::Cut::AnswerLost) << closing;
+            QTest::addRow("%s, not stored", how) << int(TestSupport::Cut::BeforeCommit) << closing;
+        }
+    }
+    void lostSaveSettledBeforeAnotherBill() {
+        QFETCH(int, cut);
+        QFETCH(bool, closing);
+        const bool answerLost = TestSupport::committed(TestSupport::Cut(cut));
+        for (const QString& table : {u"shoukuan"_s, u"kehumin"_s})
+            fixture.sql(u"delete from "_s + table);
+        const auto balance = [this] {
+            return fixture.value(u"select F5 from neibuzenyuan where 姓名 = ?"_s, {kOtherCustomer})
+                .toDouble();
+        };
+        const auto receipts = [this] { return fixture.value(u"select count(*) from shoukuan"_s).toInt(); };
+        const double before = balance();
+        QPointer<TForm24> bill = open<TForm24>(u"N28"_s);
+        pickCustomer(*bill, kOtherCustomer);
+        addLine(*bill->ClientDataSet1, u"收款项目"_s, u"货款"_s, 25);
+        TestSupport::CommitBreakerRoute route(*fixture.form->SocketConnection1, TestSupport::Cut(cut));
+        QVERIFY(route.isListening());
+        route.through();
+        Platform::MessageCapture capture;
+        save(*bill);
+        QCOMPARE(capture.texts(), QStringList{u"与数据服务器的连接已断开"_s});
+        QCOMPARE(receipts(), answerLost ? 1 : 0);
+
+        capture.clear();
+        capture.answers << Platform::IdNo;
+        const auto leave = [&] {
+            if (closing)
+                bill->SpeedButton4Click();
+            else
+                pickCustomer(*bill, kWindowCustomer);
+        };
+        leave();
+        if (answerLost) {
+            const QString number = fixture.value(u"select 单号 from shoukuan"_s).toString();
+            QCOMPARE(capture.texts(), QStringList{Rules::kLostSaveStoredNote.arg(number)});
+            if (closing) {
+                QTRY_VERIFY(!bill);
+            } else {
+                QCOMPARE(bill->Edit1->text(), kWindowCustomer);
+                QVERIFY(bill->SpeedButton1->isEnabled());
+                QVERIFY(bill->Edit2->text() != number);
+            }
+            QCOMPARE(receipts(), 1);
+            QCOMPARE(balance(), before - 25);
+            return;
+        }
+        const QString question = closing ? u"单据未保存退出吗?"_s : u"单据未保存开新单吗?"_s;
+        QCOMPARE(capture.texts(), QStringList{Rules::questionAfterLostSave({}, question)});
+        QVERIFY(bill);
+        QCOMPARE(bill->Edit1->text(), kOtherCustomer);
+        QCOMPARE(bill->ClientDataSet1->RecordCount(), 1);
+        capture.clear();
+        save(*bill);
+        QCOMPARE(capture.texts(), QStringList());
+        QCOMPARE(receipts(), 1);
+        QCOMPARE(balance(), before - 25);
+        QVERIFY(!bill->SpeedButton1->isEnabled());
+    }
+
     void incomeBillPicksItsType() {
         auto* bill = open<TForm23>(u"N40"_s);
         bill->SpeedButton9Click();

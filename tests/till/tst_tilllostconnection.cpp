@@ -283,6 +283,62 @@ private slots:
         QCOMPARE(capture.texts(), QStringList());
     }
 
+    // After a sale whose save lost its answer, the cashier types the next customer's card: entered (F3, the
+    // number, Enter), or F5 pressed over it (a card not opened yet). The card is the next customer's, not a
+    // change of that sale: stored, the plain note, then the card taken for the next sale (F5 opens 会员登记
+    // for it); not stored, the question says so. No drawer, receipt or bill comes of it.
+    void nextCustomersCardAfterALostSale_data() {
+        QTest::addColumn<Cut>("cut");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<int>("key");
+        for (const auto& [card, key] :
+             {std::pair{u"8001"_s, int(Qt::Key_Return)}, {u"8003"_s, int(Qt::Key_F5)}}) {
+            const char* how = key == Qt::Key_F5 ? "F5" : "Enter";
+            QTest::addRow("%s, stored", how) << Cut::AnswerLost << card << key;
+            QTest::addRow("%s, not stored", how) << Cut::BeforeCommit << card << key;
+        }
+    }
+    void nextCustomersCardAfterALostSale() {
+        QFETCH(Cut, cut);
+        QFETCH(QString, card);
+        QFETCH(int, key);
+        TillTest::SaleSession session(&TillTest::seedShopForSale, m_kind);
+        QVERIFY(session.ready());
+        TestSupport::CommitBreakerRoute route(*session.main().SocketConnection1, cut);
+        QVERIFY(route.isListening());
+        auto window = saleWithLostAnswer(session, route, false);
+        const auto bills = [&] {
+            return session.server().scalar(u"select count(distinct 单据号) from shanchaxin"_s).toInt();
+        };
+        const int stored = TestSupport::committed(cut) ? 1 : 0;
+        QCOMPARE(bills(), stored);
+
+        MessageCapture capture;
+        capture.answers << IdYes; // to the question over a sale not stored: the next customer's turn
+        QTest::keyClick(window->Edit10, Qt::Key_F3);
+        QCOMPARE(QApplication::focusWidget(), window->Edit9);
+        QTest::keyClicks(window->Edit9, card);
+        QTest::keyClick(window->Edit9, Qt::Key(key));
+        if (stored) {
+            const QString number =
+                session.server().scalar(u"select 单据号 from shanchaxin limit 1"_s).toString();
+            QVERIFY2(capture.texts() == QStringList{Rules::kLostSaveStoredNote.arg(number)}, qPrintable(capture.texts().join(u'|')));
+        } else {
+            QCOMPARE(capture.texts(), QStringList{Rules::questionAfterLostSave({}, kCardClearsSaleQuestion)});
+        }
+        QCOMPARE(window->Edit9->text(), card);
+        if (key == Qt::Key_F5) {
+            QCOMPARE(capture.dialogs, QStringList{u"Form36"_s});
+        } else {
+            QCOMPARE(window->Edit2->text(), u"王五"_s); // the card's customer, the next sale's
+            QVERIFY(window->SpeedButton1->isEnabled());
+            QCOMPARE(window->ClientDataSet1->RecordCount(), 0);
+        }
+        QVERIFY(TestSupport::readFile(u"lpt1.bin"_s).isEmpty()); // no drawer, no receipt
+        QCOMPARE(bills(), stored);
+        QCOMPARE(session.server().scalar(u"select count(*) from baocun"_s).toInt(), stored);
+    }
+
     // The server still cannot say what became of the lost save: 新单, 关闭 and a recall say so and keep the
     // sale on screen, unsaved; with the server back, the same command finds it stored and goes on.
     void lostSaleStaysWhileTheServerCannotSay_data() {

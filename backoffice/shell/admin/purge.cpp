@@ -37,6 +37,10 @@ qint64 PurgeRows(Platform::AppServer& server, const QStringList& tables, const Q
                        .execute(Rules::Providers::kAnySql,
                                 u"Delete from %1 where 日期 >= ? and 日期 <= ?"_s.arg(table), range)
                        .rowsAffected;
+    // The saves of those days are asked about no more: their attempts go with them, uncounted.
+    if (!tables.isEmpty())
+        server.execute(Rules::Providers::kAnySql, u"Delete from baocun where 日期 >= ? and 日期 <= ?"_s,
+                       range);
     transaction.commit();
     return deleted;
 }

@@ -22,7 +22,8 @@ const QList<PurgeCategory>& PurgeCategories();
 
 // Deletes the rows of the tables dated from `from` 00:00:00 to `to` 23:59:59 through provider
 // DataSetProvider30, all tables in one transaction with the dates bound. Only tables of
-// PurgeCategories() are accepted (DataError otherwise). Returns the number of rows deleted.
+// PurgeCategories() are accepted (DataError otherwise). The stored save attempts (baocun) of those days go
+// too. Returns the number of rows deleted, the attempts not counted.
 qint64 PurgeRows(Platform::AppServer& server, const QStringList& tables, const QDate& from, const QDate& to);
 
 } // namespace Kavrel
