@@ -11,6 +11,7 @@
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datetext.h"
+#include "platform/remote/socketconnection.h"
 #include "platform/report/report.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
@@ -297,10 +298,13 @@ void TForm61::SpeedButton1Click() {
     if (Edit2->text().trimmed().isEmpty() || ClientDataSet1->IsEmpty() || !SpeedButton1->isEnabled())
         return;
     ClientDataSet1->CheckBrowseMode();
+    if (!m_attempts.settleBeforeSave(ClientDataSet2->RemoteServer(), LostSaveHooks(false)))
+        return;
     Rules::BillDocument list =
         InpatientBill({Edit2->text(), QDateTime(DateTimePicker1->date(), QTime::currentTime()),
                        ComboBox1->currentText(), ComboBox6->currentText(), SpeedButton9->text()},
                       Rules::ReadBillLines(*ClientDataSet1));
+    list.header.attempt = m_attempts.next();
     const Rules::SaveOutcome outcome = Rules::saveBill(
         *ClientDataSet2->RemoteServer(), list, SpeedButton1->isEnabled(), [this](Rules::BillDocument&) {
             SpeedButton1->setEnabled(false);
@@ -308,10 +312,14 @@ void TForm61::SpeedButton1Click() {
         });
     switch (outcome.status) {
     case Rules::SaveStatus::Saved:
+        m_attempts.saved();
         Edit1->setText(list.header.billNumber);
         Lock(true);
         break;
     case Rules::SaveStatus::Failed:
+        // Where the connection went with the commit, the server may have stored the list.
+        m_attempts.failed(outcome.attempt, Form1() && !Form1()->SocketConnection1->Connected(), list.header,
+                          Rules::billLook(list));
         errorBox(outcome.message);
         SpeedButton1->setEnabled(true);
         MakeBillNumber();
@@ -324,6 +332,33 @@ void TForm61::SpeedButton1Click() {
     }
 }
 
+Rules::LostSaveWindow TForm61::LostSaveHooks(bool closing) {
+    Rules::LostSaveWindow window;
+    window.look = [this] {
+        return Rules::billLook(
+            InpatientBill({Edit2->text(), QDateTime(DateTimePicker1->date(), QTime::currentTime()),
+                           ComboBox1->currentText(), ComboBox6->currentText(), SpeedButton9->text()},
+                          Rules::ReadBillLines(*ClientDataSet1)));
+    };
+    window.showStored = [this](const Rules::StoredAttempt& stored) {
+        Edit1->setText(stored.billNumber);
+        Lock(true);
+    };
+    window.inform = [this](const QString& text) { informationBox(text, kInfoTitle, this); };
+    window.warn = [this](const QString& text) { errorBox(text, this); };
+    window.ask = [this](const QString& question) {
+        return messageBox(question, kInfoTitle, 36, this) == IdYes;
+    };
+    if (closing)
+        window.holdsUnsavedWork = [this] { return HoldsUnsavedList(); };
+    return window;
+}
+
+bool TForm61::HoldsUnsavedList() {
+    ClientDataSet1->CheckBrowseMode();
+    return !ClientDataSet1->IsEmpty() && !Edit2->text().trimmed().isEmpty() && SpeedButton1->isEnabled();
+}
+
 // A saved list stays shown, but nothing of it can change until 新单.
 void TForm61::Lock(bool locked) {
     for (QWidget* w : QList<QWidget*>{SpeedButton1, Edit2, Edit3, DBGrid2, Edit1, DateTimePicker1, ComboBox1})
@@ -333,6 +368,9 @@ void TForm61::Lock(bool locked) {
 
 // 新单: a new list for the patient and the clinic's boxes as they stand, without lines.
 void TForm61::SpeedButton5Click() {
+    if (!m_attempts.settleBeforeLeaving(ClientDataSet2->RemoteServer(), LostSaveHooks(false),
+                                        u"单据未保存开新单吗?"_s))
+        return;
     if (Form1())
         Form1()->FormModeTag = kNewList;
     Edit2Change();
@@ -353,6 +391,8 @@ void TForm61::SpeedButton7Click() {
 // categories) keeps what the window showed, so the category totals of a recalled list read 0.
 void TForm61::ShowStoredBill(int step) {
     AppServer* server = ClientDataSet2->RemoteServer();
+    if (!m_attempts.settleBeforeLeaving(server, LostSaveHooks(false), u"单据未保存查看其他单据吗?"_s))
+        return;
     if (Edit1->text().isEmpty())
         MakeBillNumber();
     const std::optional<Rules::SteppedNumber> stepped = StepInpatientNumber(server, Edit1->text(), step);
@@ -390,10 +430,8 @@ void TForm61::SpeedButton4Click() {
 }
 
 bool TForm61::FormCloseQuery() {
-    ClientDataSet1->CheckBrowseMode();
-    if (ClientDataSet1->IsEmpty() || Edit2->text().trimmed().isEmpty() || !SpeedButton1->isEnabled())
-        return true;
-    return messageBox(u"单据未保存退出吗?"_s, kInfoTitle, 36) == IdYes;
+    return m_attempts.settleBeforeLeaving(ClientDataSet2->RemoteServer(), LostSaveHooks(true),
+                                          u"单据未保存退出吗?"_s);
 }
 
 void TForm61::closeEvent(QCloseEvent* event) {

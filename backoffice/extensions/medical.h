@@ -2,9 +2,12 @@
 // Unit Medical: TForm61 "住院清单", the inpatient fee list of a clinic. The header names the patient, the
 // list number and the clinic's details; fee items are searched in `kuchun` and added as fee lines priced by
 // the automatic price rule; the totals split the fees by category, self-paid part and insurance catalogue;
-// 保存 stores the list as a sale through the shared save and locks the window until 新单.
+// 保存 stores the list as a sale through the shared save and locks the window until 新单. A list whose save
+// lost its answer is settled with the server (rules/bills/lostsave.h) before it is saved again, replaced
+// (新单, 前单, 后单) or closed.
 
 #include "backoffice/extensions/core/feetracking.h"
+#include "rules/bills/lostsave.h"
 
 #include <QWidget>
 
@@ -122,9 +125,14 @@ private:
     void ShowStoredBill(int step);
     // The checks and the save in front of a print; false when nothing is to be printed.
     bool ReadyToPrint();
+    // What the lost-save rule needs of the window; `closing`: work not stored is asked about (新单 and the
+    // stored lists drop it unasked).
+    Rules::LostSaveWindow LostSaveHooks(bool closing);
+    bool HoldsUnsavedList();
 
     InpatientPrintout* m_printout;
     FeeTracking m_tracking;
+    Rules::SaveAttempts<Rules::BillHeader> m_attempts;
 };
 
 // Form61: the inpatient list open now, null when it is gone.

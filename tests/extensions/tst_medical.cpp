@@ -11,9 +11,11 @@
 #include "platform/report/report.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagecapture.h"
+#include "rules/bills/lostsave.h"
 #include "tests/figures/roundingtable.h"
 #include "tests/masterdata/masterfixture.h"
 #include "tests/runner/windowtest.h"
+#include "tests/support/commitbreaker.h"
 #include "tests/support/gridtexts.h"
 
 #include <QAbstractButton>
@@ -479,6 +481,54 @@ private slots:
         QVERIFY(
             list->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(u"medical-1024.png"_s)));
         fx.form->resize(before);
+    }
+
+    // A list whose save lost its answer, then 新单: the server is asked first. Stored: said with its number,
+    // and a new list starts; not stored: said with the question, and, kept, the list is stored once.
+    void lostSaveSettledBeforeANewList_data() {
+        QTest::addColumn<int>("cut");
+        QTest::newRow("stored, its answer lost") << int(TestSupport::Cut::AnswerLost);
+        QTest::newRow("not stored") << int(TestSupport::Cut::BeforeCommit);
+    }
+    void lostSaveSettledBeforeANewList() {
+        QFETCH(int, cut);
+        const bool answerLost = TestSupport::committed(TestSupport::Cut(cut));
+        const auto stock = [this] {
+            return fx.value(u"select kushulian from kuchun where 名称 = '青霉素'"_s).toDouble();
+        };
+        const double before = stock();
+        list->Edit2->setText(u"李四"_s);
+        add(u"青霉素"_s);
+        TestSupport::CommitBreakerRoute route(*fx.form->SocketConnection1, TestSupport::Cut(cut));
+        QVERIFY(route.isListening());
+        route.through();
+        MessageCapture capture;
+        list->SpeedButton1Click();
+        QCOMPARE(capture.texts(), QStringList{u"与数据服务器的连接已断开"_s});
+        const QString number = today() + u"XS00005"_s;
+        const auto stored = [&] {
+            return fx.value(u"select count(*) from shanchaxin where 单据号 = ?"_s, {number}).toInt();
+        };
+        QCOMPARE(stored(), answerLost ? 1 : 0);
+
+        capture.clear();
+        capture.answers = {IdNo};
+        list->SpeedButton5Click();
+        if (answerLost) {
+            QCOMPARE(capture.texts(), QStringList{Rules::kLostSaveStoredNote.arg(number)});
+            QVERIFY(list->ClientDataSet1->IsEmpty());
+            QVERIFY(list->SpeedButton1->isEnabled());
+            QCOMPARE(list->Edit1->text(), today() + u"XS00006"_s);
+        } else {
+            QCOMPARE(capture.texts(),
+                     QStringList{Rules::questionAfterLostSave({}, u"单据未保存开新单吗?"_s)});
+            QCOMPARE(list->ClientDataSet1->RecordCount(), 1);
+            capture.clear();
+            list->SpeedButton1Click();
+            QCOMPARE(capture.texts(), QStringList());
+        }
+        QCOMPARE(stored(), 1);
+        QCOMPARE(stock(), before - 1); // taken once
     }
 
     void closingAnUnsavedListAsks() {
