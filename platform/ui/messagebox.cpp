@@ -40,8 +40,9 @@ QMessageBox::Icon qtIcon(int icon) {
     }
 }
 
-// A box shows its whole title, has a frame of its own and stands where it is seen: over its window, or in the
-// middle of the screen while no window of the program is visible yet (the connection test at start).
+// A box shows its whole title (in a caption of its own where no window manager draws one), has a frame of
+// its own and stands where it is seen: over its window, or in the middle of the screen while no window of
+// the program is visible yet (the connection test at start).
 class TitledBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -52,6 +53,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override {
         roomForTitle();
+        ShowOwnCaption(*this);         // where no window manager draws its title
         QMessageBox::showEvent(event); // sizes the box to its layout
         CentreOver(*this, parentWidget());
         m_shown.start();

@@ -4,9 +4,10 @@
 // geometry and by the X server's (xwininfo); the sale window's boxes show a whole bill number, amount and
 // barcode on each screen.
 // The message boxes and both logins' drop-down lists show on the screen as they are painted, and the
-// boxes are as wide as their whole title. Once a box closed by a key on the X server's keyboard goes, the
-// keyboard is back with the sale window under it.
-// A picture of the screen is kept at each window (build/screens/till-<size>/), for a person to look at.
+// boxes are as wide as their whole title. Every dialog and box shows its title in a caption strip of its
+// own (no window manager draws one), the logins also at start, before any window of the till is shown. Once a
+// box closed by a key on the X server's keyboard goes, the keyboard is back with the sale window under it. A
+// picture of the screen is kept at each window (build/screens/till-<size>/), for a person to look at.
 //
 // The test runs itself once per screen size, each run on an Xvfb display of its own; without Xvfb or
 // xwininfo it is skipped.
@@ -20,8 +21,11 @@
 #include "platform/ui/messagecapture.h"
 #include "tests/runner/testentry.h"
 #include "tests/support/baredisplay/baredisplay.h"
+#include "tests/support/baredisplay/owncaptioncheck.h"
 #include "tests/till/salesession.h"
 #include "tests/till/tillshop.h"
+#include "till/core/membercard.h"
+#include "till/core/unsavedsale.h"
 #include "till/denlu.h"
 #include "till/huiyuandenji.h"
 #include "till/kuadan.h"
@@ -195,9 +199,7 @@ class TestTillKiosk : public QObject {
 
 private slots:
     void initTestCase() {
-        if (!bareDisplaySkip().isEmpty())
-            QSKIP(qPrintable(bareDisplaySkip()));
-        QCOMPARE(QGuiApplication::platformName(), u"xcb"_s);
+        KV_SKIP_WITHOUT_BARE_DISPLAY();
         const QString size = bareDisplaySize();
         m_pictures = QDir(QStringLiteral(KV_SCREENS_DIR) + u"/till-"_s + size);
         QVERIFY(m_pictures.mkpath(u"."_s));
@@ -207,6 +209,22 @@ private slots:
         QFile::remove(u"Pos.ini"_s);
     }
     void cleanupTestCase() { m_session.reset(); }
+
+    // At start no window of the till is shown yet: the login stands alone, and shows its caption; so does
+    // the back office's, which has no window under it.
+    void loginsAtStart() {
+        QVERIFY(!m_session->main().isVisible());
+        MessageCapture capture;
+        capture.onDialog = [&](QDialog& dialog) {
+            verifyOnScreen(dialog, u"00 "_s + dialog.windowTitle() + u" 启动时"_s);
+            verifyOwnCaption(dialog);
+        };
+        TForm15 till(m_session->main());
+        execDialog(till);
+        Kavrel::TForm15 backOffice(m_session->main().SocketConnection1);
+        execDialog(backOffice);
+        QCOMPARE(capture.dialogs, (QStringList{u"Form15"_s, u"Form15"_s}));
+    }
 
     void mainWindowCentred() {
         TForm1& main = m_session->main();
@@ -225,6 +243,7 @@ private slots:
             seen << dialog.objectName();
             if (auto* login = qobject_cast<TForm15*>(&dialog)) {
                 verifyOnScreen(*login, u"02 用户登录(前台)"_s);
+                verifyOwnCaption(*login);
                 verifyListPainted(*login->ComboBox1, u"02 用户登录(前台) 下拉列表"_s);
                 login->ComboBox1->setCurrentText(u"收银员"_s);
                 login->Edit1->setText(TillTest::kCashierPassword);
@@ -261,6 +280,7 @@ private slots:
         bool shown = false;
         capture.onDialog = [&](QDialog& dialog) {
             verifyOnScreen(dialog, u"04 用户登录(后台)"_s);
+            verifyOwnCaption(dialog);
             verifyListPainted(*static_cast<Kavrel::TForm15&>(dialog).ComboBox1,
                               u"04 用户登录(后台) 下拉列表"_s);
             shown = true;
@@ -307,7 +327,7 @@ private slots:
                 const QScopeGuard close([box] { box->close(); }); // when a check fails
                 boxActive = QTest::qWaitForWindowActive(box);
                 QTRY_COMPARE(keyboardFocus(), xcb_window_t(box->winId()));
-                pressOnTheKeyboard(0xff0d); // Return, which closes the box
+                pressOnTheKeyboard(kReturnKey); // which closes the box
                 QTRY_VERIFY(!box->isVisible());
             });
             plainBox(u"开钱箱失败"_s, &sale);
@@ -343,15 +363,8 @@ private slots:
 
     // A dialog over the sale window that shows its own caption (no window manager draws one) and leaves
     // the sale window's hint line in view where the screen has room for both.
-    static void verifyCaption(QDialog& dialog) {
-        const auto captions = dialog.findChildren<QLabel*>(u"Caption"_s);
-        QVERIFY2(captions.size() == 1 && captions[0]->isVisible(), qPrintable(dialog.objectName()));
-        QCOMPARE(captions[0]->text(), dialog.windowTitle());
-        QVERIFY(captions[0]->mapTo(&dialog, QPoint(0, 0)).y() < 10);
-    }
-
     void verifyCaptionAndHintLine(QDialog& dialog, const TForm9& sale) {
-        verifyCaption(dialog);
+        verifyOwnCaption(dialog);
         if (screen().availableGeometry().height() < 768)
             return; // 800 × 600: the dialogs are taller than the room above the hint line
         const QRect hint(sale.Label12->mapToGlobal(QPoint(0, 0)), sale.Label12->size());
@@ -394,13 +407,13 @@ private slots:
                     }
                 } else if (qobject_cast<TForm6*>(&dialog)) {
                     verifyOnScreen(dialog, u"09 输入密码"_s);
-                    verifyCaption(dialog);
+                    verifyOwnCaption(dialog);
                 } else if (qobject_cast<TForm36*>(&dialog)) {
                     verifyOnScreen(dialog, u"10 会员登记"_s);
                     verifyCaptionAndHintLine(dialog, *saleWindow);
                 } else if (qobject_cast<TForm4*>(&dialog)) {
                     verifyOnScreen(dialog, u"11 赠送礼品"_s);
-                    verifyCaption(dialog);
+                    verifyOwnCaption(dialog);
                 }
             });
         QCOMPARE(capture.dialogs, (QStringList{u"Form9"_s, u"Form4"_s, u"Form36"_s, u"Form6"_s, u"Form5"_s}));
@@ -418,23 +431,25 @@ private slots:
             } else if (qobject_cast<Forms::TForm19*>(&dialog)) {
                 verifyOnScreen(dialog, u"13 修改密码"_s);
             }
-            verifyCaption(dialog);
+            verifyOwnCaption(dialog);
         };
         m_session->main().Image3Click();
         m_session->main().Image10Click();
         QCOMPARE(seen, (QStringList{u"Form2"_s, u"Form19"_s}));
     }
 
-    // Real boxes, as the cashier sees them over the main window: at their size, as wide as their whole
-    // title, painted.
+    // Real boxes, as the cashier sees them over the main window (or alone, at start): at their size, as
+    // wide as their whole title, with their caption, painted.
     void messageBox_data() {
-        QTest::addColumn<int>("kind"); // 0 information, 1 plain, 2 question, 3 warning
+        QTest::addColumn<int>(
+            "kind"); // 0 information, 1 plain, 2 question, 3 warning, 4 question after a card
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("picture");
-        QTest::newRow("information") << 0 << u"客户来款不足"_s << u"14 提示信息"_s;
-        QTest::newRow("plain") << 1 << u"开钱箱失败"_s << u"15 开钱箱失败"_s;
+        QTest::addColumn<bool>("overMain"); // else no window of the till is shown yet
+        QTest::newRow("information") << 0 << u"客户来款不足"_s << u"14 提示信息"_s << true;
+        QTest::newRow("plain") << 1 << u"开钱箱失败"_s << u"15 开钱箱失败"_s << true;
         QTest::newRow("the hand-over's question")
-            << 2 << u"应交金额:162.00\n实交金额：16162\n\n确实要交班吗?"_s << u"16 确实要交班吗"_s;
+            << 2 << u"应交金额:162.00\n实交金额：16162\n\n确实要交班吗?"_s << u"16 确实要交班吗"_s << true;
         QTest::newRow("a start without the database")
             << 3
             << u"连接数据库失败!\n\n无法连接数据库: PostgreSQL "
@@ -442,12 +457,23 @@ private slots:
                "KV_PG_PASSWORD，因为 Server.ini [database] 没有写 password）：请改正 KV_PG_PASSWORD 或 "
                "Server.ini "
                "[database] 的 user，或在 Server.ini [database] 的 password 写上它的密码"_s
-            << u"17 连接数据库失败"_s;
+            << u"17 连接数据库失败"_s << false;
+        QTest::newRow("the exit question") << 2 << u"确实要退出系统吗?"_s << u"18 确实要退出系统吗"_s << true;
+        QTest::newRow("the close question") << 2 << kDropUnsavedSaleQuestion << u"19 放弃销售单"_s << true;
+        QTest::newRow("the card message")
+            << 0 << CardMessage(CardVerdict::NotOpened) << u"20 该卡未开通"_s << true;
+        QTest::newRow("the card question") << 4 << kCardClearsSaleQuestion << u"21 使用此会员卡"_s << true;
     }
     void messageBox() {
         QFETCH(int, kind);
         QFETCH(QString, text);
         QFETCH(QString, picture);
+        QFETCH(bool, overMain);
+        TForm1& main = m_session->main();
+        QWidget* const parent = overMain ? &main : nullptr;
+        if (!overMain)
+            main.hide();
+        const QScopeGuard shownAgain([&main] { main.show(); });
         bool checked = false;
         QTimer::singleShot(0, this, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -455,36 +481,31 @@ private slots:
             const QScopeGuard close([box] { box->accept(); }); // also when a check fails
             verifyOnScreen(*box, picture);
             verifyPainted(*box, picture);
+            verifyOwnCaption(*box);
             QVERIFY2(box->width() >= LeastWidthForTitle(box->windowTitle()),
                      qPrintable(u"%1 < %2"_s.arg(box->width()).arg(LeastWidthForTitle(box->windowTitle()))));
             checked = true;
         });
         switch (kind) {
         case 0:
-            informationBox(text, kInfoTitle, &m_session->main());
+            informationBox(text, kInfoTitle, parent);
             break;
         case 1:
-            plainBox(text, &m_session->main());
+            plainBox(text, parent);
             break;
         case 2:
-            questionBox(text, kInfoTitle, &m_session->main());
+            questionBox(text, kInfoTitle, parent);
+            break;
+        case 3:
+            warningBox(text, kInfoTitle, parent);
             break;
         default:
-            warningBox(text, kInfoTitle, &m_session->main());
+            questionAfterEntry(text, kInfoTitle, parent);
         }
         QVERIFY(checked);
     }
 };
 
-static int tillKioskMain(int argc, char** argv) {
-    return runOnBareDisplays(argc, argv, {u"1280x1024"_s, u"1024x768"_s, u"800x600"_s},
-                             [](int argc, char** argv) {
-                                 Platform::Application app(argc, argv);
-                                 TestTillKiosk test;
-                                 QTEST_SET_MAIN_SOURCE_PATH
-                                 return QTest::qExec(&test, argc, argv);
-                             });
-}
-KV_TEST_FUNCTION(tillKioskMain)
+KV_BARE_DISPLAY_TEST(TestTillKiosk, u"1280x1024"_s, u"1024x768"_s, u"800x600"_s)
 
 #include "tst_tillkiosk.moc"

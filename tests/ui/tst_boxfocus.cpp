@@ -11,14 +11,12 @@
 #include "tests/runner/testentry.h"
 #include "tests/support/baredisplay/baredisplay.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -29,8 +27,6 @@ using namespace TestSupport;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr xcb_keysym_t kReturn = 0xff0d;
 
 // The back office in small: the navigation child first, then a bill whose grid always shows its editor.
 struct Frame {
@@ -85,7 +81,7 @@ void closeTheNextBox(QObject* context, bool withTheMouse, bool& closed) {
             QVERIFY(ok);
             clickOnTheScreen(ok->mapToGlobal(ok->rect().center()));
         } else {
-            pressOnTheKeyboard(kReturn);
+            pressOnTheKeyboard(kReturnKey);
         }
         QTRY_VERIFY(!box->isVisible());
         closed = true;
@@ -94,9 +90,7 @@ void closeTheNextBox(QObject* context, bool withTheMouse, bool& closed) {
 
 // The screen as it stands, for a person to look at.
 void keepPicture(const QString& name) {
-    const QDir pictures(QStringLiteral(KV_SCREENS_DIR) + u"/boxfocus"_s);
-    QVERIFY(pictures.mkpath(u"."_s));
-    QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(pictures.filePath(name + u".png"_s)));
+    keepScreenPicture(QStringLiteral(KV_SCREENS_DIR) + u"/boxfocus"_s, name);
 }
 
 } // namespace
@@ -105,11 +99,7 @@ class TestBoxFocus : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        if (!bareDisplaySkip().isEmpty())
-            QSKIP(qPrintable(bareDisplaySkip()));
-        QCOMPARE(QGuiApplication::platformName(), u"xcb"_s);
-    }
+    void initTestCase() { KV_SKIP_WITHOUT_BARE_DISPLAY(); }
 
     // A number the field refuses, left with Tab: the error box comes while the cell's editor closes, and
     // the frame is active again only after the editor went, a moment after the box.
@@ -165,14 +155,6 @@ private slots:
     }
 };
 
-static int boxFocusMain(int argc, char** argv) {
-    return runOnBareDisplays(argc, argv, {u"1024x768"_s}, [](int argc, char** argv) {
-        Platform::Application app(argc, argv);
-        TestBoxFocus test;
-        QTEST_SET_MAIN_SOURCE_PATH
-        return QTest::qExec(&test, argc, argv);
-    });
-}
-KV_TEST_FUNCTION(boxFocusMain)
+KV_BARE_DISPLAY_TEST(TestBoxFocus, u"1024x768"_s)
 
 #include "tst_boxfocus.moc"

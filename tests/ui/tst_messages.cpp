@@ -160,7 +160,7 @@ private slots:
     // The real box: wide enough for its whole title, also once it has settled on the screen (the box
     // sizes itself anew on each layout request), framed by a line of its own (a display without a window
     // manager gives it none), and placed explicitly in the middle of its window or, with none shown, of
-    // the screen.
+    // the screen. The offscreen platform frames its windows as a window manager does: no caption of its own.
     void realBoxShowsWholeTitleWhereSeen_data() {
         QTest::addColumn<bool>("overWindow");
         QTest::addColumn<QString>("text");
@@ -186,6 +186,7 @@ private slots:
         bool moved = false;
         QList<QRgb> edges;
         QRgb frame = 0;
+        bool ownCaption = true;
         QTimer::singleShot(0, [&] {
             if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 if (QTest::qWaitForWindowExposed(box)) {
@@ -200,6 +201,7 @@ private slots:
                                              QPoint(picture.width() / 2, picture.height() - 1)})
                         edges << picture.pixel(at);
                     frame = box->palette().color(QPalette::Shadow).rgb();
+                    ownCaption = box->findChild<QObject*>(QStringLiteral("Caption"));
                 }
                 box->done(0);
             }
@@ -208,6 +210,7 @@ private slots:
         QVERIFY(!shown.isEmpty());
         QVERIFY(moved); // a position of its own, which the window manager keeps
         QCOMPARE(edges, QList<QRgb>(3, frame));
+        QVERIFY(!ownCaption);
         QVERIFY2(shown.width() >= LeastWidthForTitle(title),
                  qPrintable(QStringLiteral("%1 < %2").arg(shown.width()).arg(LeastWidthForTitle(title))));
         const QPoint centre = overWindow ? window.frameGeometry().center()

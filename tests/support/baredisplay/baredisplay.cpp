@@ -2,11 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPixmap>
 #include <QPoint>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -149,6 +152,12 @@ void pressOnTheKeyboard(xcb_keysym_t keysym) {
     for (const quint8 type : {quint8(XCB_KEY_PRESS), quint8(XCB_KEY_RELEASE)})
         xcb_test_fake_input(connection, type, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(connection);
+}
+
+void keepScreenPicture(const QString& folder, const QString& name) {
+    const QDir pictures(folder);
+    QVERIFY(pictures.mkpath(u"."_s));
+    QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(pictures.filePath(name + u".png"_s)));
 }
 
 } // namespace TestSupport

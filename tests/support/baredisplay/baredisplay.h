@@ -23,6 +23,28 @@ int runOnBareDisplays(int argc, char** argv, const QStringList& sizes, TestMain 
 QString bareDisplaySize();
 QString bareDisplaySkip();
 
+// Registers TestClass (tests/runner/testentry.h) to run on a display of each size, with the programs'
+// application (the test includes platform/ui/application.h):
+//     KV_BARE_DISPLAY_TEST(TestBoxCaption, u"1024x768"_s, u"800x600"_s)
+#define KV_BARE_DISPLAY_TEST(TestClass, ...)                                                                 \
+    static int kvBareDisplayMain_##TestClass(int argc, char** argv) {                                        \
+        return TestSupport::runOnBareDisplays(argc, argv, {__VA_ARGS__}, [](int argc, char** argv) {         \
+            Platform::Application app(argc, argv);                                                           \
+            TestClass test;                                                                                  \
+            QTEST_SET_MAIN_SOURCE_PATH                                                                       \
+            return QTest::qExec(&test, argc, argv);                                                          \
+        });                                                                                                  \
+    }                                                                                                        \
+    KV_TEST_FUNCTION(kvBareDisplayMain_##TestClass)
+
+// First in such a test's initTestCase: skipped where its run has no display (no Xvfb), and on the X one.
+#define KV_SKIP_WITHOUT_BARE_DISPLAY()                                                                       \
+    do {                                                                                                     \
+        if (!TestSupport::bareDisplaySkip().isEmpty())                                                       \
+            QSKIP(qPrintable(TestSupport::bareDisplaySkip()));                                               \
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));                                    \
+    } while (false)
+
 // The test application's connection to the X server (the xcb platform's).
 xcb_connection_t* xConnection();
 
@@ -35,5 +57,12 @@ void clickOnTheScreen(const QPoint& at);
 // A key pressed and let go on the X server's keyboard, as a person or a scanner does: the X server sends
 // it to the window that has the keyboard.
 void pressOnTheKeyboard(xcb_keysym_t keysym);
+// Keys for it that have no letter (a letter's key is its lower-case letter: 'y').
+inline constexpr xcb_keysym_t kReturnKey = 0xff0d;
+inline constexpr xcb_keysym_t kEscapeKey = 0xff1b;
+
+// A picture of the whole screen as it stands, for a person to look at: `name`.png in `folder` (made when
+// missing).
+void keepScreenPicture(const QString& folder, const QString& name);
 
 } // namespace TestSupport
