@@ -6,6 +6,7 @@
 #include "platform/comreg/localowner.h"
 #include "platform/dataset/dataerror.h"
 #include "platform/dispatcher/hellocheck.h"
+#include "platform/remote/keepalive.h"
 #include "platform/remote/wiremessage.h"
 
 #include <QFileInfo>
@@ -46,6 +47,10 @@ ClientLink::ClientLink(QTcpSocket* client, const DispatcherSettings& settings, C
                        QObject* parent)
     : QObject(parent), m_client(client), m_settings(settings), m_activator(activator) {
     m_client->setParent(this);
+    // A client whose PC vanished would hold its relay, and the data server's session behind it, for ever:
+    // the dispatcher's end is probed as the data server probes a connection it serves itself. A connection
+    // handed over keeps these settings.
+    keepAlive(*m_client);
     // Bytes beyond the window stay with the sender (TCP holds it back) until the relay can take them.
     m_client->setReadBufferSize(kRelayWindow);
     connect(m_client, &QTcpSocket::readyRead, this, &ClientLink::onClientData);
