@@ -3,6 +3,7 @@
 #include "forms/xiugaimima.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dispatcher/dispatchersettings.h"
+#include "platform/dispatcher/portholder.h"
 #include "platform/remote/connectiontest.h"
 #include "platform/remote/socketconnection.h"
 #include "platform/ui/colors.h"
@@ -146,8 +147,11 @@ bool TForm1::ConnectToServer() {
     QString reason;
     if (Platform::ConnectAndTest(*SocketConnection1, *ClientDataSet2, m_settings.host, &reason))
         return true;
-    Platform::messageBox(Platform::ConnectionFailedText(unstarted.isEmpty() ? reason : unstarted),
-                         Platform::kInfoTitle, Platform::MbOk | Platform::MbIconWarning, this);
+    // A port held by another program is said as such, with the setting to change.
+    Platform::messageBox(
+        Platform::ConnectionFailedText(
+            unstarted.isEmpty() ? Platform::whyNotConnected(m_settings.dispatcher, reason) : unstarted),
+        Platform::kInfoTitle, Platform::MbOk | Platform::MbIconWarning, this);
     return false;
 }
 

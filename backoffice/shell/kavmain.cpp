@@ -112,9 +112,11 @@ bool TForm1::FormCreate() {
     QString reason;
     bool connected = ConnectAndTest(*SocketConnection1, *ClientDataSet2, m_settings.host, &reason);
     // Why the local address failed is what the shop can change; nothing listening there is said as the
-    // dispatcher's start found it.
+    // dispatcher's start found it, another program on the port as such.
     if (!unstarted.isEmpty())
         reason = unstarted;
+    else if (!connected)
+        reason = whyNotConnected(m_settings, reason);
     if (!connected && !m_settings.fallbackHost.isEmpty()) {
         QString fallbackReason;
         connected =

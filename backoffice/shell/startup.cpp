@@ -12,6 +12,7 @@ StartupSettings StartupSettings::fromIni(const QString& iniPath, const QString& 
     const Platform::DispatcherSettings socket = Platform::DispatcherSettings::load(iniPath);
     static_cast<Platform::DispatcherStart&>(settings) =
         Platform::DispatcherStart::besideProgram(programDir, QFileInfo(iniPath).absolutePath(), socket.port);
+    settings.settingsFile = QFileInfo(iniPath).absoluteFilePath();
     settings.secret = socket.secret;
     settings.answerTimeoutMs = socket.answerTimeoutMs;
     Platform::IniFile ini(iniPath);

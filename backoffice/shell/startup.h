@@ -3,6 +3,7 @@
 // then reach the data server at the local address or, failing that, at the fallback address.
 
 #include "platform/dispatcher/dispatcherstart.h"
+#include "platform/dispatcher/portholder.h"
 #include "platform/remote/connectiontest.h"
 #include "platform/remote/socketconnection.h"
 
@@ -24,6 +25,7 @@ struct StartupSettings : Platform::DispatcherStart {
 
 using Platform::EnsureDispatcher;
 using Platform::IsListening;
+using Platform::whyNotConnected;
 
 // The connection test (platform/remote/connectiontest.h).
 using Platform::ConnectAndTest;

@@ -1,6 +1,6 @@
 #include "platform/comreg/classobject.h"
 
-#include "platform/comreg/localowner.h"
+#include "platform/comreg/socketfolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -34,30 +34,32 @@ QString shopFolderMark() {
         QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
 }
 
-QString bareName(const QString& clsid) {
+// The class identifier and the shop: what names a server's sockets in the user's own folder.
+QString serverPart(const QString& clsid) {
     QString id = clsid.toLower();
     id.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
-    QString name = QStringLiteral("kv-%1-%2").arg(safePart(id), safePart(userName()));
     const QString suffix = qEnvironmentVariable("KV_LOCAL_NAME_SUFFIX");
-    return name + QLatin1Char('-') + (suffix.isEmpty() ? shopFolderMark() : safePart(suffix));
+    return safePart(id) + QLatin1Char('-') + (suffix.isEmpty() ? shopFolderMark() : safePart(suffix));
+}
+
+// In the shared temporary folder the name carries its user too.
+QString bareName(const QString& server) {
+    return QStringLiteral("kv-%1-%2").arg(safePart(userName()), server);
 }
 
 } // namespace
 
 LocalSockets localSockets(const QString& clsid) {
+    const QString server = serverPart(clsid);
+    const QString handoverName = server + QStringLiteral(".handover");
     LocalSockets sockets;
-    sockets.classObject = bareName(clsid);
-    const QString folder = privateSocketFolder(&sockets.problem);
-    if (folder.isEmpty())
-        return sockets;
-    const QString classObject = folder + QLatin1Char('/') + sockets.classObject;
-    const QString handover = classObject + QStringLiteral(".handover");
-    if (!fitsLocalSocket(handover)) {
-        sockets.problem = QStringLiteral("本地套接字的路径 %1 过长").arg(handover);
+    const QString folder = privateSocketFolder(handoverName, &sockets.problem);
+    if (folder.isEmpty()) {
+        sockets.classObject = bareName(server);
         return sockets;
     }
-    sockets.classObject = classObject;
-    sockets.handover = handover;
+    sockets.classObject = folder + QLatin1Char('/') + server;
+    sockets.handover = folder + QLatin1Char('/') + handoverName;
     return sockets;
 }
 

@@ -1,14 +1,7 @@
 #include "platform/comreg/localowner.h"
 
-#include <QDir>
-#include <QFile>
-
 #ifdef Q_OS_UNIX
-#include <cerrno>
-#include <cstring>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -34,36 +27,6 @@ qint64 peerUserId(qintptr socket) {
 #endif
 }
 
-QString privateSocketFolder(QString* problem) {
-    const QString folder = QDir::tempPath() + QStringLiteral("/kv-%1").arg(::getuid());
-    const QByteArray path = QFile::encodeName(folder);
-    const auto refuse = [&](const QString& why) {
-        if (problem)
-            *problem = QStringLiteral("本用户的套接字文件夹 %1 不可用: %2").arg(folder, why);
-        return QString();
-    };
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        return refuse(QString::fromLocal8Bit(std::strerror(errno)));
-    // A folder someone else made, or opened to others, could hold a socket of theirs under our name.
-    struct stat st = {};
-    if (::lstat(path.constData(), &st) != 0)
-        return refuse(QString::fromLocal8Bit(std::strerror(errno)));
-    if (S_ISLNK(st.st_mode))
-        return refuse(QStringLiteral("它是一个链接"));
-    if (!S_ISDIR(st.st_mode))
-        return refuse(QStringLiteral("它不是文件夹"));
-    if (st.st_uid != ::getuid())
-        return refuse(QStringLiteral("它属于其他用户 (uid %1)").arg(st.st_uid));
-    if ((st.st_mode & 077) != 0)
-        return refuse(
-            QStringLiteral("其他用户也能进入 (权限 %1)").arg(st.st_mode & 0777, 3, 8, QLatin1Char('0')));
-    return folder;
-}
-
-bool fitsLocalSocket(const QString& path) {
-    return QFile::encodeName(path).size() < qsizetype(sizeof(sockaddr_un::sun_path));
-}
-
 #else
 
 qint64 currentUserId() {
@@ -72,14 +35,6 @@ qint64 currentUserId() {
 
 qint64 peerUserId(qintptr) {
     return -1;
-}
-
-QString privateSocketFolder(QString*) {
-    return QString();
-}
-
-bool fitsLocalSocket(const QString&) {
-    return true;
 }
 
 #endif

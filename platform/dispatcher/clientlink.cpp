@@ -6,8 +6,10 @@
 #include "platform/comreg/localowner.h"
 #include "platform/dataset/dataerror.h"
 #include "platform/dispatcher/hellocheck.h"
+#include "platform/remote/keepalive.h"
 #include "platform/remote/wiremessage.h"
 
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QSet>
 #include <QTcpSocket>
@@ -24,14 +26,19 @@ void pass(QIODevice& from, QIODevice& to) {
         to.write(from.read(room));
 }
 
-// Why clients' connections are not handed over (the user's socket folder cannot be used), said in the log
-// once: it holds for every client after.
-void noteWhyRelayed(const QString& problem) {
+// Why the local sockets are not in the first choice of the user's folder, and where they are instead (or,
+// where no choice could be used, that clients are relayed), said in the log once: it holds for every client
+// after.
+void noteSocketFolder(const LocalSockets& sockets) {
     static QSet<QString> said;
-    if (problem.isEmpty() || said.contains(problem))
+    if (sockets.problem.isEmpty() || said.contains(sockets.problem))
         return;
-    said.insert(problem);
-    qWarning("sockserver: %s. 客户端的数据改为经由套接字服务器转发", qPrintable(problem));
+    said.insert(sockets.problem);
+    if (sockets.handover.isEmpty())
+        qWarning("sockserver: %s. 客户端的数据改为经由套接字服务器转发", qPrintable(sockets.problem));
+    else
+        qWarning("sockserver: %s. 改用 %s", qPrintable(sockets.problem),
+                 qPrintable(QFileInfo(sockets.handover).path()));
 }
 
 } // namespace
@@ -40,6 +47,10 @@ ClientLink::ClientLink(QTcpSocket* client, const DispatcherSettings& settings, C
                        QObject* parent)
     : QObject(parent), m_client(client), m_settings(settings), m_activator(activator) {
     m_client->setParent(this);
+    // A client whose PC vanished would hold its relay, and the data server's session behind it, for ever:
+    // the dispatcher's end is probed as the data server probes a connection it serves itself. A connection
+    // handed over keeps these settings.
+    keepAlive(*m_client);
     // Bytes beyond the window stay with the sender (TCP holds it back) until the relay can take them.
     m_client->setReadBufferSize(kRelayWindow);
     connect(m_client, &QTcpSocket::readyRead, this, &ClientLink::onClientData);
@@ -185,7 +196,7 @@ void ClientLink::answerHello() {
     m_client->write(Wire::encodeFrame(Wire::encodeResponse(answer, Wire::Op::Hello)));
     m_client->flush();
     const LocalSockets sockets = localSockets(m_class.clsid);
-    noteWhyRelayed(sockets.problem);
+    noteSocketFolder(sockets);
     if (sockets.handover.isEmpty() || m_client->bytesToWrite() > 0) {
         startRelay();
         return;

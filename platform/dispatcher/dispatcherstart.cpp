@@ -1,5 +1,7 @@
 #include "platform/dispatcher/dispatcherstart.h"
 
+#include "platform/dispatcher/dispatchersettings.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -28,14 +30,16 @@ QString lastWrittenSince(const QString& log, qint64 from) {
 
 } // namespace
 
-DispatcherStart DispatcherStart::besideProgram(const QString& programDir, const QString& logDir, int port) {
+DispatcherStart DispatcherStart::besideProgram(const QString& programDir, const QString& settingsDir,
+                                               int port) {
     DispatcherStart start;
 #ifdef Q_OS_WIN
     start.program = QDir(programDir).filePath(QStringLiteral("sockserver.exe"));
 #else
     start.program = QDir(programDir).filePath(QStringLiteral("sockserver"));
 #endif
-    start.log = QDir(logDir).filePath(QStringLiteral("sockserver.log"));
+    start.log = QDir(settingsDir).filePath(QStringLiteral("sockserver.log"));
+    start.settingsFile = QDir(settingsDir).absoluteFilePath(DispatcherSettings::defaultFile());
     start.port = port;
     return start;
 }

@@ -14,9 +14,12 @@ struct DispatcherStart {
     QString program;   // started when nothing listens on the port; empty: none
     QString log;       // where a dispatcher started here writes; empty: its own default
     int waitMs = 5000; // how long a dispatcher just started may take to listen
+    // The settings file whose [socket] port names the port (the program's, and the dispatcher's it starts).
+    QString settingsFile = QStringLiteral("Server.ini");
 
-    // The dispatcher beside the program in `programDir`, writing to "sockserver.log" in `logDir`.
-    static DispatcherStart besideProgram(const QString& programDir, const QString& logDir, int port);
+    // The dispatcher beside the program in `programDir`, writing to "sockserver.log" beside the settings
+    // file "Server.ini" in `settingsDir`.
+    static DispatcherStart besideProgram(const QString& programDir, const QString& settingsDir, int port);
 };
 
 // Whether something accepts connections at host:port within the time given.

@@ -9,6 +9,7 @@
 #include "tests/support/foreignlistener.h"
 #include "tests/support/ports.h"
 #include "tests/support/processguard.h"
+#include "tests/support/socketfolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,7 @@
 #include <unistd.h>
 
 using namespace Platform;
+using TestSupport::Taken;
 
 namespace {
 
@@ -126,8 +128,8 @@ private slots:
     void busyPortEndsWithAPlainMessage();
     void privilegedPortEndsWithAPlainMessage();
     void aListenerOfAnotherUserIsNeverRelayedTo();
-    void anUnusableSocketFolderIsSaidOnceAndClientsAreRelayed_data();
-    void anUnusableSocketFolderIsSaidOnceAndClientsAreRelayed();
+    void aTakenSocketFolderIsSaidOnceAndClientsAreServed_data();
+    void aTakenSocketFolderIsSaidOnceAndClientsAreServed();
 
 private:
     bool startDispatcher(const QMap<QString, QVariant>& socketSettings = {},
@@ -140,7 +142,6 @@ private:
     QByteArray logged(const QString& log);
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_temp; // the programs' temporary folder, when not the test's
     QProcess m_dispatcher;
     quint16 m_port = 0;
     int m_round = 0;
@@ -150,7 +151,6 @@ private:
 void TestSockServer::init() {
     TestSupport::guardStartedPrograms();
     m_drop = 0;
-    m_temp.clear();
     m_dir = std::make_unique<QTemporaryDir>();
     ++m_round;
     ClassRegistry registry(m_dir->filePath(QStringLiteral("classes.json")));
@@ -185,8 +185,6 @@ QProcessEnvironment TestSockServer::environment() const {
     env.insert(QStringLiteral("KV_PORT"), QString::number(m_port));
     env.remove(QStringLiteral("KV_SOCKET_SECRET"));
     env.insert(QStringLiteral("FAKE_SERVER_DROP"), QString::number(m_drop));
-    if (!m_temp.isEmpty())
-        env.insert(QStringLiteral("TMPDIR"), m_temp);
     return env;
 }
 
@@ -508,30 +506,34 @@ void TestSockServer::aListenerOfAnotherUserIsNeverRelayedTo() {
     QVERIFY(!QFile::exists(fakeLog())); // nor was the data server started beside it
 }
 
-// A socket folder that another user made, or a link in its place, may hold that user's sockets: it is not
-// used, the dispatcher says why once, and its clients are served over the relay.
-void TestSockServer::anUnusableSocketFolderIsSaidOnceAndClientsAreRelayed_data() {
-    QTest::addColumn<QString>("made");
+// A choice of the socket folder that may hold another user's sockets (one of another user, or a link in
+// its place) is passed over: the dispatcher says why once, and its clients are served through the next
+// choice, which the server it starts takes too; where no choice is left, they are relayed.
+void TestSockServer::aTakenSocketFolderIsSaidOnceAndClientsAreServed_data() {
+    QTest::addColumn<int>("taken"); // TestSupport::Taken
+    QTest::addColumn<bool>("everyChoice");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("a link") << QStringLiteral("link") << QStringLiteral("链接");
-    QTest::newRow("another user's folder") << QStringLiteral("foreign") << QStringLiteral("其他用户");
+    QTest::newRow("the session folder a link") << int(Taken::ByALink) << false << QStringLiteral("链接");
+    QTest::newRow("the session folder another user's")
+        << int(Taken::ByAnotherUser) << false << QStringLiteral("其他用户");
+    QTest::newRow("every choice a link") << int(Taken::ByALink) << true << QStringLiteral("链接");
+    QTest::newRow("every choice another user's")
+        << int(Taken::ByAnotherUser) << true << QStringLiteral("其他用户");
 }
 
-void TestSockServer::anUnusableSocketFolderIsSaidOnceAndClientsAreRelayed() {
-    QFETCH(QString, made);
+void TestSockServer::aTakenSocketFolderIsSaidOnceAndClientsAreServed() {
+    QFETCH(int, taken);
+    QFETCH(bool, everyChoice);
     QFETCH(QString, reason);
-    // A short temporary folder of the test's own: the one all tests share stays usable.
-    QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/kvXXXXXX"));
-    QVERIFY(temp.isValid());
-    m_temp = temp.path();
-    const QString folder = temp.filePath(QStringLiteral("kv-%1").arg(::getuid()));
-    if (made == u"link") {
-        QVERIFY(QFile::link(m_dir->path(), folder));
-    } else {
-        if (!TestSupport::ForeignListener::possible())
-            QSKIP("a folder of another user needs root to be made");
-        QVERIFY(QDir().mkdir(folder));
-        QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+    if (Taken(taken) == Taken::ByAnotherUser && !TestSupport::canMakeAnotherUsersFolder())
+        QSKIP("a folder of another user needs root to be made");
+    TestSupport::SocketFolders folders;
+    QVERIFY(folders.isValid());
+    QVERIFY(::rmdir(QFile::encodeName(folders.run()).constData()) == 0);
+    QVERIFY(TestSupport::takeFolder(folders.run(), Taken(taken)));
+    if (everyChoice) {
+        QVERIFY(TestSupport::takeFolder(folders.inHome(), Taken(taken)));
+        QVERIFY(TestSupport::takeFolder(folders.inTemp(), Taken(taken)));
     }
     const QString log = m_dir->filePath(QStringLiteral("sockserver.log"));
     QVERIFY(startDispatcher({}, {QStringLiteral("--log"), log}));
@@ -539,10 +541,14 @@ void TestSockServer::anUnusableSocketFolderIsSaidOnceAndClientsAreRelayed() {
         Client client;
         QVERIFY(admitted(client));
         QVERIFY(echoes(client, "served " + QByteArray::number(round)));
+        QCOMPARE(QFileInfo(classObjectPath()).path(), everyChoice ? QDir::tempPath() : folders.inHome());
     }
     const QString said = QString::fromUtf8(logged(log));
-    QCOMPARE(said.count(folder), 1);
+    QCOMPARE(said.count(folders.inSession()), 1);
     QVERIFY2(said.contains(reason), qPrintable(said));
+    const QString then =
+        everyChoice ? QStringLiteral("经由套接字服务器转发") : QStringLiteral("改用 ") + folders.inHome();
+    QVERIFY2(said.contains(then), qPrintable(said));
 }
 
 KV_TEST_CORE(TestSockServer)

@@ -4,6 +4,8 @@
 #include "platform/ui/messagecapture.h"
 #include "tests/runner/windowtest.h"
 #include "tests/support/ports.h"
+#include "tests/support/scriptedserver.h"
+#include "tests/support/strangelistener.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +57,49 @@ private slots:
         QCOMPARE(capture.last().buttons(), int(MbOk));
         QVERIFY(capture.dialogs.isEmpty());
         QVERIFY(!form.SocketConnection1->Connected());
+    }
+
+    // Another program holds the port, whether it says nothing, closes at once or answers as a web server: the
+    // one box says so and which setting to change, in the settings file the start read, and no login follows.
+    void portHeldByAnotherProgramIsSaid_data() { TestSupport::addStrangeListenerRows(); }
+    void portHeldByAnotherProgramIsSaid() {
+        QFETCH(int, manner);
+        TestSupport::StrangeListener stranger{TestSupport::StrangeListener::Manner(manner)};
+        QVERIFY(stranger.isListening());
+        QTemporaryDir dir;
+        const QString ini = stranger.writeSettings(dir.path());
+        TForm1 form(StartupSettings::fromIni(ini, dir.path()));
+        MessageCapture capture;
+        QVERIFY(!form.FormCreate());
+        QCOMPARE(capture.shown.size(), 1);
+        const QString said = capture.last().text;
+        QVERIFY2(
+            said.startsWith(u"连接数据库失败!\n\n端口 %1 已被另一个程序占用"_qs.arg(stranger.serverPort())) &&
+                said.contains(ini + u" 中 [socket] 的 port 改为一个空闲的端口"_qs),
+            qPrintable(said));
+        QVERIFY(capture.dialogs.isEmpty());
+        QVERIFY(!form.SocketConnection1->Connected());
+    }
+
+    // A dispatcher whose data server is slow to come answers a hello of no class at once: the connection
+    // test's own words stand.
+    void aDispatcherSlowToAnswerIsNotTakenForAnotherProgram() {
+        TestSupport::ScriptedServer dispatcher([](const QCborMap& request, QTcpSocket*) {
+            if (!request.value(u"guid"_qs).toString().isEmpty())
+                return QCborMap(); // the connection test's hello waits for the data server
+            return QCborMap{{u"id"_qs, request.value(u"id"_qs)},
+                            {u"ok"_qs, false},
+                            {u"error"_qs, u"hello 没有指明服务器 (server 或 guid)"_qs}};
+        });
+        StartupSettings settings;
+        settings.port = dispatcher.serverPort();
+        settings.answerTimeoutMs = 1000;
+        TForm1 form(settings);
+        MessageCapture capture;
+        QVERIFY(!form.FormCreate());
+        QCOMPARE(capture.shown.size(), 1);
+        QCOMPARE(capture.last().text, u"连接数据库失败!\n\n数据服务器在 1 秒内没有响应, 连接已断开"_qs);
+        QCOMPARE(dispatcher.received.size(), 2); // the connection test's hello and the question
     }
 
     void dispatcherStartedWhenNothingListens() {

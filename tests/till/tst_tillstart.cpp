@@ -6,6 +6,7 @@
 #include "platform/ui/messagecapture.h"
 #include "tests/runner/windowtest.h"
 #include "tests/support/ports.h"
+#include "tests/support/strangelistener.h"
 #include "tests/support/testfiles.h"
 #include "tests/till/tillserver.h"
 #include "till/denlu.h"
@@ -89,6 +90,34 @@ private slots:
                  qPrintable(capture.last().text));
         QCOMPARE(capture.last().title, u"提示信息"_qs);
         QCOMPARE(capture.last().icon(), int(MbIconWarning));
+        QVERIFY(capture.dialogs.isEmpty());
+        QVERIFY(!form.isVisible());
+    }
+
+    // Another program holds the port that the till's settings name: the one box says so and which setting
+    // to change, in the settings file the till read, and no login follows.
+    void portHeldByAnotherProgramIsSaid_data() { TestSupport::addStrangeListenerRows(); }
+    void portHeldByAnotherProgramIsSaid() {
+        QFETCH(int, manner);
+        TestSupport::StrangeListener stranger{TestSupport::StrangeListener::Manner(manner)};
+        QVERIFY(stranger.isListening());
+        QTemporaryDir dir;
+        const QString ini = stranger.writeSettings(dir.path());
+        const QString start = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        qunsetenv("KV_PORT");
+        const TillConnectionSettings settings = TillConnectionSettings::fromSocketSettings();
+        QVERIFY(QDir::setCurrent(start));
+        TForm1 form(settings);
+        MessageCapture capture;
+        QVERIFY(!form.FormCreate());
+        QCOMPARE(capture.shown.size(), 1);
+        const QString said = capture.last().text;
+        QVERIFY2(
+            said.startsWith(u"连接数据库失败!\n\n端口 %1 已被另一个程序占用"_qs.arg(stranger.serverPort())) &&
+                said.contains(QFileInfo(ini).canonicalFilePath() +
+                              u" 中 [socket] 的 port 改为一个空闲的端口"_qs),
+            qPrintable(said));
         QVERIFY(capture.dialogs.isEmpty());
         QVERIFY(!form.isVisible());
     }
