@@ -56,6 +56,11 @@ qint64 residentMiB(qint64 pid, const char* which = "VmRSS:") {
 qint64 peakResidentMiB(qint64 pid) {
     return residentMiB(pid, "VmHWM:");
 }
+// Starts the peak (VmHWM) anew from what the process holds now; false where the kernel does not let it.
+bool resetPeakResident(qint64 pid) {
+    QFile clear(QStringLiteral("/proc/%1/clear_refs").arg(pid));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
 
 qint64 openDescriptors(qint64 pid) {
     return QDir(QStringLiteral("/proc/%1/fd").arg(pid))
@@ -330,13 +335,15 @@ void TestSedranLimits::aClientBeyondTheLimitIsToldThroughTheDispatcher() {
     QCOMPARE(m_server->state(), QProcess::Running);
 }
 
-// 30 MiB of nulls as one request's parameters: refused with its id before they fill the memory (they
-// took 2.3 GB once); the session goes on.
+// 30 MiB of nulls as one request's parameters: refused with its id, the values counted before any is built,
+// so that the server grows by little more than the frame it holds (they took 2.3 GB once, then 4.4 times
+// the frame); the session goes on.
 void TestSedranLimits::aRequestOfTooManyValuesIsRefused() {
     QVERIFY(startServer());
     auto c = client(1);
     QVERIFY(c);
-    const qint64 before = peakResidentMiB(m_server->processId());
+    const qint64 pid = m_server->processId();
+    const qint64 before = resetPeakResident(pid) ? residentMiB(pid) : peakResidentMiB(pid);
     const qint64 nulls = 32000000;
     Wire::CborOutput w;
     w.startMap(5);
@@ -350,15 +357,19 @@ void TestSedranLimits::aRequestOfTooManyValuesIsRefused() {
     w.integer(77);
     w.latin1("params");
     w.startArray(quint64(nulls));
-    c->send(w.take() + QByteArray(nulls, char(0xf6)));
+    const QByteArray body = w.take() + QByteArray(nulls, char(0xf6));
+    c->send(body);
     const auto refused = c->answer(60000);
-    const qint64 after = peakResidentMiB(m_server->processId());
-    qInfo("peak resident memory before and after the request: %lld MiB, %lld MiB", before, after);
+    const qint64 after = peakResidentMiB(pid);
+    const qint64 frameMiB = body.size() / (1024 * 1024);
+    qInfo("resident memory before the request: %lld MiB, at its peak: %lld MiB (a frame of %lld MiB)", before,
+          after, frameMiB);
     QVERIFY(refused);
     QVERIFY(!refused->ok);
     QCOMPARE(refused->id, 77);
     QVERIFY2(refused->error.contains(QString::number(Wire::kMaxRequestValues)), qPrintable(refused->error));
-    QVERIFY2(after - before < 400, qPrintable(QStringLiteral("%1 -> %2 MiB").arg(before).arg(after)));
+    QVERIFY2(after - before < 2 * frameMiB,
+             qPrintable(QStringLiteral("%1 -> %2 MiB").arg(before).arg(after)));
     c->send(fetchOf(78, QStringLiteral("select 1")));
     const auto next = c->answer();
     QVERIFY(next && next->ok && next->id == 78);
