@@ -69,7 +69,7 @@ bool ServerProgram::start(const Platform::LocalSockets& sockets, QString* error)
     m_host = std::make_unique<SessionHost>(m_settings.db);
     m_host->setIdleTransactionLimit(m_settings.idleTransactionLimitMs);
     m_host->setStatementTimeLimit(m_settings.statementTimeLimitMs);
-    m_host->setSessionLimit(sessionLimit(m_settings.maxSessions, descriptorLimit()));
+    m_host->limitSessions(m_settings.maxSessions);
     installPictureTransfer(*m_host, PictureStore(m_settings.pictureRoot));
     connect(m_host.get(), &SessionHost::sessionCountChanged, this, &ServerProgram::onSessionCount);
     connect(&m_classObject, &ClassObjectServer::objectRequested, m_host.get(),

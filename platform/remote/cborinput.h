@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstring>
+
 namespace Platform::Wire {
 
 class CborInput {
@@ -156,5 +158,11 @@ private:
     int m_depth = 0;
     bool m_nestedTooDeep = false;
 };
+
+// Whether a map's key, read as its UTF-8 bytes, is the protocol's key: its length is compared first, then its
+// bytes in one comparison of a known length.
+template <size_t N> bool isKey(QByteArrayView key, const char (&name)[N]) {
+    return key.size() == qsizetype(N - 1) && std::memcmp(key.data(), name, N - 1) == 0;
+}
 
 } // namespace Platform::Wire

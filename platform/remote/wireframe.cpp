@@ -4,6 +4,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <utility>
 
 namespace Platform::Wire {
 
@@ -49,6 +50,14 @@ std::optional<QByteArray> FrameReader::next() {
             m_buffer.reserve(whole);
         }
         return std::nullopt;
+    }
+    if (m_pos + 4 + qsizetype(length) == m_buffer.size()) {
+        // The last frame held, as a large one is: its bytes become the body where they lie (the room before
+        // them is passed over, not copied), so that a frame is never held twice.
+        QByteArray body = std::exchange(m_buffer, QByteArray());
+        body.remove(0, m_pos + 4);
+        m_pos = 0;
+        return body;
     }
     QByteArray body = m_buffer.mid(m_pos + 4, length);
     m_pos += 4 + length;

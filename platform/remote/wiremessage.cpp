@@ -4,13 +4,13 @@
 #include "platform/dataset/datetext.h"
 #include "platform/dataset/earliervalue.h"
 #include "platform/remote/cborinput.h"
+#include "platform/remote/requestvalues.h"
 
 #include <QCborArray>
 #include <QDateTime>
 #include <QScopeGuard>
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -33,12 +33,6 @@ constexpr std::array<std::pair<ChangeKind, const char*>, 3> kKinds{
 
 QString key(const char* k) {
     return QString::fromLatin1(k);
-}
-
-// Whether a key read as its UTF-8 bytes is the protocol's key: its length is compared first, then its
-// bytes in one comparison of a known length.
-template <size_t N> bool isKey(QByteArrayView key, const char (&name)[N]) {
-    return key.size() == qsizetype(N - 1) && std::memcmp(key.data(), name, N - 1) == 0;
 }
 
 [[noreturn]] void malformed(const QString& what) {
@@ -370,18 +364,12 @@ private:
 // The parts of an answer that are lists of values, field definitions or parameters.
 class Reader : public CborInput {
 public:
-    // valueLimit: how many values, parameters, fields, changes and requests the message may hold in all
-    // (-1: no limit); one more fails the read of its key.
-    Reader(QByteArrayView bytes, const QString& failure, qint64 valueLimit = -1)
-        : CborInput(bytes, failure), m_valueLimit(valueLimit) {}
+    Reader(QByteArrayView bytes, const QString& failure) : CborInput(bytes, failure) {}
 
     QVariantList values() {
         QVariantList list;
         reserveFor(list);
-        array([&] {
-            counted();
-            list.append(element());
-        });
+        array([&] { list.append(element()); });
         return list;
     }
     // A plain value, or inside a batch's requests an EarlierValue.
@@ -405,7 +393,6 @@ public:
         QList<FieldDef> list;
         reserveFor(list);
         array([&] {
-            counted();
             FieldDef& f = list.emplace_back();
             map([&](QByteArrayView key) {
                 if (isKey(key, "name"))
@@ -424,7 +411,6 @@ public:
         QList<Param> list;
         reserveFor(list);
         array([&] {
-            counted();
             Param& p = list.emplace_back();
             if (kind() == Kind::Map) {
                 map([&](QByteArrayView key) {
@@ -449,22 +435,9 @@ protected:
     // Room for the elements of the array that starts here, as many as its head says and its bytes can hold:
     // only for lists that take every element, so that a list grows no larger than its elements make it.
     template <typename T> void reserveFor(QList<T>& list) {
-        qint64 length = containerLength();
-        if (m_valueLimit >= 0)
-            length = std::min(length, m_valueLimit - m_values);
-        if (length > 0)
+        if (const qint64 length = containerLength(); length > 0)
             list.reserve(length);
     }
-
-    // One more value read: past the limit, the read fails (and the key's value is passed over).
-    void counted() {
-        if (m_valueLimit >= 0 && ++m_values > m_valueLimit) {
-            m_tooManyValues = true;
-            fail();
-        }
-    }
-    bool tooManyValues() const { return m_tooManyValues; }
-    qint64 valueLimit() const { return m_valueLimit; }
 
     // A text that recurs in a message, as a parameter's or field's name does in each request of a batch:
     // equal bytes share one QString while the message is read.
@@ -496,9 +469,6 @@ private:
     }
 
     SharedTexts m_texts;
-    qint64 m_valueLimit = -1;
-    qint64 m_values = 0;
-    bool m_tooManyValues = false;
 };
 
 // A request as another program may send it: keys in any order, unknown keys passed over, null standing
@@ -507,25 +477,44 @@ private:
 // first fault and carries the request's id, wherever the id stands in the map.
 class RequestReader : public Reader {
 public:
-    explicit RequestReader(QByteArrayView body)
-        : Reader(body, QStringLiteral("请求格式错误: 不是完整的 CBOR 映射"), kMaxRequestValues) {}
+    RequestReader(QByteArrayView body, qint64 valueLimit)
+        : Reader(body, failureText()), m_body(body), m_valueLimit(valueLimit) {}
 
     Request read(qint64* id) {
+        refuseBeyondLimit(id);
         Request r = request(id);
         if (!atEnd())
             fail();
-        // The depth is the real cause of whatever else went wrong in the part nested too deep.
-        if (nestedTooDeep())
-            malformed(QStringLiteral("嵌套超过 %1 层").arg(kMaxDepth));
-        if (tooManyValues())
-            malformed(QStringLiteral("一个请求最多含 %1 个值 (参数、字段、修改、值), 这个请求超出了上限")
-                          .arg(valueLimit()));
+        refuseNestedTooDeep(*this);
         if (!m_problem.isEmpty())
             malformed(m_problem);
         return r;
     }
 
 private:
+    static QString failureText() { return QStringLiteral("请求格式错误: 不是完整的 CBOR 映射"); }
+
+    // The depth is the real cause of whatever else went wrong in the part nested too deep.
+    static void refuseNestedTooDeep(const CborInput& in) {
+        if (in.nestedTooDeep())
+            malformed(QStringLiteral("嵌套超过 %1 层").arg(kMaxDepth));
+    }
+
+    // The values are counted before any is built. Each takes a byte at least, so only a body of more bytes
+    // than the limit can hold too many.
+    void refuseBeyondLimit(qint64* id) const {
+        if (m_body.size() <= m_valueLimit)
+            return;
+        CborInput counting(m_body, failureText());
+        if (countRequestValues(counting, id) <= m_valueLimit)
+            return;
+        if (!counting.atEnd())
+            counting.fail();
+        refuseNestedTooDeep(counting);
+        malformed(QStringLiteral("一个请求最多含 %1 个值 (参数、字段、修改、值), 这个请求超出了上限")
+                      .arg(m_valueLimit));
+    }
+
     // One request map, the whole body's or an element of a batch's "requests" (id: null).
     Request request(qint64* id) {
         Request r;
@@ -623,7 +612,6 @@ private:
                 skip();
                 return;
             }
-            counted();
             list.append(request(nullptr));
         });
         return list;
@@ -668,7 +656,6 @@ private:
                 skip();
                 return;
             }
-            counted();
             Change c;
             std::optional<ChangeKind> changeKind;
             bool named = false;
@@ -708,6 +695,8 @@ private:
         return list;
     }
 
+    QByteArrayView m_body;
+    qint64 m_valueLimit;
     QString m_problem;
 };
 } // namespace
@@ -760,8 +749,8 @@ QCborMap encodeRequest(const Request& request) {
     return QCborValue::fromCbor(encodeRequestBody(request)).toMap();
 }
 
-Request decodeRequest(QByteArrayView body, qint64* id) {
-    return RequestReader(body).read(id);
+Request decodeRequest(QByteArrayView body, qint64* id, qint64 valueLimit) {
+    return RequestReader(body, valueLimit).read(id);
 }
 
 Request decodeRequest(const QCborMap& map) {

@@ -15,7 +15,8 @@ namespace Platform::Wire {
 
 // How many values (placeholder values, parameters, field definitions, changes and their values, a batch's
 // requests) one request may hold in all: as the frame's size bounds its bytes, this bounds what its bytes
-// expand to in memory (a byte of CBOR null is a value of tens of bytes). A request beyond it is refused.
+// expand to in memory (a byte of CBOR null is a value of tens of bytes). A request beyond it is refused
+// before any of its values is built (requestvalues.h).
 constexpr qint64 kMaxRequestValues = 1000000;
 
 // The CBOR tag of an EarlierValue, over [read, column]: only in the requests of a batch.
@@ -90,9 +91,10 @@ QVariant decodeValue(const QCborValue& value);
 QByteArray encodeRequestBody(const Request& request);
 QCborMap encodeRequest(const Request& request);
 // Reads the body of one request frame with the bounded reader: every known key must have the protocol's
-// type, unknown keys are passed over. Throws DataError naming what is wrong; *id receives the request's
-// id as soon as it is read, so that a refusal can carry it.
-Request decodeRequest(QByteArrayView body, qint64* id = nullptr);
+// type, unknown keys are passed over, and a request of more than valueLimit values is refused. Throws
+// DataError naming what is wrong; *id receives the request's id as soon as it is read, so that a refusal
+// can carry it.
+Request decodeRequest(QByteArrayView body, qint64* id = nullptr, qint64 valueLimit = kMaxRequestValues);
 Request decodeRequest(const QCborMap& map);
 // True when the body is one whole CBOR map, whatever it holds.
 bool isCborMap(QByteArrayView body);

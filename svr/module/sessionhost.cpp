@@ -1,5 +1,6 @@
 #include "svr/module/sessionhost.h"
 
+#include "platform/comreg/connectionhandover.h"
 #include "svr/module/sessionrefusal.h"
 #include "svr/module/sessionthread.h"
 
@@ -7,6 +8,7 @@
 #include <QList>
 
 #include <atomic>
+#include <utility>
 
 namespace Sedran {
 
@@ -25,7 +27,11 @@ struct SessionHost::Private {
     DbSettings settings;
     int idleTransactionLimitMs = kIdleTransactionLimitMs;
     int statementTimeLimitMs = kStatementTimeLimitMs;
+    bool limited = false;
+    int configuredSessions = 0;
+    int descriptors = 0; // the limit of open files `limit` was reckoned from
     SessionLimit limit;
+    bool outOfDescriptors = false; // said in the log once until a session starts again
     QList<SessionThread*> sessions;
     Tcomtest::DbHook initHook;
     QHash<QString, Tcomtest::DbHook> afterApply;
@@ -49,8 +55,8 @@ SessionHost::~SessionHost() {
 }
 
 void SessionHost::startLocalSession(quintptr descriptor) {
-    if (full()) {
-        refuseSession(RefusedTransport::Local, qintptr(descriptor), d->limit.refusal, this);
+    if (const QString refused = refusal(true); !refused.isEmpty()) {
+        refuseSession(RefusedTransport::Local, qintptr(descriptor), refused, this);
         return;
     }
     start(new SessionThread(SessionThread::Transport::Local, qintptr(descriptor), d->settings,
@@ -58,15 +64,21 @@ void SessionHost::startLocalSession(quintptr descriptor) {
 }
 
 void SessionHost::startTcpSession(qintptr descriptor) {
-    if (full()) {
-        refuseSession(RefusedTransport::Tcp, descriptor, d->limit.refusal, this);
+    if (const QString refused = refusal(true); !refused.isEmpty()) {
+        refuseSession(RefusedTransport::Tcp, descriptor, refused, this);
         return;
     }
     start(new SessionThread(SessionThread::Transport::Tcp, descriptor, d->settings, nextConnectionName(),
                             d->initHook, d->afterApply, nullptr));
 }
 
+// Refused, the client is told on its own connection, and the dispatcher by the lifeline's closing.
 void SessionHost::startHandedSession(qintptr connection, const QByteArray& alreadyRead, qintptr lifeline) {
+    if (const QString refused = refusal(false); !refused.isEmpty()) {
+        Platform::closeDescriptor(lifeline);
+        refuseSession(RefusedTransport::Tcp, connection, refused, this, alreadyRead);
+        return;
+    }
     auto* session = new SessionThread(SessionThread::Transport::Handed, connection, d->settings,
                                       nextConnectionName(), d->initHook, d->afterApply, nullptr);
     session->setHandover(alreadyRead, lifeline);
@@ -99,12 +111,35 @@ void SessionHost::setStatementTimeLimit(int ms) {
     d->statementTimeLimitMs = ms;
 }
 
-void SessionHost::setSessionLimit(const SessionLimit& limit) {
-    d->limit = limit;
+void SessionHost::limitSessions(int configured) {
+    d->limited = true;
+    d->configuredSessions = configured;
+    d->descriptors = descriptorLimit();
+    d->limit = sessionLimit(configured, d->descriptors);
 }
 
-bool SessionHost::full() const {
-    return d->limit.maxSessions > 0 && sessionCount() >= d->limit.maxSessions;
+// Why a new session cannot be served now (empty: it can). The limit of open files is read afresh (a
+// lowered one shrinks the limit of sessions at once), and a session's descriptors must be free: its
+// thread's event loop takes one as the thread starts, where Qt and GLib end the process when there is none.
+QString SessionHost::refusal(bool counted) {
+    if (counted && d->limited) {
+        if (const int descriptors = descriptorLimit(); descriptors != d->descriptors) {
+            d->limit = sessionLimit(d->configuredSessions, descriptors);
+            qInfo("sedran: 可打开的文件数上限由 %d 改为 %d, 同时服务的连接上限现为 %d 个", d->descriptors,
+                  descriptors, d->limit.maxSessions);
+            d->descriptors = descriptors;
+        }
+        if (sessionCount() >= d->limit.maxSessions)
+            return d->limit.refusal;
+    }
+    if (!descriptorsFree(kDescriptorsPerSession)) {
+        const QString message = descriptorsRunOutMessage(QStringLiteral("不能再接受新的连接"));
+        if (!std::exchange(d->outOfDescriptors, true))
+            qWarning("sedran: %s (已有 %d 个连接)", qPrintable(message), sessionCount());
+        return message;
+    }
+    d->outOfDescriptors = false;
+    return QString();
 }
 
 void SessionHost::setSessionInitHook(std::function<void(QSqlDatabase&)> hook) {

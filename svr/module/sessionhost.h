@@ -37,10 +37,13 @@ public:
     void setIdleTransactionLimit(int ms);
     // For the sessions started from now on (kStatementTimeLimitMs until set; 0: without a limit).
     void setStatementTimeLimit(int ms);
-    // A local or TCP connection beyond limit.maxSessions sessions is refused with limit.refusal
-    // (sessionrefusal.h); a connection the dispatcher hands over is the client that an admitted local
-    // session was started for, and is always served. No limit until set.
-    void setSessionLimit(const SessionLimit& limit);
+    // A local or TCP connection beyond the sessions that Server.ini's max_sessions (configured, 0: not set)
+    // and the limit of open files in force as it arrives leave room for (sessionLimit) is refused with the
+    // limit's words (sessionrefusal.h); a connection the dispatcher hands over is the client that an admitted
+    // local session was started for, and is not counted against it. No limit until set. Whatever the limit,
+    // a connection no session's descriptors are free for is refused saying so: a thread started without
+    // them would end the process.
+    void limitSessions(int configured);
 
     // Runs on the session's thread right after its connection opened (e.g. creating per-session temp tables).
     void setSessionInitHook(std::function<void(QSqlDatabase&)> hook);
@@ -55,7 +58,7 @@ private:
     struct Private;
     std::unique_ptr<Private> d;
     void start(class SessionThread* session);
-    bool full() const;
+    QString refusal(bool counted);
 };
 
 } // namespace Sedran

@@ -1,5 +1,7 @@
 #include "svr/module/sessionlimit.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -64,21 +66,33 @@ SessionLimit sessionLimit(int configured, int descriptors) {
     return limit;
 }
 
-bool descriptorsRunOut() {
-    const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (probe >= 0) {
-        ::close(probe);
-        return false;
+bool descriptorsFree(int count) {
+    QVarLengthArray<int, 2 * kDescriptorsPerSession> probes;
+    bool free = true;
+    while (probes.size() < count) {
+        const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (probe < 0) {
+            // Only the want of descriptors says so: a failure of another kind is no sign of it.
+            free = errno != EMFILE && errno != ENFILE;
+            break;
+        }
+        probes.append(probe);
     }
-    return errno == EMFILE || errno == ENFILE;
+    for (const int probe : probes)
+        ::close(probe);
+    return free;
 }
 
-QString descriptorsRunOutMessage() {
-    return QStringLiteral(
-               "数据服务器可打开的文件数已用尽 (上限 %1), 无法打开数据库连接: 请稍后再试, 或请管理员"
-               "提高系统给数据服务器的打开文件数上限 (ulimit -n), 或在 Server.ini [server] "
-               "max_sessions 中把连接数设得更低.")
-        .arg(descriptorLimit());
+bool descriptorsRunOut() {
+    return !descriptorsFree(1);
+}
+
+QString descriptorsRunOutMessage(const QString& couldNot) {
+    return QStringLiteral("数据服务器可打开的文件数已用尽 (上限 %1), %2: 请稍后再试 (等其他客户端退出), "
+                          "或请管理员提高系统给数据服务器的打开文件数上限 (ulimit -n, 或服务的 "
+                          "LimitNOFILE), 或在 Server.ini [server] max_sessions 中把连接数设得更低.")
+        .arg(descriptorLimit())
+        .arg(couldNot);
 }
 
 } // namespace Sedran

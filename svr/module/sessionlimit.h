@@ -3,7 +3,9 @@
 // dispatcher's lifeline, its thread's event loop, its database connection) and a thread; a server out of
 // descriptors cannot even start a thread's event loop. So the server raises its own limit of open files
 // as far as the system lets it, serves no more sessions than that limit leaves room for beside what the
-// rest of the server holds, and refuses a session beyond them with what happened.
+// rest of the server holds, and refuses a session beyond them with what happened. The limit may be
+// lowered while the server runs (a service manager or an administrator can): it is read again for each
+// new session, and a session is started only while its descriptors are free.
 
 #include <QString>
 
@@ -38,9 +40,12 @@ struct SessionLimit {
 // what they allow.
 SessionLimit sessionLimit(int configured, int descriptorLimit);
 
+// Whether the process can open count more descriptors now: each is opened and closed again.
+bool descriptorsFree(int count);
 // Whether the process cannot open one more descriptor now (the limit of open files reached).
 bool descriptorsRunOut();
-// The words for that, in place of a database's own when it could not be opened for it.
-QString descriptorsRunOutMessage();
+// The words for that, saying what could not be done for it: in place of a database's own failure when it
+// could not be opened, or to a connection that no session could be started for.
+QString descriptorsRunOutMessage(const QString& couldNot);
 
 } // namespace Sedran

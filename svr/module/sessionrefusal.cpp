@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace Sedran {
 
 namespace {
@@ -21,23 +23,27 @@ int refusing = 0;
 
 class Refusal : public QObject {
 public:
-    Refusal(QIODevice* device, const QString& message, QObject* parent)
+    Refusal(QIODevice* device, const QString& message, const QByteArray& alreadyRead, QObject* parent)
         : QObject(parent), m_device(device), m_message(message) {
         ++refusing;
         m_device->setParent(this);
         connect(m_device, &QIODevice::readyRead, this, &Refusal::read);
         QTimer::singleShot(kWaitMs, this, [this] { deleteLater(); });
+        take(alreadyRead);
         read();
     }
     ~Refusal() override { --refusing; }
 
 private:
+    void take(const QByteArray& bytes) {
+        m_read += bytes.size();
+        m_reader.append(bytes);
+    }
+
     void read() {
         if (m_answered)
             return;
-        const QByteArray bytes = m_device->read(kFirstRequestBound + 4 - m_read);
-        m_read += bytes.size();
-        m_reader.append(bytes);
+        take(m_device->read(std::max<qint64>(kFirstRequestBound + 4 - m_read, 0)));
         qint64 id = 0;
         if (const auto body = m_reader.next()) {
             try {
@@ -73,7 +79,8 @@ private:
 
 } // namespace
 
-void refuseSession(RefusedTransport transport, qintptr descriptor, const QString& message, QObject* parent) {
+void refuseSession(RefusedTransport transport, qintptr descriptor, const QString& message, QObject* parent,
+                   const QByteArray& alreadyRead) {
     if (refusing >= kRefusingAtOnce) {
         Platform::closeDescriptor(descriptor);
         return;
@@ -96,7 +103,7 @@ void refuseSession(RefusedTransport transport, qintptr descriptor, const QString
         }
         device = socket;
     }
-    new Refusal(device, message, parent);
+    new Refusal(device, message, alreadyRead, parent);
 }
 
 } // namespace Sedran

@@ -136,9 +136,10 @@ void Tcomtest::connectAnew() {
         const QString reason = m_db.lastError().text().trimmed();
         // Out of descriptors, the settings are not at fault: said as what it is.
         if (descriptorsRunOut()) {
-            qWarning("sedran: %s: %s (%s)", qPrintable(m_connectionName),
-                     qPrintable(descriptorsRunOutMessage()), qPrintable(reason));
-            throw DataError(descriptorsRunOutMessage());
+            const QString message = descriptorsRunOutMessage(QStringLiteral("无法打开数据库连接"));
+            qWarning("sedran: %s: %s (%s)", qPrintable(m_connectionName), qPrintable(message),
+                     qPrintable(reason));
+            throw DataError(message);
         }
         if (m_fault.isEmpty()) {
             m_fault = m_hadConnection

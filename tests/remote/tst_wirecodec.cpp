@@ -535,9 +535,12 @@ private slots:
     }
 
     // What a request's bytes expand to is bounded as its bytes are: a request of more values than
-    // kMaxRequestValues, in one list or in all, is refused with its id; one of as many is read.
+    // kMaxRequestValues (or a lower limit), in one list or in all, is refused with its id wherever the id
+    // stands; one of as many is read. Every kind of value counts: a batch's requests, their parameters
+    // named or not, field definitions, changes and their old and new values.
     void valuesPerRequestAreBounded_data() {
         QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<qint64>("limit");
         QTest::addColumn<bool>("accepted");
         const auto key = [](const char* name) { return QCborValue(QString::fromLatin1(name)).toCbor(); };
         const auto nulls = [](qint64 count) {
@@ -548,12 +551,14 @@ private slots:
         const QByteArray execute = key("op") + key("execute") + key("provider") + key("DataSetProvider5");
         const QByteArray id = key("id") + QCborValue(78).toCbor();
         QTest::newRow("as many as allowed")
-            << QByteArray("\xa4") + execute + key("params") + nulls(kMaxRequestValues) + id << true;
+            << QByteArray("\xa4") + execute + key("params") + nulls(kMaxRequestValues) + id
+            << kMaxRequestValues << true;
         QTest::newRow("one more") << QByteArray("\xa4") + id + execute + key("params") +
                                          nulls(kMaxRequestValues + 1)
-                                  << false;
+                                  << kMaxRequestValues << false;
         QTest::newRow("thirty million nulls")
-            << QByteArray("\xa4") + execute + key("params") + nulls(30000000) + id << false;
+            << QByteArray("\xa4") + execute + key("params") + nulls(30000000) + id << kMaxRequestValues
+            << false;
         // Half in a change's old values, half and one in its new ones.
         CborOutput change;
         change.startArray(1);
@@ -565,21 +570,46 @@ private slots:
         QByteArray changes = change.take() + nulls(half) + key("new") + nulls(half + 1);
         QTest::newRow("in all") << QByteArray("\xa4") + key("op") + key("apply") + key("provider") +
                                        key("DataSetProvider5") + id + key("changes") + changes
-                                << false;
+                                << kMaxRequestValues << false;
+        // 3 requests; the apply's 2 fields, 2 changes and their 8 values; 3 named parameters; 2 values.
+        Request apply;
+        apply.op = Op::Apply;
+        apply.provider = QStringLiteral("DataSetProvider5");
+        apply.sql = QStringLiteral("select a, b from t");
+        apply.fields = {{QStringLiteral("a"), FieldType::Int, 0}, {QStringLiteral("b"), FieldType::Text, 8}};
+        apply.changes = {{ChangeKind::Modify, {1, QStringLiteral("x")}, {2, QStringLiteral("y")}},
+                         {ChangeKind::Modify, {3, QVariant()}, {4, QStringLiteral("z")}}};
+        Request procedure;
+        procedure.op = Op::Execute;
+        procedure.provider = QStringLiteral("DataSetProvider12");
+        for (const char* name : {"@a", "@b", "@c"})
+            procedure.params.append({QString::fromLatin1(name), FieldType::Int, 1});
+        Request fetch;
+        fetch.op = Op::Fetch;
+        fetch.provider = QStringLiteral("DataSetProvider5");
+        fetch.params = {{QString(), FieldType::Int, 5}, {QString(), FieldType::Text, QStringLiteral("v")}};
+        Request batch;
+        batch.op = Op::Batch;
+        batch.id = 78;
+        batch.requests = {apply, procedure, fetch};
+        const QByteArray batchBody = encodeRequestBody(batch);
+        QTest::newRow("a batch, as many as it holds") << batchBody << qint64(20) << true;
+        QTest::newRow("a batch, one fewer") << batchBody << qint64(19) << false;
     }
     void valuesPerRequestAreBounded() {
         QFETCH(QByteArray, body);
+        QFETCH(qint64, limit);
         QFETCH(bool, accepted);
         qint64 id = 0;
         try {
-            const Request r = decodeRequest(body, &id);
+            decodeRequest(body, &id, limit);
             QVERIFY(accepted);
-            QCOMPARE(r.params.size(), kMaxRequestValues);
         } catch (const DataError& e) {
             QVERIFY2(!accepted, qPrintable(e.message()));
             QCOMPARE(e.message(),
-                     QStringLiteral("请求格式错误: 一个请求最多含 1000000 个值 (参数、字段、修改、值), "
-                                    "这个请求超出了上限"));
+                     QStringLiteral("请求格式错误: 一个请求最多含 %1 个值 (参数、字段、修改、值), "
+                                    "这个请求超出了上限")
+                         .arg(limit));
         }
         QCOMPARE(id, 78);
     }

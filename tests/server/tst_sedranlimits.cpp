@@ -1,8 +1,9 @@
 // The data server under a crowd and a hostile client, as a process with a limit of open files lowered for
 // it: sessions beyond what its descriptors allow refused with the cause and the request's id while the
-// others are served, and served again once some have left; a request of too many values, answers left
-// unread, unfinished frames and an answer larger than a client takes, each bounded in the resident memory
-// of the process; a request nested too deep refused with its id, the session kept.
+// others are served, and served again once some have left, also when the limit is lowered while it runs;
+// a request of too many values, answers left unread, unfinished frames and an answer larger than a client
+// takes, each bounded in the resident memory of the process; a request nested too deep refused with its
+// id, the session kept.
 
 #include "platform/comreg/classobject.h"
 #include "platform/dataset/dataerror.h"
@@ -31,6 +32,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -56,11 +58,51 @@ qint64 residentMiB(qint64 pid, const char* which = "VmRSS:") {
 qint64 peakResidentMiB(qint64 pid) {
     return residentMiB(pid, "VmHWM:");
 }
+// Starts the peak (VmHWM) anew from what the process holds now; false where the kernel does not let it.
+bool resetPeakResident(qint64 pid) {
+    QFile clear(QStringLiteral("/proc/%1/clear_refs").arg(pid));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
 
+// The limit of open files of a running process, set from outside as `prlimit --pid` sets it. The soft limit
+// is the one a process is held to; the hard one is kept, so that the test may raise the soft one again
+// without privileges.
+bool setDescriptorLimit(qint64 pid, int descriptors) {
+    rlimit now{};
+    if (::prlimit(pid_t(pid), RLIMIT_NOFILE, nullptr, &now) != 0)
+        return false;
+    const rlimit limit{rlim_t(descriptors), now.rlim_max};
+    return ::prlimit(pid_t(pid), RLIMIT_NOFILE, &limit, nullptr) == 0;
+}
+
+QStringList descriptorsOf(qint64 pid) {
+    return QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+}
 qint64 openDescriptors(qint64 pid) {
-    return QDir(QStringLiteral("/proc/%1/fd").arg(pid))
-        .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
-        .size();
+    return descriptorsOf(pid).size();
+}
+// The event loops of a process's threads, by their wake-ups: the main thread's and one per session.
+qint64 eventLoops(qint64 pid) {
+    const QStringList names = descriptorsOf(pid);
+    return std::count_if(names.begin(), names.end(), [&](const QString& name) {
+        return QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/%2").arg(pid).arg(name))
+            .contains(QLatin1String("eventfd"));
+    });
+}
+// The limit of open files under which a process has just `free` descriptors left: a new descriptor takes
+// the lowest number not in use, and that number must lie below the limit.
+int limitLeaving(qint64 pid, int free) {
+    QList<int> used;
+    for (const QString& name : descriptorsOf(pid))
+        used.append(name.toInt());
+    std::sort(used.begin(), used.end());
+    qsizetype below = 0;
+    for (int limit = 0;; ++limit) {
+        while (below < used.size() && used[below] < limit)
+            ++below;
+        if (limit - below == free)
+            return limit;
+    }
 }
 
 Wire::Request fetchOf(qint64 id, const QString& sql) {
@@ -114,14 +156,17 @@ public:
             },
             waitMs);
     }
-    bool hello(qint64 id) {
+    std::optional<Wire::Response> helloAnswer(qint64 id) {
         Wire::Request r;
         r.id = id;
         r.op = Wire::Op::Hello;
         r.server = QStringLiteral("Sedran.comtest");
         r.guid = kComtestClsid;
         send(r);
-        const auto a = answer();
+        return answer();
+    }
+    bool hello(qint64 id) {
+        const auto a = helloAnswer(id);
         return a && a->ok && a->id == id;
     }
     QLocalSocket& socket() { return m_socket; }
@@ -147,6 +192,7 @@ private slots:
 
     void sessionsBeyondTheLimitAreRefusedWithTheCause();
     void aClientBeyondTheLimitIsToldThroughTheDispatcher();
+    void aLimitLoweredWhileRunningIsHeeded();
     void aRequestOfTooManyValuesIsRefused();
     void unreadAnswersStopTheClientsRequests();
     void unfinishedFramesAreBoundedInAll();
@@ -157,6 +203,8 @@ private:
     bool startServer(int descriptors = kDescriptors);
     QString classObject() const { return m_name; }
     std::unique_ptr<RawClient> client(qint64 helloId);
+    std::unique_ptr<RawClient> servedClient(qint64 id);
+    std::optional<Wire::Response> refusal(qint64 helloId);
 
     std::unique_ptr<TestSupport::TempDatabase> m_db;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -231,28 +279,37 @@ std::unique_ptr<RawClient> TestSedranLimits::client(qint64 helloId) {
     return c;
 }
 
+// A client that has fetched, so that its session holds its database connection too.
+std::unique_ptr<RawClient> TestSedranLimits::servedClient(qint64 id) {
+    auto c = client(id);
+    if (!c)
+        return nullptr;
+    c->send(fetchOf(id + 1, QStringLiteral("select 1")));
+    const auto a = c->answer();
+    return a && a->ok && a->id == id + 1 ? std::move(c) : nullptr;
+}
+
+// The answer to the hello of a connection the server is to refuse, once it has closed the connection.
+std::optional<Wire::Response> TestSedranLimits::refusal(qint64 helloId) {
+    RawClient refused;
+    if (!refused.connectTo(m_name))
+        return std::nullopt;
+    const auto a = refused.helloAnswer(helloId);
+    return refused.closedByServer() ? a : std::nullopt;
+}
+
 // Each client fetches, so that each session holds its database connection too.
 void TestSedranLimits::sessionsBeyondTheLimitAreRefusedWithTheCause() {
     QVERIFY(startServer());
     const int allowed = sessionsAllowedBy(kDescriptors);
     std::vector<std::unique_ptr<RawClient>> clients;
     for (int i = 0; i < allowed; ++i) {
-        auto c = client(100 + i);
-        QVERIFY2(c, qPrintable(QStringLiteral("client %1").arg(i)));
-        c->send(fetchOf(1, QStringLiteral("select 1")));
-        const auto a = c->answer();
-        QVERIFY(a && a->ok);
-        clients.push_back(std::move(c));
+        clients.push_back(servedClient(100 + 10 * i));
+        QVERIFY2(clients.back(), qPrintable(QStringLiteral("client %1").arg(i)));
     }
     // A crowd beyond them: each refused, under its hello's id, with the cause and what to do.
     for (int i = 0; i < 3 * allowed; ++i) {
-        RawClient refused;
-        QVERIFY(refused.connectTo(m_name));
-        Wire::Request hello;
-        hello.id = 9000 + i;
-        hello.op = Wire::Op::Hello;
-        refused.send(hello);
-        const auto a = refused.answer();
+        const auto a = refusal(9000 + i);
         QVERIFY(a);
         QVERIFY(!a->ok);
         QCOMPARE(a->id, 9000 + i);
@@ -260,7 +317,6 @@ void TestSedranLimits::sessionsBeyondTheLimitAreRefusedWithTheCause() {
         QVERIFY2(a->error.contains(QStringLiteral("打开文件数")) &&
                      a->error.contains(QStringLiteral("max_sessions")),
                  qPrintable(a->error));
-        QVERIFY(refused.closedByServer());
     }
     QVERIFY2(openDescriptors(m_server->processId()) < kDescriptors,
              qPrintable(QString::number(openDescriptors(m_server->processId()))));
@@ -330,13 +386,71 @@ void TestSedranLimits::aClientBeyondTheLimitIsToldThroughTheDispatcher() {
     QCOMPARE(m_server->state(), QProcess::Running);
 }
 
-// 30 MiB of nulls as one request's parameters: refused with its id before they fill the memory (they
-// took 2.3 GB once); the session goes on.
+// The limit of open files lowered while the server runs, as a service manager or an administrator may:
+// the sessions beyond what the lowered limit leaves room for are refused with its words and the request's
+// id; then, the server's descriptors all but used up, a connection no session can be started for (its
+// thread's event loop would have ended the process in GLib). The sessions it serves go on, and once the
+// limit is raised again new ones are served.
+void TestSedranLimits::aLimitLoweredWhileRunningIsHeeded() {
+    QVERIFY(startServer());
+    const qint64 pid = m_server->processId();
+    const qint64 idle = eventLoops(pid);
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (qint64 id : {100, 110})
+        clients.push_back(servedClient(id));
+    QVERIFY(clients.back() && clients.front());
+
+    constexpr int kLowered = 160;
+    const int allowed = sessionsAllowedBy(kLowered);
+    QVERIFY(size_t(allowed) > clients.size());
+    QVERIFY(setDescriptorLimit(pid, kLowered));
+    while (clients.size() < size_t(allowed)) {
+        clients.push_back(servedClient(200 + 10 * qint64(clients.size())));
+        QVERIFY2(clients.back(), qPrintable(QStringLiteral("client %1").arg(clients.size())));
+    }
+    const auto beyond = refusal(9001);
+    QVERIFY(beyond);
+    QVERIFY(!beyond->ok);
+    QCOMPARE(beyond->id, 9001);
+    QVERIFY2(beyond->error.contains(QStringLiteral("上限 %1 个").arg(allowed)) &&
+                 beyond->error.contains(QStringLiteral("上限为 %1").arg(kLowered)),
+             qPrintable(beyond->error));
+    for (auto& c : clients) {
+        c->send(fetchOf(2, QStringLiteral("select 2")));
+        const auto a = c->answer();
+        QVERIFY(a && a->ok && a->id == 2);
+    }
+
+    // All gone, the limit lowered to leave the server one descriptor: the connection is accepted, but no
+    // session could start.
+    clients.clear();
+    QVERIFY(QTest::qWaitFor([&] { return eventLoops(pid) <= idle; }, 15000));
+    QVERIFY(setDescriptorLimit(pid, limitLeaving(pid, 1)));
+    const auto unserved = refusal(9002);
+    QVERIFY(unserved);
+    QVERIFY(!unserved->ok);
+    QCOMPARE(unserved->id, 9002);
+    QVERIFY2(unserved->error.contains(QStringLiteral("文件数已用尽")) &&
+                 unserved->error.contains(QStringLiteral("不能再接受新的连接")),
+             qPrintable(unserved->error));
+    QCOMPARE(m_server->state(), QProcess::Running);
+
+    QVERIFY(setDescriptorLimit(pid, kDescriptors));
+    for (qint64 id : {300, 310, 320}) {
+        clients.push_back(servedClient(id));
+        QVERIFY2(clients.back(), qPrintable(QStringLiteral("client %1 after the limit was raised").arg(id)));
+    }
+}
+
+// 30 MiB of nulls as one request's parameters: refused with its id, the values counted before any is built,
+// so that the server grows by little more than the frame it holds (they took 2.3 GB once, then 4.4 times
+// the frame); the session goes on.
 void TestSedranLimits::aRequestOfTooManyValuesIsRefused() {
     QVERIFY(startServer());
     auto c = client(1);
     QVERIFY(c);
-    const qint64 before = peakResidentMiB(m_server->processId());
+    const qint64 pid = m_server->processId();
+    const qint64 before = resetPeakResident(pid) ? residentMiB(pid) : peakResidentMiB(pid);
     const qint64 nulls = 32000000;
     Wire::CborOutput w;
     w.startMap(5);
@@ -350,15 +464,19 @@ void TestSedranLimits::aRequestOfTooManyValuesIsRefused() {
     w.integer(77);
     w.latin1("params");
     w.startArray(quint64(nulls));
-    c->send(w.take() + QByteArray(nulls, char(0xf6)));
+    const QByteArray body = w.take() + QByteArray(nulls, char(0xf6));
+    c->send(body);
     const auto refused = c->answer(60000);
-    const qint64 after = peakResidentMiB(m_server->processId());
-    qInfo("peak resident memory before and after the request: %lld MiB, %lld MiB", before, after);
+    const qint64 after = peakResidentMiB(pid);
+    const qint64 frameMiB = body.size() / (1024 * 1024);
+    qInfo("resident memory before the request: %lld MiB, at its peak: %lld MiB (a frame of %lld MiB)", before,
+          after, frameMiB);
     QVERIFY(refused);
     QVERIFY(!refused->ok);
     QCOMPARE(refused->id, 77);
     QVERIFY2(refused->error.contains(QString::number(Wire::kMaxRequestValues)), qPrintable(refused->error));
-    QVERIFY2(after - before < 400, qPrintable(QStringLiteral("%1 -> %2 MiB").arg(before).arg(after)));
+    QVERIFY2(after - before < 2 * frameMiB,
+             qPrintable(QStringLiteral("%1 -> %2 MiB").arg(before).arg(after)));
     c->send(fetchOf(78, QStringLiteral("select 1")));
     const auto next = c->answer();
     QVERIFY(next && next->ok && next->id == 78);
