@@ -2,6 +2,7 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datetext.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/namedcontrols.h"
 #include "platform/ui/pairgrid.h"
 
@@ -207,6 +208,25 @@ void FocusRefused(QWidget& window, Rules::RegistrationFocus focus) {
         return;
     }
     box(window, name)->setFocus();
+}
+
+Rules::LostSaveWindow RegistrationLostSaveHooks(QWidget* window, const Rules::RegistrationAttempts& attempts,
+                                                std::function<void()> showStored) {
+    Rules::LostSaveWindow hooks;
+    hooks.showStored = [showStored = std::move(showStored)](const Rules::StoredAttempt&) { showStored(); };
+    hooks.inform = [window](const QString& text) {
+        Platform::informationBox(text, Platform::kInfoTitle, window);
+    };
+    hooks.warn = [window](const QString& text) { Platform::errorBox(text, window); };
+    hooks.ask = [window](const QString& question) {
+        return Platform::questionBox(question, Platform::kInfoTitle, window);
+    };
+    hooks.storedNote = [&attempts](const Rules::StoredAttempt&, bool) {
+        return Rules::LostRegistrationStoredNote(attempts.posted());
+    };
+    hooks.notStoredNote = Rules::kLostRegistrationNotStoredNote;
+    hooks.unknownNote = Rules::kLostRegistrationUnknownNote;
+    return hooks;
 }
 
 } // namespace Forms

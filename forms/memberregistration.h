@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 class QComboBox;
 class QDateTimeEdit;
@@ -63,5 +64,11 @@ void ShowHolder(QWidget& window, const Platform::ClientDataSet& card);
 Rules::HolderData ReadHolder(const QWidget& window);
 // Puts the focus in the box a refusal names.
 void FocusRefused(QWidget& window, Rules::RegistrationFocus focus);
+
+// What the lost-save rule (rules/bills/lostsave.h) needs of a registration window: its boxes over `window`
+// (a question's default no), the registration's notes for what `attempts` posted, and `showStored`, run for
+// a registration found stored, which the window then treats as stored.
+Rules::LostSaveWindow RegistrationLostSaveHooks(QWidget* window, const Rules::RegistrationAttempts& attempts,
+                                                std::function<void()> showStored);
 
 } // namespace Forms

@@ -4,13 +4,16 @@
 #include "platform/dataset/boundquery.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datetext.h"
+#include "platform/remote/socketconnection.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/namedcontrols.h"
 #include "platform/ui/owncaption.h"
 #include "platform/ui/placement.h"
 #include "rules/membership/cardrecord.h"
+#include "till/core/membercard.h"
 #include "till/core/tillregistration.h"
+#include "till/pos.h"
 #include "till/poskaidan.h"
 
 #include <QCheckBox>
@@ -99,22 +102,62 @@ void TForm36::Edit11Change() {
 }
 
 void TForm36::SpeedButton2Click() {
+    if (!m_attempts.settleBeforeSave(ClientDataSet1->RemoteServer(), LostSaveHooks())) {
+        if (m_registered)
+            accept(); // found stored: as after a registration stored now
+        return;
+    }
     const TillRegistrationMode mode = SpeedButton2->text() == Rules::kRegisterCaption
                                           ? TillRegistrationMode::Register
                                           : TillRegistrationMode::Modify;
     Rules::HolderData data = Forms::ReadHolder(*this);
     data.birthday = DateTimePicker1->value();
+    // A card the server could not give again after a failure is read now.
+    if (!ClientDataSet1->Active())
+        Edit11Change();
 
-    const Rules::RegistrationOutcome outcome = StoreTillRegistration(*ClientDataSet1, data, mode);
-    if (!outcome.stored) {
-        Platform::informationBox(outcome.message, Platform::kInfoTitle, this);
-        Forms::FocusRefused(*this, outcome.focus);
+    const Rules::PostedRegistration posted{Edit11->text().trimmed(), mode == TillRegistrationMode::Register};
+    const Rules::RegistrationOutcome outcome =
+        StoreTillRegistration(*ClientDataSet1, data, mode, m_attempts.next());
+    if (outcome.stored) {
+        m_attempts.saved();
+        Platform::informationBox(Rules::RegistrationStored(posted.opening), Platform::kInfoTitle, this);
+        m_registered = posted.opening;
+        accept();
         return;
     }
-    Platform::informationBox(Rules::RegistrationStored(mode == TillRegistrationMode::Register),
-                             Platform::kInfoTitle, this);
-    m_sale.CardRegistered(mode == TillRegistrationMode::Register);
-    accept();
+    // Where the connection went with the commit, the server may have stored it: the next 登记 and the
+    // close ask first, and until then nothing says it failed.
+    if (m_attempts.failed(outcome.attempt, !m_sale.MainWindow().SocketConnection1->Connected(), posted)) {
+        Platform::errorBox(outcome.reason, this);
+    } else {
+        Platform::informationBox(outcome.message, Platform::kInfoTitle, this);
+        Forms::FocusRefused(*this, outcome.focus);
+    }
+    if (!outcome.attempt.isEmpty()) {
+        m_sent = true;
+        Platform::RefreshQuietly([this] { Edit11Change(); });
+    }
+}
+
+Rules::LostSaveWindow TForm36::LostSaveHooks() {
+    return Forms::RegistrationLostSaveHooks(this, m_attempts,
+                                            [this] { m_registered = m_attempts.posted().opening; });
+}
+
+void TForm36::done(int result) {
+    if (!m_attempts.settleBeforeLeaving(ClientDataSet1->RemoteServer(), LostSaveHooks(),
+                                        u"确实要退出吗?"_s)) {
+        if (!m_attempts.lost())
+            return;           // found not stored, and the cashier stays to register it
+        m_attempts.dropped(); // not known: said, and the dialog closes all the same (see the header)
+    }
+    QDialog::done(result);
+    if (m_registered)
+        m_sale.CardRegistered(*m_registered);
+    else if (m_sent)
+        Platform::RefreshQuietly(
+            [this] { LookUpCard(*m_sale.ClientDataSet18, *m_sale.ClientDataSet19, m_sale.Edit9->text()); });
 }
 
 } // namespace Tolvin

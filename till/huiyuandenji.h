@@ -3,9 +3,16 @@
 // the sale window's card: a card "未开通" is registered (登记, with the registration date now and the
 // holder boxes empty), a card "已开通" has its holder data changed (修改). The card number and the
 // customer are fixed; the end of validity is the back office's. After a save the sale window reloads the
-// card and the dialog closes; a refusal keeps it open with what was typed.
+// card and the dialog closes; a refusal keeps it open with what was typed. A registration whose connection
+// went with its commit is asked about by its attempt before the next 登记 / 修改 and as the dialog closes:
+// found stored, it is said and taken as stored (the sale takes the card at once); found not stored, the
+// cashier is asked before the dialog closes. Whatever became of a registration that was sent, the card is
+// read from the server again, in the dialog and, as it closes, in the sale window.
+
+#include "rules/membership/registration.h"
 
 #include <QDialog>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -40,6 +47,13 @@ public:
 
     QLineEdit* HolderBox(const QString& name) const;
 
+    // Closing (退出, Escape, the title bar) after a registration whose answer was lost asks the server what
+    // became of it first. Where the server still cannot say, the cashier is told and the dialog closes all
+    // the same: a registration takes no money, and the card row is the truth once read again (the card box
+    // reads it afresh at its next Enter; one not stored is registered again then, and one stored cannot be
+    // stored twice, its row located by the values it was read with).
+    void done(int result) override;
+
 public slots:
     void FormActivate();
     void Edit11Change();
@@ -49,7 +63,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    Rules::LostSaveWindow LostSaveHooks();
+
     TForm9& m_sale;
+    // The registrations' attempts: one whose connection went with its commit is asked about before the next
+    // 登记 / 修改 and the close.
+    Rules::RegistrationAttempts m_attempts;
+    // A registration stored or found stored here (true: 登记 opened the card): the sale window takes the
+    // card as the dialog closes.
+    std::optional<bool> m_registered;
+    bool m_sent = false; // a registration got as far as posting: the sale window reads its card again
 };
 
 } // namespace Tolvin

@@ -59,6 +59,7 @@ public:
     ~TForm9() override;
 
     bool IsReturn() const { return m_return; }
+    TForm1& MainWindow() const { return m_main; } // with the connection the sale's datasets read through
     // The arrangement for a screen narrower than the designed one, which Platform::FillScreen chooses (the
     // window is made as designed): every box and command in view, the figures at their size.
     void ArrangeNarrow(bool narrow);

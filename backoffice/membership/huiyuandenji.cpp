@@ -8,6 +8,7 @@
 #include "forms/memberregistration.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datetext.h"
+#include "platform/remote/socketconnection.h"
 #include "platform/ui/closewindow.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/mdiactivation.h"
@@ -17,6 +18,7 @@
 #include "rules/membership/registration.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -110,8 +112,40 @@ void TForm36::FormActivate() {
         LoadListCard();
 }
 
+// Another number typed: the card shown goes once a lost registration of it is settled; kept, its number
+// comes back.
 void TForm36::Edit11Change() {
+    if (!MayTakeCard(Edit11->text(), true)) {
+        const QSignalBlocker quiet(Edit11);
+        Edit11->setText(m_attempts.posted().card);
+        return;
+    }
+    ReadCard();
+}
+
+void TForm36::ReadCard() {
     Platform::OpenQuery(*ClientDataSet1, Rules::CardByNumber(Edit11->text()));
+}
+
+// Another card into the window (typed, or the card list's to edit): a registration of the card shown whose
+// answer was lost is settled first. False keeps the card shown: its registration was found not stored and
+// the clerk keeps it, or the server cannot say. A card found registered so leaves the window as after 登记.
+bool TForm36::MayTakeCard(const QString& number, bool typed) {
+    if (number.trimmed() == m_attempts.posted().card)
+        return true;
+    Rules::LostSaveWindow hooks = LostSaveHooks();
+    if (typed) // the digits typed behind the first answer nothing
+        hooks.ask = [this](const QString& question) {
+            return Platform::questionAfterEntry(question, Platform::kInfoTitle, this);
+        };
+    m_foundStored = false;
+    const QString question =
+        m_attempts.posted().opening ? u"确实要放弃本卡的登记吗?"_s : u"确实要放弃本卡的修改吗?"_s;
+    if (!m_attempts.settleBeforeLeaving(ClientDataSet1->RemoteServer(), hooks, question))
+        return false;
+    if (std::exchange(m_foundStored, false))
+        ClearForNextCard();
+    return true;
 }
 
 void TForm36::Edit11Enter() {
@@ -144,19 +178,31 @@ void TForm36::ShowHolder() {
     DateTimePicker1->setValue(DateOf(u"生日"_s));
 }
 
-// Edit mode: the card list's current card. Without a list or a card there is nothing to load, and 登记
-// then refuses with the missing card.
+// Edit mode: the card list's current card, once a lost registration of the card shown is settled; boxes
+// may not come while the window is being activated, so that one is settled after the activation.
 void TForm36::LoadListCard() {
+    TForm37* list = Form37();
+    const QString number = list ? list->CurrentCardNumber().trimmed() : QString();
+    const auto take = [this, number] {
+        if (MayTakeCard(number, false))
+            LoadCard(number);
+    };
+    if (m_attempts.lost() && number != m_attempts.posted().card)
+        QMetaObject::invokeMethod(this, take, Qt::QueuedConnection);
+    else
+        take();
+}
+
+// Edit mode on the card: the number fixed, 修改, or 登记 for a card not yet open. Without a card there is
+// nothing to load, and 登记 then refuses with the missing card.
+void TForm36::LoadCard(const QString& number) {
     SpeedButton2->setText(Rules::kChangeCaption);
     Edit11->setEnabled(false);
-    TForm37* list = Form37();
-    if (!list)
-        return;
     {
         const QSignalBlocker quiet(Edit11);
-        Edit11->setText(list->CurrentCardNumber().trimmed());
+        Edit11->setText(number);
     }
-    Edit11Change();
+    ReadCard();
     if (ClientDataSet1->IsEmpty())
         return;
     ShowCard(ClientDataSet1->FieldByName(u"发卡日期"_s)->AsString());
@@ -174,31 +220,77 @@ void TForm36::SpeedButton1Click() {
 }
 
 void TForm36::SpeedButton2Click() {
+    m_foundStored = false;
+    if (!m_attempts.settleBeforeSave(ClientDataSet1->RemoteServer(), LostSaveHooks())) {
+        if (m_foundStored)
+            TakeNextCard(); // as after a registration stored now
+        return;
+    }
     const bool opening = SpeedButton2->text() == Rules::kRegisterCaption;
+    // A card the server could not give again after a failure is read now.
+    if (!ClientDataSet1->Active())
+        ReadCard();
     // A card typed without Enter is shown first, so that its own end of validity is what is written.
-    if (opening && ClientDataSet1->Active() && !ClientDataSet1->IsEmpty() &&
+    if (opening && !ClientDataSet1->IsEmpty() &&
         ClientDataSet1->FieldByName(u"卡号"_s)->AsString() != m_shownCard)
         ShowCard(Platform::dateTimeText(QDateTime::currentDateTime()));
     Rules::HolderData data = Forms::ReadHolder(*this);
     data.birthday = DateTimePicker1->value();
     data.validTo = DateTimePicker2->value();
 
-    const Rules::RegistrationOutcome outcome = Rules::StoreRegistration(*ClientDataSet1, data, opening);
-    if (!outcome.stored) {
+    const Rules::PostedRegistration posted{Edit11->text().trimmed(), opening};
+    const Rules::RegistrationOutcome outcome =
+        Rules::StoreRegistration(*ClientDataSet1, data, opening, {m_attempts.next()});
+    if (outcome.stored) {
+        m_attempts.saved();
+        Platform::informationBox(Rules::RegistrationStored(opening));
+        RefreshCardList(posted.card);
+        TakeNextCard();
+        return;
+    }
+    // Where the connection went with the commit, the server may have stored it: the next 登记 and every way
+    // out ask first, and until then nothing says it failed.
+    if (m_attempts.failed(outcome.attempt, Form1() && !Form1()->SocketConnection1->Connected(), posted)) {
+        Platform::errorBox(outcome.reason);
+    } else {
         Platform::informationBox(outcome.message);
         Forms::FocusRefused(*this, outcome.focus);
-        return;
     }
-    Platform::informationBox(Rules::RegistrationStored(opening));
-    if (Edit11->isEnabled()) {
-        ClearForNextCard();
-        return;
+    if (!outcome.attempt.isEmpty()) {
+        Platform::RefreshQuietly([this] { ReadCard(); });
+        RefreshCardList(posted.card);
     }
-    if (TForm37* list = Form37()) {
+}
+
+Rules::LostSaveWindow TForm36::LostSaveHooks() {
+    return Forms::RegistrationLostSaveHooks(this, m_attempts, [this] {
+        m_foundStored = true;
+        RefreshCardList(m_attempts.posted().card);
+    });
+}
+
+// The card list, when open, reads its cards again, the card current, so that it shows the card as the
+// server holds it now. A list holding deletions not sent keeps them (its own 刷 新 refuses then too); one the
+// server cannot fill now stays empty until its next 查询.
+void TForm36::RefreshCardList(const QString& card) {
+    TForm37* list = Form37();
+    if (!list || list->ClientDataSet1->ChangeCount() > 0)
+        return;
+    Platform::RefreshQuietly([list, &card] {
         list->Search();
-        list->ClientDataSet1->Locate(u"卡号"_s, Edit11->text());
+        list->ClientDataSet1->Locate(u"卡号"_s, card);
+    });
+}
+
+// What follows a registration stored, or found stored: the window takes the next card, or, editing the
+// card list's card, closes.
+void TForm36::TakeNextCard() {
+    if (!Edit11->isEnabled()) {
+        SpeedButton3Click();
+        return;
     }
-    SpeedButton3Click();
+    ClearForNextCard();
+    Edit11->clear();
 }
 
 // The holder's boxes empty for the next card, the birthday too: it is no other member's. The end of
@@ -209,12 +301,20 @@ void TForm36::ClearForNextCard() {
             box->clear();
     }
     DateTimePicker1->setValue(QDate());
-    Edit11->clear();
     m_shownCard.clear();
 }
 
 void TForm36::SpeedButton3Click() {
     Platform::closeWindow(*this);
+}
+
+void TForm36::closeEvent(QCloseEvent* event) {
+    if (!m_attempts.settleBeforeLeaving(ClientDataSet1->RemoteServer(), LostSaveHooks(),
+                                        u"确实要退出吗?"_s)) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 TForm36* Form36() {

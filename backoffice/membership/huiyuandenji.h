@@ -4,6 +4,13 @@
 // 登记 writes the holder and opens the card. Activated while FormModeTag holds 55 (the card list's
 // 编  辑) it enters edit mode on the card list's current card: the number is fixed, and the button reads
 // 登记 for a card not yet open and 修改 otherwise. The customer comes from the customer list (code 52).
+// A registration whose connection went with its commit is asked about by its attempt before the next
+// 登记 / 修改 and before its card leaves the window (closing it, another card typed or taken from the card
+// list): found stored, it is said and taken as stored; found not stored, the clerk is asked; not known,
+// the card stays. Whatever became of a registration that was sent, the card and the card list are read
+// from the server again.
+
+#include "rules/membership/registration.h"
 
 #include <QDate>
 #include <QWidget>
@@ -58,14 +65,27 @@ public slots:
     void SpeedButton2Click();
     void SpeedButton3Click();
 
+protected:
+    void closeEvent(QCloseEvent* event) override; // after a lost registration, once it is settled
+
 private:
     void ShowCard(const QString& registeredText);
     void ShowHolder();
     void LoadListCard();
+    void LoadCard(const QString& number);
+    void ReadCard();
+    void RefreshCardList(const QString& card);
+    void TakeNextCard();
     void ClearForNextCard();
+    bool MayTakeCard(const QString& number, bool typed);
+    Rules::LostSaveWindow LostSaveHooks();
     QDate DateOf(const QString& column) const;
 
     QString m_shownCard; // the card whose boxes are shown
+    // The registrations' attempts: one whose connection went with its commit is asked about before the
+    // next 登记 / 修改 and before its card leaves the window.
+    Rules::RegistrationAttempts m_attempts;
+    bool m_foundStored = false; // the lost registration was just found stored
 };
 
 // Form36: the registration window created last, null when it is gone.

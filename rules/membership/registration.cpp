@@ -3,6 +3,8 @@
 #include "platform/dataset/blanks.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/fieldvalue.h"
+#include "platform/remote/clienttransaction.h"
+#include "rules/bills/saveattempt.h"
 #include "rules/membership/cardrecord.h"
 
 namespace Rules {
@@ -107,7 +109,8 @@ QString RegistrationStored(bool opening) {
     return opening ? QStringLiteral("会员卡登记成功。") : QStringLiteral("会员卡修改成功。");
 }
 
-RegistrationOutcome StoreRegistration(Platform::ClientDataSet& card, const HolderData& data, bool opening) {
+RegistrationOutcome StoreRegistration(Platform::ClientDataSet& card, const HolderData& data, bool opening,
+                                      const RegistrationSave& save) {
     if (Platform::TrimBlanks(entryText(data, QStringLiteral("持有人"))).isEmpty())
         return {false, QStringLiteral("持有人不能为空。"), RegistrationFocus::Holder};
     if (Platform::TrimBlanks(entryText(data, QStringLiteral("对应客户"))).isEmpty())
@@ -130,13 +133,34 @@ RegistrationOutcome StoreRegistration(Platform::ClientDataSet& card, const Holde
         card.Cancel();
         return {false, kRegistrationFailed + u'\n' + e.message(), RegistrationFocus::None};
     }
-    if (card.ApplyUpdates(-1) == 0)
-        return {true, {}, RegistrationFocus::None};
-    QString reason = card.UpdateErrors().value(0).message;
-    if (reason == Platform::kRecordNotFound)
-        reason = QStringLiteral("该卡已被他人登记或修改，请重新查询。");
-    card.CancelUpdates();
-    return {false, kRegistrationFailed + u'\n' + reason, RegistrationFocus::CardNumber};
+
+    const QString attempt = save.attempt.isEmpty() ? newSaveAttempt() : save.attempt;
+    try {
+        Platform::AppServer& server = *card.RemoteServer();
+        Platform::ClientTransaction transaction(server);
+        if (save.alsoPost)
+            save.alsoPost(server);
+        if (card.ApplyUpdates(-1) != 0) {
+            QString reason = card.UpdateErrors().value(0).message;
+            if (reason == Platform::kRecordNotFound)
+                reason = QStringLiteral("该卡已被他人登记或修改，请重新查询。");
+            card.CancelUpdates();
+            return {false, kRegistrationFailed + u'\n' + reason, RegistrationFocus::CardNumber, attempt,
+                    reason};
+        }
+        PostingSql sql(server);
+        recordSaveAttempt(sql, attempt, QVariant(), QVariant(), QVariant());
+        transaction.commit();
+    } catch (const DataError& e) {
+        card.CancelUpdates();
+        return {false, kRegistrationFailed + u'\n' + e.message(), RegistrationFocus::None, attempt,
+                e.message()};
+    }
+    return {true, {}, RegistrationFocus::None, attempt};
+}
+
+QString LostRegistrationStoredNote(const PostedRegistration& posted) {
+    return (posted.opening ? kLostRegistrationStoredNote : kLostChangeStoredNote).arg(posted.card);
 }
 
 } // namespace Rules

@@ -1,8 +1,8 @@
 // The membership windows against a live server, opened as the main menu and the bill window open them:
 // the card batch and its level list, registration (an open card refused, a card registered, another
-// holder's card never overwritten, the holder changed from the card list), the card list's search,
-// delete and refresh, the card picked into the bill window, the recharge dialog (one whose connection went
-// at the commit stored once), and screenshots.
+// holder's card never overwritten, the holder changed from the card list, one whose connection went at the
+// commit settled by its attempt), the card list's search, delete and refresh, the card picked into the bill
+// window, the recharge dialog (one whose connection went at the commit stored once), and screenshots.
 
 #include "backoffice/bills/linwupin.h"
 #include "backoffice/masterdata/partners/yuangong.h"
@@ -21,6 +21,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dropdowncombobox.h"
 #include "platform/ui/messagecapture.h"
+#include "rules/bills/lostsave.h"
 #include "rules/providers/catalogue.h"
 #include "tests/masterdata/masterfixture.h"
 #include "tests/membership/memberwindows.h"
@@ -84,6 +85,7 @@ private slots:
         fx.sql(u"insert into vipdenji (等级名称, 折扣率) values ('金卡', 95), ('银卡', 98)"_s);
         fx.sql(u"delete from vipcard"_s);
         fx.sql(u"delete from vipminxi"_s);
+        fx.sql(u"delete from baocun"_s);
         fx.form->FormModeTag = 0;
     }
     void cleanup() {
@@ -366,6 +368,113 @@ private slots:
         QVERIFY(list->ClientDataSet1->Locate(u"卡号"_s, u"8002"_s));
         list->SpeedButton2Click();
         QCOMPARE(Form36()->SpeedButton2->text(), u"登记"_s);
+    }
+
+    // 登记 loses its answer with the connection, the commit stored or never reached the server, the card
+    // list open beside; the clerk corrects a box, then presses 登记 again, closes the window, types another
+    // card or, registering the list's card, edits another one from the list. The card and the list are read
+    // again at once. The server is asked by the attempt: stored, it is said and taken as stored (the window
+    // takes the next card or closes); not stored, the clerk is asked before the card leaves (no: it stays)
+    // and it is stored once. Either way the card is then refused for 登记 as registered.
+    void lostRegistrationSettled_data() {
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<QString>("how");
+        for (const QString& how : {u"登记"_s, u"关闭"_s, u"换卡"_s, u"编辑"_s}) {
+            QTest::addRow("stored, %s", qPrintable(how)) << int(TestSupport::Cut::AnswerLost) << how;
+            QTest::addRow("not stored, %s", qPrintable(how)) << int(TestSupport::Cut::BeforeCommit) << how;
+        }
+    }
+    void lostRegistrationSettled() {
+        QFETCH(int, cut);
+        QFETCH(QString, how);
+        const bool stored = TestSupport::committed(TestSupport::Cut(cut));
+        MessageCapture capture;
+        addCard(u"8001"_s, u"未开通"_s);
+        addCard(u"8002"_s, u"未开通"_s);
+        auto* list = openMenu<TForm37>(u"N56"_s);
+        QVERIFY(list);
+        TForm36* window = nullptr;
+        if (how == u"编辑"_s) {
+            QVERIFY(list->ClientDataSet1->Locate(u"卡号"_s, u"8001"_s));
+            list->SpeedButton2Click();
+            window = Form36();
+        } else {
+            window = openMenu<TForm36>(u"N44"_s);
+            QVERIFY(window);
+            enterCard(*window, u"8001"_s);
+        }
+        QVERIFY(window);
+        QCOMPARE(window->SpeedButton2->text(), u"登记"_s);
+        TestSupport::CommitBreakerRoute route(*fx.form->SocketConnection1, TestSupport::Cut(cut));
+        QVERIFY(route.isListening());
+        window->Edit1->setText(u"王五"_s);
+        window->Edit2->setText(u"0731-1"_s);
+        pickCustomer(*window, u"张三"_s);
+        route.through();
+        window->SpeedButton2Click();
+        QCOMPARE(capture.texts(), QStringList{u"与数据服务器的连接已断开"_s});
+        QCOMPARE(capture.last().kind, Platform::MessageKind::Error);
+        const QString state = stored ? u"已开通"_s : u"未开通"_s;
+        QCOMPARE(card(u"卡状态"_s, u"8001"_s).toString(), state);
+        QVERIFY(list->ClientDataSet1->Locate(u"卡号"_s, u"8001"_s));
+        QCOMPARE(list->ClientDataSet1->FieldByName(u"卡状态"_s)->AsString(), state); // read again
+        QCOMPARE(window->Edit1->text(), u"王五"_s);                                  // nothing typed lost
+
+        capture.clear();
+        window->Edit2->setText(u"0731-2"_s);
+        const bool anotherCard = how == u"换卡"_s || how == u"编辑"_s;
+        const QString question = anotherCard ? u"确实要放弃本卡的登记吗?"_s : u"确实要退出吗?"_s;
+        if (!stored && how != u"登记"_s)
+            capture.answers << Platform::IdNo; // the clerk keeps it
+        if (how == u"登记"_s)
+            window->SpeedButton2Click();
+        else if (how == u"关闭"_s)
+            window->SpeedButton3Click();
+        else if (how == u"换卡"_s)
+            window->Edit11->setText(u"8002"_s);
+        else {
+            fx.form->MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(list->parentWidget()));
+            QVERIFY(list->ClientDataSet1->Locate(u"卡号"_s, u"8002"_s));
+            list->SpeedButton2Click();
+            QCoreApplication::processEvents(); // settled once the activation is over
+        }
+        settle();
+        if (stored) {
+            QCOMPARE(capture.texts(), QStringList{Rules::kLostRegistrationStoredNote.arg(u"8001"_s)});
+            QCOMPARE(Form36() != nullptr, how != u"关闭"_s);
+            if (Form36()) {
+                QCOMPARE(window->Edit11->text(), anotherCard ? u"8002"_s : QString());
+                QVERIFY(window->Edit1->text().isEmpty()); // ready for the next card
+            }
+        } else {
+            QStringList expected{u"会员卡登记成功。"_s};
+            if (how != u"登记"_s) {
+                Rules::LostSaveWindow registration;
+                registration.notStoredNote = Rules::kLostRegistrationNotStoredNote;
+                expected = QStringList{Rules::questionAfterLostSave(registration, question)};
+                QCOMPARE(capture.texts(), expected);
+                QCOMPARE(Form36(), window);
+                QCOMPARE(window->Edit11->text(), u"8001"_s);
+                window->SpeedButton2Click();
+                expected << u"会员卡登记成功。"_s;
+            }
+            QCOMPARE(capture.texts(), expected);
+        }
+        QCOMPARE(card(u"卡状态"_s, u"8001"_s).toString(), u"已开通"_s);
+        QCOMPARE(card(u"持有人"_s, u"8001"_s).toString(), u"王五"_s);
+        QCOMPARE(card(u"电话"_s, u"8001"_s).toString(), stored ? u"0731-1"_s : u"0731-2"_s);
+        QCOMPARE(fx.value(u"select count(*) from baocun"_s).toInt(), 1);
+        QVERIFY(list->ClientDataSet1->Locate(u"卡号"_s, u"8001"_s));
+        QCOMPARE(list->ClientDataSet1->FieldByName(u"卡状态"_s)->AsString(), u"已开通"_s);
+
+        // Registered: 登记 is not offered for it again.
+        if (Form36())
+            Form36()->SpeedButton3Click();
+        settle();
+        auto* again = openMenu<TForm36>(u"N44"_s);
+        capture.clear();
+        enterCard(*again, u"8001"_s);
+        QCOMPARE(capture.texts(), QStringList{u"会员卡号已登记。"_s});
     }
 
     // The two dates of a holder being changed show what the card holds, none as an empty box, and store

@@ -1,10 +1,13 @@
 // Member registration at the till against a live server: what F5 opens for each card, a new card
-// registered, a registered card's holder changed, and the refusals that store nothing.
+// registered, a registered card's holder changed, the refusals that store nothing, and a registration whose
+// connection went with its commit settled by its attempt, the card taken for a sale at once.
 
 #include "platform/ui/application.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/messagecapture.h"
+#include "rules/bills/lostsave.h"
 #include "tests/runner/testentry.h"
+#include "tests/support/commitbreaker.h"
 #include "tests/till/salesession.h"
 #include "tests/till/tillshop.h"
 #include "till/huiyuandenji.h"
@@ -19,6 +22,7 @@
 using namespace Tolvin;
 using namespace Platform;
 using namespace Qt::StringLiterals;
+using TestSupport::Cut;
 
 class TestTillRegistration : public QObject {
     Q_OBJECT
@@ -264,6 +268,95 @@ private slots:
         });
         QVERIFY(capture.shown.isEmpty());
         QCOMPARE(column(u"8001"_s, u"持有人"_s), u"持卡人"_s);
+    }
+
+    // 登记 loses its answer with the connection, the commit stored or never reached the server; the
+    // cashier corrects a box, then presses 登记 again or 退出. The server is asked by the attempt: stored,
+    // it is said and not stored again; not stored, it is stored now (退出 asks first, answered no); the
+    // server still gone at 退出, it is said and the dialog closes all the same. Either way the sale takes the
+    // card at once (once the server is back), and the card holds one registration.
+    void lostRegistrationSettled_data() {
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<QString>("how");  // what the cashier presses after the lost answer
+        QTest::addColumn<QString>("card"); // a card of its own, 未开通
+        int card = 8101;
+        for (const QString& how : {u"登记"_s, u"退出"_s}) {
+            QTest::addRow("stored, %s", qPrintable(how))
+                << int(Cut::AnswerLost) << how << QString::number(card++);
+            QTest::addRow("not stored, %s", qPrintable(how))
+                << int(Cut::BeforeCommit) << how << QString::number(card++);
+        }
+        QTest::newRow("stored, 退出 while the server cannot say")
+            << int(Cut::AnswerLost) << u"退出，不能确认"_s << QString::number(card);
+    }
+    void lostRegistrationSettled() {
+        QFETCH(int, cut);
+        QFETCH(QString, how);
+        QFETCH(QString, card);
+        const bool stored = TestSupport::committed(Cut(cut));
+        QVERIFY(m_session->server().exec(
+            u"insert into vipcard (卡号, 卡状态, 卡等级) values (?, '未开通', '金卡')"_s, {card}));
+        const int attempts = m_session->server().scalar(u"select count(*) from baocun"_s).toInt();
+        auto window = m_session->openSaleWindow();
+        TestSupport::CommitBreakerRoute route(*m_session->main().SocketConnection1, Cut(cut));
+        QVERIFY(route.isListening());
+        route.through();
+        window->Edit9->setText(card);
+
+        MessageCapture capture;
+        QStringList lost, settled;
+        capture.onDialog = [&](QDialog& dialog) {
+            auto* form = qobject_cast<TForm36*>(&dialog);
+            if (!form)
+                return;
+            form->HolderBox(u"Edit1"_s)->setText(u"李四"_s);
+            form->HolderBox(u"Edit2"_s)->setText(u"0571-1111"_s);
+            form->SpeedButton2->click();
+            lost = capture.texts();
+            QVERIFY(form->isVisible());
+            capture.clear();
+            form->HolderBox(u"Edit2"_s)->setText(u"0571-2222"_s);
+            if (how != u"登记"_s) {
+                if (how != u"退出"_s)
+                    m_session->server().stopServing();
+                else if (!stored)
+                    capture.answers << IdNo; // the cashier stays to register it
+                form->SpeedButton3->click();
+            }
+            if (form->isVisible())
+                form->SpeedButton2->click();
+            settled = capture.texts();
+            QVERIFY(!form->isVisible());
+        };
+        QTest::keyClick(window->Edit10, Qt::Key_F5);
+        QCOMPARE(lost, QStringList{u"与数据服务器的连接已断开"_s}); // F5 opened the dialog
+        if (how == u"退出，不能确认"_s) {
+            // Said (the server's going may be said on its own first), and closed.
+            QVERIFY2(settled.last().startsWith(Rules::kLostRegistrationUnknownNote.section(u'\n', 0, 0)),
+                     qPrintable(settled.join(u'|')));
+            QVERIFY(m_session->server().serveAgain());
+        } else {
+            Rules::LostSaveWindow registration;
+            registration.notStoredNote = Rules::kLostRegistrationNotStoredNote;
+            QStringList expected{stored ? Rules::kLostRegistrationStoredNote.arg(card)
+                                        : u"会员卡登记成功。"_s};
+            if (!stored && how == u"退出"_s)
+                expected.prepend(Rules::questionAfterLostSave(registration, u"确实要退出吗?"_s));
+            QCOMPARE(settled, expected);
+        }
+
+        // The card binds the sale at once, and its goods are taken.
+        capture.clear();
+        TillTest::useCard(*window, card);
+        TillTest::ring(*window, u"1001"_s);
+        QVERIFY2(capture.shown.isEmpty(), qPrintable(capture.texts().join(u'|')));
+        QCOMPARE(window->Edit2->text(), u"普通会员"_s);
+        QCOMPARE(window->ClientDataSet1->RecordCount(), 1);
+        // Stored once: as first stored, or as the cashier corrected it before it was stored.
+        QCOMPARE(column(card, u"卡状态 || 持有人 || 电话 || 对应客户"_s),
+                 u"已开通李四%1普通会员"_s.arg(stored ? u"0571-1111"_s : u"0571-2222"_s));
+        QCOMPARE(m_session->server().scalar(u"select count(*) from baocun"_s).toInt(), attempts + 1);
+        QCOMPARE(memberCustomers(), 1);
     }
 };
 

@@ -1,8 +1,6 @@
 #include "till/core/tillregistration.h"
 
 #include "platform/dataset/clientdataset.h"
-#include "platform/dataset/dataerror.h"
-#include "platform/remote/clienttransaction.h"
 #include "rules/bills/countersrow.h"
 #include "rules/providers/catalogue.h"
 #include "till/core/membercard.h"
@@ -24,26 +22,19 @@ TillRegistrationMode TillRegistrationModeOf(const Platform::ClientDataSet& cards
 }
 
 Rules::RegistrationOutcome StoreTillRegistration(Platform::ClientDataSet& card, Rules::HolderData data,
-                                                 TillRegistrationMode mode) {
+                                                 TillRegistrationMode mode, const QString& attempt) {
     data.validTo.reset();
-    if (mode != TillRegistrationMode::Register)
-        return Rules::StoreRegistration(card, data, false);
+    Rules::RegistrationSave save{attempt};
     // Without its customer the new card's goods priced 0.00 and its sales were refused ("客户名不存在").
-    try {
-        Platform::AppServer& server = *card.RemoteServer();
-        Platform::ClientTransaction transaction(server);
-        Rules::HoldCountersRow(server);
-        Platform::ClientDataSet customers;
-        customers.SetRemoteServer(&server);
-        customers.ProviderName = Rules::Providers::kCustomers;
-        MakeMissingCustomer(customers, kRegistrationCustomer);
-        const Rules::RegistrationOutcome outcome = Rules::StoreRegistration(card, data, true);
-        if (outcome.stored)
-            transaction.commit();
-        return outcome;
-    } catch (const Platform::DataError& e) {
-        return {false, Rules::kRegistrationFailed + u'\n' + e.message(), Rules::RegistrationFocus::None};
-    }
+    if (mode == TillRegistrationMode::Register)
+        save.alsoPost = [](Platform::AppServer& server) {
+            Rules::HoldCountersRow(server);
+            Platform::ClientDataSet customers;
+            customers.SetRemoteServer(&server);
+            customers.ProviderName = Rules::Providers::kCustomers;
+            MakeMissingCustomer(customers, kRegistrationCustomer);
+        };
+    return Rules::StoreRegistration(card, data, mode == TillRegistrationMode::Register, save);
 }
 
 } // namespace Tolvin

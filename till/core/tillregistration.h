@@ -23,9 +23,10 @@ enum class TillRegistrationMode { None, Register, Modify };
 
 // What F5 opens for the sale window's card dataset and its card box.
 TillRegistrationMode TillRegistrationModeOf(const Platform::ClientDataSet& cards, const QString& cardBox);
-// Stores the holder data on the card in the mode (登记 opens it); the card keeps its end of validity. 登记
-// makes kRegistrationCustomer in the same transaction when it is missing; a refusal stores neither.
+// Stores the holder data on the card in the mode (登记 opens it) under the attempt; the card keeps its end
+// of validity. 登记 makes kRegistrationCustomer in the same transaction when it is missing, holding the
+// counters' row; a refusal stores neither.
 Rules::RegistrationOutcome StoreTillRegistration(Platform::ClientDataSet& card, Rules::HolderData data,
-                                                 TillRegistrationMode mode);
+                                                 TillRegistrationMode mode, const QString& attempt);
 
 } // namespace Tolvin

@@ -1,13 +1,14 @@
 // The membership rules: the batch's boxes, validity and call, the card checks of registration and
 // recharge, the question over a card's deletion, the balance after a recharge, the cards the card search and
-// the number find on a live server (SQLite, and PostgreSQL when the test cluster runs), and the holder data
-// written into a card row.
+// the number find on a live server (SQLite, and PostgreSQL when the test cluster runs), the holder data
+// written into a card row, and a registration stored with its attempt in one transaction.
 
 #include "backoffice/membership/core/cardbatch.h"
 #include "backoffice/membership/core/carddelete.h"
 #include "backoffice/membership/core/cardsearch.h"
 #include "backoffice/membership/core/recharge.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/bills/saveattempt.h"
 #include "rules/membership/cardlevel.h"
 #include "rules/membership/cardrecord.h"
 #include "rules/membership/registration.h"
@@ -379,6 +380,42 @@ private slots:
         QVERIFY(!outcome.stored);
         QTEST(outcome.message, "message");
         QTEST(int(outcome.focus), "focus");
+    }
+
+    // A registration stores its attempt's row in the card's transaction: a card row the server refuses
+    // (registered elsewhere since it was read) or a write before it that fails stores neither. The outcome
+    // names the attempt, which finds the registration exactly when it was stored.
+    void registrationStoresItsAttempt_data() {
+        QTest::addColumn<QString>("fault"); // "": none
+        QTest::newRow("stored") << "";
+        QTest::newRow("registered elsewhere since it was read") << "elsewhere";
+        QTest::newRow("a write before the card refused") << "before";
+    }
+    void registrationStoresItsAttempt() {
+        QFETCH(QString, fault);
+        const bool stored = fault.isEmpty();
+        live.insertRows(u"vipcard"_s, {u"卡号"_s, u"卡状态"_s}, {{u"8001"_s, u"未开通"_s}});
+        ClientDataSet card;
+        DeclareCardRecord(card);
+        card.ProviderName = Providers::kCards;
+        card.SetRemoteServer(&live.client());
+        Platform::OpenQuery(card, CardByNumber(u"8001"_s));
+        if (fault == u"elsewhere"_s)
+            live.exec(u"update vipcard set 持有人 = '李四' where 卡号 = '8001'"_s);
+        HolderData data;
+        data.entries = {{u"持有人"_s, u"王五"_s}, {u"对应客户"_s, u"张三"_s}};
+        RegistrationSave save{newSaveAttempt()};
+        if (fault == u"before"_s)
+            save.alsoPost = [](Platform::AppServer& server) {
+                server.execute(Providers::kAnySql, u"insert into no_such_table values (1)"_s, {});
+            };
+        const RegistrationOutcome outcome = StoreRegistration(card, data, true, save);
+        QCOMPARE(outcome.stored, stored);
+        QCOMPARE(outcome.attempt, save.attempt);
+        QCOMPARE(findSaveAttempt(live.client(), save.attempt).has_value(), stored);
+        QCOMPARE(live.count(u"baocun"_s), stored ? 1 : 0);
+        QCOMPARE(live.value(u"select 卡状态 from vipcard where 卡号 = '8001'"_s).toString(),
+                 stored ? u"已开通"_s : u"未开通"_s);
     }
 };
 
