@@ -224,8 +224,10 @@ Rules::LostSaveWindow RegistrationLostSaveHooks(QWidget* window, const Rules::Re
     hooks.storedNote = [&attempts](const Rules::StoredAttempt&, bool) {
         return Rules::LostRegistrationStoredNote(attempts.posted());
     };
-    hooks.notStoredNote = Rules::kLostRegistrationNotStoredNote;
-    hooks.unknownNote = Rules::kLostRegistrationUnknownNote;
+    // A registration or a change, as the lost one was.
+    const bool opening = !attempts.lost() || attempts.posted().opening;
+    hooks.notStoredNote = opening ? Rules::kLostRegistrationNotStoredNote : Rules::kLostChangeNotStoredNote;
+    hooks.unknownNote = opening ? Rules::kLostRegistrationUnknownNote : Rules::kLostChangeUnknownNote;
     return hooks;
 }
 

@@ -40,6 +40,9 @@ inline const QString kLostChangeStoredNote =
 inline const QString kLostRegistrationNotStoredNote = QStringLiteral("上次登记时连接断开，经查询没有登记。");
 inline const QString kLostRegistrationUnknownNote =
     QStringLiteral("上次登记时连接断开，现在仍不能确认是否已登记，请稍后再试。\n%1");
+inline const QString kLostChangeNotStoredNote = QStringLiteral("上次修改时连接断开，经查询没有修改。");
+inline const QString kLostChangeUnknownNote =
+    QStringLiteral("上次修改时连接断开，现在仍不能确认是否已修改，请稍后再试。\n%1");
 
 // What the server said of a save whose answer was lost.
 enum class LostSaveFinding {
