@@ -73,6 +73,13 @@ class TestSettlementWindow : public QObject {
         pick(Form5(), u"姓名"_s, name);
     }
     void save(SettlementWindow& bill) { bill.SpeedButton1Click(); }
+    // A 收款单 of 25.00 from kOtherCustomer, not saved.
+    TForm24* receiptOf25() {
+        auto* bill = open<TForm24>(u"N28"_s);
+        pickCustomer(*bill, kOtherCustomer);
+        addLine(*bill->ClientDataSet1, u"收款项目"_s, u"货款"_s, 25);
+        return bill;
+    }
     // Types as a person does into the focused control, which must be the open cell of that field.
     void typeIntoLine(SettlementWindow& bill, const QString& text) {
         const QString field = u"收款项目"_s; // both kinds store their item there
@@ -417,9 +424,7 @@ private slots:
                 .toDouble();
         };
         const double before = balance();
-        auto* bill = open<TForm24>(u"N28"_s);
-        pickCustomer(*bill, kOtherCustomer);
-        addLine(*bill->ClientDataSet1, u"收款项目"_s, u"货款"_s, 25);
+        auto* bill = receiptOf25();
         const int earlier = storedOneBefore ? 1 : 0;
         if (storedOneBefore) {
             save(*bill);
@@ -478,9 +483,7 @@ private slots:
         };
         const auto receipts = [this] { return fixture.value(u"select count(*) from shoukuan"_s).toInt(); };
         const double before = balance();
-        QPointer<TForm24> bill = open<TForm24>(u"N28"_s);
-        pickCustomer(*bill, kOtherCustomer);
-        addLine(*bill->ClientDataSet1, u"收款项目"_s, u"货款"_s, 25);
+        QPointer<TForm24> bill = receiptOf25();
         TestSupport::CommitBreakerRoute route(*fixture.form->SocketConnection1, TestSupport::Cut(cut));
         QVERIFY(route.isListening());
         route.through();
