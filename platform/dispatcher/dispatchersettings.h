@@ -8,8 +8,9 @@
 //     address=127.0.0.1     ; the dispatcher's bind address; anything but loopback needs a secret
 //     secret=...            ; the shared secret that clients send in hello beyond loopback
 //     activation_timeout=15 ; seconds the dispatcher waits for a server it started
-//     answer_timeout=30     ; seconds a client waits while the data server says nothing, then gives the
-//                           ; request up as one whose answer was lost (socketconnection.h, Timeout)
+//     answer_timeout=45     ; seconds a client waits while the data server says nothing, then gives the
+//                           ; request up as one whose answer was lost (socketconnection.h, Timeout);
+//                           ; above the server's 30 s wait for other writers (writerwait.h)
 
 #include "platform/remote/socketconnection.h"
 

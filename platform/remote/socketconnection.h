@@ -8,6 +8,7 @@
 
 #include "platform/dataset/appserver.h"
 #include "platform/remote/wiremessage.h"
+#include "platform/remote/writerwait.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -50,9 +51,11 @@ public:
     // the call fails as one whose answer was lost (a save asks before it is sent again whether it was
     // stored). It counts the silence, not the whole call: every part of an answer that comes starts it
     // again, so a long answer that keeps coming is not cut. A stopped or hung server says nothing at all.
-    // The programs take it from their settings ("Server.ini" [socket] answer_timeout).
+    // The programs take it from their settings ("Server.ini" [socket] answer_timeout). By default the
+    // server's longest wait for other clients' writes (writerwait.h) and room for the rest of the request
+    // on a busy machine: a save that waited that long is refused, its connection kept, never given up.
     int Timeout = kDefaultTimeout;
-    static constexpr int kDefaultTimeout = 30000;
+    static constexpr int kDefaultTimeout = Wire::kLongestWriterWaitMs + 15000;
     // Run before a connection that broke is opened again (the programs start their dispatcher again,
     // which ended with the data server); none: the connection is simply opened.
     std::function<void()> BeforeReopen;

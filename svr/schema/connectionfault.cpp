@@ -22,6 +22,10 @@ ConnectionFault faultNamedBy(const QString& driverText) {
         return ConnectionFault::UserFull;
     if (says({"too many connections for database", "的连接太多了"}))
         return ConnectionFault::DatabaseFull;
+    // libpq's own words when the login did not finish within the connection's time limit; asking again
+    // would wait as long, and then take the silence for a refused login.
+    if (says({"timeout expired", "超时满"}))
+        return ConnectionFault::Unanswered;
     return ConnectionFault::Unknown;
 }
 
@@ -141,6 +145,12 @@ QString connectionAdvice(ConnectionFault fault, const DbSettings& s, SettingsPla
                    "数据库“%1”的连接数已达到它的上限（CONNECTION LIMIT）：请关闭不用的连接，或请数据库"
                    "管理员调高它的上限（alter database %1 connection limit ...）")
             .arg(s.pgDatabase);
+    case ConnectionFault::Unanswered:
+        return QStringLiteral(
+                   "PostgreSQL 服务器（%1:%2）接受了连接，但没有及时完成登录（用户名和密码并没有被拒绝）："
+                   "它可能过于繁忙或已停止响应，请稍后重试；一直如此时，请数据库管理员检查它")
+            .arg(s.pgHost)
+            .arg(s.pgPort);
     case ConnectionFault::Unknown:
         break;
     }

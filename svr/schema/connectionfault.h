@@ -15,11 +15,13 @@ enum class ConnectionFault {
     ServerFull,   // every connection the server takes is in use (max_connections, those kept for superusers)
     UserFull,     // the user has as many connections as its role allows (CONNECTION LIMIT)
     DatabaseFull, // the database has as many connections as it allows (CONNECTION LIMIT)
+    Unanswered,   // the server took the connection but did not finish the login in time (busy or stopped)
     Unknown,
 };
 
 // The fault that the driver's words of a failed connection name, where they name one that asking again
-// could not tell (no connection free: the login itself was never checked); Unknown otherwise. PostgreSQL
+// could not tell (no connection free, or no answer in time: the login itself was never checked); Unknown
+// otherwise. PostgreSQL
 // says it in English or, on a server that speaks it, in Chinese.
 ConnectionFault faultNamedBy(const QString& driverText);
 

@@ -34,8 +34,11 @@ bool PostgresDialect::prepareConnection(QSqlDatabase& db) const {
 
 QString PostgresDialect::beginClientTransaction() const {
     // No lock of its own: a save locks the rows it writes back (see sqldialect.h). A wait for another
-    // session's row is bounded as SQLite's wait for the write lock is.
-    return QStringLiteral("BEGIN; SET LOCAL lock_timeout = %1").arg(kWriterWaitMs);
+    // session's row is bounded as SQLite's wait for the write lock is. PostgreSQL bounds each lock it waits
+    // for, and a save queued behind others for a row waits twice: for its place in the queue (the row's
+    // tuple lock, which the first waiter holds), then for the holder's transaction; half the writers' wait
+    // for each keeps the whole within it.
+    return QStringLiteral("BEGIN; SET LOCAL lock_timeout = %1").arg(kWriterWaitMs / 2);
 }
 
 QStringList PostgresDialect::prepareDatabase() const {

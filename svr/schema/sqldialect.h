@@ -4,6 +4,7 @@
 // in creating the schema: column types, the objects that give text its comparison rules, the write-time
 // clean-up of values, the insertion-order column.
 
+#include "platform/remote/writerwait.h"
 #include "svr/execution/querydialect.h"
 #include "svr/schema/connectionfault.h"
 #include "svr/schema/database.h"
@@ -15,8 +16,9 @@
 
 namespace Sedran {
 
-// How long a writer waits for its turn before its request fails: long enough for any other save to end.
-inline constexpr int kWriterWaitMs = 30000;
+// How long a writer waits for its turn before its request fails: long enough for any other save to end,
+// and shorter than the clients wait for the answer (writerwait.h).
+inline constexpr int kWriterWaitMs = Platform::Wire::kLongestWriterWaitMs;
 
 class SqlDialect : public QueryDialect {
 public:
@@ -54,7 +56,7 @@ public:
     // what one reads to write back must hold its row first: a value moves by an increment in the database
     // (which waits for the row and reads what the other stored), and a check before an insert comes after
     // a write to the row that guards it (the counters' row, the goods row). A wait for a row is bounded
-    // (kWriterWaitMs); a deadlock refuses one of the two (see Sedran::databaseMessage).
+    // (kWriterWaitMs in all); a deadlock refuses one of the two (see Sedran::databaseMessage).
     virtual QString beginClientTransaction() const { return beginStatement(); }
     // Whether one transaction writes at a time (SQLite's write lock, taken at begin): a row then needs no
     // holding before the statements that read and write it.

@@ -301,7 +301,7 @@ private slots:
         Platform::TSocketConnection& connection = *fx.form->SocketConnection1;
         const auto timeout =
             qScopeGuard([&connection, kept = connection.Timeout] { connection.Timeout = kept; });
-        connection.Timeout = 4000; // the wait for a silent server, shortened from the shop's 30 s
+        connection.Timeout = 4000; // the wait for a silent server, shortened from the shop's 45 s
         TestSupport::CommitBreakerRoute route(connection, TestSupport::Cut(cut));
         QVERIFY(route.isListening());
         const auto running = [this] {

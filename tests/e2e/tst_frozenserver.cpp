@@ -134,7 +134,7 @@ private slots:
         TSocketConnection client;
         client.Port = installation.port();
         client.Open();
-        client.Timeout = 2000; // the shop's half minute, shortened; the server's start is behind us
+        client.Timeout = 2000; // the shop's 45 s, shortened; the server's start is behind us
         Rules::BillDocument bill =
             PostingTest::bill(u"销售单"_s, u"客户"_s, u"李四"_s, {PostingTest::goodsLine(u"雪碧"_s, 2, 3)});
 

@@ -15,7 +15,7 @@ namespace Reliability {
 namespace {
 // How long a step may run without waiting for a lock, or a client take to connect, on a machine as busy as
 // a shared build machine gets. A step waiting for a lock is seen as such within a few tries (SQLite tries
-// every 100 ms at most), well inside the database's own lock time-out (30 s).
+// every 100 ms at most), well inside the database's own lock time-out (15 s a lock on PostgreSQL).
 constexpr int kStepLimitMs = 60000;
 using Clock = LockWaits::Clock;
 } // namespace

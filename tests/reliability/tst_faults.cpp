@@ -1,6 +1,6 @@
 // A save meeting a fault, on each database: the data server killed half-way, the client gone half-way,
-// the client stopped half-way, the database gone read-only. Nothing of the broken save is stored, and the
-// next save or read is served.
+// the client stopped half-way, the database gone read-only, the goods row held by another program past the
+// data server's wait. Nothing of the broken save is stored, and the next save or read is served.
 
 #include "backoffice/settlement/core/settlementsave.h"
 #include "backoffice/settlement/core/settlementtypes.h"
@@ -179,7 +179,7 @@ private slots:
     void stoppedMidSave() {
         constexpr int kOthers = 3;
         constexpr int kSalesEach = 2;
-        constexpr int kMostStopMs = 20000; // the others' waits for a row or the turn end after 30 s
+        constexpr int kMostStopMs = 20000; // the others' waits for a row or the turn end within 30 s
         const auto installation = install(1);
         QVERIFY(installation);
         live.exec(u"delete from shoukuan"_s);
@@ -262,6 +262,50 @@ private slots:
         QVERIFY2(outcome.status == Kavrel::SettlementStatus::Saved, qPrintable(outcome.message));
         QCOMPARE(live.count(u"shoukuan"_s), 1);
         QCOMPARE(live.value(u"select i10 from baobiao"_s).toInt(), 1);
+    }
+
+    // Clients saving a sale while another program holds its goods row longer than the data server lets a
+    // save wait for it (PostgreSQL; on SQLite the data server's own saves are the only writers and take
+    // turns). Each client, waiting as long as a shop's do, is told by the server that another user holds
+    // the data, its connection kept: none takes its save for one whose answer was lost, nothing is stored,
+    // and the sale is stored whole once the row is free. When the client's wait ended with the server's,
+    // under load a crowd queued behind one held row gave up all at once, each at its own coin toss against
+    // the server's answer, and the server stopped their waits as those of clients that had left.
+    void rowHeldPastTheWait() {
+        QFETCH_GLOBAL(Kind, kind);
+        if (kind != Kind::Postgres)
+            QSKIP("on SQLite no other program writes beside the data server");
+        constexpr int kWaiting = 6;
+        const QVariantList before = stored();
+        QSqlDatabase holder = live.db();
+        QSqlQuery hold(holder);
+        QVERIFY(hold.exec(u"begin"_s));
+        QVERIFY(hold.prepare(u"select 1 from kuchun where 名称 = ? for update"_s));
+        hold.addBindValue(kFaultCola);
+        QVERIFY(hold.exec());
+        const auto released = qScopeGuard([&] { hold.exec(u"rollback"_s); });
+
+        QList<SaveOutcome> outcomes(kWaiting);
+        QList<bool> connected(kWaiting);
+        QStringList errors;
+        QVERIFY(live.runClients(
+            kWaiting,
+            [&](Platform::TSocketConnection& client, int c) {
+                BillDocument b = sale();
+                outcomes[c] = saveBill(client, b, true);
+                connected[c] = client.Connected();
+            },
+            Platform::TSocketConnection::kDefaultTimeout + 60000, errors));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+        for (int c = 0; c < kWaiting; ++c) {
+            QCOMPARE(outcomes[c].message,
+                     u"其他用户正在修改同样的数据，本次保存未完成，已全部撤销，请重新保存。"_s);
+            QCOMPARE(outcomes[c].status, SaveStatus::Failed);
+            QVERIFY(connected[c]);
+        }
+        QCOMPARE(stored(), before);
+        hold.exec(u"rollback"_s);
+        verifyWholeSale(*live.connectClient());
     }
 
     // The database made read-only under a running server: a save is refused in words a person reads,

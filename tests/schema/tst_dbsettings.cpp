@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QSqlError>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,8 +24,9 @@ private slots:
     void refusedLoginSaysWhichPasswordWasUsed_data();
     void refusedLoginSaysWhichPasswordWasUsed();
     void unreachablePostgresGivesClosedConnection();
-    void noFreeConnectionIsNoRefusedLogin_data();
-    void noFreeConnectionIsNoRefusedLogin();
+    void uncheckedLoginIsNoRefusedLogin_data();
+    void uncheckedLoginIsNoRefusedLogin();
+    void unansweredLoginIsNoRefusedLogin();
     void aDriverOfNoSupportedDatabaseIsNamed();
 };
 
@@ -150,53 +152,69 @@ void TestDbSettings::unreachablePostgresGivesClosedConnection() {
     QSqlDatabase::removeDatabase(QStringLiteral("unreachable"));
 }
 
-// A server without a free connection never checked the login: its words (English, or Chinese on a
-// server that speaks it) name the fault, each with what to do of its own, and a refused login stays one.
-void TestDbSettings::noFreeConnectionIsNoRefusedLogin_data() {
+// A server without a free connection, or one that did not finish the login in time, never checked the
+// login: the words (English, or Chinese on a server or client that speaks it) name the fault, each with
+// what to do of its own, and a refused login stays one.
+void TestDbSettings::uncheckedLoginIsNoRefusedLogin_data() {
     QTest::addColumn<QString>("driverText");
     QTest::addColumn<int>("fault");
     QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("remedy");
     using Sedran::ConnectionFault;
     const QString prefix =
         QStringLiteral("connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  ");
     const QString serverFull = QStringLiteral("max_connections");
+    const QString roleLimit = QStringLiteral("alter role kvshop connection limit");
+    const QString databaseLimit = QStringLiteral("alter database shop connection limit");
+    const QString closeSome = QStringLiteral("关闭");
     QTest::newRow("too many clients")
         << prefix + QStringLiteral("sorry, too many clients already\nQPSQL: Unable to connect")
-        << int(ConnectionFault::ServerFull) << serverFull;
+        << int(ConnectionFault::ServerFull) << serverFull << closeSome;
     QTest::newRow("slots kept for superusers")
         << prefix + QStringLiteral("remaining connection slots are reserved for non-replication superuser "
                                    "connections")
-        << int(ConnectionFault::ServerFull) << serverFull;
+        << int(ConnectionFault::ServerFull) << serverFull << closeSome;
     QTest::newRow("slots kept for superusers, a newer server")
         << prefix + QStringLiteral("remaining connection slots are reserved for roles with the SUPERUSER "
                                    "attribute")
-        << int(ConnectionFault::ServerFull) << serverFull;
-    QTest::newRow("too many clients, in Chinese") << prefix + QStringLiteral("对不起, 已经有太多的客户")
-                                                  << int(ConnectionFault::ServerFull) << serverFull;
+        << int(ConnectionFault::ServerFull) << serverFull << closeSome;
+    QTest::newRow("too many clients, in Chinese")
+        << prefix + QStringLiteral("对不起, 已经有太多的客户") << int(ConnectionFault::ServerFull)
+        << serverFull << closeSome;
     QTest::newRow("slots kept, in Chinese")
         << prefix + QStringLiteral("已保留的连接位置为执行非复制请求的超级用户预留")
-        << int(ConnectionFault::ServerFull) << serverFull;
-    QTest::newRow("the role's limit")
-        << prefix + QStringLiteral("too many connections for role \"kvshop\"")
-        << int(ConnectionFault::UserFull) << QStringLiteral("alter role kvshop connection limit");
+        << int(ConnectionFault::ServerFull) << serverFull << closeSome;
+    QTest::newRow("the role's limit") << prefix + QStringLiteral("too many connections for role \"kvshop\"")
+                                      << int(ConnectionFault::UserFull) << roleLimit << closeSome;
     QTest::newRow("the role's limit, in Chinese")
         << prefix + QStringLiteral("由角色\"kvshop\"发起的连接太多了") << int(ConnectionFault::UserFull)
-        << QStringLiteral("alter role kvshop connection limit");
+        << roleLimit << closeSome;
     QTest::newRow("the database's limit")
         << prefix + QStringLiteral("too many connections for database \"shop\"")
-        << int(ConnectionFault::DatabaseFull) << QStringLiteral("alter database shop connection limit");
+        << int(ConnectionFault::DatabaseFull) << databaseLimit << closeSome;
     QTest::newRow("the database's limit, in Chinese")
         << prefix + QStringLiteral("到数据库 \"shop\"的连接太多了") << int(ConnectionFault::DatabaseFull)
-        << QStringLiteral("alter database shop connection limit");
+        << databaseLimit << closeSome;
     QTest::newRow("a wrong password")
         << prefix + QStringLiteral("password authentication failed for user \"kvshop\"")
-        << int(ConnectionFault::Unknown) << QString();
+        << int(ConnectionFault::Unknown) << QString() << QString();
+    // libpq's own words (the client's language) when the login did not finish within connect_timeout.
+    const QString unanswered = QStringLiteral("connection to server at \"127.0.0.1\", port 5432 failed: %1\n"
+                                              "QPSQL: Unable to connect");
+    const QString notFinished = QStringLiteral("没有及时完成登录");
+    const QString later = QStringLiteral("稍后重试");
+    QTest::newRow("no answer in time") << unanswered.arg(QStringLiteral("timeout expired"))
+                                       << int(ConnectionFault::Unanswered) << notFinished << later;
+    QTest::newRow("no answer in time, in Chinese")
+        << unanswered.arg(QStringLiteral("超时满")) << int(ConnectionFault::Unanswered) << notFinished
+        << later;
 }
 
-void TestDbSettings::noFreeConnectionIsNoRefusedLogin() {
+void TestDbSettings::uncheckedLoginIsNoRefusedLogin() {
     QFETCH(QString, driverText);
     QFETCH(int, fault);
     QFETCH(QString, said);
+    QFETCH(QString, remedy);
     QCOMPARE(int(Sedran::faultNamedBy(driverText)), fault);
     if (said.isEmpty())
         return;
@@ -204,10 +222,36 @@ void TestDbSettings::noFreeConnectionIsNoRefusedLogin() {
     s.kind = Sedran::DbSettings::Kind::Postgres;
     s.pgUser = QStringLiteral("kvshop");
     s.pgDatabase = QStringLiteral("shop");
-    // Told without asking the server again, which has no connection to give.
+    // Told without asking the server again, which has no connection to give or would not answer either.
     QCOMPARE(int(Sedran::diagnoseConnection(s, driverText)), fault);
     const QString advice = Sedran::connectionAdvice(Sedran::ConnectionFault(fault), s);
-    QVERIFY2(advice.contains(said) && advice.contains(QStringLiteral("关闭")) &&
+    QVERIFY2(advice.contains(said) && advice.contains(remedy) && !advice.contains(QStringLiteral("拒绝了")),
+             qPrintable(advice));
+}
+
+// A server that takes the connection and then says nothing (stopped, or too busy to start a session for
+// the login): the connection gives up after its time limit, and the programs say so, never that the
+// password was refused, which asking the server again would have concluded from its silence.
+void TestDbSettings::unansweredLoginIsNoRefusedLogin() {
+    QTcpServer silent; // takes connections into its queue and never reads them
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    Sedran::DbSettings s;
+    s.kind = Sedran::DbSettings::Kind::Postgres;
+    s.pgHost = QStringLiteral("127.0.0.1");
+    s.pgPort = silent.serverPort();
+    s.pgUser = QStringLiteral("kvshop");
+    s.pgPassword = QStringLiteral("Secret-7");
+    QString driverText;
+    {
+        const QSqlDatabase db = Sedran::openConnection(s, QStringLiteral("unanswered"));
+        QVERIFY(!db.isOpen());
+        driverText = db.lastError().text();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("unanswered"));
+    const Sedran::ConnectionFault fault = Sedran::diagnoseConnection(s, driverText);
+    QCOMPARE(int(fault), int(Sedran::ConnectionFault::Unanswered));
+    const QString advice = Sedran::connectionAdvice(fault, s);
+    QVERIFY2(advice.contains(QStringLiteral("127.0.0.1:%1").arg(s.pgPort)) &&
                  !advice.contains(QStringLiteral("拒绝了")),
              qPrintable(advice));
 }

@@ -159,9 +159,9 @@ private slots:
             StartupSettings::fromIni(dir.filePath(QStringLiteral("none.ini")), dir.path());
         QCOMPARE(defaults.port, 211);
         QVERIFY(defaults.fallbackHost.isEmpty());
-        // A server silent for half a minute is taken for stopped: the request ends as one whose answer was
-        // lost, not a wait without end.
-        QCOMPARE(defaults.answerTimeoutMs, 30000);
+        // A server silent for 45 s is taken for stopped: the request ends as one whose answer was lost, not
+        // a wait without end; a save kept 30 s behind another's is refused before that.
+        QCOMPARE(defaults.answerTimeoutMs, 45000);
     }
 };
 

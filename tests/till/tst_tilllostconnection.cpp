@@ -122,7 +122,7 @@ private slots:
         TillTest::SaleSession session(&TillTest::seedShopForSale, m_kind);
         QVERIFY(session.ready());
         TSocketConnection& connection = *session.main().SocketConnection1;
-        connection.Timeout = 4000; // the wait for a silent server, shortened from the shop's 30 s
+        connection.Timeout = 4000; // the wait for a silent server, shortened from the shop's 45 s
         CommitBreaker breaker(quint16(connection.Port), cut);
         QVERIFY(breaker.isListening());
         connection.Close();

@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(fromEnvironment.port, 24680);
         QCOMPARE(fromFile.answerTimeoutMs, 12000);
         QCOMPARE(TForm1(fromFile).SocketConnection1->Timeout, 12000); // the till's connection waits so
-        QCOMPARE(defaults.answerTimeoutMs, 30000); // a server silent for half a minute is taken for stopped
+        QCOMPARE(defaults.answerTimeoutMs, 45000); // beyond the server's 30 s wait for another save
     }
 
     void startLogsTheCashierIn() {
