@@ -200,6 +200,7 @@ private:
     // found stored opens the drawer and says so in the hint line; before it leaves, it opens nothing and
     // says so in a box.
     Rules::LostSaveWindow LostSaveHooks(bool beforeSave);
+    QVariantList SaleLook(Rules::BillDocument sale) const;
     void ShowHint(); // Label12: m_notice, m_refusedScans and the goods without a price, else m_hint
     Rules::BillDocument SaleDocument() const;
     void LockSale(bool focusCodeBox);

@@ -119,13 +119,16 @@ bool TForm9::ConfirmRecalledSaleGone() {
     return false;
 }
 
+// What a lost save compares: the sale with the card it was priced for, not a card typed for the next
+// customer.
+QVariantList TForm9::SaleLook(Rules::BillDocument sale) const {
+    sale.header.cardNumber = m_saleCard.trimmed();
+    return Rules::billLook(sale);
+}
+
 Rules::LostSaveWindow TForm9::LostSaveHooks(bool beforeSave) {
     Rules::LostSaveWindow window;
-    window.look = [this] {
-        Rules::BillDocument sale = SaleDocument();
-        sale.header.cardNumber = m_saleCard.trimmed();
-        return Rules::billLook(sale);
-    };
+    window.look = [this] { return SaleLook(SaleDocument()); };
     // Found stored when 保存 is pressed again, the sale is being finished: its money goes into the drawer
     // now, as its lost answer never opened it. Found stored as it leaves, its money was taken when it was
     // rung up, or is not to be taken now that the cashier moves on: the drawer stays shut, and a box says so,
@@ -223,11 +226,8 @@ void TForm9::SpeedButton1Click() {
         // Nothing was stored, or, where the connection went with the commit, the server may have stored it:
         // the next save asks first. The next number is shown again when the server can give it; the failure
         // behind it (a lost server or database) has been said once already.
-        m_attempts.failed(outcome.attempt, !m_main.SocketConnection1->Connected(), bill.header, [&] {
-            Rules::BillDocument posted = bill;
-            posted.header.cardNumber = m_saleCard.trimmed();
-            return Rules::billLook(posted);
-        }());
+        m_attempts.failed(outcome.attempt, !m_main.SocketConnection1->Connected(), bill.header,
+                          SaleLook(bill));
         if (ClientDataSet1->ControlsDisabled())
             ClientDataSet1->EnableControls();
         SpeedButton1->setEnabled(true);

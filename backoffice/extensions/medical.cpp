@@ -300,10 +300,7 @@ void TForm61::SpeedButton1Click() {
     ClientDataSet1->CheckBrowseMode();
     if (!m_attempts.settleBeforeSave(ClientDataSet2->RemoteServer(), LostSaveHooks(false)))
         return;
-    Rules::BillDocument list =
-        InpatientBill({Edit2->text(), QDateTime(DateTimePicker1->date(), QTime::currentTime()),
-                       ComboBox1->currentText(), ComboBox6->currentText(), SpeedButton9->text()},
-                      Rules::ReadBillLines(*ClientDataSet1));
+    Rules::BillDocument list = List();
     list.header.attempt = m_attempts.next();
     const Rules::SaveOutcome outcome = Rules::saveBill(
         *ClientDataSet2->RemoteServer(), list, SpeedButton1->isEnabled(), [this](Rules::BillDocument&) {
@@ -332,14 +329,15 @@ void TForm61::SpeedButton1Click() {
     }
 }
 
+Rules::BillDocument TForm61::List() const {
+    return InpatientBill({Edit2->text(), QDateTime(DateTimePicker1->date(), QTime::currentTime()),
+                          ComboBox1->currentText(), ComboBox6->currentText(), SpeedButton9->text()},
+                         Rules::ReadBillLines(*ClientDataSet1));
+}
+
 Rules::LostSaveWindow TForm61::LostSaveHooks(bool closing) {
     Rules::LostSaveWindow window;
-    window.look = [this] {
-        return Rules::billLook(
-            InpatientBill({Edit2->text(), QDateTime(DateTimePicker1->date(), QTime::currentTime()),
-                           ComboBox1->currentText(), ComboBox6->currentText(), SpeedButton9->text()},
-                          Rules::ReadBillLines(*ClientDataSet1)));
-    };
+    window.look = [this] { return Rules::billLook(List()); };
     window.showStored = [this](const Rules::StoredAttempt& stored) {
         Edit1->setText(stored.billNumber);
         Lock(true);

@@ -128,6 +128,8 @@ private:
     // What the lost-save rule needs of the window; `closing`: work not stored is asked about (新单 and the
     // stored lists drop it unasked).
     Rules::LostSaveWindow LostSaveHooks(bool closing);
+    // The list as the save takes it, dated now.
+    Rules::BillDocument List() const;
     bool HoldsUnsavedList();
 
     InpatientPrintout* m_printout;

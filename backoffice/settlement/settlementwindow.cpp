@@ -355,10 +355,8 @@ Rules::LostSaveWindow SettlementWindow::LostSaveHooks() {
     };
     window.showStored = [this](const Rules::StoredAttempt& found) {
         // Its balances come from the ledger row it wrote; unread, the boxes keep what they show.
-        SettlementBill stored = m_attempts.posted();
-        stored.billNumber = found.billNumber;
-        stored.partnerNumber = found.partnerNumber.toInt();
-        RefreshQuietly([&] { stored = StoredSettlement(*ClientDataSet1->RemoteServer(), stored, found); });
+        SettlementBill stored = StoredSettlement(m_attempts.posted(), found);
+        RefreshQuietly([&] { ReadStoredBalances(*ClientDataSet1->RemoteServer(), stored); });
         ShowSaved(stored);
     };
     window.inform = [this](const QString& text) { informationBox(text, QStringLiteral("提示信息"), this); };

@@ -3,6 +3,8 @@
 #include "platform/dataset/dataerror.h"
 #include "rules/bills/postingvalues.h"
 
+#include <utility>
+
 namespace Rules {
 
 QString billStoredNote(const StoredAttempt& stored, bool changed) {
@@ -38,7 +40,7 @@ void AttemptLife::dropped() {
 }
 
 LostSaveFinding AttemptLife::ask(Platform::AppServer* server, const std::function<QVariantList()>& lookNow,
-                                 std::optional<StoredAttempt>* stored, QString* why) {
+                                 std::optional<StoredAttempt>* stored, QString* why) const {
     if (!m_lost)
         return LostSaveFinding::None;
     std::optional<StoredAttempt> found;
@@ -49,18 +51,32 @@ LostSaveFinding AttemptLife::ask(Platform::AppServer* server, const std::functio
     } catch (const Platform::DataError& e) {
         if (why)
             *why = e.message();
-        return LostSaveFinding::Unknown; // kept, for the next way out to ask again
+        return LostSaveFinding::Unknown;
     }
-    const Lost lost = *std::exchange(m_lost, std::nullopt);
-    if (!found) {
-        m_retry = lost.attempt;
+    if (!found)
         return LostSaveFinding::NotStored;
-    }
-    m_retry.clear();
     if (stored)
         *stored = found;
-    return lost.look == (lookNow ? lookNow() : QVariantList()) ? LostSaveFinding::Stored
-                                                               : LostSaveFinding::StoredChanged;
+    return m_lost->look == (lookNow ? lookNow() : QVariantList()) ? LostSaveFinding::Stored
+                                                                  : LostSaveFinding::StoredChanged;
+}
+
+// What a finding leaves once the window has shown it: stored, nothing (the work is shown stored); not
+// stored, its attempt for the retry; unknown, the lost save, for the next way out to ask again. A window
+// that failed to show it keeps the lost save too.
+void AttemptLife::settle(LostSaveFinding finding) {
+    switch (finding) {
+    case LostSaveFinding::Stored:
+    case LostSaveFinding::StoredChanged:
+        saved();
+        break;
+    case LostSaveFinding::NotStored:
+        m_retry = std::exchange(m_lost, std::nullopt)->attempt;
+        break;
+    case LostSaveFinding::None:
+    case LostSaveFinding::Unknown:
+        break;
+    }
 }
 
 // Stored: the work shown so and the person told; unknown: told. True for a finding that says nothing
@@ -90,7 +106,9 @@ bool AttemptLife::settleBeforeSave(Platform::AppServer* server, const LostSaveWi
     std::optional<StoredAttempt> stored;
     QString why;
     const LostSaveFinding finding = ask(server, window.look, &stored, &why);
-    return showFound(finding, stored, why, window);
+    const bool saveNow = showFound(finding, stored, why, window);
+    settle(finding);
+    return saveNow;
 }
 
 bool AttemptLife::settleBeforeLeaving(Platform::AppServer* server, const LostSaveWindow& window,
@@ -98,7 +116,9 @@ bool AttemptLife::settleBeforeLeaving(Platform::AppServer* server, const LostSav
     std::optional<StoredAttempt> stored;
     QString why;
     const LostSaveFinding finding = ask(server, window.look, &stored, &why);
-    if (!showFound(finding, stored, why, window))
+    const bool saysNothing = showFound(finding, stored, why, window);
+    settle(finding);
+    if (!saysNothing)
         return finding == LostSaveFinding::Stored; // stored as shown: the work may go
     // Work found not stored is asked about even where the way out would drop it unasked otherwise: the
     // person may have taken its money.

@@ -104,10 +104,10 @@ public:
     // the window holds unsaved is asked about as usual.
     bool settleBeforeLeaving(Platform::AppServer* server, const LostSaveWindow& window,
                              const QString& dropQuestion);
-    // The server asked about the lost save, nothing said: the answer and what it found (*stored for a
-    // stored one, *why for an unknown one); `lookNow` is read only when there is a lost save.
+    // The server asked about the lost save, nothing said and nothing settled: the answer and what it found
+    // (*stored for a stored one, *why for an unknown one); `lookNow` is read only when it was stored.
     LostSaveFinding ask(Platform::AppServer* server, const std::function<QVariantList()>& lookNow,
-                        std::optional<StoredAttempt>* stored, QString* why);
+                        std::optional<StoredAttempt>* stored, QString* why) const;
     // The work on screen went knowingly, not stored: its attempt is not given again.
     void dropped();
 
@@ -116,6 +116,7 @@ private:
         QString attempt;
         QVariantList look;
     };
+    void settle(LostSaveFinding finding);
     bool showFound(LostSaveFinding finding, const std::optional<StoredAttempt>& stored, const QString& why,
                    const LostSaveWindow& window);
 

@@ -71,6 +71,16 @@ class TestMembershipWindows : public QObject {
         settle();
     }
 
+    // 50.00 onto card 8001 in the dialog, its 确定 sent through the route, whose cut the save meets.
+    static void rechargeWithItsAnswerLost(TForm39& dialog, TestSupport::CommitBreakerRoute& route) {
+        dialog.Edit1->setText(u"8001"_s);
+        dialog.Edit1Exit();
+        dialog.Edit7->setText(u"50"_s);
+        dialog.Edit7Exit();
+        route.through();
+        QVERIFY(!Platform::runGuarded([&] { dialog.BitBtn4Click(); }));
+    }
+
 private slots:
     void initTestCase() {
         if (masterDataKind() == Sedran::DbSettings::Kind::Postgres && !TestSupport::postgresAvailable())
@@ -744,13 +754,7 @@ private slots:
         TestSupport::CommitBreakerRoute route(*fx.form->SocketConnection1, TestSupport::Cut(cut));
         QVERIFY(route.isListening());
         TForm39 dialog(fx.form.get());
-        dialog.Edit1->setText(u"8001"_s);
-        dialog.Edit1Exit();
-        dialog.Edit7->setText(u"50"_s);
-        dialog.Edit7Exit();
-        route.through();
-
-        QVERIFY(!Platform::runGuarded([&] { dialog.BitBtn4Click(); }));
+        rechargeWithItsAnswerLost(dialog, route);
         QCOMPARE(capture.last().kind, Platform::MessageKind::Error);
         QCOMPARE(card(u"当前余额"_s, u"8001"_s).toDouble(), answerLost ? 150.1 : 100.1);
         QCOMPARE(dialog.Edit7->text(), u"50"_s);
@@ -780,12 +784,7 @@ private slots:
         QVERIFY(route.isListening());
         TForm39 dialog(fx.form.get());
         dialog.show();
-        dialog.Edit1->setText(u"8001"_s);
-        dialog.Edit1Exit();
-        dialog.Edit7->setText(u"50"_s);
-        dialog.Edit7Exit();
-        route.through();
-        QVERIFY(!Platform::runGuarded([&] { dialog.BitBtn4Click(); }));
+        rechargeWithItsAnswerLost(dialog, route);
 
         capture.clear();
         capture.answers << Platform::IdNo;

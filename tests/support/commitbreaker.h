@@ -10,6 +10,7 @@
 #include <QCborMap>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <functional>
 #include <memory>
 
 namespace TestSupport {
@@ -39,6 +40,10 @@ public:
     CommitBreaker(quint16 serverPort, Cut cut) : m_serverPort(serverPort), m_cut(cut) {
         listen(QHostAddress::LocalHost);
     }
+
+    // Run once the server has answered the commit, before the answer is dropped or held: a test kills the
+    // data server there, as a crash between its commit and its answer would.
+    std::function<void()> commitStored;
 
 protected:
     void incomingConnection(qintptr descriptor) override {
@@ -80,15 +85,18 @@ protected:
                 server->write(Platform::Wire::encodeFrame(*body));
             }
         });
-        connect(server, &QTcpSocket::readyRead, this, [=] {
+        connect(server, &QTcpSocket::readyRead, this, [=, this] {
             fromServer->append(server->readAll());
             while (const auto body = fromServer->next()) {
                 if (*held)
                     return;
                 if (!commitId->isUndefined() &&
                     Platform::Wire::parseMap(*body).value_or(QCborMap()).value(QStringLiteral("id")) ==
-                        *commitId)
+                        *commitId) {
+                    if (commitStored)
+                        commitStored();
                     return cutOrHold();
+                }
                 client->write(Platform::Wire::encodeFrame(*body));
             }
         });
@@ -121,6 +129,8 @@ public:
     CommitBreakerRoute& operator=(const CommitBreakerRoute&) = delete;
 
     bool isListening() const { return m_breaker.isListening(); }
+    // CommitBreaker::commitStored.
+    void whenCommitStored(std::function<void()> run) { m_breaker.commitStored = std::move(run); }
     void through() {
         m_through = true;
         connectTo(m_breaker.serverPort());

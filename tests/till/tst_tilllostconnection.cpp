@@ -322,7 +322,8 @@ private slots:
         if (stored) {
             const QString number =
                 session.server().scalar(u"select 单据号 from shanchaxin limit 1"_s).toString();
-            QVERIFY2(capture.texts() == QStringList{Rules::kLostSaveStoredNote.arg(number)}, qPrintable(capture.texts().join(u'|')));
+            QVERIFY2(capture.texts() == QStringList{Rules::kLostSaveStoredNote.arg(number)},
+                     qPrintable(capture.texts().join(u'|')));
         } else {
             QCOMPARE(capture.texts(), QStringList{Rules::questionAfterLostSave({}, kCardClearsSaleQuestion)});
         }
@@ -331,6 +332,8 @@ private slots:
             QCOMPARE(capture.dialogs, QStringList{u"Form36"_s});
         } else {
             QCOMPARE(window->Edit2->text(), u"王五"_s); // the card's customer, the next sale's
+            QCOMPARE(QApplication::focusWidget(),
+                     window->Edit10); // where the next customer's goods are scanned
             QVERIFY(window->SpeedButton1->isEnabled());
             QCOMPARE(window->ClientDataSet1->RecordCount(), 0);
         }

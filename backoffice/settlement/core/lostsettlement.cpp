@@ -6,15 +6,18 @@
 
 namespace Kavrel {
 
-SettlementBill StoredSettlement(Platform::AppServer& server, const SettlementBill& posted,
-                                const Rules::StoredAttempt& found) {
+SettlementBill StoredSettlement(const SettlementBill& posted, const Rules::StoredAttempt& found) {
     SettlementBill stored = posted;
     stored.billNumber = found.billNumber;
     stored.partnerNumber = found.partnerNumber.toInt();
-    if (posted.type->family != SettlementFamily::Partner)
-        return stored;
+    return stored;
+}
+
+void ReadStoredBalances(Platform::AppServer& server, SettlementBill& stored) {
+    if (stored.type->family != SettlementFamily::Partner)
+        return;
     const Rules::PartnerLedger ledger =
-        posted.partnerKind == kCustomerKind ? Rules::PartnerLedger::Customer : Rules::PartnerLedger::Supplier;
+        stored.partnerKind == kCustomerKind ? Rules::PartnerLedger::Customer : Rules::PartnerLedger::Supplier;
     const QVariantList balances = Rules::PostingSql(server).firstRow(
         ledger == Rules::PartnerLedger::Customer ? Rules::Providers::kCustomerLedger
                                                  : Rules::Providers::kSupplierLedger,
@@ -23,7 +26,6 @@ SettlementBill StoredSettlement(Platform::AppServer& server, const SettlementBil
         {stored.billNumber});
     stored.previousBalance = balances.value(0).toDouble();
     stored.balance = balances.value(1).toDouble();
-    return stored;
 }
 
 QVariantList SettlementLook(const SettlementBill& bill) {

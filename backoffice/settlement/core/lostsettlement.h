@@ -12,10 +12,11 @@
 
 namespace Kavrel {
 
-// The bill as the attempt stored it: number, the partner's running number, and his balances before and
-// after it, read from the ledger row it wrote. Throws DataError when the server cannot be asked.
-SettlementBill StoredSettlement(Platform::AppServer& server, const SettlementBill& posted,
-                                const Rules::StoredAttempt& stored);
+// The bill as the attempt stored it: the number and the partner's running number it recorded.
+SettlementBill StoredSettlement(const SettlementBill& posted, const Rules::StoredAttempt& stored);
+// A stored partner bill's balances before and after it (上欠数, 累计结欠), as the ledger row it wrote holds
+// them; an income or expense bill has none. Throws DataError when the server cannot be asked.
+void ReadStoredBalances(Platform::AppServer& server, SettlementBill& stored);
 
 // What a stored attempt is compared with the screen by: partner, kind, lines.
 QVariantList SettlementLook(const SettlementBill& bill);

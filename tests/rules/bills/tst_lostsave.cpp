@@ -182,6 +182,35 @@ private slots:
         QVERIFY(attempts.next() != first);
     }
 
+    // A window that cannot read its look or show the work stored (the connection gone again under it) keeps
+    // the lost save: the next way out asks again, and no save is made under a new attempt meanwhile.
+    void aWindowThatFailsKeepsTheSaveLost_data() {
+        QTest::addColumn<bool>("lookFails");
+        QTest::newRow("its look") << true;
+        QTest::newRow("showing it stored") << false;
+    }
+    void aWindowThatFailsKeepsTheSaveLost() {
+        QFETCH(bool, lookFails);
+        AttemptLife attempts;
+        const QString attempt = attempts.next();
+        QVERIFY(attempts.failed(attempt, true, kPostedLook));
+        AttemptServer server;
+        server.answer = AttemptServer::Answer::Stored;
+        Shown shown;
+        LostSaveWindow window = windowFor(shown, kPostedLook, true, true);
+        const auto gone = [] { throw Platform::DataError(u"与数据服务器的连接已断开"_s); };
+        if (lookFails)
+            window.look = [gone]() -> QVariantList {
+                gone();
+                return {};
+            };
+        else
+            window.showStored = [gone](const StoredAttempt&) { gone(); };
+        QVERIFY_THROWS_EXCEPTION(Platform::DataError, attempts.settleBeforeLeaving(&server, window, kDrop));
+        QVERIFY(attempts.lost());
+        QCOMPARE(attempts.next(), attempt);
+    }
+
     // The window's own notes and what it posted, as a recharge dialog gives them.
     void ownNotesAndPostedWork() {
         SaveAttempts<QString> attempts;

@@ -377,11 +377,12 @@ private slots:
             return;
         }
         QVERIFY(attempt);
-        const std::optional<SettlementBill> found = StoredSettlement(live.client(), typed, *attempt);
-        QCOMPARE(found->billNumber, stored.billNumber);
-        QCOMPARE(found->partnerNumber, stored.partnerNumber);
-        QCOMPARE(money(found->previousBalance), money(stored.previousBalance));
-        QCOMPARE(money(found->balance), money(stored.balance));
+        SettlementBill found = StoredSettlement(typed, *attempt);
+        ReadStoredBalances(live.client(), found);
+        QCOMPARE(found.billNumber, stored.billNumber);
+        QCOMPARE(found.partnerNumber, stored.partnerNumber);
+        QCOMPARE(money(found.previousBalance), money(stored.previousBalance));
+        QCOMPARE(money(found.balance), money(stored.balance));
     }
 
     void checksStoreNothing_data() {
